@@ -1,0 +1,78 @@
+# The plug-in and its shared code. The shared-code target `BrisolanLimiter` is the static library that
+# holds the framework modules and every project source; the format targets and the tests all link it,
+# so the tests exercise exactly the code the plug-in runs.
+set(BRISOLAN_FORMATS Standalone VST3 LV2)
+
+set(BRISOLAN_LV2_URI "https://brisolan.audio/plugins/brisolan-limiter")
+
+juce_add_plugin(BrisolanLimiter
+    COMPANY_NAME "Brisolan"
+    COMPANY_WEBSITE "https://brisolan.audio"
+    PRODUCT_NAME "Brisolan Limiter"
+    BUNDLE_ID "audio.brisolan.limiter"
+    PLUGIN_MANUFACTURER_CODE Brsl
+    PLUGIN_CODE BrLm
+    DESCRIPTION "Mastering limiter and loudness processor"
+    IS_SYNTH FALSE
+    NEEDS_MIDI_INPUT FALSE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+    COPY_PLUGIN_AFTER_BUILD FALSE
+    NEEDS_WEB_BROWSER TRUE
+    NEEDS_CURL TRUE
+    VST3_CATEGORIES Fx Dynamics Mastering
+    LV2URI "${BRISOLAN_LV2_URI}"
+    FORMATS ${BRISOLAN_FORMATS})
+
+target_sources(BrisolanLimiter PRIVATE ${BRISOLAN_SOURCES})
+
+target_include_directories(BrisolanLimiter PUBLIC "${CMAKE_SOURCE_DIR}")
+
+target_compile_definitions(BrisolanLimiter
+    PUBLIC
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_REPORT_APP_USAGE=0
+        JUCE_WEB_BROWSER=1
+        JUCE_USE_CURL=1
+        JUCE_VST3_CAN_REPLACE_VST2=0
+        JUCE_STRICT_REFCOUNTEDPOINTER=1
+        JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
+        "JucePlugin_LV2URI=\"${BRISOLAN_LV2_URI}\""
+        BRISOLAN_VERSION_STRING="${PROJECT_VERSION}")
+
+pkg_check_modules(QRCODEGEN REQUIRED IMPORTED_TARGET qrcodegencpp)
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+
+target_link_libraries(BrisolanLimiter
+    PRIVATE
+        juce::juce_audio_utils
+        juce::juce_audio_processors
+        juce::juce_audio_formats
+        juce::juce_dsp
+        juce::juce_gui_extra
+    PUBLIC
+        juce::juce_recommended_config_flags
+        juce::juce_recommended_warning_flags
+        PkgConfig::AUDIO_CODECS
+        PkgConfig::QRCODEGEN
+        PkgConfig::ALSA)
+
+# Resources embedded in both deliverables (locale tables, artwork); each file under resources/ becomes
+# one BinaryData entry.
+file(GLOB_RECURSE BRISOLAN_RESOURCE_FILES CONFIGURE_DEPENDS
+    "${CMAKE_SOURCE_DIR}/resources/*.json"
+    "${CMAKE_SOURCE_DIR}/resources/*.png"
+    "${CMAKE_SOURCE_DIR}/resources/*.svg")
+if(BRISOLAN_RESOURCE_FILES)
+    juce_add_binary_data(BrisolanResources NAMESPACE BrisolanBinaryData SOURCES ${BRISOLAN_RESOURCE_FILES})
+    set_target_properties(BrisolanResources PROPERTIES POSITION_INDEPENDENT_CODE TRUE)
+    target_link_libraries(BrisolanLimiter PUBLIC BrisolanResources)
+endif()
+
+# Consumers of the shared code (tests, tools) see the module headers with the same definitions the
+# shared code was compiled with, and link its objects.
+add_library(BrisolanCore INTERFACE)
+target_include_directories(BrisolanCore INTERFACE $<TARGET_PROPERTY:BrisolanLimiter,INCLUDE_DIRECTORIES>)
+target_compile_definitions(BrisolanCore INTERFACE $<TARGET_PROPERTY:BrisolanLimiter,COMPILE_DEFINITIONS>)
+target_link_libraries(BrisolanCore INTERFACE BrisolanLimiter)

@@ -1,0 +1,10 @@
+# The project's own sources: every .cpp under the source folders. Adding a file needs no edit here.
+set(BRISOLAN_SOURCE_DIRS processor platform ui presets standalone account update)
+
+set(BRISOLAN_SOURCES)
+foreach(dir IN LISTS BRISOLAN_SOURCE_DIRS)
+    file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS
+        "${CMAKE_SOURCE_DIR}/${dir}/*.cpp"
+        "${CMAKE_SOURCE_DIR}/${dir}/*.h")
+    list(APPEND BRISOLAN_SOURCES ${dir_sources})
+endforeach()

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+// Every test process gets its own empty HOME, so the program's folders (Music/brisolan/...) are created
+// in a throw-away place and the real home is never touched.
+std::filesystem::path makeFreshHome()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "brisolan-test-home-XXXXXX").string();
+    if (mkdtemp (pattern.data()) == nullptr)
+        std::abort();
+    setenv ("HOME", pattern.c_str(), 1);
+    return pattern;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const auto home = makeFreshHome();
+    ::testing::InitGoogleTest (&argc, argv);
+
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        result = RUN_ALL_TESTS();
+        juce::DeletedAtShutdown::deleteAll();
+    }
+
+    std::error_code ignored;
+    std::filesystem::remove_all (home, ignored);
+    return result;
+}
