@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Folder helpers. The program keeps its files under the user's Music folder: its own product folder
+// (state, data) and the maker's shared folder (presets, migration records, deletion log, media bridge).
+// Nothing here creates a folder unless its name says so.
+namespace PathConstants
+{
+juce::File getHomeDirectory();
+
+// home / "Music/brisolan"
+juce::File getMakerDirectory();
+
+// home / "Music/brisolan" / "product" / "BRISOLAN_LIMITER"
+juce::File getProductDirectory();
+
+// The product folder in its login form. On this platform the login's home is the user's home.
+juce::File getProductDirectoryRealPath();
+
+juce::File getStateDirectory();
+juce::File getDataDirectory();
+
+// home / "Music/brisolan" / "shared"
+juce::File getSharedDirectory();
+
+// Creates, level by level and only where missing, the product folder and its "state" folder.
+// A folder that cannot be created is not reported.
+void ensureStateDirectoryExists();
+} // namespace PathConstants
