@@ -1,8 +1,21 @@
 #pragma once
 
+#include "platform/NowPlayingInfo.h"
+#include "ui/visualisation/IXENVisualizationEngine.h"
+#include "ui/visualisation/SharedVisualization.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-class IXENLimiterAudioProcessor : public juce::AudioProcessor
+#include <atomic>
+#include <memory>
+
+// The hub of the system: one per plug-in instance or standalone window. Every panel, window and
+// service receives it by reference together with its parameter tree.
+class IXENLimiterAudioProcessor : public juce::AudioProcessor,
+                                  public juce::AudioProcessorValueTreeState::Listener,
+                                  public juce::AudioProcessorParameter::Listener,
+                                  private juce::ValueTree::Listener,
+                                  private juce::AsyncUpdater
 {
 public:
     IXENLimiterAudioProcessor();
@@ -10,6 +23,7 @@ public:
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
+    //==============================================================================
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
@@ -34,10 +48,64 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    //==============================================================================
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void parameterValueChanged (int parameterIndex, float newValue) override;
+    void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
+
+    //==============================================================================
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameters; }
 
+    // Shared by work the processor posts to the message thread: false once the processor is gone.
+    std::shared_ptr<std::atomic<bool>> getAliveFlag() const noexcept { return aliveFlag; }
+
+    juce::ChangeBroadcaster& getGraphDefaultsBroadcaster() noexcept { return graphDefaultsBroadcaster; }
+    juce::ChangeBroadcaster& getPresetLibraryBroadcaster() noexcept { return presetLibraryBroadcaster; }
+
+    NowPlayingInfo& getNowPlaying() noexcept { return nowPlaying; }
+    juce::String getNowPlayingTitle() const;
+    juce::String getNowPlayingArtist() const;
+    void handleNowPlayingUpdate (const NowPlayingInfo::Metadata& metadata);
+    bool consumeAnalysisArmRequest() noexcept { return adaptAnalysisArmed.exchange (false); }
+
+    IXENVisualization::IXENVisualizationEngine* getVisualizationEngine() noexcept { return visualizationEngine.get(); }
+
+    // Parameters the processor does not listen to: its parameterChanged is never called for them.
+    static const juce::StringArray& getUnobservedParameterIds();
+
+    //==============================================================================
+    // The visualisation rings, written once per frame by the audio thread.
+    SharedVisualization::SharedVectorscopeBuffer vectorscopeBuffer;
+    SharedVisualization::SharedFFTBuffer fftBuffer;
+    SharedVisualization::SharedWaveformBuffer waveformBuffer;
+    SharedVisualization::SharedMeterBuffer meterBuffer;
+    SharedVisualization::SharedAdaptTimelineBuffer adaptTimelineBuffer;
+    SharedVisualization::SharedPolarSampleBuffer polarSampleBuffer;
+    SharedVisualization::SharedPolarLevelBuffer polarLevelBuffer;
+    std::atomic<uint64_t> visualFrameCounter { 0 };
+
 private:
+    void handleAsyncUpdate() override;
+
+    void setDefaultStateProperties();
+    void registerParameterListeners();
+    void unregisterParameterListeners();
+    void seedLiveRecord();
+
+    juce::ChangeBroadcaster graphDefaultsBroadcaster;
+    juce::ChangeBroadcaster presetLibraryBroadcaster;
+    std::shared_ptr<std::atomic<bool>> aliveFlag = std::make_shared<std::atomic<bool>> (true);
+
     juce::AudioProcessorValueTreeState parameters;
+
+    NowPlayingInfo nowPlaying;
+    std::atomic<std::shared_ptr<const juce::String>> nowPlayingTitle { std::make_shared<const juce::String>() };
+    std::atomic<std::shared_ptr<const juce::String>> nowPlayingArtist { std::make_shared<const juce::String>() };
+    std::atomic<bool> adaptAnalysisArmed { false };
+
+    bool parameterListenersRegistered = false;
+
+    std::unique_ptr<IXENVisualization::IXENVisualizationEngine> visualizationEngine;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IXENLimiterAudioProcessor)
 };

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+
+// A named pool of worker threads with a cancellation generation: a task queued before
+// cancelAllTasks() finds a newer generation when it starts and returns without running.
+class TaskDispatcher
+{
+public:
+    TaskDispatcher (const juce::String& name, int threadCount);
+    virtual ~TaskDispatcher();
+
+    template <typename Task>
+    void queueTask (Task&& task)
+    {
+        auto counter = generation;
+        const auto queuedGeneration = counter->load();
+        addFunctionJob ([counter, queuedGeneration, task = std::forward<Task> (task)]() mutable
+        {
+            if (counter->load() == queuedGeneration)
+                task();
+        });
+    }
+
+    void addFunctionJob (std::function<void()> function);
+    void cancelAllTasks();
+
+    const juce::String& getName() const noexcept { return dispatcherName; }
+
+private:
+    juce::ThreadPool threadPool;
+    juce::CriticalSection pendingLock;
+    std::deque<std::function<void()>> pendingTasks;
+    bool paused = false;
+    juce::String dispatcherName;
+    std::shared_ptr<std::atomic<juce::uint64>> generation = std::make_shared<std::atomic<juce::uint64>> (0);
+
+    JUCE_DECLARE_NON_COPYABLE (TaskDispatcher)
+};

@@ -1,0 +1,110 @@
+#include "deliverables/DeliverableFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using brisolan::test::readExpectedParameters;
+
+namespace
+{
+constexpr int catalogueSize = 263;
+
+juce::File vst3Bundle()
+{
+    // The binary lives in <bundle>.vst3/Contents/<arch>-linux/.
+    return juce::File (BRISOLAN_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
+}
+
+juce::File lv2Bundle()
+{
+    return juce::File (BRISOLAN_LV2_DIR);
+}
+
+// The id the VST3 wrapper gives a parameter: the id's hash with the top bit cleared.
+juce::String vst3IdFor (const juce::String& parameterId)
+{
+    return juce::String ((juce::uint32) parameterId.hashCode() & 0x7fffffffu);
+}
+} // namespace
+
+TEST (Deliverables, ProcessorListsTheWholeCatalogue)
+{
+    EXPECT_EQ (readExpectedParameters().size(), (size_t) catalogueSize);
+}
+
+TEST (Deliverables, Vst3BundleLoadsWithEveryParameter)
+{
+    const auto bundle = vst3Bundle();
+    ASSERT_TRUE (bundle.isDirectory()) << bundle.getFullPathName();
+
+    juce::AudioPluginFormatManager formats;
+    formats.addDefaultFormats();
+    juce::VST3PluginFormat* vst3 = nullptr;
+    for (int i = 0; i < formats.getNumFormats(); ++i)
+        if (auto* f = dynamic_cast<juce::VST3PluginFormat*> (formats.getFormat (i)))
+            vst3 = f;
+    ASSERT_NE (vst3, nullptr);
+
+    juce::OwnedArray<juce::PluginDescription> found;
+    vst3->findAllTypesForFile (found, bundle.getFullPathName());
+    ASSERT_EQ (found.size(), 1);
+    EXPECT_EQ (found[0]->name, "Brisolan Limiter");
+
+    juce::String error;
+    auto instance = formats.createPluginInstance (*found[0], 48000.0, 512, error);
+    ASSERT_NE (instance, nullptr) << error;
+
+    std::set<juce::String> hostedIds;
+    for (auto* parameter : instance->getParameters())
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))
+            hostedIds.insert (hosted->getParameterID());
+
+    const auto expected = readExpectedParameters();
+    ASSERT_EQ (expected.size(), (size_t) catalogueSize);
+    for (const auto& parameter : expected)
+        EXPECT_EQ (hostedIds.count (vst3IdFor (parameter.id)), 1u) << parameter.id;
+
+    // The host may add one bypass parameter of its own.
+    EXPECT_LE (hostedIds.size(), expected.size() + 1);
+    EXPECT_GE (hostedIds.size(), expected.size());
+
+    instance->prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    instance->processBlock (buffer, midi);
+    instance->releaseResources();
+}
+
+TEST (Deliverables, Lv2BundleDescribesThePluginAndEveryParameter)
+{
+    const auto bundle = lv2Bundle();
+    ASSERT_TRUE (bundle.getChildFile ("manifest.ttl").existsAsFile());
+
+    const auto info = brisolan::test::runAndCapture ({ "env", "LV2_PATH=" + bundle.getParentDirectory().getFullPathName(),
+                                                        "lv2info", BRISOLAN_LV2_URI });
+    EXPECT_TRUE (info.startsWith (BRISOLAN_LV2_URI)) << info;
+    EXPECT_TRUE (info.contains ("Brisolan Limiter"));
+
+    const auto dsp = bundle.getChildFile ("dsp.ttl").loadFileAsString();
+    for (const auto& parameter : readExpectedParameters())
+    {
+        const auto start = dsp.indexOf ("plug:" + juce::URL::addEscapeChars (parameter.id, true) + "\n\ta lv2:Parameter ;");
+        ASSERT_GE (start, 0) << parameter.id;
+        const auto block = dsp.substring (start, dsp.indexOf (start, " .\n"));
+
+        const auto numberAfter = [&block] (const juce::String& key)
+        {
+            return block.fromFirstOccurrenceOf (key + " ", false, false).upToFirstOccurrenceOf (" ", false, false).getDoubleValue();
+        };
+        EXPECT_TRUE (block.contains ("rdfs:label \"" + parameter.name + "\"")) << parameter.id;
+        EXPECT_NEAR (numberAfter ("lv2:minimum"), parameter.minimum, 1e-4) << parameter.id;
+        EXPECT_NEAR (numberAfter ("lv2:maximum"), parameter.maximum, 1e-4) << parameter.id;
+        EXPECT_NEAR (numberAfter ("lv2:default"), parameter.defaultValue, 1e-4) << parameter.id;
+    }
+    int declared = 0;
+    for (auto i = dsp.indexOf ("a lv2:Parameter ;"); i >= 0; i = dsp.indexOf (i + 1, "a lv2:Parameter ;"))
+        ++declared;
+    EXPECT_EQ (declared, catalogueSize);
+}
