@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/parameters/AdaptiveSlowAverageWeights.h"
+
 #include <atomic>
 #include <cstddef>
 #include <span>
@@ -229,10 +231,10 @@ public:
     std::atomic<int> adaptGrEngagementEvals { 2 };
     std::atomic<float> adaptGrEngagementDb { 0.07f };
     std::atomic<float> adaptWeightA1Momentary { 1.0f };
-    std::atomic<float> adaptWeightBRms { 0.7f };
-    std::atomic<float> adaptWeightBMomentary { 1.0f };
-    std::atomic<float> adaptWeightCRms { 1.5f };
-    std::atomic<float> adaptWeightCMomentary { 1.0f };
+    std::atomic<float> adaptWeightBRms { AdaptiveSlowAverageWeights::laneBRms };
+    std::atomic<float> adaptWeightBMomentary { AdaptiveSlowAverageWeights::laneBMomentary };
+    std::atomic<float> adaptWeightCRms { AdaptiveSlowAverageWeights::laneCRms };
+    std::atomic<float> adaptWeightCMomentary { AdaptiveSlowAverageWeights::laneCMomentary };
     std::atomic<int> adaptShadowAnalysisMode { 1 };
 
     // Output leveling
