@@ -11,15 +11,17 @@ juce::ParameterID makeId (const char* id)
 }
 
 template <typename Param = juce::AudioParameterFloat>
-void addFloat (Parameters& params, const char* id, const char* name, float minimum, float maximum, float defaultValue)
-{
-    params.push_back (std::make_unique<Param> (makeId (id), name, minimum, maximum, defaultValue));
-}
-
-template <typename Param = juce::AudioParameterFloat>
 void addFloat (Parameters& params, const char* id, const char* name, juce::NormalisableRange<float> range, float defaultValue)
 {
     params.push_back (std::make_unique<Param> (makeId (id), name, range, defaultValue));
+}
+
+// Continuous and linear. The framework's minimum/maximum/default constructor would put the range on a
+// 0.01 grid, which cannot hold defaults such as 0.0001 or 0.02 on a range starting at 0.001.
+template <typename Param = juce::AudioParameterFloat>
+void addFloat (Parameters& params, const char* id, const char* name, float minimum, float maximum, float defaultValue)
+{
+    addFloat<Param> (params, id, name, juce::NormalisableRange<float> (minimum, maximum), defaultValue);
 }
 
 void addInt (Parameters& params, const char* id, const char* name, int minimum, int maximum, int defaultValue)
