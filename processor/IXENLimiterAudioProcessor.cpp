@@ -17,6 +17,7 @@ IXENLimiterAudioProcessor::IXENLimiterAudioProcessor()
       parameters (*this, nullptr, "Parameters", createParameterLayout())
 {
     TaskManager::addRef();
+    createShadowProcessors();
 
     nowPlaying.onUpdate = [this] (const NowPlayingInfo::Metadata& metadata) { handleNowPlayingUpdate (metadata); };
 
@@ -47,6 +48,7 @@ IXENLimiterAudioProcessor::~IXENLimiterAudioProcessor()
     cancelPendingUpdate();
     nowPlaying.onUpdate = nullptr;
 
+    destroyShadowProcessors();
     TaskManager::release();
 
     visualizationEngine.reset();
@@ -97,12 +99,43 @@ void IXENLimiterAudioProcessor::unregisterParameterListeners()
             parameters.removeParameterListener (withId->paramID, this);
 }
 
+// The fields the audio path needs before any parameter has been touched.
 void IXENLimiterAudioProcessor::seedLiveRecord()
 {
+    static constexpr const char* seededIds[] = {
+        "outputBlockSize", "outputOverlap", "softSafetyAlgorithm", "softSafetyPeakSmootherMVP2",
+        "softSafetyRmsSmootherMVP2", "softSafetyLimiterReleaseMVP2", "softSafetyReferenceMode",
+        "softSafetyDeadband", "softSafetyHoldMs", "softSafetyLookaheadMs", "softSafetyCrestBias",
+        "softSafetyExploitAmount", "factory_drive_mode", "htProfile0DriveDb", "htProfile1DriveDb",
+        "thresholdLimiter2Slot1", "standardThresholdL2S1", "enhancedThresholdL2S1"
+    };
+
+    for (const auto* id : seededIds)
+        if (auto* value = parameters.getRawParameterValue (id))
+            updateManager.updateParameter (id, value->load());
+}
+
+void IXENLimiterAudioProcessor::createShadowProcessors()
+{
+    for (size_t i = 0; i < shadowProcessors.size(); ++i)
+        shadowProcessors[i] = std::make_unique<IxenLimiterShadowProcessor>();
+
+    for (size_t i = 0; i < shadowProcessors.size(); ++i)
+        shadowParameterRings[i] = &shadowProcessors[i]->getParameterRing();
+}
+
+void IXENLimiterAudioProcessor::destroyShadowProcessors()
+{
+    shadowParameterRings.fill (nullptr);
+    for (auto i = shadowProcessors.size(); i-- > 0;)
+        shadowProcessors[i].reset();
 }
 
 //==============================================================================
-void IXENLimiterAudioProcessor::parameterChanged (const juce::String&, float) {}
+void IXENLimiterAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    updateManager.updateParameter (parameterID, newValue);
+}
 void IXENLimiterAudioProcessor::parameterValueChanged (int, float) {}
 void IXENLimiterAudioProcessor::parameterGestureChanged (int, bool) {}
 void IXENLimiterAudioProcessor::handleAsyncUpdate() {}

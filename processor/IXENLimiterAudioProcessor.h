@@ -1,11 +1,14 @@
 #pragma once
 
 #include "platform/NowPlayingInfo.h"
+#include "processor/parameters/ParameterUpdateManager.h"
+#include "processor/shadow/IxenLimiterShadowProcessor.h"
 #include "ui/visualisation/IXENVisualizationEngine.h"
 #include "ui/visualisation/SharedVisualization.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
 
@@ -70,6 +73,11 @@ public:
 
     IXENVisualization::IXENVisualizationEngine* getVisualizationEngine() noexcept { return visualizationEngine.get(); }
 
+    ParameterUpdateManager& getUpdateManager() noexcept { return updateManager; }
+
+    static constexpr int numShadowProcessors = 3;
+    IxenLimiterShadowProcessor* getShadowProcessor (int index) noexcept { return shadowProcessors[(size_t) index].get(); }
+
     // Parameters the processor does not listen to: its parameterChanged is never called for them.
     static const juce::StringArray& getUnobservedParameterIds();
 
@@ -91,6 +99,8 @@ private:
     void registerParameterListeners();
     void unregisterParameterListeners();
     void seedLiveRecord();
+    void createShadowProcessors();
+    void destroyShadowProcessors();
 
     juce::ChangeBroadcaster graphDefaultsBroadcaster;
     juce::ChangeBroadcaster presetLibraryBroadcaster;
@@ -103,7 +113,11 @@ private:
     std::atomic<std::shared_ptr<const juce::String>> nowPlayingArtist { std::make_shared<const juce::String>() };
     std::atomic<bool> adaptAnalysisArmed { false };
 
+    ParameterUpdateManager updateManager;
+    std::array<ShadowParameterRing*, numShadowProcessors> shadowParameterRings {};
+
     bool parameterListenersRegistered = false;
+    std::array<std::unique_ptr<IxenLimiterShadowProcessor>, numShadowProcessors> shadowProcessors;
 
     std::unique_ptr<IXENVisualization::IXENVisualizationEngine> visualizationEngine;
 

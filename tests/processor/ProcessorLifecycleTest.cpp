@@ -1,12 +1,158 @@
+#include "account/TaskManager.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
-TEST (ProcessorLifecycle, TwoProcessorsLiveAndDieInOneProcess)
+namespace
 {
-    auto first = std::make_unique<IXENLimiterAudioProcessor>();
-    auto second = std::make_unique<IXENLimiterAudioProcessor>();
-    EXPECT_EQ (first->getTotalNumInputChannels(), 2);
-    second.reset();
+std::unique_ptr<IXENLimiterAudioProcessor> makeProcessor()
+{
+    return std::make_unique<IXENLimiterAudioProcessor>();
+}
+
+NowPlayingInfo::Metadata track (const juce::String& title, const juce::String& artist)
+{
+    NowPlayingInfo::Metadata m;
+    m.title = title;
+    m.artist = artist;
+    return m;
+}
+
+void setParameter (IXENLimiterAudioProcessor& p, const juce::String& id, float plain)
+{
+    auto* parameter = p.getParameterTree().getParameter (id);
+    ASSERT_NE (parameter, nullptr) << id;
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+}
+} // namespace
+
+TEST (ProcessorLifecycle, TwoProcessorsShareTheTaskPoolsAndTheLastOneShutsThemDown)
+{
+    auto& manager = TaskManager::getInstance();
+    const auto before = manager.getReferenceCount();
+
+    auto first = makeProcessor();
+    auto second = makeProcessor();
+    // One reference for each processor and one for each of its three shadows.
+    EXPECT_EQ (manager.getReferenceCount(), before + 8);
+
     first.reset();
+    EXPECT_FALSE (manager.isShutDown());
+    second.reset();
+    EXPECT_EQ (manager.getReferenceCount(), before);
+    if (before == 0)
+        EXPECT_TRUE (manager.isShutDown());
+}
+
+TEST (ProcessorLifecycle, NewStateTreeHoldsTheDefaultPropertiesWithTheirTypes)
+{
+    auto processor = makeProcessor();
+    const auto state = processor->getParameterTree().state;
+
+    struct Expected { const char* name; juce::var value; };
+    const Expected expected[] = {
+        { "profile_sync_last_attempt_ms", (juce::int64) 0 },
+        { "profile_sync_last_success_ms", (juce::int64) 0 },
+        { "profile_sync_last_error", juce::String() },
+        { "cloud_sync_mode", true },
+        { "mood_macro_override", 1 },
+        { "graph_layout_defaults_revision", "2026-09-30-split-column-width-600-v1" },
+        { "background_default_revision", "2026-10-default-background-v1" },
+        { "theme_auto_mode", 0 },
+        { "aiAgentMode", 0 },
+        { "player_playlist_index", -1 },
+        { "player_position_seconds", 0.0 },
+        { "player_selected_index", -1 },
+        { "player_panel_collapsed", true },
+        { "player_expanded", false },
+    };
+
+    for (const auto& e : expected)
+    {
+        ASSERT_TRUE (state.hasProperty (e.name)) << e.name;
+        const auto& actual = state[e.name];
+        EXPECT_TRUE (actual.hasSameTypeAs (e.value)) << e.name;
+        EXPECT_EQ (actual, e.value) << e.name;
+    }
+}
+
+TEST (ProcessorLifecycle, SeededFieldsAreInTheLiveRecordAfterConstruction)
+{
+    auto processor = makeProcessor();
+    const auto& live = processor->getUpdateManager().getLiveSnapshot();
+    const auto& tree = processor->getParameterTree();
+
+    EXPECT_EQ (live.factory_drive_mode.load(), (int) tree.getRawParameterValue ("factory_drive_mode")->load());
+    EXPECT_FLOAT_EQ (live.htProfile0DriveDb.load(), tree.getRawParameterValue ("htProfile0DriveDb")->load());
+    EXPECT_FLOAT_EQ (live.thresholdLimiter2Slot1.load(), tree.getRawParameterValue ("thresholdLimiter2Slot1")->load());
+}
+
+TEST (ProcessorLifecycle, ParameterChangesReachTheLiveRecord)
+{
+    auto processor = makeProcessor();
+    setParameter (*processor, "input", 6.5f);
+    EXPECT_NEAR (processor->getUpdateManager().getLiveSnapshot().input.load(), 6.5f, 1e-4f);
+}
+
+TEST (ProcessorLifecycle, HostSeesOneUnnamedProgramAndFixedAnswers)
+{
+    auto processor = makeProcessor();
+    EXPECT_EQ (processor->getName(), "Brisolan Limiter");
+    EXPECT_DOUBLE_EQ (processor->getTailLengthSeconds(), 0.02);
+    EXPECT_FALSE (processor->acceptsMidi());
+    EXPECT_FALSE (processor->producesMidi());
+    EXPECT_FALSE (processor->isMidiEffect());
+    EXPECT_TRUE (processor->hasEditor());
+    EXPECT_EQ (processor->getNumPrograms(), 1);
+    processor->setCurrentProgram (3);
+    processor->changeProgramName (0, "renamed");
+    EXPECT_EQ (processor->getCurrentProgram(), 0);
+    EXPECT_EQ (processor->getProgramName (0), juce::String());
+}
+
+TEST (ProcessorLifecycle, OnlyTheStereoLayoutIsAccepted)
+{
+    auto processor = makeProcessor();
+    juce::AudioProcessor::BusesLayout stereo, mono, mixed;
+    stereo.inputBuses.add (juce::AudioChannelSet::stereo());
+    stereo.outputBuses.add (juce::AudioChannelSet::stereo());
+    mono.inputBuses.add (juce::AudioChannelSet::mono());
+    mono.outputBuses.add (juce::AudioChannelSet::mono());
+    mixed.inputBuses.add (juce::AudioChannelSet::mono());
+    mixed.outputBuses.add (juce::AudioChannelSet::stereo());
+
+    EXPECT_TRUE (processor->checkBusesLayoutSupported (stereo));
+    EXPECT_FALSE (processor->checkBusesLayoutSupported (mono));
+    EXPECT_FALSE (processor->checkBusesLayoutSupported (mixed));
+}
+
+TEST (ProcessorNowPlaying, TrackChangesArmAnAnalysisOnlyWhileLevelingIsOn)
+{
+    auto processor = makeProcessor();
+    setParameter (*processor, "inputLevelingEnabled", 1.0f);
+
+    struct Step { const char* title; const char* artist; bool arms; };
+    const Step steps[] = {
+        { "Song", "Band", true },
+        { "Song", "Band", false },      // same track
+        { "  Song ", " Band", false },  // only surrounding spaces differ
+        { "Song", "Other Band", true }, // same title, new artist
+        { "", "", false },              // nothing playing
+        { "Song", "Other Band", true }, // playing again after silence
+    };
+
+    for (const auto& step : steps)
+    {
+        processor->handleNowPlayingUpdate (track (step.title, step.artist));
+        EXPECT_EQ (processor->consumeAnalysisArmRequest(), step.arms) << step.title << " / " << step.artist;
+        EXPECT_EQ (processor->getNowPlayingTitle(), juce::String (step.title).trim());
+    }
+
+    setParameter (*processor, "inputLevelingEnabled", 0.0f);
+    processor->handleNowPlayingUpdate (track ("New", "Track"));
+    EXPECT_FALSE (processor->consumeAnalysisArmRequest());
+    EXPECT_EQ (processor->getNowPlayingTitle(), "New");
+
+    setParameter (*processor, "inputLevelingEnabled", 1.0f);
+    EXPECT_FALSE (processor->consumeAnalysisArmRequest()); // switching on later replays nothing
 }
