@@ -8,8 +8,8 @@ int main()
 {
     juce::ScopedJuceInitialiser_GUI juce;
     {
-        IXENLimiterAudioProcessor processor;
-        for (auto* parameter : processor.getParameters())
+        auto processor = std::make_unique<IXENLimiterAudioProcessor>(); // far too large for the stack
+        for (auto* parameter : processor->getParameters())
         {
             auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
             if (ranged == nullptr)
