@@ -20,5 +20,5 @@ run_ctest() {
       ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@") || status=1
 }
 run_ctest release
-run_ctest asan --label-exclude deliverables
+run_ctest asan
 exit $status
