@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 TEST (TaskDispatcher, CancelledTasksNeverRun)
 {
@@ -15,8 +16,10 @@ TEST (TaskDispatcher, CancelledTasksNeverRun)
     for (int i = 0; i < 5; ++i)
         dispatcher.queueTask ([&] { ++ran; });
 
-    releaseBlocker.signal();
+    // Cancel while the first task still runs; it is let go only once the cancel has begun.
+    std::thread releaser ([&] { juce::Thread::sleep (100); releaseBlocker.signal(); });
     dispatcher.cancelAllTasks();
+    releaser.join();
 
     dispatcher.queueTask ([&] { ran += 100; });
     juce::Thread::sleep (200);
