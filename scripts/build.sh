@@ -14,7 +14,9 @@ esac
 dir="$root/build/$kind"
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/brisolan-ccache}
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
-export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")}
+# Paths relative to the checkout, and no working-folder hashing, so every clone and worktree shares hits.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 fi
