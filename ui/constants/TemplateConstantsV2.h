@@ -196,9 +196,9 @@ inline juce::Colour CLIPPING_RED { 0xFFD9204Cu };
 inline juce::Colour DARK_PURPLE_PILL { 0xFF241031u };
 inline juce::Colour GRADIENT_PINK_START { 0xD9C315FFu };
 inline juce::Colour GRADIENT_PINK_END { 0xBFE519FFu };
-inline juce::Colour SUCCESS_GREEN { 0x00000000u };
-inline juce::Colour DARK_CONTROL { 0x00000000u };
-inline juce::Colour DARK_CONTROL_ACTIVE { 0x00000000u };
+inline juce::Colour SUCCESS_GREEN { 0xFF008000u };
+inline juce::Colour DARK_CONTROL { 0xFF222222u };
+inline juce::Colour DARK_CONTROL_ACTIVE { 0xFF333333u };
 } // namespace CorePalette
 
 namespace MasterTint
@@ -226,7 +226,7 @@ inline juce::Colour DANGER { 0xFFFF0000u };
 inline juce::Colour SUCCESS { 0xFF008000u };
 inline juce::Colour AUTH_OK { 0xFF4CAF50u };
 inline juce::Colour WARNING_ORANGE { 0xFFFF9800u };
-inline juce::Colour ACTIVE { 0x00000000u };
+inline juce::Colour ACTIVE { 0xFFC315FFu };
 } // namespace Status
 
 namespace RoundedPanel
@@ -249,17 +249,17 @@ inline juce::Colour DEFAULT_BACKGROUND = CorePalette::DARK_BG;
 inline juce::Colour HERO_PNG_LIGHT_THEME_SUBTLE_FILL_1 = RoundedPanel::BG_GRADIENT_1;
 inline juce::Colour HERO_PNG_LIGHT_THEME_SUBTLE_FILL_2 = RoundedPanel::BG_GRADIENT_2;
 inline bool MOBILE_BACKING_ENABLED = false;
-inline juce::Colour BACK_PANEL { 0x00000000u };
-inline juce::Colour BACK_PANEL_RADIAL_2 { 0x00000000u };
-inline juce::Colour FILL_2 { 0x00000000u };
-inline juce::Colour MOBILE_BACKING_BASE_BORDER { 0x00000000u };
-inline juce::Colour MOBILE_BACKING_STACKED_BORDER { 0x00000000u };
-inline juce::Colour MOBILE_BACKING_BORDER { 0x00000000u };
-inline juce::Colour BACK_PANEL_RADIAL_1 { 0x00000000u };
-inline juce::Colour FILL_1 { 0x00000000u };
-inline juce::Colour MOBILE_BACKING_FILL { 0x00000000u };
-inline juce::Colour MOBILE_BACKING_GLOW_1 { 0x00000000u };
-inline juce::Colour MOBILE_BACKING_GLOW_2 { 0x00000000u };
+inline juce::Colour BACK_PANEL { 0xFF0A0A0Au };
+inline juce::Colour BACK_PANEL_RADIAL_2 { 0xFF0A0A0Au };
+inline juce::Colour FILL_2 { 0xFF0A0A0Au };
+inline juce::Colour MOBILE_BACKING_BASE_BORDER { 0x857F39D0u };
+inline juce::Colour MOBILE_BACKING_STACKED_BORDER { 0x857F39D0u };
+inline juce::Colour MOBILE_BACKING_BORDER { 0x857F39D0u };
+inline juce::Colour BACK_PANEL_RADIAL_1 { 0xFF1A1A1Au };
+inline juce::Colour FILL_1 { 0xFF1A1A1Au };
+inline juce::Colour MOBILE_BACKING_FILL { 0xAD4E198Eu };
+inline juce::Colour MOBILE_BACKING_GLOW_1 { 0xAD4E198Eu };
+inline juce::Colour MOBILE_BACKING_GLOW_2 { 0xAD3F1E4Fu };
 } // namespace RoundedPanel
 
 namespace RotaryKnob
@@ -294,11 +294,11 @@ inline juce::Colour BORDER_HOVER_2 = CorePalette::HOVER_PINK;
 inline juce::Colour TEXT_NORMAL = Text::PRIMARY;
 inline juce::Colour TEXT_PINK = CorePalette::ACCENT_PINK;
 inline juce::Colour ICON_COLOR = Text::PRIMARY;
-inline juce::Colour DARK_FILL_DIM { 0x00000000u };
-inline juce::Colour CIRCULAR_ACTIVE_1 { 0x00000000u };
-inline juce::Colour CIRCULAR_HOVER_1 { 0x00000000u };
-inline juce::Colour CIRCULAR_ACTIVE_2 { 0x00000000u };
-inline juce::Colour CIRCULAR_HOVER_2 { 0x00000000u };
+inline juce::Colour DARK_FILL_DIM { 0xCC0C0213u };
+inline juce::Colour CIRCULAR_ACTIVE_1 { 0xE6C315FFu };
+inline juce::Colour CIRCULAR_HOVER_1 { 0x66C315FFu };
+inline juce::Colour CIRCULAR_ACTIVE_2 { 0xE6C917E9u };
+inline juce::Colour CIRCULAR_HOVER_2 { 0x66C917E9u };
 } // namespace Button
 
 namespace Slider
@@ -306,17 +306,17 @@ namespace Slider
 inline juce::Colour TRACK_BACKGROUND = CorePalette::TRACK_GRAY.withAlpha ((juce::uint8) 0x4C);
 inline juce::Colour MINI_FILL = CorePalette::ACCENT_PINK.withAlpha ((juce::uint8) 0xB2);
 inline juce::Colour MINI_THUMB_INNER = CorePalette::ACCENT_PINK;
-inline juce::Colour VALUE_TEXT { 0x00000000u };
-inline juce::Colour EDITOR_TEXT { 0x00000000u };
-inline juce::Colour BIPOLAR_CENTER_LINE { 0x00000000u };
-inline juce::Colour BIPOLAR_NEGATIVE_FILL_1 { 0x00000000u };
-inline juce::Colour BIPOLAR_NEGATIVE_FILL_2 { 0x00000000u };
+inline juce::Colour VALUE_TEXT { 0xFFFFFFFFu };
+inline juce::Colour EDITOR_TEXT { 0xFFFFFFFFu };
+inline juce::Colour BIPOLAR_CENTER_LINE { 0x66FFFFFFu };
+inline juce::Colour BIPOLAR_NEGATIVE_FILL_1 { 0xD95518FFu };
+inline juce::Colour BIPOLAR_NEGATIVE_FILL_2 { 0x8C5518FFu };
 inline juce::Colour VALUE_BACKGROUND { 0x00000000u };
 inline juce::Colour EDITOR_BACKGROUND { 0x00000000u };
 inline juce::Colour EDITOR_OUTLINE { 0x00000000u };
-inline juce::Colour LABEL_COLOR { 0x00000000u };
-inline juce::Colour BACKGROUND_COLOR { 0x00000000u };
-inline juce::Colour MINI_TRACK_BG { 0x00000000u };
+inline juce::Colour LABEL_COLOR { 0xFFE0E0E0u };
+inline juce::Colour BACKGROUND_COLOR { 0xFF1A1A1Au };
+inline juce::Colour MINI_TRACK_BG { 0xFF2A2A2Au };
 } // namespace Slider
 
 namespace Dropdown
@@ -335,7 +335,7 @@ inline juce::Colour COMBO_BG = Text::COMBOBOX_BACKGROUND;
 inline juce::Colour COMBO_OUTLINE = Text::COMBOBOX_BACKGROUND;
 inline juce::Colour LABEL_COLOR = Text::LABEL;
 inline juce::Colour COMBO_BUTTON { 0x00000000u };
-inline juce::Colour POPUP_MENU_BG { 0x00000000u };
+inline juce::Colour POPUP_MENU_BG { 0xFF1E2B45u };
 } // namespace Dropdown
 
 namespace Meter
@@ -349,7 +349,7 @@ inline juce::Colour SLIDER_THUMB { 0xFFFFFF00u };
 inline juce::Colour SLIDER_TRACK { 0xFF555555u };
 inline juce::Colour LOUDNESS_LABEL = Text::PLACEHOLDER;
 inline juce::Colour TEXT_HIDDEN = Text::COMBOBOX_BACKGROUND;
-inline juce::Colour SECTION_BG { 0x00000000u };
+inline juce::Colour SECTION_BG { 0xFF060010u };
 } // namespace Meter
 
 namespace DialogOverlay
@@ -389,7 +389,7 @@ inline juce::Colour BRIGHT_PURPLE { 0xFF9611FFu };
 inline juce::Colour MUTED_PURPLE { 0xFF5D2EA9u };
 inline juce::Colour DARK_MAGENTA { 0xFF650074u };
 inline juce::Colour ENDPOINT_BLUE { 0xFF3A7CEAu };
-inline juce::Colour PLOT_DARK { 0x00000000u };
+inline juce::Colour PLOT_DARK { 0xFF040008u };
 } // namespace GraphPalette
 
 namespace Graph
@@ -446,11 +446,11 @@ inline juce::Colour TEXT_CATEGORY { 0xFFAA88DDu };
 inline juce::Colour TEXT_PRESET { 0xFFEEEEFFu };
 inline juce::Colour TEXT_SOURCE_FACTORY { 0xFFAA88DDu };
 inline juce::Colour TEXT_SOURCE_USER { 0xFF88DDAAu };
-inline juce::Colour ROW_ODD_ALT { 0x00000000u };
-inline juce::Colour SEARCH_BG { 0x00000000u };
-inline juce::Colour SEARCH_OUTLINE { 0x00000000u };
-inline juce::Colour SEARCH_FOCUSED_OUTLINE { 0x00000000u };
-inline juce::Colour ROW_SELECTED_ALT { 0x00000000u };
+inline juce::Colour ROW_ODD_ALT { 0x0AFFFFFFu };
+inline juce::Colour SEARCH_BG { 0xFF1E1E1Eu };
+inline juce::Colour SEARCH_OUTLINE { 0xFF4E198Eu };
+inline juce::Colour SEARCH_FOCUSED_OUTLINE { 0xBFC315FFu };
+inline juce::Colour ROW_SELECTED_ALT { 0x33511CE3u };
 inline juce::Colour ROW_EVEN_ALT { 0x00000000u };
 } // namespace Browser
 
@@ -485,14 +485,14 @@ inline juce::Colour WAVY_SET_2 { 0xFF6B1AE5u };
 namespace AudioPlayer
 {
 inline juce::Colour FROSTED_TINT { 0x44000000u };
-inline juce::Colour NOW_PLAYING_TEXT_PRIMARY { 0x00000000u };
-inline juce::Colour NOW_PLAYING_TEXT_SECONDARY { 0x00000000u };
-inline juce::Colour NOW_PLAYING_THUMBNAIL_FILL { 0x00000000u };
-inline juce::Colour NOW_PLAYING_THUMBNAIL_BORDER { 0x00000000u };
-inline juce::Colour NOW_PLAYING_THUMBNAIL_ICON { 0x00000000u };
-inline juce::Colour TRACK_PROGRESS_BACKGROUND { 0x00000000u };
-inline juce::Colour TRACK_PROGRESS_FILL_1 { 0x00000000u };
-inline juce::Colour TRACK_PROGRESS_FILL_2 { 0x00000000u };
+inline juce::Colour NOW_PLAYING_TEXT_PRIMARY { 0xF2FFFFFFu };
+inline juce::Colour NOW_PLAYING_TEXT_SECONDARY { 0xA6FFFFFFu };
+inline juce::Colour NOW_PLAYING_THUMBNAIL_FILL { 0x1FFFFFFFu };
+inline juce::Colour NOW_PLAYING_THUMBNAIL_BORDER { 0x61FFFFFFu };
+inline juce::Colour NOW_PLAYING_THUMBNAIL_ICON { 0x80FFFFFFu };
+inline juce::Colour TRACK_PROGRESS_BACKGROUND { 0x30FFFFFFu };
+inline juce::Colour TRACK_PROGRESS_FILL_1 { 0xD9C315FFu };
+inline juce::Colour TRACK_PROGRESS_FILL_2 { 0xBFE519FFu };
 } // namespace AudioPlayer
 
 namespace AdaptTimeline
@@ -530,38 +530,38 @@ inline juce::Colour CONTROL_SLIDER_THUMB_INNER { 0xFFC315FFu };
 inline juce::Colour CONTROL_EDITOR_BG { 0xA6000000u };
 inline juce::Colour CONTROL_EDITOR_TEXT { 0xFFFFFFFFu };
 inline juce::Colour CONTROL_EDITOR_OUTLINE { 0xBFC315FFu };
-inline juce::Colour TRACE_SHADOW { 0x00000000u };
-inline juce::Colour EVENT_NEW_CONTENT { 0x00000000u };
-inline juce::Colour TRACE_GR { 0x00000000u };
-inline juce::Colour TRACE_CREST { 0x00000000u };
-inline juce::Colour EVENT_GAP { 0x00000000u };
-inline juce::Colour CEILING_LINE { 0x00000000u };
-inline juce::Colour TRACE_INPUT_LUFS { 0x00000000u };
-inline juce::Colour TRACE_OUTPUT_LUFS { 0x00000000u };
-inline juce::Colour TRACK_FILL { 0x00000000u };
-inline juce::Colour PILL_TAB_BORDER { 0x00000000u };
-inline juce::Colour PAUSED_TEXT { 0x00000000u };
-inline juce::Colour TRACK_LINE { 0x00000000u };
-inline juce::Colour CONTENT_POS_BLUE { 0x00000000u };
-inline juce::Colour CONTENT_POS_GREEN { 0x00000000u };
-inline juce::Colour CONTENT_POS_GRAY { 0x00000000u };
-inline juce::Colour CONTENT_POS_PURPLE { 0x00000000u };
-inline juce::Colour CONTENT_POS_RED { 0x00000000u };
-inline juce::Colour CONTENT_POS_ORANGE { 0x00000000u };
+inline juce::Colour TRACE_SHADOW { 0xFF00E5FFu };
+inline juce::Colour EVENT_NEW_CONTENT { 0xFF69F0AEu };
+inline juce::Colour TRACE_GR { 0xFFD00FF2u };
+inline juce::Colour TRACE_CREST { 0xFFC916EAu };
+inline juce::Colour EVENT_GAP { 0xFFFFD740u };
+inline juce::Colour CEILING_LINE { 0xAAFF8844u };
+inline juce::Colour TRACE_INPUT_LUFS { 0xFF9611FFu };
+inline juce::Colour TRACE_OUTPUT_LUFS { 0xFFDA70D6u };
+inline juce::Colour TRACK_FILL { 0x66060010u };
+inline juce::Colour PILL_TAB_BORDER { 0xFF999999u };
+inline juce::Colour PAUSED_TEXT { 0x30FFFFFFu };
+inline juce::Colour TRACK_LINE { 0x38FFFFFFu };
+inline juce::Colour CONTENT_POS_BLUE { 0xFF00BFFFu };
+inline juce::Colour CONTENT_POS_GREEN { 0xFF6BCB77u };
+inline juce::Colour CONTENT_POS_GRAY { 0xFF4B5563u };
+inline juce::Colour CONTENT_POS_PURPLE { 0xFFAA14F0u };
+inline juce::Colour CONTENT_POS_RED { 0xFFFF6B6Bu };
+inline juce::Colour CONTENT_POS_ORANGE { 0xFFFF8844u };
 } // namespace AdaptTimeline
 
 namespace BrowserOverlay
 {
 inline juce::Colour OVERLAY_BACKGROUND { 0x40000000u };
-inline juce::Colour TABLE_PANEL_BACKGROUND { 0x00000000u };
-inline juce::Colour PANEL_FILL { 0x00000000u };
-inline juce::Colour TABLE_PANEL_BORDER { 0x00000000u };
-inline juce::Colour ROW_SELECTED { 0x00000000u };
-inline juce::Colour ROW_SELECTED_ALT { 0x00000000u };
+inline juce::Colour TABLE_PANEL_BACKGROUND { 0x99060010u };
+inline juce::Colour PANEL_FILL { 0xFF0C0213u };
+inline juce::Colour TABLE_PANEL_BORDER { 0xFF650074u };
+inline juce::Colour ROW_SELECTED { 0x42511CE3u };
+inline juce::Colour ROW_SELECTED_ALT { 0x33511CE3u };
 inline juce::Colour ROW_EVEN { 0x00000000u };
 inline juce::Colour ROW_EVEN_ALT { 0x00000000u };
-inline juce::Colour ROW_ODD { 0x00000000u };
-inline juce::Colour ROW_ODD_ALT { 0x00000000u };
+inline juce::Colour ROW_ODD { 0x0AFFFFFFu };
+inline juce::Colour ROW_ODD_ALT { 0x0AFFFFFFu };
 } // namespace BrowserOverlay
 
 namespace StylizedTable
@@ -589,142 +589,142 @@ inline juce::Colour SUB_CARD_FILL = WhiteAlpha::A04;
 inline juce::Colour SUB_CARD_BORDER = WhiteAlpha::A10;
 inline juce::Colour PINK_GRAD_1 = CorePalette::GRADIENT_PINK_START;
 inline juce::Colour PINK_GRAD_2 = CorePalette::GRADIENT_PINK_END;
-inline juce::Colour POPUP_BG_SOLID { 0x00000000u };
-inline juce::Colour POPUP_BG { 0x00000000u };
-inline juce::Colour POPUP_ITEM_BG { 0x00000000u };
-inline juce::Colour OVERLAY_DIM { 0x00000000u };
-inline juce::Colour OVERLAY_BACKDROP { 0x00000000u };
-inline juce::Colour POPUP_ITEM_BG_95 { 0x00000000u };
-inline juce::Colour DEVICE_ACCENT_PINK_FAINT { 0x00000000u };
-inline juce::Colour GLOW_PURPLE_MAGENTA { 0x00000000u };
-inline juce::Colour GLOW_LEFT_CHANNEL { 0x00000000u };
-inline juce::Colour TEXT_LIGHT_GRAY { 0x00000000u };
-inline juce::Colour TEXT_WHITE_70 { 0x00000000u };
-inline juce::Colour TEXT_WHITE_60 { 0x00000000u };
-inline juce::Colour TEXT_WHITE_50 { 0x00000000u };
-inline juce::Colour TEXT_WHITE_45 { 0x00000000u };
-inline juce::Colour TEXT_WHITE_40 { 0x00000000u };
-inline juce::Colour TEXT_WHITE_30 { 0x00000000u };
-inline juce::Colour TEXT_WHITE_10 { 0x00000000u };
-inline juce::Colour TEXT_WHITE_08 { 0x00000000u };
-inline juce::Colour SUBTLE_OVERLAY { 0x00000000u };
-inline juce::Colour STEPPER_BUTTON_BORDER { 0x00000000u };
-inline juce::Colour STEPPER_BUTTON_SUNLIGHT_BORDER { 0x00000000u };
-inline juce::Colour STEPPER_BUTTON_SUNLIGHT_BORDER_ACTIVE { 0x00000000u };
-inline juce::Colour STEPPER_BUTTON_PRESS_FILL { 0x00000000u };
-inline juce::Colour STEPPER_BUTTON_HOVER_FILL { 0x00000000u };
-inline juce::Colour STEPPER_BUTTON_BORDER_ACTIVE { 0x00000000u };
-inline juce::Colour DEVICE_CARD_SURFACE_WASH { 0x00000000u };
-inline juce::Colour MATRIX_PANEL_BG { 0x00000000u };
-inline juce::Colour DEVICE_CARD_OVERLAY { 0x00000000u };
+inline juce::Colour POPUP_BG_SOLID { 0xFF060010u };
+inline juce::Colour POPUP_BG { 0x80060010u };
+inline juce::Colour POPUP_ITEM_BG { 0x8C060010u };
+inline juce::Colour OVERLAY_DIM { 0x40060010u };
+inline juce::Colour OVERLAY_BACKDROP { 0xD9060010u };
+inline juce::Colour POPUP_ITEM_BG_95 { 0xF20C0213u };
+inline juce::Colour DEVICE_ACCENT_PINK_FAINT { 0x12C315FFu };
+inline juce::Colour GLOW_PURPLE_MAGENTA { 0xFFAA14F0u };
+inline juce::Colour GLOW_LEFT_CHANNEL { 0xFF5518FFu };
+inline juce::Colour TEXT_LIGHT_GRAY { 0xFFD3D3D3u };
+inline juce::Colour TEXT_WHITE_70 { 0xB2FFFFFFu };
+inline juce::Colour TEXT_WHITE_60 { 0x99FFFFFFu };
+inline juce::Colour TEXT_WHITE_50 { 0x80FFFFFFu };
+inline juce::Colour TEXT_WHITE_45 { 0x73FFFFFFu };
+inline juce::Colour TEXT_WHITE_40 { 0x66FFFFFFu };
+inline juce::Colour TEXT_WHITE_30 { 0x4CFFFFFFu };
+inline juce::Colour TEXT_WHITE_10 { 0x1AFFFFFFu };
+inline juce::Colour TEXT_WHITE_08 { 0x14FFFFFFu };
+inline juce::Colour SUBTLE_OVERLAY { 0x30FFFFFFu };
+inline juce::Colour STEPPER_BUTTON_BORDER { 0x2EFFFFFFu };
+inline juce::Colour STEPPER_BUTTON_SUNLIGHT_BORDER { 0x85FFFFFFu };
+inline juce::Colour STEPPER_BUTTON_SUNLIGHT_BORDER_ACTIVE { 0xBDFFFFFFu };
+inline juce::Colour STEPPER_BUTTON_PRESS_FILL { 0x1FFFFFFFu };
+inline juce::Colour STEPPER_BUTTON_HOVER_FILL { 0x0FFFFFFFu };
+inline juce::Colour STEPPER_BUTTON_BORDER_ACTIVE { 0x4CFFFFFFu };
+inline juce::Colour DEVICE_CARD_SURFACE_WASH { 0x0EFFFFFFu };
+inline juce::Colour MATRIX_PANEL_BG { 0x2E000000u };
+inline juce::Colour DEVICE_CARD_OVERLAY { 0x2E000000u };
 } // namespace MobileUI
 
 namespace EssentialsNotice
 {
-inline juce::Colour SCRIM { 0x00000000u };
-inline juce::Colour ACCENT { 0x00000000u };
+inline juce::Colour SCRIM { 0x73000000u };
+inline juce::Colour ACCENT { 0xFFC315FFu };
 } // namespace EssentialsNotice
 
 namespace VSDataViz
 {
-inline juce::Colour BUTTON_TEXT_ON { 0x00000000u };
-inline juce::Colour ICON_GRAD_END { 0x00000000u };
-inline juce::Colour TABLE_BG { 0x00000000u };
-inline juce::Colour TABLE_SEPARATOR { 0x00000000u };
+inline juce::Colour BUTTON_TEXT_ON { 0xFFC315FFu };
+inline juce::Colour ICON_GRAD_END { 0xFFC916EAu };
+inline juce::Colour TABLE_BG { 0x0DFFFFFFu };
+inline juce::Colour TABLE_SEPARATOR { 0x33FFFFFFu };
 } // namespace VSDataViz
 
 namespace Mobile
 {
-inline juce::Colour TRANSPORT_ICON { 0x00000000u };
-inline juce::Colour TRANSPORT_ICON_DIM { 0x00000000u };
-inline juce::Colour TRANSPORT_BG_CIRCLE { 0x00000000u };
-inline juce::Colour TRANSPORT_BG_LIGHT { 0x00000000u };
-inline juce::Colour TRANSPORT_BG_FAINT { 0x00000000u };
-inline juce::Colour REPEAT_ACTIVE_BG { 0x00000000u };
-inline juce::Colour REPEAT_ACTIVE_FILL { 0x00000000u };
-inline juce::Colour REPEAT_ACTIVE_FILL_BRIGHT { 0x00000000u };
+inline juce::Colour TRANSPORT_ICON { 0xFFFFFFFFu };
+inline juce::Colour TRANSPORT_ICON_DIM { 0x99FFFFFFu };
+inline juce::Colour TRANSPORT_BG_CIRCLE { 0x40FFFFFFu };
+inline juce::Colour TRANSPORT_BG_LIGHT { 0x30FFFFFFu };
+inline juce::Colour TRANSPORT_BG_FAINT { 0x21FFFFFFu };
+inline juce::Colour REPEAT_ACTIVE_BG { 0x99C315FFu };
+inline juce::Colour REPEAT_ACTIVE_FILL { 0xB2C315FFu };
+inline juce::Colour REPEAT_ACTIVE_FILL_BRIGHT { 0xCCC315FFu };
 } // namespace Mobile
 
 namespace MacroUI
 {
-inline juce::Colour MENU_BG { 0x00000000u };
-inline juce::Colour MENU_BG_ALT { 0x00000000u };
-inline juce::Colour TITLE_EDITOR_BG { 0x00000000u };
-inline juce::Colour TITLE_EDITOR_OUTLINE { 0x00000000u };
-inline juce::Colour COMBO_BG { 0x00000000u };
-inline juce::Colour COMBO_OUTLINE { 0x00000000u };
+inline juce::Colour MENU_BG { 0xFF060010u };
+inline juce::Colour MENU_BG_ALT { 0xFF0A0015u };
+inline juce::Colour TITLE_EDITOR_BG { 0xCC241031u };
+inline juce::Colour TITLE_EDITOR_OUTLINE { 0x4CFFFFFFu };
+inline juce::Colour COMBO_BG { 0xFF1A0A2Eu };
+inline juce::Colour COMBO_OUTLINE { 0xFF511CE3u };
 } // namespace MacroUI
 
 namespace SyncUI
 {
-inline juce::Colour PANEL_BG { 0x00000000u };
-inline juce::Colour DARK_PURPLE { 0x00000000u };
-inline juce::Colour SERVER_ACCENT { 0x00000000u };
-inline juce::Colour PROGRESS_FILL { 0x00000000u };
-inline juce::Colour PRODUCT_HEADER_TEXT { 0x00000000u };
-inline juce::Colour ROW_ODD { 0x00000000u };
-inline juce::Colour ROW_CATEGORY_HEADER { 0x00000000u };
+inline juce::Colour PANEL_BG { 0xFF0C0213u };
+inline juce::Colour DARK_PURPLE { 0xFF1A0D2Eu };
+inline juce::Colour SERVER_ACCENT { 0xFFC315FFu };
+inline juce::Colour PROGRESS_FILL { 0xD9C315FFu };
+inline juce::Colour PRODUCT_HEADER_TEXT { 0xD9C315FFu };
+inline juce::Colour ROW_ODD { 0x0AFFFFFFu };
+inline juce::Colour ROW_CATEGORY_HEADER { 0x12FFFFFFu };
 } // namespace SyncUI
 
 namespace MacroVisualization
 {
-inline juce::Colour PANEL_BORDER { 0x00000000u };
-inline juce::Colour GLOW_PRIMARY { 0x00000000u };
-inline juce::Colour GLOW_SECONDARY { 0x00000000u };
+inline juce::Colour PANEL_BORDER { 0xFF2A2A44u };
+inline juce::Colour GLOW_PRIMARY { 0xFFAA14F0u };
+inline juce::Colour GLOW_SECONDARY { 0xFF5518FFu };
 } // namespace MacroVisualization
 
 namespace Onboarding
 {
-inline juce::Colour TEXT_PRIMARY { 0x00000000u };
-inline juce::Colour TEXT_PRIMARY_90 { 0x00000000u };
-inline juce::Colour TEXT_PRIMARY_85 { 0x00000000u };
-inline juce::Colour TEXT_PRIMARY_80 { 0x00000000u };
-inline juce::Colour TEXT_PRIMARY_70 { 0x00000000u };
-inline juce::Colour TEXT_PRIMARY_60 { 0x00000000u };
-inline juce::Colour TEXT_PRIMARY_50 { 0x00000000u };
-inline juce::Colour TEXT_PRIMARY_30 { 0x00000000u };
-inline juce::Colour WHITE_OVERLAY_05 { 0x00000000u };
-inline juce::Colour WHITE_OVERLAY_08 { 0x00000000u };
-inline juce::Colour WHITE_OVERLAY_12 { 0x00000000u };
-inline juce::Colour WHITE_OVERLAY_15 { 0x00000000u };
-inline juce::Colour WHITE_OVERLAY_19 { 0x00000000u };
-inline juce::Colour WHITE_OVERLAY_25 { 0x00000000u };
-inline juce::Colour WHITE_OVERLAY_37 { 0x00000000u };
-inline juce::Colour WHITE_OVERLAY_50 { 0x00000000u };
-inline juce::Colour CLOSE_X_COLOR { 0x00000000u };
-inline juce::Colour ACCENT_1 { 0x00000000u };
-inline juce::Colour SCROLLBAR_THUMB { 0x00000000u };
-inline juce::Colour ACCENT_2 { 0x00000000u };
+inline juce::Colour TEXT_PRIMARY { 0xFFFFFFFFu };
+inline juce::Colour TEXT_PRIMARY_90 { 0xE6FFFFFFu };
+inline juce::Colour TEXT_PRIMARY_85 { 0xD9FFFFFFu };
+inline juce::Colour TEXT_PRIMARY_80 { 0xCCFFFFFFu };
+inline juce::Colour TEXT_PRIMARY_70 { 0xB2FFFFFFu };
+inline juce::Colour TEXT_PRIMARY_60 { 0x99FFFFFFu };
+inline juce::Colour TEXT_PRIMARY_50 { 0x80FFFFFFu };
+inline juce::Colour TEXT_PRIMARY_30 { 0x4CFFFFFFu };
+inline juce::Colour WHITE_OVERLAY_05 { 0x0DFFFFFFu };
+inline juce::Colour WHITE_OVERLAY_08 { 0x14FFFFFFu };
+inline juce::Colour WHITE_OVERLAY_12 { 0x1FFFFFFFu };
+inline juce::Colour WHITE_OVERLAY_15 { 0x26FFFFFFu };
+inline juce::Colour WHITE_OVERLAY_19 { 0x30FFFFFFu };
+inline juce::Colour WHITE_OVERLAY_25 { 0x40FFFFFFu };
+inline juce::Colour WHITE_OVERLAY_37 { 0x5EFFFFFFu };
+inline juce::Colour WHITE_OVERLAY_50 { 0x80FFFFFFu };
+inline juce::Colour CLOSE_X_COLOR { 0xB2FFFFFFu };
+inline juce::Colour ACCENT_1 { 0xD9C315FFu };
+inline juce::Colour SCROLLBAR_THUMB { 0x80C315FFu };
+inline juce::Colour ACCENT_2 { 0xBFE519FFu };
 } // namespace Onboarding
 
 namespace Onboarding { namespace VSFlow {
-inline juce::Colour PANEL_BG { 0x00000000u };
-inline juce::Colour BORDER_GRAD_1 { 0x00000000u };
-inline juce::Colour INPUT_OUTLINE { 0x00000000u };
-inline juce::Colour BORDER_GRAD_2 { 0x00000000u };
-inline juce::Colour INPUT_OUTLINE_FOCUSED { 0x00000000u };
-inline juce::Colour BORDER_GRAD_3 { 0x00000000u };
-inline juce::Colour DISMISS_OUTLINE_HOVER { 0x00000000u };
-inline juce::Colour INPUT_TEXT { 0x00000000u };
-inline juce::Colour DISMISS_OUTLINE_NORMAL { 0x00000000u };
-inline juce::Colour LOCKED_TEXT { 0x00000000u };
-inline juce::Colour RESULT_HOVER_BG { 0x00000000u };
-inline juce::Colour TABLE_ROW_ALT_1 { 0x00000000u };
-inline juce::Colour TABLE_ROW_ALT_2 { 0x00000000u };
-inline juce::Colour TABLE_ROW_SELECTED { 0x00000000u };
-inline juce::Colour ALPHABET_BAR_TEXT { 0x00000000u };
-inline juce::Colour ICON_CIRCLE_OUTLINE { 0x00000000u };
-inline juce::Colour AXIS_LABEL { 0x00000000u };
-inline juce::Colour FORM_PLACEHOLDER { 0x00000000u };
-inline juce::Colour FORM_FIELD_BG { 0x00000000u };
-inline juce::Colour BUTTON_BG { 0x00000000u };
-inline juce::Colour TRACK_BG { 0x00000000u };
-inline juce::Colour GRID_MARKER { 0x00000000u };
-inline juce::Colour LEGEND_TEXT { 0x00000000u };
-inline juce::Colour MARKER_WHITE { 0x00000000u };
-inline juce::Colour INPUT_BG { 0x00000000u };
-inline juce::Colour PLACEHOLDER_TEXT { 0x00000000u };
-inline juce::Colour CIRCLE_BG { 0x00000000u };
+inline juce::Colour PANEL_BG { 0xFF000000u };
+inline juce::Colour BORDER_GRAD_1 { 0xFF511CE3u };
+inline juce::Colour INPUT_OUTLINE { 0xFF511CE3u };
+inline juce::Colour BORDER_GRAD_2 { 0xFFAA14F0u };
+inline juce::Colour INPUT_OUTLINE_FOCUSED { 0xFFAA14F0u };
+inline juce::Colour BORDER_GRAD_3 { 0xFFC916EAu };
+inline juce::Colour DISMISS_OUTLINE_HOVER { 0xFFFFFFFFu };
+inline juce::Colour INPUT_TEXT { 0xFFFFFFFFu };
+inline juce::Colour DISMISS_OUTLINE_NORMAL { 0x54FFFFFFu };
+inline juce::Colour LOCKED_TEXT { 0xCCFFFFFFu };
+inline juce::Colour RESULT_HOVER_BG { 0x1AFFFFFFu };
+inline juce::Colour TABLE_ROW_ALT_1 { 0x0FFFFFFFu };
+inline juce::Colour TABLE_ROW_ALT_2 { 0x05FFFFFFu };
+inline juce::Colour TABLE_ROW_SELECTED { 0x2EFFFFFFu };
+inline juce::Colour ALPHABET_BAR_TEXT { 0xD9FFFFFFu };
+inline juce::Colour ICON_CIRCLE_OUTLINE { 0x4CFFFFFFu };
+inline juce::Colour AXIS_LABEL { 0xCCFFFFFFu };
+inline juce::Colour FORM_PLACEHOLDER { 0xCCFFFFFFu };
+inline juce::Colour FORM_FIELD_BG { 0x1FFFFFFFu };
+inline juce::Colour BUTTON_BG { 0x1AFFFFFFu };
+inline juce::Colour TRACK_BG { 0x26FFFFFFu };
+inline juce::Colour GRID_MARKER { 0x40FFFFFFu };
+inline juce::Colour LEGEND_TEXT { 0xABFFFFFFu };
+inline juce::Colour MARKER_WHITE { 0x66FFFFFFu };
+inline juce::Colour INPUT_BG { 0xFF1A1A1Au };
+inline juce::Colour PLACEHOLDER_TEXT { 0xCCD3D3D3u };
+inline juce::Colour CIRCLE_BG { 0xFF060010u };
 }} // namespace Onboarding::VSFlow
 
 // Fixed colours taken from the start-up values of themeable slots; they keep those values under any theme.
