@@ -435,3 +435,11 @@ TEST_F (FamilyFixture, EnhancedMaxFilterModeWithoutLengthIsThePlainMagnitude)
     enhanced.enhancedLocalFullSidechainPass (0.1f, 0.2f, { 1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 10.0f, 30, true, 0, 5, 0 });
     EXPECT_FLOAT_EQ (enhanced.detectorLevels[0], 0.1f);
 }
+
+TEST (SimpleLimiterFamily, AsHardSafetyPullsAnOverFrameToTheCeilingAndLeavesTheOtherChannel)
+{
+    SimpleLimiterState safety;
+    const auto result = SimpleLimiterFamily::simpleFullSidechainPass (1.2f, 0.5f, { 1.0f, 0.0f, 0.0f, 0.02f, 0.0f }, safety, rate);
+    EXPECT_NEAR (1.2f * result.gain (0, 0), 1.0f, 1.0e-6f);
+    EXPECT_EQ (0.5f * result.gain (0, 1), 0.5f);
+}
