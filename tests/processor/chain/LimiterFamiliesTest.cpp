@@ -240,7 +240,8 @@ TEST_F (FamilyFixture, IxenLiveDetectorMatchesTheLookaheadWindowMaximumOnceWarm)
         ixen.fullSidechainPass (x, x, { 1.0f, 0.0f, 0.1f, 5.0f, lookahead });
         if (i < 16)
             continue;
-        const auto expected = *std::max_element (history.end() - lookahead, history.end());
+        const auto first = history.end() - std::min ((int) history.size(), lookahead);
+        const auto expected = *std::max_element (first, history.end());
         ASSERT_EQ (ixen.detectorLevels[0], expected) << "sample " << i;
     }
 }
