@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace
 {
@@ -54,7 +55,7 @@ PassResult SimpleLimiterFamily::simpleFullSidechainPass (float peakLeft, float p
         if (! (gainDb >= lowestGainDb))
             gainDb = lowestGainDb;
 
-        gains[c] = (float) std::pow (10.0, gainDb / 20.0);
+        gains[c] = (float) std::exp (gainDb * (std::numbers::ln10 / 20.0));   // 10^(gainDb / 20)
     }
 
     if (settings.link > 0.0f)
