@@ -63,7 +63,7 @@ public:
     void runPendingChainWork();
     void reportPendingLatency();
 
-    ParameterUpdateManager& getParameterUpdateManager() noexcept { return updateManager; }
+    ParameterUpdateManager& getUpdateManager() noexcept { return updateManager; }
     LimiterChain& getLimiterChain() noexcept { return limiterChain; }
     const BlockStatistics& getBlockStatistics() const noexcept { return blockStatistics; }
     BlockStatistics& getBlockStatistics() noexcept { return blockStatistics; }

@@ -49,7 +49,7 @@ void processBlockBenchmark (benchmark::State& state)
     const auto stageTwo = state.range (2) != 0;
 
     auto processor = std::make_unique<IXENLimiterAudioProcessor>();
-    auto& manager = processor->getParameterUpdateManager();
+    auto& manager = processor->getUpdateManager();
     manager.updateParameter ("typeLimiter1Slot1", (float) family);
     if (stageTwo)
     {

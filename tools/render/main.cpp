@@ -189,7 +189,7 @@ void applySetting (IXENLimiterAudioProcessor& processor, const juce::String& id,
         std::cerr << "brisolan_render: note: " << id << " is not a parameter of the tree; set in the value record only\n";
 
     // Straight into the value record as well, so the run does not depend on the listener wiring.
-    processor.getParameterUpdateManager().updateParameter (id, value);
+    processor.getUpdateManager().updateParameter (id, value);
     processor.requestParameterRefresh();
 }
 } // namespace

@@ -25,8 +25,8 @@ TEST_P (ReportedLatency, IsTheStageOneLookaheadCappedAtFifteenMilliseconds)
 {
     const auto& c = GetParam();
     IXENLimiterAudioProcessor processor;
-    processor.getParameterUpdateManager().updateParameter ("typeLimiter1Slot1", (float) c.family);
-    processor.getParameterUpdateManager().updateParameter (c.lookaheadId, c.lookaheadMs);
+    processor.getUpdateManager().updateParameter ("typeLimiter1Slot1", (float) c.family);
+    processor.getUpdateManager().updateParameter (c.lookaheadId, c.lookaheadMs);
     processor.setRateAndBufferSizeDetails (c.rate, 512);
     processor.prepareToPlay (c.rate, 512);
 

@@ -56,7 +56,7 @@ inline juce::AudioBuffer<float> makeTransients (int numSamples, double rate, flo
 // Sets one parameter the way the parameter listener does: the live record, then a refresh request.
 inline void setParameter (IXENLimiterAudioProcessor& processor, const juce::String& id, float value)
 {
-    processor.getParameterUpdateManager().updateParameter (id, value);
+    processor.getUpdateManager().updateParameter (id, value);
     processor.requestParameterRefresh();
 }
 
