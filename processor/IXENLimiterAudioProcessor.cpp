@@ -120,7 +120,7 @@ void IXENLimiterAudioProcessor::requestReset (int depth, bool keepSafetyLimiterS
 
 void IXENLimiterAudioProcessor::takeResetRequest (int depth, bool keepSafetyLimiterState)
 {
-    if (depth <= ResetLevel::none)
+    if (depth <= resetNone)
         return;
 
     const auto currentRate = getSampleRate();
@@ -131,10 +131,10 @@ void IXENLimiterAudioProcessor::takeResetRequest (int depth, bool keepSafetyLimi
     wasBypassed = updateManager.getLiveSnapshot().bypass.load();
     limiterChain.clearDelayLines();
 
-    if (depth >= ResetLevel::medium)
+    if (depth >= resetMedium)
         releaseResources (keepSafetyLimiterState, false);
 
-    if (depth >= ResetLevel::full)
+    if (depth >= resetFull)
     {
         // Preparing allocates, so the message thread does it under the callback lock; meanwhile the blocks
         // pass the latency-aligned dry signal.

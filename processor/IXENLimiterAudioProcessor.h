@@ -37,10 +37,10 @@ public:
     // Depth of a reset; each depth includes the ones below.
     enum ResetLevel : int32_t
     {
-        none = 0,      // nothing
-        minimal = 1,   // working buffers and delay lines, crossfade restarted
-        medium = 2,    // also the detectors and envelopes of every stage
-        full = 3       // also prepared again and every parameter re-applied
+        resetNone = 0,      // nothing
+        resetMinimal = 1,   // working buffers and delay lines, crossfade restarted
+        resetMedium = 2,    // also the detectors and envelopes of every stage
+        resetFull = 3       // also prepared again and every parameter re-applied
     };
 
     void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
@@ -122,7 +122,7 @@ private:
 
     std::atomic<bool> chainRebuildInProgress { false };
     std::atomic<bool> resetRequested { false };
-    std::atomic<int32_t> requestedResetLevel { ResetLevel::full };
+    std::atomic<int32_t> requestedResetLevel { resetFull };
     std::atomic<bool> resetIsSoft { true };
     std::atomic<bool> levelingRestartRequested { false };
     std::atomic<bool> fullPreparationPending { false };
