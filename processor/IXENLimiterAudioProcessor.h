@@ -5,6 +5,12 @@
 #include "processor/shadow/IxenLimiterShadowProcessor.h"
 #include "ui/visualisation/IXENVisualizationEngine.h"
 #include "ui/visualisation/SharedVisualization.h"
+#include "processor/chain/BlockStatistics.h"
+#include "processor/chain/BypassCrossfade.h"
+#include "processor/chain/BypassLatencyRing.h"
+#include "processor/chain/ChainLoadStatistics.h"
+#include "processor/chain/LimiterChain.h"
+#include "processor/chain/MessageThreadPoller.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -32,6 +38,53 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
+
+    //==============================================================================
+    // The limiter chain and its block driver.
+    using PassResult = ::PassResult;
+    using EnvelopeFollower = ::EnvelopeFollower;
+    using SimpleLimiterState = ::SimpleLimiterState;
+    using BiquadFilter = ::BiquadFilter;
+
+    // Depth of a reset; each depth includes the ones below.
+    enum ResetLevel : int32_t
+    {
+        resetNone = 0,      // nothing
+        resetMinimal = 1,   // working buffers and delay lines, crossfade restarted
+        resetMedium = 2,    // also the detectors and envelopes of every stage
+        resetFull = 3       // also prepared again and every parameter re-applied
+    };
+
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlockBypassed;
+
+    // keepSafetyLimiterState: the output hard safety keeps its state; fullRelease: the host's release.
+    void releaseResources (bool keepSafetyLimiterState, bool fullRelease);
+
+    // The chain pass of one block, on the block's own copy of the value record.
+    void processBlockInternal (juce::AudioBuffer<float>&, juce::MidiBuffer&, const MultibandParameterSnapshot&);
+    void updateAllParameters (const MultibandParameterSnapshot& record) noexcept { limiterChain.updateAllParameters (record); }
+    void feedBypassLatencyRing (const juce::AudioBuffer<float>& block) noexcept;
+
+    // Requests towards the audio thread, from any thread; taken at the start of the next block.
+    void requestReset (int depth, bool keepSafetyLimiterState = true) noexcept;
+    void requestLevelingRestart() noexcept { levelingRestartRequested.store (true); }
+    void requestParameterRefresh() noexcept { limiterChain.requestParameterRefresh(); }
+
+    // Message thread: runs a preparation that a full reset left for it and reports a changed latency.
+    void runPendingChainWork();
+    void reportPendingLatency();
+
+    ParameterUpdateManager& getUpdateManager() noexcept { return updateManager; }
+    LimiterChain& getLimiterChain() noexcept { return limiterChain; }
+    const BlockStatistics& getBlockStatistics() const noexcept { return blockStatistics; }
+    BlockStatistics& getBlockStatistics() noexcept { return blockStatistics; }
+    ChainLoadStatistics& getLoadStatistics() noexcept { return loadStatistics; }
+    int getReportedLatencySamples() const noexcept { return reportedLatencySamples.load(); }
+    bool isFullPreparationPending() const noexcept { return fullPreparationPending.load(); }
+
+    // Input, then output: momentary, short-term, integrated, loudness range, true peak left and right.
+    float getLoudnessReading (int index) const noexcept { return loudnessReadout[(size_t) index].load (std::memory_order_relaxed); }
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
@@ -73,8 +126,6 @@ public:
 
     IXENVisualization::IXENVisualizationEngine* getVisualizationEngine() noexcept { return visualizationEngine.get(); }
 
-    ParameterUpdateManager& getUpdateManager() noexcept { return updateManager; }
-
     static constexpr int numShadowProcessors = 3;
     IxenLimiterShadowProcessor* getShadowProcessor (int index) noexcept { return shadowProcessors[(size_t) index].get(); }
 
@@ -82,15 +133,29 @@ public:
     static const juce::StringArray& getUnobservedParameterIds();
 
     //==============================================================================
-    // The visualisation rings, written once per frame by the audio thread.
-    SharedVisualization::SharedVectorscopeBuffer vectorscopeBuffer;
-    SharedVisualization::SharedFFTBuffer fftBuffer;
-    SharedVisualization::SharedWaveformBuffer waveformBuffer;
-    SharedVisualization::SharedMeterBuffer meterBuffer;
-    SharedVisualization::SharedAdaptTimelineBuffer adaptTimelineBuffer;
-    SharedVisualization::SharedPolarSampleBuffer polarSampleBuffer;
-    SharedVisualization::SharedPolarLevelBuffer polarLevelBuffer;
-    std::atomic<uint64_t> visualFrameCounter { 0 };
+    // The visualisation rings, written once per frame by the audio thread. They take tens of megabytes,
+    // so they live in one block allocated with the processor and never reallocated.
+    struct VisualizationRings
+    {
+        SharedVisualization::SharedVectorscopeBuffer vectorscopeBuffer;
+        SharedVisualization::SharedFFTBuffer fftBuffer;
+        SharedVisualization::SharedWaveformBuffer waveformBuffer;
+        SharedVisualization::SharedMeterBuffer meterBuffer;
+        SharedVisualization::SharedAdaptTimelineBuffer adaptTimelineBuffer;
+        SharedVisualization::SharedPolarSampleBuffer polarSampleBuffer;
+        SharedVisualization::SharedPolarLevelBuffer polarLevelBuffer;
+        std::atomic<uint64_t> visualFrameCounter { 0 };
+    };
+
+    const std::unique_ptr<VisualizationRings> visualizationRings = std::make_unique<VisualizationRings>();
+    SharedVisualization::SharedVectorscopeBuffer& vectorscopeBuffer = visualizationRings->vectorscopeBuffer;
+    SharedVisualization::SharedFFTBuffer& fftBuffer = visualizationRings->fftBuffer;
+    SharedVisualization::SharedWaveformBuffer& waveformBuffer = visualizationRings->waveformBuffer;
+    SharedVisualization::SharedMeterBuffer& meterBuffer = visualizationRings->meterBuffer;
+    SharedVisualization::SharedAdaptTimelineBuffer& adaptTimelineBuffer = visualizationRings->adaptTimelineBuffer;
+    SharedVisualization::SharedPolarSampleBuffer& polarSampleBuffer = visualizationRings->polarSampleBuffer;
+    SharedVisualization::SharedPolarLevelBuffer& polarLevelBuffer = visualizationRings->polarLevelBuffer;
+    std::atomic<uint64_t>& visualFrameCounter = visualizationRings->visualFrameCounter;
 
 private:
     void handleAsyncUpdate() override;
@@ -120,6 +185,47 @@ private:
     std::array<std::unique_ptr<IxenLimiterShadowProcessor>, numShadowProcessors> shadowProcessors;
 
     std::unique_ptr<IXENVisualization::IXENVisualizationEngine> visualizationEngine;
+
+    //==============================================================================
+    // Limiter chain and block driver.
+    void processOneBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void bypassOneBlock (juce::AudioBuffer<float>& buffer) noexcept;
+    void takeResetRequest (int depth, bool keepSafetyLimiterState);
+    void restartInputLeveling() noexcept;
+    void passDelayedDry (juce::AudioBuffer<float>& buffer) noexcept;
+    void reportLatency (int latency);
+    void meterInputLoudness (const juce::AudioBuffer<float>& dry, const MultibandParameterSnapshot& record) noexcept;
+    void meterOutputLoudness (const juce::AudioBuffer<float>& processed, const MultibandParameterSnapshot& record) noexcept;
+    void resetLoudnessReadout() noexcept;
+
+    LimiterChain limiterChain;
+    BypassLatencyRing bypassRing;
+    BypassCrossfade crossfade;
+    BlockStatistics blockStatistics;
+    ChainLoadStatistics loadStatistics;
+    juce::AudioBuffer<float> workBuffer;
+    bool wasBypassed = false;
+    int preparedBlockSize = 0;
+    double preparedSampleRate = 0.0;
+
+    std::atomic<bool> chainRebuildInProgress { false };
+    std::atomic<bool> resetRequested { false };
+    std::atomic<int32_t> requestedResetLevel { resetFull };
+    std::atomic<bool> resetIsSoft { true };
+    std::atomic<bool> levelingRestartRequested { false };
+    std::atomic<bool> fullPreparationPending { false };
+    std::atomic<bool> shadowCallbacksSuppressed { false };
+    std::atomic<bool> selfTestRunning { false };
+    std::atomic<float> adaptDriveDb { 0.0f };
+
+    std::atomic<int> stageOneLatencySamples { 0 }, pendingLatencySamples { 0 }, appliedLatencySamples { 0 };
+    std::atomic<int> reportedLatencySamples { 0 };
+    std::atomic<bool> latencyReportPending { false };
+
+    std::array<std::atomic<float>, 12> loudnessReadout { -100.0f, -100.0f, -100.0f, 0.0f, -100.0f, -100.0f,
+                                                         -100.0f, -100.0f, -100.0f, 0.0f, -100.0f, -100.0f };
+
+    MessageThreadPoller chainWorkPoller { [this] { runPendingChainWork(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IXENLimiterAudioProcessor)
 };

@@ -1,0 +1,113 @@
+#include "processor/chain/BlockStatistics.h"
+
+#include <cmath>
+
+float BlockStatistics::peakOf (const juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (buffer.getNumChannels() == 0 || buffer.getNumSamples() == 0)
+        return 0.0f;
+
+    return buffer.getMagnitude (0, buffer.getNumSamples());
+}
+
+void BlockStatistics::beginTimedBlock() noexcept
+{
+    blockStartTicks = juce::Time::getHighResolutionTicks();
+}
+
+void BlockStatistics::measureTimedBlock (const juce::AudioBuffer<float>& output, double sampleRate) noexcept
+{
+    const auto numSamples = output.getNumSamples();
+    double sumOfSquares = 0.0;
+    auto clipped = false;
+
+    for (int c = 0; c < output.getNumChannels(); ++c)
+    {
+        const auto* data = output.getReadPointer (c);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            sumOfSquares += (double) data[i] * data[i];
+            clipped = clipped || std::abs (data[i]) > 1.0f;
+        }
+    }
+
+    const auto count = output.getNumChannels() * numSamples;
+    const auto rms = count > 0 ? std::sqrt (sumOfSquares / count) : 0.0;
+
+    if (previousOutputRms > 0.001 && rms < 0.0001)
+    {
+        dropoutDetected.store (true);
+        ++dropoutCount;
+    }
+
+    previousOutputRms = rms;
+
+    if (clipped)
+    {
+        clipDetected.store (true);
+        ++clipCount;
+    }
+
+    const auto elapsedMs = (double) (juce::Time::getHighResolutionTicks() - blockStartTicks)
+                         / (double) juce::Time::getHighResolutionTicksPerSecond() * 1000.0;
+    lastBlockMs.store (elapsedMs);
+    averageBlockMs.store ((1.0 - blockTimeSmoothing) * averageBlockMs.load() + blockTimeSmoothing * elapsedMs);
+    peakBlockMs.store (std::max (peakBlockMs.load(), elapsedMs));
+
+    if (sampleRate > 0.0 && numSamples > 0)
+    {
+        const auto budgetMs = numSamples * 1000.0 / sampleRate;
+        blockLoadPercent.store (elapsedMs / budgetMs * 100.0);
+
+        if (elapsedMs >= 0.98 * budgetMs)
+        {
+            overrunDetected.store (true);
+            ++overrunCount;
+        }
+    }
+
+    glitchDetected.store (dropoutDetected.load() || clipDetected.load() || overrunDetected.load());
+}
+
+void BlockStatistics::endBlock (const juce::AudioBuffer<float>& output, float blockInputPeak, bool timed, double sampleRate) noexcept
+{
+    if (timed)
+        measureTimedBlock (output, sampleRate);
+
+    const auto index = ++processedBlockCount;
+    lastBlockMillis.store (juce::Time::getMillisecondCounter());
+
+    const auto peak = peakOf (output);
+    outputPeak.store (peak);
+    inputPeak.store (blockInputPeak);
+
+    if (peak < 0.0001f || output.getNumSamples() == 0 || output.getNumChannels() == 0)
+    {
+        const auto silentBefore = consecutiveSilentBlocks.fetch_add (1);
+        ++silentBlockCount;
+
+        if (silentBefore == 0 && blockInputPeak > 0.01f && ! silenceWithInputLatched.load())
+        {
+            silenceWithInputLatched.store (true);
+            silenceEventInputPeak.store (blockInputPeak);
+            silenceEventOutputPeak.store (peak);
+            silenceEventBlockIndex.store (index);
+        }
+    }
+    else
+    {
+        consecutiveSilentBlocks.store (0);
+    }
+}
+
+void BlockStatistics::clearEvents() noexcept
+{
+    for (auto* flag : { &glitchDetected, &dropoutDetected, &clipDetected, &overrunDetected, &silenceWithInputLatched })
+        flag->store (false);
+
+    for (auto* counter : { &dropoutCount, &clipCount, &overrunCount })
+        counter->store (0);
+
+    peakBlockMs.store (0.0);
+}

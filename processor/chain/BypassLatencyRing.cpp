@@ -1,0 +1,82 @@
+#include "processor/chain/BypassLatencyRing.h"
+
+#include <cmath>
+
+int BypassLatencyRing::lengthFor (double sampleRate, int blockSize) noexcept
+{
+    const auto lookaheadRoom = sampleRate > 0.0 ? (int) std::ceil (0.015 * sampleRate) : 0;
+    return lookaheadRoom + 65572 + std::max (1, blockSize) + 1;
+}
+
+void BypassLatencyRing::prepare (int numChannels, double sampleRate, int blockSize)
+{
+    const auto channels = std::max (1, numChannels);
+    length = lengthFor (sampleRate, blockSize);
+    ring.setSize (channels, length, false, true, true);
+    ring.clear();
+    delayed.setSize (channels, std::max (1, blockSize), false, true, true);
+    delayed.clear();
+    writePosition = 0;
+}
+
+void BypassLatencyRing::feed (const juce::AudioBuffer<float>& input, int latencySamples) noexcept
+{
+    const auto numSamples = input.getNumSamples();
+
+    if (length < 1 || ring.getNumSamples() < length || numSamples <= 0)
+        return;
+
+    if (delayed.getNumChannels() != ring.getNumChannels() || delayed.getNumSamples() != numSamples)
+        delayed.setSize (ring.getNumChannels(), numSamples, false, false, true);
+
+    const auto delay = juce::jlimit (0, length - 1, latencySamples);
+    const auto channels = std::min (ring.getNumChannels(), input.getNumChannels());
+
+    for (int c = 0; c < channels; ++c)
+    {
+        const auto* in = input.getReadPointer (c);
+        auto* store = ring.getWritePointer (c);
+        auto* out = delayed.getWritePointer (c);
+        auto index = writePosition;
+        auto readIndex = writePosition - delay;
+        if (readIndex < 0)
+            readIndex += length;
+
+        for (int k = 0; k < numSamples; ++k)
+        {
+            store[index] = in[k];   // written first: with no delay the output is the input
+            out[k] = store[readIndex];
+
+            if (++index == length)
+                index = 0;
+            if (++readIndex == length)
+                readIndex = 0;
+        }
+    }
+
+    if (input.getNumChannels() < ring.getNumChannels() && ! delayed.hasBeenCleared())
+        for (int c = input.getNumChannels(); c < ring.getNumChannels(); ++c)
+            delayed.clear (c, 0, numSamples);
+
+    writePosition = (writePosition + numSamples) % length;
+}
+
+bool BypassLatencyRing::replaceWithDelayed (juce::AudioBuffer<float>& target, int numChannels) const noexcept
+{
+    const auto numSamples = target.getNumSamples();
+
+    if (! hasDelayedBlock (numSamples))
+        return false;
+
+    const auto channels = std::min ({ numChannels, target.getNumChannels(), delayed.getNumChannels() });
+
+    for (int c = 0; c < channels; ++c)
+    {
+        if (delayed.hasBeenCleared())
+            target.clear (c, 0, numSamples);
+        else
+            target.copyFrom (c, 0, delayed, c, 0, numSamples);
+    }
+
+    return true;
+}

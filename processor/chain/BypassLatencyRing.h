@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+// Every block also runs through this ring and comes back delayed by the reported latency, so that the
+// dry signal of "bypass" and of the host's bypass stays sample-aligned with the processed signal.
+class BypassLatencyRing
+{
+public:
+    // Allocates: the ring is far longer than any latency (about 1.4 s at 48 kHz).
+    void prepare (int numChannels, double sampleRate, int blockSize);
+
+    // Writes the block into the ring and reads it back `latencySamples` (clamped to the ring) earlier.
+    void feed (const juce::AudioBuffer<float>& input, int latencySamples) noexcept;
+
+    // Copies the delayed block over the first channels of target (cleared where the delayed buffer is
+    // clear). False when the ring is not prepared or holds fewer samples than the block.
+    bool replaceWithDelayed (juce::AudioBuffer<float>& target, int numChannels) const noexcept;
+
+    bool hasDelayedBlock (int numSamples) const noexcept { return length > 0 && delayed.getNumSamples() >= numSamples; }
+    const juce::AudioBuffer<float>& getDelayed() const noexcept { return delayed; }
+    int getLength() const noexcept { return length; }
+    int getWritePosition() const noexcept { return writePosition; }
+
+    static int lengthFor (double sampleRate, int blockSize) noexcept;
+
+private:
+    juce::AudioBuffer<float> ring, delayed;
+    int length = 0;
+    int writePosition = 0;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+// Conversions every stage of the limiter chain shares. Two forms of one-pole time constant coexist on
+// purpose: the IXEN pass-1 and standard families use exp(-1 / (t * rate)), the simple and enhanced
+// families and the hard safety use the 10-90 % rise time exp(-ln 9 / (t * rate)).
+namespace ChainMath
+{
+inline constexpr double ln9 = 2.1972245773362196;
+inline constexpr float outputTrim = 0.988553107f;   // -0.1 dB on every limited sample
+
+// dB to linear gain in single precision; -100 dB and below is silence.
+inline float decibelsToGain (float db) noexcept
+{
+    return db > -100.0f ? ::exp10f (db * 0.05f) : 0.0f;
+}
+
+// exp(-1 / (t * 0.001 * rate)) for a time in ms; only meaningful for t > 0 (callers keep the old value else).
+inline float onePoleCoefficient (float ms, float sampleRate) noexcept
+{
+    return std::exp (-1.0f / (ms * 0.001f * sampleRate));
+}
+
+// The 10-90 % rise-time coefficient for a time in ms, 0 for t <= 0.
+inline double riseCoefficient (double ms, double sampleRate) noexcept
+{
+    return ms > 0.0 ? std::exp (-ln9 / (ms * 0.001 * sampleRate)) : 0.0;
+}
+
+// Look-ahead of a time in ms as the chain pass counts it: trunc(t * (float) rate / 1000 + 0.5), at least 1.
+inline int lookaheadSamples (float ms, double sampleRate) noexcept
+{
+    const auto samples = ms * (float) sampleRate / 1000.0f + 0.5f;
+    return samples >= 2.0f ? (int) std::min (samples, 1.0e9f) : 1;
+}
+
+// The same rounding in double precision, as preparation and the parameter application store it.
+inline int lookaheadSamplesPrecise (double ms, double sampleRate) noexcept
+{
+    return std::max (1, (int) std::min (ms * sampleRate / 1000.0 + 0.5, 1.0e9));
+}
+} // namespace ChainMath

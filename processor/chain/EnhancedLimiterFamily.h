@@ -1,0 +1,67 @@
+#pragma once
+
+#include "processor/chain/DetectionMode.h"
+#include "processor/chain/IxenSlidingMaxBank.h"
+#include "processor/chain/LookaheadRing.h"
+#include "processor/chain/PassResult.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+
+// One stage of the "ENHANCED" family: the look-ahead maximum (or, while warming up, its own window maximum
+// with a peak hold), raised towards a running average of recent levels, linked with a bounded amount,
+// followed by an envelope with 10-90 % attack and release times; the gain is 1 / envelope above 1.
+class EnhancedLimiterFamily
+{
+public:
+    EnhancedLimiterFamily (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse);
+
+    // Allocates: the look-ahead ring at its fixed capacity, the hold and average rings at `workLength`.
+    void reserve (int workLength);
+    void setSampleRate (double newSampleRate) noexcept { sampleRate = (float) newSampleRate; }
+
+    struct Settings
+    {
+        float threshold = 1.0f;
+        float link = 0.0f;
+        float driveGain = 1.0f;         // scales `outputs` only
+        float averageWeight = 0.0f;
+        float attackMs = 0.0f, releaseMs = 0.0f;
+        int lookahead = 1;
+        bool maxFilterOn = false;
+        int maxFilterLength = 0;        // M, samples
+        int holdSamples = 0;            // H
+        int averageSize = 0;            // S, samples
+        bool bufferDefense = true;
+    };
+
+    PassResult enhancedLocalFullSidechainPass (float left, float right, const Settings& settings) noexcept;
+
+    // Rings cleared, detectors emptied, envelopes and hold state zeroed; the held lengths go back to the
+    // largest the rings can serve.
+    void resetSidechainState (int workLength) noexcept;
+    void zeroRunningState() noexcept;                        // holds, sums and their positions
+
+    // The lengths the parameters last asked for; a change starts the running state again.
+    bool applyLengths (int maxFilterLength, int averageSize) noexcept;
+
+    const void* holdKey() const noexcept { return &holdRing; }
+
+    LookaheadRing ring;
+    juce::AudioBuffer<float> holdRing, averageRing;
+    std::array<int, 2> maxFilterPos {}, averagePos {}, holdCount {};
+    std::array<float, 2> heldPeak {}, averageSum {}, envelope {}, detectorLevels {};
+    int warmupCounter = 0;
+    int heldMaxFilterLength = 0, heldAverageSize = 0;
+
+private:
+    float holdStage (int channel, float x, const Settings& settings) noexcept;
+
+    IxenSlidingMaxBank& bank;
+    DetectionMode mode;
+    float sampleRate = 44100.0f;
+
+    float cachedAttackMs = -1.0f, cachedReleaseMs = -1.0f, cachedRate = 0.0f;
+    float attackCoeff = 0.0f, releaseCoeff = 0.0f;
+};

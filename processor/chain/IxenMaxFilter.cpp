@@ -1,0 +1,59 @@
+#include "processor/chain/IxenMaxFilter.h"
+
+#include <algorithm>
+
+IxenMaxFilter::IxenMaxFilter()
+{
+    setup (20, 10);
+}
+
+void IxenMaxFilter::reserve (int capacity)
+{
+    if (slidingMax.getCapacity() < capacity)
+    {
+        slidingMax.prepare (capacity);
+        slidingMax.setWindow (bufferLength);
+    }
+}
+
+void IxenMaxFilter::setup (int newBufferLength, int newHoldSamples)
+{
+    bufferLength = std::max (newBufferLength, 1);
+    holdSamples = std::max (newHoldSamples, 1);
+
+    if (slidingMax.getCapacity() < bufferLength)
+        slidingMax.prepare (bufferLength);
+
+    slidingMax.setWindow (std::min (bufferLength, slidingMax.getCapacity()));
+    heldPeak = 0.0f;
+    holdCounter = 0;
+}
+
+void IxenMaxFilter::clearHistory() noexcept
+{
+    slidingMax.clear();
+    heldPeak = 0.0f;
+    holdCounter = 0;
+}
+
+float IxenMaxFilter::process (float x) noexcept
+{
+    const auto m = slidingMax.push (x);
+
+    if (m > heldPeak)
+    {
+        heldPeak = m;
+        holdCounter = holdSamples;
+        return m;
+    }
+
+    if (holdCounter > 1)
+    {
+        --holdCounter;
+        return heldPeak;
+    }
+
+    holdCounter = 0;   // stops here instead of counting down for ever
+    heldPeak = m;
+    return m;
+}

@@ -1,0 +1,208 @@
+#include "processor/chain/IxenPassOneFamily.h"
+
+#include "processor/chain/ChainMath.h"
+
+#include <cmath>
+
+IxenPassOneFamily::IxenPassOneFamily (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse)
+    : bank (bankToUse), mode (modeToUse),
+      smoothingCoefficients (new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f))
+{
+    for (auto& filter : smoothingFilters)
+    {
+        filter.coefficients = smoothingCoefficients;
+        filter.reset();
+    }
+}
+
+void IxenPassOneFamily::reserve()
+{
+    ring.reserve (2);
+
+    for (auto& filter : maxFilters)
+        filter.reserve (512);
+}
+
+PassResult IxenPassOneFamily::fullSidechainPass (float left, float right, const Settings& settings) noexcept
+{
+    PassResult result;
+    const auto length = ring.getLength();
+    const auto window = length > 0 ? std::max (1, std::min (settings.lookahead, length)) : 1;
+    const auto warmingUp = mode == DetectionMode::shadow || settings.maxFilterOn || warmupCounter < 16;
+    std::array<float, 2> levels {};
+
+    for (int c = 0; c < 2; ++c)
+    {
+        const auto x = c == 0 ? left : right;
+        const auto a = std::isnan (x) ? 0.0f : std::abs (x);
+        float peak;
+
+        if (length > 0 && ring.hasChannel (c))
+        {
+            const auto w = ring.takeWritePosition (c, mode == DetectionMode::shadow || settings.bufferDefense);
+            auto read = w - window + 1;   // the sample that leaves the window; w < length, window in 1..length
+            read = read < 0 ? read + length : (read >= length ? read - length : read);
+            ring.readPosition[(size_t) c] = read;
+            ring.write (c, a);
+
+            const auto retained = bank.feedRetained (ring.key(), c, window, a, ring.getReadPointer (c), length,
+                                                     ring.writePosition[(size_t) c]);
+            peak = warmingUp ? maxFilters[(size_t) c].process (a) : retained;
+        }
+        else
+        {
+            peak = warmingUp ? maxFilters[(size_t) c].process (a) : a;
+        }
+
+        auto level = peak / settings.threshold;
+
+        if (! std::isfinite (level) || level < 0.0f)
+            level = 0.0f;
+
+        if (settings.detectorFilterOn)
+        {
+            auto& filter = smoothingFilters[(size_t) c];
+            const auto y = filter.processSample (level);
+
+            if (std::isfinite (y))
+            {
+                level = std::max (y, 0.0f);
+            }
+            else
+            {
+                filter.reset();
+                level = 0.0f;
+            }
+        }
+
+        levels[(size_t) c] = level;
+        detectorLevels[(size_t) c] = level;
+    }
+
+    if (settings.link > 0.0f)
+    {
+        const auto l = levels[0], r = levels[1];
+        levels[0] = std::max (l, settings.link * r);
+        levels[1] = std::max (r, settings.link * l);
+    }
+
+    storeCoefficients (settings.attackMs, settings.releaseMs);
+
+    for (int c = 0; c < 2; ++c)
+    {
+        auto& follower = followers[(size_t) c];
+        const auto level = levels[(size_t) c];
+        const auto coeff = level > follower.envelope ? follower.attackCoeff : follower.releaseCoeff;
+        follower.envelope = coeff * (follower.envelope - level) + level;
+
+        const auto envelope = follower.envelope;
+        result.gain (0, c) = std::isfinite (envelope) && envelope > 1.0f ? 1.0f / envelope : 1.0f;
+    }
+
+    if (mode == DetectionMode::live && ! settings.maxFilterOn && warmupCounter < 16)
+        ++warmupCounter;
+
+    return result;
+}
+
+void IxenPassOneFamily::storeCoefficients (float attackMs, float releaseMs) noexcept
+{
+    if (attackMs > 0.0f)
+    {
+        if (attackMs != cachedAttackMs || sampleRate != cachedAttackRate)
+        {
+            cachedAttackMs = attackMs;
+            cachedAttackRate = sampleRate;
+            cachedAttackCoeff = ChainMath::onePoleCoefficient (attackMs, sampleRate);
+        }
+
+        for (auto& follower : followers)
+            follower.attackCoeff = cachedAttackCoeff;
+    }
+
+    if (releaseMs > 0.0f)
+    {
+        if (releaseMs != cachedReleaseMs || sampleRate != cachedReleaseRate)
+        {
+            cachedReleaseMs = releaseMs;
+            cachedReleaseRate = sampleRate;
+            cachedReleaseCoeff = ChainMath::onePoleCoefficient (releaseMs, sampleRate);
+        }
+
+        for (auto& follower : followers)
+            follower.releaseCoeff = cachedReleaseCoeff;
+    }
+}
+
+void IxenPassOneFamily::setEnvelopeTimes (float attackMs, float releaseMs) noexcept
+{
+    storeCoefficients (attackMs, releaseMs);
+}
+
+void IxenPassOneFamily::resetSidechainState() noexcept
+{
+    ring.clear();
+    bank.emptyEntry (ring.key());
+    zeroEnvelopes();
+    detectorLevels = {};
+    warmupCounter = 0;
+    ring.zeroPositions();
+    resetSmoothingFilters();
+}
+
+void IxenPassOneFamily::zeroEnvelopes() noexcept
+{
+    for (auto& follower : followers)
+        follower.envelope = 0.0f;
+}
+
+void IxenPassOneFamily::resetSmoothingFilters() noexcept
+{
+    for (auto& filter : smoothingFilters)
+        filter.reset();
+}
+
+void IxenPassOneFamily::writeSmoothingCoefficients (float b0, float b1, float b2, float a1, float a2) noexcept
+{
+    // Written in place: the filters share this one coefficient set, and nothing is allocated here.
+    auto* raw = smoothingCoefficients->getRawCoefficients();
+    raw[0] = b0;
+    raw[1] = b1;
+    raw[2] = b2;
+    raw[3] = a1;
+    raw[4] = a2;
+    resetSmoothingFilters();
+}
+
+void IxenPassOneFamily::designSmoothingFilter (float cutoffHz, float slope) noexcept
+{
+    // Above Nyquist the bilinear design turns unstable; the cutoff range reaches it at low sample rates.
+    const auto cutoff = std::min (cutoffHz, 0.49f * sampleRate);
+    const auto k = std::tan (juce::MathConstants<float>::pi * cutoff / sampleRate);
+    const auto l = 1.0f / k;
+    const auto d = slope > 0.0f ? 1.0f / (slope / 20.0f + 0.7071f) : 1.4142271f;
+    const auto m = d * l;
+    const auto n = 1.0f / (m + 1.0f + l * l);
+    writeSmoothingCoefficients (n, 2.0f * n, n, 2.0f * n * (1.0f - l * l), n * (1.0f - m + l * l));
+}
+
+void IxenPassOneFamily::designButterworthSmoothingFilter (float cutoffHz) noexcept
+{
+    const auto cutoff = std::min (cutoffHz, 0.49f * sampleRate);
+    const auto k = 1.0f / std::tan (cutoff * juce::MathConstants<float>::pi / sampleRate);
+    const auto sqrt2 = 1.4142135f;
+    const auto n = 1.0f / (1.0f + sqrt2 * k + k * k);
+    writeSmoothingCoefficients (n, 2.0f * n, n, 2.0f * (1.0f - k * k) * n, (1.0f - sqrt2 * k + k * k) * n);
+}
+
+void IxenPassOneFamily::setUpMaxFilters (int length, int hold)
+{
+    for (auto& filter : maxFilters)
+        filter.setup (length, hold);
+}
+
+void IxenPassOneFamily::clearMaxFilterHistories() noexcept
+{
+    for (auto& filter : maxFilters)
+        filter.clearHistory();
+}

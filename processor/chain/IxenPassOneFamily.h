@@ -1,0 +1,68 @@
+#pragma once
+
+#include "processor/chain/DetectionMode.h"
+#include "processor/chain/EnvelopeFollower.h"
+#include "processor/chain/IxenMaxFilter.h"
+#include "processor/chain/IxenSlidingMaxBank.h"
+#include "processor/chain/LookaheadRing.h"
+#include "processor/chain/PassResult.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+
+// One stage of the "IXEN_PASS1" family: a brick-wall peak limiter. The peak of the look-ahead window,
+// relative to the threshold, drives a one-pole attack/release envelope; the gain is 1 / envelope above 1.
+class IxenPassOneFamily
+{
+public:
+    IxenPassOneFamily (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse);
+
+    void reserve();                                    // allocates the ring and the max-filter capacity
+    void setSampleRate (double newSampleRate) noexcept { sampleRate = (float) newSampleRate; }
+
+    struct Settings
+    {
+        float threshold = 1.0f;        // linear, levels are divided by it
+        float link = 0.0f;
+        float attackMs = 0.0f, releaseMs = 0.0f;
+        int lookahead = 1;             // samples
+        bool detectorFilterOn = false;
+        bool maxFilterOn = false;
+        bool bufferDefense = true;
+    };
+
+    PassResult fullSidechainPass (float left, float right, const Settings& settings) noexcept;
+
+    // Sidechain back to silence: ring, detectors, envelopes, levels, warm-up, smoothing filter state.
+    void resetSidechainState() noexcept;
+
+    void setEnvelopeTimes (float attackMs, float releaseMs) noexcept;   // a time <= 0 keeps its coefficient
+    void designSmoothingFilter (float cutoffHz, float slope) noexcept;  // low-pass with a slope-driven Q
+    void designButterworthSmoothingFilter (float cutoffHz) noexcept;
+    void setUpMaxFilters (int length, int hold);
+    void clearMaxFilterHistories() noexcept;
+    void zeroEnvelopes() noexcept;
+    void resetSmoothingFilters() noexcept;
+
+    LookaheadRing ring;
+    std::array<EnvelopeFollower, 2> followers;
+    std::array<float, 2> detectorLevels {};
+    int warmupCounter = 0;
+    std::array<IxenMaxFilter, 2> maxFilters;
+
+private:
+    void storeCoefficients (float attackMs, float releaseMs) noexcept;
+    void writeSmoothingCoefficients (float b0, float b1, float b2, float a1, float a2) noexcept;
+
+    IxenSlidingMaxBank& bank;
+    DetectionMode mode;
+    float sampleRate = 44100.0f;
+
+    juce::dsp::IIR::Coefficients<float>::Ptr smoothingCoefficients;
+    std::array<juce::dsp::IIR::Filter<float>, 2> smoothingFilters;
+
+    // The coefficient of the last time seen, so the per-sample pass does not call exp() again for it.
+    float cachedAttackMs = -1.0f, cachedAttackCoeff = 0.0f, cachedAttackRate = 0.0f;
+    float cachedReleaseMs = -1.0f, cachedReleaseCoeff = 0.0f, cachedReleaseRate = 0.0f;
+};

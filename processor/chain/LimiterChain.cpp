@@ -1,0 +1,954 @@
+#include "processor/chain/LimiterChain.h"
+
+#include "processor/chain/ChainMath.h"
+#include "processor/chain/NonFiniteSamples.h"
+#include "processor/parameters/MultibandParameterSnapshot.h"
+
+#include <cmath>
+
+namespace
+{
+enum Family
+{
+    ixenFamily = 0,
+    simpleFamily = 1,
+    standardFamily = 2,
+    enhancedFamily = 3
+};
+
+// Slots of the look-ahead lengths the parameter application compares against.
+enum LookaheadSlot
+{
+    ixenStageOne,
+    ixenStageTwo,
+    simpleStageOne,
+    standardStageOne,
+    standardStageTwo,
+    enhancedStageOne,
+    enhancedStageTwo
+};
+
+constexpr int maxFilterCapacity = 512;   // the largest IXEN max-filter length a parameter can ask for
+
+void clearIfNeeded (juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (! buffer.hasBeenCleared())
+        buffer.clear();
+}
+
+// Sizes a buffer without giving back storage; allocates only when it must grow.
+void sizeAndClear (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples)
+{
+    buffer.setSize (numChannels, numSamples, false, true, true);
+    clearIfNeeded (buffer);
+}
+
+float recordLookaheadMs (const MultibandParameterSnapshot& r, int family) noexcept
+{
+    switch (family)
+    {
+        case simpleFamily:   return r.lookaheadSimpleLimiter1Slot1.load();
+        case standardFamily: return r.standardLookaheadL1S1.load();
+        case enhancedFamily: return r.enhancedLookaheadL1S1.load();
+        default:             return r.lookaheadLimiter1Slot1.load();
+    }
+}
+} // namespace
+
+struct LimiterChain::BlockConstants
+{
+    float inputGain = 1.0f, driveGain = 1.0f, outputGain = 1.0f, thresholdComp = 1.0f;
+    int stageOneFamily = 0, stageTwoFamily = 0;
+    int stageOneLookahead = 1;   // samples, of the stage-1 family
+    bool stageTwoEnabled = false;
+    bool softSafetyOn = false, hardSafetyOn = false;
+    int softSafetyAlgorithm = 0, softSafetyReferenceMode = 2;
+
+    IxenPassOneFamily::Settings ixen[2];
+    StandardLimiterFamily::Settings standard[2];
+    EnhancedLimiterFamily::Settings enhanced[2];
+    SimpleLimiterFamily::Settings simple[2], safety;
+    int simpleLookahead = 1;
+};
+
+LimiterChain::LimiterChain (DetectionMode detectionMode)
+    : mode (detectionMode),
+      ixenStages { IxenPassOneFamily { bank, detectionMode }, IxenPassOneFamily { bank, detectionMode } },
+      standardStages { StandardLimiterFamily { bank, detectionMode }, StandardLimiterFamily { bank, detectionMode } },
+      enhancedStages { EnhancedLimiterFamily { bank, detectionMode }, EnhancedLimiterFamily { bank, detectionMode } }
+{
+    for (auto& stage : ixenStages)
+        for (auto& filter : stage.maxFilters)
+            filter.reserve (maxFilterCapacity);
+
+    for (auto& stage : standardStages)
+        for (auto& filter : stage.maxFilters)
+            filter.reserve (maxFilterCapacity);
+}
+
+//==============================================================================
+int LimiterChain::selectProcessingMode (double rate, int typeStageOne, int typeStageTwo, bool stageTwoEnabled) noexcept
+{
+    const auto enhancedInUse = typeStageOne == 3 || (typeStageTwo == 3 && stageTwoEnabled);
+    const auto standardInUse = typeStageOne == 2 || (typeStageTwo == 2 && stageTwoEnabled);
+
+    if (rate > 196000.0)
+        return 3;
+    if (rate >= 96000.0 && enhancedInUse)
+        return 1;
+    if (rate > 48000.0 && standardInUse)
+        return 2;
+    return 0;
+}
+
+int LimiterChain::stageOneLatency (const MultibandParameterSnapshot& record, double rate) noexcept
+{
+    const auto lookahead = ChainMath::lookaheadSamples (recordLookaheadMs (record, familyOf (record.typeLimiter1Slot1.load())), rate);
+    const auto cap = rate > 0.0 ? std::max (1, (int) std::ceil (15.0 * rate / 1000.0)) : 1;
+    return std::min (cap, lookahead);
+}
+
+int LimiterChain::preparedLatency (const MultibandParameterSnapshot& record, double rate) noexcept
+{
+    return rate > 0.0 ? stageOneLatency (record, rate) : 0;
+}
+
+int LimiterChain::workLength() const noexcept
+{
+    return std::max (1, maximumBlockSize) + (int) (0.02 * sampleRate);
+}
+
+int LimiterChain::lookaheadBufferLength() const noexcept
+{
+    return std::clamp ((int) (0.02f * (float) sampleRate + 0.5f) + maximumBlockSize, 1, LookaheadRing::capacity);
+}
+
+bool LimiterChain::isReady() const noexcept
+{
+    for (const auto& line : delayLines)
+        if (line.getNumSamples() == 0)
+            return false;
+
+    for (int stage = 0; stage < 2; ++stage)
+        if (ixenStages[(size_t) stage].ring.getLength() == 0 || standardStages[(size_t) stage].ring.getLength() == 0
+            || enhancedStages[(size_t) stage].ring.getLength() == 0)
+            return false;
+
+    return maximumBlockSize > 0;
+}
+
+void LimiterChain::requestWarmup() noexcept
+{
+    processingMode.store (4);
+    warmupState.store (1);
+}
+
+void LimiterChain::reselectProcessingMode (const MultibandParameterSnapshot& record) noexcept
+{
+    if (processingMode.load() == 4 && warmupState.load() != 0)
+        return;
+
+    processingMode.store (selectProcessingMode (sampleRate, record.typeLimiter1Slot1.load(), record.typeLimiter2Slot1.load(),
+                                                record.enabledSimpleLimiter2Slot1.load()));
+}
+
+//==============================================================================
+void LimiterChain::prepare (double newSampleRate, int maximumBlock, int numInputs, int numOutputs,
+                            const MultibandParameterSnapshot& record)
+{
+    sampleRate = newSampleRate;
+    maximumBlockSize = std::max (1, maximumBlock);
+    numInputChannels = std::max (0, numInputs);
+    numOutputChannels = std::max (0, numOutputs);
+
+    for (int stage = 0; stage < 2; ++stage)
+    {
+        ixenStages[(size_t) stage].setSampleRate (sampleRate);
+        standardStages[(size_t) stage].setSampleRate (sampleRate);
+        enhancedStages[(size_t) stage].setSampleRate (sampleRate);
+    }
+
+    bank.removeAll();
+
+    if (! (processingMode.load() == 4 && warmupState.load() != 0))
+        reselectProcessingMode (record);
+
+    const auto lookaheadOf = [this] (float ms) { return ChainMath::lookaheadSamplesPrecise (ms, sampleRate); };
+    storedLookaheads = { lookaheadOf (record.lookaheadLimiter1Slot1.load()), lookaheadOf (record.lookaheadLimiter2Slot1.load()),
+                         lookaheadOf (record.lookaheadSimpleLimiter1Slot1.load()), lookaheadOf (record.standardLookaheadL1S1.load()),
+                         lookaheadOf (record.standardLookaheadL2S1.load()), lookaheadOf (record.enhancedLookaheadL1S1.load()),
+                         lookaheadOf (record.enhancedLookaheadL2S1.load()) };
+
+    for (auto& stage : ixenStages)
+        stage.reserve();
+    for (auto& stage : standardStages)
+        stage.reserve();
+
+    // The parameter application may later give the delay lines the look-ahead length; storage for both
+    // is taken here so that the audio thread never grows them.
+    const auto work = workLength();
+    const auto lineChannels = std::max (4, 2 * numInputChannels);
+
+    for (size_t f = 0; f < delayLines.size(); ++f)
+    {
+        delayLines[f].setSize (lineChannels, std::max (work, lookaheadBufferLength()), false, true, true);
+        sizeAndClear (delayLines[f], lineChannels, work);
+        delayWritePositions[f] = 0;
+    }
+
+    simplePeakWindow.reserve (std::max (work, lookaheadBufferLength()));
+
+    sizeAndClear (gainReductionBuffer, 2, maximumBlockSize);
+    sizeAndClear (preSafetyBuffer, 2, maximumBlockSize);
+    sizeAndClear (dryCopy, std::max ({ 2, numInputChannels, numOutputChannels }), maximumBlockSize);
+
+    const float attacks[2] = { record.attackLimiter1Slot1.load(), record.attackLimiter2Slot1.load() };
+    const float releases[2] = { record.releaseLimiter1Slot1.load(), record.releaseLimiter2Slot1.load() };
+
+    for (size_t stage = 0; stage < 2; ++stage)
+    {
+        auto& ixenStage = ixenStages[stage];
+        ixenStage.resetSidechainState();
+        ixenStage.setEnvelopeTimes (attacks[stage], releases[stage]);
+        ixenStage.setUpMaxFilters (64, 48);
+    }
+
+    clearIfNeeded (delayLines[simpleFamily]);
+    simplePeakWindow.invalidate();
+
+    const auto defaultSmoothing = StandardLimiterFamily::smoothingLowPass (0.5f, (float) sampleRate);
+    const float standardAttacks[2] = { record.standardAttackL1S1.load(), record.standardAttackL2S1.load() };
+    const float standardReleases[2] = { record.standardReleaseL1S1.load(), record.standardReleaseL2S1.load() };
+
+    for (size_t stage = 0; stage < 2; ++stage)
+    {
+        auto& standardStage = standardStages[stage];
+        standardStage.resetSidechainState();
+        standardStage.setSmoothingCoefficients (defaultSmoothing);
+        standardStage.setUpMaxFilters (64, 48);
+        standardStage.ring.setLength (lookaheadBufferLength());
+        standardStage.setEnvelopeTimes (standardAttacks[stage], standardReleases[stage]);
+    }
+
+    for (auto& stage : enhancedStages)
+        stage.reserve (work);
+
+    for (auto& stage : ixenStages)
+        bank.prewarm (stage.ring.key(), stage.ring.getNumChannels(), LookaheadRing::capacity);
+    for (auto& stage : standardStages)
+        bank.prewarm (stage.ring.key(), stage.ring.getNumChannels(), LookaheadRing::capacity);
+    for (auto& stage : enhancedStages)
+        bank.prewarm (stage.ring.key(), stage.ring.getNumChannels(), LookaheadRing::capacity);
+    for (auto& stage : enhancedStages)
+        bank.prewarm (stage.holdKey(), stage.holdRing.getNumChannels(), work);
+
+    for (auto& stage : enhancedStages)
+        stage.resetSidechainState (work);
+
+    prepareSimpleStates (record);
+
+    ixenStages[0].designButterworthSmoothingFilter (record.maxFilterCutoffLimiter1Slot1.load());
+    ixenStages[1].designButterworthSmoothingFilter (record.maxFilterCutoffLimiter2Slot1.load());
+
+    softSafety.prepare (sampleRate, maximumBlockSize);
+    softSafetyMVP2.setDefaults();
+    softSafetyMVP2.prepare (sampleRate, maximumBlockSize);
+
+    delayWriteCount = 0;
+    parameterRefreshRequested.store (false);
+    maxFilterClearRequested.store (false);
+    safetyResetRequested.store (false);
+
+    updateAllParameters (record);
+    wantedLatencySamples = preparedLatency (record, sampleRate);
+}
+
+void LimiterChain::prepareSimpleStates (const MultibandParameterSnapshot& record) noexcept
+{
+    simpleStates[0] = {};
+    simpleStates[0].initialised = true;
+    simpleStates[0].recomputeCoefficients = true;
+
+    const auto rise = [this] (double ms) { return ms == 0.0 ? 0.0 : std::exp (-ChainMath::ln9 / (ms * 0.001 * sampleRate)); };
+
+    simpleStates[1] = {};
+    simpleStates[1].attackCoeff = rise (record.attackSimpleLimiter2Slot1.load());
+    simpleStates[1].releaseCoeff = rise (record.releaseSimpleLimiter2Slot1.load());
+    simpleStates[1].initialised = true;
+
+    hardSafetyState = {};
+    hardSafetyState.attackCoeff = rise (1.0);
+    hardSafetyState.releaseCoeff = rise (20.0);
+    hardSafetyState.initialised = true;
+}
+
+void LimiterChain::release (bool keepSafetyLimiterState, bool fullRelease)
+{
+    if (fullRelease)
+        bank.removeAll();
+    else
+        bank.emptyAll();
+
+    for (auto& line : delayLines)
+        clearIfNeeded (line);
+
+    simplePeakWindow.invalidate();
+    clearIfNeeded (gainReductionBuffer);
+
+    for (auto& stage : ixenStages)
+    {
+        stage.ring.clear();
+        stage.resetSmoothingFilters();
+        stage.zeroEnvelopes();
+        stage.clearMaxFilterHistories();
+    }
+
+    for (auto& stage : standardStages)
+    {
+        stage.ring.clear();
+        stage.clearMaxFilterHistories();
+    }
+
+    for (auto& stage : enhancedStages)
+        stage.resetSidechainState (workLength());
+
+    parameterRefreshRequested.store (true);
+
+    for (auto& stage : ixenStages)
+        stage.resetSidechainState();
+    for (auto& stage : standardStages)
+        stage.resetSidechainState();
+
+    simpleStates[1] = {};
+    simpleStates[1].recomputeCoefficients = true;
+
+    if (! keepSafetyLimiterState)
+    {
+        hardSafetyState = {};
+        hardSafetyState.recomputeCoefficients = true;
+    }
+
+    softSafety.resetState();
+    softSafetyMVP2.resetState();
+    clearIfNeeded (preSafetyBuffer);
+
+    delayWritePositions = {};
+
+    for (auto slot : { ixenStageOne, simpleStageOne, standardStageOne, enhancedStageOne })
+        storedLookaheads[(size_t) slot] = 0;
+
+    parameterRefreshRequested.store (true);
+}
+
+void LimiterChain::clearDelayLines() noexcept
+{
+    for (auto& line : delayLines)
+        clearIfNeeded (line);
+
+    simplePeakWindow.invalidate();
+}
+
+//==============================================================================
+bool LimiterChain::resizeDelayLine (int family, int numSamples) noexcept
+{
+    auto& line = delayLines[(size_t) family];
+    const auto channels = std::max (4, 2 * numInputChannels);
+
+    if (line.getNumSamples() == numSamples && line.getNumChannels() == channels)
+        return false;
+
+    // Within the storage preparation reserved; clears the line and starts it at 0.
+    line.setSize (channels, numSamples, false, true, true);
+    line.clear();
+    delayWritePositions[(size_t) family] = 0;
+
+    if (family == simpleFamily)
+        simplePeakWindow.invalidate();
+
+    return true;
+}
+
+void LimiterChain::setUpAllMaxFilters (int length, int hold)
+{
+    for (auto& stage : ixenStages)
+        stage.setUpMaxFilters (length, hold);
+    for (auto& stage : standardStages)
+        stage.setUpMaxFilters (length, hold);
+}
+
+void LimiterChain::updateAllParameters (const MultibandParameterSnapshot& r) noexcept
+{
+    const auto fs = (float) sampleRate;
+
+    if (! (processingMode.load() == 4 && warmupState.load() != 0))
+        reselectProcessingMode (r);
+
+    const auto lb = lookaheadBufferLength();
+    const auto lineChannels = std::max (4, 2 * numInputChannels);
+    const auto lengthOf = [this] (float ms) { return ChainMath::lookaheadSamplesPrecise (ms, sampleRate); };
+    const std::array<int, 7> lengths { lengthOf (r.lookaheadLimiter1Slot1.load()), lengthOf (r.lookaheadLimiter2Slot1.load()),
+                                       lengthOf (r.lookaheadSimpleLimiter1Slot1.load()), lengthOf (r.standardLookaheadL1S1.load()),
+                                       lengthOf (r.standardLookaheadL2S1.load()), lengthOf (r.enhancedLookaheadL1S1.load()),
+                                       lengthOf (r.enhancedLookaheadL2S1.load()) };
+
+    if (hardSafetyState.recomputeCoefficients)
+    {
+        hardSafetyState.attackCoeff = ChainMath::riseCoefficient (r.safety_attack.load(), fs);
+        hardSafetyState.releaseCoeff = ChainMath::riseCoefficient (r.safety_release.load(), fs);
+        hardSafetyState.recomputeCoefficients = false;
+    }
+
+    const auto changed = [&] (LookaheadSlot slot) { return lengths[(size_t) slot] != storedLookaheads[(size_t) slot]; };
+    const auto lineWrong = [&] (int family)
+    {
+        const auto& line = delayLines[(size_t) family];
+        return line.getNumSamples() != lb || line.getNumChannels() != lineChannels;
+    };
+    const auto store = [&] (LookaheadSlot slot) { storedLookaheads[(size_t) slot] = lengths[(size_t) slot]; };
+    const auto resizeRing = [this, lb] (LookaheadRing& ring)
+    {
+        if (ring.setLength (lb))
+            bank.emptyEntry (ring.key());
+    };
+
+    if (changed (ixenStageOne) || lineWrong (ixenFamily) || ixenStages[0].ring.getLength() != lb)
+    {
+        resizeDelayLine (ixenFamily, lb);
+        resizeRing (ixenStages[0].ring);
+        store (ixenStageOne);
+        ixenStages[0].warmupCounter = 0;
+    }
+
+    if (changed (ixenStageTwo) || ixenStages[1].ring.getLength() != lb)
+    {
+        resizeRing (ixenStages[1].ring);
+        store (ixenStageTwo);
+        ixenStages[1].warmupCounter = 0;
+    }
+
+    if (changed (simpleStageOne) || lineWrong (simpleFamily))
+    {
+        resizeDelayLine (simpleFamily, lb);
+        store (simpleStageOne);
+    }
+
+    if (changed (standardStageOne) || lineWrong (standardFamily) || standardStages[0].ring.getLength() != lb)
+    {
+        resizeDelayLine (standardFamily, lb);
+        resizeRing (standardStages[0].ring);
+        store (standardStageOne);
+        standardStages[0].warmupCounter = 0;
+    }
+
+    if (changed (standardStageTwo) || standardStages[1].ring.getLength() != lb)
+    {
+        resizeRing (standardStages[1].ring);
+        store (standardStageTwo);
+        standardStages[1].warmupCounter = 0;
+    }
+
+    if (changed (enhancedStageOne))
+    {
+        if (delayLines[enhancedFamily].getNumSamples() != lb || enhancedStages[0].ring.getLength() != lb)
+        {
+            resizeDelayLine (enhancedFamily, lb);
+            resizeRing (enhancedStages[0].ring);
+        }
+
+        store (enhancedStageOne);
+        enhancedStages[0].warmupCounter = 0;
+    }
+
+    if (changed (enhancedStageTwo))
+    {
+        resizeRing (enhancedStages[1].ring);
+        store (enhancedStageTwo);
+        enhancedStages[1].warmupCounter = 0;
+    }
+
+    const auto maxLength = std::clamp ((int) r.ixenMaxFilterBufferLength.load(), 1, maxFilterCapacity);
+    const auto maxHold = std::max (1, (int) r.ixenMaxFilterHoldSamples.load());
+
+    if (r.isIxenMaxFilter.load() || processingMode.load() != 0)
+        setUpAllMaxFilters (maxLength, maxHold);
+
+    struct StageValues
+    {
+        float attack, release, cutoff, slope;
+        bool detectorFilter;
+        float standardAttack, standardRelease, smoothAmount;
+        bool autoAttack, autoRelease;
+    };
+
+    const StageValues stageValues[2] {
+        { r.attackLimiter1Slot1.load(), r.releaseLimiter1Slot1.load(), r.maxFilterCutoffLimiter1Slot1.load(),
+          r.maxFilterSlopeLimiter1Slot1.load(), r.maxFilterEnableLimiter1Slot1.load(), r.standardAttackL1S1.load(),
+          r.standardReleaseL1S1.load(), r.standardSmoothAmountL1S1.load(), r.standardAutoEnvEnabledL1S1.load(),
+          r.standardAutoReleaseEnabledL1S1.load() },
+        { r.attackLimiter2Slot1.load(), r.releaseLimiter2Slot1.load(), r.maxFilterCutoffLimiter2Slot1.load(),
+          r.maxFilterSlopeLimiter2Slot1.load(), r.maxFilterEnableLimiter2Slot1.load(), r.standardAttackL2S1.load(),
+          r.standardReleaseL2S1.load(), r.standardSmoothAmountL2S1.load(), r.standardAutoEnvEnabledL2S1.load(),
+          r.standardAutoReleaseEnabledL2S1.load() }
+    };
+
+    const int families[2] = { familyOf (r.typeLimiter1Slot1.load()), familyOf (r.typeLimiter2Slot1.load()) };
+
+    for (size_t stage = 0; stage < 2; ++stage)
+    {
+        const auto& v = stageValues[stage];
+
+        switch (families[stage])
+        {
+            case ixenFamily:
+                resizeRing (ixenStages[stage].ring);
+                ixenStages[stage].setEnvelopeTimes (v.attack, v.release);
+                if (v.detectorFilter)
+                    ixenStages[stage].designSmoothingFilter (v.cutoff, v.slope);
+                break;
+
+            case standardFamily:
+                resizeRing (standardStages[stage].ring);
+                standardStages[stage].setEnvelopeTimes (v.standardAttack, v.standardRelease);
+                standardStages[stage].adaptEnvelopeTimes (v.standardAttack, v.standardRelease, v.autoAttack, v.autoRelease);
+                standardStages[stage].designSmoothing (v.smoothAmount);
+                standardStages[stage].setUpMaxFilters (maxLength, maxHold);
+                break;
+
+            case enhancedFamily:
+                resizeRing (enhancedStages[stage].ring);
+                break;
+
+            default:
+                break;
+        }
+    }
+
+    for (auto& state : simpleStates)
+        state.recomputeCoefficients = true;
+    hardSafetyState.recomputeCoefficients = true;
+
+    softSafety.rmsSmoother = r.outputRmsSmoother.load();
+    softSafety.peakSmoother = r.outputPeakSmoother.load();
+    softSafety.limiterRelease = r.outputLimiterRelease.load();
+    softSafety.maxGainDb = r.outMaxGainDb.load();
+    softSafety.minGainDb = r.outMinGainDb.load();
+    softSafety.crestComp = r.outCrestComp.load();
+    softSafety.blockSize = r.outputBlockSize.load();
+
+    auto& mvp2 = softSafetyMVP2;
+    mvp2.blockSize = std::max (1, r.outputBlockSize.load());
+    mvp2.overlap = std::max (0, r.outputOverlap.load());
+    mvp2.hop = std::max (1, mvp2.blockSize - mvp2.overlap);
+    mvp2.peakSmoother = r.softSafetyPeakSmootherMVP2.load();
+    mvp2.rmsSmoother = r.softSafetyRmsSmootherMVP2.load();
+    mvp2.safetyRelease = std::clamp (r.softSafetyLimiterReleaseMVP2.load(), 0.0f, 1.0f);
+    mvp2.maxGainDb = r.outMaxGainDb.load();
+    mvp2.minGainDb = r.outMinGainDb.load();
+    mvp2.crestComp = r.outCrestComp.load();
+    mvp2.referenceMode = std::clamp (r.softSafetyReferenceMode.load(), 0, 2);
+    mvp2.deadbandDb = std::max (0.0f, r.softSafetyDeadband.load());
+    mvp2.holdMs = std::max (0.0f, r.softSafetyHoldMs.load());
+    mvp2.holdSamples = (int) (sampleRate * mvp2.holdMs * 0.001);
+    mvp2.crestBias = r.softSafetyCrestBias.load();
+    mvp2.exploitAmount = r.softSafetyExploitAmount.load();
+
+    enhancedStages[0].applyLengths ((int) r.enhancedMaxFilterLengthL1S1.load(), (int) r.enhancedRunningAvgSizeL1S1.load());
+    enhancedStages[1].applyLengths ((int) r.enhancedMaxFilterLengthL2S1.load(), (int) r.enhancedRunningAvgSizeL2S1.load());
+}
+
+//==============================================================================
+void LimiterChain::zeroWarmupCounters() noexcept
+{
+    for (auto& stage : ixenStages)
+        stage.warmupCounter = 0;
+    for (auto& stage : standardStages)
+        stage.warmupCounter = 0;
+}
+
+void LimiterChain::runWarmup (int numSamples, const MultibandParameterSnapshot& record) noexcept
+{
+    if (warmupState.load() == 1)
+    {
+        processingMode.store (4);
+        warmupActive = true;
+        warmupElapsed = 0;
+        warmupLength = std::max (1, (int) std::round (sampleRate * 1.5));
+        zeroWarmupCounters();
+        warmupState.store (2);
+    }
+
+    if (warmupState.load() == 0)
+        return;
+
+    warmupElapsed += std::max (0, numSamples);
+
+    if (warmupElapsed >= warmupLength)
+    {
+        processingMode.store (selectProcessingMode (sampleRate, record.typeLimiter1Slot1.load(), record.typeLimiter2Slot1.load(),
+                                                    record.enabledSimpleLimiter2Slot1.load()));
+        zeroWarmupCounters();
+        warmupState.store (0);
+        warmupActive = false;
+    }
+}
+
+void LimiterChain::takeRequests() noexcept
+{
+    if (maxFilterClearRequested.exchange (false))
+    {
+        for (auto& stage : ixenStages)
+            stage.clearMaxFilterHistories();
+        for (auto& stage : standardStages)
+            stage.clearMaxFilterHistories();
+    }
+
+    if (safetyResetRequested.exchange (false))
+        hardSafetyState.clear();
+}
+
+LimiterChain::BlockConstants LimiterChain::makeBlockConstants (const MultibandParameterSnapshot& r, float adaptDriveDb) const noexcept
+{
+    using ChainMath::decibelsToGain;
+    BlockConstants k;
+
+    auto effectiveDrive = r.drive.load();
+    if (r.inputLevelingEnabled.load() && ! r.bypass.load())
+        effectiveDrive += adaptDriveDb;
+
+    k.inputGain = decibelsToGain (r.input.load());
+    k.driveGain = decibelsToGain (effectiveDrive);
+    k.outputGain = decibelsToGain (r.output.load());
+    k.thresholdComp = decibelsToGain (r.threshold.load()) * (effectiveDrive < 100.0f ? std::pow (10.0f, -effectiveDrive / 20.0f) : 0.0f);
+
+    k.stageOneFamily = familyOf (r.typeLimiter1Slot1.load());
+    k.stageTwoFamily = familyOf (r.typeLimiter2Slot1.load());
+    k.stageTwoEnabled = r.enabledSimpleLimiter2Slot1.load();
+    k.softSafetyOn = r.outputLevelingEnabled.load();
+    k.softSafetyAlgorithm = r.softSafetyAlgorithm.load();
+    k.softSafetyReferenceMode = r.softSafetyReferenceMode.load();
+    k.hardSafetyOn = r.safety_enabled.load();
+
+    const auto samplesOf = [this] (float ms) { return ChainMath::lookaheadSamples (ms, sampleRate); };
+    const auto useMaxFilter = r.isIxenMaxFilter.load() || processingMode.load() != 0;
+    const auto link = r.ch_link.load();
+    const auto fs = (float) sampleRate;
+
+    k.ixen[0] = { k.thresholdComp, link, r.attackLimiter1Slot1.load(), r.releaseLimiter1Slot1.load(),
+                  samplesOf (r.lookaheadLimiter1Slot1.load()), r.maxFilterEnableLimiter1Slot1.load(), useMaxFilter,
+                  bufferDefenseEnabled };
+    k.ixen[1] = { decibelsToGain (r.thresholdLimiter2Slot1.load()), link, r.attackLimiter2Slot1.load(),
+                  r.releaseLimiter2Slot1.load(), samplesOf (r.lookaheadLimiter2Slot1.load()),
+                  r.maxFilterEnableLimiter2Slot1.load(), useMaxFilter, bufferDefenseEnabled };
+
+    const auto crestSmoothing = [this] (float transitionMs) { return (float) std::exp (-1000.0 / ((double) transitionMs * sampleRate)); };
+    const auto crestSource = [] (int value)
+    { return value == 0 ? StandardLimiterFamily::CrestSource::preInput : StandardLimiterFamily::CrestSource::postInput; };
+
+    k.standard[0] = { k.thresholdComp, link, crestSmoothing (r.standardAutoEnvTransL1S1.load()), r.standardAttackL1S1.load(),
+                      r.standardReleaseL1S1.load(), samplesOf (r.standardLookaheadL1S1.load()),
+                      crestSource (r.standardAutoEnvModeL1S1.load()), useMaxFilter, r.standardAutoEnvEnabledL1S1.load(),
+                      r.standardAutoReleaseEnabledL1S1.load(), bufferDefenseEnabled };
+    k.standard[1] = { decibelsToGain (r.standardThresholdL2S1.load()), link, crestSmoothing (r.standardAutoEnvTransL2S1.load()),
+                      r.standardAttackL2S1.load(), r.standardReleaseL2S1.load(), samplesOf (r.standardLookaheadL2S1.load()),
+                      crestSource (r.standardAutoEnvModeL2S1.load()), useMaxFilter, r.standardAutoEnvEnabledL2S1.load(),
+                      r.standardAutoReleaseEnabledL2S1.load(), bufferDefenseEnabled };
+
+    const auto holdOf = [fs] (float ms) { return (int) (ms * fs / 1000.0f + 0.5f); };
+    k.enhanced[0] = { k.thresholdComp, link, k.driveGain, r.enhancedRunningAvgWeightL1S1.load(), r.enhancedAttackL1S1.load(),
+                      r.enhancedReleaseL1S1.load(), samplesOf (r.enhancedLookaheadL1S1.load()), useMaxFilter,
+                      (int) r.enhancedMaxFilterLengthL1S1.load(), holdOf (r.enhancedMaxFilterHoldL1S1.load()),
+                      (int) r.enhancedRunningAvgSizeL1S1.load(), bufferDefenseEnabled };
+    k.enhanced[1] = { decibelsToGain (r.enhancedThresholdL2S1.load()), link, 1.0f, r.enhancedRunningAvgWeightL2S1.load(),
+                      r.enhancedAttackL2S1.load(), r.enhancedReleaseL2S1.load(), samplesOf (r.enhancedLookaheadL2S1.load()),
+                      useMaxFilter, (int) r.enhancedMaxFilterLengthL2S1.load(), holdOf (r.enhancedMaxFilterHoldL2S1.load()),
+                      (int) r.enhancedRunningAvgSizeL2S1.load(), bufferDefenseEnabled };
+
+    k.simple[0] = { k.thresholdComp, r.kneeWidthSimpleLimiter1Slot1.load(), r.attackSimpleLimiter1Slot1.load() / 1000.0f,
+                    r.releaseSimpleLimiter1Slot1.load() / 1000.0f, link };
+    k.simple[1] = { std::pow (10.0f, r.thresholdSimpleLimiter2Slot1.load() / 20.0f), r.kneeWidthSimpleLimiter2Slot1.load(),
+                    r.attackSimpleLimiter2Slot1.load() / 1000.0f, r.releaseSimpleLimiter2Slot1.load() / 1000.0f, link };
+    k.safety = { 1.0f, r.safety_knee.load(), r.safety_attack.load() / 1000.0f, r.safety_release.load() / 1000.0f, link };
+    k.simpleLookahead = samplesOf (r.lookaheadSimpleLimiter1Slot1.load());
+
+    switch (k.stageOneFamily)
+    {
+        case simpleFamily:   k.stageOneLookahead = k.simpleLookahead; break;
+        case standardFamily: k.stageOneLookahead = k.standard[0].lookahead; break;
+        case enhancedFamily: k.stageOneLookahead = k.enhanced[0].lookahead; break;
+        default:             k.stageOneLookahead = k.ixen[0].lookahead; break;
+    }
+
+    return k;
+}
+
+//==============================================================================
+LimiterChain::Path LimiterChain::process (juce::AudioBuffer<float>& buffer, const MultibandParameterSnapshot& record,
+                                          float adaptDriveDb) noexcept
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const auto numSamples = buffer.getNumSamples();
+
+    if (numSamples > maximumBlockSize || maximumBlockSize <= 0)
+        return Path::stopped;
+
+    runWarmup (numSamples, record);
+
+    const auto inputChannels = std::min (numInputChannels, buffer.getNumChannels());
+
+    for (int c = inputChannels; c < std::min (numOutputChannels, buffer.getNumChannels()); ++c)
+        if (! buffer.hasBeenCleared())
+            buffer.clear (c, 0, numSamples);
+
+    if (parameterRefreshRequested.exchange (false))
+        updateAllParameters (record);
+
+    takeRequests();
+    bufferDefenseEnabled = record.buff_defense.load();
+    lastNonFiniteCount = replaceNonFiniteSamples (buffer);
+
+    const auto dryChannels = std::min (buffer.getNumChannels(), dryCopy.getNumChannels());
+    dryCopy.setSize (dryChannels, numSamples, false, false, true);
+    for (int c = 0; c < dryChannels; ++c)
+        dryCopy.copyFrom (c, 0, buffer, c, 0, numSamples);
+
+    const auto k = makeBlockConstants (record, adaptDriveDb);
+
+    if (record.bypass.load())
+        return Path::bypass;
+
+    if (record.limiter_bypass.load())
+    {
+        for (int c = 0; c < inputChannels; ++c)
+        {
+            buffer.applyGain (c, 0, numSamples, k.outputGain);
+            if (c < gainReductionBuffer.getNumChannels())
+                juce::FloatVectorOperations::fill (gainReductionBuffer.getWritePointer (c), 1.0f, numSamples);
+        }
+
+        return Path::limiterBypass;
+    }
+
+    wantedLatencySamples = stageOneLatency (record, sampleRate);
+    return processNormalPath (buffer, k) ? Path::normal : Path::stopped;
+}
+
+int LimiterChain::readPosition (int family, int lookahead, bool outputRule) const noexcept
+{
+    const auto length = delayLines[(size_t) family].getNumSamples();
+    const auto write = delayWritePositions[(size_t) family];
+
+    if (outputRule && family != ixenFamily)
+    {
+        const auto delay = std::min (std::max (2, length) - 1, lookahead);
+        return ((write + length - delay) % length + length) % length;
+    }
+
+    const auto delay = std::min (std::max (1, length - 1), lookahead);
+    return std::clamp (((write + length - delay) % length + length) % length, 0, length - 1);
+}
+
+bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const BlockConstants& k) noexcept
+{
+    for (const auto& line : delayLines)
+        if (line.getNumSamples() <= 0 || line.getNumChannels() < 4)
+            return false;
+
+    const auto numSamples = buffer.getNumSamples();
+    const auto channels = std::min ({ numInputChannels, buffer.getNumChannels(), 2 });
+
+    float* lines[4][4] {};
+    for (size_t f = 0; f < 4; ++f)
+        for (int c = 0; c < 4; ++c)
+            lines[f][c] = delayLines[f].getWritePointer (c);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        float s[2] {};
+        for (int c = 0; c < channels; ++c)
+            s[c] = buffer.getSample (c, i);
+
+        for (size_t f = 0; f < 4; ++f)
+        {
+            const auto w = delayWritePositions[f];
+            for (int c = 0; c < channels; ++c)
+                lines[f][c][w] = lines[f][c + 2][w] = s[c];
+        }
+
+        ++delayWriteCount;
+
+        const float in[2] = { s[0] * k.inputGain, s[1] * k.inputGain };
+        float g1[2], x2[2];
+        runStageOne (in, i, k, g1, x2);
+
+        float gains[2] = { g1[0], g1[1] };
+
+        if (k.stageTwoEnabled)
+        {
+            float g2[2];
+            runStageTwo (x2, k, g2);
+            gains[0] *= g2[0];
+            gains[1] *= g2[1];
+        }
+
+        runOutputStage (i, gains, k, buffer);
+
+        for (size_t f = 0; f < 4; ++f)
+            if (++delayWritePositions[f] >= delayLines[f].getNumSamples())
+                delayWritePositions[f] = 0;
+    }
+
+    return true;
+}
+
+void LimiterChain::runStageOne (const float* in, int, const BlockConstants& k, float* g1, float* x2) noexcept
+{
+    // With "tone" on, stage 1 is to run over the four-band crossover; until that path exists it runs
+    // single-band here either way.
+    const auto family = k.stageOneFamily;
+    PassResult result;
+
+    switch (family)
+    {
+        case simpleFamily:
+        {
+            const auto& line = delayLines[simpleFamily];
+            const auto length = line.getNumSamples();
+            const auto delay = std::min (std::max (1, length - 1), k.simpleLookahead);
+            float peaks[2] = { in[0], in[1] };
+
+            if (length > 0 && delay >= 2)
+            {
+                const auto newest = delayWritePositions[simpleFamily];
+                const auto window = std::min (length, delay + 1);
+
+                for (int c = 0; c < 2; ++c)
+                    peaks[c] = simplePeakWindow.peak (c, line.getReadPointer (c + 2), length, newest, window, delayWriteCount)
+                             * k.inputGain;
+            }
+
+            result = SimpleLimiterFamily::simpleFullSidechainPass (peaks[0], peaks[1], k.simple[0], simpleStates[0], sampleRate);
+            break;
+        }
+
+        case standardFamily:
+            result = standardStages[0].standardFullSidechainPass (in[0], in[1], k.standard[0]);
+            break;
+
+        case enhancedFamily:
+            result = enhancedStages[0].enhancedLocalFullSidechainPass (in[0], in[1], k.enhanced[0]);
+            break;
+
+        default:
+            result = ixenStages[0].fullSidechainPass (in[0], in[1], k.ixen[0]);
+            break;
+    }
+
+    const auto& line = delayLines[(size_t) family];
+    const auto r = readPosition (family, k.stageOneLookahead, false);
+
+    for (int c = 0; c < 2; ++c)
+    {
+        g1[c] = result.gain (0, c);
+        x2[c] = line.getSample (c + 2, r) * g1[c] * k.driveGain;
+    }
+}
+
+void LimiterChain::runStageTwo (const float* x2, const BlockConstants& k, float* g2) noexcept
+{
+    PassResult result;
+
+    switch (k.stageTwoFamily)
+    {
+        case simpleFamily:
+            result = SimpleLimiterFamily::simpleFullSidechainPass (x2[0], x2[1], k.simple[1], simpleStates[1], sampleRate);
+            break;
+        case standardFamily:
+            result = standardStages[1].standardFullSidechainPass (x2[0], x2[1], k.standard[1]);
+            break;
+        case enhancedFamily:
+            result = enhancedStages[1].enhancedLocalFullSidechainPass (x2[0], x2[1], k.enhanced[1]);
+            break;
+        default:
+            result = ixenStages[1].fullSidechainPass (x2[0], x2[1], k.ixen[1]);
+            break;
+    }
+
+    g2[0] = result.gain (0, 0);
+    g2[1] = result.gain (0, 1);
+}
+
+void LimiterChain::runOutputStage (int i, const float* gains, const BlockConstants& k, juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto channels = std::min ({ numInputChannels, buffer.getNumChannels(), 2 });
+    const auto& line = delayLines[(size_t) k.stageOneFamily];
+    const auto r = readPosition (k.stageOneFamily, k.stageOneLookahead, true);
+
+    float y[2] {};
+    float* gainReduction[2] = { gainReductionBuffer.getWritePointer (0), gainReductionBuffer.getWritePointer (1) };
+
+    for (int c = 0; c < channels; ++c)
+    {
+        y[c] = line.getSample (c, r) * k.inputGain * gains[c] * k.driveGain * ChainMath::outputTrim;
+        gainReduction[c][i] = gains[c];
+    }
+
+    if (channels == 1)
+        y[1] = y[0];
+
+    float dry[2] = { y[0], y[1] };
+    if (dryCopy.getNumChannels() > 0 && dryCopy.getNumSamples() > i)
+    {
+        dry[0] = dryCopy.getSample (0, i);
+        dry[1] = dryCopy.getSample (std::min (1, dryCopy.getNumChannels() - 1), i);
+    }
+
+    preSafetyBuffer.setSample (0, i, y[0]);
+    preSafetyBuffer.setSample (1, i, y[1]);
+
+    float* frame[2] = { &y[0], &y[1] };
+
+    if (k.softSafetyOn)
+    {
+        if (k.softSafetyAlgorithm == 1)
+        {
+            const float* reference[2] = { preSafetyBuffer.getReadPointer (0) + i, preSafetyBuffer.getReadPointer (1) + i };
+            const float* dryFrame[2] = { &dry[0], &dry[1] };
+            const float* input[2] = { &y[0], &y[1] };
+            softSafetyMVP2.process (k.softSafetyReferenceMode == 1 ? dryFrame : reference, input, frame, 2, 1);
+
+            for (int c = 0; c < channels; ++c)
+                gainReduction[c][i] *= std::min (1.0f, softSafetyMVP2.getCurrentGain (c));
+        }
+        else
+        {
+            const float* input[2] = { &y[0], &y[1] };
+            softSafety.processWithAdaptiveGain (input, input, frame, 2, 1);
+
+            for (int c = 0; c < channels; ++c)
+                gainReduction[c][i] *= std::min (1.0f, softSafety.getCurrentGain (c));
+        }
+    }
+
+    if (k.hardSafetyOn)
+    {
+        const auto result = SimpleLimiterFamily::simpleFullSidechainPass (y[0], y[1], k.safety, hardSafetyState, sampleRate);
+
+        for (int c = 0; c < 2; ++c)
+            y[c] *= result.gain (0, c);
+
+        for (int c = 0; c < channels; ++c)
+            gainReduction[c][i] *= result.gain (0, c);
+    }
+
+    const auto inputChannels = std::min (numInputChannels, buffer.getNumChannels());
+
+    if (inputChannels == 0)
+        return;
+
+    buffer.setSample (0, i, y[0] * k.outputGain);
+
+    // A mono input still fills a stereo output.
+    const auto lastChannel = std::max (inputChannels, std::min (2, buffer.getNumChannels()));
+    for (int c = 1; c < lastChannel; ++c)
+        buffer.setSample (c, i, y[1] * k.outputGain);
+}

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "processor/chain/DelayLinePeakWindow.h"
+#include "processor/chain/DetectionMode.h"
+#include "processor/chain/EnhancedLimiterFamily.h"
+#include "processor/chain/IxenPassOneFamily.h"
+#include "processor/chain/IxenSlidingMaxBank.h"
+#include "processor/chain/OutputAdaptiveGainProcessor.h"
+#include "processor/chain/OutputAdaptiveGainProcessorMVP2.h"
+#include "processor/chain/SimpleLimiterFamily.h"
+#include "processor/chain/SimpleLimiterState.h"
+#include "processor/chain/StandardLimiterFamily.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+class MultibandParameterSnapshot;
+
+// The limiter chain of one audio block: two limiter stages, each one of four families, the output stage
+// with its fixed trim, output soft safety, hard safety and output gain. The live processor owns one; each
+// shadow processor owns its own, built with DetectionMode::shadow.
+//
+// Threads: prepare() and release (..., true) run where allocation is allowed (message thread, under the
+// host's callback lock). process(), clearDelayLines(), release (..., false) and updateAllParameters() run
+// on the audio thread and never allocate once prepare() has run. The request functions may be called
+// from any thread; the audio thread takes them at the start of its next block.
+class LimiterChain
+{
+public:
+    enum class Path
+    {
+        bypass,          // the block left unchanged ("bypass" on)
+        limiterBypass,   // only the output gain applied
+        normal,          // limited
+        stopped          // not processed: the chain is not prepared for this block
+    };
+
+    explicit LimiterChain (DetectionMode detectionMode = DetectionMode::live);
+
+    void prepare (double sampleRate, int maximumBlockSize, int numInputChannels, int numOutputChannels,
+                  const MultibandParameterSnapshot& record);
+
+    // Depth 2 (fullRelease false, audio thread) and the host's release (fullRelease true).
+    void release (bool keepSafetyLimiterState, bool fullRelease);
+
+    // Depth 1: the four raw-input delay lines.
+    void clearDelayLines() noexcept;
+
+    // Re-derives everything that depends on parameters but is not recomputed per sample.
+    void updateAllParameters (const MultibandParameterSnapshot& record) noexcept;
+
+    // Processes the block in place; adaptDriveDb is the adaptive leveling's drive offset.
+    Path process (juce::AudioBuffer<float>& buffer, const MultibandParameterSnapshot& record, float adaptDriveDb) noexcept;
+
+    // Requests from any thread.
+    void requestParameterRefresh() noexcept { parameterRefreshRequested.store (true); }
+    void requestWarmup() noexcept;
+    void requestMaxFilterClear() noexcept { maxFilterClearRequested.store (true); }
+    void requestSafetyReset() noexcept { safetyResetRequested.store (true); }
+    void reselectProcessingMode (const MultibandParameterSnapshot& record) noexcept;
+    bool isParameterRefreshPending() const noexcept { return parameterRefreshRequested.load(); }
+
+    // Results of the last block, read by the caller right after process().
+    const juce::AudioBuffer<float>& getDryCopy() const noexcept { return dryCopy; }
+    const juce::AudioBuffer<float>& getGainReduction() const noexcept { return gainReductionBuffer; }
+    const juce::AudioBuffer<float>& getPreSafety() const noexcept { return preSafetyBuffer; }
+    int getWantedLatencySamples() const noexcept { return wantedLatencySamples; }
+    int getNonFiniteSampleCount() const noexcept { return lastNonFiniteCount; }
+
+    bool isReady() const noexcept;
+    double getSampleRate() const noexcept { return sampleRate; }
+    int getMaximumBlockSize() const noexcept { return maximumBlockSize; }
+    int getProcessingMode() const noexcept { return processingMode.load(); }
+    bool isWarmupActive() const noexcept { return warmupActive; }
+
+    // 0 none, 1 requested, 2 running.
+    int getWarmupState() const noexcept { return warmupState.load(); }
+
+    // Processing mode 0-3 from the rate and the families in use (4 is the warm-up).
+    static int selectProcessingMode (double sampleRate, int typeStageOne, int typeStageTwo, bool stageTwoEnabled) noexcept;
+
+    // Family number of a record value: 1-3 select that family, anything else the IXEN pass 1.
+    static int familyOf (int type) noexcept { return type >= 1 && type <= 3 ? type : 0; }
+
+    // Stage-1 look-ahead of the record's stage-1 family, at most 15 ms and at least 1 sample.
+    static int stageOneLatency (const MultibandParameterSnapshot& record, double sampleRate) noexcept;
+
+    // What preparation reports to the host: 0 without a rate, else stageOneLatency().
+    static int preparedLatency (const MultibandParameterSnapshot& record, double sampleRate) noexcept;
+
+    // Family state, reachable for tests and for the later multiband stage.
+    IxenPassOneFamily& ixen (int stage) noexcept { return ixenStages[(size_t) stage]; }
+    StandardLimiterFamily& standard (int stage) noexcept { return standardStages[(size_t) stage]; }
+    EnhancedLimiterFamily& enhanced (int stage) noexcept { return enhancedStages[(size_t) stage]; }
+    SimpleLimiterState& simpleState (int stage) noexcept { return simpleStates[(size_t) stage]; }
+    SimpleLimiterState& safetyState() noexcept { return hardSafetyState; }
+    const IxenSlidingMaxBank& getSlidingMaxBank() const noexcept { return bank; }
+    const juce::AudioBuffer<float>& getDelayLine (int family) const noexcept { return delayLines[(size_t) family]; }
+    int getDelayWritePosition (int family) const noexcept { return delayWritePositions[(size_t) family]; }
+
+private:
+    struct BlockConstants;
+
+    void runWarmup (int numSamples, const MultibandParameterSnapshot& record) noexcept;
+    void zeroWarmupCounters() noexcept;
+    void takeRequests() noexcept;
+    BlockConstants makeBlockConstants (const MultibandParameterSnapshot& record, float adaptDriveDb) const noexcept;
+    bool processNormalPath (juce::AudioBuffer<float>& buffer, const BlockConstants& k) noexcept;
+    void runStageOne (const float* in, int sampleIndex, const BlockConstants& k, float* g1, float* x2) noexcept;
+    void runStageTwo (const float* x2, const BlockConstants& k, float* g2) noexcept;
+    void runOutputStage (int i, const float* gains, const BlockConstants& k, juce::AudioBuffer<float>& buffer) noexcept;
+
+    int readPosition (int family, int lookahead, bool outputRule) const noexcept;
+    bool resizeDelayLine (int family, int numSamples) noexcept;
+    int workLength() const noexcept;   // block size + 20 ms, as preparation sizes the work buffers
+    int lookaheadBufferLength() const noexcept;
+
+    void setUpAllMaxFilters (int length, int hold);
+    void prepareSimpleStates (const MultibandParameterSnapshot& record) noexcept;
+
+    DetectionMode mode;
+    IxenSlidingMaxBank bank;
+
+    std::array<IxenPassOneFamily, 2> ixenStages;
+    std::array<StandardLimiterFamily, 2> standardStages;
+    std::array<EnhancedLimiterFamily, 2> enhancedStages;
+    std::array<SimpleLimiterState, 2> simpleStates;
+    SimpleLimiterState hardSafetyState;
+    DelayLinePeakWindow simplePeakWindow;
+
+    OutputAdaptiveGainProcessor softSafety;
+    OutputAdaptiveGainProcessorMVP2 softSafetyMVP2;
+
+    // Raw-input delay lines, one per stage-1 family in family order: channels c and c + 2 both carry
+    // input channel c (the second pair feeds stage 2).
+    std::array<juce::AudioBuffer<float>, 4> delayLines;
+    std::array<int, 4> delayWritePositions {};
+    uint64_t delayWriteCount = 0;
+
+    juce::AudioBuffer<float> dryCopy, gainReductionBuffer, preSafetyBuffer;
+
+    double sampleRate = 0.0;
+    int maximumBlockSize = 0;
+    int numInputChannels = 2;
+    int numOutputChannels = 2;
+    bool bufferDefenseEnabled = true;
+    std::array<int, 7> storedLookaheads {};   // what updateAllParameters last applied, see lookaheadSlot
+    int wantedLatencySamples = 1;
+    int lastNonFiniteCount = 0;
+
+    std::atomic<int> warmupState { 0 };
+    std::atomic<int> processingMode { 0 };
+    bool warmupActive = false;
+    int warmupElapsed = 0;
+    int warmupLength = 0;
+
+    std::atomic<bool> parameterRefreshRequested { false };
+    std::atomic<bool> maxFilterClearRequested { false };
+    std::atomic<bool> safetyResetRequested { false };
+
+    JUCE_DECLARE_NON_COPYABLE (LimiterChain)
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+
+// A ring of rectified detector input, one channel per audio channel, with a write and a read position per
+// channel. Its storage is reserved once at a fixed capacity; later length changes reuse it.
+class LookaheadRing
+{
+public:
+    static constexpr int capacity = 48000;
+
+    void reserve (int numChannels, int numSamples = capacity);   // allocates; length = numSamples
+    bool setLength (int numSamples) noexcept;                     // true when the length changed (cleared)
+    void clear() noexcept;                                        // samples to 0 unless already clear
+    void zeroPositions() noexcept;
+
+    int getLength() const noexcept { return buffer.getNumSamples(); }
+    int getNumChannels() const noexcept { return buffer.getNumChannels(); }
+    bool hasChannel (int channel) const noexcept { return channel < buffer.getNumChannels() && getLength() > 0; }
+
+    // Where the next sample of `channel` goes; out-of-range positions are brought back into the ring
+    // (to 0 when `wrapToStart`, else modulo the length) so a write never leaves the buffer.
+    int takeWritePosition (int channel, bool wrapToStart) noexcept;
+    void write (int channel, float value) noexcept;               // at the write position, then advance
+
+    const float* getReadPointer (int channel) const noexcept { return buffer.getReadPointer (channel); }
+    float sample (int channel, int index) const noexcept { return buffer.getSample (channel, index); }
+
+    const void* key() const noexcept { return &buffer; }
+
+    std::array<int, 2> writePosition {};
+    std::array<int, 2> readPosition {};
+
+private:
+    juce::AudioBuffer<float> buffer;
+};

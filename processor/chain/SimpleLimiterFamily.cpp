@@ -1,0 +1,77 @@
+#include "processor/chain/SimpleLimiterFamily.h"
+
+#include "processor/chain/ChainMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace
+{
+double riseCoefficient (double seconds, double sampleRate) noexcept
+{
+    return seconds != 0.0 || std::isnan (seconds) ? std::exp (-ChainMath::ln9 / (seconds * sampleRate)) : 0.0;
+}
+
+// The gain never settles at -inf or NaN: it could not come back from there once the input recovers.
+constexpr double lowestGainDb = -1000.0;
+} // namespace
+
+double SimpleLimiterFamily::staticGainDb (double x, double t, double knee) noexcept
+{
+    const auto over = x - t;
+    auto y = 2.0 * over > knee ? t : x;
+
+    if (knee != 0.0 && 2.0 * std::abs (over) <= knee)
+        y = x - (over + knee / 2.0) * (over + knee / 2.0) / (2.0 * knee);
+
+    return y - x;
+}
+
+PassResult SimpleLimiterFamily::simpleFullSidechainPass (float peakLeft, float peakRight, const Settings& settings,
+                                                         SimpleLimiterState& state, double sampleRate) noexcept
+{
+    if (! state.initialised || state.recomputeCoefficients)
+    {
+        state.initialised = true;
+        state.attackCoeff = riseCoefficient (settings.attackSeconds, sampleRate);
+        state.releaseCoeff = riseCoefficient (settings.releaseSeconds, sampleRate);
+    }
+
+    state.recomputeCoefficients = false;
+
+    const auto thresholdDb = 20.0 * std::log10 ((double) settings.threshold);
+    const float peaks[2] = { peakLeft, peakRight };
+    float gains[2];
+
+    for (int c = 0; c < 2; ++c)
+    {
+        const auto levelDb = 20.0 * std::log10 (std::max ((double) std::abs (peaks[c]), 2.220446049250313e-16));
+        const auto target = staticGainDb (levelDb, thresholdDb, settings.kneeDb);
+        auto& gainDb = state.gainDb[(size_t) c];
+        const auto coeff = target <= gainDb ? state.attackCoeff : state.releaseCoeff;
+        gainDb = coeff * gainDb + (1.0 - coeff) * target;
+
+        if (! (gainDb >= lowestGainDb))
+            gainDb = lowestGainDb;
+
+        gains[c] = (float) std::exp (gainDb * (std::numbers::ln10 / 20.0));   // 10^(gainDb / 20)
+    }
+
+    if (settings.link > 0.0f)
+    {
+        const auto smaller = std::min (gains[0], gains[1]);
+        gains[0] = (1.0f - settings.link) * gains[0] + settings.link * smaller;
+        gains[1] = (1.0f - settings.link) * gains[1] + settings.link * smaller;
+    }
+
+    PassResult result;
+
+    for (int c = 0; c < 2; ++c)
+    {
+        result.gain (0, c) = gains[c];
+        result.output (0, c) = peaks[c] * gains[c];
+    }
+
+    return result;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "processor/chain/PassResult.h"
+#include "processor/chain/SimpleLimiterState.h"
+
+// The "SIMPLE" family's gain computer: a soft-knee limiter in decibels (double precision) with attack and
+// release smoothing of the gain and an optional channel link. It keeps no look-ahead of its own; the caller
+// hands it each channel's peak. The output hard safety runs the same computer.
+struct SimpleLimiterFamily
+{
+    struct Settings
+    {
+        float threshold = 1.0f;        // linear
+        float kneeDb = 0.0f;
+        float attackSeconds = 0.0f;    // 10-90 % rise times
+        float releaseSeconds = 0.0f;
+        float link = 0.0f;
+    };
+
+    static PassResult simpleFullSidechainPass (float peakLeft, float peakRight, const Settings& settings,
+                                               SimpleLimiterState& state, double sampleRate) noexcept;
+
+    // The target gain in dB (<= 0) of the static curve for a level and threshold in dB.
+    static double staticGainDb (double levelDb, double thresholdDb, double kneeDb) noexcept;
+};

@@ -1,0 +1,253 @@
+#include "processor/chain/StandardLimiterFamily.h"
+
+#include "processor/chain/ChainMath.h"
+
+#include <cmath>
+
+float StandardLimiterFamily::CachedCoefficient::get (float timeMs, float sampleRate) noexcept
+{
+    if (timeMs != ms || sampleRate != rate)
+    {
+        ms = timeMs;
+        rate = sampleRate;
+        coeff = ChainMath::onePoleCoefficient (timeMs, sampleRate);
+    }
+
+    return coeff;
+}
+
+StandardLimiterFamily::StandardLimiterFamily (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse)
+    : bank (bankToUse), mode (modeToUse)
+{
+}
+
+void StandardLimiterFamily::reserve()
+{
+    ring.reserve (2);
+
+    for (auto& filter : maxFilters)
+        filter.reserve (512);
+}
+
+PassResult StandardLimiterFamily::standardFullSidechainPass (float left, float right, const Settings& settings) noexcept
+{
+    PassResult result;
+    const float input[2] = { left, right };
+    const auto length = ring.getLength();
+    const auto window = length > 0 ? std::max (1, std::min (settings.lookahead, length)) : 1;
+    const auto warmingUp = mode == DetectionMode::shadow || settings.maxFilterOn || warmupCounter <= 15;
+    std::array<float, 2> delayed {}, levels {};
+
+    for (int c = 0; c < 2; ++c)
+    {
+        const auto a = std::isnan (input[c]) ? 0.0f : std::abs (input[c]);
+        float peak;
+
+        if (length > 0 && ring.hasChannel (c))
+        {
+            const auto w = ring.takeWritePosition (c, mode == DetectionMode::shadow || settings.bufferDefense);
+            auto index = w - window;   // written `window` samples ago, read before this sample is written
+            if (index < 0)
+                index += length;
+
+            delayed[(size_t) c] = ring.sample (c, index);
+            ring.readPosition[(size_t) c] = index + 1 < length ? index + 1 : 0;
+            ring.write (c, a);
+
+            const auto retained = bank.feedRetained (ring.key(), c, window, a, ring.getReadPointer (c), length,
+                                                     ring.writePosition[(size_t) c]);
+            peak = warmingUp ? maxFilters[(size_t) c].process (a) : retained;
+        }
+        else
+        {
+            peak = warmingUp ? maxFilters[(size_t) c].process (a) : a;
+        }
+
+        levels[(size_t) c] = peak / settings.threshold;
+        detectorLevels[(size_t) c] = levels[(size_t) c];
+    }
+
+    const auto k = settings.link;
+
+    if (k > 0.0f)
+    {
+        const auto l = levels[0], r = levels[1];
+        levels[0] = std::max (l, k * r);
+        levels[1] = std::max (r, k * l);
+    }
+
+    if (settings.attackMs > 0.0f)
+    {
+        const auto coeff = cachedAttack.get (settings.attackMs, sampleRate);
+        followers[0].attackCoeff = followers[1].attackCoeff = coeff;
+    }
+
+    if (settings.releaseMs > 0.0f)
+    {
+        const auto coeff = cachedRelease.get (settings.releaseMs, sampleRate);
+        followers[0].releaseCoeff = followers[1].releaseCoeff = coeff;
+    }
+
+    std::array<float, 2> source {};
+    if (settings.crestSource == CrestSource::postInput)
+        source = delayed;
+    else
+        source = { std::isfinite (left) ? left : 0.0f, std::isfinite (right) ? right : 0.0f };
+
+    if (k > 0.0f)
+    {
+        const auto l = source[0], r = source[1];
+        source[0] = std::max (l, k * r);
+        source[1] = std::max (r, k * l);
+    }
+
+    const auto c = settings.crestSmoothing;
+
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        auto q = source[ch] * source[ch];
+        if (! std::isfinite (q))
+            q = 0.0f;
+
+        auto& peakSquare = crestPeakSquare[ch];
+        auto& meanSquare = crestMeanSquare[ch];
+        peakSquare = std::max (c * peakSquare + (1.0f - c) * q, q);
+        meanSquare = c * meanSquare + (1.0f - c) * q;
+
+        // A tracker that left the finite range would stop the programme-dependent times for good.
+        if (! std::isfinite (peakSquare) || peakSquare < 0.0f)
+            peakSquare = 0.0f;
+        if (! std::isfinite (meanSquare) || meanSquare < 0.0f)
+            meanSquare = 0.0f;
+
+        const auto crest = meanSquare > 0.0f ? std::sqrt (peakSquare / meanSquare) : 1.0f;
+        auto& follower = followers[ch];
+
+        if (crest > 0.0f)
+        {
+            const auto attack = 2.0f * settings.attackMs / crest;
+
+            if (settings.autoAttack)
+                follower.attackCoeff = ChainMath::onePoleCoefficient (std::max (0.05f, attack), sampleRate);
+
+            if (settings.autoRelease)
+                follower.releaseCoeff = ChainMath::onePoleCoefficient (std::max (0.05f, 2.0f * settings.releaseMs / crest - attack),
+                                                                       sampleRate);
+        }
+
+        const auto level = levels[ch];
+        const auto coeff = level > follower.envelope ? follower.attackCoeff : follower.releaseCoeff;
+        follower.envelope = coeff * (follower.envelope - level) + level;
+
+        const auto envelope = follower.envelope;
+        const auto usable = std::isfinite (envelope) && envelope >= 0.0f;
+        if (! std::isfinite (envelope))
+            follower.envelope = 0.0f;   // an envelope at infinity would hold the gain at 1 for good
+
+        auto& filter = smoothing[ch];
+        const auto y = filter.process (usable ? envelope : 0.0f);
+        auto gain = 1.0f;
+
+        if (! std::isfinite (y))
+            gain = 1.0f;
+        else if (y < 0.0f)
+            filter.clearHistory();
+        else if (y > 1.0f)
+            gain = juce::jlimit (0.0f, 1.0f, 1.0f / y);
+
+        result.gain (0, (int) ch) = gain;
+    }
+
+    if (mode == DetectionMode::live && ! settings.maxFilterOn && warmupCounter <= 15)
+        ++warmupCounter;
+
+    return result;
+}
+
+void StandardLimiterFamily::setEnvelopeTimes (float attackMs, float releaseMs) noexcept
+{
+    for (auto& follower : followers)
+    {
+        if (attackMs > 0.0f)
+            follower.attackCoeff = cachedAttack.get (attackMs, sampleRate);
+        if (releaseMs > 0.0f)
+            follower.releaseCoeff = cachedRelease.get (releaseMs, sampleRate);
+    }
+}
+
+void StandardLimiterFamily::adaptEnvelopeTimes (float attackMs, float releaseMs, bool autoAttack, bool autoRelease) noexcept
+{
+    for (size_t c = 0; c < 2; ++c)
+    {
+        const auto meanSquare = crestMeanSquare[c];
+        const auto crest = meanSquare > 0.0f ? std::sqrt (crestPeakSquare[c] / meanSquare) : 1.0f;
+
+        if (! (crest > 0.0f))
+            continue;
+
+        const auto attack = 2.0f * attackMs / crest;
+
+        if (autoAttack)
+            followers[c].attackCoeff = ChainMath::onePoleCoefficient (std::max (0.05f, attack), sampleRate);
+
+        if (autoRelease)
+            followers[c].releaseCoeff = ChainMath::onePoleCoefficient (std::max (0.05f, 2.0f * releaseMs / crest - attack),
+                                                                       sampleRate);
+    }
+}
+
+BiquadFilter StandardLimiterFamily::smoothingLowPass (float amount, float rate) noexcept
+{
+    const auto cutoff = amount < 0.005f ? 15000.0f : (1.0f - std::pow (amount, 0.2f)) * 5000.0f + 20.0f;
+    const auto omega = juce::MathConstants<float>::twoPi * std::min (cutoff, 0.49f * rate) / rate;
+    const auto alpha = std::sin (omega) / 1.414f;
+    const auto cosOmega = std::cos (omega);
+    const auto a0 = 1.0f + alpha;
+
+    BiquadFilter filter;
+    filter.b0 = filter.b2 = (1.0f - cosOmega) / (2.0f * a0);
+    filter.b1 = (1.0f - cosOmega) / a0;
+    filter.a1 = -2.0f * cosOmega / a0;
+    filter.a2 = (1.0f - alpha) / a0;
+    return filter;
+}
+
+void StandardLimiterFamily::designSmoothing (float amount) noexcept
+{
+    setSmoothingCoefficients (smoothingLowPass (amount, sampleRate));
+}
+
+void StandardLimiterFamily::setSmoothingCoefficients (const BiquadFilter& source) noexcept
+{
+    for (auto& filter : smoothing)
+        filter.setCoefficients (source);
+}
+
+void StandardLimiterFamily::resetSidechainState() noexcept
+{
+    ring.clear();
+    bank.emptyEntry (ring.key());
+    ring.zeroPositions();
+    detectorLevels = {};
+    crestPeakSquare = {};
+    crestMeanSquare = {};
+
+    for (auto& follower : followers)
+        follower.envelope = 0.0f;
+
+    smoothing = {};   // coefficients too; the parameter application designs them again
+    clearMaxFilterHistories();
+    warmupCounter = 0;
+}
+
+void StandardLimiterFamily::setUpMaxFilters (int length, int hold)
+{
+    for (auto& filter : maxFilters)
+        filter.setup (length, hold);
+}
+
+void StandardLimiterFamily::clearMaxFilterHistories() noexcept
+{
+    for (auto& filter : maxFilters)
+        filter.clearHistory();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "processor/chain/BiquadFilter.h"
+#include "processor/chain/DetectionMode.h"
+#include "processor/chain/EnvelopeFollower.h"
+#include "processor/chain/IxenMaxFilter.h"
+#include "processor/chain/IxenSlidingMaxBank.h"
+#include "processor/chain/LookaheadRing.h"
+#include "processor/chain/PassResult.h"
+
+#include <array>
+
+// One stage of the "STANDARD" family: the IXEN pass-1 detector and envelope, with attack and release times
+// that follow the signal's crest factor, and a second-order low-pass between the envelope and the gain.
+class StandardLimiterFamily
+{
+public:
+    StandardLimiterFamily (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse);
+
+    void reserve();
+    void setSampleRate (double newSampleRate) noexcept { sampleRate = (float) newSampleRate; }
+
+    enum class CrestSource { preInput = 0, postInput = 1 };
+
+    struct Settings
+    {
+        float threshold = 1.0f;
+        float link = 0.0f;
+        float crestSmoothing = 0.0f;   // one-pole coefficient of the crest trackers
+        float attackMs = 0.0f, releaseMs = 0.0f;
+        int lookahead = 1;
+        CrestSource crestSource = CrestSource::postInput;
+        bool maxFilterOn = false;
+        bool autoAttack = false;
+        bool autoRelease = false;
+        bool bufferDefense = true;
+    };
+
+    PassResult standardFullSidechainPass (float left, float right, const Settings& settings) noexcept;
+
+    // Detector, envelopes, crest trackers, smoothing coefficients and history, max filters, warm-up.
+    void resetSidechainState() noexcept;
+
+    void setEnvelopeTimes (float attackMs, float releaseMs) noexcept;
+    void adaptEnvelopeTimes (float attackMs, float releaseMs, bool autoAttack, bool autoRelease) noexcept;
+    void designSmoothing (float amount) noexcept;                 // from the smoothing amount 0..1
+    void setSmoothingCoefficients (const BiquadFilter& source) noexcept;
+    void setUpMaxFilters (int length, int hold);
+    void clearMaxFilterHistories() noexcept;
+
+    // Coefficients of the smoothing low-pass for an amount and sample rate.
+    static BiquadFilter smoothingLowPass (float amount, float sampleRate) noexcept;
+
+    LookaheadRing ring;
+    std::array<EnvelopeFollower, 2> followers;
+    std::array<float, 2> crestPeakSquare {}, crestMeanSquare {};
+    std::array<BiquadFilter, 2> smoothing;
+    std::array<IxenMaxFilter, 2> maxFilters;
+    std::array<float, 2> detectorLevels {};
+    int warmupCounter = 0;
+
+private:
+    // The base coefficients of the last times seen, so the per-sample pass does not call exp() for them.
+    struct CachedCoefficient
+    {
+        float ms = -1.0f, rate = 0.0f, coeff = 0.0f;
+        float get (float timeMs, float sampleRate) noexcept;
+    };
+
+    IxenSlidingMaxBank& bank;
+    DetectionMode mode;
+    float sampleRate = 44100.0f;
+    CachedCoefficient cachedAttack, cachedRelease;
+};

@@ -1,0 +1,123 @@
+#include "AllocationCounter.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+ #define BRISOLAN_COUNT_MALLOC 0
+#else
+ #define BRISOLAN_COUNT_MALLOC 1
+#endif
+
+namespace
+{
+thread_local bool armed = false;
+thread_local size_t count = 0;
+
+inline void note() noexcept
+{
+    if (armed)
+        ++count;
+}
+} // namespace
+
+namespace allocationcounter
+{
+void arm() noexcept
+{
+    count = 0;
+    armed = true;
+}
+
+size_t disarm() noexcept
+{
+    armed = false;
+    return count;
+}
+
+bool countsMalloc() noexcept { return BRISOLAN_COUNT_MALLOC != 0; }
+} // namespace allocationcounter
+
+#if BRISOLAN_COUNT_MALLOC
+extern "C"
+{
+void* __libc_malloc (size_t);
+void* __libc_calloc (size_t, size_t);
+void* __libc_realloc (void*, size_t);
+void __libc_free (void*);
+
+void* malloc (size_t size)
+{
+    note();
+    return __libc_malloc (size);
+}
+
+void* calloc (size_t n, size_t size)
+{
+    note();
+    return __libc_calloc (n, size);
+}
+
+void* realloc (void* p, size_t size)
+{
+    note();
+    return __libc_realloc (p, size);
+}
+
+void free (void* p)
+{
+    if (p != nullptr)
+        note();
+    __libc_free (p);
+}
+}
+#endif
+
+void* operator new (size_t size)
+{
+    note();
+    if (auto* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new[] (size_t size)
+{
+    return operator new (size);
+}
+
+void* operator new (size_t size, const std::nothrow_t&) noexcept
+{
+    note();
+    return std::malloc (size == 0 ? 1 : size);
+}
+
+void* operator new[] (size_t size, const std::nothrow_t&) noexcept
+{
+    note();
+    return std::malloc (size == 0 ? 1 : size);
+}
+
+void* operator new (size_t size, std::align_val_t alignment)
+{
+    note();
+    void* p = nullptr;
+    if (posix_memalign (&p, std::max (sizeof (void*), (size_t) alignment), size == 0 ? 1 : size) != 0)
+        throw std::bad_alloc();
+    return p;
+}
+
+void* operator new[] (size_t size, std::align_val_t alignment)
+{
+    return operator new (size, alignment);
+}
+
+void operator delete (void* p) noexcept { if (p != nullptr) note(); std::free (p); }
+void operator delete[] (void* p) noexcept { if (p != nullptr) note(); std::free (p); }
+void operator delete (void* p, size_t) noexcept { if (p != nullptr) note(); std::free (p); }
+void operator delete[] (void* p, size_t) noexcept { if (p != nullptr) note(); std::free (p); }
+void operator delete (void* p, std::align_val_t) noexcept { if (p != nullptr) note(); std::free (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { if (p != nullptr) note(); std::free (p); }
+void operator delete (void* p, size_t, std::align_val_t) noexcept { if (p != nullptr) note(); std::free (p); }
+void operator delete[] (void* p, size_t, std::align_val_t) noexcept { if (p != nullptr) note(); std::free (p); }

@@ -1,0 +1,237 @@
+#include "ChainTestSupport.h"
+
+#include "processor/chain/BypassCrossfade.h"
+#include "processor/chain/BypassLatencyRing.h"
+#include "processor/chain/ChainMath.h"
+
+#include <gtest/gtest.h>
+
+using namespace chaintest;
+
+//==============================================================================
+struct LatencyCase
+{
+    const char* name;
+    double rate;
+    int family;
+    const char* lookaheadId;
+    float lookaheadMs;
+    int expected;
+};
+
+class ReportedLatency : public ::testing::TestWithParam<LatencyCase> {};
+
+TEST_P (ReportedLatency, IsTheStageOneLookaheadCappedAtFifteenMilliseconds)
+{
+    const auto& c = GetParam();
+    IXENLimiterAudioProcessor processor;
+    processor.getUpdateManager().updateParameter ("typeLimiter1Slot1", (float) c.family);
+    processor.getUpdateManager().updateParameter (c.lookaheadId, c.lookaheadMs);
+    processor.setRateAndBufferSizeDetails (c.rate, 512);
+    processor.prepareToPlay (c.rate, 512);
+
+    EXPECT_EQ (processor.getLatencySamples(), c.expected);
+    EXPECT_EQ (processor.getReportedLatencySamples(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, ReportedLatency, ::testing::Values (
+    LatencyCase { "ixen_default_44k", 44100.0, 0, "lookaheadLimiter1Slot1", 0.68f, 30 },
+    LatencyCase { "ixen_default_48k", 48000.0, 0, "lookaheadLimiter1Slot1", 0.68f, 33 },
+    LatencyCase { "ixen_default_96k", 96000.0, 0, "lookaheadLimiter1Slot1", 0.68f, 65 },
+    LatencyCase { "ixen_longest_44k", 44100.0, 0, "lookaheadLimiter1Slot1", 15.0f, 662 },
+    LatencyCase { "ixen_longest_48k", 48000.0, 0, "lookaheadLimiter1Slot1", 15.0f, 720 },
+    LatencyCase { "ixen_shortest", 48000.0, 0, "lookaheadLimiter1Slot1", 0.001f, 1 },
+    LatencyCase { "simple_default_44k", 44100.0, 1, "lookaheadSimpleLimiter1Slot1", 0.3f, 13 },
+    LatencyCase { "standard_default_96k", 96000.0, 2, "standardLookaheadL1S1", 1.2f, 115 },
+    LatencyCase { "enhanced_default_48k", 48000.0, 3, "enhancedLookaheadL1S1", 0.62f, 30 },
+    LatencyCase { "unknown_family_counts_as_ixen", 48000.0, 7, "lookaheadLimiter1Slot1", 1.0f, 48 }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (ReportedLatency, AChangedLookaheadReachesTheHostFromTheMessageThread)
+{
+    auto processor = makePreparedProcessor (48000.0, 512);
+    ASSERT_EQ (processor->getLatencySamples(), 33);
+
+    setParameter (*processor, "lookaheadLimiter1Slot1", 2.0f);
+    auto buffer = makeSine (512, 48000.0, 440.0, -20.0f);
+    processInBlocks (*processor, buffer, 512);
+    EXPECT_EQ (processor->getLatencySamples(), 33);   // never from the audio thread
+
+    processor->runPendingChainWork();
+    EXPECT_EQ (processor->getLatencySamples(), 96);
+}
+
+TEST (ReportedLatency, ANoRateBypassRingSkipsItsLookaheadRoom)
+{
+    EXPECT_EQ (BypassLatencyRing::lengthFor (44100.0, 512), 512 + 65572 + 662 + 1);
+    EXPECT_EQ (BypassLatencyRing::lengthFor (0.0, 512), 512 + 65572 + 1);
+}
+
+//==============================================================================
+TEST (BypassLatencyRing, WithoutDelayTheOutputIsTheInput)
+{
+    BypassLatencyRing ring;
+    ring.prepare (2, 48000.0, 256);
+    const auto input = makeSine (256, 48000.0, 440.0, -3.0f);
+    ring.feed (input, 0);
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ (ring.getDelayed().getSample (1, i), input.getSample (1, i));
+}
+
+TEST (BypassLatencyRing, ALatencyLongerThanTheRingIsClamped)
+{
+    BypassLatencyRing ring;
+    ring.prepare (1, 0.0, 1);
+    juce::AudioBuffer<float> one (1, 1);
+    one.setSample (0, 0, 1.0f);
+    ring.feed (one, 1 << 30);
+    EXPECT_EQ (ring.getDelayed().getSample (0, 0), 0.0f);
+}
+
+//==============================================================================
+class BypassTest : public ::testing::Test
+{
+protected:
+    static constexpr double rate = 48000.0;
+    static constexpr int block = 512;
+
+    void SetUp() override
+    {
+        processor = makePreparedProcessor (rate, block);
+        reference = makePreparedProcessor (rate, block);
+        latency = processor->getReportedLatencySamples();
+    }
+
+    float delayedInput (const juce::AudioBuffer<float>& input, int channel, int i) const
+    {
+        return i >= latency ? input.getSample (channel, i - latency) : 0.0f;
+    }
+
+    std::unique_ptr<IXENLimiterAudioProcessor> processor, reference;
+    int latency = 0;
+};
+
+TEST_F (BypassTest, BypassGivesTheInputDelayedByTheReportedLatency)
+{
+    setParameter (*processor, "bypass", 1.0f);
+    setParameter (*processor, "drive", 12.0f);   // would change the signal if anything but the dry path ran
+    const auto input = makeNoiseBursts (block * 20, rate, 6.0f);
+    auto output = input;
+    processInBlocks (*processor, output, block);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < output.getNumSamples(); ++i)
+            ASSERT_EQ (output.getSample (c, i), delayedInput (input, c, i)) << "channel " << c << " sample " << i;
+}
+
+TEST_F (BypassTest, HostBypassKeepsTheSameRingRunning)
+{
+    const auto input = makeSine (block * 10, rate, 250.0, -12.0f);
+    auto output = input;
+    juce::MidiBuffer midi;
+
+    for (int b = 0; b < 10; ++b)
+    {
+        juce::AudioBuffer<float> piece (output.getArrayOfWritePointers(), 2, b * block, block);
+        if (b < 5)
+            processor->processBlock (piece, midi);
+        else
+            processor->processBlockBypassed (piece, midi);
+    }
+
+    for (int i = 5 * block; i < output.getNumSamples(); ++i)
+        ASSERT_EQ (output.getSample (0, i), delayedInput (input, 0, i)) << "sample " << i;
+}
+
+TEST_F (BypassTest, SwitchingBypassOffHoldsTheDryThenFadesLinearlyIntoTheProcessed)
+{
+    // Quiet enough that the chain is idle: the processed signal of a processor that never bypassed is the
+    // reference for the fade.
+    const auto input = makeSine (block * 12, rate, 330.0, -20.0f);
+    auto output = input;
+    auto processed = input;
+    const int offBlock = 3;
+
+    processInBlocks (*processor, output, block, [&] (int index) { setParameter (*processor, "bypass", index < offBlock ? 1.0f : 0.0f); });
+    processInBlocks (*reference, processed, block);
+
+    const auto hold = 960, fade = 2400, start = offBlock * block;
+    ASSERT_EQ (BypassCrossfade::holdLengthFor (rate), hold);
+    ASSERT_EQ (BypassCrossfade::fadeLengthFor (rate), fade);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < output.getNumSamples(); ++i)
+        {
+            const auto k = i - start;
+            const auto dry = delayedInput (input, c, i);
+            float expected;
+
+            if (k < 0 || k < hold)
+                expected = dry;
+            else if (k < hold + fade)
+                expected = std::lerp (dry, processed.getSample (c, i), (float) (k - hold + 1) / (float) fade);
+            else
+                expected = processed.getSample (c, i);
+
+            ASSERT_EQ (output.getSample (c, i), expected) << "channel " << c << " sample " << i << " (" << k << " after the switch)";
+        }
+
+    // The block structure: the fade starts at sample 448 of the second block after the switch and ends
+    // inside the seventh.
+    EXPECT_EQ ((start + hold) % block, 448);
+    EXPECT_EQ ((hold + fade - 1) / block, 6);
+}
+
+TEST_F (BypassTest, SwitchingBypassOnDuringTheFadeCancelsItAndOffAgainRestartsTheHold)
+{
+    const auto input = makeSine (block * 12, rate, 330.0, -20.0f);
+    auto output = input;
+    const std::array<float, 12> bypassPerBlock { 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0 };
+    processInBlocks (*processor, output, block, [&] (int index) { setParameter (*processor, "bypass", bypassPerBlock[(size_t) index]); });
+
+    // Block 4 is bypassed again: dry. Block 5 starts a new hold of 960 samples: dry up to sample 5 * 512 + 959.
+    for (int i = 4 * block; i < 5 * block + 960; ++i)
+        ASSERT_EQ (output.getSample (0, i), delayedInput (input, 0, i)) << "sample " << i;
+    EXPECT_NE (output.getSample (0, 5 * block + 1500), delayedInput (input, 0, 5 * block + 1500));
+}
+
+//==============================================================================
+TEST (BlockStatistics, CountsClipsOncePerBlockAndLatchesASilenceThatFollowsAudibleInput)
+{
+    auto processor = makePreparedProcessor (48000.0, 512);
+    setParameter (*processor, "nav4_button", 1.0f);
+    setParameter (*processor, "output", 12.0f);   // everything over 0 dBFS after the limiter
+    auto loud = makeSine (512 * 3, 48000.0, 1000.0, 0.0f);
+    processInBlocks (*processor, loud, 512);
+
+    const auto& stats = processor->getBlockStatistics();
+    EXPECT_EQ (stats.clipCount.load(), 3u);
+    EXPECT_TRUE (stats.glitchDetected.load());
+    EXPECT_EQ (stats.processedBlockCount.load(), 3u);
+
+    setParameter (*processor, "output", -100.0f);   // output gain 0: silence while the input is audible
+    auto more = makeSine (512 * 3, 48000.0, 1000.0, 0.0f);
+    processInBlocks (*processor, more, 512);
+
+    EXPECT_TRUE (stats.silenceWithInputLatched.load());
+    EXPECT_EQ (stats.silenceEventBlockIndex.load(), 4u);
+    EXPECT_EQ (stats.consecutiveSilentBlocks.load(), 3u);
+    EXPECT_EQ (stats.dropoutCount.load(), 1u);
+}
+
+TEST (ChainLoadStatistics, PublishOnlyWhileTheDiagnosticsDrawerIsOpen)
+{
+    auto processor = makePreparedProcessor (48000.0, 512);
+    auto buffer = makeNoiseBursts (512 * 4, 48000.0, 6.0f);
+    processInBlocks (*processor, buffer, 512);
+    auto& load = processor->getLoadStatistics();
+    EXPECT_EQ (load.cpuLoadPercent.load(), 0.0);
+    EXPECT_EQ (load.cpuLoadHistoryIndex.load(), 0);
+
+    setParameter (*processor, "nav4_button", 1.0f);
+    auto one = makeNoiseBursts (512, 48000.0, 6.0f);
+    processInBlocks (*processor, one, 512);
+    EXPECT_GT (load.cpuLoadPercent.load(), 0.0);
+    EXPECT_DOUBLE_EQ (load.cpuLoadMeanPercent.load(), load.cpuLoadPercent.load() / 100.0);   // 99 entries still 0
+    EXPECT_EQ (load.cpuLoadHistoryIndex.load(), 1);
+}

@@ -1,0 +1,353 @@
+#include "ChainTestSupport.h"
+
+#include "processor/chain/ChainMath.h"
+
+#include <gtest/gtest.h>
+
+#include <xmmintrin.h>
+
+using namespace chaintest;
+
+namespace
+{
+class LimiterChainTest : public ::testing::Test
+{
+protected:
+    void prepare (double rate = 48000.0, int blockSize = 512, int inputs = 2)
+    {
+        sampleRate = rate;
+        chain.prepare (rate, blockSize, inputs, 2, record);
+    }
+
+    void set (const juce::String& id, float value)
+    {
+        setRecordValue (record, id, value);
+        chain.requestParameterRefresh();
+    }
+
+    double sampleRate = 48000.0;
+    MultibandParameterSnapshot record;
+    LimiterChain chain;
+};
+
+float stageOneLookaheadMs (const MultibandParameterSnapshot& record, int family)
+{
+    switch (family)
+    {
+        case 1:  return record.lookaheadSimpleLimiter1Slot1.load();
+        case 2:  return record.standardLookaheadL1S1.load();
+        case 3:  return record.enhancedLookaheadL1S1.load();
+        default: return record.lookaheadLimiter1Slot1.load();
+    }
+}
+} // namespace
+
+//==============================================================================
+class LimiterChainIdle : public LimiterChainTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P (LimiterChainIdle, OutputIsTheInputDelayedByTheLookaheadTimesTheGainsAndTrim)
+{
+    const auto family = GetParam();
+    set ("typeLimiter1Slot1", (float) family);
+    set ("input", 3.0f);
+    set ("drive", 2.0f);
+    set ("output", -1.5f);
+    prepare();
+
+    const auto input = makeSine (4096, sampleRate, 997.0, -40.0f);
+    auto buffer = input;
+    processChainInBlocks (chain, buffer, 512, record);
+
+    const auto lookahead = ChainMath::lookaheadSamples (stageOneLookaheadMs (record, family), sampleRate);
+    EXPECT_EQ (lookahead, LimiterChain::stageOneLatency (record, sampleRate));
+
+    const auto inputGain = ChainMath::decibelsToGain (3.0f), driveGain = ChainMath::decibelsToGain (2.0f),
+               outputGain = ChainMath::decibelsToGain (-1.5f);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const auto x = i >= lookahead ? input.getSample (c, i - lookahead) : 0.0f;
+            ASSERT_EQ (buffer.getSample (c, i), x * inputGain * 1.0f * driveGain * ChainMath::outputTrim * outputGain)
+                << familyName (family) << " channel " << c << " sample " << i;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P (Families, LimiterChainIdle, ::testing::Values (0, 1, 2, 3),
+                          [] (const auto& info) { return std::string (familyName (info.param)); });
+
+TEST_F (LimiterChainTest, LimiterBypassAppliesOnlyTheOutputGainWithoutDelayOrTrim)
+{
+    set ("limiter_bypass", 1.0f);
+    set ("output", -6.0f);
+    set ("input", 12.0f);
+    prepare();
+
+    const auto input = makeSine (2048, sampleRate, 440.0, 6.0f);
+    auto buffer = input;
+    processChainInBlocks (chain, buffer, 512, record);
+
+    const auto outputGain = ChainMath::decibelsToGain (-6.0f);
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        ASSERT_EQ (buffer.getSample (1, i), input.getSample (1, i) * outputGain);
+    EXPECT_EQ (chain.getGainReduction().getSample (0, 100), 1.0f);
+}
+
+TEST_F (LimiterChainTest, BypassLeavesTheBlockUntouched)
+{
+    set ("bypass", 1.0f);
+    prepare();
+    const auto input = makeNoiseBursts (512, sampleRate, 12.0f);
+    auto buffer = input;
+    EXPECT_EQ (chain.process (buffer, record, 0.0f), LimiterChain::Path::bypass);
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        ASSERT_EQ (buffer.getSample (0, i), input.getSample (0, i));
+}
+
+TEST_F (LimiterChainTest, MonoInputFillsBothOutputChannels)
+{
+    prepare (48000.0, 512, 1);
+    auto buffer = makeSine (512, sampleRate, 440.0, -20.0f);
+    buffer.clear (1, 0, 512);
+    chain.process (buffer, record, 0.0f);
+    for (int i = 0; i < 512; ++i)
+        ASSERT_EQ (buffer.getSample (1, i), buffer.getSample (0, i));
+    EXPECT_GT (peakOf (buffer), 0.05f);
+}
+
+TEST_F (LimiterChainTest, ABlockLongerThanPreparedIsRefusedUntouched)
+{
+    prepare (48000.0, 256);
+    const auto input = makeSine (512, sampleRate, 440.0, -20.0f);
+    auto buffer = input;
+    EXPECT_EQ (chain.process (buffer, record, 0.0f), LimiterChain::Path::stopped);
+    EXPECT_EQ (buffer.getSample (0, 100), input.getSample (0, 100));
+}
+
+//==============================================================================
+// Music-like renders 12 dB over full scale, hard safety on: never over the ceiling, never non-finite.
+struct RenderCase
+{
+    const char* name;
+    int stageOne, stageTwo;
+    bool stageTwoEnabled;
+    double rate;
+    float drive;
+};
+
+class LimiterChainRender : public LimiterChainTest, public ::testing::WithParamInterface<RenderCase> {};
+
+TEST_P (LimiterChainRender, HardSafetyKeepsEverySampleUnderTheCeiling)
+{
+    const auto& c = GetParam();
+    set ("typeLimiter1Slot1", (float) c.stageOne);
+    set ("typeLimiter2Slot1", (float) c.stageTwo);
+    set ("enabledSimpleLimiter2Slot1", c.stageTwoEnabled ? 1.0f : 0.0f);
+    set ("safety_enabled", 1.0f);
+    set ("drive", c.drive);
+    set ("ch_link", 0.5f);
+    prepare (c.rate, 512);
+
+    const auto seconds = (int) (c.rate * 1.5);
+    std::vector<juce::AudioBuffer<float>> signals;
+    signals.push_back (makeSine (seconds, c.rate, 1000.0, 12.0f));
+    signals.push_back (makeSine (seconds, c.rate, 40.0, 12.0f));
+    signals.push_back (makeNoiseBursts (seconds, c.rate, 12.0f));
+    signals.push_back (makeTransients (seconds, c.rate, 12.0f));
+
+    for (auto& buffer : signals)
+    {
+        processChainInBlocks (chain, buffer, 512, record);
+        ASSERT_TRUE (allFinite (buffer)) << c.name;
+        EXPECT_LE (peakOf (buffer), 1.0f + 1.0e-6f) << c.name;
+        EXPECT_GT (peakOf (buffer), 0.5f) << c.name;   // limited, not silenced
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Families, LimiterChainRender, ::testing::Values (
+    RenderCase { "ixen_alone", 0, 1, false, 48000.0, 0.0f },
+    RenderCase { "simple_alone", 1, 1, false, 48000.0, 0.0f },
+    RenderCase { "standard_alone", 2, 1, false, 48000.0, 0.0f },
+    RenderCase { "enhanced_alone", 3, 1, false, 48000.0, 0.0f },
+    RenderCase { "ixen_then_simple", 0, 1, true, 44100.0, 6.0f },
+    RenderCase { "simple_then_standard", 1, 2, true, 44100.0, 6.0f },
+    RenderCase { "standard_then_enhanced_96k", 2, 3, true, 96000.0, 3.0f },
+    RenderCase { "enhanced_then_ixen_96k", 3, 0, true, 96000.0, 3.0f }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+class LimiterChainSteadySine : public LimiterChainTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P (LimiterChainSteadySine, EachFamilyAloneHoldsALoudSineNearTheThreshold)
+{
+    const auto family = GetParam();
+    set ("typeLimiter1Slot1", (float) family);
+    set ("threshold", -6.0f);
+    prepare();
+
+    auto buffer = makeSine (48000, sampleRate, 1000.0, 12.0f);
+    processChainInBlocks (chain, buffer, 512, record);
+
+    // The last half second, after the envelopes settled.
+    juce::AudioBuffer<float> tail (buffer.getArrayOfWritePointers(), 2, 24000, 24000);
+    const auto peakDb = juce::Decibels::gainToDecibels (peakOf (tail));
+    EXPECT_NEAR (peakDb, -6.1f, 1.0f) << familyName (family);
+}
+
+INSTANTIATE_TEST_SUITE_P (Families, LimiterChainSteadySine, ::testing::Values (0, 1, 2, 3),
+                          [] (const auto& info) { return std::string (familyName (info.param)); });
+
+//==============================================================================
+TEST_F (LimiterChainTest, NonFiniteInputNeverReachesTheOutputOrSticksInADetector)
+{
+    set ("safety_enabled", 1.0f);
+    prepare();
+    MultibandParameterSnapshot sameRecord;
+    record.copyTo (sameRecord);
+    LimiterChain reference;
+    reference.prepare (sampleRate, 512, 2, 2, sameRecord);
+
+    auto buffer = makeSine (8192, sampleRate, 300.0, 3.0f);
+    auto clean = buffer;
+    for (int i : { 100, 101, 2000, 5000 })
+    {
+        buffer.setSample (0, i, std::numeric_limits<float>::quiet_NaN());
+        buffer.setSample (1, i, i % 2 == 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity());
+        clean.setSample (0, i, 0.0f);
+        clean.setSample (1, i, 0.0f);
+    }
+
+    processChainInBlocks (chain, buffer, 512, record);
+    processChainInBlocks (reference, clean, 512, sameRecord);
+
+    ASSERT_TRUE (allFinite (buffer));
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        ASSERT_EQ (buffer.getSample (1, i), clean.getSample (1, i)) << "sample " << i;
+}
+
+TEST_F (LimiterChainTest, DenormalsAreFlushedInsideAndTheCallersModeIsRestored)
+{
+    prepare();
+    const auto before = _mm_getcsr();
+    _mm_setcsr (before & ~(unsigned) (0x8040));   // flush-to-zero and denormals-are-zero off
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    for (int i = 0; i < 512; ++i)
+    {
+        buffer.setSample (0, i, 1.0e-39f);
+        buffer.setSample (1, i, -1.0e-39f);
+    }
+
+    chain.process (buffer, record, 0.0f);
+    const auto after = _mm_getcsr();
+    _mm_setcsr (before);
+
+    EXPECT_EQ (after & 0x8040u, 0u);
+    EXPECT_EQ (peakOf (buffer), 0.0f);   // a denormal sample counts as zero on its way through the chain
+}
+
+//==============================================================================
+TEST_F (LimiterChainTest, LookaheadBuffersTakeTwentyMillisecondsPlusABlock)
+{
+    prepare (48000.0, 512);
+    EXPECT_EQ (chain.ixen (0).ring.getLength(), 1472);
+    EXPECT_EQ (chain.getDelayLine (0).getNumSamples(), 1472);
+    EXPECT_EQ (chain.standard (1).ring.getLength(), 1472);
+
+    prepare (2400000.0, 512);
+    EXPECT_EQ (chain.ixen (0).ring.getLength(), 48000);
+}
+
+TEST_F (LimiterChainTest, AReleaseChangeRecomputesButResizesAndClearsNothing)
+{
+    prepare();
+    auto buffer = makeSine (500, sampleRate, 440.0, -6.0f);
+    chain.process (buffer, record, 0.0f);
+    const auto position = chain.getDelayWritePosition (0);
+    const auto stored = chain.getDelayLine (0).getSample (0, position - 1);
+    ASSERT_NE (stored, 0.0f);
+
+    set ("releaseLimiter1Slot1", 300.0f);
+    chain.updateAllParameters (record);
+
+    EXPECT_EQ (chain.getDelayWritePosition (0), position);
+    EXPECT_EQ (chain.getDelayLine (0).getSample (0, position - 1), stored);
+    EXPECT_FLOAT_EQ (chain.ixen (0).followers[0].releaseCoeff, ChainMath::onePoleCoefficient (300.0f, 48000.0f));
+}
+
+TEST_F (LimiterChainTest, AWarmupRunsTheMaxFilterModeForOneAndAHalfSecondsOfBlocks)
+{
+    prepare (48000.0, 512);
+    chain.requestWarmup();
+    juce::AudioBuffer<float> buffer (2, 512);
+    auto blocks = 0;
+
+    do
+    {
+        buffer.clear();
+        chain.process (buffer, record, 0.0f);
+        ++blocks;
+        if (chain.getWarmupState() != 0)
+            ASSERT_EQ (chain.getProcessingMode(), 4);
+    } while (chain.getWarmupState() != 0 && blocks < 1000);
+
+    EXPECT_EQ (blocks, 141);   // 72,000 samples counted in whole blocks of 512
+    EXPECT_EQ (chain.getProcessingMode(), 0);
+    EXPECT_FALSE (chain.isWarmupActive());
+}
+
+struct ModeCase
+{
+    const char* name;
+    double rate;
+    int stageOne, stageTwo;
+    bool stageTwoEnabled;
+    int expected;
+};
+
+class LimiterChainProcessingMode : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P (LimiterChainProcessingMode, FollowsRateAndFamiliesInUse)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ (LimiterChain::selectProcessingMode (c.rate, c.stageOne, c.stageTwo, c.stageTwoEnabled), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, LimiterChainProcessingMode, ::testing::Values (
+    ModeCase { "enhanced_at_192k", 192000.0, 3, 0, false, 1 },
+    ModeCase { "enhanced_stage_two_enabled", 192000.0, 0, 3, true, 1 },
+    ModeCase { "enhanced_stage_two_disabled", 192000.0, 0, 3, false, 0 },
+    ModeCase { "standard_at_192k", 192000.0, 2, 0, false, 2 },
+    ModeCase { "standard_at_48k", 48000.0, 2, 0, false, 0 },
+    ModeCase { "standard_at_88k", 88200.0, 0, 2, true, 2 },
+    ModeCase { "enhanced_at_96k", 96000.0, 3, 1, false, 1 },
+    ModeCase { "enhanced_at_88k", 88200.0, 3, 1, false, 0 },
+    ModeCase { "above_196k", 200000.0, 0, 1, false, 3 }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+struct ThresholdCase
+{
+    const char* name;
+    const char* id;
+    float value;
+    float inputPeakDb, expectedPeakDb, tolerance;
+};
+
+class LimiterChainThresholds : public LimiterChainTest, public ::testing::WithParamInterface<ThresholdCase> {};
+
+TEST_P (LimiterChainThresholds, EdgeValuesOfThresholdAndDrive)
+{
+    const auto& c = GetParam();
+    set (c.id, c.value);
+    prepare();
+    auto buffer = makeSine (24000, sampleRate, 500.0, c.inputPeakDb);
+    processChainInBlocks (chain, buffer, 512, record);
+    juce::AudioBuffer<float> tail (buffer.getArrayOfWritePointers(), 2, 12000, 12000);
+    EXPECT_NEAR (juce::Decibels::gainToDecibels (peakOf (tail)), c.expectedPeakDb, c.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, LimiterChainThresholds, ::testing::Values (
+    // A threshold of -100 dB or less turns the compensated threshold to 0: nothing is detected, nothing limited.
+    ThresholdCase { "threshold_off_the_floor", "threshold", -120.0f, -6.0f, -6.1f, 0.05f },
+    ThresholdCase { "drive_from_100_db", "drive", 120.0f, -110.0f, 9.9f, 0.05f },
+    ThresholdCase { "default_threshold", "threshold", 0.0f, 6.0f, -0.1f, 0.6f }),
+    [] (const auto& info) { return std::string (info.param.name); });

@@ -1,0 +1,229 @@
+#include "processor/chain/DelayLinePeakWindow.h"
+#include "processor/chain/IxenMaxFilter.h"
+#include "processor/chain/IxenSlidingMax.h"
+#include "processor/chain/IxenSlidingMaxBank.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace
+{
+std::vector<float> randomSignal (int length, unsigned seed)
+{
+    std::mt19937 random (seed);
+    std::uniform_real_distribution<float> value (-1.0f, 1.0f);
+    std::bernoulli_distribution repeat (0.3);
+    std::vector<float> signal ((size_t) length);
+    for (size_t i = 0; i < signal.size(); ++i)
+        signal[i] = i > 0 && repeat (random) ? signal[i - 1] : value (random);   // runs of equal values too
+    return signal;
+}
+
+float bruteForceMax (const std::vector<float>& signal, int end, int window)
+{
+    auto loudest = 0.0f;
+    for (int i = std::max (0, end - window + 1); i <= end; ++i)
+        loudest = std::max (loudest, std::isnan (signal[(size_t) i]) ? 0.0f : std::abs (signal[(size_t) i]));
+    return loudest;
+}
+
+// The max filter as its definition reads: window maximum, a new peak held for `hold` calls in all.
+std::vector<float> bruteForceMaxFilter (const std::vector<float>& signal, int length, int hold)
+{
+    std::vector<float> out;
+    float held = 0.0f;
+    int counter = 0;
+    for (int i = 0; i < (int) signal.size(); ++i)
+    {
+        const auto m = bruteForceMax (signal, i, length);
+        if (m > held)
+        {
+            held = m;
+            counter = hold;
+            out.push_back (m);
+            continue;
+        }
+        const auto before = counter--;
+        if (before > 1)
+            out.push_back (held);
+        else
+        {
+            held = m;
+            out.push_back (m);
+        }
+    }
+    return out;
+}
+} // namespace
+
+class IxenSlidingMaxWindows : public ::testing::TestWithParam<int> {};
+
+TEST_P (IxenSlidingMaxWindows, MatchesABruteForceMaximumOfTheLastWindowValues)
+{
+    const auto window = GetParam();
+    const auto signal = randomSignal (5000, (unsigned) window);
+    IxenSlidingMax detector;
+    detector.prepare (window);
+
+    for (int i = 0; i < (int) signal.size(); ++i)
+        ASSERT_EQ (detector.push (signal[(size_t) i]), bruteForceMax (signal, i, window)) << "sample " << i;
+
+    EXPECT_LE (detector.getSize(), window);
+}
+
+INSTANTIATE_TEST_SUITE_P (Windows, IxenSlidingMaxWindows, ::testing::Values (1, 2, 3, 30, 64, 661, 4800));
+
+TEST (IxenSlidingMax, NanCountsAsZeroAndNegativesAsTheirMagnitude)
+{
+    IxenSlidingMax detector;
+    detector.prepare (3);
+    EXPECT_EQ (detector.push (-0.5f), 0.5f);
+    EXPECT_EQ (detector.push (std::numeric_limits<float>::quiet_NaN()), 0.5f);
+    EXPECT_EQ (detector.push (0.1f), 0.5f);
+    EXPECT_EQ (detector.push (0.2f), 0.2f);   // -0.5 has left the window; the NaN was stored as 0
+}
+
+TEST (IxenSlidingMax, ARunOfEqualValuesKeepsOneEntry)
+{
+    IxenSlidingMax detector;
+    detector.prepare (100);
+    for (int i = 0; i < 50; ++i)
+        detector.push (0.25f);
+    EXPECT_EQ (detector.getSize(), 1);
+}
+
+TEST (IxenSlidingMaxBank, FeedWithANegativeRowReturnsZeroAndCreatesNothing)
+{
+    IxenSlidingMaxBank bank;
+    int owner = 0;
+    EXPECT_EQ (bank.feed (&owner, -1, 10, 1.0f), 0.0f);
+    EXPECT_EQ (bank.getNumEntries(), 0);
+}
+
+TEST (IxenSlidingMaxBank, AShrunkWindowIsRebuiltFromTheRetainedRing)
+{
+    IxenSlidingMaxBank bank;
+    std::vector<float> ring (200, 0.0f);
+    int write = 0;
+    const auto feedValue = [&] (float x, int window)
+    {
+        ring[(size_t) write] = x;
+        write = (write + 1) % (int) ring.size();
+        return bank.feedRetained (ring.data(), 0, window, x, ring.data(), (int) ring.size(), write);
+    };
+
+    feedValue (0.9f, 100);   // leaves a window of 10 after 20 more values
+    for (int i = 0; i < 20; ++i)
+        feedValue (0.1f + 0.01f * (float) i, 100);
+
+    EXPECT_EQ (feedValue (0.05f, 100), 0.9f);
+    EXPECT_FLOAT_EQ (feedValue (0.05f, 10), 0.29f);   // the last 10 ring values, not the last 100
+}
+
+TEST (IxenSlidingMaxBank, FeedsWithinAPrewarmedCapacityAllocateNothingNew)
+{
+    IxenSlidingMaxBank bank;
+    int owner = 0;
+    bank.prewarm (&owner, 2, 480);
+    const auto* entry = bank.findEntry (&owner);
+    ASSERT_NE (entry, nullptr);
+    const auto* storage = &entry->detectors[0];
+
+    for (int window : { 5, 480, 30 })
+        bank.feed (&owner, 1, window, 0.5f);
+
+    EXPECT_EQ (&bank.findEntry (&owner)->detectors[0], storage);
+    EXPECT_EQ (bank.findEntry (&owner)->detectors[1].getCapacity(), 480);
+}
+
+struct MaxFilterCase
+{
+    const char* name;
+    int length, hold, expectedOnes;
+};
+
+class IxenMaxFilterHold : public ::testing::TestWithParam<MaxFilterCase> {};
+
+TEST_P (IxenMaxFilterHold, ASingleSpikeLastsTheLongerOfHoldAndWindow)
+{
+    const auto& c = GetParam();
+    IxenMaxFilter filter;
+    filter.setup (c.length, c.hold);
+    auto ones = 0;
+    for (int i = 0; i < 300; ++i)
+        ones += filter.process (i == 0 ? 1.0f : 0.0f) == 1.0f ? 1 : 0;
+    EXPECT_EQ (ones, c.expectedOnes);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, IxenMaxFilterHold, ::testing::Values (
+    MaxFilterCase { "hold_outlasts_window", 1, 48, 48 },
+    MaxFilterCase { "window_outlasts_hold", 64, 48, 64 },
+    MaxFilterCase { "window_one_hold_one", 1, 1, 1 },
+    MaxFilterCase { "zero_lengths_count_as_one", 0, 0, 1 }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (IxenMaxFilter, MatchesItsDefinitionOnARandomSignal)
+{
+    const auto signal = randomSignal (4000, 11);
+    for (auto [length, hold] : { std::pair { 30, 1 }, std::pair { 8, 20 }, std::pair { 64, 48 }, std::pair { 512, 3 } })
+    {
+        IxenMaxFilter filter;
+        filter.setup (length, hold);
+        const auto expected = bruteForceMaxFilter (signal, length, hold);
+        for (size_t i = 0; i < signal.size(); ++i)
+            ASSERT_EQ (filter.process (signal[i]), expected[i]) << "length " << length << " hold " << hold << " sample " << i;
+    }
+}
+
+TEST (IxenMaxFilter, ClearingTheHistoryKeepsWindowAndHold)
+{
+    IxenMaxFilter filter;
+    filter.setup (16, 4);
+    filter.process (1.0f);
+    filter.clearHistory();
+    EXPECT_EQ (filter.process (0.25f), 0.25f);
+    EXPECT_EQ (filter.getBufferLength(), 16);
+    EXPECT_EQ (filter.getHoldSamples(), 4);
+}
+
+TEST (DelayLinePeakWindow, FollowsABruteForceScanThroughWindowChangesGapsAndClears)
+{
+    const int length = 97;
+    std::vector<float> line ((size_t) length, 0.0f);
+    const auto signal = randomSignal (3000, 5);
+    DelayLinePeakWindow peaks;
+    peaks.reserve (length);
+    uint64_t writes = 0;
+    int write = 0;
+
+    const auto scan = [&] (int newest, int window)
+    {
+        auto loudest = 0.0f;
+        for (int i = 0; i < window; ++i)
+            loudest = std::max (loudest, std::abs (line[(size_t) ((newest - i + length) % length)]));
+        return loudest;
+    };
+
+    for (int i = 0; i < (int) signal.size(); ++i)
+    {
+        line[(size_t) write] = signal[(size_t) i];
+        ++writes;
+        const auto window = i < 1000 ? 15 : (i < 2000 ? 60 : 4);
+
+        if (i == 2500)
+        {
+            std::fill (line.begin(), line.end(), 0.0f);
+            peaks.invalidate();
+        }
+
+        if (i % 700 != 350)   // every 700 samples one write goes unobserved
+            ASSERT_EQ (peaks.peak (0, line.data(), length, write, window, writes), scan (write, window)) << "sample " << i;
+
+        write = (write + 1) % length;
+    }
+}

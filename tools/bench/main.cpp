@@ -1,0 +1,161 @@
+// brisolan_bench: the cost of the limiter chain. Whole processBlock per stage-1 family at 44.1, 48 and
+// 96 kHz (512-sample stereo blocks, a loud music-like signal), and one limiter stage alone per family.
+// Counters: ns per sample per channel, and the real-time factor (processing time / audio time).
+
+#include "processor/IXENLimiterAudioProcessor.h"
+#include "processor/chain/EnhancedLimiterFamily.h"
+#include "processor/chain/IxenPassOneFamily.h"
+#include "processor/chain/SimpleLimiterFamily.h"
+#include "processor/chain/StandardLimiterFamily.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+#include <random>
+
+namespace
+{
+constexpr int blockSize = 512;
+
+// Noise bursts over a low sine, 6 dB over full scale: the limiter works all the time.
+juce::AudioBuffer<float> makeProgramme (double rate, int numSamples)
+{
+    juce::AudioBuffer<float> buffer (2, numSamples);
+    std::mt19937 random (42);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto t = i / rate;
+            const auto bed = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 55.0 * t + c);
+            const auto burst = std::fmod (t, 0.25) < 0.1 ? 1.5f * noise (random) : 0.2f * noise (random);
+            buffer.setSample (c, i, bed + burst);
+        }
+    return buffer;
+}
+
+void setCounters (benchmark::State& state, double rate, int samplesPerIteration)
+{
+    const auto samples = (double) state.iterations() * samplesPerIteration;
+    state.counters["ns_per_sample_channel"] = benchmark::Counter (samples * 2.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                                  benchmark::Counter::kIs1000);
+    state.counters["realtime_factor"] = benchmark::Counter (samples / rate, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void processBlockBenchmark (benchmark::State& state)
+{
+    const auto family = (int) state.range (0);
+    const auto rate = (double) state.range (1);
+    const auto stageTwo = state.range (2) != 0;
+
+    auto processor = std::make_unique<IXENLimiterAudioProcessor>();
+    auto& manager = processor->getUpdateManager();
+    manager.updateParameter ("typeLimiter1Slot1", (float) family);
+    if (stageTwo)
+    {
+        manager.updateParameter ("enabledSimpleLimiter2Slot1", 1.0f);
+        manager.updateParameter ("safety_enabled", 1.0f);
+    }
+    processor->setRateAndBufferSizeDetails (rate, blockSize);
+    processor->prepareToPlay (rate, blockSize);
+
+    const auto programme = makeProgramme (rate, (int) rate * 4);
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+    int position = 0;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        if (position + blockSize > programme.getNumSamples())
+            position = 0;
+        for (int c = 0; c < 2; ++c)
+            block.copyFrom (c, 0, programme, c, position, blockSize);
+        position += blockSize;
+        state.ResumeTiming();
+
+        processor->processBlock (block, midi);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+
+    setCounters (state, rate, blockSize);
+}
+
+// One stage's pass alone, once per stereo frame, as the chain calls it.
+void stageBenchmark (benchmark::State& state)
+{
+    const auto family = (int) state.range (0);
+    constexpr double rate = 48000.0;
+    IxenSlidingMaxBank bank;
+    IxenPassOneFamily ixen { bank, DetectionMode::live };
+    StandardLimiterFamily standard { bank, DetectionMode::live };
+    EnhancedLimiterFamily enhanced { bank, DetectionMode::live };
+    SimpleLimiterState simpleState;
+
+    ixen.reserve();
+    standard.reserve();
+    enhanced.reserve (1472);
+    for (auto* ring : { &ixen.ring, &standard.ring, &enhanced.ring })
+    {
+        ring->setLength (1472);
+        bank.prewarm (ring->key(), 2, 48000);
+    }
+    bank.prewarm (enhanced.holdKey(), 2, 1472);
+    ixen.setSampleRate (rate);
+    standard.setSampleRate (rate);
+    standard.designSmoothing (0.1f);
+    enhanced.setSampleRate (rate);
+
+    const auto programme = makeProgramme (rate, 1 << 16);
+    const auto* left = programme.getReadPointer (0);
+    const auto* right = programme.getReadPointer (1);
+    const IxenPassOneFamily::Settings ixenSettings { 1.0f, 0.0f, 0.02f, 20.0f, 33 };
+    const StandardLimiterFamily::Settings standardSettings { 1.0f, 0.0f, 0.999f, 0.16f, 9.0f, 58 };
+    const EnhancedLimiterFamily::Settings enhancedSettings { 1.0f, 0.0f, 1.0f, 0.45f, 0.3f, 18.0f, 30, false, 40, 14, 30 };
+    const SimpleLimiterFamily::Settings simpleSettings { 1.0f, 0.0f, 0.00002f, 0.04f, 0.0f };
+    int i = 0;
+
+    for (auto _ : state)
+    {
+        const auto l = left[i], r = right[i];
+        i = (i + 1) & ((1 << 16) - 1);
+        PassResult result;
+
+        switch (family)
+        {
+            case 1:  result = SimpleLimiterFamily::simpleFullSidechainPass (l, r, simpleSettings, simpleState, rate); break;
+            case 2:  result = standard.standardFullSidechainPass (l, r, standardSettings); break;
+            case 3:  result = enhanced.enhancedLocalFullSidechainPass (l, r, enhancedSettings); break;
+            default: result = ixen.fullSidechainPass (l, r, ixenSettings); break;
+        }
+
+        benchmark::DoNotOptimize (result);
+    }
+
+    setCounters (state, rate, 1);
+}
+
+void familyNames (benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames ({ "family", "rate", "stage2_and_safety" });
+    for (auto family : { 0, 1, 2, 3 })
+        for (auto rate : { 44100, 48000, 96000 })
+            benchmark->Args ({ family, rate, 0 });
+    for (auto family : { 0, 1, 2, 3 })
+        benchmark->Args ({ family, 48000, 1 });
+}
+} // namespace
+
+BENCHMARK (processBlockBenchmark)->Apply (familyNames)->Unit (benchmark::kMicrosecond);
+BENCHMARK (stageBenchmark)->ArgName ("family")->DenseRange (0, 3)->Unit (benchmark::kNanosecond);
+
+int main (int argc, char** argv)
+{
+    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

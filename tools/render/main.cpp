@@ -1,0 +1,250 @@
+// brisolan_render: runs an audio file (or a generated test signal) through the processor offline, block by
+// block, writes the result and prints one JSON line with the figures of the run.
+//
+//   brisolan_render [options] <input.wav|flac|generate:KIND[:FREQ]> <output.wav>
+//     --set id=value     set a parameter (repeatable)
+//     --block N          block size (default 512)
+//     --rate R           sample rate of a generated signal (default 48000)
+//     --seconds S        length of a generated signal (default 10)
+//     --level DB         peak level of a generated signal in dBFS (default 0)
+//   Generated kinds: sine[:Hz], bursts, transients.
+
+#include "processor/IXENLimiterAudioProcessor.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_events/juce_events.h>
+
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <random>
+
+namespace
+{
+struct Options
+{
+    juce::String input, output;
+    std::vector<std::pair<juce::String, float>> settings;
+    int blockSize = 512;
+    double rate = 48000.0;
+    double seconds = 10.0;
+    float levelDb = 0.0f;
+};
+
+[[noreturn]] void fail (const juce::String& message)
+{
+    std::cerr << "brisolan_render: " << message << "\n";
+    std::exit (2);
+}
+
+Options parseArguments (const juce::StringArray& args)
+{
+    Options options;
+    juce::StringArray positional;
+
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& arg = args[i];
+        const auto next = [&]
+        {
+            if (i + 1 >= args.size())
+                fail ("missing value after " + arg);
+            return args[++i];
+        };
+
+        if (arg == "--set")
+        {
+            const auto assignment = next();
+            if (! assignment.containsChar ('='))
+                fail ("--set wants id=value, got " + assignment);
+            options.settings.emplace_back (assignment.upToFirstOccurrenceOf ("=", false, false),
+                                           assignment.fromFirstOccurrenceOf ("=", false, false).getFloatValue());
+        }
+        else if (arg == "--block")
+            options.blockSize = next().getIntValue();
+        else if (arg == "--rate")
+            options.rate = next().getDoubleValue();
+        else if (arg == "--seconds")
+            options.seconds = next().getDoubleValue();
+        else if (arg == "--level")
+            options.levelDb = next().getFloatValue();
+        else if (arg.startsWith ("--"))
+            fail ("unknown option " + arg);
+        else
+            positional.add (arg);
+    }
+
+    if (positional.size() != 2)
+        fail ("usage: brisolan_render [--set id=value]... [--block N] [--rate R] [--seconds S] [--level DB] <input> <output.wav>");
+
+    if (options.blockSize < 1 || options.blockSize > 65536)
+        fail ("block size out of range: " + juce::String (options.blockSize));
+    if (! (options.rate > 0.0 && options.rate <= 768000.0))
+        fail ("sample rate out of range");
+
+    options.input = positional[0];
+    options.output = positional[1];
+    return options;
+}
+
+juce::AudioBuffer<float> generate (const juce::String& spec, const Options& options)
+{
+    const auto kind = spec.fromFirstOccurrenceOf ("generate:", false, false).upToFirstOccurrenceOf (":", false, false);
+    const auto parameter = spec.fromLastOccurrenceOf (":", false, false).getDoubleValue();
+    const auto numSamples = (int) (options.seconds * options.rate);
+    const auto amplitude = juce::Decibels::decibelsToGain (options.levelDb);
+    juce::AudioBuffer<float> buffer (2, numSamples);
+    std::mt19937 random (1234);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto t = i / options.rate;
+        float left = 0.0f, right = 0.0f;
+
+        if (kind == "sine")
+        {
+            const auto hz = parameter > 0.0 ? parameter : 1000.0;
+            left = (float) std::sin (juce::MathConstants<double>::twoPi * hz * t);
+            right = (float) std::sin (juce::MathConstants<double>::twoPi * hz * t + 0.3);
+        }
+        else if (kind == "bursts")
+        {
+            const auto on = std::fmod (t, 0.12) < 0.05;
+            left = on ? noise (random) : 0.0f;
+            right = on ? noise (random) : 0.0f;
+        }
+        else if (kind == "transients")
+        {
+            left = right = 0.06f * (float) std::sin (juce::MathConstants<double>::twoPi * 220.0 * t);
+            if (i % (int) (0.031 * options.rate) < 3)
+                left = right = (i % 2 == 0 ? 1.0f : -1.0f);
+        }
+        else
+        {
+            fail ("unknown signal " + kind);
+        }
+
+        buffer.setSample (0, i, amplitude * left);
+        buffer.setSample (1, i, amplitude * right);
+    }
+
+    return buffer;
+}
+
+juce::AudioBuffer<float> readFile (const juce::File& file, double& rate)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+
+    if (reader == nullptr)
+        fail ("cannot read " + file.getFullPathName());
+    if (reader->lengthInSamples > (juce::int64) std::numeric_limits<int>::max() / 2)
+        fail ("file too long: " + file.getFullPathName());
+
+    rate = reader->sampleRate;
+    juce::AudioBuffer<float> buffer (2, (int) reader->lengthInSamples);
+    reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);   // mono fills both channels
+    return buffer;
+}
+
+void writeFile (const juce::File& file, const juce::AudioBuffer<float>& buffer, double rate)
+{
+    file.deleteFile();
+    std::unique_ptr<juce::FileOutputStream> stream (file.createOutputStream());
+    if (stream == nullptr)
+        fail ("cannot write " + file.getFullPathName());
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), rate, 2, 32, {}, 0));
+    if (writer == nullptr)
+        fail ("cannot write a WAV file at this rate");
+    stream.release();   // the writer owns it now
+
+    if (! writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples()))
+        fail ("write failed: " + file.getFullPathName());
+}
+
+float peakDb (const juce::AudioBuffer<float>& buffer)
+{
+    return juce::Decibels::gainToDecibels (buffer.getMagnitude (0, buffer.getNumSamples()), -200.0f);
+}
+
+float rmsDb (const juce::AudioBuffer<float>& buffer)
+{
+    double sum = 0.0;
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            sum += (double) buffer.getSample (c, i) * buffer.getSample (c, i);
+    const auto count = std::max (1, buffer.getNumChannels() * buffer.getNumSamples());
+    return juce::Decibels::gainToDecibels ((float) std::sqrt (sum / count), -200.0f);
+}
+
+void applySetting (IXENLimiterAudioProcessor& processor, const juce::String& id, float value)
+{
+    if (auto* parameter = processor.getParameterTree().getParameter (id))
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    else
+        std::cerr << "brisolan_render: note: " << id << " is not a parameter of the tree; set in the value record only\n";
+
+    // Straight into the value record as well, so the run does not depend on the listener wiring.
+    processor.getUpdateManager().updateParameter (id, value);
+    processor.requestParameterRefresh();
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    auto options = parseArguments (args);
+    auto rate = options.rate;
+    auto audio = options.input.startsWith ("generate:")
+                     ? generate (options.input, options)
+                     : readFile (juce::File::getCurrentWorkingDirectory().getChildFile (options.input), rate);
+    const auto inputPeak = peakDb (audio);
+
+    auto processor = std::make_unique<IXENLimiterAudioProcessor>();
+    for (const auto& [id, value] : options.settings)
+        applySetting (*processor, id, value);
+
+    processor->setNonRealtime (true);
+    processor->setRateAndBufferSizeDetails (rate, options.blockSize);
+    processor->prepareToPlay (rate, options.blockSize);
+
+    juce::MidiBuffer midi;
+    const auto started = juce::Time::getHighResolutionTicks();
+
+    for (int start = 0; start < audio.getNumSamples(); start += options.blockSize)
+    {
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start,
+                                        std::min (options.blockSize, audio.getNumSamples() - start));
+        processor->processBlock (block, midi);
+    }
+
+    const auto elapsed = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - started);
+    processor->runPendingChainWork();
+    processor->releaseResources();
+
+    writeFile (juce::File::getCurrentWorkingDirectory().getChildFile (options.output), audio, rate);
+
+    const auto seconds = audio.getNumSamples() / rate;
+    auto* json = new juce::DynamicObject();
+    json->setProperty ("sampleRate", rate);
+    json->setProperty ("blockSize", options.blockSize);
+    json->setProperty ("latencySamples", processor->getLatencySamples());
+    json->setProperty ("audioSeconds", seconds);
+    json->setProperty ("processingSeconds", elapsed);
+    json->setProperty ("realTimeFactor", seconds > 0.0 ? elapsed / seconds : 0.0);   // below 1: faster than real time
+    json->setProperty ("timesRealTime", elapsed > 0.0 ? seconds / elapsed : 0.0);
+    json->setProperty ("inputPeakDb", inputPeak);
+    json->setProperty ("outputPeakDb", peakDb (audio));
+    json->setProperty ("outputRmsDb", rmsDb (audio));
+    json->setProperty ("nonFiniteInputBlocks", (int) processor->getBlockStatistics().nonFiniteInputBlocks.load());
+    std::cout << juce::JSON::toString (juce::var (json), true) << std::endl;
+    return 0;
+}
