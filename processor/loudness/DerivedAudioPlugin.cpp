@@ -56,6 +56,8 @@ void derivedAudioPlugin::resetImpl (double newSampleRate)
     clearMeasurements();
     for (auto& memory : filterMemory)
         memory.fill (0.0);
+    // Audio from before the reset must not reach the new true-peak readings through the interpolator.
+    innerMeter.clearInterpolationHistory();
     redesignPending = true;
 }
 

@@ -25,7 +25,7 @@ public:
     // The initial configuration; the first step sets the engine up at this rate.
     void configure (double sampleRate);
 
-    // Restarts every measurement at a new rate; the true-peak history is kept.
+    // Restarts every measurement, true peak included, at a new rate.
     void resetImpl (double sampleRate);
 
     void releaseEngine();

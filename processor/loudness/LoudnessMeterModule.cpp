@@ -165,25 +165,29 @@ void LoudnessMeterModule::processingThreadMain()
     }
 }
 
-// Every complete batch that waits is processed before the worker sleeps again, so the worker keeps up
-// at any rate its computation allows. The true peak published during one wake-up is the highest of the
-// batches taken in it, so a backlog does not hide a peak.
+// Every complete batch that waits is processed before the worker sleeps again, so it keeps up at any
+// rate its computation allows. The batches queued at the start of a round are taken together, and the
+// true peak published during the round is the highest of them: a backlog does not hide a peak.
 void LoudnessMeterModule::drainQueuedBatches()
 {
-    auto peak = std::numeric_limits<double>::quiet_NaN();
     while (! shouldStop.load (std::memory_order_relaxed))
     {
-        if (takeResetRequest())
-            peak = std::numeric_limits<double>::quiet_NaN();
-        if (getQueuedSamples() < BATCH_SAMPLES)
+        takeResetRequest();
+        auto batches = getQueuedSamples() / BATCH_SAMPLES;
+        if (batches == 0)
             return;
 
-        readBatch();
-        peak = maxSkippingNaN (peak, processBatch());
-        const auto narrowedPeak = (float) peak;
-        truePeakL.store (narrowedPeak, std::memory_order_relaxed);
-        truePeakR.store (narrowedPeak, std::memory_order_relaxed);
-        batchesProcessed.fetch_add (1);
+        auto peak = std::numeric_limits<double>::quiet_NaN();
+        for (; batches > 0; --batches)
+        {
+            readBatch();
+            peak = maxSkippingNaN (peak, processBatch());
+            truePeakL.store ((float) peak, std::memory_order_relaxed);
+            truePeakR.store ((float) peak, std::memory_order_relaxed);
+            batchesProcessed.fetch_add (1);
+            if (shouldStop.load (std::memory_order_relaxed) || resetRequested.load())
+                break;
+        }
     }
 }
 

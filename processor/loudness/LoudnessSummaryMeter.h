@@ -32,6 +32,7 @@ public:
     void flush();
 
     Summary getSummary() const noexcept { return summary; }
+    int getBatchLength() const noexcept { return batchLength; }
     const derivedAudioPlugin& getEngine() const noexcept { return persistentData.engine; }
 
 private:

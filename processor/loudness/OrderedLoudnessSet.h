@@ -4,8 +4,9 @@
 #include <vector>
 
 // Loudness values kept in ascending order, each with an energy, for gates and percentiles over long
-// sessions. Values live in sorted chunks of bounded size, each with its energy sum, so that an insertion,
-// a gate and a percentile cost a few thousand operations even after many hours of values.
+// sessions. Values live in sorted chunks of bounded size; two Fenwick trees over the chunks (counts and
+// energy sums, summed from the top down) make an insertion, a gate and a percentile cost O(chunk + log n)
+// however long the session has run.
 class OrderedLoudnessSet
 {
 public:
@@ -16,7 +17,7 @@ public:
     };
 
     void clear();
-    void insert (double loudness, double energy);
+    void insert (double loudness, double energy);   // a NaN loudness is ignored
 
     int size() const noexcept { return count; }
     double getEnergySum() const noexcept { return energySum; }
@@ -35,11 +36,17 @@ private:
         double energySum = 0.0;
     };
 
-    template <typename FirstInTail>
-    Tail tail (double threshold, FirstInTail firstInTail) const;
+    template <typename InTail>
+    Tail tail (InTail inTail) const;
+    Tail sumOfChunksAbove (std::size_t chunkIndex) const;
     void splitChunk (std::size_t index);
+    void rebuildTrees();
+    void addToTrees (std::size_t chunkIndex, double energy);
 
     std::vector<Chunk> chunks;
+    // 1-based Fenwick trees; chunk i sits at position chunks.size() - i, so prefixes run from the top.
+    std::vector<int> countTree;
+    std::vector<double> energyTree;
     int count = 0;
     double energySum = 0.0;
 };
