@@ -82,6 +82,29 @@ int loudnessMeter::oversamplingFactor (double rate) noexcept
     return factor;
 }
 
+namespace
+{
+// The taps regrouped by phase: phase p's 24 taps h[p], h[p + L], h[p + 2L], ... stored together.
+const std::vector<double>& polyphaseFilter (int factor)
+{
+    static const auto tables = []
+    {
+        std::array<std::vector<double>, loudnessMeter::NUM_FACTORS> all;
+        for (int f = 256; f >= 2; f /= 2)
+        {
+            const auto& h = loudnessMeter::interpolationFilter (f);
+            auto& table = all[(size_t) historySlot (f)];
+            table.resize (h.size());
+            for (int p = 0; p < f; ++p)
+                for (int q = 0; q < loudnessMeter::TAPS_PER_PHASE; ++q)
+                    table[(size_t) (p * loudnessMeter::TAPS_PER_PHASE + q)] = h[(size_t) (p + q * f)];
+        }
+        return all;
+    }();
+    return tables[(size_t) historySlot (factor)];
+}
+} // namespace
+
 const std::vector<double>& loudnessMeter::interpolationFilter (int factor)
 {
     static const auto filters = []
@@ -112,7 +135,7 @@ void loudnessMeter::interpolateTruePeak (LoudnessMeterPluginStackData& stackData
         return;
     }
 
-    const auto& h = interpolationFilter (factor);
+    const auto* phases = polyphaseFilter (factor).data();
     auto& history = interpolationHistory[(size_t) historySlot (factor)];
     auto& extended = stackData.truePeakExtended;
     extended.resize ((size_t) (HISTORY_FRAMES + n));
@@ -131,9 +154,10 @@ void loudnessMeter::interpolateTruePeak (LoudnessMeterPluginStackData& stackData
             const auto* newest = extended.data() + HISTORY_FRAMES + i;
             for (int p = 0; p < factor; ++p)
             {
+                const auto* taps = phases + p * TAPS_PER_PHASE;
                 auto sum = 0.0;
                 for (int q = 0; q < TAPS_PER_PHASE; ++q)
-                    sum += h[(size_t) (p + q * factor)] * newest[-q];
+                    sum += taps[q] * newest[-q];
                 y[i * factor + p] = sum;
             }
         }

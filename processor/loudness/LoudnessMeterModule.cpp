@@ -6,6 +6,9 @@
 #include <limits>
 #include <system_error>
 
+static_assert (std::atomic<float>::is_always_lock_free && std::atomic<double>::is_always_lock_free
+               && std::atomic<int>::is_always_lock_free);
+
 namespace
 {
 constexpr float RESET_LOUDNESS = -60.0f;
