@@ -187,23 +187,21 @@ void LoudnessMeterModule::drainQueuedBatches()
             peak = maxSkippingNaN (peak, processBatch());
             truePeakL.store ((float) peak, std::memory_order_relaxed);
             truePeakR.store ((float) peak, std::memory_order_relaxed);
-            batchesProcessed.fetch_add (1);
             if (shouldStop.load (std::memory_order_relaxed) || resetRequested.load())
                 break;
         }
     }
 }
 
-bool LoudnessMeterModule::takeResetRequest()
+void LoudnessMeterModule::takeResetRequest()
 {
     if (! resetRequested.exchange (false))
-        return false;
+        return;
     if (const auto rate = requestedRate.exchange (0.0); rate > 0.0)
         sampleRate.store (rate);
     persistentData->engine.resetImpl (sampleRate.load());
     readIndex.exchange (writeIndex.load());
     publishResetValues();
-    return true;
 }
 
 void LoudnessMeterModule::readBatch()

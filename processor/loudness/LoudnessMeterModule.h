@@ -17,8 +17,8 @@
 // loudness, loudness range and true peak as atomics.
 //
 // Threads: prepare and release on the message thread while no block is processed (they stop and start the
-// worker). pushSamples, the readers, reset and requestReset from any thread without waiting; resets are
-// requests the worker carries out before its next batch.
+// worker). pushSamples from the one thread that processes audio. The readers, reset and requestReset from
+// any thread, without waiting: resets are requests the worker carries out before its next batch.
 class LoudnessMeterModule
 {
 public:
@@ -52,7 +52,6 @@ public:
     Readings getReadings() const noexcept;
 
     std::uint32_t getDroppedBlocks() const noexcept { return droppedBlocks.load (std::memory_order_relaxed); }
-    std::uint64_t getBatchesProcessed() const noexcept { return batchesProcessed.load(); }
     int getQueuedSamples() const noexcept;
     bool isResetPending() const noexcept { return resetRequested.load(); }
     bool isWorkerRunning() const noexcept { return workerThread != nullptr; }
@@ -61,7 +60,7 @@ public:
 private:
     void processingThreadMain();
     void drainQueuedBatches();
-    bool takeResetRequest();
+    void takeResetRequest();
     void readBatch();
     double processBatch();
     void publishLoudness() noexcept;
@@ -91,7 +90,6 @@ private:
     std::atomic<bool> resetRequested { false };
     std::atomic<double> requestedRate { 0.0 };   // 0: keep the current rate
     std::atomic<std::uint32_t> droppedBlocks { 0 };
-    std::atomic<std::uint64_t> batchesProcessed { 0 };
 
     JUCE_DECLARE_NON_COPYABLE (LoudnessMeterModule)
 };

@@ -120,13 +120,15 @@ TEST_F (LoudnessMeterModuleTest, ResetRequestDiscardsWhatIsQueued)
     ASSERT_TRUE (meter.prepare (48000.0, 512));
     EXPECT_EQ (meter.getQueuedSamples(), 0);
 
-    // Queue loud audio the worker has not taken, then ask for a reset before it runs its next pass.
-    const auto loud = tone (48000.0, { { 0.5, -3.0 } });
-    meter.reset();
+    // Less than a batch of loud audio waits in the ring; the reset must throw it away.
+    const auto loud = tone (48000.0, { { 0.01, -3.0 } });
     meter.pushSamples (loud.data(), loud.data(), (int) loud.size());
+    meter.reset();
     ASSERT_TRUE (waitUntil ([this] { return ! meter.isResetPending(); }));
+    EXPECT_EQ (meter.getQueuedSamples(), 0);
+
     pushAll (tone (48000.0, { { 1.0, -30.0 } }));
-    EXPECT_LT (meter.getReadings().integrated, -20.0f);
+    EXPECT_NEAR (meter.getReadings().integrated, -30.0f, 0.1f);
 }
 
 TEST_F (LoudnessMeterModuleTest, RateChangeRequestFromTheAudioThreadDoesNotRestartTheWorker)
