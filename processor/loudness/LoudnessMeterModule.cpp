@@ -1,0 +1,257 @@
+#include "processor/loudness/LoudnessMeterModule.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+static_assert (std::atomic<float>::is_always_lock_free && std::atomic<double>::is_always_lock_free
+               && std::atomic<int>::is_always_lock_free);
+
+namespace
+{
+constexpr float RESET_LOUDNESS = -60.0f;
+constexpr float RESET_RANGE = 0.0f;
+constexpr float RESET_TRUE_PEAK = -100.0f;
+constexpr int BATCH_SAMPLES = 2 * LoudnessMeterModule::batchFrames;
+constexpr auto POLL_INTERVAL = std::chrono::milliseconds (2);
+
+double usableRate (double rate) noexcept { return std::isfinite (rate) && rate > 0.0 ? rate : 48000.0; }
+
+float publishable (double value) noexcept
+{
+    const auto narrowed = (float) value;
+    return std::isfinite (narrowed) ? narrowed : -100.0f;
+}
+
+// NaN only when both are NaN.
+double maxSkippingNaN (double a, double b) noexcept { return std::isnan (a) || b > a ? b : a; }
+} // namespace
+
+LoudnessMeterModule::LoudnessMeterModule()
+    : persistentData (std::make_unique<LoudnessMeterPluginPersistentData>()),
+      stackData (std::make_unique<LoudnessMeterPluginStackData> (*persistentData)),
+      sampleRing ((size_t) ringCapacity, 0.0f)
+{
+    batchArray.set_size (batchFrames, 2);
+    publishResetValues();
+}
+
+LoudnessMeterModule::~LoudnessMeterModule() { release(); }
+
+bool LoudnessMeterModule::prepare (double newSampleRate, int)
+{
+    const auto rate = usableRate (newSampleRate);
+    sampleRate.store (rate);
+    stopWorker();
+
+    if (! prepared)
+    {
+        persistentData->engine.configure (rate);
+        prepared = true;
+    }
+    else
+        persistentData->engine.resetImpl (rate);
+
+    writeIndex.exchange (0);
+    readIndex.exchange (0);
+    std::fill (sampleRing.begin(), sampleRing.end(), 0.0f);
+    resetRequested.store (false);
+    requestedRate.store (0.0);
+    droppedBlocks.store (0);
+    publishResetValues();
+
+    shouldStop.store (false);
+    try
+    {
+        workerThread = std::make_unique<std::thread> ([this] { processingThreadMain(); });
+    }
+    catch (const std::system_error&)
+    {
+        workerThread.reset();
+        return false;
+    }
+    return true;
+}
+
+void LoudnessMeterModule::release()
+{
+    stopWorker();
+    if (prepared)
+    {
+        persistentData->engine.releaseEngine();
+        prepared = false;
+    }
+}
+
+void LoudnessMeterModule::stopWorker()
+{
+    shouldStop.exchange (true);
+    if (workerThread != nullptr && workerThread->joinable())
+        workerThread->join();
+    workerThread.reset();
+}
+
+void LoudnessMeterModule::reset() noexcept
+{
+    resetRequested.store (true);
+    publishResetValues();
+}
+
+void LoudnessMeterModule::requestReset (double newSampleRate) noexcept
+{
+    requestedRate.store (usableRate (newSampleRate));
+    reset();
+}
+
+void LoudnessMeterModule::pushSamples (const float* left, const float* right, int numSamples) noexcept
+{
+    if (left == nullptr || numSamples <= 0)
+        return;
+    if (right == nullptr)
+        right = left;
+
+    const auto write = writeIndex.load (std::memory_order_relaxed);
+    const auto read = readIndex.load();
+    const auto freeSlots = (std::int64_t) (read > write ? read - write - 1 : read - write + ringCapacity - 1);
+    const auto needed = 2 * (std::int64_t) numSamples;
+    if (freeSlots < needed)
+    {
+        droppedBlocks.fetch_add (1, std::memory_order_relaxed);
+        return;
+    }
+
+    auto* ring = sampleRing.data();
+    auto pos = write;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        ring[pos] = left[i];
+        ring[pos + 1] = right[i];
+        pos += 2;
+        if (pos == ringCapacity)
+            pos = 0;
+    }
+    writeIndex.exchange (pos);
+}
+
+void LoudnessMeterModule::pushBuffer (const juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto channels = buffer.getNumChannels();
+    if (channels <= 0)
+        return;
+    pushSamples (buffer.getReadPointer (0), buffer.getReadPointer (channels > 1 ? 1 : 0), buffer.getNumSamples());
+}
+
+LoudnessMeterModule::Readings LoudnessMeterModule::getReadings() const noexcept
+{
+    const auto larger = [] (const std::atomic<float>& a, const std::atomic<float>& b)
+    { return std::max (a.load (std::memory_order_relaxed), b.load (std::memory_order_relaxed)); };
+    return { larger (momentaryL, momentaryR), larger (shortTermL, shortTermR),
+             larger (integratedL, integratedR), larger (rangeL, rangeR),
+             truePeakL.load (std::memory_order_relaxed), truePeakR.load (std::memory_order_relaxed) };
+}
+
+int LoudnessMeterModule::getQueuedSamples() const noexcept
+{
+    const auto queued = writeIndex.load() - readIndex.load();
+    return queued < 0 ? queued + ringCapacity : queued;
+}
+
+void LoudnessMeterModule::processingThreadMain()
+{
+    while (! shouldStop.load())
+    {
+        if (prepared)
+            drainQueuedBatches();
+        std::this_thread::sleep_for (POLL_INTERVAL);
+    }
+}
+
+// Every complete batch that waits is processed before the worker sleeps again, so it keeps up at any
+// rate its computation allows. The batches queued at the start of a round are taken together, and the
+// true peak published during the round is the highest of them: a backlog does not hide a peak.
+void LoudnessMeterModule::drainQueuedBatches()
+{
+    while (! shouldStop.load (std::memory_order_relaxed))
+    {
+        takeResetRequest();
+        auto batches = getQueuedSamples() / BATCH_SAMPLES;
+        if (batches == 0)
+            return;
+
+        auto peak = std::numeric_limits<double>::quiet_NaN();
+        for (; batches > 0; --batches)
+        {
+            readBatch();
+            peak = maxSkippingNaN (peak, processBatch());
+            truePeakL.store ((float) peak, std::memory_order_relaxed);
+            truePeakR.store ((float) peak, std::memory_order_relaxed);
+            if (shouldStop.load (std::memory_order_relaxed) || resetRequested.load())
+                break;
+        }
+    }
+}
+
+void LoudnessMeterModule::takeResetRequest()
+{
+    if (! resetRequested.exchange (false))
+        return;
+    if (const auto rate = requestedRate.exchange (0.0); rate > 0.0)
+        sampleRate.store (rate);
+    persistentData->engine.resetImpl (sampleRate.load());
+    readIndex.exchange (writeIndex.load());
+    publishResetValues();
+}
+
+void LoudnessMeterModule::readBatch()
+{
+    const auto read = readIndex.load (std::memory_order_relaxed);
+    const auto* ring = sampleRing.data();
+    auto pos = read;
+    for (int i = 0; i < batchFrames; ++i)
+    {
+        leftBatch[(size_t) i] = ring[pos];
+        rightBatch[(size_t) i] = ring[pos + 1];
+        pos += 2;
+        if (pos == ringCapacity)
+            pos = 0;
+    }
+    readIndex.exchange (pos);
+}
+
+double LoudnessMeterModule::processBatch()
+{
+    processEntryPoint (*stackData, batchFrames, leftBatch.data(), batchFrames, rightBatch.data(), batchFrames);
+    publishLoudness();
+
+    std::copy (leftBatch.begin(), leftBatch.end(), batchArray.column (0));
+    std::copy (rightBatch.begin(), rightBatch.end(), batchArray.column (1));
+    persistentData->engine.getInnerMeter().computeTruePeak (*stackData, batchArray, truePeakResult);
+    return truePeakResult.numel() > 0 ? truePeakResult[0] : std::numeric_limits<double>::quiet_NaN();
+}
+
+void LoudnessMeterModule::publishLoudness() noexcept
+{
+    const auto& engine = persistentData->engine;
+    const auto store = [] (std::atomic<float>& l, std::atomic<float>& r, double value)
+    {
+        const auto v = publishable (value);
+        l.store (v, std::memory_order_relaxed);
+        r.store (v, std::memory_order_relaxed);
+    };
+    store (momentaryL, momentaryR, engine.getMomentary());
+    store (shortTermL, shortTermR, engine.getShortTerm());
+    store (integratedL, integratedR, engine.getIntegrated());
+    store (rangeL, rangeR, engine.getRange());
+}
+
+void LoudnessMeterModule::publishResetValues() noexcept
+{
+    for (auto* field : { &momentaryL, &momentaryR, &shortTermL, &shortTermR, &integratedL, &integratedR })
+        field->exchange (RESET_LOUDNESS);
+    rangeL.exchange (RESET_RANGE);
+    rangeR.exchange (RESET_RANGE);
+    truePeakL.exchange (RESET_TRUE_PEAK);
+    truePeakR.exchange (RESET_TRUE_PEAK);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "processor/loudness/CoderArray.h"
+#include "processor/loudness/LoudnessMeterPlugin.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+// One full loudness meter. The audio thread pushes stereo blocks into a lock-free ring; a worker thread of
+// the meter's own takes them in batches of 512 frames and publishes momentary, short-term and integrated
+// loudness, loudness range and true peak as atomics.
+//
+// Threads: prepare and release on the message thread while no block is processed (they stop and start the
+// worker). pushSamples from the one thread that processes audio. The readers, reset and requestReset from
+// any thread, without waiting: resets are requests the worker carries out before its next batch.
+class LoudnessMeterModule
+{
+public:
+    struct Readings
+    {
+        float momentary, shortTerm, integrated, range, truePeakL, truePeakR;
+    };
+
+    static constexpr int ringCapacity = 96000;   // floats, interleaved left/right
+    static constexpr int batchFrames = 512;
+
+    LoudnessMeterModule();
+    ~LoudnessMeterModule();
+
+    // Restarts the measurement at the rate (48 kHz when it is not a positive finite number) and starts
+    // the worker. Returns false when the worker could not be started.
+    bool prepare (double newSampleRate, int blockSize);
+    void release();
+
+    // Restart the measurement at the current rate (or at a new one): the published fields take their reset
+    // values at once, and the worker discards what is queued and restarts its engine before its next batch.
+    void reset() noexcept;
+    void requestReset (double newSampleRate) noexcept;
+
+    // Audio thread only. Writes the whole block or, when the ring lacks room, nothing (counted as dropped).
+    void pushSamples (const float* left, const float* right, int numSamples) noexcept;
+    // Channels 0 and 1 (channel 0 twice for a one-channel buffer); a buffer without channels is not pushed.
+    void pushBuffer (const juce::AudioBuffer<float>& buffer) noexcept;
+
+    // The larger field of each pair.
+    Readings getReadings() const noexcept;
+
+    std::uint32_t getDroppedBlocks() const noexcept { return droppedBlocks.load (std::memory_order_relaxed); }
+    int getQueuedSamples() const noexcept;
+    bool isResetPending() const noexcept { return resetRequested.load(); }
+    bool isWorkerRunning() const noexcept { return workerThread != nullptr; }
+    double getSampleRate() const noexcept { return sampleRate.load(); }
+
+private:
+    void processingThreadMain();
+    void drainQueuedBatches();
+    void takeResetRequest();
+    void readBatch();
+    double processBatch();
+    void publishLoudness() noexcept;
+    void publishResetValues() noexcept;
+    void stopWorker();
+
+    std::unique_ptr<LoudnessMeterPluginPersistentData> persistentData;
+    std::unique_ptr<LoudnessMeterPluginStackData> stackData;
+    bool prepared = false;
+    std::unique_ptr<std::thread> workerThread;
+    std::atomic<bool> shouldStop { false };
+    std::atomic<int> readIndex { 0 };
+    std::atomic<int> writeIndex { 0 };
+    std::vector<float> sampleRing;
+    std::array<double, batchFrames> leftBatch {};
+    std::array<double, batchFrames> rightBatch {};
+    coder::array<double, 2> batchArray;
+    coder::array<double, 2> truePeakResult;
+
+    std::atomic<float> momentaryL, momentaryR;
+    std::atomic<float> shortTermL, shortTermR;
+    std::atomic<float> integratedL, integratedR;
+    std::atomic<float> rangeL, rangeR;
+    std::atomic<float> truePeakL, truePeakR;
+    std::atomic<double> sampleRate { 48000.0 };
+
+    std::atomic<bool> resetRequested { false };
+    std::atomic<double> requestedRate { 0.0 };   // 0: keep the current rate
+    std::atomic<std::uint32_t> droppedBlocks { 0 };
+
+    JUCE_DECLARE_NON_COPYABLE (LoudnessMeterModule)
+};

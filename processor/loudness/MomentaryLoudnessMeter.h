@@ -1,0 +1,50 @@
+#pragma once
+
+#include "processor/loudness/LoudnessMomentary.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <atomic>
+
+namespace IXEN_LoudnessMomentary
+{
+// Momentary loudness measured in place on the audio thread. Never allocates, locks or waits.
+// prepare/release run while no block is processed; reset requests may come from any thread and are
+// carried out by the audio thread before it measures again.
+class MomentaryLoudnessMeter
+{
+public:
+    MomentaryLoudnessMeter() noexcept;
+    ~MomentaryLoudnessMeter();
+
+    // A rate that is not a positive finite number is taken as 48 kHz.
+    void prepare (double newSampleRate) noexcept;
+    void reset() noexcept;   // owner's audio thread, or while no block is processed
+    void release() noexcept;
+
+    void requestReset() noexcept { resetRequested.store (true); }   // any thread
+    bool applyPendingReset() noexcept;                              // audio thread, at the start of a block
+
+    // Returns the latest momentary loudness in LUFS, -100 while there is none. A null right pointer
+    // measures the left channel twice; a null left pointer or no samples measures nothing.
+    float processSamples (const float* left, const float* right, int numSamples) noexcept;
+
+    // Channels 0 and 1 (channel 0 twice for a one-channel buffer); a buffer without channels is not measured.
+    float processBuffer (const juce::AudioBuffer<float>& buffer) noexcept;
+
+    float getCurrentValue() const noexcept { return currentValue; }
+    double getSampleRate() const noexcept { return sampleRate; }
+    bool isInitialised() const noexcept { return initialised; }
+
+private:
+    MomentaryLoudnessState state {};
+    MomentaryLoudnessState& stateHandle;
+    double frameBuffer[2 * MAX_FRAMES_PER_STEP] {};
+    float currentValue = -100.0f;
+    double sampleRate = 48000.0;
+    bool initialised = false;
+    std::atomic<bool> resetRequested { false };
+
+    JUCE_DECLARE_NON_COPYABLE (MomentaryLoudnessMeter)
+};
+} // namespace IXEN_LoudnessMomentary

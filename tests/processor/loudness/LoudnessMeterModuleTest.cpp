@@ -1,0 +1,225 @@
+#include "LoudnessTestSignals.h"
+
+#include "processor/loudness/LoudnessMeterModule.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace loudness_test;
+using namespace std::chrono_literals;
+
+namespace
+{
+bool waitUntil (const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (! condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for (1ms);
+    }
+    return true;
+}
+
+void expectResetValues (const LoudnessMeterModule::Readings& r)
+{
+    EXPECT_EQ (r.momentary, -60.0f);
+    EXPECT_EQ (r.shortTerm, -60.0f);
+    EXPECT_EQ (r.integrated, -60.0f);
+    EXPECT_EQ (r.range, 0.0f);
+    EXPECT_EQ (r.truePeakL, -100.0f);
+    EXPECT_EQ (r.truePeakR, -100.0f);
+}
+} // namespace
+
+class LoudnessMeterModuleTest : public ::testing::Test
+{
+protected:
+    // Pushes as fast as the ring takes the blocks, then waits until the worker has taken every batch.
+    void pushAll (const std::vector<float>& signal, int blockSize = 512)
+    {
+        for (size_t start = 0; start < signal.size(); start += (size_t) blockSize)
+        {
+            const auto n = (int) std::min ((size_t) blockSize, signal.size() - start);
+            ASSERT_TRUE (waitUntil ([&] { return LoudnessMeterModule::ringCapacity - 1 - meter.getQueuedSamples() >= 2 * n; }));
+            meter.pushSamples (signal.data() + start, signal.data() + start, n);
+        }
+        ASSERT_TRUE (waitUntil ([&] { return meter.getQueuedSamples() < 2 * LoudnessMeterModule::batchFrames; }));
+        std::this_thread::sleep_for (5ms);   // the last batch is taken before its results are published
+    }
+
+    LoudnessMeterModule meter;
+};
+
+TEST_F (LoudnessMeterModuleTest, PublishesResetValuesUntilMeasuring)
+{
+    expectResetValues (meter.getReadings());
+    ASSERT_TRUE (meter.prepare (48000.0, 512));
+    EXPECT_TRUE (meter.isWorkerRunning());
+    expectResetValues (meter.getReadings());
+}
+
+TEST_F (LoudnessMeterModuleTest, MeasuresAToneOnItsWorker)
+{
+    ASSERT_TRUE (meter.prepare (48000.0, 512));
+    pushAll (tone (48000.0, { { 5.0, -23.0 } }));
+    const auto r = meter.getReadings();
+    EXPECT_NEAR (r.momentary, -23.0f, 0.1f);
+    EXPECT_NEAR (r.shortTerm, -23.0f, 0.1f);
+    EXPECT_NEAR (r.integrated, -23.0f, 0.1f);
+    EXPECT_NEAR (r.range, 0.0f, 0.1f);
+    EXPECT_NEAR (r.truePeakL, -23.0f, 0.1f);
+    EXPECT_EQ (r.truePeakL, r.truePeakR);
+    EXPECT_EQ (meter.getDroppedBlocks(), 0u);
+}
+
+TEST_F (LoudnessMeterModuleTest, FirstBatchPublishesMinus100BeforeAWindowIsFull)
+{
+    ASSERT_TRUE (meter.prepare (48000.0, 512));
+    pushAll (tone (48000.0, { { 0.2, -23.0 } }));
+    const auto r = meter.getReadings();
+    EXPECT_EQ (r.momentary, -100.0f);
+    EXPECT_EQ (r.shortTerm, -100.0f);
+    EXPECT_EQ (r.integrated, -100.0f);
+    EXPECT_EQ (r.range, 0.0f);
+}
+
+TEST_F (LoudnessMeterModuleTest, DigitalSilencePublishesMinusInfinityTruePeak)
+{
+    ASSERT_TRUE (meter.prepare (48000.0, 512));
+    pushAll (std::vector<float> (48000, 0.0f));
+    const auto r = meter.getReadings();
+    EXPECT_EQ (r.momentary, -100.0f);
+    EXPECT_EQ (r.integrated, -100.0f);
+    EXPECT_EQ (r.truePeakL, -std::numeric_limits<float>::infinity());
+}
+
+TEST_F (LoudnessMeterModuleTest, ResetFromAnotherThreadRestartsTheMeasurement)
+{
+    ASSERT_TRUE (meter.prepare (48000.0, 512));
+    pushAll (tone (48000.0, { { 4.0, -13.0 } }));
+    ASSERT_NEAR (meter.getReadings().integrated, -13.0f, 0.1f);
+
+    std::thread ([this] { meter.reset(); }).join();
+    expectResetValues (meter.getReadings());
+    ASSERT_TRUE (waitUntil ([this] { return ! meter.isResetPending(); }));
+
+    pushAll (tone (48000.0, { { 4.0, -33.0 } }));
+    const auto r = meter.getReadings();
+    EXPECT_NEAR (r.integrated, -33.0f, 0.1f);
+    EXPECT_NEAR (r.shortTerm, -33.0f, 0.1f);
+    EXPECT_NEAR (r.truePeakL, -33.0f, 0.1f);
+}
+
+TEST_F (LoudnessMeterModuleTest, ResetRequestDiscardsWhatIsQueued)
+{
+    meter.pushSamples (tone (48000.0, { { 0.5, -3.0 } }).data(), nullptr, 24000);   // no worker yet
+    ASSERT_TRUE (meter.prepare (48000.0, 512));
+    EXPECT_EQ (meter.getQueuedSamples(), 0);
+
+    // Less than a batch of loud audio waits in the ring; the reset must throw it away.
+    const auto loud = tone (48000.0, { { 0.01, -3.0 } });
+    meter.pushSamples (loud.data(), loud.data(), (int) loud.size());
+    meter.reset();
+    ASSERT_TRUE (waitUntil ([this] { return ! meter.isResetPending(); }));
+    EXPECT_EQ (meter.getQueuedSamples(), 0);
+
+    pushAll (tone (48000.0, { { 1.0, -30.0 } }));
+    EXPECT_NEAR (meter.getReadings().integrated, -30.0f, 0.1f);
+}
+
+TEST_F (LoudnessMeterModuleTest, RateChangeRequestFromTheAudioThreadDoesNotRestartTheWorker)
+{
+    ASSERT_TRUE (meter.prepare (44100.0, 512));
+    pushAll (tone (44100.0, { { 1.0, -23.0 } }));
+
+    meter.requestReset (96000.0);
+    ASSERT_TRUE (waitUntil ([this] { return ! meter.isResetPending(); }));
+    EXPECT_EQ (meter.getSampleRate(), 96000.0);
+    pushAll (tone (96000.0, { { 4.0, -23.0 } }));
+    const auto r = meter.getReadings();
+    EXPECT_NEAR (r.integrated, -23.0f, 0.1f);
+    EXPECT_NEAR (r.shortTerm, -23.0f, 0.1f);
+}
+
+TEST_F (LoudnessMeterModuleTest, RingTakesWholeBlocksOrCountsThemDropped)
+{
+    // Not prepared: nothing drains the ring, which holds 47,999 frames.
+    const std::vector<float> block (48000, 0.25f);
+    meter.pushSamples (block.data(), block.data(), 48000);
+    EXPECT_EQ (meter.getQueuedSamples(), 0);
+    EXPECT_EQ (meter.getDroppedBlocks(), 1u);
+
+    meter.pushSamples (block.data(), block.data(), 40000);
+    meter.pushSamples (block.data(), block.data(), 7999);
+    EXPECT_EQ (meter.getQueuedSamples(), 95998);
+    meter.pushSamples (block.data(), block.data(), 1);
+    EXPECT_EQ (meter.getQueuedSamples(), 95998);
+    EXPECT_EQ (meter.getDroppedBlocks(), 2u);
+
+    meter.pushSamples (nullptr, block.data(), 10);
+    meter.pushSamples (block.data(), block.data(), 0);
+    EXPECT_EQ (meter.getDroppedBlocks(), 2u);
+}
+
+TEST_F (LoudnessMeterModuleTest, MonoBufferIsMeasuredAsTwoIdenticalChannels)
+{
+    ASSERT_TRUE (meter.prepare (48000.0, 512));
+    const auto signal = tone (48000.0, { { 4.0, -20.0 } });
+    juce::AudioBuffer<float> mono (1, 512), none (0, 512);
+    for (size_t start = 0; start + 512 <= signal.size(); start += 512)
+    {
+        mono.copyFrom (0, 0, signal.data() + start, 512);
+        ASSERT_TRUE (waitUntil ([this] { return meter.getQueuedSamples() < 90000; }));
+        meter.pushBuffer (mono);
+        meter.pushBuffer (none);
+    }
+    ASSERT_TRUE (waitUntil ([this] { return meter.getQueuedSamples() < 1024; }));
+    std::this_thread::sleep_for (5ms);
+    EXPECT_NEAR (meter.getReadings().integrated, -20.0f, 0.1f);
+}
+
+TEST_F (LoudnessMeterModuleTest, ReleaseStopsTheWorkerAndKeepsTheReadings)
+{
+    ASSERT_TRUE (meter.prepare (48000.0, 512));
+    pushAll (tone (48000.0, { { 1.0, -23.0 } }));
+    const auto before = meter.getReadings();
+    meter.release();
+    EXPECT_FALSE (meter.isWorkerRunning());
+    EXPECT_EQ (meter.getReadings().integrated, before.integrated);
+
+    // A second prepare without a release between starts afresh as well.
+    ASSERT_TRUE (meter.prepare (48000.0, 512));
+    ASSERT_TRUE (meter.prepare (48000.0, 256));
+    expectResetValues (meter.getReadings());
+    pushAll (tone (48000.0, { { 1.0, -30.0 } }));
+    EXPECT_NEAR (meter.getReadings().integrated, -30.0f, 0.1f);
+}
+
+// Real-time pushes at high rates: the worker drains every complete batch per wake-up, so nothing is
+// dropped even where one batch per 2 ms poll could not keep up.
+class LoudnessMeterModuleRates : public ::testing::TestWithParam<double> {};
+
+TEST_P (LoudnessMeterModuleRates, NoBlocksAreDroppedInRealTime)
+{
+    const auto rate = GetParam();
+    LoudnessMeterModule meter;
+    ASSERT_TRUE (meter.prepare (rate, 512));
+    const auto signal = tone (rate, { { 3.0, -23.0 } });
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t pos = 0; pos + 512 <= signal.size(); pos += 512)
+    {
+        std::this_thread::sleep_until (start + std::chrono::duration<double> ((double) pos / rate));
+        meter.pushSamples (signal.data() + pos, signal.data() + pos, 512);
+    }
+    ASSERT_TRUE (waitUntil ([&] { return meter.getQueuedSamples() < 1024; }));
+    std::this_thread::sleep_for (5ms);
+    EXPECT_EQ (meter.getDroppedBlocks(), 0u);
+    EXPECT_NEAR (meter.getReadings().integrated, -23.0f, 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P (HighRates, LoudnessMeterModuleRates, ::testing::Values (192000.0, 384000.0),
+                          [] (const auto& p) { return std::to_string ((int) p.param); });
