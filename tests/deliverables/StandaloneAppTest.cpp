@@ -1,6 +1,7 @@
 // Starts the built application under the test's X display with its own HOME, quits it the two ways a
 // user can, and checks what it left in the product's "state" folder.
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "support/X11TestDisplay.h"
 #include "support/TestEnvironment.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -22,16 +23,17 @@ extern char** environ;
 
 namespace
 {
-juce::String run (const juce::StringArray& command, int timeoutMs = 20000)
+// Runs a helper tool, giving up after 20 seconds.
+juce::String run (const juce::StringArray& command)
 {
+    juce::StringArray limited { "timeout", "20" };
+    limited.addArray (command);
     juce::ChildProcess child;
 
-    if (! child.start (command, juce::ChildProcess::wantStdOut))
+    if (! child.start (limited, juce::ChildProcess::wantStdOut))
         return {};
 
-    const auto output = child.readAllProcessOutput();
-    child.waitForProcessToFinish (timeoutMs);
-    return output.trim();
+    return child.readAllProcessOutput().trim();
 }
 
 // Sends the window manager's close request, as the title bar's close button does.
@@ -106,14 +108,19 @@ public:
         }
     }
 
-    // The app's visible window, once it is on screen; empty when it does not appear.
+    // The app's visible window, once it is on screen; empty when it does not appear. Other tests' windows
+    // may come and go meanwhile, which can make one search fail, so it is repeated.
     juce::String waitForWindow()
     {
-        if (pid <= 0)
-            return {};
+        for (int attempt = 0; pid > 0 && window.isEmpty() && attempt < 200; ++attempt)
+        {
+            const auto ids = run ({ "xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String (pid), "--name", "^Brisolan Limiter$" });
+            window = juce::StringArray::fromLines (ids)[0].trim();
 
-        const auto ids = run ({ "timeout", "20", "xdotool", "search", "--sync", "--onlyvisible", "--pid", juce::String (pid), "--name", "Brisolan Limiter" });
-        window = juce::StringArray::fromLines (ids)[0];
+            if (window.isEmpty())
+                juce::Thread::sleep (100);
+        }
+
         return window;
     }
 
@@ -123,11 +130,19 @@ public:
         return { lines[1].fromFirstOccurrenceOf ("=", false, false).getIntValue(), lines[2].fromFirstOccurrenceOf ("=", false, false).getIntValue() };
     }
 
-    void moveWindow (int x, int y) const { run ({ "xdotool", "windowmove", "--sync", window, juce::String (x), juce::String (y) }); }
+    bool moveWindow (juce::Point<int> target) const
+    {
+        run ({ "xdotool", "windowmove", window, juce::String (target.x), juce::String (target.y) });
+
+        for (int i = 0; i < 100 && windowPosition() != target; ++i)
+            juce::Thread::sleep (50);
+
+        return windowPosition() == target;
+    }
     bool pressCloseButton() const { return requestClose (window); }
     void sendQuitSignal() const { kill (pid, SIGINT); }
 
-    // The exit status after a clean end; -1 when it did not end in time or was killed.
+    // The exit status, 128 + the signal when a signal ended it, -1 when it did not end in time.
     int waitForExit (int timeoutMs = 20000)
     {
         for (auto waited = 0; waited < timeoutMs; waited += 50)
@@ -137,7 +152,7 @@ public:
             if (waitpid (pid, &status, WNOHANG) == pid)
             {
                 pid = 0;
-                return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+                return WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
             }
 
             juce::Thread::sleep (50);
@@ -158,6 +173,7 @@ protected:
         if (! brisolan::test::hasDisplay())
             GTEST_SKIP() << "needs an X display (run under xvfb-run)";
 
+        brisolan::test::prepareX11ForWindows();
         home = brisolan::test::makeTemporaryFolder ("app-home");
         stateFolder = home.getChildFile ("Music/brisolan/product/BRISOLAN_LIMITER/state");
         errorLog = home.getChildFile ("stderr.txt");
@@ -222,7 +238,7 @@ TEST_F (StandaloneApp, KeepsStateMuteAndWindowPositionAcrossRuns)
         run ({ "import", "-window", app.window, screenshot.getFullPathName() });
         EXPECT_TRUE (screenshot.existsAsFile());
 
-        app.moveWindow (64, 48);
+        ASSERT_TRUE (app.moveWindow ({ 64, 48 }));
         ASSERT_TRUE (app.pressCloseButton());
         EXPECT_EQ (app.waitForExit(), 0) << errorLog.loadFileAsString();
     }

@@ -1,4 +1,4 @@
-#include "BareXServer.h"
+#include "support/X11TestDisplay.h"
 #include "StandaloneFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -67,7 +67,7 @@ protected:
         if (! brisolan::test::hasDisplay())
             GTEST_SKIP() << "needs an X display (run under xvfb-run)";
 
-        brisolan::test::internWindowManagerAtoms();
+        brisolan::test::prepareX11ForWindows();
         StandaloneFixture::SetUp();
     }
 
