@@ -1,0 +1,25 @@
+#include "standalone/CustomStandaloneFilterApp.h"
+
+void CustomStandaloneFilterApp::initialise (const juce::String&)
+{
+    const auto title = getApplicationName();
+    const auto background = juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
+    mainWindow = std::make_unique<CustomStandaloneFilterWindow> (title, background);
+}
+
+void CustomStandaloneFilterApp::shutdown()
+{
+    mainWindow.reset();
+}
+
+void CustomStandaloneFilterApp::systemRequestedQuit()
+{
+    juce::MessageManager::getInstance()->stopDispatchLoop();
+}
+
+// The application entry of the standalone format; the plug-in formats never call it.
+juce::JUCEApplicationBase* juce_CreateApplication();
+juce::JUCEApplicationBase* juce_CreateApplication()
+{
+    return new CustomStandaloneFilterApp();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "standalone/CustomStandaloneFilterWindow.h"
+
+// The desktop application: one main window, built at start and deleted at the end.
+class CustomStandaloneFilterApp : public juce::JUCEApplication
+{
+public:
+    const juce::String getApplicationName() override { return "Brisolan Limiter"; }
+    const juce::String getApplicationVersion() override { return "0.9.18"; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void systemRequestedQuit() override;
+
+private:
+    std::unique_ptr<CustomStandaloneFilterWindow> mainWindow;
+};

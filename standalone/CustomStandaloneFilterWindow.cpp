@@ -1,0 +1,202 @@
+#include "standalone/CustomStandaloneFilterWindow.h"
+
+#include "standalone/StateFiles.h"
+
+namespace
+{
+constexpr int missingCoordinate = -100;
+}
+
+CustomStandaloneFilterWindow::CustomStandaloneFilterWindow (const juce::String& title, juce::Colour backgroundColour,
+                                                            CustomStandalonePluginHolder::Options holderOptions)
+    : juce::DocumentWindow (title, backgroundColour, minimiseButton | closeButton)
+{
+    getInstanceRef() = this;
+    holder = std::make_unique<CustomStandalonePluginHolder> (std::move (holderOptions));
+
+    auto* processor = holder->getProcessor();
+
+    if (auto* editor = processor->createEditorIfNeeded())
+        setContentOwned (editor, true);
+
+    restoreWindowPosition();
+    setUsingNativeTitleBar (true);
+
+    if (auto* editor = processor->getActiveEditor())
+        setResizable (editor->isResizable(), false);
+
+    setVisible (true);
+}
+
+CustomStandaloneFilterWindow::~CustomStandaloneFilterWindow()
+{
+    saveWindowPosition();
+    holder->savePluginState();
+    holder->releaseProcessor();
+
+    if (auto* processor = holder->getProcessor())
+        if (auto* editor = processor->getActiveEditor())
+            processor->editorBeingDeleted (editor);
+
+    clearContentComponent();
+    holder.reset();
+    getInstanceRef() = nullptr;
+}
+
+void CustomStandaloneFilterWindow::closeButtonPressed()
+{
+    holder->savePluginState();
+    juce::MessageManager::getInstance()->stopDispatchLoop();
+}
+
+CustomStandaloneFilterWindow*& CustomStandaloneFilterWindow::getInstanceRef()
+{
+    static CustomStandaloneFilterWindow* instance = nullptr;
+    return instance;
+}
+
+bool CustomStandaloneFilterWindow::isInputMuted() const
+{
+    return holder != nullptr && (bool) holder->getShouldMuteInput().getValue();
+}
+
+void CustomStandaloneFilterWindow::setMuteInput (bool shouldBeMuted)
+{
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+    {
+        // Everything happens on delivery, so only listeners still registered then are told.
+        juce::MessageManager::callAsync ([window = juce::Component::SafePointer (this), shouldBeMuted]
+        {
+            if (window != nullptr)
+                window->setMuteInput (shouldBeMuted);
+        });
+        return;
+    }
+
+    const auto wasMuted = isInputMuted();
+
+    if (holder != nullptr)
+        holder->getShouldMuteInput() = shouldBeMuted;
+
+    if (wasMuted != shouldBeMuted)
+        notifyMuteInputListeners (shouldBeMuted);
+}
+
+void CustomStandaloneFilterWindow::addMuteInputListener (MuteInputListener* listener)
+{
+    const juce::ScopedLock sl (listenerLock);
+
+    if (listener != nullptr)
+        muteInputListeners.addIfNotAlreadyThere (listener);
+}
+
+void CustomStandaloneFilterWindow::removeMuteInputListener (MuteInputListener* listener)
+{
+    const juce::ScopedLock sl (listenerLock);
+    muteInputListeners.removeFirstMatchingValue (listener);
+}
+
+void CustomStandaloneFilterWindow::notifyMuteInputListeners (bool isMuted)
+{
+    juce::Array<MuteInputListener*> listeners;
+
+    {
+        const juce::ScopedLock sl (listenerLock);
+        listeners = muteInputListeners;
+    }
+
+    for (auto* listener : listeners)
+    {
+        // A listener that left during this announcement may already be gone.
+        bool stillRegistered;
+
+        {
+            const juce::ScopedLock sl (listenerLock);
+            stillRegistered = muteInputListeners.contains (listener);
+        }
+
+        if (stillRegistered)
+            listener->muteInputStateChanged (isMuted);
+    }
+}
+
+juce::Point<int> CustomStandaloneFilterWindow::computeWindowPosition (std::optional<juce::Point<int>> savedPosition, int w, int h,
+                                                                      const juce::Array<juce::Displays::Display>& displays)
+{
+    if (displays.isEmpty())
+        return {};
+
+    if (! savedPosition.has_value())
+    {
+        const auto* primary = &displays.getReference (0);
+
+        for (auto& display : displays)
+            if (display.isMain)
+            {
+                primary = &display;
+                break;
+            }
+
+        const auto area = primary->userArea;
+        return { area.getX() + area.getWidth() / 2 - w / 2, area.getY() + area.getHeight() / 2 - h / 2 };
+    }
+
+    const juce::Rectangle<int> window (savedPosition->x, savedPosition->y, w, h);
+    const auto* chosen = &displays.getReference (0);
+    juce::int64 largestOverlap = -1;
+
+    for (auto& display : displays)
+    {
+        const auto overlap = display.totalArea.getIntersection (window);
+        const auto overlapArea = (juce::int64) overlap.getWidth() * overlap.getHeight();
+
+        if (overlapArea >= largestOverlap)
+        {
+            chosen = &display;
+            largestOverlap = overlapArea;
+        }
+    }
+
+    const auto area = chosen->userArea;
+    return { juce::jlimit (area.getX(), juce::jmax (area.getX(), area.getRight() - w), savedPosition->x),
+             juce::jlimit (area.getY(), juce::jmax (area.getY(), area.getBottom() - h), savedPosition->y) };
+}
+
+void CustomStandaloneFilterWindow::restoreWindowPosition()
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+    const auto& displays = juce::Desktop::getInstance().getDisplays().displays;
+    std::optional<juce::Point<int>> saved;
+
+    if (! displays.isEmpty())
+    {
+        auto read = StateFiles::readXml (CustomStandalonePluginHolder::getWindowStateFile());
+        windowStateProblem = read.problem;
+
+        if (read.root != nullptr)
+        {
+            const auto x = read.root->getIntAttribute ("windowX", missingCoordinate);
+            const auto y = read.root->getIntAttribute ("windowY", missingCoordinate);
+
+            if (x != missingCoordinate && y != missingCoordinate)
+                saved = juce::Point<int> (x, y);
+        }
+    }
+
+    const auto position = computeWindowPosition (saved, w, h, displays);
+    setBoundsConstrained ({ position.x, position.y, w, h });
+}
+
+void CustomStandaloneFilterWindow::saveWindowPosition()
+{
+    const auto file = CustomStandalonePluginHolder::getWindowStateFile();
+    auto root = file.existsAsFile() ? juce::parseXML (file) : nullptr;
+
+    if (root == nullptr)
+        root = std::make_unique<juce::XmlElement> ("WindowState");
+
+    root->setAttribute ("windowX", getX());
+    root->setAttribute ("windowY", getY());
+    StateFiles::writeXml (file, *root);
+}

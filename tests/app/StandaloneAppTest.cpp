@@ -1,0 +1,303 @@
+// Starts the built application under the test's X display with its own HOME, quits it the two ways a
+// user can, and checks what it left in the product's "state" folder.
+#include "processor/IXENLimiterAudioProcessor.h"
+#include "support/X11TestDisplay.h"
+#include "support/TestEnvironment.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+// Runs a helper tool, giving up after 20 seconds.
+juce::String run (const juce::StringArray& command)
+{
+    juce::StringArray limited { "timeout", "20" };
+    limited.addArray (command);
+    juce::ChildProcess child;
+
+    if (! child.start (limited, juce::ChildProcess::wantStdOut))
+        return {};
+
+    return child.readAllProcessOutput().trim();
+}
+
+// Sends the window manager's close request, as the title bar's close button does.
+bool requestClose (const juce::String& windowId)
+{
+    auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+
+    if (x11 == nullptr)
+        return false;
+
+    auto openDisplay = (Display* (*) (const char*)) dlsym (x11, "XOpenDisplay");
+    auto internAtom = (Atom (*) (Display*, const char*, Bool)) dlsym (x11, "XInternAtom");
+    auto sendEvent = (Status (*) (Display*, Window, Bool, long, XEvent*)) dlsym (x11, "XSendEvent");
+    auto flush = (int (*) (Display*)) dlsym (x11, "XFlush");
+    auto closeDisplay = (int (*) (Display*)) dlsym (x11, "XCloseDisplay");
+    auto* display = openDisplay != nullptr ? openDisplay (nullptr) : nullptr;
+
+    if (display == nullptr || internAtom == nullptr || sendEvent == nullptr || flush == nullptr || closeDisplay == nullptr)
+        return false;
+
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = (Window) windowId.getLargeIntValue();
+    event.xclient.message_type = internAtom (display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long) internAtom (display, "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[1] = CurrentTime;
+    const auto sent = sendEvent (display, event.xclient.window, False, NoEventMask, &event) != 0;
+    flush (display);
+    closeDisplay (display);
+    return sent;
+}
+
+class RunningApp
+{
+public:
+    RunningApp (const juce::File& home, const juce::File& errorLog)
+    {
+        std::vector<std::string> environment;
+
+        for (auto** entry = environ; *entry != nullptr; ++entry)
+            if (juce::String (*entry).startsWith ("HOME=") == false)
+                environment.emplace_back (*entry);
+
+        environment.push_back ("HOME=" + home.getFullPathName().toStdString());
+        std::vector<char*> envp;
+
+        for (auto& entry : environment)
+            envp.push_back (entry.data());
+
+        envp.push_back (nullptr);
+
+        std::string path = BRISOLAN_STANDALONE_PATH;
+        char* argv[] = { path.data(), nullptr };
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_addopen (&actions, 2, errorLog.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
+
+        if (posix_spawn (&pid, path.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+            pid = 0;
+
+        posix_spawn_file_actions_destroy (&actions);
+    }
+
+    ~RunningApp()
+    {
+        if (pid > 0)
+        {
+            kill (pid, SIGKILL);
+            waitpid (pid, nullptr, 0);
+        }
+    }
+
+    // The app's visible window, once it is on screen; empty when it does not appear. Other tests' windows
+    // may come and go meanwhile, which can make one search fail, so it is repeated.
+    juce::String waitForWindow()
+    {
+        for (int attempt = 0; pid > 0 && window.isEmpty() && attempt < 200; ++attempt)
+        {
+            const auto ids = run ({ "xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String (pid), "--name", "^Brisolan Limiter$" });
+            window = juce::StringArray::fromLines (ids)[0].trim();
+
+            if (window.isEmpty())
+                juce::Thread::sleep (100);
+        }
+
+        return window;
+    }
+
+    juce::Point<int> windowPosition() const
+    {
+        const auto lines = juce::StringArray::fromLines (run ({ "xdotool", "getwindowgeometry", "--shell", window }));
+        return { lines[1].fromFirstOccurrenceOf ("=", false, false).getIntValue(), lines[2].fromFirstOccurrenceOf ("=", false, false).getIntValue() };
+    }
+
+    bool moveWindow (juce::Point<int> target) const
+    {
+        run ({ "xdotool", "windowmove", window, juce::String (target.x), juce::String (target.y) });
+
+        for (int i = 0; i < 100 && windowPosition() != target; ++i)
+            juce::Thread::sleep (50);
+
+        return windowPosition() == target;
+    }
+    bool pressCloseButton() const { return requestClose (window); }
+    void sendQuitSignal() const { kill (pid, SIGINT); }
+
+    // The exit status, 128 + the signal when a signal ended it, -1 when it did not end in time.
+    int waitForExit (int timeoutMs = 20000)
+    {
+        for (auto waited = 0; waited < timeoutMs; waited += 50)
+        {
+            int status = 0;
+
+            if (waitpid (pid, &status, WNOHANG) == pid)
+            {
+                pid = 0;
+                return WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
+            }
+
+            juce::Thread::sleep (50);
+        }
+
+        return -1;
+    }
+
+    pid_t pid = 0;
+    juce::String window;
+};
+
+class StandaloneApp : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! brisolan::test::hasDisplay())
+            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+
+        brisolan::test::prepareX11ForWindows();
+        home = brisolan::test::makeTemporaryFolder ("app-home");
+        stateFolder = home.getChildFile ("Music/brisolan/product/BRISOLAN_LIMITER/state");
+        errorLog = home.getChildFile ("stderr.txt");
+    }
+
+    juce::File stateFile (const juce::String& name) const { return stateFolder.getChildFile (name); }
+
+    std::unique_ptr<juce::XmlElement> stateXml (const juce::String& name) const { return juce::parseXML (stateFile (name)); }
+
+    juce::File home, stateFolder, errorLog;
+};
+
+// A processor state with every parameter moved off its default.
+juce::MemoryBlock makeEditedState (std::vector<float>& values)
+{
+    IXENLimiterAudioProcessor processor;
+
+    for (auto* parameter : processor.getParameters())
+    {
+        const auto value = parameter->getDefaultValue() < 0.5f ? 1.0f : 0.0f;
+        parameter->setValueNotifyingHost (value);
+        values.push_back (parameter->getValue());
+    }
+
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    return state;
+}
+
+std::vector<float> parameterValuesOf (const juce::File& stateFile)
+{
+    juce::MemoryBlock state;
+    stateFile.loadFileAsData (state);
+    IXENLimiterAudioProcessor processor;
+
+    if (state.getSize() > 0)
+        processor.setStateInformation (state.getData(), (int) state.getSize());
+
+    std::vector<float> values;
+
+    for (auto* parameter : processor.getParameters())
+        values.push_back (parameter->getValue());
+
+    return values;
+}
+} // namespace
+
+TEST_F (StandaloneApp, KeepsStateMuteAndWindowPositionAcrossRuns)
+{
+    std::vector<float> edited;
+    const auto state = makeEditedState (edited);
+    ASSERT_TRUE (stateFolder.createDirectory());
+    ASSERT_TRUE (stateFile ("plugin_state.bin").replaceWithData (state.getData(), state.getSize()) || state.isEmpty());
+    ASSERT_TRUE (stateFile ("audio_device_state.xml").replaceWithText (R"(<?xml version="1.0"?><Settings shouldMuteInput="0"/>)"));
+
+    {
+        RunningApp app (home, errorLog);
+        ASSERT_TRUE (app.waitForWindow().isNotEmpty()) << errorLog.loadFileAsString();
+
+        juce::Thread::sleep (500);
+        const auto screenshot = juce::File (BRISOLAN_BINARY_DIR).getChildFile ("standalone-app-window.png");
+        run ({ "import", "-window", app.window, screenshot.getFullPathName() });
+        EXPECT_TRUE (screenshot.existsAsFile());
+
+        ASSERT_TRUE (app.moveWindow ({ 64, 48 }));
+        ASSERT_TRUE (app.pressCloseButton());
+        EXPECT_EQ (app.waitForExit(), 0) << errorLog.loadFileAsString();
+    }
+
+    auto window = stateXml ("window_state.xml");
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getIntAttribute ("windowX"), 64);
+    EXPECT_EQ (window->getIntAttribute ("windowY"), 48);
+    auto device = stateXml ("audio_device_state.xml");
+    ASSERT_NE (device, nullptr);
+    EXPECT_EQ (device->getStringAttribute ("shouldMuteInput"), "0");
+    EXPECT_EQ (parameterValuesOf (stateFile ("plugin_state.bin")), edited);
+
+    {
+        RunningApp app (home, errorLog);
+        ASSERT_TRUE (app.waitForWindow().isNotEmpty()) << errorLog.loadFileAsString();
+        EXPECT_EQ (app.windowPosition(), juce::Point<int> (64, 48));
+
+        app.sendQuitSignal();
+        EXPECT_EQ (app.waitForExit(), 0) << errorLog.loadFileAsString();
+    }
+
+    window = stateXml ("window_state.xml");
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getIntAttribute ("windowX"), 64);
+    device = stateXml ("audio_device_state.xml");
+    ASSERT_NE (device, nullptr);
+    EXPECT_EQ (device->getStringAttribute ("shouldMuteInput"), "0");
+    EXPECT_EQ (parameterValuesOf (stateFile ("plugin_state.bin")), edited);
+}
+
+class StandaloneAppDamagedState : public StandaloneApp, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P (StandaloneAppDamagedState, StartsWithDefaultsAndQuitsCleanly)
+{
+    const juce::String name (GetParam());
+    ASSERT_TRUE (stateFolder.createDirectory());
+    const auto truncated = name.endsWith (".xml") ? juce::String (R"(<?xml version="1.0"?><DEVICESETUP deviceType="ALSA" audioOutp)")
+                                                  : juce::String ("VC2!\x7f\x01");
+    ASSERT_TRUE (stateFile (name).replaceWithText (truncated));
+
+    RunningApp app (home, errorLog);
+    ASSERT_TRUE (app.waitForWindow().isNotEmpty()) << errorLog.loadFileAsString();
+    app.sendQuitSignal();
+    EXPECT_EQ (app.waitForExit(), 0) << errorLog.loadFileAsString();
+
+    const auto log = errorLog.loadFileAsString();
+    EXPECT_FALSE (log.containsIgnoreCase ("assert")) << log;
+    EXPECT_FALSE (log.containsIgnoreCase ("exception")) << log;
+
+    if (name.endsWith (".xml"))
+    {
+        EXPECT_NE (stateXml (name), nullptr) << "rewritten whole at quit";
+        EXPECT_EQ (stateFile (name + ".unreadable").loadFileAsString(), truncated);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (StateFiles, StandaloneAppDamagedState,
+                          ::testing::Values ("window_state.xml", "audio_device_state.xml", "plugin_state.bin"),
+                          [] (const auto& info) { return juce::File::createLegalFileName (info.param).replaceCharacter ('.', '_').toStdString(); });

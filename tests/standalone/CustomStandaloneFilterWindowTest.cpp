@@ -1,0 +1,280 @@
+#include "support/X11TestDisplay.h"
+#include "StandaloneFixture.h"
+#include "support/TestEnvironment.h"
+
+#include "standalone/CustomStandaloneFilterWindow.h"
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+namespace
+{
+juce::Displays::Display makeDisplay (juce::Rectangle<int> total, juce::Rectangle<int> user, bool isMain)
+{
+    juce::Displays::Display display;
+    display.totalArea = total;
+    display.userArea = user;
+    display.isMain = isMain;
+    return display;
+}
+
+// A wide main display with a menu bar, and a second display to its right.
+const juce::Array<juce::Displays::Display> twoDisplays {
+    makeDisplay ({ 0, 0, 1920, 1080 }, { 0, 25, 1920, 1055 }, true),
+    makeDisplay ({ 1920, 0, 1280, 1024 }, { 1920, 0, 1280, 1024 }, false)
+};
+} // namespace
+
+struct Placement
+{
+    const char* name;
+    std::optional<juce::Point<int>> saved;
+    int w, h;
+    juce::Point<int> expected;
+};
+
+class CustomStandaloneFilterWindowPlacement : public ::testing::TestWithParam<Placement>
+{
+};
+
+TEST_P (CustomStandaloneFilterWindowPlacement, OpensInsideAUserArea)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ (CustomStandaloneFilterWindow::computeWindowPosition (c.saved, c.w, c.h, twoDisplays), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P (Displays, CustomStandaloneFilterWindowPlacement, ::testing::Values (
+    Placement { "nothing_saved_centres_on_main", std::nullopt, 800, 600, { 560, 252 } },
+    Placement { "saved_inside_main", juce::Point<int> (100, 200), 800, 600, { 100, 200 } },
+    Placement { "under_the_menu_bar_moves_down", juce::Point<int> (100, 0), 800, 600, { 100, 25 } },
+    Placement { "off_the_right_edge_of_second", juce::Point<int> (2900, 100), 800, 600, { 2400, 100 } },
+    Placement { "mostly_on_second_display", juce::Point<int> (1800, 100), 800, 600, { 1920, 100 } },
+    Placement { "far_away_goes_to_last_display", juce::Point<int> (-5000, -5000), 800, 600, { 1920, 0 } },
+    Placement { "larger_than_the_area_sits_top_left", juce::Point<int> (2000, 300), 1500, 1200, { 1920, 0 } }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (CustomStandaloneFilterWindowPlacementEdge, NoDisplaysMeansTheOrigin)
+{
+    EXPECT_EQ (CustomStandaloneFilterWindow::computeWindowPosition (juce::Point<int> (300, 300), 400, 300, {}), juce::Point<int>());
+}
+
+class CustomStandaloneFilterWindowTest : public StandaloneFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (! brisolan::test::hasDisplay())
+            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+
+        brisolan::test::prepareX11ForWindows();
+        StandaloneFixture::SetUp();
+    }
+
+    std::unique_ptr<CustomStandaloneFilterWindow> makeWindow()
+    {
+        auto window = std::make_unique<CustomStandaloneFilterWindow> ("Brisolan Limiter", juce::Colours::black, options());
+        brisolan::test::pumpMessages();
+        return window;
+    }
+
+    static juce::Point<int> centreOfMainDisplay (int w, int h)
+    {
+        return CustomStandaloneFilterWindow::computeWindowPosition (std::nullopt, w, h, juce::Desktop::getInstance().getDisplays().displays);
+    }
+};
+
+TEST_F (CustomStandaloneFilterWindowTest, ShowsTheEditorAndIsTheOneWindowWhileItLives)
+{
+    EXPECT_EQ (CustomStandaloneFilterWindow::getInstanceRef(), nullptr);
+
+    auto window = makeWindow();
+
+    EXPECT_EQ (CustomStandaloneFilterWindow::getInstanceRef(), window.get());
+    EXPECT_TRUE (journal->windowExistedAtConstruction);
+    EXPECT_TRUE (journal->holderExistedWhenEditorWasBuilt);
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_TRUE (window->isUsingNativeTitleBar());
+    EXPECT_TRUE (window->isResizable());
+    EXPECT_NE (dynamic_cast<juce::AudioProcessorEditor*> (window->getContentComponent()), nullptr);
+
+    window.reset();
+
+    EXPECT_TRUE (journal->windowExistedWhenEditorWasDeleted);
+    EXPECT_EQ (CustomStandaloneFilterWindow::getInstanceRef(), nullptr);
+}
+
+TEST_F (CustomStandaloneFilterWindowTest, FirstStartIsCentredAndQuitWritesThePosition)
+{
+    auto window = makeWindow();
+    EXPECT_EQ (window->getPosition(), centreOfMainDisplay (window->getWidth(), window->getHeight()));
+
+    window->setTopLeftPosition (37, 41);
+    window.reset();
+
+    auto saved = readStateXml ("window_state.xml");
+    ASSERT_NE (saved, nullptr);
+    EXPECT_TRUE (saved->hasTagName ("WindowState"));
+    EXPECT_EQ (saved->getIntAttribute ("windowX"), 37);
+    EXPECT_EQ (saved->getIntAttribute ("windowY"), 41);
+}
+
+TEST_F (CustomStandaloneFilterWindowTest, PositionIsRestoredAndOtherAttributesSurvive)
+{
+    writeStateFile ("window_state.xml", R"(<?xml version="1.0"?><Placement windowX="21" windowY="33" theme="night"/>)");
+
+    auto window = makeWindow();
+    EXPECT_EQ (window->getPosition(), juce::Point<int> (21, 33));
+
+    window->setTopLeftPosition (50, 60);
+    window.reset();
+
+    auto saved = readStateXml ("window_state.xml");
+    ASSERT_NE (saved, nullptr);
+    EXPECT_TRUE (saved->hasTagName ("Placement"));
+    EXPECT_EQ (saved->getStringAttribute ("theme"), "night");
+    EXPECT_EQ (saved->getIntAttribute ("windowX"), 50);
+    EXPECT_EQ (saved->getIntAttribute ("windowY"), 60);
+}
+
+struct UnusableWindowState
+{
+    const char* name;
+    const char* content;
+    bool reported;
+};
+
+class CustomStandaloneFilterWindowUnusableState : public CustomStandaloneFilterWindowTest,
+                                                  public ::testing::WithParamInterface<UnusableWindowState>
+{
+};
+
+TEST_P (CustomStandaloneFilterWindowUnusableState, OpensCentredAndWritesAFreshFile)
+{
+    writeStateFile ("window_state.xml", GetParam().content);
+
+    auto window = makeWindow();
+    EXPECT_EQ (window->getPosition(), centreOfMainDisplay (window->getWidth(), window->getHeight()));
+    EXPECT_EQ (window->getWindowStateProblem().isNotEmpty(), GetParam().reported);
+    window.reset();
+
+    auto saved = readStateXml ("window_state.xml");
+    ASSERT_NE (saved, nullptr);
+    EXPECT_TRUE (saved->hasAttribute ("windowX"));
+}
+
+INSTANTIATE_TEST_SUITE_P (StateFiles, CustomStandaloneFilterWindowUnusableState, ::testing::Values (
+    UnusableWindowState { "truncated", R"(<?xml version="1.0"?><WindowState windowX="12" wind)", true },
+    UnusableWindowState { "empty", "", true },
+    UnusableWindowState { "missing_y", R"(<WindowState windowX="12"/>)", false },
+    UnusableWindowState { "minus_one_hundred_means_missing", R"(<WindowState windowX="-100" windowY="40"/>)", false }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (CustomStandaloneFilterWindowTest, QuitSavesThePluginStateAndTheMute)
+{
+    journal->stateToSave.append ("abc", 3);
+
+    {
+        auto window = makeWindow();
+        window->setMuteInput (false);
+    }
+
+    startNewRun();
+    auto window = makeWindow();
+    EXPECT_EQ (journal->loadedState.toString(), "abc");
+    EXPECT_FALSE (window->isInputMuted());
+}
+
+TEST_F (CustomStandaloneFilterWindowTest, CloseButtonSavesThePluginStateAndStopsTheLoop)
+{
+    // Once the loop is told to stop, the process posts no more messages, so this runs in a child.
+    ::testing::GTEST_FLAG (death_test_style) = "threadsafe";
+
+    EXPECT_EXIT (
+        {
+            journal->stateToSave.append ("xyz", 3);
+            auto window = makeWindow();
+            window->closeButtonPressed();
+
+            const auto saved = PathConstants::getStateDirectory().getChildFile ("plugin_state.bin").loadFileAsString() == "xyz";
+            const auto stopped = juce::MessageManager::getInstance()->hasStopMessageBeenSent();
+            window.reset();
+            brisolan::test::temporaryHome().deleteRecursively();
+            std::_Exit (saved && stopped ? 0 : 1);
+        },
+        ::testing::ExitedWithCode (0), "");
+}
+
+namespace
+{
+struct RecordingListener final : CustomStandaloneFilterWindow::MuteInputListener
+{
+    RecordingListener (std::vector<std::string>& logToUse, std::string nameToUse) : log (logToUse), name (std::move (nameToUse)) {}
+    void muteInputStateChanged (bool isMuted) override
+    {
+        log.push_back (name + (isMuted ? " muted" : " open"));
+
+        if (onChange)
+            onChange();
+    }
+
+    std::vector<std::string>& log;
+    std::string name;
+    std::function<void()> onChange;
+};
+} // namespace
+
+TEST_F (CustomStandaloneFilterWindowTest, MuteChangesAreAnnouncedOnceInRegistrationOrder)
+{
+    auto window = makeWindow();
+    std::vector<std::string> log;
+    RecordingListener first (log, "first"), second (log, "second");
+    window->addMuteInputListener (&first);
+    window->addMuteInputListener (&second);
+    window->addMuteInputListener (&first);
+
+    window->setMuteInput (true); // already muted: nothing to announce
+    window->setMuteInput (false);
+    window->setMuteInput (true);
+
+    EXPECT_THAT (log, ::testing::ElementsAre ("first open", "second open", "first muted", "second muted"));
+
+    window->removeMuteInputListener (&first);
+    window->removeMuteInputListener (&second);
+}
+
+TEST_F (CustomStandaloneFilterWindowTest, AListenerRemovedDuringAnAnnouncementIsNotCalled)
+{
+    auto window = makeWindow();
+    std::vector<std::string> log;
+    RecordingListener first (log, "first"), third (log, "third");
+    auto second = std::make_unique<RecordingListener> (log, "second");
+    first.onChange = [&] { window->removeMuteInputListener (second.get()); second.reset(); window->addMuteInputListener (&third); };
+    window->addMuteInputListener (&first);
+    window->addMuteInputListener (second.get());
+
+    window->setMuteInput (false);
+
+    EXPECT_THAT (log, ::testing::ElementsAre ("first open"));
+
+    window->removeMuteInputListener (&first);
+    window->removeMuteInputListener (&third);
+}
+
+TEST_F (CustomStandaloneFilterWindowTest, MuteSetFromAnotherThreadIsAppliedOnTheMessageThread)
+{
+    auto window = makeWindow();
+    std::vector<std::string> log;
+    RecordingListener listener (log, "panel");
+    window->addMuteInputListener (&listener);
+
+    std::thread ([&] { window->setMuteInput (false); }).join();
+    EXPECT_TRUE (window->isInputMuted());
+    EXPECT_TRUE (log.empty());
+
+    brisolan::test::pumpMessages();
+    EXPECT_FALSE (window->isInputMuted());
+    EXPECT_THAT (log, ::testing::ElementsAre ("panel open"));
+
+    window->removeMuteInputListener (&listener);
+}

@@ -1,0 +1,307 @@
+#include "StandaloneFixture.h"
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+
+namespace
+{
+juce::MemoryBlock bytes (std::initializer_list<int> values)
+{
+    juce::MemoryBlock block;
+
+    for (auto v : values)
+        block.append (&v, 1);
+
+    return block;
+}
+
+juce::File stateFile (const juce::String& name)
+{
+    return PathConstants::getStateDirectory().getChildFile (name);
+}
+} // namespace
+
+using CustomStandalonePluginHolderTest = StandaloneFixture;
+
+TEST_F (CustomStandalonePluginHolderTest, FirstStartMutesTheInputAndPreparesForTheDefaultDevice)
+{
+    auto holder = makeHolder();
+
+    EXPECT_TRUE (PathConstants::getStateDirectory().isDirectory());
+    EXPECT_TRUE (isMuted (*holder));
+    ASSERT_NE (deviceOf (*holder), nullptr);
+    EXPECT_EQ (deviceOf (*holder)->getName(), "Fake Stereo");
+    EXPECT_EQ (holder->getProcessor()->wrapperType, juce::AudioProcessor::wrapperType_Standalone);
+    EXPECT_THAT (journal->events, ElementsAre ("prepare 44100 512", "release", "prepare 44100 512"));
+    EXPECT_TRUE (holder->getStateFileProblems().isEmpty());
+}
+
+TEST_F (CustomStandalonePluginHolderTest, PluginStateIsLoadedBeforeTheLastPreparation)
+{
+    journal->stateToSave = bytes ({ 1, 2, 3, 250 });
+    makeHolder()->savePluginState();
+
+    startNewRun();
+    auto holder = makeHolder();
+
+    EXPECT_EQ (journal->loadedState, bytes ({ 1, 2, 3, 250 }));
+    EXPECT_THAT (journal->events, ElementsAre ("prepare 44100 512", "set state", "release", "prepare 44100 512"));
+}
+
+TEST_F (CustomStandalonePluginHolderTest, SavedStateIsExactlyTheProcessorsBytes)
+{
+    journal->stateToSave = bytes ({ 0, 'V', 'C', '2', '!', 0, 255 });
+    makeHolder()->savePluginState();
+
+    juce::MemoryBlock onDisk;
+    ASSERT_TRUE (stateFile ("plugin_state.bin").loadFileAsData (onDisk));
+    EXPECT_EQ (onDisk, journal->stateToSave);
+}
+
+TEST_F (CustomStandalonePluginHolderTest, InputMuteIsKeptWhenNoDeviceWasChosen)
+{
+    {
+        auto holder = makeHolder();
+        holder->getShouldMuteInput() = false;
+    }
+
+    auto saved = readStateXml ("audio_device_state.xml");
+    ASSERT_NE (saved, nullptr);
+    EXPECT_FALSE (saved->hasTagName ("DEVICESETUP"));
+    EXPECT_EQ (saved->getStringAttribute ("shouldMuteInput"), "0");
+
+    startNewRun();
+    auto holder = makeHolder();
+    EXPECT_FALSE (isMuted (*holder));
+    EXPECT_EQ (deviceOf (*holder)->getName(), "Fake Stereo");
+}
+
+TEST_F (CustomStandalonePluginHolderTest, ChosenDeviceAndMuteSurviveARestart)
+{
+    {
+        auto holder = makeHolder();
+        auto setup = holder->getDeviceManager().getAudioDeviceSetup();
+        setup.outputDeviceName = setup.inputDeviceName = "Fake Other";
+        ASSERT_TRUE (holder->getDeviceManager().setAudioDeviceSetup (setup, true).isEmpty());
+        holder->getShouldMuteInput() = false;
+    }
+
+    const auto text = stateFile ("audio_device_state.xml").loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml"));
+    EXPECT_TRUE (text.contains ("\r\n"));
+
+    auto saved = readStateXml ("audio_device_state.xml");
+    ASSERT_NE (saved, nullptr);
+    EXPECT_TRUE (saved->hasTagName ("DEVICESETUP"));
+    EXPECT_EQ (saved->getStringAttribute ("audioOutputDeviceName"), "Fake Other");
+    EXPECT_EQ (saved->getStringAttribute ("shouldMuteInput"), "0");
+
+    startNewRun();
+    auto holder = makeHolder();
+    EXPECT_EQ (deviceOf (*holder)->getName(), "Fake Other");
+    EXPECT_FALSE (isMuted (*holder));
+}
+
+TEST_F (CustomStandalonePluginHolderTest, ASavedDeviceThatIsGoneFallsBackToTheDefaultAndStaysRemembered)
+{
+    writeStateFile ("audio_device_state.xml",
+                    R"(<?xml version="1.0"?><DEVICESETUP deviceType="Fake" audioOutputDeviceName="Unplugged" audioInputDeviceName="Unplugged" shouldMuteInput="0"/>)");
+
+    makeHolder().reset();
+
+    auto saved = readStateXml ("audio_device_state.xml");
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("audioOutputDeviceName"), "Unplugged");
+    EXPECT_EQ (saved->getStringAttribute ("shouldMuteInput"), "0");
+}
+
+TEST_F (CustomStandalonePluginHolderTest, AnotherRootStillSuppliesTheMuteButOpensTheDefaultDevice)
+{
+    writeStateFile ("audio_device_state.xml", R"(<OldSetup audioOutputDeviceName="Fake Other" shouldMuteInput="0"/>)");
+
+    auto holder = makeHolder();
+    EXPECT_FALSE (isMuted (*holder));
+    EXPECT_EQ (deviceOf (*holder)->getName(), "Fake Stereo");
+}
+
+struct DamagedFile
+{
+    const char* name;
+    const char* file;
+    const char* content; // nullptr: a folder of that name
+    bool reported;
+};
+
+class CustomStandalonePluginHolderDamagedFile : public StandaloneFixture, public ::testing::WithParamInterface<DamagedFile>
+{
+};
+
+TEST_P (CustomStandalonePluginHolderDamagedFile, StartsWithDefaultsAndKeepsTheDamagedFile)
+{
+    const auto& c = GetParam();
+    const auto target = stateFile (c.file);
+
+    if (c.content == nullptr)
+    {
+        PathConstants::ensureStateDirectoryExists();
+        ASSERT_TRUE (target.createDirectory());
+    }
+    else
+    {
+        writeStateFile (c.file, c.content);
+    }
+
+    auto holder = makeHolder();
+
+    EXPECT_TRUE (isMuted (*holder));
+    ASSERT_NE (deviceOf (*holder), nullptr);
+    EXPECT_EQ (deviceOf (*holder)->getName(), "Fake Stereo");
+    EXPECT_THAT (journal->events, ElementsAre ("prepare 44100 512", "release", "prepare 44100 512"));
+    EXPECT_EQ (holder->getStateFileProblems().size(), c.reported ? 1 : 0);
+
+    if (c.reported && c.content != nullptr)
+    {
+        const auto kept = target.getSiblingFile (juce::String (c.file) + ".unreadable");
+        EXPECT_EQ (kept.loadFileAsString(), c.content);
+        EXPECT_TRUE (holder->getStateFileProblems()[0].contains (c.file));
+    }
+
+    holder.reset();
+
+    if (c.content != nullptr && juce::String (c.file) == "audio_device_state.xml")
+    {
+        auto rewritten = readStateXml (c.file);
+        ASSERT_NE (rewritten, nullptr);
+        EXPECT_EQ (rewritten->getStringAttribute ("shouldMuteInput"), "1");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (StateFiles, CustomStandalonePluginHolderDamagedFile, ::testing::Values (
+    DamagedFile { "truncated_device_xml", "audio_device_state.xml", R"(<?xml version="1.0"?><DEVICESETUP deviceType="Fake" audioOutp)", true },
+    DamagedFile { "binary_device_xml", "audio_device_state.xml", "\x01\x02garbage\x7f", true },
+    DamagedFile { "empty_device_xml", "audio_device_state.xml", "", true },
+    DamagedFile { "device_xml_is_a_folder", "audio_device_state.xml", nullptr, true },
+    DamagedFile { "empty_plugin_state", "plugin_state.bin", "", false },
+    DamagedFile { "plugin_state_is_a_folder", "plugin_state.bin", nullptr, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (CustomStandalonePluginHolderTest, ADamagedPluginStateIsHandedOverUnchanged)
+{
+    // Whether the bytes make sense is the processor's call; the holder only passes them on.
+    writeStateFile ("plugin_state.bin", "VC2!\x10 truncated");
+
+    auto holder = makeHolder();
+    EXPECT_EQ (journal->loadedState.toString(), "VC2!\x10 truncated");
+}
+
+namespace
+{
+// A second audio callback: the device manager hands the device's own output buffers only to its first
+// callback, so this one sees them exactly when the holder is no longer registered.
+struct OutputProbe final : juce::AudioIODeviceCallback
+{
+    void audioDeviceIOCallbackWithContext (const float* const*, int, float* const* outputs, int numOutputs, int,
+                                           const juce::AudioIODeviceCallbackContext&) override
+    {
+        firstOutput = numOutputs > 0 ? outputs[0] : nullptr;
+    }
+
+    void audioDeviceAboutToStart (juce::AudioIODevice*) override {}
+    void audioDeviceStopped() override {}
+
+    const float* firstOutput = nullptr;
+};
+} // namespace
+
+TEST_F (CustomStandalonePluginHolderTest, ProcessorIsDeletedOnlyAfterTheDeviceCanNoLongerReachIt)
+{
+    OutputProbe probe;
+    auto holder = makeHolder();
+    auto* device = deviceOf (*holder);
+    ASSERT_NE (device, nullptr);
+    holder->getDeviceManager().addAudioCallback (&probe);
+
+    bool holderRegisteredAtDeletion = true;
+
+    journal->onDestroy = [&]
+    {
+        device->announceStart (48000.0, 256); // a restart now must not prepare the dying processor
+        juce::AudioBuffer<float> in (2, 16), out (2, 16);
+        in.clear();
+        device->runBlock (in, out);
+        holderRegisteredAtDeletion = probe.firstOutput != out.getReadPointer (0);
+    };
+
+    holder.reset();
+
+    EXPECT_FALSE (holderRegisteredAtDeletion);
+    const auto destroying = std::find (journal->events.begin(), journal->events.end(), "destroying");
+    ASSERT_NE (destroying, journal->events.end());
+    EXPECT_EQ (*std::next (destroying), "destroyed");
+}
+
+TEST_F (CustomStandalonePluginHolderTest, AReplacedProcessorIsNotUsedUntilPrepared)
+{
+    auto holder = makeHolder();
+    auto* device = deviceOf (*holder);
+    auto first = journal;
+
+    startNewRun();
+    holder->createProcessor();
+
+    EXPECT_THAT (first->events, ElementsAre ("prepare 44100 512", "release", "prepare 44100 512", "release", "destroying", "destroyed"));
+
+    juce::AudioBuffer<float> in (2, 512), out (2, 512);
+    in.clear();
+    device->runBlock (in, out);
+    EXPECT_EQ (journal->blocks, 0);
+
+    device->announceStart (48000.0, 512);
+    device->runBlock (in, out);
+    EXPECT_EQ (journal->blocks, 1);
+}
+
+struct Restart
+{
+    const char* name;
+    double sampleRate;
+    int blockSize;
+    bool preparesAgain;
+};
+
+class CustomStandalonePluginHolderRestart : public StandaloneFixture, public ::testing::WithParamInterface<Restart>
+{
+};
+
+TEST_P (CustomStandalonePluginHolderRestart, PreparesAgainOnlyWhenTheSettingsChanged)
+{
+    const auto& c = GetParam();
+    auto holder = makeHolder();
+    journal->events.clear();
+
+    deviceOf (*holder)->announceStart (c.sampleRate, c.blockSize);
+
+    if (c.preparesAgain)
+        EXPECT_THAT (journal->events, ElementsAre ("release", "prepare " + std::to_string ((int) c.sampleRate) + " " + std::to_string (c.blockSize)));
+    else
+        EXPECT_TRUE (journal->events.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P (Devices, CustomStandalonePluginHolderRestart, ::testing::Values (
+    Restart { "same_settings", 44100.0, 512, false },
+    Restart { "rate_within_one_hertz", 44100.9, 512, false },
+    Restart { "rate_more_than_one_hertz_off", 44101.5, 512, true },
+    Restart { "new_rate", 48000.0, 512, true },
+    Restart { "new_block_size", 44100.0, 256, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (CustomStandalonePluginHolderTest, AStoppedDeviceReleasesTheProcessor)
+{
+    auto holder = makeHolder();
+    journal->events.clear();
+
+    holder->getDeviceManager().closeAudioDevice();
+
+    EXPECT_THAT (journal->events, ElementsAre ("release"));
+}
