@@ -104,8 +104,10 @@ WritePlan planWrite (const juce::File& folder, const juce::String& name, bool ke
     }
     else if (! target.existsAsFile())
     {
-        plan.target = target;
-        plan.superseded = existing;
+        // Something that is not a preset file holds the id-token name: keep writing the old file.
+        const bool targetFree = ! target.exists() && ! PresetFiles::isSymbolicLink (target);
+        plan.target = targetFree ? target : existing;
+        plan.superseded = targetFree ? existing : juce::File();
         versionSource = existing;
     }
     else if (! keepOtherDuplicate && getPresetUuidFromXmlIfValid (target) == plan.uuid)

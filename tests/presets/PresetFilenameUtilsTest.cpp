@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P (Versions, PresetFileIdentityVersions,
 TEST_F (PresetFileIdentityFiles, MissingOrBrokenFilesGiveVersionOneAndNoUuid)
 {
     const auto broken = folder.getChildFile ("broken.xml");
-    broken.replaceWithText ("<PARAMETERS version=\"4\"");
+    broken.replaceWithText ("version=4 but no element here");
     for (const auto& file : { folder.getChildFile ("missing.xml"), broken, folder })
     {
         EXPECT_EQ (PresetFileIdentity::getNextPresetVersion (file), 1);
@@ -186,7 +186,7 @@ TEST_F (PresetFileIdentityFiles, FindsByNameAttributeExactlyAndIgnoresTheExtensi
     write ("other.xml", "name=\"warm\"");
     const auto upperCaseExtension = write ("Warm.XML", "name=\"Warm\"");
     write (".hidden_temp.xml", "name=\"Hidden\"");
-    folder.getChildFile ("broken.xml").replaceWithText ("<PARAMETERS name=\"Warm\"");
+    folder.getChildFile ("broken.xml").replaceWithText ("name=Warm");
 
     EXPECT_EQ (PresetFileIdentity::findPresetFileByXmlNameInDirectory (folder, "Warm"), upperCaseExtension);
     EXPECT_EQ (PresetFileIdentity::findPresetFileByXmlNameInDirectory (folder, "Hidden"), juce::File());
