@@ -19,7 +19,7 @@ juce::Result readLog (const juce::File& logFile, juce::var& root)
         return juce::Result::fail ("the deletion log is not a file: " + logFile.getFullPathName());
 
     juce::var parsed;
-    if (juce::JSON::parse (logFile.loadFileAsString(), parsed).wasOk() && parsed.isObject())
+    if (juce::JSON::parse (logFile.loadFileAsString(), parsed).wasOk() && parsed.getDynamicObject() != nullptr)
     {
         root = parsed;
         return juce::Result::ok();
@@ -71,7 +71,7 @@ juce::Result logDeletion (const juce::String& uuid, const juce::File& sharedDire
     uuids.append (uuid);
 
     auto times = root.getProperty ("deleted_at", {});
-    if (! times.isObject())
+    if (times.getDynamicObject() == nullptr)
         times = juce::var (new juce::DynamicObject());
     times.getDynamicObject()->setProperty (uuid, PresetFiles::currentTimestamp());
 

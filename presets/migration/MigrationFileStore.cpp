@@ -37,14 +37,14 @@ juce::var FileStore::readDoneLog() const
 bool FileStore::isRecordedDone (const std::string& id) const
 {
     const auto records = readDoneLog();
-    return records.isObject() && records.getDynamicObject()->hasProperty (juce::Identifier (juce::String::fromUTF8 (id.c_str())));
+    return records.getDynamicObject() != nullptr && records.getDynamicObject()->hasProperty (juce::Identifier (juce::String::fromUTF8 (id.c_str())));
 }
 
 void FileStore::recordCompletion (const std::string& id, const Result& result)
 {
     const auto file = stateDirectory().getChildFile ("migrations.json");
     auto records = readDoneLog();
-    if (! records.isObject())
+    if (records.getDynamicObject() == nullptr)
     {
         // Someone else's or a damaged file: keep a copy rather than drop what it held.
         if (file.existsAsFile() && file.getSize() > 0 && PresetFiles::keepUnreadableCopy (file) == juce::File())

@@ -61,7 +61,7 @@ bool isSignedInByTokenFile (const juce::File& tokenFile)
         return false;
 
     juce::var parsed;
-    if (juce::JSON::parse (tokenFile.loadFileAsString(), parsed).failed() || ! parsed.isObject())
+    if (juce::JSON::parse (tokenFile.loadFileAsString(), parsed).failed() || parsed.getDynamicObject() == nullptr)
         return false;
 
     const auto token = parsed.getProperty ("token", {});
