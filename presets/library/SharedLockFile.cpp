@@ -4,6 +4,7 @@
 #include "presets/library/PresetFiles.h"
 
 #include <fcntl.h>
+#include <chrono>
 #include <filesystem>
 #include <unistd.h>
 
@@ -27,11 +28,12 @@ SharedLockFile::~SharedLockFile()
 
 bool SharedLockFile::isHeldByAnother() const
 {
-    const auto modified = file.getLastModificationTime().toMilliseconds();
-    const auto now = juce::Time::currentTimeMillis();
-    if (modified <= 0 || modified > now)
+    std::error_code error;
+    const auto modified = std::filesystem::last_write_time (toPath (file), error);
+    if (error)
         return false;
-    return (double) (now - modified) * 0.001 / 60.0 < staleAfterMinutes;
+    const auto age = std::chrono::duration<double> (std::filesystem::file_time_type::clock::now() - modified).count();
+    return age >= 0.0 && age / 60.0 < staleAfterMinutes;
 }
 
 bool SharedLockFile::tryAcquire()
