@@ -10,11 +10,6 @@ IXENLimiterAudioProcessor::IXENLimiterAudioProcessor()
 
 IXENLimiterAudioProcessor::~IXENLimiterAudioProcessor() = default;
 
-juce::AudioProcessorValueTreeState::ParameterLayout IXENLimiterAudioProcessor::createParameterLayout()
-{
-    return {};
-}
-
 void IXENLimiterAudioProcessor::prepareToPlay (double, int) {}
 void IXENLimiterAudioProcessor::releaseResources() {}
 
