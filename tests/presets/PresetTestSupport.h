@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presets/library/PresetLocations.h"
+#include "processor/IXENLimiterAudioProcessor.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -10,36 +11,7 @@
 
 namespace presets_test
 {
-// Every parameter of the processor with its kind, range and default.
-juce::AudioProcessorValueTreeState::ParameterLayout makeFixtureLayout();
-
-// A processor that only holds a parameter tree of type "Parameters".
-class TreeHolder : public juce::AudioProcessor
-{
-public:
-    TreeHolder() : state (*this, nullptr, "Parameters", makeFixtureLayout()) {}
-
-    const juce::String getName() const override { return "TreeHolder"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState state;
-};
-
-// A parameter tree and a fresh shared folder with the preset library below it.
+// The processor's parameter tree and a fresh shared folder with the preset library below it.
 class PresetLibraryTest
 {
 public:
@@ -50,11 +22,11 @@ public:
         locations.ensureDirectoriesExist();
     }
 
-    juce::AudioProcessorValueTreeState& tree() { return holder.state; }
+    juce::AudioProcessorValueTreeState& tree() { return processor.getParameterTree(); }
 
     juce::RangedAudioParameter& parameter (const juce::String& id)
     {
-        auto* found = holder.state.getParameter (id);
+        auto* found = tree().getParameter (id);
         jassert (found != nullptr);
         return *found;
     }
@@ -64,7 +36,7 @@ public:
 
     juce::File userFolder (const juce::String& group) const { return locations.limiter.getDirectoryForGroup (group, false); }
 
-    TreeHolder holder;
+    IXENLimiterAudioProcessor processor;
     juce::File shared;
     PresetLocations locations;
 };
