@@ -59,8 +59,12 @@ TEST_F (FactoryResetTest, EveryListedParameterReturnsToItsDefaultAndNothingElseM
     FactoryReset::perform (tree(), recordingHooks());
 
     for (const auto& id : listed)
+    {
         if (auto* parameter = tree().getParameter (juce::String (id)))
+        {
             EXPECT_FLOAT_EQ (parameter->getValue(), parameter->getDefaultValue()) << id;
+        }
+    }
     for (const auto& [id, value] : untouched)
         EXPECT_FLOAT_EQ (plain (id), value) << id;
     EXPECT_EQ (updates, 150 + 29 + 4);

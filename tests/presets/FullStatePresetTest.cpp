@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P (
                        LoadRuleCase { "second_duplicate_wins", { { "drive", "3" }, { "drive", "5" } }, false, 1, false, 5.0f, 4 },
                        LoadRuleCase { "beyond_range_clamps", { { "drive", "99" } }, false, 1, false, 20.0f, 4 },
                        LoadRuleCase { "unknown_id_and_missing_value_ignored", { { "nonsense", "1" }, { "drive", "" } }, false, 1, false, 2.0f, 3 }),
-    [] (const auto& info) { return std::string (info.param.label); });
+    [] (const auto& instance) { return std::string (instance.param.label); });
 
 TEST_F (FullStatePresetTest, AFailedLoadChangesNothingAndMarksNothingCurrent)
 {

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P (Ages, MigrationFileStoreLockAge,
                                              LockAgeCase { "ten_minutes", 10 * 60, true },
                                              LockAgeCase { "an_hour", 3600.0, true },
                                              LockAgeCase { "dated_in_the_future", -5 * 60.0, true }),
-                          [] (const auto& info) { return std::string (info.param.label); });
+                          [] (const auto& instance) { return std::string (instance.param.label); });
 
 TEST_F (MigrationFileStoreTest, OnlyOneInstanceHoldsTheLockAtATime)
 {

@@ -205,5 +205,5 @@ INSTANTIATE_TEST_SUITE_P (
                        TokenCase { "array", "[1,2]", false },
                        TokenCase { "broken", "{", false },
                        TokenCase { "missing", "<missing>", false }),
-    [] (const auto& info) { return std::string (info.param.label); });
+    [] (const auto& instance) { return std::string (instance.param.label); });
 } // namespace

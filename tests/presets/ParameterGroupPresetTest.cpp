@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P (Groups, ParameterGroupPresetRoundTrip,
                               groups.push_back ("SOFT_COLUMN");
                               return groups;
                           }()),
-                          [] (const auto& info) { return info.param.toStdString(); });
+                          [] (const auto& instance) { return instance.param.toStdString(); });
 
 TEST_F (ParameterGroupPresetTest, EnvelopeFollowsTheFileFormat)
 {
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P (Ids, ParameterGroupPresetLookupIds,
                                              LookupCase { "short_alias", "global", "GLOBAL_COLUMN", "global" },
                                              LookupCase { "browser_form", "GLOBAL_COLUMN", "GLOBAL_COLUMN", "GLOBAL_COLUMN" },
                                              LookupCase { "mixed_case_stage", "simple_L1", "SIMPLE_L1", "simple_L1" }),
-                          [] (const auto& info) { return std::string (info.param.label); });
+                          [] (const auto& instance) { return std::string (instance.param.label); });
 
 TEST_F (ParameterGroupPresetTest, StageTwoGroupsStoreTheSimpleStageAsEnabled)
 {
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P (
                        ReadBackCase { "choice_below_first", "typeLimiter1Slot1", "-1", 0.0f },
                        ReadBackCase { "int_beyond_range", "outputBlockSize", "100000", 4096.0f },
                        ReadBackCase { "int_no_number", "outputBlockSize", "abc", 1.0f }),
-    [] (const auto& info) { return std::string (info.param.label); });
+    [] (const auto& instance) { return std::string (instance.param.label); });
 
 TEST_F (ParameterGroupPresetTest, MissingStageTwoThresholdsBecomeZeroButTheSimpleOneStays)
 {

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P (
                        NameCase { "hidden_file_dot", ".secret", "_secret" },
                        NameCase { "dot_dot", "../../etc", "_._.._etc" },
                        NameCase { "unicode", juce::String (juce::CharPointer_UTF8 ("Kl\xc3\xa4ng")), juce::String (juce::CharPointer_UTF8 ("Kl\xc3\xa4ng")) }),
-    [] (const auto& info) { return std::string (info.param.label); });
+    [] (const auto& instance) { return std::string (instance.param.label); });
 
 TEST (PresetFilenameUtils, LongNamesAreCutBelowTheFileNameLimit)
 {
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P (Tokens, PresetFilenameUtilsStrip,
                                              StripCase { "only_token", " [id=1234]", "" },
                                              StripCase { "last_of_two", "A [id=1] B [id=2]", "A [id=1] B" },
                                              StripCase { "no_token", "Warm", "Warm" }),
-                          [] (const auto& info) { return std::string (info.param.label); });
+                          [] (const auto& instance) { return std::string (instance.param.label); });
 
 struct UuidCase
 {
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P (Shapes, PresetFileIdentityUuids,
                                              UuidCase { "dash_moved", "0f8fad5bd-9cb-469f-a165-70867728950e", false },
                                              UuidCase { "letter_beyond_f", "0f8fad5b-d9cb-469f-a165-70867728950g", false },
                                              UuidCase { "empty", "", false }),
-                          [] (const auto& info) { return std::string (info.param.label); });
+                          [] (const auto& instance) { return std::string (instance.param.label); });
 
 TEST (PresetFileIdentity, NewUuidsAreLowerCaseVersionFour)
 {
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P (Versions, PresetFileIdentityVersions,
                                              VersionCase { "negative", "version=\"-2\"", -1 },
                                              VersionCase { "not_a_number", "version=\"abc\"", 1 },
                                              VersionCase { "missing", "name=\"a\"", 1 }),
-                          [] (const auto& info) { return std::string (info.param.label); });
+                          [] (const auto& instance) { return std::string (instance.param.label); });
 
 TEST_F (PresetFileIdentityFiles, MissingOrBrokenFilesGiveVersionOneAndNoUuid)
 {

@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P (Groups, PresetFoldersForGroup,
                                              GroupFolderCase { "macro", "MACRO_PRESET", false, "USER/FULL_STATE" },
                                              GroupFolderCase { "graphs", "GRAPHS_FULL", true, "FACTORY/FULL_STATE" },
                                              GroupFolderCase { "empty", "", false, "USER/FULL_STATE" }),
-                          [] (const auto& info) { return std::string (info.param.label); });
+                          [] (const auto& instance) { return std::string (instance.param.label); });
 
 TEST (PresetFolders, CategoriesAreTheGroupFoldersWithoutTheRetiredSoftColumn)
 {

@@ -163,5 +163,5 @@ INSTANTIATE_TEST_SUITE_P (
                        PathCase { "name_words_family_without_stage", "/s/x/simple soft.xml", "SOFT_COLUMN" },
                        PathCase { "name_without_words", "/s/preset/Limiter/USER/Warm.xml", "FULL_STATE" },
                        PathCase { "backslashes", "C:\\s\\preset\\Limiter\\USER\\SAFETY_COLUMN\\a.xml", "SAFETY_COLUMN" }),
-    [] (const auto& info) { return std::string (info.param.label); });
+    [] (const auto& instance) { return std::string (instance.param.label); });
 } // namespace

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P (Ids, PresetServiceCanonicalIds,
                                              CanonicalCase { "curves", "drive_reduction", "DRIVE_REDUCTION", "" },
                                              CanonicalCase { "postdspeq_any_case", "PostDspEq", "POSTDSPEQ", "" },
                                              CanonicalCase { "graphs", "graphs_split", "GRAPHS_SPLIT", "" }),
-                          [] (const auto& info) { return std::string (info.param.label); });
+                          [] (const auto& instance) { return std::string (instance.param.label); });
 
 class PresetServiceTest : public PresetLibraryTest, public ::testing::Test
 {

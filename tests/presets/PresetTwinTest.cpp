@@ -192,5 +192,5 @@ INSTANTIATE_TEST_SUITE_P (Names, PresetSaverNames,
                                              NameCase { "colon", "A:B", PresetSaver::NameProblem::invalidCharacters },
                                              NameCase { "backslash", "A\\B", PresetSaver::NameProblem::invalidCharacters },
                                              NameCase { "brackets_and_dots", "Warm [v2] 1.0", PresetSaver::NameProblem::none }),
-                          [] (const auto& info) { return std::string (info.param.label); });
+                          [] (const auto& instance) { return std::string (instance.param.label); });
 } // namespace

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P (Algorithms, SoftColumnPresetsAlgorithm,
                                              AlgorithmCase { "half", "0.5", "SOFT_MVP2" },
                                              AlgorithmCase { "just_below_half", "0.49", "SOFT_LEGACY" },
                                              AlgorithmCase { "not_a_number", "mvp2", "SOFT_LEGACY" }),
-                          [] (const auto& info) { return std::string (info.param.label); });
+                          [] (const auto& instance) { return std::string (instance.param.label); });
 
 TEST_F (SoftColumnPresetsTest, AMoveWithoutVersionOrLookupIdWritesVersionTwoAndNoLookupId)
 {

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P (Ids, PresetParameterGroupsLookup,
                                              LookupCase { "macro", "MACRO_PRESET", "Macro Preset", 11 },
                                              LookupCase { "adaptive_input", "ADAPT_IN", "Adaptive Input", 29 },
                                              LookupCase { "meter", "meter_container", "METER_CONTAINER", 3 }),
-                          [] (const auto& info) { return std::string (info.param.label); });
+                          [] (const auto& instance) { return std::string (instance.param.label); });
 
 TEST (PresetParameterGroups, TheTableHasTwentyFiveGroupsAndCopiesAreIndependent)
 {
