@@ -17,9 +17,14 @@ juce::File getProductDirectory()
     return getMakerDirectory().getChildFile ("product").getChildFile ("BRISOLAN_LIMITER");
 }
 
+juce::File getLoginHomeDirectory()
+{
+    return getHomeDirectory();
+}
+
 juce::File getProductDirectoryRealPath()
 {
-    return getProductDirectory();
+    return getLoginHomeDirectory().getChildFile ("Music/brisolan/product").getChildFile ("BRISOLAN_LIMITER");
 }
 
 juce::File getStateDirectory()
@@ -42,5 +47,85 @@ void ensureStateDirectoryExists()
     for (auto folder : { getMakerDirectory(), getMakerDirectory().getChildFile ("product"), getProductDirectory(), getStateDirectory() })
         if (! folder.isDirectory())
             folder.createDirectory();
+}
+
+namespace
+{
+juce::File presetRoot (const char* leaf)
+{
+    const auto loginShared = getLoginHomeDirectory().getChildFile ("Music/brisolan/shared");
+    const auto candidate = loginShared.getChildFile (leaf);
+    if (candidate.getFullPathName().isNotEmpty() && candidate.exists())
+        return candidate;
+    if (loginShared.exists())
+        return candidate;
+    return getSharedDirectory().getChildFile (leaf);
+}
+} // namespace
+
+void createDirectoryIfMissing (const juce::File& folder)
+{
+    if (folder.getFullPathName().isNotEmpty() && ! folder.exists())
+        folder.createDirectory();
+}
+
+juce::File getLimiterPresetDirectoryRealPath()
+{
+    return presetRoot ("preset/Limiter");
+}
+
+juce::File getSharedGraphsPresetDirectory()
+{
+    return presetRoot ("preset/Graphs");
+}
+
+juce::File getSharedColorPresetDirectory()
+{
+    return presetRoot ("preset/Color");
+}
+
+juce::File getSharedGraphsFactoryDirectory (const char* mode)
+{
+    return getSharedGraphsPresetDirectory().getChildFile ("FACTORY").getChildFile (mode);
+}
+
+juce::File getSharedGraphsUserDirectory (const char* mode)
+{
+    return getSharedGraphsPresetDirectory().getChildFile ("USER").getChildFile (mode);
+}
+
+juce::File getSharedColorFactoryDirectory()
+{
+    return getSharedColorPresetDirectory().getChildFile ("FACTORY").getChildFile ("COLOR");
+}
+
+juce::File getSharedColorUserDirectory()
+{
+    return getSharedColorPresetDirectory().getChildFile ("USER").getChildFile ("COLOR");
+}
+
+void ensureSharedPresetDirectoryExists()
+{
+    for (const auto& folder : { getMakerDirectory(), getSharedDirectory(), getSharedDirectory().getChildFile ("preset") })
+        createDirectoryIfMissing (folder);
+}
+
+void ensureSharedGraphsDirectoryExists()
+{
+    ensureSharedPresetDirectoryExists();
+    const auto root = getSharedGraphsPresetDirectory();
+    for (const auto& folder : { root, root.getChildFile ("FACTORY"), getSharedGraphsFactoryDirectory ("FULL"),
+                                getSharedGraphsFactoryDirectory ("SPLIT"), root.getChildFile ("USER"),
+                                getSharedGraphsUserDirectory ("FULL"), getSharedGraphsUserDirectory ("SPLIT") })
+        createDirectoryIfMissing (folder);
+}
+
+void ensureSharedColorDirectoryExists()
+{
+    ensureSharedPresetDirectoryExists();
+    const auto root = getSharedColorPresetDirectory();
+    for (const auto& folder : { root, root.getChildFile ("FACTORY"), getSharedColorFactoryDirectory(),
+                                root.getChildFile ("USER"), getSharedColorUserDirectory() })
+        createDirectoryIfMissing (folder);
 }
 } // namespace PathConstants

@@ -27,4 +27,29 @@ juce::File getSharedDirectory();
 // Creates, level by level and only where missing, the product folder and its "state" folder.
 // A folder that cannot be created is not reported.
 void ensureStateDirectoryExists();
+
+// The home folder in its login form. On this platform the login's home is the user's home.
+juce::File getLoginHomeDirectory();
+
+// The three preset roots: shared folder / "preset/Limiter", "preset/Graphs", "preset/Color", taken
+// from the login home when its shared folder exists, else from the home form.
+juce::File getLimiterPresetDirectoryRealPath();
+juce::File getSharedGraphsPresetDirectory();
+juce::File getSharedColorPresetDirectory();
+
+// graph root / "FACTORY" or "USER" / mode ("FULL" or "SPLIT")
+juce::File getSharedGraphsFactoryDirectory (const char* mode);
+juce::File getSharedGraphsUserDirectory (const char* mode);
+
+// colour root / "FACTORY" or "USER" / "COLOR"
+juce::File getSharedColorFactoryDirectory();
+juce::File getSharedColorUserDirectory();
+
+// Create missing folders; failures are not reported (the writers test their target folder again).
+void ensureSharedPresetDirectoryExists();
+void ensureSharedGraphsDirectoryExists();
+void ensureSharedColorDirectoryExists();
+
+// Creates the folder (and its parents) when nothing exists at its path.
+void createDirectoryIfMissing (const juce::File& folder);
 } // namespace PathConstants

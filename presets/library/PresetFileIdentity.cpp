@@ -1,0 +1,135 @@
+#include "presets/library/PresetFileIdentity.h"
+
+#include "presets/library/PresetFiles.h"
+#include "presets/library/PresetFilenameUtils.h"
+
+namespace PresetFileIdentity
+{
+namespace
+{
+juce::Random& uuidRandom()
+{
+    static juce::Random random = [] {
+        juce::Random seeded;
+        seeded.setSeedRandomly();
+        return seeded;
+    }();
+    return random;
+}
+} // namespace
+
+bool isValidUuid (const juce::String& text)
+{
+    if (text.length() != 36)
+        return false;
+    for (int i = 0; i < 36; ++i)
+    {
+        const auto c = text[i];
+        const bool dashPlace = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dashPlace ? c != '-' : juce::CharacterFunctions::getHexDigitValue (c) < 0)
+            return false;
+    }
+    return true;
+}
+
+juce::String makeUuid()
+{
+    juce::uint8 bytes[16];
+    for (auto& byte : bytes)
+        byte = (juce::uint8) uuidRandom().nextInt (256);
+    bytes[6] = (juce::uint8) ((bytes[6] & 0x0f) | 0x40);
+    bytes[8] = (juce::uint8) ((bytes[8] & 0x3f) | 0x80);
+
+    juce::String text;
+    for (int i = 0; i < 16; ++i)
+    {
+        text << juce::String::toHexString (bytes[i]).paddedLeft ('0', 2);
+        if (i == 3 || i == 5 || i == 7 || i == 9)
+            text << '-';
+    }
+    return text;
+}
+
+juce::String getPresetUuidForWrite (const juce::File& file, const juce::String& preferredUuid)
+{
+    if (isValidUuid (preferredUuid))
+        return preferredUuid;
+    if (const auto own = getPresetUuidFromXmlIfValid (file); own.isNotEmpty())
+        return own;
+    return makeUuid();
+}
+
+juce::String getPresetUuidFromXmlIfValid (const juce::File& file)
+{
+    if (const auto root = PresetFiles::parseXml (file))
+        if (const auto uuid = root->getStringAttribute ("preset_uuid"); isValidUuid (uuid))
+            return uuid;
+    return {};
+}
+
+int getNextPresetVersion (const juce::File& file)
+{
+    if (const auto root = PresetFiles::parseXml (file); root != nullptr && root->hasAttribute ("version"))
+        return root->getStringAttribute ("version").getIntValue() + 1;
+    return 1;
+}
+
+juce::File findPresetFileByXmlNameInDirectory (const juce::File& folder, const juce::String& name)
+{
+    for (const auto& file : PresetFiles::listXmlFiles (folder, false))
+        if (const auto root = PresetFiles::parseXml (file); root != nullptr && root->getStringAttribute ("name") == name)
+            return file;
+    return {};
+}
+
+WritePlan planWrite (const juce::File& folder, const juce::String& name, bool keepOtherDuplicate)
+{
+    WritePlan plan;
+    const auto existing = findPresetFileByXmlNameInDirectory (folder, name);
+    plan.uuid = getPresetUuidForWrite (existing, {});
+
+    const auto target = folder.getChildFile (PresetFilenameUtils::buildPresetXmlFilenameWithIdToken (name, plan.uuid));
+    if (target.getParentDirectory() != folder)
+    {
+        jassertfalse;
+        plan.error = "preset file would leave its folder: " + target.getFullPathName();
+        return plan;
+    }
+
+    juce::File versionSource;
+    if (! existing.existsAsFile() || existing == target)
+    {
+        plan.target = existing.existsAsFile() ? existing : target;
+        versionSource = plan.target;
+    }
+    else if (! target.existsAsFile())
+    {
+        // Something that is not a preset file holds the id-token name: keep writing the old file.
+        const bool targetFree = ! target.exists() && ! PresetFiles::isSymbolicLink (target);
+        plan.target = targetFree ? target : existing;
+        plan.superseded = targetFree ? existing : juce::File();
+        versionSource = existing;
+    }
+    else if (! keepOtherDuplicate && getPresetUuidFromXmlIfValid (target) == plan.uuid)
+    {
+        plan.target = target;
+        plan.superseded = existing;
+        versionSource = target;
+    }
+    else
+    {
+        plan.target = existing;
+        versionSource = existing;
+    }
+
+    plan.version = getNextPresetVersion (versionSource);
+    plan.uuid = getPresetUuidForWrite (plan.target, plan.uuid);
+    return plan;
+}
+
+void removeSuperseded (const WritePlan& plan)
+{
+    if (plan.superseded != juce::File() && plan.superseded != plan.target && PresetFiles::isRegularFile (plan.superseded))
+        plan.superseded.deleteFile();
+}
+} // namespace PresetFileIdentity

@@ -1,0 +1,136 @@
+#include "presets/library/PresetFiles.h"
+
+#include <filesystem>
+
+namespace PresetFiles
+{
+namespace
+{
+std::filesystem::path toPath (const juce::File& file)
+{
+    return std::filesystem::path (file.getFullPathName().toStdString());
+}
+
+bool hasXmlExtension (const juce::String& fileName)
+{
+    return fileName.endsWithIgnoreCase (".xml");
+}
+
+void collectXmlFiles (const juce::File& folder, bool recursive, std::vector<juce::File>& found)
+{
+    std::error_code error;
+    for (std::filesystem::directory_iterator it (toPath (folder), error), end; ! error && it != end; it.increment (error))
+    {
+        const auto& entry = *it;
+        const auto name = juce::String (entry.path().filename().string());
+        if (name.startsWithChar ('.') || entry.is_symlink (error))
+            continue;
+
+        if (entry.is_directory (error))
+        {
+            if (recursive)
+                collectXmlFiles (juce::File (entry.path().string()), recursive, found);
+        }
+        else if (entry.is_regular_file (error) && hasXmlExtension (name))
+        {
+            found.emplace_back (entry.path().string());
+        }
+    }
+}
+} // namespace
+
+std::vector<juce::File> listXmlFiles (const juce::File& folder, bool recursive)
+{
+    std::vector<juce::File> found;
+    if (folder.getFullPathName().isNotEmpty() && folder.isDirectory() && ! isSymbolicLink (folder))
+        collectXmlFiles (folder, recursive, found);
+    return found;
+}
+
+bool isRegularFile (const juce::File& file)
+{
+    std::error_code error;
+    return file.getFullPathName().isNotEmpty() && std::filesystem::is_regular_file (std::filesystem::symlink_status (toPath (file), error));
+}
+
+bool isSymbolicLink (const juce::File& file)
+{
+    std::error_code error;
+    return file.getFullPathName().isNotEmpty() && std::filesystem::is_symlink (std::filesystem::symlink_status (toPath (file), error));
+}
+
+bool liesInside (const juce::File& file, const juce::File& folder)
+{
+    if (file.getFullPathName().isEmpty() || folder.getFullPathName().isEmpty())
+        return false;
+
+    std::error_code error;
+    const auto inner = std::filesystem::weakly_canonical (toPath (file), error);
+    if (error)
+        return false;
+    const auto outer = std::filesystem::weakly_canonical (toPath (folder), error);
+    if (error)
+        return false;
+
+    auto innerPart = inner.begin();
+    for (auto outerPart = outer.begin(); outerPart != outer.end(); ++outerPart, ++innerPart)
+    {
+        if (outerPart->empty())
+            continue;    // trailing separator
+        if (innerPart == inner.end() || *innerPart != *outerPart)
+            return false;
+    }
+    return innerPart != inner.end();
+}
+
+std::unique_ptr<juce::XmlElement> parseXml (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return nullptr;
+    return juce::parseXML (file);
+}
+
+juce::Result writeWholeFile (const juce::File& target, const juce::String& text)
+{
+    if (target.getFullPathName().isEmpty())
+        return juce::Result::fail ("empty target path");
+    if (! target.getParentDirectory().isDirectory())
+        return juce::Result::fail ("missing folder " + target.getParentDirectory().getFullPathName());
+
+    juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileOutputStream out (temp.getFile());
+        if (! out.openedOk())
+            return juce::Result::fail ("cannot write " + temp.getFile().getFullPathName());
+        if (! out.writeText (text, false, false, nullptr))
+            return juce::Result::fail ("cannot write " + temp.getFile().getFullPathName());
+        out.flush();
+        if (out.getStatus().failed())
+            return out.getStatus();
+    }
+    return temp.overwriteTargetFileWithTemporary() ? juce::Result::ok()
+                                                   : juce::Result::fail ("cannot replace " + target.getFullPathName());
+}
+
+juce::Result writeXml (const juce::File& target, const juce::XmlElement& root)
+{
+    return writeWholeFile (target, root.toString());
+}
+
+juce::Result writeJson (const juce::File& target, const juce::var& value)
+{
+    const auto text = juce::JSON::toString (value, false).replace ("\r\n", "\n").replace ("\n", "\r\n");
+    return writeWholeFile (target, text);
+}
+
+juce::File keepUnreadableCopy (const juce::File& file)
+{
+    const auto copy = file.getParentDirectory().getNonexistentChildFile (file.getFileName() + ".unreadable", {}, false);
+    return file.copyFileTo (copy) ? copy : juce::File();
+}
+
+juce::String currentTimestamp()
+{
+    return juce::Time::getCurrentTime().toISO8601 (true);
+}
+} // namespace PresetFiles

@@ -1,0 +1,109 @@
+#include "presets/library/SharedLockFile.h"
+
+#include "presets/library/PresetFileIdentity.h"
+#include "presets/library/PresetFiles.h"
+
+#include <fcntl.h>
+#include <chrono>
+#include <filesystem>
+#include <unistd.h>
+
+namespace
+{
+std::filesystem::path toPath (const juce::File& file)
+{
+    return std::filesystem::path (file.getFullPathName().toStdString());
+}
+} // namespace
+
+SharedLockFile::SharedLockFile (const juce::File& lockFile, const juce::String& ownerName)
+    : file (lockFile), owner (ownerName)
+{
+}
+
+SharedLockFile::~SharedLockFile()
+{
+    release();
+}
+
+bool SharedLockFile::isHeldByAnother() const
+{
+    std::error_code error;
+    const auto modified = std::filesystem::last_write_time (toPath (file), error);
+    if (error)
+        return false;
+    const auto age = std::chrono::duration<double> (std::filesystem::file_time_type::clock::now() - modified).count();
+    return age >= 0.0 && age / 60.0 < staleAfterMinutes;
+}
+
+bool SharedLockFile::tryAcquire()
+{
+    if (held)
+        return true;
+
+    file.getParentDirectory().createDirectory();
+
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status (toPath (file), error);
+    if (std::filesystem::exists (status))
+    {
+        if (! std::filesystem::is_regular_file (status) || isHeldByAnother())
+            return false;
+        std::filesystem::remove (toPath (file), error);
+    }
+    return createExclusively();
+}
+
+bool SharedLockFile::createExclusively()
+{
+    const auto path = file.getFullPathName().toStdString();
+    const int descriptor = ::open (path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (descriptor < 0)
+        return false;
+
+    token = PresetFileIdentity::makeUuid();
+    auto content = std::make_unique<juce::DynamicObject>();
+    content->setProperty ("product", owner);
+    content->setProperty ("acquiredAt", PresetFiles::currentTimestamp());
+    content->setProperty ("token", token);
+    const auto text = juce::JSON::toString (juce::var (content.release()), false).replace ("\r\n", "\n").replace ("\n", "\r\n");
+    const auto bytes = text.toStdString();
+
+    const bool written = ::write (descriptor, bytes.data(), bytes.size()) == (ssize_t) bytes.size();
+    const bool closed = ::close (descriptor) == 0;
+    if (! written || ! closed)
+    {
+        std::error_code error;
+        std::filesystem::remove (toPath (file), error);
+        return false;
+    }
+
+    held = true;
+    return true;
+}
+
+void SharedLockFile::release()
+{
+    if (! held)
+        return;
+    held = false;
+
+    if (! PresetFiles::isRegularFile (file))
+        return;
+
+    const auto content = juce::JSON::parse (file.loadFileAsString());
+    if (content.getProperty ("token", {}).toString() == token)
+        file.deleteFile();
+}
+
+bool SharedLockFile::acquireWithin (int milliseconds)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) std::max (0, milliseconds);
+    while (! tryAcquire())
+    {
+        if (juce::Time::getMillisecondCounter() >= deadline)
+            return false;
+        juce::Thread::sleep (50);
+    }
+    return true;
+}
