@@ -18,6 +18,7 @@ IXENLimiterAudioProcessor::IXENLimiterAudioProcessor()
       parameters (*this, nullptr, "Parameters", createParameterLayout())
 {
     TaskManager::addRef();
+    inputLevelingParameter = parameters.getRawParameterValue ("inputLevelingEnabled");
     createShadowProcessors();
 
     nowPlaying.onUpdate = [this] (const NowPlayingInfo::Metadata& metadata) { handleNowPlayingUpdate (metadata); };
@@ -37,6 +38,7 @@ IXENLimiterAudioProcessor::IXENLimiterAudioProcessor()
 IXENLimiterAudioProcessor::~IXENLimiterAudioProcessor()
 {
     aliveFlag->store (false);
+    selfTest.stop();
 
     if (parameterListenersRegistered)
     {
@@ -121,12 +123,25 @@ void IXENLimiterAudioProcessor::createShadowProcessors()
     for (size_t i = 0; i < shadowProcessors.size(); ++i)
         shadowProcessors[i] = std::make_unique<IxenLimiterShadowProcessor>();
 
+    auto* laneA = shadowProcessors[0].get();
+    auto* laneB = shadowProcessors[1].get();
+    auto* laneC = shadowProcessors[2].get();
+    setShadowLifecycleTargets (laneA, laneB, laneC);
+
     for (size_t i = 0; i < shadowProcessors.size(); ++i)
         shadowParameterRings[i] = &shadowProcessors[i]->getParameterRing();
+
+    adaptiveLeveling.setLanes (laneA, laneB, laneC);
+    captureWorker.setLanes ({ &laneA->getCaptureLanes(), &laneB->getCaptureLanes(), &laneC->getCaptureLanes() });
+    startAdaptiveEvalCaptureWorker();
 }
 
 void IXENLimiterAudioProcessor::destroyShadowProcessors()
 {
+    captureWorker.stop();
+    clearShadowLifecycleCallbacks();
+    adaptiveLeveling.setLanes (nullptr, nullptr, nullptr);
+    captureWorker.setLanes ({});
     shadowParameterRings.fill (nullptr);
     for (auto i = shadowProcessors.size(); i-- > 0;)
         shadowProcessors[i].reset();
@@ -200,8 +215,10 @@ void IXENLimiterAudioProcessor::setStateInformation (const void*, int) {}
 // Preparation, release and resets of the limiter chain.
 void IXENLimiterAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    const juce::ScopedLock lock (getCallbackLock());   // a self-test renders block by block under it
     chainRebuildInProgress.store (true);
     fullPreparationPending.store (false);
+    emptyShadowParameterRings();
 
     MultibandParameterSnapshot record;
     updateManager.getLiveSnapshot().copyTo (record);
@@ -216,13 +233,18 @@ void IXENLimiterAudioProcessor::prepareToPlay (double sampleRate, int samplesPer
     workBuffer.setSize (std::max ({ 2, inputs, outputs }), maximumBlock, false, true, true);
 
     limiterChain.prepare (sampleRate, maximumBlock, inputs, getTotalNumOutputChannels(), record);
-    adaptDriveDb.store (0.0f);
+
+    adaptiveLeveling.prepare (sampleRate, workBuffer.getNumChannels(), maximumBlock);
+    if (inputLevelingParameter != nullptr && inputLevelingParameter->load() > 0.5f)
+        adaptAnalysisArmed.store (true);
 
     // Loudness meters: the full meters are prepared with (sampleRate, maximumBlock) and the momentary
     // meters restarted here, once they exist.
 
     if (visualizationEngine != nullptr)
         visualizationEngine->start (meterBuffer, sampleRate);
+
+    invokeShadowCallback (shadowLifecycleCallbacks.onPrepare, sampleRate, samplesPerBlock);
 
     preparedSampleRate = sampleRate;
     preparedBlockSize = maximumBlock;
@@ -248,6 +270,7 @@ void IXENLimiterAudioProcessor::prepareToPlay (double sampleRate, int samplesPer
 
 void IXENLimiterAudioProcessor::releaseResources()
 {
+    const juce::ScopedLock lock (getCallbackLock());
     releaseResources (false, true);
     chainWorkPoller.stop();
 }
@@ -266,8 +289,11 @@ void IXENLimiterAudioProcessor::releaseResources (bool keepSafetyLimiterState, b
     {
         // Loudness meters: the full meters are released (their workers stop) and the momentary meters reset
         // here, once they exist.
-        adaptDriveDb.store (0.0f);
+        adaptiveLeveling.release (true);
     }
+
+    emptyShadowParameterRings();
+    invokeShadowCallback (shadowLifecycleCallbacks.onRelease, keepSafetyLimiterState, fullRelease);
 }
 
 void IXENLimiterAudioProcessor::requestReset (int depth, bool keepSafetyLimiterState) noexcept
@@ -311,22 +337,68 @@ void IXENLimiterAudioProcessor::takeResetRequest (int depth, bool keepSafetyLimi
         }
     }
 
-    // Shadow processors: their parameter rings are emptied here and, unless callbacks were suppressed
-    // before, their reset callback runs with (keepSafetyLimiterState, depth).
+    emptyShadowParameterRings();
     shadowCallbacksSuppressed.store (callbacksWereSuppressed);
+    invokeShadowCallback (shadowLifecycleCallbacks.onReset, keepSafetyLimiterState, depth);
 }
 
 void IXENLimiterAudioProcessor::restartInputLeveling() noexcept
 {
-    // Adaptive input leveling: its evaluators, the shadow analysis and the input-leveling gain processor
-    // return to their start here, once they exist.
-    adaptDriveDb.store (0.0f);
+    const auto levelingOn = inputLevelingParameter != nullptr && inputLevelingParameter->load() > 0.5f;
+
+    // The shadows hear of the restart once, as a restart, not also as an analysis reset.
+    const auto callbacksWereSuppressed = shadowCallbacksSuppressed.exchange (true);
+    adaptiveLeveling.restart();
+    shadowCallbacksSuppressed.store (callbacksWereSuppressed);
+
     resetLoudnessReadout();
+    invokeShadowCallback (shadowLifecycleCallbacks.onLevelingRestart);
+
+    if (levelingOn)
+        adaptAnalysisArmed.store (true);
+}
+
+void IXENLimiterAudioProcessor::resetShadowAnalysisState() noexcept
+{
+    adaptiveLeveling.resetAnalysis();
+}
+
+void IXENLimiterAudioProcessor::requestShadowWarmup() noexcept
+{
+    invokeShadowCallback (shadowLifecycleCallbacks.onProcessingModeTransition);
+}
+
+void IXENLimiterAudioProcessor::setShadowLifecycleTargets (IxenLimiterShadowProcessor* laneA, IxenLimiterShadowProcessor* laneB,
+                                                           IxenLimiterShadowProcessor* laneC)
+{
+    if (laneA == nullptr)
+    {
+        clearShadowLifecycleCallbacks();
+        return;
+    }
+
+    shadowLifecycleCallbacks = ShadowLifecycleCallbacks::bind (laneA, laneB, laneC);
+}
+
+void IXENLimiterAudioProcessor::clearShadowLifecycleCallbacks()
+{
+    shadowLifecycleCallbacks = ShadowLifecycleCallbacks {};
+}
+
+void IXENLimiterAudioProcessor::emptyShadowParameterRings() noexcept
+{
+    for (auto* ring : shadowParameterRings)
+        if (ring != nullptr)
+            ring->clear();
 }
 
 void IXENLimiterAudioProcessor::runPendingChainWork()
 {
-    if (fullPreparationPending.load())
+    auto shadowPreparationPending = false;
+    for (auto& shadow : shadowProcessors)
+        shadowPreparationPending = shadowPreparationPending || (shadow != nullptr && shadow->isPreparationPending());
+
+    if (fullPreparationPending.load() || shadowPreparationPending)
     {
         const juce::ScopedLock lock (getCallbackLock());
 
@@ -340,6 +412,11 @@ void IXENLimiterAudioProcessor::runPendingChainWork()
             limiterChain.updateAllParameters (record);
             shadowCallbacksSuppressed.store (callbacksWereSuppressed);
         }
+
+        // A shadow's own full reset leaves its new preparation to this thread as well.
+        for (auto& shadow : shadowProcessors)
+            if (shadow != nullptr)
+                shadow->runPendingPreparation();
     }
 
     reportPendingLatency();
@@ -366,6 +443,20 @@ void IXENLimiterAudioProcessor::reportLatency (int latency)
 // The audio block driver.
 void IXENLimiterAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    // While the self-test owns the chain, blocks only keep the host's output silent. The mark lets a test
+    // that starts meanwhile wait for this block to leave the chain.
+    audioBlockInProgress.store (true);
+
+    if (selfTestRunning.load())
+        silenceDuringSelfTest (buffer);
+    else
+        processInPieces (buffer, midi);
+
+    audioBlockInProgress.store (false);
+}
+
+void IXENLimiterAudioProcessor::processInPieces (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
     const auto numSamples = buffer.getNumSamples();
 
     if (preparedBlockSize <= 0 || numSamples <= preparedBlockSize)
@@ -383,6 +474,14 @@ void IXENLimiterAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
     }
 }
 
+void IXENLimiterAudioProcessor::silenceDuringSelfTest (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto inputPeak = BlockStatistics::peakOf (buffer);
+    if (! buffer.hasBeenCleared())
+        buffer.clear();
+    blockStatistics.endBlock (buffer, inputPeak, false, getSampleRate());
+}
+
 void IXENLimiterAudioProcessor::processOneBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     if (chainRebuildInProgress.load())
@@ -393,6 +492,9 @@ void IXENLimiterAudioProcessor::processOneBlock (juce::AudioBuffer<float>& buffe
 
     if (levelingRestartRequested.exchange (false))
         restartInputLeveling();
+
+    if (adaptiveLeveling.takeAnalysisResetRequest())
+        resetShadowAnalysisState();
 
     if (fullPreparationPending.load())
     {
@@ -425,15 +527,17 @@ void IXENLimiterAudioProcessor::processOneBlock (juce::AudioBuffer<float>& buffe
     feedBypassLatencyRing (workBuffer);
     crossfade.start (bypassNow, wasBypassed, getSampleRate(), workBuffer, bypassRing);
 
-    // Adaptive input leveling and shadow processors: the leveling picks the shadows for this block and
-    // hands each a copy of workBuffer, and the block's record goes into every shadow's parameter ring.
+    adaptiveLeveling.beforeChainPass (record, workBuffer, ! isNonRealtime());
+    for (auto* ring : shadowParameterRings)
+        if (ring != nullptr)
+            ring->push (record);
 
     processBlockInternal (workBuffer, midi, record);
 
     if (bypassNow)
         bypassRing.replaceWithDelayed (workBuffer, workBuffer.getNumChannels());
 
-    // Adaptive input leveling: the chosen shadows process their copies here and move the leveling on.
+    adaptiveLeveling.afterChainPass (record);
 
     crossfade.apply (workBuffer);
 
@@ -486,7 +590,7 @@ void IXENLimiterAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& 
 
     meterOutputLoudness (buffer, record);
 
-    // Adaptive input leveling: an armed analysis session starts here.
+    adaptiveLeveling.endOfChainPass (record);
 
     if (record.nav4_button.load())
         loadStatistics.finishBlock (buffer.getNumSamples(), getSampleRate());

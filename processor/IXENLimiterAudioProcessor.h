@@ -1,8 +1,12 @@
 #pragma once
 
 #include "platform/NowPlayingInfo.h"
+#include "processor/adaptive/AdaptiveEvalCaptureWorker.h"
+#include "processor/adaptive/AdaptiveInputLeveling.h"
 #include "processor/parameters/ParameterUpdateManager.h"
+#include "processor/selftest/LimiterSelfTest.h"
 #include "processor/shadow/IxenLimiterShadowProcessor.h"
+#include "processor/shadow/ShadowLifecycleCallbacks.h"
 #include "ui/visualisation/IXENVisualizationEngine.h"
 #include "ui/visualisation/SharedVisualization.h"
 #include "processor/chain/BlockStatistics.h"
@@ -129,6 +133,33 @@ public:
     static constexpr int numShadowProcessors = 3;
     IxenLimiterShadowProcessor* getShadowProcessor (int index) noexcept { return shadowProcessors[(size_t) index].get(); }
 
+    //==============================================================================
+    // Adaptive input leveling and its shadow processors.
+    using ShadowLifecycleCallbacks = ::ShadowLifecycleCallbacks;
+
+    // Lanes A, B and C; with lane A missing every callback stays empty. Message thread, no block running.
+    void setShadowLifecycleTargets (IxenLimiterShadowProcessor* laneA, IxenLimiterShadowProcessor* laneB,
+                                    IxenLimiterShadowProcessor* laneC);
+    void clearShadowLifecycleCallbacks();
+
+    // The analysis reset of the leveling: audio thread, or while no block runs.
+    void resetShadowAnalysisState() noexcept;
+    // The same from any other thread: carried out at the start of the next block.
+    void requestShadowAnalysisReset() noexcept { adaptiveLeveling.requestAnalysisReset(); }
+    // Any thread: the shadows run the chain's warm-up too (unless a reset is running their callbacks).
+    void requestShadowWarmup() noexcept;
+
+    void startAdaptiveEvalCaptureWorker() { captureWorker.start(); }
+    AdaptiveInputLeveling& getAdaptiveLeveling() noexcept { return adaptiveLeveling; }
+    AdaptiveEvalCaptureWorker& getCaptureWorker() noexcept { return captureWorker; }
+
+    //==============================================================================
+    // Limiter self-test. Message thread: start() does nothing while a test runs; the result is taken once.
+    bool startSelfTest (float frequencyHz) { return selfTest.start (frequencyHz); }
+    bool isSelfTestRunning() const noexcept { return selfTestRunning.load(); }
+    bool takeSelfTestResult (SelfTestResult& destination) { return selfTest.takeResult (destination); }
+    bool isAudioBlockInProgress() const noexcept { return audioBlockInProgress.load(); }
+
     // Parameters the processor does not listen to: its parameterChanged is never called for them.
     static const juce::StringArray& getUnobservedParameterIds();
 
@@ -188,7 +219,9 @@ private:
 
     //==============================================================================
     // Limiter chain and block driver.
+    void processInPieces (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void processOneBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void silenceDuringSelfTest (juce::AudioBuffer<float>& buffer) noexcept;
     void bypassOneBlock (juce::AudioBuffer<float>& buffer) noexcept;
     void takeResetRequest (int depth, bool keepSafetyLimiterState);
     void restartInputLeveling() noexcept;
@@ -226,6 +259,25 @@ private:
                                                          -100.0f, -100.0f, -100.0f, 0.0f, -100.0f, -100.0f };
 
     MessageThreadPoller chainWorkPoller { [this] { runPendingChainWork(); } };
+
+    //==============================================================================
+    // Adaptive input leveling, its capture worker and the self-test.
+    template <typename Callback, typename... Args>
+    void invokeShadowCallback (const Callback& callback, Args... args)
+    {
+        if (! shadowCallbacksSuppressed.load() && callback)
+            callback (args...);
+    }
+
+    void emptyShadowParameterRings() noexcept;
+
+    ShadowLifecycleCallbacks shadowLifecycleCallbacks;
+    AdaptiveInputLeveling adaptiveLeveling { adaptDriveDb, adaptAnalysisArmed, shadowLifecycleCallbacks, shadowCallbacksSuppressed };
+    AdaptiveEvalCaptureWorker captureWorker { adaptiveLeveling, updateManager.getLiveSnapshot() };
+    const std::atomic<float>* inputLevelingParameter = nullptr;
+
+    std::atomic<bool> audioBlockInProgress { false };
+    LimiterSelfTest selfTest { *this, selfTestRunning };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IXENLimiterAudioProcessor)
 };
