@@ -99,10 +99,18 @@ void IxenLimiterShadowProcessor::prepareToPlay (double sampleRate, int samplesPe
 
 void IxenLimiterShadowProcessor::prepareChain (double sampleRate, int samplesPerBlock)
 {
+    // A buffer whose allocation failed keeps a size it has no storage for, so after a failure the chain and
+    // the window start over from empty objects.
+    if (failed.load())
+    {
+        chain = std::make_unique<LimiterChain> (DetectionMode::shadow);
+        rmsMeter = LaneLocalRmsMeter();
+    }
+
     MultibandParameterSnapshot record;
     updateManager.getLiveSnapshot().copyTo (record);
 
-    chain.prepare (sampleRate, samplesPerBlock, getTotalNumInputChannels(), getTotalNumOutputChannels(), record);
+    chain->prepare (sampleRate, samplesPerBlock, getTotalNumInputChannels(), getTotalNumOutputChannels(), record);
     rmsMeter.prepare (std::max (1, (int) std::round (0.3 * sampleRate)));
     inputMeter.prepare (sampleRate);
     outputMeter.prepare (sampleRate);
@@ -116,7 +124,7 @@ void IxenLimiterShadowProcessor::prepareChain (double sampleRate, int samplesPer
 
 void IxenLimiterShadowProcessor::releaseResources (bool keepSafetyEnvelope, bool fullRelease)
 {
-    chain.release (keepSafetyEnvelope, fullRelease);
+    chain->release (keepSafetyEnvelope, fullRelease);
 
     if (fullRelease)
     {
@@ -137,7 +145,7 @@ void IxenLimiterShadowProcessor::performDeepReset (bool keepSafetyEnvelope, Rese
         return;
 
     takePendingRequests();
-    chain.clearDelayLines();
+    chain->clearDelayLines();
 
     if (level >= resetMedium)
         releaseResources (keepSafetyEnvelope, false);
@@ -150,7 +158,7 @@ void IxenLimiterShadowProcessor::performDeepReset (bool keepSafetyEnvelope, Rese
 
         MultibandParameterSnapshot record;
         updateManager.getLiveSnapshot().copyTo (record);
-        chain.updateAllParameters (record);
+        chain->updateAllParameters (record);
     }
 
     emptyParameterRing();
@@ -164,7 +172,7 @@ void IxenLimiterShadowProcessor::runPendingPreparation()
 
 void IxenLimiterShadowProcessor::resetLocalDspRuntimeState() noexcept
 {
-    chain.release (true, false);
+    chain->release (true, false);
     settleState.store (1);
 }
 
@@ -185,6 +193,9 @@ void IxenLimiterShadowProcessor::restartLeveling() noexcept
 
 void IxenLimiterShadowProcessor::takePendingRequests() noexcept
 {
+    if (warmupRequested.exchange (false))
+        chain->requestWarmup();
+
     if (levelingRestartRequested.exchange (false))
     {
         analysisResetRequested.store (false);
@@ -244,7 +255,7 @@ void IxenLimiterShadowProcessor::processBlock (juce::AudioBuffer<float>& buffer,
 {
     takePendingRequests();
 
-    if (reconfiguring.load() || failed.load() || preparationPending.load() || ! prepared.load() || ! chain.isReady())
+    if (reconfiguring.load() || failed.load() || preparationPending.load() || ! prepared.load() || ! chain->isReady())
         return;
 
     processBlockInternal (buffer);
@@ -268,11 +279,11 @@ void IxenLimiterShadowProcessor::processBlockInternal (juce::AudioBuffer<float>&
     const auto blockStart = analysis.advanceSamplePosition (numSamples);
     const auto trialOffsetDb = analysis.getTrialOffsetDb();
 
-    const auto path = chain.process (buffer, record, trialOffsetDb);
+    const auto path = chain->process (buffer, record, trialOffsetDb);
     if (path == LimiterChain::Path::stopped)
         return;
 
-    const auto& dry = chain.getDryCopy();
+    const auto& dry = chain->getDryCopy();
     const auto dryChannels = std::min (dry.getNumChannels(), buffer.getNumChannels());
     if (leveling && dryChannels > 0)
         inputMeter.processBuffer (dry);
@@ -308,7 +319,7 @@ void IxenLimiterShadowProcessor::processBlockInternal (juce::AudioBuffer<float>&
     levels.inputMomentaryLufs = inputMeter.getCurrentValue();
     levels.outputMomentaryLufs = outputMeter.getCurrentValue();
     levels.rmsMeter = &rmsMeter;
-    levels.gainReduction = &chain.getGainReduction();
+    levels.gainReduction = &chain->getGainReduction();
     levels.inputPeak = inputPeak;
     levels.trialOffsetDb = trialOffsetDb;
     levels.blockStart = blockStart;
@@ -324,7 +335,7 @@ void IxenLimiterShadowProcessor::takeParameters() noexcept
         return;
 
     chainFingerprint = fingerprint;
-    chain.updateAllParameters (receivedSnapshot);
+    chain->updateAllParameters (receivedSnapshot);
     ++parameterApplications;
 }
 
@@ -354,8 +365,8 @@ void IxenLimiterShadowProcessor::rewindLookaheadPositions() noexcept
 {
     for (int stage = 0; stage < 2; ++stage)
     {
-        chain.ixen (stage).ring.zeroPositions();
-        chain.standard (stage).ring.zeroPositions();
-        chain.enhanced (stage).ring.zeroPositions();
+        chain->ixen (stage).ring.zeroPositions();
+        chain->standard (stage).ring.zeroPositions();
+        chain->enhanced (stage).ring.zeroPositions();
     }
 }

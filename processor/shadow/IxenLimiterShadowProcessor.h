@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 // A private copy of the limiter chain that runs beside the live one on copies of each block, to measure how
 // the adaptive leveling should set its gains. The owning processor feeds it value records through its
@@ -83,7 +84,7 @@ public:
     // Any thread: carried out at the start of the next block.
     void requestAnalysisReset() noexcept { analysisResetRequested.store (true); }
     void requestLevelingRestart() noexcept { levelingRestartRequested.store (true); }
-    void requestWarmup() noexcept { chain.requestWarmup(); }
+    void requestWarmup() noexcept { warmupRequested.store (true); }
 
     //==============================================================================
     // Analysis sessions, audio thread.
@@ -99,7 +100,7 @@ public:
     ShadowParameterRing& getParameterRing() noexcept { return parameterRing; }
     AdaptiveEvalCaptureLanes& getCaptureLanes() noexcept { return analysis.getCaptureLanes(); }
     const ShadowAnalysis& getAnalysis() const noexcept { return analysis; }
-    const LimiterChain& getLimiterChain() const noexcept { return chain; }
+    const LimiterChain& getLimiterChain() const noexcept { return *chain; }
     const LaneLocalRmsMeter& getRmsMeter() const noexcept { return rmsMeter; }
     const MultibandParameterSnapshot& getReceivedSnapshot() const noexcept { return receivedSnapshot; }
     bool hasReceivedParameters() const noexcept { return snapshotReceived; }
@@ -132,7 +133,7 @@ private:
     uint64_t chainFingerprint = ~uint64_t { 0 };   // all bits set, so the first intake always applies
     int parameterApplications = 0;
 
-    LimiterChain chain { DetectionMode::shadow };
+    std::unique_ptr<LimiterChain> chain = std::make_unique<LimiterChain> (DetectionMode::shadow);
     LaneLocalRmsMeter rmsMeter;
     IXEN_LoudnessMomentary::MomentaryLoudnessMeter inputMeter, outputMeter;
     ShadowAnalysis analysis;
@@ -143,6 +144,7 @@ private:
     std::atomic<bool> preparationPending { false };
     std::atomic<bool> analysisResetRequested { false };
     std::atomic<bool> levelingRestartRequested { false };
+    std::atomic<bool> warmupRequested { false };
 
     std::atomic<int> settleState { 0 };
     int settleCounter = 0, settleLength = 0;
