@@ -141,6 +141,7 @@ public:
     void setShadowLifecycleTargets (IxenLimiterShadowProcessor* laneA, IxenLimiterShadowProcessor* laneB,
                                     IxenLimiterShadowProcessor* laneC);
     void clearShadowLifecycleCallbacks();
+    ShadowLifecycleCallbacks& getShadowLifecycleCallbacks() noexcept { return shadowLifecycleCallbacks; }
 
     // The analysis reset of the leveling: audio thread, or while no block runs.
     void resetShadowAnalysisState() noexcept;
