@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <tuple>
 
 AdaptiveEvalCaptureWorker::AdaptiveEvalCaptureWorker (AdaptiveInputLeveling& levelingToServe, const MultibandParameterSnapshot& record)
     : leveling (levelingToServe), liveRecord (record)
@@ -90,9 +91,21 @@ void AdaptiveEvalCaptureWorker::discardAll() noexcept
 
 void AdaptiveEvalCaptureWorker::drainAll()
 {
+    const auto collectedBefore = capturedFrames.size();
+
     for (auto* lanes : captureLanes)
         if (lanes != nullptr)
             lanes->drainInto (capturedFrames);
+
+    if (capturedFrames.size() == collectedBefore)
+        return;
+
+    latestConfig = capturedFrames.back().config;
+
+    // Lanes are taken in index order, so two lanes published between two passes can arrive the wrong way
+    // round; a replay needs each session's evaluations in the order they were made.
+    std::stable_sort (capturedFrames.begin(), capturedFrames.end(), [] (const auto& a, const auto& b)
+                      { return std::tie (a.sessionKind, a.sessionId, a.evaluationIndex) < std::tie (b.sessionKind, b.sessionId, b.evaluationIndex); });
 }
 
 void AdaptiveEvalCaptureWorker::reDerive()
@@ -100,7 +113,7 @@ void AdaptiveEvalCaptureWorker::reDerive()
     auto record = std::make_unique<MultibandParameterSnapshot>();
     liveRecord.copyTo (*record);
 
-    auto config = capturedFrames.back().config;
+    auto config = latestConfig;
     const auto weight = [] (const std::atomic<float>& w) { return std::clamp (w.load(), 0.0f, 2.0f); };
     config.targetScale = weight (record->adaptTargetPercent);
     config.accelThreshold = std::clamp (record->adaptAccelThreshold.load(), 0.0f, 5.0f);

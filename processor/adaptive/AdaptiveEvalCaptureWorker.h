@@ -34,6 +34,9 @@ public:
     void stop();
     bool isRunning() const noexcept { return thread.joinable(); }
 
+    // The frames collected so far, each session's in evaluation order. Read it only while the thread is stopped.
+    const std::vector<AdaptiveEvalCaptureFrame>& getCapturedFrames() const noexcept { return capturedFrames; }
+
     // Completed passes of the loop, for callers that wait for the worker to have seen a request.
     uint64_t getCompletedPasses() const noexcept { return completedPasses.load(); }
 
@@ -51,6 +54,7 @@ private:
     const MultibandParameterSnapshot& liveRecord;
     std::array<AdaptiveEvalCaptureLanes*, 3> captureLanes {};
     std::vector<AdaptiveEvalCaptureFrame> capturedFrames;   // the worker's own
+    AdaptiveEvalCaptureConfig latestConfig;                  // of the newest frame collected
 
     std::thread thread;
     std::atomic<bool> stopRequested { false };

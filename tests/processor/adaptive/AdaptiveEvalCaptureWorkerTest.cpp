@@ -151,3 +151,40 @@ TEST_F (AdaptiveEvalCaptureWorkerTest, StoppingWakesTheIdleWorkerAtOnce)
     EXPECT_FALSE (worker.isRunning());
     EXPECT_LT (elapsed, std::chrono::milliseconds (AdaptiveEvalCaptureWorker::idlePeriodMs));
 }
+
+// The shadow can publish a later lane with a lower index than an earlier one; a replay still sees the
+// session's evaluations in the order they were made.
+TEST_F (AdaptiveEvalCaptureWorkerTest, CollectedFramesKeepTheOrderOfTheirEvaluations)
+{
+    worker.stop();
+    auto& laneB = lanes[1];
+    std::vector<AdaptiveEvalCaptureFrame> takenEarlier;
+
+    const auto write = [&laneB] (int index)
+    {
+        auto f = frame (Role::laneB);
+        f.evaluationIndex = index;
+        laneB.write (f);
+    };
+
+    laneB.claim();
+    for (int i = 0; i <= 64; ++i)    // lane 0 full and published, the 65th frame in lane 1
+        write (i);
+    laneB.drainInto (takenEarlier);   // an earlier pass took lane 0
+    for (int i = 65; i <= 128; ++i)  // lane 1 published, the 129th frame back in lane 0
+        write (i);
+    for (int i = 129; i < 140; ++i)
+        write (i);
+    laneB.releaseHeld();
+    ASSERT_EQ (laneB.getState (0), AdaptiveEvalCaptureLanes::published);
+    ASSERT_EQ (laneB.getState (1), AdaptiveEvalCaptureLanes::published);
+
+    worker.start();
+    waitForOneWholePass();
+    worker.stop();
+
+    const auto& collected = worker.getCapturedFrames();
+    ASSERT_EQ (collected.size(), 140u - 64u);
+    for (size_t i = 0; i < collected.size(); ++i)
+        EXPECT_EQ (collected[i].evaluationIndex, (int) i + 64);
+}

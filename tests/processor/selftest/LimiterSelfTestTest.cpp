@@ -150,7 +150,7 @@ TEST (LimiterSelfTest, ANewTestClearsTheResultOfThePreviousOne)
     EXPECT_TRUE (processor->takeSelfTestResult (result));
 }
 
-TEST (LimiterSelfTest, TheHostHearsSilenceDuringTheTestAndNoToneAfterIt)
+TEST (LimiterSelfTest, TheHostHearsSilenceWhileTheTestRuns)
 {
     auto processor = preparedProcessor();
     juce::MidiBuffer midi;
@@ -165,8 +165,17 @@ TEST (LimiterSelfTest, TheHostHearsSilenceDuringTheTestAndNoToneAfterIt)
         if (processor->isSelfTestRunning())   // the test may have ended during the block
             ASSERT_EQ (buffer.getMagnitude (0, block), 0.0f);
     }
+}
 
-    // The chain's look-ahead held the end of the test tone: none of it may come out afterwards.
+TEST (LimiterSelfTest, NoTestToneReachesTheOutputAfterTheTest)
+{
+    auto processor = preparedProcessor();
+    processor->startSelfTest (1000.0f);
+    ASSERT_TRUE (waitUntilIdle (*processor));
+
+    // The chain's look-ahead held the end of the test tone when the test ended.
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer (2, block);
     for (int b = 0; b < 8; ++b)
     {
         buffer.clear();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -108,8 +109,9 @@ TEST_F (AdaptiveEvalCaptureLanesTest, DiscardFreesPublishedLanesWithoutReadingTh
 }
 
 // The shadow writes sessions on one thread while the worker drains on another: every frame the shadow
-// managed to write arrives exactly once, whole and in order, and a dropped frame is the only loss.
-TEST_F (AdaptiveEvalCaptureLanesTest, AConcurrentWorkerReceivesEveryWrittenFrameOnceAndInOrder)
+// managed to write arrives exactly once and whole, and a dropped frame is the only loss. (Lanes are taken in
+// index order, so frames of two lanes published between two passes may arrive out of order.)
+TEST_F (AdaptiveEvalCaptureLanesTest, AConcurrentWorkerReceivesEveryWrittenFrameOnce)
 {
     constexpr int sessions = 200;
     std::atomic<bool> writerDone { false };
@@ -144,11 +146,13 @@ TEST_F (AdaptiveEvalCaptureLanesTest, AConcurrentWorkerReceivesEveryWrittenFrame
     worker.join();
 
     ASSERT_EQ (collected.size(), written.size());
-    for (size_t i = 0; i < written.size(); ++i)
+    std::vector<int> received;
+    for (const auto& frame : collected)
     {
-        const auto& frame = collected[i];
-        ASSERT_EQ (frame.evaluationIndex, written[i]) << i;
-        ASSERT_EQ (frame.peak, (float) written[i]);
-        ASSERT_EQ (frame.rmsInputDb, (float) -written[i]);
+        ASSERT_EQ (frame.peak, (float) frame.evaluationIndex);
+        ASSERT_EQ (frame.rmsInputDb, (float) -frame.evaluationIndex);
+        received.push_back (frame.evaluationIndex);
     }
+    std::sort (received.begin(), received.end());
+    EXPECT_EQ (received, written);
 }
