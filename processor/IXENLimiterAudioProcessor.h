@@ -161,6 +161,10 @@ public:
     bool takeSelfTestResult (SelfTestResult& destination) { return selfTest.takeResult (destination); }
     bool isAudioBlockInProgress() const noexcept { return audioBlockInProgress.load(); }
 
+    // What the last preparation was given; written under the callback lock, read it under the same lock.
+    double getPreparedSampleRate() const noexcept { return preparedSampleRate; }
+    int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
+
     // Parameters the processor does not listen to: its parameterChanged is never called for them.
     static const juce::StringArray& getUnobservedParameterIds();
 

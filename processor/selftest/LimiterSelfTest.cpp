@@ -193,7 +193,7 @@ void LimiterSelfTest::run (float frequencyHz)
     bool ready = false;
     {
         const juce::ScopedLock lock (processor.getCallbackLock());
-        sr = processor.getSampleRate();
+        sr = processor.getPreparedSampleRate();
         ready = processor.getLimiterChain().isReady();
     }
 
@@ -256,7 +256,7 @@ bool LimiterSelfTest::render (const std::vector<float>& signal, double sr, std::
     int blockSize = 0;
     {
         const juce::ScopedLock lock (processor.getCallbackLock());
-        blockSize = processor.getBlockSize() >= 1 ? processor.getBlockSize() : 512;
+        blockSize = processor.getPreparedBlockSize() >= 1 ? processor.getPreparedBlockSize() : 512;
         processor.updateAllParameters (*record);
     }
 
@@ -282,7 +282,7 @@ bool LimiterSelfTest::render (const std::vector<float>& signal, double sr, std::
         {
             const juce::ScopedLock lock (processor.getCallbackLock());
             const auto& chain = processor.getLimiterChain();
-            if (processor.getSampleRate() != sr || ! chain.isReady() || m > chain.getMaximumBlockSize())
+            if (processor.getPreparedSampleRate() != sr || ! chain.isReady() || m > chain.getMaximumBlockSize())
                 return false;   // prepared again meanwhile: this render no longer describes the chain
 
             processor.processBlockInternal (block, midi, *record);

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
  #define BRISOLAN_COUNT_MALLOC 0
 #else
  #define BRISOLAN_COUNT_MALLOC 1
