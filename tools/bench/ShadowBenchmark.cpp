@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <limits>
 #include <random>
 
 namespace
@@ -44,6 +45,10 @@ void shadowsBenchmark (benchmark::State& state)
         fillBlock (block, random, position);
         processor->processBlock (block, midi);
     }
+
+    // Lane C's warm-up would otherwise join the two-shadow run after 1.25 s.
+    if (shadows == 2)
+        processor->getAdaptiveLeveling().laneCWarmupCountdown.store (std::numeric_limits<int>::max());
 
     const int expectedMask = (1 << shadows) - 1;
     if (processor->getAdaptiveLeveling().getLanesRun() != expectedMask)
