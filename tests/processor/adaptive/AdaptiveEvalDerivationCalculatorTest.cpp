@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P (Roles, AdaptiveEvalDerivationCalculatorReplay, ::testi
     ReplayCase { "lane_a_momentary", AdaptiveEvalCaptureRole::laneA, AdaptiveEvalReplayLane::momentary, true, 0.75f },
     ReplayCase { "lane_b_ramps_without_baseline_and_stops_at_hold", AdaptiveEvalCaptureRole::laneB, AdaptiveEvalReplayLane::rms, true, 1.0f },
     ReplayCase { "lane_c_without_frames_is_invalid", AdaptiveEvalCaptureRole::laneC, AdaptiveEvalReplayLane::momentary, false, 0.0f }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& instance) { return std::string (instance.param.name); });
 
 TEST (AdaptiveEvalDerivationCalculator, ReplaysWithTheGivenSettingsNotTheRecordedOnes)
 {

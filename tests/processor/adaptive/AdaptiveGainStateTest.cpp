@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P (Lengths, AdaptiveGainStateBaseline, ::testing::Values 
     BaselineCase { "default_5s_at_50ms", 5000.0f, 50.0f, 100 },
     BaselineCase { "partial_interval_is_dropped", 250.0f, 100.0f, 2 },
     BaselineCase { "shorter_than_one_interval", 40.0f, 100.0f, 1 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& instance) { return std::string (instance.param.name); });
 
 //==============================================================================
 // A chain whose output-minus-input difference rises with slope `before` per dB of drive until ramp evaluation
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P (Scripts, AdaptiveGainStateTermination, ::testing::Valu
     RampScript { "velocity_floor_after_three_evaluations", 1, 1, 0.5f, 19, AdaptiveGainState::endedOnVelocityFloor },
     // The bend mode never ends on the floor.
     RampScript { "bend_mode_ignores_the_floor", 1, 0, 0.5f, 80, AdaptiveGainState::endedOnMaximumDrive }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& instance) { return std::string (instance.param.name); });
 
 TEST (AdaptiveGainState, BendNeedsTheSixthQualifyingEvaluationNotTheFifth)
 {
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P (Ceilings, AdaptiveGainStateMaximumDrive, ::testing::Va
     MaximumDriveCase { "lands_exactly_on_12_db", 12.0f, 48, 12.0f },
     MaximumDriveCase { "clamped_between_steps", 3.1f, 13, 3.1f },
     MaximumDriveCase { "zero_ceiling_holds_at_first_ramp_step", 0.0f, 1, 0.0f }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& instance) { return std::string (instance.param.name); });
 
 //==============================================================================
 struct NoSignalCase
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P (Levels, AdaptiveGainStateNoSignal, ::testing::Values (
     NoSignalCase { "not_a_number", std::numeric_limits<float>::quiet_NaN(), false },
     NoSignalCase { "infinite", std::numeric_limits<float>::infinity(), false },
     NoSignalCase { "minus_infinite", -std::numeric_limits<float>::infinity(), false }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& instance) { return std::string (instance.param.name); });
 
 TEST (AdaptiveGainState, AHoldThatNeverSawSignalIsDiscarded)
 {
@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P (Shares, AdaptiveGainStatePeakGate, ::testing::Values (
     PeakGateCase { "three_of_ten_is_not_above_thirty_percent", true, 3, false },
     PeakGateCase { "none", true, 0, false },
     PeakGateCase { "gate_off_never_trips", false, 10, false }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& instance) { return std::string (instance.param.name); });
 
 TEST (AdaptiveGainState, InRampTheGateTripsOnEachOpeningAfterItClosed)
 {

@@ -151,8 +151,12 @@ TEST_F (AdaptiveInputLevelingTest, SlowModeRunsTheThreeLanesAndAppliesTheWeighte
 
     // Lanes B and C run only in blocks in which lane A runs.
     for (const auto& s : trace)
+    {
         if ((s.lanesRun & 6) != 0)
+        {
             ASSERT_TRUE ((s.lanesRun & 1) != 0);
+        }
+    }
 
     auto& l = leveling();
     EXPECT_TRUE (l.passARecorded && l.passBRecorded && l.passCRecorded);

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P (Outputs, LimiterSelfTestRecovery, ::testing::Values (
     RecoveryCase { "never_recovers", 48000, 96000, 45893, 57600 },
     // Back only in the last 56 samples: settling began but never completed: the 0.3 s fallback.
     RecoveryCase { "recovers_too_late", 48000, 95800, 44839, 62400 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& instance) { return std::string (instance.param.name); });
 
 TEST (LimiterSelfTestAnalysis, PeaksTakeTheFirstIndexAndASilentChannelReportsNone)
 {
@@ -163,7 +163,9 @@ TEST (LimiterSelfTest, TheHostHearsSilenceWhileTheTestRuns)
             juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 0.5f, block);
         processor->processBlock (buffer, midi);
         if (processor->isSelfTestRunning())   // the test may have ended during the block
+        {
             ASSERT_EQ (buffer.getMagnitude (0, block), 0.0f);
+        }
     }
 }
 
@@ -195,7 +197,9 @@ TEST (LimiterSelfTest, APreparationDuringTheTestIsSafe)
 
     SelfTestResult result;
     if (processor->takeSelfTestResult (result))
+    {
         EXPECT_EQ (result.outputLeft.size(), (size_t) std::round (2.0 * result.sampleRate)) << "a result describes one preparation";
+    }
 }
 
 TEST (LimiterSelfTest, DestroyingTheProcessorWhileATestRunsIsClean)

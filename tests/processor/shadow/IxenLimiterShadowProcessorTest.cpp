@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P (Levels, IxenLimiterShadowProcessorDeepReset, ::testing
     DeepResetCase { "level_1_buffers", 1, true, false },
     DeepResetCase { "level_2_release", 2, true, false },
     DeepResetCase { "level_3_prepare_again", 3, true, true }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& instance) { return std::string (instance.param.name); });
 
 TEST_F (IxenLimiterShadowProcessorTest, ALevelThreeResetOfAnUnpreparedShadowPreparesNothing)
 {

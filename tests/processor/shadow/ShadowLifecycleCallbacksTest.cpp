@@ -128,7 +128,9 @@ TEST_P (ShadowLifecycleResetTraffic, AResetReachesTheShadowsOnceAsAReset)
     EXPECT_EQ (log.count ("reset"), c.resets);
     EXPECT_EQ (log.total(), c.resets) << "no prepare, release or analysis reset of its own";
     if (c.resets > 0)
+    {
         EXPECT_EQ (log.lastArguments["reset"], std::make_pair (c.keepSafety ? 1.0 : 0.0, (double) c.depth));
+    }
 
     for (int i = 0; i < IXENLimiterAudioProcessor::numShadowProcessors; ++i)
         EXPECT_FALSE (processor->getShadowProcessor (i)->isPreparationPending()) << "the message thread prepared it again";
@@ -140,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P (Depths, ShadowLifecycleResetTraffic, ::testing::Values
     ResetTraffic { "depth_2_is_not_also_a_release", 2, true, 1 },
     ResetTraffic { "depth_2_forced_carries_the_hard_flag", 2, false, 1 },
     ResetTraffic { "depth_3_is_not_also_a_preparation", 3, true, 1 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& instance) { return std::string (instance.param.name); });
 
 TEST (ShadowLifecycleCallbacks, ALevelingRestartReachesTheShadowsOnlyAsARestart)
 {
