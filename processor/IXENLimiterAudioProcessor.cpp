@@ -1,6 +1,9 @@
 #include "processor/IXENLimiterAudioProcessor.h"
 
 #include "account/TaskManager.h"
+#include "platform/PathConstants.h"
+#include "presets/migration/MigrationFileStore.h"
+#include "presets/migration/Migrations.h"
 
 namespace
 {
@@ -32,6 +35,8 @@ IXENLimiterAudioProcessor::IXENLimiterAudioProcessor()
         if (parameter != nullptr)
             parameter->addListener (this);
     parameterListenersRegistered = true;
+
+    registerAndRunMigrations();
 }
 
 IXENLimiterAudioProcessor::~IXENLimiterAudioProcessor()
@@ -114,6 +119,20 @@ void IXENLimiterAudioProcessor::seedLiveRecord()
     for (const auto* id : seededIds)
         if (auto* value = parameters.getRawParameterValue (id))
             updateManager.updateParameter (id, value->load());
+}
+
+// One-time corrections of the shared preset folders; the automatic ones run at once, on the message thread.
+void IXENLimiterAudioProcessor::registerAndRunMigrations()
+{
+    Migration::Context context;
+    context.productName = "Brisolan Limiter";
+    context.isDesktop = true;
+    context.isSignedIn = [] { return Migration::isSignedInByTokenFile (PathConstants::getDataDirectory().getChildFile ("token_data.json")); };
+    context.presetsChanged = [this] { presetLibraryBroadcaster.sendChangeMessage(); };
+
+    migrationRegistry.store = std::make_shared<Migration::FileStore> (context.productName);
+    Migration::registerAllMigrations (migrationRegistry, context);
+    Migration::refreshAndRunAutomatic (migrationRegistry);
 }
 
 void IXENLimiterAudioProcessor::createShadowProcessors()
@@ -218,8 +237,10 @@ void IXENLimiterAudioProcessor::prepareToPlay (double sampleRate, int samplesPer
     limiterChain.prepare (sampleRate, maximumBlock, inputs, getTotalNumOutputChannels(), record);
     adaptDriveDb.store (0.0f);
 
-    // Loudness meters: the full meters are prepared with (sampleRate, maximumBlock) and the momentary
-    // meters restarted here, once they exist.
+    inputLoudnessMeter.prepare (sampleRate, maximumBlock);
+    outputLoudnessMeter.prepare (sampleRate, maximumBlock);
+    inputMomentaryMeter.prepare (sampleRate);
+    outputMomentaryMeter.prepare (sampleRate);
 
     if (visualizationEngine != nullptr)
         visualizationEngine->start (meterBuffer, sampleRate);
@@ -264,8 +285,10 @@ void IXENLimiterAudioProcessor::releaseResources (bool keepSafetyLimiterState, b
 
     if (fullRelease)
     {
-        // Loudness meters: the full meters are released (their workers stop) and the momentary meters reset
-        // here, once they exist.
+        inputLoudnessMeter.release();
+        outputLoudnessMeter.release();
+        inputMomentaryMeter.release();
+        outputMomentaryMeter.release();
         adaptDriveDb.store (0.0f);
     }
 }
@@ -321,7 +344,7 @@ void IXENLimiterAudioProcessor::restartInputLeveling() noexcept
     // Adaptive input leveling: its evaluators, the shadow analysis and the input-leveling gain processor
     // return to their start here, once they exist.
     adaptDriveDb.store (0.0f);
-    resetLoudnessReadout();
+    resetAllLoudnessMeters();
 }
 
 void IXENLimiterAudioProcessor::runPendingChainWork()
@@ -393,6 +416,9 @@ void IXENLimiterAudioProcessor::processOneBlock (juce::AudioBuffer<float>& buffe
 
     if (levelingRestartRequested.exchange (false))
         restartInputLeveling();
+
+    inputMomentaryMeter.applyPendingReset();
+    outputMomentaryMeter.applyPendingReset();
 
     if (fullPreparationPending.load())
     {
@@ -527,28 +553,37 @@ void IXENLimiterAudioProcessor::bypassOneBlock (juce::AudioBuffer<float>& buffer
 }
 
 //==============================================================================
-// Loudness metering of the chain pass. The meters themselves are not part of the chain: until they exist
-// these keep the readout at its last values, as they do while both meters are switched off.
+// Loudness metering of the chain pass: the full meters while "loudnessMeterEnabled" is on, otherwise the
+// momentary meters while the input leveling needs them; with both off the readout keeps its values.
 void IXENLimiterAudioProcessor::meterInputLoudness (const juce::AudioBuffer<float>& dry, const MultibandParameterSnapshot& record) noexcept
 {
-    juce::ignoreUnused (dry, record);
-    // Loudness meters: with "loudnessMeterEnabled" the dry block (left and right, left twice for mono) is
-    // pushed to the input full meter; otherwise, with "inputLevelingEnabled", it feeds the input momentary meter.
+    if (record.loudnessMeterEnabled.load())
+        inputLoudnessMeter.pushBuffer (dry);
+    else if (record.inputLevelingEnabled.load())
+        inputMomentaryMeter.processBuffer (dry);
 }
 
 void IXENLimiterAudioProcessor::meterOutputLoudness (const juce::AudioBuffer<float>& processed, const MultibandParameterSnapshot& record) noexcept
 {
-    juce::ignoreUnused (processed, record);
-    // Loudness meters: with "loudnessMeterEnabled" the processed block goes to the output full meter and
-    // loudnessReadout takes both meters' readings; otherwise, with "inputLevelingEnabled", the momentary
-    // meters fill the momentary fields and the rest reads -100 (range 0).
+    if (record.loudnessMeterEnabled.load())
+    {
+        outputLoudnessMeter.pushBuffer (processed);
+        loudnessReadout.publishFullMeters (inputLoudnessMeter, outputLoudnessMeter);
+    }
+    else if (record.inputLevelingEnabled.load())
+    {
+        const auto outputMomentary = outputMomentaryMeter.processBuffer (processed);
+        loudnessReadout.publishMomentary (inputMomentaryMeter.getCurrentValue(), outputMomentary);
+    }
 }
 
-void IXENLimiterAudioProcessor::resetLoudnessReadout() noexcept
+void IXENLimiterAudioProcessor::resetAllLoudnessMeters() noexcept
 {
-    for (size_t side = 0; side < 2; ++side)
-        for (size_t field = 0; field < 6; ++field)
-            loudnessReadout[side * 6 + field].store (field == 3 ? 0.0f : -100.0f, std::memory_order_relaxed);
+    inputLoudnessMeter.reset();
+    outputLoudnessMeter.reset();
+    inputMomentaryMeter.requestReset();
+    outputMomentaryMeter.requestReset();
+    loudnessReadout.publishResetValues();
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/NowPlayingInfo.h"
+#include "presets/migration/MigrationRegistry.h"
 #include "processor/parameters/ParameterUpdateManager.h"
 #include "processor/shadow/IxenLimiterShadowProcessor.h"
 #include "ui/visualisation/IXENVisualizationEngine.h"
@@ -11,6 +12,9 @@
 #include "processor/chain/ChainLoadStatistics.h"
 #include "processor/chain/LimiterChain.h"
 #include "processor/chain/MessageThreadPoller.h"
+#include "processor/loudness/LoudnessMeterModule.h"
+#include "processor/loudness/LoudnessReadout.h"
+#include "processor/loudness/MomentaryLoudnessMeter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -84,7 +88,15 @@ public:
     bool isFullPreparationPending() const noexcept { return fullPreparationPending.load(); }
 
     // Input, then output: momentary, short-term, integrated, loudness range, true peak left and right.
-    float getLoudnessReading (int index) const noexcept { return loudnessReadout[(size_t) index].load (std::memory_order_relaxed); }
+    float getLoudnessReading (int index) const noexcept { return loudnessReadout.get ((LoudnessReadout::Field) index); }
+    const LoudnessReadout& getLoudnessReadout() const noexcept { return loudnessReadout; }
+
+    // Any thread: the meters return to their start; the audio thread and the meter workers act on it
+    // before their next block.
+    void resetAllLoudnessMeters() noexcept;
+
+    const LoudnessMeterModule& getInputLoudnessMeter() const noexcept { return inputLoudnessMeter; }
+    const LoudnessMeterModule& getOutputLoudnessMeter() const noexcept { return outputLoudnessMeter; }
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
@@ -117,6 +129,7 @@ public:
 
     juce::ChangeBroadcaster& getGraphDefaultsBroadcaster() noexcept { return graphDefaultsBroadcaster; }
     juce::ChangeBroadcaster& getPresetLibraryBroadcaster() noexcept { return presetLibraryBroadcaster; }
+    Migration::Registry& getMigrationRegistry() noexcept { return migrationRegistry; }
 
     NowPlayingInfo& getNowPlaying() noexcept { return nowPlaying; }
     juce::String getNowPlayingTitle() const;
@@ -166,8 +179,10 @@ private:
     void seedLiveRecord();
     void createShadowProcessors();
     void destroyShadowProcessors();
+    void registerAndRunMigrations();
 
     juce::ChangeBroadcaster graphDefaultsBroadcaster;
+    Migration::Registry migrationRegistry;
     juce::ChangeBroadcaster presetLibraryBroadcaster;
     std::shared_ptr<std::atomic<bool>> aliveFlag = std::make_shared<std::atomic<bool>> (true);
 
@@ -196,7 +211,6 @@ private:
     void reportLatency (int latency);
     void meterInputLoudness (const juce::AudioBuffer<float>& dry, const MultibandParameterSnapshot& record) noexcept;
     void meterOutputLoudness (const juce::AudioBuffer<float>& processed, const MultibandParameterSnapshot& record) noexcept;
-    void resetLoudnessReadout() noexcept;
 
     LimiterChain limiterChain;
     BypassLatencyRing bypassRing;
@@ -222,8 +236,9 @@ private:
     std::atomic<int> reportedLatencySamples { 0 };
     std::atomic<bool> latencyReportPending { false };
 
-    std::array<std::atomic<float>, 12> loudnessReadout { -100.0f, -100.0f, -100.0f, 0.0f, -100.0f, -100.0f,
-                                                         -100.0f, -100.0f, -100.0f, 0.0f, -100.0f, -100.0f };
+    LoudnessMeterModule inputLoudnessMeter, outputLoudnessMeter;
+    IXEN_LoudnessMomentary::MomentaryLoudnessMeter inputMomentaryMeter, outputMomentaryMeter;
+    LoudnessReadout loudnessReadout;
 
     MessageThreadPoller chainWorkPoller { [this] { runPendingChainWork(); } };
 
