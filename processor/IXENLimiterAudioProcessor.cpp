@@ -171,11 +171,6 @@ void IXENLimiterAudioProcessor::changeProgramName (int, const juce::String&) {}
 void IXENLimiterAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
 void IXENLimiterAudioProcessor::setStateInformation (const void*, int) {}
 
-juce::AudioProcessorValueTreeState::ParameterLayout IXENLimiterAudioProcessor::createParameterLayout()
-{
-    return {};
-}
-
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new IXENLimiterAudioProcessor();
