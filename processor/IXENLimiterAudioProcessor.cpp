@@ -26,10 +26,9 @@ IXENLimiterAudioProcessor::IXENLimiterAudioProcessor()
 
     visualizationEngine = std::make_unique<IXENVisualization::IXENVisualizationEngine>();
 
-    for (auto* parameter : getParameters())
-        if (parameter != nullptr)
-            parameter->addListener (this);
-    parameterListenersRegistered = true;
+    restartProductStateHistory ("Initial");
+    ensureActiveProductStateSlot ("Initial");
+    registerProductStatePropertyListeners();
 }
 
 IXENLimiterAudioProcessor::~IXENLimiterAudioProcessor()
@@ -44,6 +43,7 @@ IXENLimiterAudioProcessor::~IXENLimiterAudioProcessor()
         parameterListenersRegistered = false;
     }
 
+    unregisterProductStatePropertyListeners();
     cancelPendingUpdate();
     nowPlaying.onUpdate = nullptr;
 
@@ -102,10 +102,7 @@ void IXENLimiterAudioProcessor::seedLiveRecord()
 }
 
 //==============================================================================
-void IXENLimiterAudioProcessor::parameterChanged (const juce::String&, float) {}
-void IXENLimiterAudioProcessor::parameterValueChanged (int, float) {}
-void IXENLimiterAudioProcessor::parameterGestureChanged (int, bool) {}
-void IXENLimiterAudioProcessor::handleAsyncUpdate() {}
+// Parameter changes, state save and load, and product state: processor/state/IXENLimiterAudioProcessorState.cpp.
 
 //==============================================================================
 juce::String IXENLimiterAudioProcessor::getNowPlayingTitle() const { return readShared (nowPlayingTitle); }
@@ -166,10 +163,6 @@ int IXENLimiterAudioProcessor::getCurrentProgram() { return 0; }
 void IXENLimiterAudioProcessor::setCurrentProgram (int) {}
 const juce::String IXENLimiterAudioProcessor::getProgramName (int) { return {}; }
 void IXENLimiterAudioProcessor::changeProgramName (int, const juce::String&) {}
-
-//==============================================================================
-void IXENLimiterAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void IXENLimiterAudioProcessor::setStateInformation (const void*, int) {}
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
