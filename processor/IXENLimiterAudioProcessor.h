@@ -138,6 +138,7 @@ private:
     void restartProductStateHistory (const juce::String& label);
     void restartHistoryAfterLoad();
     void pushAllParametersToLiveRecord();
+    void keepValuesOfParametersMissingFrom (juce::ValueTree& state);
     void applyStateRevisions();
     void setParameterToDefaultNotifyingHost (const juce::String& parameterId);
     void reportLatencyIfDue();

@@ -187,7 +187,12 @@ void IXENLimiterAudioProcessor::setStateInformation (const void* data, int sizeI
     takePendingHistoryLabel();
     cancelPendingUpdate();
 
-    auto loaded = StateBlob::read (data, sizeInBytes);
+    // A damaged value in an otherwise good state keeps what the parameter holds now.
+    auto loaded = StateBlob::read (data, sizeInBytes, [this] (const juce::String& parameterId)
+    {
+        auto* parameter = parameters.getParameter (parameterId);
+        return parameter != nullptr ? juce::var (parameter->convertFrom0to1 (parameter->getValue())) : juce::var();
+    });
     {
         const std::scoped_lock lock (lastLoadLock);
         lastStateLoadResult = loaded.result;
@@ -197,6 +202,7 @@ void IXENLimiterAudioProcessor::setStateInformation (const void* data, int sizeI
     if (! loaded.state.isValid())
         return;
 
+    keepValuesOfParametersMissingFrom (loaded.state);
     parameters.replaceState (loaded.state);
     applyStateRevisions();
     pushAllParametersToLiveRecord();
@@ -224,6 +230,24 @@ juce::Result IXENLimiterAudioProcessor::getLastStateLoadResult() const
 {
     const std::scoped_lock lock (lastLoadLock);
     return lastStateLoadResult;
+}
+
+void IXENLimiterAudioProcessor::keepValuesOfParametersMissingFrom (juce::ValueTree& state)
+{
+    // Without an entry the parameter tree would fall back to the default.
+    for (auto* parameter : getParameters())
+    {
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+        {
+            if (state.getChildWithProperty ("id", ranged->paramID).isValid())
+                continue;
+
+            juce::ValueTree entry ("PARAM");
+            entry.setProperty ("id", ranged->paramID, nullptr);
+            entry.setProperty ("value", ranged->convertFrom0to1 (ranged->getValue()), nullptr);
+            state.appendChild (entry, nullptr);
+        }
+    }
 }
 
 void IXENLimiterAudioProcessor::applyStateRevisions()

@@ -56,7 +56,7 @@ StateBlob::Loaded refused (const juce::String& why)
     return { {}, juce::Result::fail (why) };
 }
 
-StateBlob::Loaded fromDocument (const juce::XmlElement& document)
+StateBlob::Loaded fromDocument (const juce::XmlElement& document, const StateBlob::ValueForDamagedEntry& repair)
 {
     const juce::XmlElement* stateElement = &document;
 
@@ -77,7 +77,7 @@ StateBlob::Loaded fromDocument (const juce::XmlElement& document)
             return refused ("The saved state holds no parameters.");
     }
 
-    auto state = StateBlob::toParametersState (juce::ValueTree::fromXml (*stateElement));
+    auto state = StateBlob::toParametersState (juce::ValueTree::fromXml (*stateElement), repair);
 
     if (! state.isValid())
         return refused ("The saved state is not a state of this processor (root \"" + document.getTagName() + "\").");
@@ -85,13 +85,13 @@ StateBlob::Loaded fromDocument (const juce::XmlElement& document)
     return { state, juce::Result::ok() };
 }
 
-StateBlob::Loaded fromValueTreeStream (const void* data, int size)
+StateBlob::Loaded fromValueTreeStream (const void* data, int size, const StateBlob::ValueForDamagedEntry& repair)
 {
     if (size <= 0 || ! ValueTreeStreamCheck::isWellFormed (data, (size_t) size))
         return refused ("The saved state is unreadable.");
 
     const auto tree = juce::ValueTree::readFromData (data, (size_t) size);
-    auto state = StateBlob::toParametersState (tree);
+    auto state = StateBlob::toParametersState (tree, repair);
 
     if (! state.isValid())
         return refused ("The saved state is not a state of this processor (type \"" + tree.getType().toString() + "\").");
@@ -120,19 +120,19 @@ void StateBlob::stripUnpersistedDeviceSelection (juce::ValueTree& state)
     }
 }
 
-StateBlob::Loaded StateBlob::read (const void* data, int sizeInBytes)
+StateBlob::Loaded StateBlob::read (const void* data, int sizeInBytes, const ValueForDamagedEntry& valueForDamagedEntry)
 {
     if (data == nullptr || sizeInBytes <= 0)
         return refused ("The saved state is empty.");
 
     if (const auto text = wrappedText (static_cast<const char*> (data), sizeInBytes))
         if (const auto document = BoundedXml::parse (*text))
-            return fromDocument (*document);
+            return fromDocument (*document, valueForDamagedEntry);
 
-    return fromValueTreeStream (data, sizeInBytes);
+    return fromValueTreeStream (data, sizeInBytes, valueForDamagedEntry);
 }
 
-juce::ValueTree StateBlob::toParametersState (const juce::ValueTree& tree)
+juce::ValueTree StateBlob::toParametersState (const juce::ValueTree& tree, const ValueForDamagedEntry& valueForDamagedEntry)
 {
     if (! tree.isValid() || ! tree.getType().toString().equalsIgnoreCase (stateType))
         return {};
@@ -140,12 +140,17 @@ juce::ValueTree StateBlob::toParametersState (const juce::ValueTree& tree)
     juce::ValueTree state (stateType);
     state.copyPropertiesAndChildrenFrom (tree, nullptr);
 
-    for (int i = state.getNumChildren(); --i >= 0;)
+    for (auto child : state)
     {
-        const auto child = state.getChild (i);
+        if (! child.hasType ("PARAM") || ! child.hasProperty ("value") || isFiniteNumber (child.getProperty ("value")))
+            continue;
 
-        if (child.hasType ("PARAM") && child.hasProperty ("value") && ! isFiniteNumber (child.getProperty ("value")))
-            state.removeChild (i, nullptr);
+        const auto replacement = valueForDamagedEntry != nullptr ? valueForDamagedEntry (child["id"].toString()) : juce::var();
+
+        if (replacement.isVoid())
+            child.removeProperty ("value", nullptr);
+        else
+            child.setProperty ("value", replacement, nullptr);
     }
 
     return state;

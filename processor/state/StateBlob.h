@@ -2,6 +2,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <functional>
+
 // The processor's state as one binary blob: the framework's wrapped-XML form ("VC2!", the little-endian
 // length of the XML text, the text on one line, a zero byte) around the root "IXENLimiterState" that holds
 // the parameter tree's state "Parameters". Reading also takes a bare "Parameters" document or a binary
@@ -24,10 +26,13 @@ public:
         juce::Result result = juce::Result::ok();
     };
 
-    static Loaded read (const void* data, int sizeInBytes);
+    // The value a parameter entry gets when its saved value is not a finite number (a damaged state);
+    // a void answer lets the parameter fall back to its default.
+    using ValueForDamagedEntry = std::function<juce::var (const juce::String& parameterId)>;
+
+    static Loaded read (const void* data, int sizeInBytes, const ValueForDamagedEntry& valueForDamagedEntry = {});
 
     // The tree as a "Parameters" state, or an invalid tree when it is of another type. The type is matched
-    // ignoring case and always comes back as "Parameters"; parameter entries whose value is not a finite
-    // number are dropped, so those parameters keep their current values.
-    static juce::ValueTree toParametersState (const juce::ValueTree& tree);
+    // ignoring case and always comes back as "Parameters".
+    static juce::ValueTree toParametersState (const juce::ValueTree& tree, const ValueForDamagedEntry& valueForDamagedEntry = {});
 };

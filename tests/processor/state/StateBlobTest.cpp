@@ -222,7 +222,7 @@ TEST_F (ProcessorFixture, LengthBeyondTheDataIsCutToTheBytesPresent)
     EXPECT_FLOAT_EQ (plainValue (*fresh, "drive"), 5.0f);
 }
 
-TEST_F (ProcessorFixture, NonNumericParameterValuesKeepTheCurrentValue)
+TEST_F (ProcessorFixture, DamagedParameterValuesKeepTheCurrentValue)
 {
     setPlainValue (*processor, "drive", 4.0f);
     setPlainValue (*processor, "output", -1.0f);
@@ -281,12 +281,7 @@ INSTANTIATE_TEST_SUITE_P (
             return streamOf (other);
         } },
         RefusedCase { "text_that_is_not_xml", [] { return wrap ("this is not a state"); } },
-        RefusedCase { "nested_too_deep", [] {
-            juce::String text;
-            for (int i = 0; i < 100000; ++i)
-                text << "<Parameters>";
-            return wrap (text);
-        } },
+        RefusedCase { "nested_too_deep", [] { return wrap (juce::String::repeatedString ("<Parameters>", 200000)); } },
         RefusedCase { "stream_with_huge_counts", [] {
             juce::MemoryOutputStream out;
             out.writeString ("Parameters");
@@ -323,6 +318,7 @@ TEST_F (ProcessorFixture, GarbageAndDamagedBlobsNeverLeaveAPartialState)
     setPlainValue (*processor, "threshold", -7.0f);
     liveState().setProperty ("currentPresetName", "Baseline", nullptr);
     const auto good = saveState (*processor);
+    loadState (*processor, good);
     const auto goodStream = streamOf (processor->getParameterTree().copyState());
     const auto baseline = stateText (*processor);
 
