@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P (
         SideEffectCase { "input_leveling_on", "inputLevelingEnabled", 1.0f, 1, true, { "sessionArmed", "refresh" } },
         SideEffectCase { "input_leveling_on_but_parameter_off", "inputLevelingEnabled", 1.0f, 1, false, { "refresh" } },
         SideEffectCase { "input_leveling_off", "inputLevelingEnabled", 0.0f, 1, false, { "analysisEnd", "refresh" } }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 
 TEST_F (ProcessorFixture, ParameterChangeReachesTheLiveRecordBeforeItsSideEffects)
 {

@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P (
         GarbageClipboardCase { "no_main_state", clipboardWith ("") },
         GarbageClipboardCase { "main_state_of_another_kind", clipboardWith ("<Preset><PARAM id=\"drive\" value=\"9\"/></Preset>") },
         GarbageClipboardCase { "nested_too_deep", deeplyNested() }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 
 TEST (ClipboardAccess, SystemClipboardWithoutADisplayDoesNothing)
 {

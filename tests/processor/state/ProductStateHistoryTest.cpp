@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P (
         PropertyCase { "ai_mode", "aiAgentMode", 2, "AI mode", true },
         PropertyCase { "editor_width_not_recorded", "ui_editor_main_w", 1400, nullptr, false },
         PropertyCase { "revision_not_recorded", "background_default_revision", "x", nullptr, false }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 
 TEST_F (ProductStateHistoryTest, SeveralPropertyChangesBeforeTheUpdateMakeOneRowNamedAfterTheFirst)
 {

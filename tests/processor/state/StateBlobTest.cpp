@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P (Preference, StateBlobDeviceSelection,
                                              DeviceCase { "off", juce::var (false), false },
                                              DeviceCase { "on", juce::var (true), true },
                                              DeviceCase { "on_as_text", juce::var ("1"), true }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 
 TEST_F (ProcessorFixture, LoadWithoutGraphRevisionWidensTheRightColumnOnce)
 {
@@ -308,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P (
             }
             return out.getMemoryBlock();
         } }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 
 //==============================================================================
 // Random and damaged blobs: a load either refuses the blob and changes nothing, or takes a whole
