@@ -178,6 +178,7 @@ void IXENLimiterAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 {
     auto state = parameters.copyState();
     StateBlob::stripUnpersistedDeviceSelection (state);
+    StateRevisions::markAsCurrent (state);
     StateBlob::write (state, destData);
 }
 

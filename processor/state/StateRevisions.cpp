@@ -2,6 +2,11 @@
 
 namespace StateRevisions
 {
+void markAsCurrent (juce::ValueTree& stateToSave)
+{
+    stateToSave.setProperty (forcedStateDefaultsProperty, forcedStateDefaults, nullptr);
+}
+
 Applied apply (juce::ValueTree state, const std::function<void()>& resetFactoryDriveMode)
 {
     Applied applied;

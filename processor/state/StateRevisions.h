@@ -19,6 +19,10 @@ struct Applied
     bool forcedStateDefaults = false;
 };
 
+// A state this version saves is already in its corrected form, so it carries the current texts; without
+// them the next load would correct a value the user chose since.
+void markAsCurrent (juce::ValueTree& stateToSave);
+
 // resetFactoryDriveMode returns "factory_drive_mode" to its default; the caller decides how it reaches the
 // host.
 Applied apply (juce::ValueTree state, const std::function<void()>& resetFactoryDriveMode);

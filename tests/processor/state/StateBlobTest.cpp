@@ -140,8 +140,9 @@ TEST_F (ProcessorFixture, LoadWithoutForcedRevisionReturnsFactoryDriveModeToDefa
 {
     auto& mode = parameter (*processor, "factory_drive_mode");
     setPlainValue (*processor, "factory_drive_mode", 2.0f);
-    auto blob = saveState (*processor);
-    ASSERT_FALSE (xmlTextOf (blob).contains ("forced_state_defaults_revision"));
+    auto old = processor->getParameterTree().copyState();
+    old.removeProperty ("forced_state_defaults_revision", nullptr);
+    const auto blob = wrap (old.toXmlString (juce::XmlElement::TextFormat().singleLine()));
 
     struct HostView final : juce::AudioProcessorParameter::Listener
     {
@@ -159,13 +160,24 @@ TEST_F (ProcessorFixture, LoadWithoutForcedRevisionReturnsFactoryDriveModeToDefa
     EXPECT_FLOAT_EQ (processor->getParameterTree().getRawParameterValue ("factory_drive_mode")->load(), 1.0f);
     EXPECT_EQ (processor->getUpdateManager().getLiveSnapshot().factory_drive_mode.load(), 1);
 
-    // The re-saved state carries the revision, so its own value now survives a load.
+    // The saved state carries the revision, so its own value now survives a load.
     setPlainValue (*processor, "factory_drive_mode", 2.0f);
     const auto resaved = saveState (*processor);
     EXPECT_TRUE (xmlTextOf (resaved).contains ("forced_state_defaults_revision=\"2026-07-03-factory-drive-mode-default-v1\""));
     setPlainValue (*processor, "factory_drive_mode", 0.0f);
     loadState (*processor, resaved);
     EXPECT_FLOAT_EQ (plainValue (*processor, "factory_drive_mode"), 2.0f);
+}
+
+TEST_F (ProcessorFixture, AFreshProcessorsChoiceOfFactoryDriveModeSurvivesSaveAndLoad)
+{
+    setPlainValue (*processor, "factory_drive_mode", 2.0f);
+    const auto blob = saveState (*processor);
+    EXPECT_FALSE (liveState().hasProperty ("forced_state_defaults_revision"));
+
+    auto fresh = std::make_unique<IXENLimiterAudioProcessor>();
+    loadState (*fresh, blob);
+    EXPECT_FLOAT_EQ (plainValue (*fresh, "factory_drive_mode"), 2.0f);
 }
 
 TEST_F (ProcessorFixture, LoadsABareParametersDocument)

@@ -38,7 +38,6 @@ TEST_F (ProcessorFixture, EveryParameterAndPropertySurvivesSaveAndLoad)
     EXPECT_EQ (changed, (int) processor->getParameters().size() - 1);
 
     auto live = liveState();
-    live.setProperty ("forced_state_defaults_revision", "2026-07-03-factory-drive-mode-default-v1", nullptr);
     live.setProperty ("persist_device_selection", true, nullptr);
     live.setProperty ("selected_device_uuid", "uuid-42", nullptr);
     live.setProperty ("selected_device_name", "Mastering Desk", nullptr);
@@ -65,6 +64,8 @@ TEST_F (ProcessorFixture, EveryParameterAndPropertySurvivesSaveAndLoad)
         EXPECT_NEAR (loaded->getValue(), source->getValue(), 1.0e-6f) << source->paramID;
     }
 
-    expectSameProperties (processor->getParameterTree().copyState(), fresh->getParameterTree().copyState());
+    auto expected = processor->getParameterTree().copyState();
+    expected.setProperty ("forced_state_defaults_revision", "2026-07-03-factory-drive-mode-default-v1", nullptr);
+    expectSameProperties (expected, fresh->getParameterTree().copyState());
     EXPECT_EQ (saveState (*fresh), blob);
 }
