@@ -250,6 +250,8 @@ constexpr std::array fields {
     field ("reset_level", &S::reset_level),
 };
 static_assert (fields.size() == S::numFields);
+static_assert (std::atomic<float>::is_always_lock_free && std::atomic<int>::is_always_lock_free
+               && std::atomic<bool>::is_always_lock_free);
 
 // Out-of-range and NaN values would make a plain cast undefined; parameters never send them, but the
 // record must stay well defined whatever a caller hands in.

@@ -41,7 +41,7 @@ public:
     // a change stored meanwhile may or may not show, field by field, but each field is always whole.
     void copyTo (MultibandParameterSnapshot& target) const noexcept;
 
-    // Converts value by the field's conversion and stores it with one atomic store.
+    // Converts value by the field's conversion and stores it with one atomic store. field comes from getFields().
     void store (const Field& field, float value) noexcept;
 
     // Every field, in declaration order.

@@ -128,6 +128,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout IXENLimiterAudioProcessor::c
                                                "Crossfeed", "Vendrasol", "Sound Ripples", "Synth Terrain",
                                                "Vulk Hearing Pulse" };
 
+    // Hosts see the parameters in this order and may index saved automation by it: append nothing in
+    // between, reorder nothing.
     Parameters params;
     params.reserve (263);
 
@@ -462,7 +464,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout IXENLimiterAudioProcessor::c
     // Interface language
     addInt (params, "current_language", "Current Language", 0, 6, 0);
 
-    // Stage-2 thresholds of the IXEN pass-1, standard and enhanced families
+    // Stage-2 thresholds of the IXEN pass-1, standard and enhanced families (last, after the language)
     addFloat (params, "thresholdLimiter2Slot1", "Threshold IXEN L2S1", -30.0f, 0.0f, 0.0f);
     addFloat (params, "standardThresholdL2S1", "Threshold Standard L2S1", -30.0f, 0.0f, 0.0f);
     addFloat (params, "enhancedThresholdL2S1", "Threshold Enhanced L2S1", -30.0f, 0.0f, 0.0f);
