@@ -31,11 +31,9 @@ IXENLimiterAudioProcessor::IXENLimiterAudioProcessor()
 
     visualizationEngine = std::make_unique<IXENVisualization::IXENVisualizationEngine>();
 
-    for (auto* parameter : getParameters())
-        if (parameter != nullptr)
-            parameter->addListener (this);
-    parameterListenersRegistered = true;
-
+    restartProductStateHistory ("Initial");
+    ensureActiveProductStateSlot ("Initial");
+    registerProductStatePropertyListeners();
     registerAndRunMigrations();
 }
 
@@ -51,6 +49,7 @@ IXENLimiterAudioProcessor::~IXENLimiterAudioProcessor()
         parameterListenersRegistered = false;
     }
 
+    unregisterProductStatePropertyListeners();
     cancelPendingUpdate();
     nowPlaying.onUpdate = nullptr;
 
@@ -152,13 +151,7 @@ void IXENLimiterAudioProcessor::destroyShadowProcessors()
 }
 
 //==============================================================================
-void IXENLimiterAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    updateManager.updateParameter (parameterID, newValue);
-}
-void IXENLimiterAudioProcessor::parameterValueChanged (int, float) {}
-void IXENLimiterAudioProcessor::parameterGestureChanged (int, bool) {}
-void IXENLimiterAudioProcessor::handleAsyncUpdate() {}
+// Parameter changes, state save and load, and product state: processor/state/IXENLimiterAudioProcessorState.cpp.
 
 //==============================================================================
 juce::String IXENLimiterAudioProcessor::getNowPlayingTitle() const { return readShared (nowPlayingTitle); }
@@ -210,10 +203,6 @@ int IXENLimiterAudioProcessor::getCurrentProgram() { return 0; }
 void IXENLimiterAudioProcessor::setCurrentProgram (int) {}
 const juce::String IXENLimiterAudioProcessor::getProgramName (int) { return {}; }
 void IXENLimiterAudioProcessor::changeProgramName (int, const juce::String&) {}
-
-//==============================================================================
-void IXENLimiterAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void IXENLimiterAudioProcessor::setStateInformation (const void*, int) {}
 
 //==============================================================================
 // Preparation, release and resets of the limiter chain.
@@ -295,11 +284,32 @@ void IXENLimiterAudioProcessor::releaseResources (bool keepSafetyLimiterState, b
 
 void IXENLimiterAudioProcessor::requestReset (int depth, bool keepSafetyLimiterState) noexcept
 {
-    if (! keepSafetyLimiterState)
-        resetIsSoft.store (false);
+    if (keepSafetyLimiterState)
+        chainRequests.requestReset (depth, false);
+    else
+        chainRequests.requestHardReset (depth, false);
+}
 
-    requestedResetLevel.store (juce::jlimit (0, 3, depth));   // the depth first, so the request never carries an older one
-    resetRequested.store (true);
+// Audio thread, start of a block: every request raised since the last block, each taken once.
+void IXENLimiterAudioProcessor::takeChainRequests()
+{
+    if (const auto reset = chainRequests.takeReset())
+        takeResetRequest (reset->depth, reset->keepSafetyState);
+
+    if (chainRequests.takeLevelingRestart())
+        restartInputLeveling();
+
+    if (chainRequests.takeParameterRefresh())
+        limiterChain.requestParameterRefresh();
+
+    if (chainRequests.takeWarmup())
+        limiterChain.requestWarmup();
+
+    if (chainRequests.takeMaxFilterClear())
+        limiterChain.requestMaxFilterClear();
+
+    if (chainRequests.takeSafetyReset())
+        limiterChain.requestSafetyReset();
 }
 
 void IXENLimiterAudioProcessor::takeResetRequest (int depth, bool keepSafetyLimiterState)
@@ -411,11 +421,7 @@ void IXENLimiterAudioProcessor::processOneBlock (juce::AudioBuffer<float>& buffe
     if (chainRebuildInProgress.load())
         return;
 
-    if (resetRequested.exchange (false))
-        takeResetRequest (requestedResetLevel.load(), resetIsSoft.exchange (true));
-
-    if (levelingRestartRequested.exchange (false))
-        restartInputLeveling();
+    takeChainRequests();
 
     inputMomentaryMeter.applyPendingReset();
     outputMomentaryMeter.applyPendingReset();
