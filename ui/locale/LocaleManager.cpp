@@ -1,0 +1,179 @@
+#include "ui/locale/LocaleManager.h"
+
+#include "ui/locale/LocaleJsonData.h"
+#include "ui/locale/LocaleTypeface.h"
+
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <array>
+
+namespace
+{
+struct EmbeddedTable
+{
+    const char* code;
+    const char* data;
+    const int& size;
+};
+
+const std::array<EmbeddedTable, 7>& embeddedTables()
+{
+    static const std::array<EmbeddedTable, 7> tables { {
+        { "en", LocaleJsonData::en_json, LocaleJsonData::en_jsonSize },
+        { "ru", LocaleJsonData::ru_json, LocaleJsonData::ru_jsonSize },
+        { "jp", LocaleJsonData::jp_json, LocaleJsonData::jp_jsonSize },
+        { "pt", LocaleJsonData::pt_json, LocaleJsonData::pt_jsonSize },
+        { "de", LocaleJsonData::de_json, LocaleJsonData::de_jsonSize },
+        { "es", LocaleJsonData::es_json, LocaleJsonData::es_jsonSize },
+        { "fr", LocaleJsonData::fr_json, LocaleJsonData::fr_jsonSize },
+    } };
+    return tables;
+}
+} // namespace
+
+LocaleManager& LocaleManager::getInstance()
+{
+    static LocaleManager instance;
+    return instance;
+}
+
+LocaleManager::LocaleManager() = default;
+
+void LocaleManager::initialize (const juce::String& languageCode)
+{
+    // The editor calls this while it is built, which is also the moment the interface font must
+    // cover every language.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        LocaleTypeface::installAsDefault();
+
+    const auto bundleFolder = juce::File::getSpecialLocation (juce::File::currentApplicationFile).getParentDirectory();
+    initializeWithFallbackFolder (languageCode, bundleFolder.getChildFile ("locales"));
+}
+
+void LocaleManager::initializeWithFallbackFolder (const juce::String& languageCode, const juce::File& folder)
+{
+    const juce::ScopedLock lock (stringsLock);
+
+    if (languageCode != fallbackLanguage)
+    {
+        const auto file = folder.getChildFile (fallbackLanguage + ".json");
+
+        if (file.existsAsFile())
+            parseLocaleString (file.loadFileAsString(), fallbackStrings);
+    }
+
+    loadLocale (languageCode);
+}
+
+void LocaleManager::loadLocale (const juce::String& languageCode)
+{
+    for (const auto& table : embeddedTables())
+        if (languageCode.equalsIgnoreCase (table.code))
+        {
+            loadTable (languageCode, table.data, table.size);
+            return;
+        }
+}
+
+bool LocaleManager::loadTable (const juce::String& languageCode, const char* data, int size)
+{
+    const juce::ScopedLock lock (stringsLock);
+
+    StringMap loaded;
+
+    if (! parseLocaleString (juce::String::createStringFromData (data, size), loaded))
+        return false;
+
+    currentStrings = std::move (loaded);
+    currentLanguage = languageCode;
+    notifyLocaleChanged();
+    return true;
+}
+
+bool LocaleManager::parseLocaleString (const juce::String& text, StringMap& target)
+{
+    if (text.isEmpty())
+        return false;
+
+    auto parsed = juce::JSON::parse (text);
+    auto* object = parsed.getDynamicObject();
+
+    if (object == nullptr)
+        return false;
+
+    target.clear();
+
+    for (const auto& member : object->getProperties())
+        if (member.value.isString())
+            target[member.name.toString()] = member.value.toString();
+
+    return true;
+}
+
+juce::String LocaleManager::getString (const juce::String& key) const
+{
+    const juce::ScopedLock lock (stringsLock);
+
+    if (const auto found = currentStrings.find (key); found != currentStrings.end())
+        return found->second;
+
+    if (currentLanguage != fallbackLanguage)
+        if (const auto found = fallbackStrings.find (key); found != fallbackStrings.end())
+            return found->second;
+
+    return "[" + key + "]";
+}
+
+juce::String LocaleManager::getProductCopyrightString (const juce::String&) const
+{
+    return getString ("copyright_notice");
+}
+
+juce::String LocaleManager::getCurrentLanguage() const
+{
+    const juce::ScopedLock lock (stringsLock);
+    return currentLanguage;
+}
+
+void LocaleManager::addLocaleListener (LocaleListener* listener)
+{
+    if (listener == nullptr)
+        return;
+
+    const juce::ScopedLock lock (listenersLock);
+
+    if (std::find (listeners.begin(), listeners.end(), listener) == listeners.end())
+        listeners.push_back (listener);
+}
+
+void LocaleManager::removeLocaleListener (LocaleListener* listener)
+{
+    const juce::ScopedLock lock (listenersLock);
+
+    if (const auto found = std::find (listeners.begin(), listeners.end(), listener); found != listeners.end())
+        listeners.erase (found);
+}
+
+void LocaleManager::notifyLocaleChanged()
+{
+    // Dropped, like any posted message, when there is no message manager or it is shutting down.
+    juce::MessageManager::callAsync ([weakThis = juce::WeakReference<LocaleManager> (this)]
+                                     {
+                                         if (auto* manager = weakThis.get())
+                                             manager->tellListeners();
+                                     });
+}
+
+void LocaleManager::tellListeners()
+{
+    // The lock stays held so that a listener being removed on another thread waits for the walk.
+    // The walk goes over a snapshot: a listener may add or remove listeners from its callback, and
+    // one removed meanwhile is not called.
+    const juce::ScopedLock lock (listenersLock);
+    const auto snapshot = listeners;
+
+    for (auto* listener : snapshot)
+        if (std::find (listeners.begin(), listeners.end(), listener) != listeners.end())
+            listener->localeChanged();
+}

@@ -1,0 +1,108 @@
+#include "ui/locale/LocaleTypeface.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
+{
+// Japanese-first variants: the Han characters take their Japanese shapes.
+const juce::StringArray wantedFamilies { "Noto Sans CJK JP", "Source Han Sans JP", "Noto Sans JP" };
+
+juce::String firstKnownFamily()
+{
+    const auto known = juce::Font::findAllTypefaceNames();
+
+    for (const auto& family : wantedFamilies)
+        if (known.contains (family))
+            return family;
+
+    return {};
+}
+
+juce::Array<juce::File> findCollections()
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const juce::Array<juce::File> roots { juce::File ("/usr/share/fonts"), juce::File ("/usr/local/share/fonts"),
+                                          home.getChildFile (".local/share/fonts"), home.getChildFile (".fonts") };
+    juce::Array<juce::File> found;
+
+    for (const auto& root : roots)
+        if (root.isDirectory())
+            found.addArray (root.findChildFiles (juce::File::findFiles, true, "NotoSansCJK-Regular.ttc;NotoSansCJK-Bold.ttc"));
+
+    return found;
+}
+
+juce::File linkFolder()
+{
+    const auto cacheHome = juce::SystemStats::getEnvironmentVariable ("XDG_CACHE_HOME", {});
+    const auto base = juce::File::isAbsolutePath (cacheHome)
+                          ? juce::File (cacheHome)
+                          : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".cache");
+    return base.getChildFile ("brisolan-limiter").getChildFile ("fonts");
+}
+
+// The CJK fonts come as .ttc collections, which the framework's font scan passes over (it reads
+// .ttf and .otf only), although its font reader handles them. Links with an .otf name, in a folder
+// of our own, make it read them.
+void makeCollectionsKnown()
+{
+    const auto collections = findCollections();
+
+    if (collections.isEmpty())
+        return;
+
+    const auto folder = linkFolder();
+
+    if (! folder.createDirectory())
+        return;
+
+    for (const auto& collection : collections)
+    {
+        const auto link = folder.getChildFile (collection.getFileNameWithoutExtension() + ".otf");
+
+        if (! (link.isSymbolicLink() && link.getLinkedTarget() == collection))
+            collection.createSymbolicLink (link, true);
+    }
+
+    juce::Typeface::scanFolderForFonts (folder);
+}
+
+juce::String& installedFamily()
+{
+    static juce::String family;
+    return family;
+}
+} // namespace
+
+juce::String LocaleTypeface::findFamily()
+{
+    if (auto family = firstKnownFamily(); family.isNotEmpty())
+        return family;
+
+    makeCollectionsKnown();
+    return firstKnownFamily();
+}
+
+void LocaleTypeface::installAsDefault()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    static const bool installed = []
+    {
+        installedFamily() = findFamily();
+
+        if (installedFamily().isEmpty())
+            return false;
+
+        juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (installedFamily());
+        juce::Typeface::clearTypefaceCache();
+        return true;
+    }();
+
+    juce::ignoreUnused (installed);
+}
+
+juce::String LocaleTypeface::familyName()
+{
+    return installedFamily();
+}
