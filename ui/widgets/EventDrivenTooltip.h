@@ -36,6 +36,7 @@ public:
     const juce::String& getTooltipText() const noexcept { return tooltipText; }
     juce::Component* getTargetComponent() const noexcept { return targetComponent.get(); }
     bool isArmed() const noexcept { return isTimerRunning(); }
+    juce::MouseListener& getMouseListener() noexcept { return mouseListener; }
 
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;

@@ -356,7 +356,26 @@ void RoundedDropDownContainer::DropDownLookAndFeel::positionComboBoxText (juce::
 
     label.setColour (juce::Label::textColourId, box.findColour (juce::ComboBox::textColourId));
     label.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
-    label.setText (label.getText().toUpperCase(), juce::dontSendNotification);
+}
+
+// The face shows its text in upper case but keeps the item's own text in the label: the combo box
+// recognises its selected item by comparing the label's text with the item's.
+void RoundedDropDownContainer::DropDownLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    if (dynamic_cast<juce::ComboBox*> (label.getParentComponent()) == nullptr || label.isBeingEdited())
+    {
+        juce::LookAndFeel_V4::drawLabel (g, label);
+        return;
+    }
+
+    g.fillAll (label.findColour (juce::Label::backgroundColourId));
+
+    const auto font = getLabelFont (label);
+    const auto area = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
+    g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (label.isEnabled() ? 1.0f : 0.5f));
+    g.setFont (font);
+    g.drawFittedText (label.getText().toUpperCase(), area, label.getJustificationType(),
+                      std::max (1, (int) ((float) area.getHeight() / font.getHeight())), label.getMinimumHorizontalScale());
 }
 
 juce::PopupMenu::Options RoundedDropDownContainer::DropDownLookAndFeel::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label)

@@ -45,6 +45,7 @@ public:
         juce::Font getComboBoxFont (juce::ComboBox&) override;
         void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
         juce::PopupMenu::Options getOptionsForComboBoxPopupMenu (juce::ComboBox&, juce::Label&) override;
+        void drawLabel (juce::Graphics&, juce::Label&) override;
 
         void refreshThemeColours();
         void drawRoundedPopupMenuBackground (juce::Graphics&, int width, int height);
