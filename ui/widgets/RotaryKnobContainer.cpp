@@ -55,6 +55,7 @@ void RotaryKnobContainer::setupLabel()
     titleLabel.setFont (juce::Font (14.0f, juce::Font::bold));
     titleLabel.setJustificationType (juce::Justification::centred);
     titleLabel.setEditable (false, false, false);
+    titleLabel.setBorderSize ({});
     applyThemeColours();
 
     labelColour = TC::RotaryKnob::LABEL_TEXT;

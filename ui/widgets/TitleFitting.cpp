@@ -98,6 +98,15 @@ float snapToLadder (float size, bool toggleLadder)
     return 8.0f;
 }
 
+float ladderStepAtOrBelow (float size, bool toggleLadder)
+{
+    for (const auto step : { 16.0f, 14.0f, 12.0f, 10.0f, 8.0f })
+        if (step <= size && (toggleLadder || step < 16.0f))
+            return step;
+
+    return 8.0f;
+}
+
 bool fitsWidth (const juce::String& text, float size, int boxWidth)
 {
     return (int) std::ceil (juce::Font (size, juce::Font::bold).getStringWidthFloat (text)) <= boxWidth;
@@ -134,6 +143,7 @@ Result fit (const juce::String& title, int boxWidth, int boxHeight, const Settin
     result.line1 = line1;
     result.line2 = line2;
     result.fittedSize = settings.smallestTwoLine;
+    auto found = false;
 
     for (int step = 0; settings.twoLineStep > 0.0f; ++step)
     {
@@ -145,11 +155,20 @@ Result fit (const juce::String& title, int boxWidth, int boxHeight, const Settin
         if (2.0f * f <= maxHeight && fitsWidth (line1, f, boxWidth) && fitsWidth (line2, f, boxWidth))
         {
             result.fittedSize = f;
+            found = true;
             break;
         }
     }
 
     result.appliedSize = snapToLadder (result.fittedSize, settings.toggleLadder);
+
+    // Snapping up can make a line that fitted too wide again; a label breaks such a line inside a word
+    // and loses part of the title, so a fitted pair keeps the ladder step below instead.
+    const auto stillFits = fitsWidth (result.line1, result.appliedSize, boxWidth) && fitsWidth (result.line2, result.appliedSize, boxWidth);
+
+    if (found && ! stillFits && result.fittedSize >= 8.0f)
+        result.appliedSize = ladderStepAtOrBelow (result.fittedSize, settings.toggleLadder);
+
     return result;
 }
 } // namespace TitleFitting

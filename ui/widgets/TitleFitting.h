@@ -34,9 +34,11 @@ struct Result
 std::pair<juce::String, juce::String> splitIntoTwoLines (const juce::String& title);
 
 float snapToLadder (float size, bool toggleLadder);
+float ladderStepAtOrBelow (float size, bool toggleLadder);
 
 // Fits the title (already upper-cased) into a box of the given size; an empty result (appliedSize 0) when
-// the box is smaller than one pixel either way or the title is empty.
+// the box is smaller than one pixel either way or the title is empty. The label must draw without borders,
+// in the width the title was fitted to.
 Result fit (const juce::String& title, int boxWidth, int boxHeight, const Settings& settings);
 
 bool fitsWidth (const juce::String& text, float size, int boxWidth);

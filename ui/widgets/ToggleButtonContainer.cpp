@@ -16,6 +16,7 @@ ToggleButtonContainer::ToggleButtonContainer (const juce::String& title)
     label.setFont (juce::Font (16.0f, juce::Font::bold));
     label.setJustificationType (juce::Justification::centred);
     label.setEditable (false, false, false);
+    label.setBorderSize ({});
 
     labelColour = TC::Text::SECONDARY;
     button.refreshThemeColours();

@@ -1,4 +1,6 @@
+#include "ui/widgets/RotaryKnobContainer.h"
 #include "ui/widgets/TitleFitting.h"
+#include "ui/widgets/ToggleButtonContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -137,4 +139,26 @@ TEST (TitleFitting, ScaledSettingsScaleEverySize)
     EXPECT_FLOAT_EQ (s.oneLineStep, 0.4f);
     EXPECT_FLOAT_EQ (s.smallestOneLine, 8.8f);
     EXPECT_FLOAT_EQ (s.smallestTwoLine, 6.4f);
+}
+
+TEST (TitleFitting, TwoLineTitleIsNeverSnappedUpPastItsBox)
+{
+    const juce::String title ("ENERGY CONSERVATION");
+    const auto box = widthAt ("CONSERVATION", 9.5f);
+    ASSERT_GT (widthAt ("CONSERVATION", 9.75f), box);
+    ASSERT_GT (widthAt ("CONSERVATION", 10.0f), box);
+
+    const auto fit = TitleFitting::fit (title, box, 40, TitleFitting::toggleSettings (1.0f));
+    EXPECT_TRUE (fit.twoLines);
+    EXPECT_FLOAT_EQ (fit.fittedSize, 9.5f);
+    EXPECT_FLOAT_EQ (fit.appliedSize, 8.0f);
+    EXPECT_TRUE (TitleFitting::fitsWidth (fit.line2, fit.appliedSize, box));
+}
+
+TEST (TitleFitting, TitleLabelsDrawInTheWidthTheyWereFittedTo)
+{
+    RotaryKnobContainer knob ("Energy conservation");
+    ToggleButtonContainer row ("Energy conservation");
+    EXPECT_TRUE (knob.getTitleLabel().getBorderSize().isEmpty());
+    EXPECT_TRUE (row.getLabel().getBorderSize().isEmpty());
 }
