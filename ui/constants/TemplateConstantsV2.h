@@ -697,7 +697,8 @@ inline juce::Colour SCROLLBAR_THUMB { 0x80C315FFu };
 inline juce::Colour ACCENT_2 { 0xBFE519FFu };
 } // namespace Onboarding
 
-namespace Onboarding { namespace VSFlow {
+namespace Onboarding::VSFlow
+{
 inline juce::Colour PANEL_BG { 0xFF000000u };
 inline juce::Colour BORDER_GRAD_1 { 0xFF511CE3u };
 inline juce::Colour INPUT_OUTLINE { 0xFF511CE3u };
@@ -725,7 +726,7 @@ inline juce::Colour MARKER_WHITE { 0x66FFFFFFu };
 inline juce::Colour INPUT_BG { 0xFF1A1A1Au };
 inline juce::Colour PLACEHOLDER_TEXT { 0xCCD3D3D3u };
 inline juce::Colour CIRCLE_BG { 0xFF060010u };
-}} // namespace Onboarding::VSFlow
+} // namespace Onboarding::VSFlow
 
 // Fixed colours taken from the start-up values of themeable slots; they keep those values under any theme.
 namespace RotaryKnob

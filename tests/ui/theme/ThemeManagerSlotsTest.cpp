@@ -62,6 +62,44 @@ TEST_F (ThemeManagerSlotsTest, FixedSourcesAreSeedIndependentOnDarkBackgrounds)
     EXPECT_EQ (T::Button::HOVER_FILL_1, T::CorePalette::ACCENT_PINK.withAlpha ((juce::uint8) 0xBF));
 }
 
+struct SlotCase
+{
+    const char* name;
+    ThemeSeeds seeds;
+    const juce::Colour* slot;
+    juce::uint32 expected;
+};
+
+ThemeSeeds background (juce::uint32 argb, float pastel = 0.0f)
+{
+    ThemeSeeds seeds;
+    seeds.backgroundBase = juce::Colour (argb);
+    seeds.pastelAmount = pastel;
+    return seeds;
+}
+
+class ThemeManagerSlotsWorkedExamples : public ThemeManagerSlotsTest, public ::testing::WithParamInterface<SlotCase> {};
+
+TEST_P (ThemeManagerSlotsWorkedExamples, SeedsGiveTheSlotColour)
+{
+    apply (GetParam().seeds);
+    EXPECT_EQ (GetParam().slot->getARGB(), GetParam().expected) << std::hex << GetParam().slot->getARGB();
+}
+
+INSTANTIATE_TEST_SUITE_P (Seeds, ThemeManagerSlotsWorkedExamples, ::testing::Values (
+    SlotCase { "background_seed_is_dark_bg",        background (0xFF102030u), &T::CorePalette::DARK_BG, 0xFF102030u },
+    SlotCase { "pastel_lifts_black",                background (0xFF000000u, 1.0f), &T::CorePalette::DARK_BG, 0xFF3B3B3Bu },
+    SlotCase { "pastel_above_one_clamped",          background (0xFF000000u, 3.0f), &T::CorePalette::DARK_BG, 0xFF3B3B3Bu },
+    SlotCase { "negative_pastel_is_none",           background (0xFF000000u, -1.0f), &T::CorePalette::DARK_BG, 0xFF000000u },
+    SlotCase { "pastel_spares_light_background",    background (0xFFC0C0C0u, 1.0f), &T::CorePalette::DARK_BG, 0xFFC0C0C0u },
+    SlotCase { "dark_text_stays_white",             background (0xFF7F7F7Fu), &T::Text::PRIMARY, 0xFFFFFFFFu },
+    SlotCase { "light_text_is_ink",                 background (0xFF808080u), &T::Text::PRIMARY, 0xFF111827u },
+    SlotCase { "light_hint_ink",                    background (0xFF808080u), &T::Text::HINT, 0xFF6B7280u },
+    SlotCase { "dark_panel_backing_gradient",       background (0xFF0A0A0Au), &T::RoundedPanel::BG_GRADIENT_1, 0x574E198Eu },
+    SlotCase { "light_control_floor",               background (0xFF828282u), &T::CorePalette::TRACK_GRAY, 0xFF2E2E2Eu },
+    SlotCase { "light_slider_track_floor",          background (0xFF828282u), &T::Slider::TRACK_BACKGROUND, 0x662E2E2Eu }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
 TEST_F (ThemeManagerSlotsTest, NestedCardFillIsTheGradientOverTheBackground)
 {
     ThemeSeeds seeds;
