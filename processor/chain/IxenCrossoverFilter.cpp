@@ -81,10 +81,11 @@ void IxenCrossoverFilter::applyCoefficientUpdateNow() noexcept
 
 void IxenCrossoverFilter::takeRequests() noexcept
 {
-    if (coefficientUpdatePending.exchange (false))
+    // Runs once per frame: a plain load first, so the common case costs no read-modify-write.
+    if (coefficientUpdatePending.load (std::memory_order_relaxed) && coefficientUpdatePending.exchange (false))
         applyCoefficientUpdateNow();
 
-    if (resetPending.exchange (false))
+    if (resetPending.load (std::memory_order_relaxed) && resetPending.exchange (false))
         resetState();
 }
 
