@@ -197,7 +197,8 @@ void DriveReductionEditor::mouseDown (const juce::MouseEvent& e)
     dragStartDrive = p.drive;
     dragStartReduction = p.reduction;
     isDragging.store (true);
-    setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+    // The move cursor: on Linux the framework builds its dragging hand from a GIF its own decoder misreads.
+    setMouseCursor (juce::MouseCursor::UpDownLeftRightResizeCursor);
 }
 
 void DriveReductionEditor::mouseDrag (const juce::MouseEvent& e)
