@@ -388,8 +388,9 @@ void DriveReductionEditor::paintMarkers (juce::Graphics& g, int gw) const
 
         const auto shownReduction = (1.0f - (centre.y - (float) graphTop) / (float) graphHeight) * 2.0f - 1.0f;
         g.setFont (juce::Font (isEnd ? 9.0f : 10.0f, juce::Font::bold));
+        // The start point's value keeps to the right of its box, clear of the axis labels left of the grid.
         g.drawText (juce::String (shownReduction, 2), (int) (centre.x - 15.0f), (int) (centre.y + 8.0f), 30, 15,
-                    juce::Justification::centred, true);
+                    i == 0 ? juce::Justification::centredRight : juce::Justification::centred, true);
     }
 
     juce::ignoreUnused (gw);
