@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <map>
 #include <vector>
 
 extern char** environ;
@@ -186,44 +187,57 @@ protected:
     juce::File home, stateFolder, errorLog;
 };
 
-// A processor state with every parameter moved off its default.
-juce::MemoryBlock makeEditedState (std::vector<float>& values)
+using ParameterValues = std::map<juce::String, float>;
+
+// "force_reset" is a momentary button: it always returns to off once its reset has been asked for.
+bool keepsItsValue (const juce::AudioProcessorParameter& parameter)
 {
-    IXENLimiterAudioProcessor processor;
+    auto* withId = dynamic_cast<const juce::AudioProcessorParameterWithID*> (&parameter);
+    return withId != nullptr && withId->paramID != "force_reset";
+}
+
+ParameterValues valuesOf (const IXENLimiterAudioProcessor& processor)
+{
+    ParameterValues values;
 
     for (auto* parameter : processor.getParameters())
-    {
-        const auto value = parameter->getDefaultValue() < 0.5f ? 1.0f : 0.0f;
-        parameter->setValueNotifyingHost (value);
-        values.push_back (parameter->getValue());
-    }
+        if (keepsItsValue (*parameter))
+            values[dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter)->paramID] = parameter->getValue();
 
+    return values;
+}
+
+// A processor state with every parameter moved off its default.
+juce::MemoryBlock makeEditedState (ParameterValues& values)
+{
+    auto processor = std::make_unique<IXENLimiterAudioProcessor>();
+
+    for (auto* parameter : processor->getParameters())
+        if (keepsItsValue (*parameter))
+            parameter->setValueNotifyingHost (parameter->getDefaultValue() < 0.5f ? 1.0f : 0.0f);
+
+    values = valuesOf (*processor);
     juce::MemoryBlock state;
-    processor.getStateInformation (state);
+    processor->getStateInformation (state);
     return state;
 }
 
-std::vector<float> parameterValuesOf (const juce::File& stateFile)
+ParameterValues parameterValuesOf (const juce::File& stateFile)
 {
     juce::MemoryBlock state;
     stateFile.loadFileAsData (state);
-    IXENLimiterAudioProcessor processor;
+    auto processor = std::make_unique<IXENLimiterAudioProcessor>();
 
     if (state.getSize() > 0)
-        processor.setStateInformation (state.getData(), (int) state.getSize());
+        processor->setStateInformation (state.getData(), (int) state.getSize());
 
-    std::vector<float> values;
-
-    for (auto* parameter : processor.getParameters())
-        values.push_back (parameter->getValue());
-
-    return values;
+    return valuesOf (*processor);
 }
 } // namespace
 
 TEST_F (StandaloneApp, KeepsStateMuteAndWindowPositionAcrossRuns)
 {
-    std::vector<float> edited;
+    ParameterValues edited;
     const auto state = makeEditedState (edited);
     ASSERT_TRUE (stateFolder.createDirectory());
     ASSERT_TRUE (stateFile ("plugin_state.bin").replaceWithData (state.getData(), state.getSize()) || state.isEmpty());
