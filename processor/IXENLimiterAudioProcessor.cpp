@@ -328,8 +328,14 @@ void IXENLimiterAudioProcessor::takeChainRequests()
     if (chainRequests.takeParameterRefresh())
         limiterChain.requestParameterRefresh();
 
+    if (chainRequests.takeLevelingAnalysisEnd())
+        resetShadowAnalysisState();
+
     if (chainRequests.takeWarmup())
+    {
         limiterChain.requestWarmup();
+        requestShadowWarmup();
+    }
 
     if (chainRequests.takeMaxFilterClear())
         limiterChain.requestMaxFilterClear();
@@ -531,9 +537,6 @@ void IXENLimiterAudioProcessor::processOneBlock (juce::AudioBuffer<float>& buffe
 
     inputMomentaryMeter.applyPendingReset();
     outputMomentaryMeter.applyPendingReset();
-
-    if (adaptiveLeveling.takeAnalysisResetRequest())
-        resetShadowAnalysisState();
 
     if (fullPreparationPending.load())
     {

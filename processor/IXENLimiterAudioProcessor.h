@@ -174,8 +174,9 @@ public:
     // The analysis reset of the leveling: audio thread, or while no block runs.
     void resetShadowAnalysisState() noexcept;
     // The same from any other thread: carried out at the start of the next block.
-    void requestShadowAnalysisReset() noexcept { adaptiveLeveling.requestAnalysisReset(); }
-    // Any thread: the shadows run the chain's warm-up too (unless a reset is running their callbacks).
+    void requestShadowAnalysisReset() noexcept { chainRequests.requestLevelingAnalysisEnd(); }
+    // The shadows run the chain's warm-up too (unless a reset is running their callbacks). The audio thread
+    // calls it when it takes a warm-up request; other threads raise ChainRequests::requestWarmup instead.
     void requestShadowWarmup() noexcept;
 
     void startAdaptiveEvalCaptureWorker() { captureWorker.start(); }
@@ -375,7 +376,8 @@ private:
     void emptyShadowParameterRings() noexcept;
 
     ShadowLifecycleCallbacks shadowLifecycleCallbacks;
-    AdaptiveInputLeveling adaptiveLeveling { adaptDriveDb, adaptAnalysisArmed, shadowLifecycleCallbacks, shadowCallbacksSuppressed };
+    AdaptiveInputLeveling adaptiveLeveling { adaptDriveDb, adaptAnalysisArmed, chainRequests.adaptReDeriveRequested,
+                                             shadowLifecycleCallbacks, shadowCallbacksSuppressed };
     AdaptiveEvalCaptureWorker captureWorker { adaptiveLeveling, updateManager.getLiveSnapshot() };
     const std::atomic<float>* inputLevelingParameter = nullptr;
 

@@ -33,10 +33,12 @@ void AdaptiveInputLeveling::LaneReadout::publish (const ShadowAnalysisResult& re
 }
 
 AdaptiveInputLeveling::AdaptiveInputLeveling (std::atomic<float>& appliedDriveDb, std::atomic<bool>& analysisArmed,
+                                              std::atomic<bool>& reDeriveRequested,
                                               const ShadowLifecycleCallbacks& callbacksToUse,
                                               const std::atomic<bool>& callbacksSuppressedFlag)
     : adaptDriveDb (appliedDriveDb),
       adaptAnalysisArmed (analysisArmed),
+      adaptReDeriveRequested (reDeriveRequested),
       callbacks (callbacksToUse),
       callbacksSuppressed (callbacksSuppressedFlag)
 {

@@ -26,8 +26,11 @@ class AdaptiveInputLeveling
 public:
     static constexpr int numLanes = 3;
 
+    // reDeriveRequested is the flag the parameter side raises for a changed derivation setting; the leveling
+    // clears it with every analysis reset and session start, and the capture worker takes it.
     AdaptiveInputLeveling (std::atomic<float>& appliedDriveDb, std::atomic<bool>& analysisArmed,
-                           const ShadowLifecycleCallbacks& callbacks, const std::atomic<bool>& callbacksSuppressed);
+                           std::atomic<bool>& reDeriveRequested, const ShadowLifecycleCallbacks& callbacks,
+                           const std::atomic<bool>& callbacksSuppressed);
 
     // Lanes A, B and C; B and C may be null. Set while no block runs.
     void setLanes (IxenLimiterShadowProcessor* laneA, IxenLimiterShadowProcessor* laneB, IxenLimiterShadowProcessor* laneC) noexcept;
@@ -44,10 +47,6 @@ public:
 
     // The analysis reset: ends any session, keeps the applied drive. Audio thread, or while no block runs.
     void resetAnalysis() noexcept;
-
-    // Any thread: the analysis reset is carried out at the start of the next block.
-    void requestAnalysisReset() noexcept { analysisResetRequested.store (true); }
-    bool takeAnalysisResetRequest() noexcept { return analysisResetRequested.exchange (false); }
 
     // Any thread: a changed derivation setting; the capture worker re-derives the decided drive.
     void requestReDerivation() noexcept { adaptReDeriveRequested.store (true); }
@@ -122,7 +121,7 @@ public:
     std::atomic<bool> laneBRaisedDrive { false };
     std::atomic<int> adaptTimelineSource { noSource };
     std::atomic<bool> captureResetRequested { false };
-    std::atomic<bool> adaptReDeriveRequested { false };
+    std::atomic<bool>& adaptReDeriveRequested;
     std::atomic<bool> adaptReDerivedReady { false };
     std::atomic<float> adaptReDerivedDriveDb { 0.0f };
 
@@ -158,5 +157,4 @@ private:
     juce::MidiBuffer emptyMidi;
     std::atomic<int> lanesRun { 0 };
     std::atomic<double> sampleRate { 0.0 };
-    std::atomic<bool> analysisResetRequested { false };
 };

@@ -71,10 +71,10 @@ protected:
     }
 
     std::atomic<float> appliedDrive { 0.0f };
-    std::atomic<bool> armed { false }, suppressed { false };
+    std::atomic<bool> armed { false }, reDeriveRequested { false }, suppressed { false };
     ShadowLifecycleCallbacks callbacks;
     std::unique_ptr<MultibandParameterSnapshot> record = std::make_unique<MultibandParameterSnapshot>();
-    AdaptiveInputLeveling leveling { appliedDrive, armed, callbacks, suppressed };
+    AdaptiveInputLeveling leveling { appliedDrive, armed, reDeriveRequested, callbacks, suppressed };
     std::array<AdaptiveEvalCaptureLanes, 3> lanes;
     AdaptiveEvalCaptureWorker worker { leveling, *record };
 };

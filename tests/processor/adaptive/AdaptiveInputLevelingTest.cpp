@@ -184,12 +184,12 @@ TEST_F (AdaptiveInputLevelingTest, AWeightChangeAfterTheDecisionIsReDerivedWithi
     const auto decidedDrive = leveling().adaptDriveDb.load();
 
     // Lane B's RMS pass alone: its replay with unchanged settings gives back exactly the drive lane B held.
+    // The parameter changes themselves ask for the re-derivation.
     set ("adaptWeightA1Momentary", 0.0f);
     set ("adaptWeightBRms", 2.0f);
     set ("adaptWeightBMomentary", 0.0f);
     set ("adaptWeightCRms", 0.0f);
     set ("adaptWeightCMomentary", 0.0f);
-    leveling().requestReDerivation();
 
     waitForTheCaptureWorker();
     processBlock();

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <thread>
 
 using namespace chaintest;
 
@@ -185,4 +186,97 @@ TEST (ShadowLifecycleCallbacks, OnceClearedNoEventReachesAShadow)
 
     for (int i = 0; i < IXENLimiterAudioProcessor::numShadowProcessors; ++i)
         EXPECT_FALSE (processor->getShadowProcessor (i)->getLimiterChain().isReady());
+}
+
+namespace
+{
+void setPlainValue (IXENLimiterAudioProcessor& processor, const juce::String& id, float plainValue)
+{
+    auto* parameter = processor.getParameterTree().getParameter (id);
+    ASSERT_NE (parameter, nullptr) << id;
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+}
+
+struct ParameterTraffic
+{
+    const char* name;
+    const char* parameterId;
+    float value;
+    int warmups, resets, analysisResets;
+};
+
+// Parameter changes reach the shadows through the processor's block start only, once per block however many
+// changes arrive between two blocks.
+class ShadowParameterTraffic : public ::testing::TestWithParam<ParameterTraffic> {};
+} // namespace
+
+TEST_P (ShadowParameterTraffic, AChangeReachesTheShadowsOnceAtTheNextBlock)
+{
+    const auto& c = GetParam();
+    auto processor = std::make_unique<IXENLimiterAudioProcessor>();
+    setPlainValue (*processor, "inputLevelingEnabled", 1.0f);
+    processor->setRateAndBufferSizeDetails (rate, block);
+    processor->prepareToPlay (rate, block);
+    CallbackLog log (*processor);
+    processBlocks (*processor, 2);
+    ASSERT_TRUE (processor->getAdaptiveLeveling().adaptAnalysisActive.load()) << "a session runs";
+    log.clear();
+
+    setPlainValue (*processor, c.parameterId, c.value);
+    setPlainValue (*processor, c.parameterId, c.value);
+    EXPECT_EQ (log.total(), 0) << "nothing acts on the parameter's thread";
+    EXPECT_TRUE (processor->getAdaptiveLeveling().adaptAnalysisActive.load());
+
+    processBlocks (*processor, 1);
+    EXPECT_EQ (log.count ("warmup"), c.warmups);
+    EXPECT_EQ (log.count ("reset"), c.resets);
+    EXPECT_EQ (log.count ("analysisReset"), c.analysisResets);
+    if (c.analysisResets > 0)
+    {
+        EXPECT_FALSE (processor->getAdaptiveLeveling().adaptAnalysisActive.load());
+    }
+
+    log.clear();
+    processBlocks (*processor, 2);
+    EXPECT_EQ (log.count ("warmup") + log.count ("reset") + log.count ("analysisReset"), 0) << "taken once";
+}
+
+INSTANTIATE_TEST_SUITE_P (Parameters, ShadowParameterTraffic, ::testing::Values (
+    ParameterTraffic { "leveling_off_ends_the_analysis", "inputLevelingEnabled", 0.0f, 0, 0, 1 },
+    ParameterTraffic { "output_leveling_on_warms_up", "outputLevelingEnabled", 1.0f, 1, 0, 0 },
+    ParameterTraffic { "safety_on_warms_up", "safety_enabled", 1.0f, 1, 0, 0 },
+    ParameterTraffic { "stage_two_type_warms_up_and_resets", "typeLimiter2Slot1", 2.0f, 1, 1, 0 },
+    ParameterTraffic { "a_weight_reaches_no_shadow", "adaptWeightBRms", 1.5f, 0, 0, 0 }),
+    [] (const auto& instance) { return std::string (instance.param.name); });
+
+TEST (ShadowLifecycleCallbacks, AnAnalysisResetFromAnotherThreadWaitsForTheNextBlock)
+{
+    auto processor = std::make_unique<IXENLimiterAudioProcessor>();
+    setPlainValue (*processor, "inputLevelingEnabled", 1.0f);
+    processor->setRateAndBufferSizeDetails (rate, block);
+    processor->prepareToPlay (rate, block);
+    CallbackLog log (*processor);
+    processBlocks (*processor, 2);
+    log.clear();
+
+    std::thread other ([&] { processor->requestShadowAnalysisReset(); });
+    other.join();
+    EXPECT_EQ (log.count ("analysisReset"), 0);
+    EXPECT_TRUE (processor->getChainRequests().levelingAnalysisEndRequested.load()) << "the one request path";
+
+    processBlocks (*processor, 1);
+    EXPECT_EQ (log.count ("analysisReset"), 1);
+}
+
+TEST (ShadowLifecycleCallbacks, ADerivationSettingRaisesTheFlagTheCaptureWorkerTakes)
+{
+    auto processor = makePreparedProcessor (rate, block);
+    processor->getCaptureWorker().stop();   // it would clear the flag while no drive is decided
+    auto& leveling = processor->getAdaptiveLeveling();
+    ASSERT_FALSE (leveling.adaptReDeriveRequested.load());
+
+    setPlainValue (*processor, "adaptTargetPercent", 0.8f);
+    EXPECT_TRUE (leveling.adaptReDeriveRequested.load());
+    EXPECT_TRUE (processor->getChainRequests().takeAdaptiveSettingsChanged());
+    EXPECT_FALSE (leveling.adaptReDeriveRequested.load()) << "one flag, not a copy";
 }
