@@ -275,14 +275,14 @@ void IXENLimiterAudioProcessor::prepareToPlay (double sampleRate, int samplesPer
         latencyReportPending.store (true);
     }
 
-    chainWorkPoller.start (20);
+    hostPrepared.store (true);
 }
 
 void IXENLimiterAudioProcessor::releaseResources()
 {
     const juce::ScopedLock lock (getCallbackLock());
+    hostPrepared.store (false);
     releaseResources (false, true);
-    chainWorkPoller.stop();
 }
 
 void IXENLimiterAudioProcessor::releaseResources (bool keepSafetyLimiterState, bool fullRelease)
@@ -445,27 +445,34 @@ void IXENLimiterAudioProcessor::runPendingChainWork()
         shadowPreparationPending = shadowPreparationPending || (shadow != nullptr && shadow->isPreparationPending());
 
     if (fullPreparationPending.load() || shadowPreparationPending)
-    {
-        const juce::ScopedLock lock (getCallbackLock());
-
-        if (fullPreparationPending.exchange (false))
-        {
-            const auto callbacksWereSuppressed = shadowCallbacksSuppressed.exchange (true);
-            prepareToPlay (getSampleRate(), getBlockSize());
-
-            MultibandParameterSnapshot record;
-            updateManager.getLiveSnapshot().copyTo (record);
-            limiterChain.updateAllParameters (record);
-            shadowCallbacksSuppressed.store (callbacksWereSuppressed);
-        }
-
-        // A shadow's own full reset leaves its new preparation to this thread as well.
-        for (auto& shadow : shadowProcessors)
-            if (shadow != nullptr)
-                shadow->runPendingPreparation();
-    }
+        runPendingPreparations();
 
     reportPendingLatency();
+}
+
+void IXENLimiterAudioProcessor::runPendingPreparations()
+{
+    const juce::ScopedLock lock (getCallbackLock());
+
+    // After the host's release a preparation left by a reset waits for the host's next prepareToPlay.
+    if (! hostPrepared.load())
+        return;
+
+    if (fullPreparationPending.exchange (false))
+    {
+        const auto callbacksWereSuppressed = shadowCallbacksSuppressed.exchange (true);
+        prepareToPlay (getSampleRate(), getBlockSize());
+
+        MultibandParameterSnapshot record;
+        updateManager.getLiveSnapshot().copyTo (record);
+        limiterChain.updateAllParameters (record);
+        shadowCallbacksSuppressed.store (callbacksWereSuppressed);
+    }
+
+    // A shadow's own full reset leaves its new preparation to this thread as well.
+    for (auto& shadow : shadowProcessors)
+        if (shadow != nullptr)
+            shadow->runPendingPreparation();
 }
 
 void IXENLimiterAudioProcessor::reportPendingLatency()

@@ -20,7 +20,6 @@
 #include "processor/chain/BypassLatencyRing.h"
 #include "processor/chain/ChainLoadStatistics.h"
 #include "processor/chain/LimiterChain.h"
-#include "processor/chain/MessageThreadPoller.h"
 #include "processor/loudness/LoudnessMeterModule.h"
 #include "processor/loudness/LoudnessReadout.h"
 #include "processor/loudness/MomentaryLoudnessMeter.h"
@@ -85,7 +84,8 @@ public:
     void requestLevelingRestart() noexcept { chainRequests.levelingRestartRequested.store (true); }
     void requestParameterRefresh() noexcept { chainRequests.requestParameterRefresh(); }
 
-    // Message thread: runs a preparation that a full reset left for it and reports a changed latency.
+    // Message thread: runs a preparation that a full reset left for it and reports a changed latency; the
+    // deferred-work check calls it.
     void runPendingChainWork();
     void reportPendingLatency();
 
@@ -309,6 +309,7 @@ private:
     void silenceDuringSelfTest (juce::AudioBuffer<float>& buffer) noexcept;
     void takeChainRequests();
     void bypassOneBlock (juce::AudioBuffer<float>& buffer) noexcept;
+    void runPendingPreparations();
     void takeResetRequest (int depth, bool keepSafetyLimiterState);
     void restartInputLeveling() noexcept;
     void passDelayedDry (juce::AudioBuffer<float>& buffer) noexcept;
@@ -328,6 +329,7 @@ private:
 
     std::atomic<bool> chainRebuildInProgress { false };
     std::atomic<bool> fullPreparationPending { false };
+    std::atomic<bool> hostPrepared { false };   // between the host's prepareToPlay and its releaseResources
     std::atomic<bool> shadowCallbacksSuppressed { false };
     std::atomic<bool> selfTestRunning { false };
     std::atomic<float> adaptDriveDb { 0.0f };
@@ -340,7 +342,6 @@ private:
     IXEN_LoudnessMomentary::MomentaryLoudnessMeter inputMomentaryMeter, outputMomentaryMeter;
     LoudnessReadout loudnessReadout;
 
-    MessageThreadPoller chainWorkPoller { [this] { runPendingChainWork(); } };
     ChainRequests chainRequests;
     ParameterSideEffects sideEffects { parameters, chainRequests, adaptAnalysisArmed };
     std::atomic<bool> forceResetReturnPending { false };
