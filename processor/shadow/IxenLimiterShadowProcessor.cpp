@@ -56,6 +56,12 @@ uint64_t chainFingerprintOf (const MultibandParameterSnapshot& r) noexcept
     add (r.maxFilterSlopeLimiter2Slot1);
     return seed;
 }
+
+// The fields whose change leaves the multiband lanes holding another family's or path's history.
+uint64_t bandFingerprintOf (const MultibandParameterSnapshot& r) noexcept
+{
+    return mix (mix (0, bitsOf (r.typeLimiter1Slot1)), bitsOf (r.tone));
+}
 } // namespace
 
 IxenLimiterShadowProcessor::IxenLimiterShadowProcessor()
@@ -329,6 +335,15 @@ void IxenLimiterShadowProcessor::processBlockInternal (juce::AudioBuffer<float>&
 void IxenLimiterShadowProcessor::takeParameters() noexcept
 {
     receivedSnapshot.copyTo (updateManager.getLiveSnapshot());
+
+    // Taken by the chain's next whole-record application while "tone" is on; a band field is also a chain
+    // field, so that application follows below.
+    const auto bandPrint = bandFingerprintOf (receivedSnapshot);
+    if (bandPrint != bandFingerprint)
+    {
+        bandFingerprint = bandPrint;
+        chain->requestMultibandLaneReset();
+    }
 
     const auto fingerprint = chainFingerprintOf (receivedSnapshot);
     if (fingerprint == chainFingerprint)

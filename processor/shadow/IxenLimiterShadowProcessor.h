@@ -101,6 +101,7 @@ public:
     AdaptiveEvalCaptureLanes& getCaptureLanes() noexcept { return analysis.getCaptureLanes(); }
     const ShadowAnalysis& getAnalysis() const noexcept { return analysis; }
     const LimiterChain& getLimiterChain() const noexcept { return *chain; }
+    LimiterChain& getLimiterChain() noexcept { return *chain; }
     const LaneLocalRmsMeter& getRmsMeter() const noexcept { return rmsMeter; }
     const MultibandParameterSnapshot& getReceivedSnapshot() const noexcept { return receivedSnapshot; }
     bool hasReceivedParameters() const noexcept { return snapshotReceived; }
@@ -131,6 +132,7 @@ private:
     MultibandParameterSnapshot receivedSnapshot;
     bool snapshotReceived = false;
     uint64_t chainFingerprint = ~uint64_t { 0 };   // all bits set, so the first intake always applies
+    uint64_t bandFingerprint = ~uint64_t { 0 };
     int parameterApplications = 0;
 
     std::unique_ptr<LimiterChain> chain = std::make_unique<LimiterChain> (DetectionMode::shadow);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -174,6 +175,36 @@ TEST_F (IxenLimiterShadowProcessorTest, ASettleEndsInTheSeventyFirstBlock)
 }
 
 //==============================================================================
+struct BandFieldCase
+{
+    const char* name;
+    std::function<void (MultibandParameterSnapshot&)> change;
+    bool clearsLanes;
+};
+
+class ShadowBandFingerprint : public ::testing::TestWithParam<BandFieldCase>, protected shadowtest::Harness {};
+
+// With "tone" off the lane reset waits for the path to come back, so whether a change asked for it stays visible.
+TEST_P (ShadowBandFingerprint, OnlyTheStageOneFamilyOrToneAsksForTheLanesToBeCleared)
+{
+    auto& multiband = shadow->getLimiterChain().getMultibandStage();
+    processBlocks (1);
+    ASSERT_TRUE (multiband.isLaneResetPending()) << "the first record after construction asks for it";
+    multiband.applyToneRequests (true);   // as the next application with "tone" on would
+    ASSERT_FALSE (multiband.isLaneResetPending());
+
+    GetParam().change (*record);
+    processBlocks (1);
+    EXPECT_EQ (multiband.isLaneResetPending(), GetParam().clearsLanes);
+}
+
+INSTANTIATE_TEST_SUITE_P (Fields, ShadowBandFingerprint, ::testing::Values (
+    BandFieldCase { "stage_one_family", [] (auto& r) { r.typeLimiter1Slot1 = 2; }, true },
+    BandFieldCase { "stage_two_family", [] (auto& r) { r.typeLimiter2Slot1 = 2; }, false },
+    BandFieldCase { "stage_one_lookahead", [] (auto& r) { r.lookaheadLimiter1Slot1 = 2.0f; }, false },
+    BandFieldCase { "attack", [] (auto& r) { r.attackLimiter1Slot1 = 1.5f; }, false }),
+    [] (const auto& instance) { return std::string (instance.param.name); });
+
 TEST_F (IxenLimiterShadowProcessorTest, OnlyAChangedChainFieldReappliesTheWholeRecord)
 {
     processBlocks (2);
