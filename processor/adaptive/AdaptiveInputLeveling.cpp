@@ -326,6 +326,21 @@ void AdaptiveInputLeveling::afterChainPass (const MultibandParameterSnapshot& re
 void AdaptiveInputLeveling::processLane (int index) noexcept
 {
     lanes[(size_t) index]->processBlock (laneInputs[(size_t) index], emptyMidi);
+    foldCompletedPass (index);
+}
+
+// Before anything this block decides resets the lane: its histories stay complete until then.
+void AdaptiveInputLeveling::foldCompletedPass (int index) noexcept
+{
+    const auto& lane = *lanes[(size_t) index];
+    const auto result = lane.getShadowAnalysisResult();
+    if (! result.completed || result.sessionId == 0 || result.sessionId == foldedSessionIds[(size_t) index])
+        return;
+
+    foldedSessionIds[(size_t) index] = result.sessionId;
+    if (index != laneA)
+        analysisSummary.foldInPass (lane.getAnalysis().getRmsHistory());
+    analysisSummary.foldInPass (lane.getAnalysis().getMomentaryHistory());
 }
 
 void AdaptiveInputLeveling::raise (float laneDriveDb) noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/adaptive/AdaptiveAnalysisSummary.h"
 #include "processor/adaptive/AdaptiveGainState.h"
 #include "processor/shadow/ShadowAnalysisResult.h"
 
@@ -125,6 +126,9 @@ public:
     std::atomic<bool> adaptReDerivedReady { false };
     std::atomic<float> adaptReDerivedDriveDb { 0.0f };
 
+    // Every completed pass of the lanes, folded in once each. Audio thread.
+    const AdaptiveAnalysisSummary& getAnalysisSummary() const noexcept { return analysisSummary; }
+
     // The processor's own evaluators: never evaluated, reset with the leveling; the timeline shows A's phase.
     AdaptiveGainState processorGainStateA, processorGainStateB;
 
@@ -147,12 +151,15 @@ private:
     void tryFinalDecision (const MultibandParameterSnapshot& record) noexcept;
     void publishReportedLane (const ShadowAnalysisResult& lane) noexcept;
     void processLane (int index) noexcept;
+    void foldCompletedPass (int index) noexcept;
 
     const ShadowLifecycleCallbacks& callbacks;
     const std::atomic<bool>& callbacksSuppressed;
     std::array<IxenLimiterShadowProcessor*, numLanes> lanes {};
     std::array<juce::AudioBuffer<float>, numLanes> laneInputs;
     std::array<bool, numLanes> laneRuns {};
+    std::array<uint64_t, numLanes> foldedSessionIds {};
+    AdaptiveAnalysisSummary analysisSummary;
     int preparedChannels = 0, preparedSamples = 0;
     juce::MidiBuffer emptyMidi;
     std::atomic<int> lanesRun { 0 };

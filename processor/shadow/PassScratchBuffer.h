@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The history of one evaluator over one analysis session: its drive and acceleration after each evaluation.

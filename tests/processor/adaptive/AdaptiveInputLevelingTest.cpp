@@ -167,6 +167,7 @@ TEST_F (AdaptiveInputLevelingTest, SlowModeRunsTheThreeLanesAndAppliesTheWeighte
     EXPECT_LE (l.adaptDriveDb.load(), 12.0f);
     EXPECT_EQ (l.adaptTimelineSource.load(), Leveling::weightedDecision);
     EXPECT_EQ (l.adaptDecidedSessionId.load(), l.passCSessionId.load());
+    EXPECT_EQ (l.getAnalysisSummary().getPassCount(), 5) << "A's momentary pass, B's and C's two passes, each once";
 
     // A decided analysis is not armed again and the lanes rest.
     trace.clear();
