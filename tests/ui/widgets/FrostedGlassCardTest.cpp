@@ -1,0 +1,242 @@
+#include "ui/constants/TemplateConstantsV2.h"
+#include "ui/widgets/DialogPillButtonLookAndFeel.h"
+#include "ui/widgets/FrostedGlassCard.h"
+#include "ui/widgets/StackBlur.h"
+#include "WidgetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+TEST (StackBlur, TablesStandInForDividingByTheSquaredStack)
+{
+    const std::pair<int, int> firstEntries[] = { { 512, 9 }, { 512, 11 }, { 456, 12 }, { 512, 13 } };
+
+    for (int r = 0; r < 4; ++r)
+    {
+        EXPECT_EQ (StackBlur::multiplier (r), firstEntries[r].first) << r;
+        EXPECT_EQ (StackBlur::shift (r), firstEntries[r].second) << r;
+    }
+
+    EXPECT_EQ (StackBlur::multiplier (254), 259);
+    EXPECT_EQ (StackBlur::multiplier (1000), StackBlur::multiplier (254));
+}
+
+TEST (StackBlur, FlatImageStaysFlatAndAnEdgeIsSoftened)
+{
+    juce::Image flat (juce::Image::ARGB, 20, 10, false);
+    flat.clear (flat.getBounds(), juce::Colour (0xFF406080));
+    StackBlur::apply (flat, 5);
+
+    for (int x = 0; x < 20; ++x)
+        EXPECT_EQ (flat.getPixelAt (x, 5), juce::Colour (0xFF406080)) << x;
+
+    juce::Image edge (juce::Image::ARGB, 40, 4, true);
+    edge.clear ({ 20, 0, 20, 4 }, juce::Colours::white);
+    StackBlur::apply (edge, 4);
+
+    EXPECT_EQ (edge.getPixelAt (0, 2).getAlpha(), 0);
+    EXPECT_EQ (edge.getPixelAt (39, 2).getAlpha(), 255);
+    EXPECT_GT (edge.getPixelAt (19, 2).getAlpha(), 60);
+    EXPECT_LT (edge.getPixelAt (20, 2).getAlpha(), 200);
+    EXPECT_LT (edge.getPixelAt (18, 2).getAlpha(), edge.getPixelAt (21, 2).getAlpha());
+}
+
+TEST (StackBlur, NullImageIsLeftAlone)
+{
+    juce::Image none;
+    StackBlur::apply (none, 5);
+    EXPECT_FALSE (none.isValid());
+}
+
+class FrostedGlassCardTest : public ::testing::Test
+{
+protected:
+    struct Backdrop : juce::Component
+    {
+        void paint (juce::Graphics& g) override
+        {
+            g.fillAll (juce::Colours::darkblue);
+            g.setColour (juce::Colours::orange);
+            g.fillRect (getLocalBounds().removeFromLeft (getWidth() / 2));
+        }
+    };
+
+    void SetUp() override { backdrop.setSize (400, 300); }
+
+    Backdrop backdrop;
+    FrostedGlassCard card;
+};
+
+TEST_F (FrostedGlassCardTest, CaptureRoundsTheScaledAreaHalfToEven)
+{
+    card.captureBackgroundForArea (&backdrop, { 10, 10, 2, 2 });
+    EXPECT_FALSE (card.hasCapturedBackground());
+
+    card.captureBackgroundForArea (&backdrop, { 10, 10, 3, 3 });
+    ASSERT_TRUE (card.hasCapturedBackground());
+    EXPECT_EQ (card.getBlurredBackground().getWidth(), 1);
+}
+
+TEST_F (FrostedGlassCardTest, BlurRadiusScalesWithTheSnapshot)
+{
+    EXPECT_EQ (card.scaledBlurRadius(), 5);
+    card.setBlurRadius (42);
+    EXPECT_EQ (card.scaledBlurRadius(), 10);
+    card.setBlurRadius (2);
+    EXPECT_EQ (card.scaledBlurRadius(), 1);
+}
+
+TEST_F (FrostedGlassCardTest, CaptureOutsideTheSourceKeepsThePreviousBackground)
+{
+    card.captureBackgroundForArea (&backdrop, { 0, 0, 200, 100 });
+    ASSERT_TRUE (card.hasCapturedBackground());
+    const auto before = card.getBlurredBackground();
+
+    card.captureBackgroundForArea (&backdrop, { 500, 500, 100, 100 });
+    card.captureBackgroundForArea (nullptr, { 0, 0, 100, 100 });
+    EXPECT_TRUE (card.hasCapturedBackground());
+    EXPECT_EQ (card.getBlurredBackground(), before);
+}
+
+TEST_F (FrostedGlassCardTest, ResizingDropsTheBackgroundUntilTheNextCapture)
+{
+    card.setBounds (0, 0, 200, 100);
+    card.captureBackgroundForArea (&backdrop, { 0, 0, 200, 100 });
+    ASSERT_TRUE (card.hasCapturedBackground());
+
+    card.setSize (210, 100);
+    EXPECT_FALSE (card.hasCapturedBackground());
+}
+
+TEST_F (FrostedGlassCardTest, HideTargetIsRestoredEvenWhenAlreadyTransparent)
+{
+    juce::Component owner;
+    card.setCaptureHideTarget (&owner);
+    owner.setAlpha (0.0f);
+    card.captureBackgroundForArea (&backdrop, { 0, 0, 100, 100 });
+    EXPECT_FLOAT_EQ (owner.getAlpha(), 0.0f);
+
+    owner.setAlpha (0.7f);
+    card.captureBackgroundForArea (&backdrop, { 0, 0, 100, 100 });
+    EXPECT_NEAR (owner.getAlpha(), 0.7f, 0.01f);
+}
+
+TEST_F (FrostedGlassCardTest, CompositeIsReusedUntilSizeOrPixelScaleChanges)
+{
+    card.setSize (100, 60);
+
+    const auto paintAt = [this] (float scale)
+    {
+        juce::Image image (juce::Image::ARGB, 300, 200, true);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        card.paint (g);
+    };
+
+    paintAt (2.0f);
+    paintAt (2.005f);
+    EXPECT_EQ (card.getCompositeRenderCount(), 1);
+    paintAt (2.02f);
+    EXPECT_EQ (card.getCompositeRenderCount(), 2);
+    paintAt (0.5f);
+    paintAt (1.0f);
+    EXPECT_EQ (card.getCompositeRenderCount(), 3);
+
+    card.setTint (juce::Colours::red);
+    paintAt (1.0f);
+    EXPECT_EQ (card.getCompositeRenderCount(), 4);
+}
+
+TEST_F (FrostedGlassCardTest, ZeroSizedCardPaintsNothing)
+{
+    struct Counting : FrostedGlassCard
+    {
+        void paintCardContent (juce::Graphics&) override { ++calls; }
+        int calls = 0;
+    } counting;
+
+    juce::Image image (juce::Image::ARGB, 10, 10, true);
+    juce::Graphics g (image);
+    counting.setSize (0, 40);
+    counting.paint (g);
+    EXPECT_EQ (counting.calls, 0);
+    EXPECT_EQ (counting.getCompositeRenderCount(), 0);
+}
+
+TEST_F (FrostedGlassCardTest, PanelFallbackFollowsTheTextColour)
+{
+    card.applyPanelStyle();
+    const auto saved = TemplateConstantsV2::Text::PRIMARY;
+
+    TemplateConstantsV2::Text::PRIMARY = juce::Colour (0xFFFFFFFF);
+    EXPECT_EQ (card.getFallbackColour(), TemplateConstantsV2::BlackAlpha::A85);
+    TemplateConstantsV2::Text::PRIMARY = juce::Colour (0xFF111827);
+    EXPECT_EQ (card.getFallbackColour(), TemplateConstantsV2::WhiteAlpha::A80);
+
+    TemplateConstantsV2::Text::PRIMARY = saved;
+}
+
+TEST (FrostedGlassNoise, TileIsSeededGreyAtAlphaForty)
+{
+    const auto tile = FrostedGlassCard::createNoiseTexture (64, 64);
+    juce::Random random (42);
+    const auto first = random.nextInt (256);
+    const auto second = random.nextInt (256);
+
+    const juce::Image::BitmapData data (tile, juce::Image::BitmapData::readOnly);
+    const auto* p0 = reinterpret_cast<const juce::PixelARGB*> (data.getPixelPointer (0, 0));
+    const auto* p1 = reinterpret_cast<const juce::PixelARGB*> (data.getPixelPointer (1, 0));
+    EXPECT_EQ (p0->getAlpha(), 40);
+    EXPECT_EQ (p0->getRed(), (first * 40 + 127) >> 8);
+    EXPECT_EQ (p1->getGreen(), (second * 40 + 127) >> 8);
+}
+
+struct PillContrastCase
+{
+    juce::uint32 fill;
+    bool lightText;
+};
+
+class DialogPillContrast : public ::testing::TestWithParam<PillContrastCase> {};
+
+TEST_P (DialogPillContrast, PicksTextAgainstThePillFill)
+{
+    const auto& c = GetParam();
+    const auto text = DialogPillButtonLookAndFeel::contrastTextColour (juce::Colour (c.fill));
+    EXPECT_EQ (text, c.lightText ? juce::Colour (0xFFFFFFFF) : juce::Colour (0xFF060010));
+}
+
+INSTANTIATE_TEST_SUITE_P (Fills, DialogPillContrast, ::testing::Values (
+    PillContrastCase { 0xFF0C0213, true },
+    PillContrastCase { 0xFFFFFFFF, false },
+    PillContrastCase { 0x20FFFFFF, false },
+    PillContrastCase { 0xFF808080, true },
+    PillContrastCase { 0xFFA0A0A0, false }));
+
+TEST (DialogPillButton, NarrowButtonsShowNoTextDisabledOnesFadeIt)
+{
+    DialogPillButtonLookAndFeel lookAndFeel;
+    juce::TextButton button ("OK");
+    button.setLookAndFeel (&lookAndFeel);
+
+    const auto textPixels = [&button]
+    {
+        const auto image = widgets_test::render (button);
+        int bright = 0;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (const auto c = image.getPixelAt (x, y); std::min ({ c.getRed(), c.getGreen(), c.getBlue() }) > 200 && c.getAlpha() > 200)
+                    ++bright;
+
+        return bright;
+    };
+
+    button.setSize (40, 24);
+    EXPECT_EQ (textPixels(), 0);
+    button.setSize (120, 24);
+    EXPECT_GT (textPixels(), 0);
+    button.setEnabled (false);
+    EXPECT_EQ (textPixels(), 0);
+
+    button.setLookAndFeel (nullptr);
+}

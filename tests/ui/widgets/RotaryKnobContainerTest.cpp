@@ -1,0 +1,194 @@
+#include "ui/constants/TemplateConstantsV2.h"
+#include "ui/widgets/RotaryKnobContainer.h"
+#include "WidgetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+struct FormatCase
+{
+    double value;
+    int decimals;
+    const char* shown;
+};
+
+class RotaryKnobFormat : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P (RotaryKnobFormat, ShowsExactlyTheDecimalsOrAWholeNumberRoundedAwayFromZero)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ (RotaryKnobContainer::formatValue (c.value, c.decimals), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P (Values, RotaryKnobFormat, ::testing::Values (
+    FormatCase { 2.5, 0, "3" },
+    FormatCase { -2.5, 0, "-3" },
+    FormatCase { 0.49, 0, "0" },
+    FormatCase { 0.5, 2, "0.50" },
+    FormatCase { 0.5, 1, "0.5" },
+    FormatCase { -12.345, 2, "-12.35" },
+    FormatCase { 4000.0, 3, "4000.000" }));
+
+struct ParseCase
+{
+    const char* typed;
+    bool valid;
+    double value;
+};
+
+class RotaryKnobParse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P (RotaryKnobParse, ReadsTheLeadingNumberOnly)
+{
+    const auto& c = GetParam();
+    const auto parsed = RotaryKnobContainer::parseLeadingNumber (c.typed);
+    ASSERT_EQ (parsed.has_value(), c.valid) << c.typed;
+
+    if (c.valid)
+        EXPECT_DOUBLE_EQ (*parsed, c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P (Texts, RotaryKnobParse, ::testing::Values (
+    ParseCase { "3.5 dB", true, 3.5 },
+    ParseCase { "1e3", true, 1000.0 },
+    ParseCase { "  -2", true, -2.0 },
+    ParseCase { ".5", true, 0.5 },
+    ParseCase { "+7ms", true, 7.0 },
+    ParseCase { "", false, 0.0 },
+    ParseCase { "abc", false, 0.0 },
+    ParseCase { "-", false, 0.0 },
+    ParseCase { ".", false, 0.0 },
+    ParseCase { "dB 3", false, 0.0 }));
+
+class RotaryKnobEntry : public ::testing::Test
+{
+protected:
+    RotaryKnobContainer knob { "Threshold" };
+};
+
+TEST_F (RotaryKnobEntry, ANewKnobShowsTheMiddleValue)
+{
+    EXPECT_EQ (knob.getValueLabel().getText(), "0.5");
+    EXPECT_EQ (knob.getTitleLabel().getText(), "THRESHOLD");
+}
+
+TEST_F (RotaryKnobEntry, TypedNumberWithUnitSetsTheValueInTheKnobsFormat)
+{
+    knob.setRange (0.0, 10.0, 0.1);
+    knob.setValue (7.0);
+    knob.commitTypedValue ("3.5 dB");
+    EXPECT_DOUBLE_EQ (knob.getSlider().getValue(), 3.5);
+    EXPECT_EQ (knob.getValueLabel().getText(), "3.5");
+}
+
+TEST_F (RotaryKnobEntry, TextWithoutANumberOnlyRestoresTheDisplay)
+{
+    knob.setRange (0.0, 10.0, 0.1);
+    knob.setValue (7.0);
+    knob.commitTypedValue ("loud");
+    EXPECT_DOUBLE_EQ (knob.getSlider().getValue(), 7.0);
+    EXPECT_EQ (knob.getValueLabel().getText(), "7.0");
+}
+
+TEST_F (RotaryKnobEntry, OutOfRangeOrNonFiniteEntriesChangeNothing)
+{
+    knob.setRange (20.0, 20000.0, 1.0);
+    knob.setDecimalPlaces (0);
+    knob.setValue (4000.0);
+
+    for (const auto* typed : { "25000", "19", "1e400", "letters" })
+    {
+        knob.commitTypedValue (typed);
+        EXPECT_DOUBLE_EQ (knob.getSlider().getValue(), 4000.0) << typed;
+        EXPECT_EQ (knob.getValueLabel().getText(), "4000") << typed;
+    }
+
+    knob.commitTypedValue ("1e3");
+    EXPECT_DOUBLE_EQ (knob.getSlider().getValue(), 1000.0);
+    EXPECT_EQ (knob.getValueLabel().getText(), "1000");
+}
+
+TEST_F (RotaryKnobEntry, EditingThroughTheLabelCommitsOnTextChange)
+{
+    knob.setRange (0.0, 10.0, 0.1);
+    auto& label = const_cast<juce::Label&> (knob.getValueLabel());
+    label.setText ("2.5", juce::sendNotificationSync);
+    EXPECT_DOUBLE_EQ (knob.getSlider().getValue(), 2.5);
+}
+
+struct KnobLayoutCase
+{
+    const char* name;
+    int width, height, dialHeight, labelHeight;
+    juce::Rectangle<int> dial, value, title;
+};
+
+class RotaryKnobLayout : public ::testing::TestWithParam<KnobLayoutCase> {};
+
+TEST_P (RotaryKnobLayout, PlacesDialValueAndTitle)
+{
+    const auto& c = GetParam();
+    RotaryKnobContainer knob ("Mix");
+    knob.dialHeight = c.dialHeight;
+    knob.labelHeight = c.labelHeight;
+    knob.setSize (c.width, c.height);
+
+    EXPECT_EQ (knob.getSlider().getBounds(), c.dial);
+    EXPECT_EQ (knob.getValueLabel().getBounds(), c.value);
+    EXPECT_EQ (knob.getTitleLabel().getBounds(), c.title);
+}
+
+INSTANTIATE_TEST_SUITE_P (Sizes, RotaryKnobLayout, ::testing::Values (
+    KnobLayoutCase { "defaults", 100, 125, 100, 20, { 0, 0, 100, 100 }, { 25, 40, 50, 20 }, { 0, 105, 100, 20 } },
+    KnobLayoutCase { "inner_column", 70, 100, 70, 25, { 0, 0, 70, 70 }, { 10, 25, 50, 20 }, { 0, 75, 70, 25 } },
+    KnobLayoutCase { "no_room_for_title", 100, 60, 100, 20, { 0, 0, 100, 60 }, { 25, 20, 50, 20 }, { 0, 60, 100, 0 } }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (RotaryKnobTitle, TwoLineTitleGrowsItsBoxAndRelayoutIsStable)
+{
+    RotaryKnobContainer knob ("Global threshold");
+    knob.dialHeight = 70;
+    knob.labelHeight = 25;
+    knob.setSize (70, 100);
+
+    const auto text = knob.getTitleLabel().getText();
+    const auto bounds = knob.getTitleLabel().getBounds();
+    ASSERT_EQ (text, "GLOBAL\nTHRESHOLD");
+
+    const auto size = knob.getTitleLabel().getFont().getHeight();
+    EXPECT_EQ (bounds.getHeight(), std::max (25, (int) std::floor (2.2f * size)));
+
+    knob.setSize (200, 100);
+    knob.setSize (70, 100);
+    EXPECT_EQ (knob.getTitleLabel().getText(), text);
+    EXPECT_EQ (knob.getTitleLabel().getBounds(), bounds);
+}
+
+TEST (RotaryKnobTitle, ScaledKnobStartsFromScaledHeights)
+{
+    RotaryKnobContainer knob ("Carrier freq", 0.8f);
+    EXPECT_EQ (knob.dialHeight, 80);
+    EXPECT_EQ (knob.labelHeight, 16);
+    EXPECT_NEAR (knob.getValueLabel().getFont().getHeight(), 18.0f * std::pow (0.8f, 0.8f), 0.01f);
+}
+
+TEST (RotaryKnobDrawing, MiddleValuePutsTheMarkerAtTwelveOclockAndDisabledShowsTrackOnly)
+{
+    RotaryKnobContainer knob ("Drive");
+    knob.setSize (100, 125);
+    auto& slider = knob.getSlider();
+
+    const auto image = widgets_test::render (slider);
+    // Radius 43.4 around (50, 50): the marker sits at (50, 6.6), in the value arc's end.
+    EXPECT_EQ (image.getPixelAt (50, 7).withAlpha ((juce::uint8) 0xFF), TemplateConstantsV2::RotaryKnob::TICK_MARKER.withAlpha ((juce::uint8) 0xFF));
+    EXPECT_TRUE (image.getPixelAt (50, 50).isTransparent());
+
+    // The value arc covers the lower-left start of the track; the upper-right half shows the faint track.
+    const auto arcPixel = image.getPixelAt (15, 75);
+    const auto trackPixel = image.getPixelAt (85, 75);
+    EXPECT_GT (arcPixel.getAlpha(), trackPixel.getAlpha());
+
+    slider.setEnabled (false);
+    const auto disabled = widgets_test::render (slider);
+    EXPECT_EQ (disabled.getPixelAt (15, 75), disabled.getPixelAt (85, 75));
+    EXPECT_NE (disabled.getPixelAt (50, 7).withAlpha ((juce::uint8) 0xFF), TemplateConstantsV2::RotaryKnob::TICK_MARKER.withAlpha ((juce::uint8) 0xFF));
+}

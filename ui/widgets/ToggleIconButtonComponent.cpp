@@ -1,0 +1,322 @@
+#include "ui/widgets/ToggleIconButtonComponent.h"
+
+#include "ui/constants/TemplateConstantsV2.h"
+#include "ui/widgets/SvgIcon.h"
+#include "ui/widgets/WidgetIcons.h"
+
+namespace TC = TemplateConstantsV2;
+
+namespace
+{
+juce::ColourGradient diagonal (juce::Colour first, juce::Colour second, float w, float h)
+{
+    return { first, 0.0f, 0.0f, second, w, h, false };
+}
+
+juce::Colour scaledAlpha (juce::Colour c, float factor)
+{
+    return c.withAlpha ((juce::uint8) std::min (255, juce::roundToInt ((float) c.getAlpha() * factor)));
+}
+} // namespace
+
+ToggleIconButtonComponent::ToggleIconButtonComponent()
+    : juce::Button ("PowerToggle")
+{
+    setClickingTogglesState (true);
+    setBufferedToImage (true);
+    setIconFromSvg (WidgetIcons::makeSvg (WidgetIcons::powerPath));
+}
+
+ToggleIconButtonComponent::~ToggleIconButtonComponent()
+{
+    stopTimer();
+}
+
+void ToggleIconButtonComponent::setIconFromSvg (const juce::String& svgText)
+{
+    if (svgText == iconText)
+        return;
+
+    iconText = svgText;
+
+    if (iconText.isEmpty())
+        return;
+
+    icon = Theme::SvgIcon::createTintedDrawableFromSvg (iconText, TC::Button::ICON_COLOR);
+
+    if (icon != nullptr)
+        repaint();
+}
+
+void ToggleIconButtonComponent::setDesignStyle (DesignStyle style) { designStyle = style; repaint(); }
+void ToggleIconButtonComponent::setIconInset (float inset) { iconInset = inset; repaint(); }
+
+void ToggleIconButtonComponent::setRippleEnabled (bool enabled)
+{
+    if (enabled == rippleEnabled)
+        return;
+
+    rippleEnabled = enabled;
+    ripplePhase = 0.0f;
+
+    if (rippleEnabled)
+    {
+        startTimer (16);
+    }
+    else
+    {
+        stopTimer();
+        repaint();
+    }
+}
+
+void ToggleIconButtonComponent::timerCallback()
+{
+    if (ripplePause > 0)
+    {
+        --ripplePause;
+        return;
+    }
+
+    ripplePhase += 0.0167f;
+
+    if (ripplePhase >= 1.0f)
+    {
+        ripplePhase = 0.0f;
+        ripplePause = 30;
+    }
+
+    repaint();
+}
+
+void ToggleIconButtonComponent::refreshThemeColours()
+{
+    if (iconText.isNotEmpty())
+    {
+        icon = Theme::SvgIcon::createTintedDrawableFromSvg (iconText, TC::Button::ICON_COLOR);
+
+        if (icon != nullptr)
+            repaint();
+    }
+
+    repaint();
+}
+
+float ToggleIconButtonComponent::rippleAlpha (float phase) noexcept
+{
+    if (phase < 0.25f)
+        return 0.85f;
+
+    return (1.0f - (phase - 0.25f) / 0.75f) * 0.85f;
+}
+
+void ToggleIconButtonComponent::drawIcon (juce::Graphics& g, juce::Colour colour) const
+{
+    if (icon == nullptr)
+        return;
+
+    const auto box = getLocalBounds().toFloat().reduced (iconInset);
+
+    if (box.getWidth() <= 0.0f || box.getHeight() <= 0.0f || (float) getWidth() - 2.0f * iconInset <= 0.0f
+        || (float) getHeight() - 2.0f * iconInset <= 0.0f)
+        return;
+
+    if (auto copy = Theme::SvgIcon::createRetintedCopy (icon.get(), colour))
+        copy->drawWithin (g, box, juce::RectanglePlacement::centred, 1.0f);
+}
+
+void ToggleIconButtonComponent::drawRipple (juce::Graphics& g) const
+{
+    const auto w = (float) getWidth(), h = (float) getHeight();
+    const auto r = (w / 2.0f - 1.4f) * ripplePhase;
+
+    if (r <= 0.0f)
+        return;
+
+    const auto cx = w / 2.0f, cy = h / 2.0f;
+    const auto alpha = rippleAlpha (ripplePhase);
+    g.setGradientFill ({ TC::Button::PINK_GRADIENT_1.withAlpha (alpha), cx - r, cy - r,
+                         TC::Button::PINK_GRADIENT_2.withAlpha (alpha), cx + r, cy + r, false });
+    g.fillEllipse (cx - r, cy - r, 2.0f * r, 2.0f * r);
+}
+
+void ToggleIconButtonComponent::paintButton (juce::Graphics& g, bool hovered, bool down)
+{
+    const auto w = (float) getWidth(), h = (float) getHeight();
+    const juce::Rectangle<float> b (0.0f, 0.0f, w, h);
+    const juce::Rectangle<float> a (0.7f, 0.7f, std::max (w - 1.4f, 0.0f), std::max (h - 1.4f, 0.0f));
+    const auto on = getToggleState();
+    const auto c = TC::Button::ICON_COLOR;
+
+    const auto overlays = [&] (float hoverFactor)
+    {
+        if (down)
+        {
+            g.setColour (TC::Button::PRESSED_OVERLAY);
+            g.fillEllipse (b);
+        }
+        else if (hovered)
+        {
+            g.setColour (scaledAlpha (TC::Button::HOVER_OVERLAY, hoverFactor));
+            g.fillEllipse (b);
+        }
+    };
+
+    const auto style = (designStyle >= Glass && designStyle <= Bare) ? designStyle : Standard;
+
+    switch (style)
+    {
+        case Glass:
+        {
+            juce::ColourGradient glass (TC::Graph::PLOT_BACKGROUND.withAlpha ((juce::uint8) 0xF0), a.getCentreX(), 0.7f,
+                                        TC::Graph::PLOT_BACKGROUND.withAlpha ((juce::uint8) 0x94), a.getCentreX(), 0.7f + a.getHeight(), false);
+            glass.addColour (0.4, TC::Graph::VECTORSCOPE_POINT.withAlpha ((juce::uint8) 0x1F));
+            glass.addColour (1.0, TC::Graph::PLOT_BACKGROUND.withAlpha ((juce::uint8) 0xBD));
+            g.setGradientFill (glass);
+            g.fillEllipse (a);
+
+            if (on)
+            {
+                g.setGradientFill (diagonal (TC::Button::PINK_GRADIENT_1, TC::Button::PINK_GRADIENT_2, w, h));
+                g.fillEllipse (a);
+                g.setGradientFill (diagonal (TC::Button::BORDER_ACTIVE_1, TC::Button::BORDER_ACTIVE_2, w, h));
+                g.drawEllipse (a, 1.4f);
+            }
+            else
+            {
+                if (hovered)
+                {
+                    g.setGradientFill (diagonal (TC::CorePalette::ACCENT_PINK.withAlpha ((juce::uint8) 0x29),
+                                                 TC::CorePalette::ACCENT_PURPLE.withAlpha ((juce::uint8) 0x1F), w, h));
+                    g.fillEllipse (a);
+                }
+
+                g.setGradientFill (diagonal (TC::Graph::VECTORSCOPE_GRID.withAlpha ((juce::uint8) 0xC2),
+                                             TC::CorePalette::ACCENT_PINK.withAlpha ((juce::uint8) (hovered ? 0x85 : 0x4C)), w, h));
+                g.drawEllipse (a, 1.4f);
+                g.setColour (TC::Graph::VECTORSCOPE_GRID.withAlpha ((juce::uint8) 0x38));
+                g.drawEllipse ({ 2.7f, 2.7f, std::max (w - 5.4f, 0.0f), std::max (h - 5.4f, 0.0f) }, 0.7f);
+            }
+
+            drawIcon (g, on ? c : c.withAlpha ((juce::uint8) (hovered ? 0xD1 : 0x94)));
+
+            if (rippleEnabled && ! on)
+                drawRipple (g);
+
+            overlays (0.55f);
+            break;
+        }
+
+        case Card:
+        {
+            g.setGradientFill ({ TC::RoundedPanel::BG_GRADIENT_1, 0.7f, 0.7f, TC::RoundedPanel::BG_GRADIENT_2, w - 0.7f, h - 0.7f, false });
+            g.fillRoundedRectangle (a, 15.0f);
+
+            juce::ColourGradient border (TC::RoundedPanel::BORDER_GRADIENT_1, 0.7f, 0.7f, TC::RoundedPanel::BORDER_GRADIENT_4, w - 0.7f, h - 0.7f, false);
+            border.addColour (0.08, TC::RoundedPanel::BORDER_GRADIENT_2);
+            border.addColour (0.87, TC::RoundedPanel::BORDER_GRADIENT_3);
+            g.setGradientFill (border);
+            g.drawRoundedRectangle (a, 15.0f, 1.4f);
+
+            drawIcon (g, c);
+
+            if (down || hovered)
+            {
+                g.setColour (down ? TC::Button::PRESSED_OVERLAY : TC::Button::HOVER_OVERLAY);
+                g.fillRoundedRectangle (b, 15.0f);
+            }
+
+            break;
+        }
+
+        case WhiteCircle:
+        {
+            g.setColour (TC::Text::PRIMARY.withAlpha ((juce::uint8) 0x59));
+            g.drawEllipse (a, 1.4f);
+            drawIcon (g, c);
+
+            if (down || hovered)
+            {
+                g.setColour (TC::Text::PRIMARY.withAlpha ((juce::uint8) (down ? 0x26 : 0x14)));
+                g.fillEllipse (b);
+            }
+
+            break;
+        }
+
+        case Accent:
+        {
+            g.setColour (TC::Button::DARK_FILL);
+            g.fillEllipse (a);
+            g.setGradientFill (diagonal (TC::Button::PINK_GRADIENT_1, TC::Button::PINK_GRADIENT_2, w, h));
+            g.fillEllipse (a);
+
+            if (on)
+            {
+                g.setColour (TC::Text::PRIMARY);
+                g.drawEllipse (a, 2.5f);
+            }
+            else
+            {
+                g.setGradientFill (diagonal (TC::Button::BORDER_ACTIVE_1, TC::Button::BORDER_ACTIVE_2, w, h));
+                g.drawEllipse (a, 1.4f);
+            }
+
+            drawIcon (g, c);
+            overlays (1.0f);
+            break;
+        }
+
+        case Dark:
+        {
+            g.setColour (TC::Button::DARK_FILL);
+            g.fillEllipse (a);
+            g.setGradientFill (diagonal (TC::Button::BORDER_NORMAL_1, TC::Button::BORDER_NORMAL_2, w, h));
+            g.drawEllipse (a, 1.4f);
+            drawIcon (g, c);
+            overlays (1.0f);
+            break;
+        }
+
+        case Bare:
+        {
+            if (down || hovered)
+            {
+                g.setColour (down ? scaledAlpha (TC::Button::PRESSED_OVERLAY, 0.6f) : scaledAlpha (TC::Button::HOVER_OVERLAY, 0.45f));
+                g.fillRoundedRectangle (b, 15.0f);
+            }
+
+            drawIcon (g, c);
+            break;
+        }
+
+        case Standard:
+        default:
+        {
+            g.setColour (TC::Button::DARK_FILL);
+            g.fillEllipse (a);
+
+            if (on)
+            {
+                g.setGradientFill (diagonal (TC::Button::PINK_GRADIENT_1, TC::Button::PINK_GRADIENT_2, w, h));
+                g.fillEllipse (a);
+            }
+            else if (hovered)
+            {
+                g.setGradientFill (diagonal (TC::Button::NESTED_HOVER_FILL_1, TC::Button::NESTED_HOVER_FILL_2, w, h));
+                g.fillEllipse (a);
+            }
+
+            g.setGradientFill (on ? diagonal (TC::Button::BORDER_ACTIVE_1, TC::Button::BORDER_ACTIVE_2, w, h)
+                                  : diagonal (TC::Button::BORDER_NORMAL_1, TC::Button::BORDER_NORMAL_2, w, h));
+            g.drawEllipse (a, 1.4f);
+            drawIcon (g, c);
+
+            if (rippleEnabled && ! on)
+                drawRipple (g);
+
+            overlays (1.0f);
+            break;
+        }
+    }
+}

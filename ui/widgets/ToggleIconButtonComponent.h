@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ui/theme/ThemeRefreshable.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+// The icon button of the whole interface: one tinted SVG icon on one of seven drawn backgrounds, with hover
+// and press overlays and, on request, a pulsing ripple. A click flips its toggle state unless the owner
+// makes it momentary.
+class ToggleIconButtonComponent : public juce::Button,
+                                  public Theme::ThemeRefreshable,
+                                  private juce::Timer
+{
+public:
+    enum DesignStyle : int
+    {
+        Standard = 0,
+        Glass = 1,
+        Card = 2,
+        WhiteCircle = 3,
+        Accent = 4,
+        Dark = 5,
+        Bare = 6
+    };
+
+    ToggleIconButtonComponent();
+    ~ToggleIconButtonComponent() override;
+
+    void setIconFromSvg (const juce::String& svgText);
+    void setDesignStyle (DesignStyle style);
+    void setIconInset (float inset);
+    void setRippleEnabled (bool enabled);
+
+    DesignStyle getDesignStyle() const noexcept { return designStyle; }
+    bool hasIcon() const noexcept { return icon != nullptr; }
+    const juce::Drawable* getIcon() const noexcept { return icon.get(); }
+    bool isRippleEnabled() const noexcept { return rippleEnabled; }
+    float getRipplePhase() const noexcept { return ripplePhase; }
+    int getRipplePause() const noexcept { return ripplePause; }
+
+    // The ripple's opacity at a phase: full for the first quarter, then fading to nothing.
+    static float rippleAlpha (float phase) noexcept;
+
+    void refreshThemeColours() override;
+
+    void rippleTick() { timerCallback(); }
+
+protected:
+    void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
+private:
+    void timerCallback() override;
+    void drawIcon (juce::Graphics&, juce::Colour colour) const;
+    void drawRipple (juce::Graphics&) const;
+
+    DesignStyle designStyle = Standard;
+    std::unique_ptr<juce::Drawable> icon;
+    juce::String iconText;
+    float iconInset = 5.0f;
+    bool rippleEnabled = false;
+    float ripplePhase = 0.0f;
+    int ripplePause = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToggleIconButtonComponent)
+};
