@@ -1,6 +1,9 @@
 #include "processor/IXENLimiterAudioProcessor.h"
 
 #include "account/TaskManager.h"
+#include "ui/editor/MasterEditor.h"
+#include "ui/meters/MeterContainerWithSliders.h"
+#include "ui/meters/MeterRowWithSliders.h"
 
 namespace
 {
@@ -175,7 +178,7 @@ bool IXENLimiterAudioProcessor::isBusesLayoutSupported (const BusesLayout& layou
 //==============================================================================
 juce::AudioProcessorEditor* IXENLimiterAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new MasterEditor (*this);
 }
 
 bool IXENLimiterAudioProcessor::hasEditor() const { return true; }
@@ -267,6 +270,7 @@ void IXENLimiterAudioProcessor::releaseResources (bool keepSafetyLimiterState, b
         // Loudness meters: the full meters are released (their workers stop) and the momentary meters reset
         // here, once they exist.
         adaptDriveDb.store (0.0f);
+        resetUIMeteringState();
     }
 }
 
@@ -321,7 +325,7 @@ void IXENLimiterAudioProcessor::restartInputLeveling() noexcept
     // Adaptive input leveling: its evaluators, the shadow analysis and the input-leveling gain processor
     // return to their start here, once they exist.
     adaptDriveDb.store (0.0f);
-    resetLoudnessReadout();
+    resetAllLoudnessMeters();
 }
 
 void IXENLimiterAudioProcessor::runPendingChainWork()
@@ -544,11 +548,36 @@ void IXENLimiterAudioProcessor::meterOutputLoudness (const juce::AudioBuffer<flo
     // meters fill the momentary fields and the rest reads -100 (range 0).
 }
 
-void IXENLimiterAudioProcessor::resetLoudnessReadout() noexcept
+void IXENLimiterAudioProcessor::resetAllLoudnessMeters() noexcept
 {
     for (size_t side = 0; side < 2; ++side)
         for (size_t field = 0; field < 6; ++field)
             loudnessReadout[side * 6 + field].store (field == 3 ? 0.0f : -100.0f, std::memory_order_relaxed);
+}
+
+// The meter panels are read only on the message thread, where they are also created and destroyed, so
+// the pointers are taken there and never raced.
+void IXENLimiterAudioProcessor::resetUIMeteringState()
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (messageManager == nullptr || messageManager->hasStopMessageBeenSent())
+        return;
+
+    juce::MessageManager::callAsync ([this, alive = aliveFlag]
+    {
+        if (! alive->load())
+            return;
+
+        juce::Component::SafePointer<MeterContainerWithSliders> column (editorMeterColumn);
+        juce::Component::SafePointer<MeterRowWithSliders> row (editorMeterRow);
+
+        if (column != nullptr && column->getParentComponent() != nullptr)
+            column->resetMeterValues();
+
+        if (row != nullptr && row->getParentComponent() != nullptr)
+            row->resetMeterValues();
+    });
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

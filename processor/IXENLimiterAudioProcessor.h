@@ -18,6 +18,9 @@
 #include <atomic>
 #include <memory>
 
+class MeterContainerWithSliders;
+class MeterRowWithSliders;
+
 // The hub of the system: one per plug-in instance or standalone window. Every panel, window and
 // service receives it by reference together with its parameter tree.
 class IXENLimiterAudioProcessor : public juce::AudioProcessor,
@@ -85,6 +88,20 @@ public:
 
     // Input, then output: momentary, short-term, integrated, loudness range, true peak left and right.
     float getLoudnessReading (int index) const noexcept { return loudnessReadout[(size_t) index].load (std::memory_order_relaxed); }
+
+    // Any thread: the meters return to their start; the audio thread and the meter workers act on it
+    // before their next block.
+    void resetAllLoudnessMeters() noexcept;
+
+    float getAdaptiveDriveDb() const noexcept { return adaptDriveDb.load (std::memory_order_relaxed); }
+
+    // The editor's meter column and row, set and cleared by the panels themselves. Message thread only:
+    // any other thread reaches them only through resetUIMeteringState.
+    MeterContainerWithSliders* editorMeterColumn = nullptr;
+    MeterRowWithSliders* editorMeterRow = nullptr;
+
+    // Any thread: posts the return of the editor's meters to their start values to the message thread.
+    void resetUIMeteringState();
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
@@ -196,7 +213,6 @@ private:
     void reportLatency (int latency);
     void meterInputLoudness (const juce::AudioBuffer<float>& dry, const MultibandParameterSnapshot& record) noexcept;
     void meterOutputLoudness (const juce::AudioBuffer<float>& processed, const MultibandParameterSnapshot& record) noexcept;
-    void resetLoudnessReadout() noexcept;
 
     LimiterChain limiterChain;
     BypassLatencyRing bypassRing;
