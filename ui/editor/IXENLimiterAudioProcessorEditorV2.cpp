@@ -65,6 +65,11 @@ IXENLimiterAudioProcessorEditorV2::IXENLimiterAudioProcessorEditorV2 (IXENLimite
 
     setLookAndFeel (&lookAndFeel);
     updateMeterVisibility();
+    meterContainer->setRowToggleCallback ([safeThis = SafeEditor (this)]
+    {
+        if (safeThis != nullptr)
+            safeThis->toggleDriveRowLayout();
+    });
 
     if (auto* tooltips = state.getParameter ("tooltip_enabled"))
     {

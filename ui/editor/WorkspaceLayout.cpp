@@ -55,7 +55,7 @@ WorkspaceLayout::Result WorkspaceLayout::compute (const Input& in)
         const auto inner = r.getHeight() - top;
         const auto navHeight = inner - std::min (inner, 4);
         out.navigation = { { left, r.getY() + top, std::min (s - left - std::min (s - left, 6), nw), navHeight }, nw > 0 };
-        r.setX (r.getX() + s);
+        r.removeFromLeft (s);
     }
 
     // Content area: 4 px margins at the top, the bottom and the right.
