@@ -1,6 +1,9 @@
 #include "processor/IXENLimiterAudioProcessor.h"
 
 #include "account/TaskManager.h"
+#include "platform/PathConstants.h"
+#include "presets/migration/MigrationFileStore.h"
+#include "presets/migration/Migrations.h"
 #include "ui/editor/MasterEditor.h"
 #include "ui/meters/MeterContainerWithSliders.h"
 #include "ui/meters/MeterRowWithSliders.h"
@@ -31,10 +34,10 @@ IXENLimiterAudioProcessor::IXENLimiterAudioProcessor()
 
     visualizationEngine = std::make_unique<IXENVisualization::IXENVisualizationEngine>();
 
-    for (auto* parameter : getParameters())
-        if (parameter != nullptr)
-            parameter->addListener (this);
-    parameterListenersRegistered = true;
+    restartProductStateHistory ("Initial");
+    ensureActiveProductStateSlot ("Initial");
+    registerProductStatePropertyListeners();
+    registerAndRunMigrations();
 }
 
 IXENLimiterAudioProcessor::~IXENLimiterAudioProcessor()
@@ -49,6 +52,7 @@ IXENLimiterAudioProcessor::~IXENLimiterAudioProcessor()
         parameterListenersRegistered = false;
     }
 
+    unregisterProductStatePropertyListeners();
     cancelPendingUpdate();
     nowPlaying.onUpdate = nullptr;
 
@@ -119,6 +123,20 @@ void IXENLimiterAudioProcessor::seedLiveRecord()
             updateManager.updateParameter (id, value->load());
 }
 
+// One-time corrections of the shared preset folders; the automatic ones run at once, on the message thread.
+void IXENLimiterAudioProcessor::registerAndRunMigrations()
+{
+    Migration::Context context;
+    context.productName = "Brisolan Limiter";
+    context.isDesktop = true;
+    context.isSignedIn = [] { return Migration::isSignedInByTokenFile (PathConstants::getDataDirectory().getChildFile ("token_data.json")); };
+    context.presetsChanged = [this] { presetLibraryBroadcaster.sendChangeMessage(); };
+
+    migrationRegistry.store = std::make_shared<Migration::FileStore> (context.productName);
+    Migration::registerAllMigrations (migrationRegistry, context);
+    Migration::refreshAndRunAutomatic (migrationRegistry);
+}
+
 void IXENLimiterAudioProcessor::createShadowProcessors()
 {
     for (size_t i = 0; i < shadowProcessors.size(); ++i)
@@ -136,13 +154,7 @@ void IXENLimiterAudioProcessor::destroyShadowProcessors()
 }
 
 //==============================================================================
-void IXENLimiterAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    updateManager.updateParameter (parameterID, newValue);
-}
-void IXENLimiterAudioProcessor::parameterValueChanged (int, float) {}
-void IXENLimiterAudioProcessor::parameterGestureChanged (int, bool) {}
-void IXENLimiterAudioProcessor::handleAsyncUpdate() {}
+// Parameter changes, state save and load, and product state: processor/state/IXENLimiterAudioProcessorState.cpp.
 
 //==============================================================================
 juce::String IXENLimiterAudioProcessor::getNowPlayingTitle() const { return readShared (nowPlayingTitle); }
@@ -196,10 +208,6 @@ const juce::String IXENLimiterAudioProcessor::getProgramName (int) { return {}; 
 void IXENLimiterAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 //==============================================================================
-void IXENLimiterAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void IXENLimiterAudioProcessor::setStateInformation (const void*, int) {}
-
-//==============================================================================
 // Preparation, release and resets of the limiter chain.
 void IXENLimiterAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
@@ -221,8 +229,10 @@ void IXENLimiterAudioProcessor::prepareToPlay (double sampleRate, int samplesPer
     limiterChain.prepare (sampleRate, maximumBlock, inputs, getTotalNumOutputChannels(), record);
     adaptDriveDb.store (0.0f);
 
-    // Loudness meters: the full meters are prepared with (sampleRate, maximumBlock) and the momentary
-    // meters restarted here, once they exist.
+    inputLoudnessMeter.prepare (sampleRate, maximumBlock);
+    outputLoudnessMeter.prepare (sampleRate, maximumBlock);
+    inputMomentaryMeter.prepare (sampleRate);
+    outputMomentaryMeter.prepare (sampleRate);
 
     if (visualizationEngine != nullptr)
         visualizationEngine->start (meterBuffer, sampleRate);
@@ -267,8 +277,10 @@ void IXENLimiterAudioProcessor::releaseResources (bool keepSafetyLimiterState, b
 
     if (fullRelease)
     {
-        // Loudness meters: the full meters are released (their workers stop) and the momentary meters reset
-        // here, once they exist.
+        inputLoudnessMeter.release();
+        outputLoudnessMeter.release();
+        inputMomentaryMeter.release();
+        outputMomentaryMeter.release();
         adaptDriveDb.store (0.0f);
         resetUIMeteringState();
     }
@@ -276,11 +288,32 @@ void IXENLimiterAudioProcessor::releaseResources (bool keepSafetyLimiterState, b
 
 void IXENLimiterAudioProcessor::requestReset (int depth, bool keepSafetyLimiterState) noexcept
 {
-    if (! keepSafetyLimiterState)
-        resetIsSoft.store (false);
+    if (keepSafetyLimiterState)
+        chainRequests.requestReset (depth, false);
+    else
+        chainRequests.requestHardReset (depth, false);
+}
 
-    requestedResetLevel.store (juce::jlimit (0, 3, depth));   // the depth first, so the request never carries an older one
-    resetRequested.store (true);
+// Audio thread, start of a block: every request raised since the last block, each taken once.
+void IXENLimiterAudioProcessor::takeChainRequests()
+{
+    if (const auto reset = chainRequests.takeReset())
+        takeResetRequest (reset->depth, reset->keepSafetyState);
+
+    if (chainRequests.takeLevelingRestart())
+        restartInputLeveling();
+
+    if (chainRequests.takeParameterRefresh())
+        limiterChain.requestParameterRefresh();
+
+    if (chainRequests.takeWarmup())
+        limiterChain.requestWarmup();
+
+    if (chainRequests.takeMaxFilterClear())
+        limiterChain.requestMaxFilterClear();
+
+    if (chainRequests.takeSafetyReset())
+        limiterChain.requestSafetyReset();
 }
 
 void IXENLimiterAudioProcessor::takeResetRequest (int depth, bool keepSafetyLimiterState)
@@ -392,11 +425,10 @@ void IXENLimiterAudioProcessor::processOneBlock (juce::AudioBuffer<float>& buffe
     if (chainRebuildInProgress.load())
         return;
 
-    if (resetRequested.exchange (false))
-        takeResetRequest (requestedResetLevel.load(), resetIsSoft.exchange (true));
+    takeChainRequests();
 
-    if (levelingRestartRequested.exchange (false))
-        restartInputLeveling();
+    inputMomentaryMeter.applyPendingReset();
+    outputMomentaryMeter.applyPendingReset();
 
     if (fullPreparationPending.load())
     {
@@ -531,28 +563,37 @@ void IXENLimiterAudioProcessor::bypassOneBlock (juce::AudioBuffer<float>& buffer
 }
 
 //==============================================================================
-// Loudness metering of the chain pass. The meters themselves are not part of the chain: until they exist
-// these keep the readout at its last values, as they do while both meters are switched off.
+// Loudness metering of the chain pass: the full meters while "loudnessMeterEnabled" is on, otherwise the
+// momentary meters while the input leveling needs them; with both off the readout keeps its values.
 void IXENLimiterAudioProcessor::meterInputLoudness (const juce::AudioBuffer<float>& dry, const MultibandParameterSnapshot& record) noexcept
 {
-    juce::ignoreUnused (dry, record);
-    // Loudness meters: with "loudnessMeterEnabled" the dry block (left and right, left twice for mono) is
-    // pushed to the input full meter; otherwise, with "inputLevelingEnabled", it feeds the input momentary meter.
+    if (record.loudnessMeterEnabled.load())
+        inputLoudnessMeter.pushBuffer (dry);
+    else if (record.inputLevelingEnabled.load())
+        inputMomentaryMeter.processBuffer (dry);
 }
 
 void IXENLimiterAudioProcessor::meterOutputLoudness (const juce::AudioBuffer<float>& processed, const MultibandParameterSnapshot& record) noexcept
 {
-    juce::ignoreUnused (processed, record);
-    // Loudness meters: with "loudnessMeterEnabled" the processed block goes to the output full meter and
-    // loudnessReadout takes both meters' readings; otherwise, with "inputLevelingEnabled", the momentary
-    // meters fill the momentary fields and the rest reads -100 (range 0).
+    if (record.loudnessMeterEnabled.load())
+    {
+        outputLoudnessMeter.pushBuffer (processed);
+        loudnessReadout.publishFullMeters (inputLoudnessMeter, outputLoudnessMeter);
+    }
+    else if (record.inputLevelingEnabled.load())
+    {
+        const auto outputMomentary = outputMomentaryMeter.processBuffer (processed);
+        loudnessReadout.publishMomentary (inputMomentaryMeter.getCurrentValue(), outputMomentary);
+    }
 }
 
 void IXENLimiterAudioProcessor::resetAllLoudnessMeters() noexcept
 {
-    for (size_t side = 0; side < 2; ++side)
-        for (size_t field = 0; field < 6; ++field)
-            loudnessReadout[side * 6 + field].store (field == 3 ? 0.0f : -100.0f, std::memory_order_relaxed);
+    inputLoudnessMeter.reset();
+    outputLoudnessMeter.reset();
+    inputMomentaryMeter.requestReset();
+    outputMomentaryMeter.requestReset();
+    loudnessReadout.publishResetValues();
 }
 
 // The meter panels are read only on the message thread, where they are also created and destroyed, so

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "platform/ClipboardAccess.h"
 #include "platform/NowPlayingInfo.h"
+#include "presets/migration/MigrationRegistry.h"
 #include "processor/parameters/ParameterUpdateManager.h"
 #include "processor/shadow/IxenLimiterShadowProcessor.h"
+#include "processor/state/ChainRequests.h"
+#include "processor/state/DeferredWorkPoller.h"
+#include "processor/state/ParameterSideEffects.h"
+#include "processor/state/ProductStateStore.h"
 #include "ui/visualisation/IXENVisualizationEngine.h"
 #include "ui/visualisation/SharedVisualization.h"
 #include "processor/chain/BlockStatistics.h"
@@ -11,12 +17,16 @@
 #include "processor/chain/ChainLoadStatistics.h"
 #include "processor/chain/LimiterChain.h"
 #include "processor/chain/MessageThreadPoller.h"
+#include "processor/loudness/LoudnessMeterModule.h"
+#include "processor/loudness/LoudnessReadout.h"
+#include "processor/loudness/MomentaryLoudnessMeter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class MeterContainerWithSliders;
 class MeterRowWithSliders;
@@ -71,8 +81,8 @@ public:
 
     // Requests towards the audio thread, from any thread; taken at the start of the next block.
     void requestReset (int depth, bool keepSafetyLimiterState = true) noexcept;
-    void requestLevelingRestart() noexcept { levelingRestartRequested.store (true); }
-    void requestParameterRefresh() noexcept { limiterChain.requestParameterRefresh(); }
+    void requestLevelingRestart() noexcept { chainRequests.levelingRestartRequested.store (true); }
+    void requestParameterRefresh() noexcept { chainRequests.requestParameterRefresh(); }
 
     // Message thread: runs a preparation that a full reset left for it and reports a changed latency.
     void runPendingChainWork();
@@ -87,11 +97,15 @@ public:
     bool isFullPreparationPending() const noexcept { return fullPreparationPending.load(); }
 
     // Input, then output: momentary, short-term, integrated, loudness range, true peak left and right.
-    float getLoudnessReading (int index) const noexcept { return loudnessReadout[(size_t) index].load (std::memory_order_relaxed); }
+    float getLoudnessReading (int index) const noexcept { return loudnessReadout.get ((LoudnessReadout::Field) index); }
+    const LoudnessReadout& getLoudnessReadout() const noexcept { return loudnessReadout; }
 
     // Any thread: the meters return to their start; the audio thread and the meter workers act on it
     // before their next block.
     void resetAllLoudnessMeters() noexcept;
+
+    const LoudnessMeterModule& getInputLoudnessMeter() const noexcept { return inputLoudnessMeter; }
+    const LoudnessMeterModule& getOutputLoudnessMeter() const noexcept { return outputLoudnessMeter; }
 
     float getAdaptiveDriveDb() const noexcept { return adaptDriveDb.load (std::memory_order_relaxed); }
 
@@ -134,6 +148,7 @@ public:
 
     juce::ChangeBroadcaster& getGraphDefaultsBroadcaster() noexcept { return graphDefaultsBroadcaster; }
     juce::ChangeBroadcaster& getPresetLibraryBroadcaster() noexcept { return presetLibraryBroadcaster; }
+    Migration::Registry& getMigrationRegistry() noexcept { return migrationRegistry; }
 
     NowPlayingInfo& getNowPlaying() noexcept { return nowPlaying; }
     juce::String getNowPlayingTitle() const;
@@ -173,9 +188,58 @@ public:
     SharedVisualization::SharedPolarSampleBuffer& polarSampleBuffer = visualizationRings->polarSampleBuffer;
     SharedVisualization::SharedPolarLevelBuffer& polarLevelBuffer = visualizationRings->polarLevelBuffer;
     std::atomic<uint64_t>& visualFrameCounter = visualizationRings->visualFrameCounter;
+    // Requests towards the audio thread.
+    ChainRequests& getChainRequests() noexcept { return chainRequests; }
+
+    // How the last setStateInformation went; a refused blob leaves the state as it was.
+    juce::Result getLastStateLoadResult() const;
+
+    //==============================================================================
+    // Product state: edit history, slots A to D and the clipboard. Message thread only.
+    ProductState::Row captureProductStateRow (const juce::String& label);
+    void ensureActiveProductStateSlot (const juce::String& label);
+    void applyProductStateRow (const ProductState::Row& row);
+    void commitProductStateHistoryRow (const juce::String& label);
+    void notifyProductStateActionStateChanged();
+    bool copyLiveProductStateToInternalClipboard (const juce::String& label);
+    void copyLiveProductStateToSystemClipboard (const juce::String& label);
+
+    // Takes a product state copied as text (by this or another instance) into the internal clipboard.
+    // Text that is not a product state is refused and nothing changes.
+    juce::Result copySystemClipboardToInternalClipboard();
+
+    void selectProductStateSlot (int slot);
+    bool pasteInternalClipboardIntoProductStateSlot (int slot);
+    bool undoProductState();
+    bool redoProductState();
+
+    const ProductState::Store& getProductState() const noexcept { return productState; }
+    void addProductStateActionListener (ProductState::ActionStateListener* listener);
+    void removeProductStateActionListener (ProductState::ActionStateListener* listener);
+
+    bool isProductStateHistoryProperty (const juce::ValueTree& tree, const juce::Identifier& property) const;
+    void unregisterProductStatePropertyListeners();
+
+    void setClipboardAccess (std::unique_ptr<ClipboardAccess> access);
+
+    //==============================================================================
 
 private:
     void handleAsyncUpdate() override;
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+
+    void registerProductStatePropertyListeners();
+    void watchStateTree();
+    void restartProductStateHistory (const juce::String& label);
+    void restartHistoryAfterLoad();
+    void pushAllParametersToLiveRecord();
+    void keepValuesOfParametersMissingFrom (juce::ValueTree& state);
+    void applyStateRevisions();
+    void setParameterToDefaultNotifyingHost (const juce::String& parameterId);
+    void reportLatencyIfDue();
+    void runDeferredWork();
+    void returnForceResetToOff();
+    juce::String takePendingHistoryLabel();
 
     void setDefaultStateProperties();
     void registerParameterListeners();
@@ -183,8 +247,10 @@ private:
     void seedLiveRecord();
     void createShadowProcessors();
     void destroyShadowProcessors();
+    void registerAndRunMigrations();
 
     juce::ChangeBroadcaster graphDefaultsBroadcaster;
+    Migration::Registry migrationRegistry;
     juce::ChangeBroadcaster presetLibraryBroadcaster;
     std::shared_ptr<std::atomic<bool>> aliveFlag = std::make_shared<std::atomic<bool>> (true);
 
@@ -206,6 +272,7 @@ private:
     //==============================================================================
     // Limiter chain and block driver.
     void processOneBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void takeChainRequests();
     void bypassOneBlock (juce::AudioBuffer<float>& buffer) noexcept;
     void takeResetRequest (int depth, bool keepSafetyLimiterState);
     void restartInputLeveling() noexcept;
@@ -225,10 +292,6 @@ private:
     double preparedSampleRate = 0.0;
 
     std::atomic<bool> chainRebuildInProgress { false };
-    std::atomic<bool> resetRequested { false };
-    std::atomic<int32_t> requestedResetLevel { resetFull };
-    std::atomic<bool> resetIsSoft { true };
-    std::atomic<bool> levelingRestartRequested { false };
     std::atomic<bool> fullPreparationPending { false };
     std::atomic<bool> shadowCallbacksSuppressed { false };
     std::atomic<bool> selfTestRunning { false };
@@ -238,10 +301,36 @@ private:
     std::atomic<int> reportedLatencySamples { 0 };
     std::atomic<bool> latencyReportPending { false };
 
-    std::array<std::atomic<float>, 12> loudnessReadout { -100.0f, -100.0f, -100.0f, 0.0f, -100.0f, -100.0f,
-                                                         -100.0f, -100.0f, -100.0f, 0.0f, -100.0f, -100.0f };
+    LoudnessMeterModule inputLoudnessMeter, outputLoudnessMeter;
+    IXEN_LoudnessMomentary::MomentaryLoudnessMeter inputMomentaryMeter, outputMomentaryMeter;
+    LoudnessReadout loudnessReadout;
 
     MessageThreadPoller chainWorkPoller { [this] { runPendingChainWork(); } };
+    ChainRequests chainRequests;
+    ParameterSideEffects sideEffects { parameters, chainRequests, adaptAnalysisArmed };
+    std::atomic<bool> forceResetReturnPending { false };
+
+    // Above zero while a state load or a product-state restore runs: nothing is recorded meanwhile.
+    std::atomic<int> restoringDepth { 0 };
+    ProductState::Store productState {
+        [this] (const juce::String& label) { return captureProductStateRow (label); },
+        [this] (const ProductState::Row& row) { applyProductStateRow (row); }
+    };
+
+    bool stateTreeListenerRegistered = false;
+    juce::ValueTree watchedStateTree;
+    juce::ValueTree watchedConvolutionTree, watchedCrossfeedTree, watchedPostDspEqTree;   // stay invalid
+
+    std::mutex pendingHistoryLabelLock;
+    juce::String pendingHistoryLabel;
+
+    mutable std::mutex lastLoadLock;
+    juce::Result lastStateLoadResult = juce::Result::ok();
+
+    std::unique_ptr<ClipboardAccess> clipboardAccess = makeSystemClipboardAccess();
+
+    // Last: stopped before anything its check touches is destroyed.
+    DeferredWorkPoller deferredWork { [this] { runDeferredWork(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IXENLimiterAudioProcessor)
 };

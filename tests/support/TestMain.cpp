@@ -1,3 +1,5 @@
+#include "support/X11TestDisplay.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
@@ -23,6 +25,10 @@ int main (int argc, char** argv)
 {
     const auto home = makeFreshHome();
     ::testing::InitGoogleTest (&argc, argv);
+
+    // The test display is a bare X server: create the window-manager atoms before the framework connects.
+    if (const char* display = std::getenv ("DISPLAY"); display != nullptr && *display != '\0')
+        brisolan::test::prepareX11ForWindows();
 
     int result = 0;
     {

@@ -298,7 +298,7 @@ void HorizontalButtonWDualToggle::drawArrowButton (juce::Graphics& g, const juce
 
     if (circularBacking != 0)
     {
-        const auto disc = area.reduced (0.7f).withSize (std::max (0.0f, area.getWidth() - 1.4f), std::max (0.0f, area.getHeight() - 1.4f));
+        const auto disc = area.reduced (0.7f);
         g.setColour (TC::Button::DARK_FILL);
         g.fillEllipse (disc);
 

@@ -163,7 +163,7 @@ void HorizontalButtonWToggle::paintButton (juce::Graphics& g, bool highlighted, 
     const auto enabled = isEnabled();
     const auto hovered = highlighted && enabled;
     const auto radius = h / 2.0f;
-    const auto inner = bounds.reduced (0.7f).withSize (std::max (w - 1.4f, 0.0f), std::max (h - 1.4f, 0.0f));
+    const auto inner = bounds.reduced (0.7f);
 
     juce::Graphics::ScopedSaveState saved (g);
 

@@ -117,8 +117,7 @@ void ToggleIconButtonComponent::drawIcon (juce::Graphics& g, juce::Colour colour
 
     const auto box = getLocalBounds().toFloat().reduced (iconInset);
 
-    if (box.getWidth() <= 0.0f || box.getHeight() <= 0.0f || (float) getWidth() - 2.0f * iconInset <= 0.0f
-        || (float) getHeight() - 2.0f * iconInset <= 0.0f)
+    if (box.isEmpty())
         return;
 
     if (auto copy = Theme::SvgIcon::createRetintedCopy (icon.get(), colour))

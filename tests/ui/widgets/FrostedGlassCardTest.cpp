@@ -210,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P (Fills, DialogPillContrast, ::testing::Values (
     PillContrastCase { 0xFFFFFFFF, false },
     PillContrastCase { 0x20FFFFFF, false },
     PillContrastCase { 0xFF808080, true },
-    PillContrastCase { 0xFFA0A0A0, false }));
+    PillContrastCase { 0xFFA0A0A0, false }),
+    [] (const auto& info) { return "fill_" + std::to_string (info.index); });
 
 TEST (DialogPillButton, NarrowButtonsShowNoTextDisabledOnesFadeIt)
 {

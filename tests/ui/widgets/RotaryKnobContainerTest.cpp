@@ -26,7 +26,8 @@ INSTANTIATE_TEST_SUITE_P (Values, RotaryKnobFormat, ::testing::Values (
     FormatCase { 0.5, 2, "0.50" },
     FormatCase { 0.5, 1, "0.5" },
     FormatCase { -12.345, 2, "-12.35" },
-    FormatCase { 4000.0, 3, "4000.000" }));
+    FormatCase { 4000.0, 3, "4000.000" }),
+    [] (const auto& info) { return "case_" + std::to_string (info.index); });
 
 struct ParseCase
 {
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P (Texts, RotaryKnobParse, ::testing::Values (
     ParseCase { "abc", false, 0.0 },
     ParseCase { "-", false, 0.0 },
     ParseCase { ".", false, 0.0 },
-    ParseCase { "dB 3", false, 0.0 }));
+    ParseCase { "dB 3", false, 0.0 }),
+    [] (const auto& info) { return "text_" + std::to_string (info.index); });
 
 class RotaryKnobEntry : public ::testing::Test
 {

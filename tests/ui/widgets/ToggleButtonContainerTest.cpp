@@ -28,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P (Modes, ToggleRowModes, ::testing::Values (
     RowModeCase { 8, { 2, 7, 25, 25 }, { 30, 0, 60, 40 }, juce::Justification::centredRight },
     RowModeCase { 4, { 62, 7, 25, 25 }, { 0, 0, 60, 40 }, juce::Justification::centredLeft },
     RowModeCase { 3, { 62, 7, 25, 25 }, { 0, 0, 60, 40 }, juce::Justification::centred },
-    RowModeCase { 1, { 2, 7, 25, 25 }, { 30, 0, 60, 40 }, juce::Justification::centred }));
+    RowModeCase { 1, { 2, 7, 25, 25 }, { 30, 0, 60, 40 }, juce::Justification::centred }),
+    [] (const auto& info) { return "mode_" + std::to_string (info.param.mode); });
 
 TEST (ToggleRow, TwoLineTitleMovesItsBoxByLayoutModeAndStaysPut)
 {

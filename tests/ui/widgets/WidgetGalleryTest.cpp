@@ -577,7 +577,7 @@ std::unique_ptr<Sheet> buildInputsSheet()
     panel.setFontHeight (13.0f);
 
     auto& transparent = s.make<RoundedDropDownContainer> ({ 256, 60, 200, 30 }, "Transparent");
-    transparent.setItems ({ "English", "Deutsch", "Français" });
+    transparent.setItems ({ "English", "Deutsch", juce::String::fromUTF8 ("Fran\xc3\xa7" "ais") });
     transparent.setStyle (RoundedDropDownContainer::Style::Transparent);
     transparent.setFontHeight (12.0f);
 

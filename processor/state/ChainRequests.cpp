@@ -1,0 +1,42 @@
+#include "processor/state/ChainRequests.h"
+
+#include <algorithm>
+#include <cmath>
+
+void ChainRequests::requestReset (int depth, bool inputLevelingOn) noexcept
+{
+    depth = std::clamp (depth, 0, 3);
+    requestedResetLevel.store (depth);
+    resetRequested.store (true);
+
+    if (depth >= 2 && inputLevelingOn)
+        levelingRestartRequested.store (true);
+}
+
+void ChainRequests::requestHardReset (int depth, bool inputLevelingOn) noexcept
+{
+    resetIsSoft.store (false);
+    requestReset (depth, inputLevelingOn);
+}
+
+void ChainRequests::setSimpleStageOneLookahead (float milliseconds, double sampleRate) noexcept
+{
+    const auto samples = std::trunc (milliseconds * sampleRate / 1000.0 + 0.5);
+    simpleStageOneLookaheadSamples.store (std::isfinite (samples) ? (int) std::clamp (samples, 1.0, 1.0e6) : 1);
+}
+
+void ChainRequests::requestPostRestoreReset() noexcept
+{
+    requestRingPositionReset();
+    requestMaxFilterClear();
+    requestCrossoverRefresh();
+    requestWarmup();
+}
+
+std::optional<ChainRequests::Reset> ChainRequests::takeReset() noexcept
+{
+    if (! resetRequested.exchange (false))
+        return std::nullopt;
+
+    return Reset { requestedResetLevel.load(), resetIsSoft.exchange (true) };
+}

@@ -1,0 +1,395 @@
+// The processor's parameter-change side effects, state blob, state-property history and product state.
+
+#include "processor/IXENLimiterAudioProcessor.h"
+#include "presets/migration/Migrations.h"
+
+#include "processor/state/ProductStateClipboard.h"
+#include "processor/state/ProductStateHistoryLabels.h"
+#include "processor/state/ProductStatePreserved.h"
+#include "processor/state/StateBlob.h"
+#include "processor/state/StateRevisions.h"
+
+namespace
+{
+bool isMessageThread()
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    return messageManager != nullptr && messageManager->isThisTheMessageThread();
+}
+
+// Restores and loads count up while they run, also when they leave by an exception.
+struct ScopedRestore
+{
+    explicit ScopedRestore (std::atomic<int>& depthToRaise) : depth (depthToRaise) { ++depth; }
+    ~ScopedRestore() { --depth; }
+
+    std::atomic<int>& depth;
+};
+} // namespace
+
+//==============================================================================
+void IXENLimiterAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    updateManager.updateParameter (parameterID, newValue);
+
+    if (sideEffects.apply (parameterID, newValue, getSampleRate()) == ParameterSideEffects::FollowUp::returnForceResetToOff)
+    {
+        forceResetReturnPending.store (true);
+
+        // Elsewhere (possibly the audio thread) the deferred-work check picks the flag up.
+        if (isMessageThread())
+            triggerAsyncUpdate();
+    }
+}
+
+void IXENLimiterAudioProcessor::parameterValueChanged (int, float) {}
+
+void IXENLimiterAudioProcessor::parameterGestureChanged (int parameterIndex, bool gestureIsStarting)
+{
+    if (gestureIsStarting || restoringDepth.load() > 0 || ! isMessageThread())
+        return;
+
+    juce::String label ("Parameter edit");
+
+    if (auto* parameter = getParameters()[parameterIndex])
+        label = parameter->getName (64);
+
+    parameters.state.setProperty ("currentPresetDirty", true, nullptr);
+    commitProductStateHistoryRow (label);
+}
+
+void IXENLimiterAudioProcessor::returnForceResetToOff()
+{
+    // Through the host-notifying setter, so the host, the attachments and the parameter tree all see 0.
+    if (auto* forceReset = parameters.getParameter ("force_reset"))
+        if (forceReset->getValue() > 0.5f)
+            forceReset->setValueNotifyingHost (0.0f);
+}
+
+//==============================================================================
+void IXENLimiterAudioProcessor::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    reportLatencyIfDue();
+
+    if (restoringDepth.load() >= 1 || ! isMessageThread() || ! isProductStateHistoryProperty (tree, property))
+        return;
+
+    {
+        const std::scoped_lock lock (pendingHistoryLabelLock);
+
+        if (pendingHistoryLabel.isEmpty())
+            pendingHistoryLabel = ProductState::historyLabelForProperty (property);
+    }
+
+    triggerAsyncUpdate();
+}
+
+void IXENLimiterAudioProcessor::handleAsyncUpdate()
+{
+    runDeferredWork();
+
+    const auto label = takePendingHistoryLabel();
+
+    if (label.isEmpty() || restoringDepth.load() >= 1)
+        return;
+
+    if (label != ProductState::presetTrackingLabel)
+        parameters.state.setProperty ("currentPresetDirty", true, nullptr);
+
+    commitProductStateHistoryRow (label);
+}
+
+void IXENLimiterAudioProcessor::runDeferredWork()
+{
+    reportPendingLatency();
+
+    if (forceResetReturnPending.exchange (false))
+        returnForceResetToOff();
+}
+
+void IXENLimiterAudioProcessor::reportLatencyIfDue()
+{
+    if (! isMessageThread())
+        return;
+
+    latencyReportPending.store (true);
+    reportPendingLatency();
+}
+
+juce::String IXENLimiterAudioProcessor::takePendingHistoryLabel()
+{
+    const std::scoped_lock lock (pendingHistoryLabelLock);
+    auto label = pendingHistoryLabel;
+    pendingHistoryLabel.clear();
+    return label;
+}
+
+bool IXENLimiterAudioProcessor::isProductStateHistoryProperty (const juce::ValueTree& tree,
+                                                               const juce::Identifier& property) const
+{
+    return tree == watchedStateTree && ProductState::historyLabelForProperty (property).isNotEmpty();
+}
+
+//==============================================================================
+void IXENLimiterAudioProcessor::registerProductStatePropertyListeners()
+{
+    if (! parameterListenersRegistered)
+    {
+        for (auto* parameter : getParameters())
+            if (parameter != nullptr)
+                parameter->addListener (this);
+
+        parameterListenersRegistered = true;
+    }
+
+    watchStateTree();
+}
+
+void IXENLimiterAudioProcessor::watchStateTree()
+{
+    if (stateTreeListenerRegistered)
+        return;
+
+    watchedStateTree = parameters.state;
+
+    if (watchedStateTree.isValid())
+        watchedStateTree.addListener (this);
+
+    stateTreeListenerRegistered = true;
+}
+
+void IXENLimiterAudioProcessor::unregisterProductStatePropertyListeners()
+{
+    if (! stateTreeListenerRegistered)
+        return;
+
+    if (watchedStateTree.isValid())
+        watchedStateTree.removeListener (this);
+
+    watchedStateTree = {};
+    watchedConvolutionTree = {};
+    watchedCrossfeedTree = {};
+    watchedPostDspEqTree = {};
+    stateTreeListenerRegistered = false;
+}
+
+//==============================================================================
+void IXENLimiterAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto state = parameters.copyState();
+    StateBlob::stripUnpersistedDeviceSelection (state);
+    StateRevisions::markAsCurrent (state);
+    StateBlob::write (state, destData);
+}
+
+void IXENLimiterAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const ScopedRestore restoring (restoringDepth);
+    takePendingHistoryLabel();
+    cancelPendingUpdate();
+
+    // A damaged value in an otherwise good state keeps what the parameter holds now.
+    auto loaded = StateBlob::read (data, sizeInBytes, [this] (const juce::String& parameterId)
+    {
+        auto* parameter = parameters.getParameter (parameterId);
+        return parameter != nullptr ? juce::var (parameter->convertFrom0to1 (parameter->getValue())) : juce::var();
+    });
+    {
+        const std::scoped_lock lock (lastLoadLock);
+        lastStateLoadResult = loaded.result;
+    }
+
+    // A refused blob changes nothing at all: no parameter, no property, no history.
+    if (! loaded.state.isValid())
+        return;
+
+    keepValuesOfParametersMissingFrom (loaded.state);
+    parameters.replaceState (loaded.state);
+    applyStateRevisions();
+    pushAllParametersToLiveRecord();
+    chainRequests.requestPostRestoreReset();
+
+    // Loading may bring preset tracking from another machine: the automatic preset-folder corrections run
+    // again afterwards, on the message thread.
+    juce::MessageManager::callAsync ([this, alive = aliveFlag]
+    {
+        if (alive->load())
+            Migration::refreshAndRunAutomatic (migrationRegistry);
+    });
+
+    if (isMessageThread())
+    {
+        restartHistoryAfterLoad();
+        reportLatencyIfDue();
+    }
+    else
+    {
+        juce::MessageManager::callAsync ([this, alive = aliveFlag]
+        {
+            if (alive->load())
+                restartHistoryAfterLoad();
+        });
+
+        latencyReportPending.store (true);
+        triggerAsyncUpdate();
+    }
+}
+
+juce::Result IXENLimiterAudioProcessor::getLastStateLoadResult() const
+{
+    const std::scoped_lock lock (lastLoadLock);
+    return lastStateLoadResult;
+}
+
+void IXENLimiterAudioProcessor::keepValuesOfParametersMissingFrom (juce::ValueTree& state)
+{
+    // Without an entry the parameter tree would fall back to the default.
+    for (auto* parameter : getParameters())
+    {
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+        {
+            if (state.getChildWithProperty ("id", ranged->paramID).isValid())
+                continue;
+
+            juce::ValueTree entry ("PARAM");
+            entry.setProperty ("id", ranged->paramID, nullptr);
+            entry.setProperty ("value", ranged->convertFrom0to1 (ranged->getValue()), nullptr);
+            state.appendChild (entry, nullptr);
+        }
+    }
+}
+
+void IXENLimiterAudioProcessor::applyStateRevisions()
+{
+    StateRevisions::apply (parameters.state, [this] { setParameterToDefaultNotifyingHost ("factory_drive_mode"); });
+}
+
+void IXENLimiterAudioProcessor::setParameterToDefaultNotifyingHost (const juce::String& parameterId)
+{
+    auto* parameter = parameters.getParameter (parameterId);
+
+    if (parameter == nullptr)
+        return;
+
+    if (isMessageThread())
+    {
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+        return;
+    }
+
+    juce::MessageManager::callAsync ([parameter, alive = aliveFlag]
+    {
+        if (alive->load())
+            parameter->setValueNotifyingHost (parameter->getDefaultValue());
+    });
+}
+
+void IXENLimiterAudioProcessor::pushAllParametersToLiveRecord()
+{
+    for (auto* parameter : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            updateManager.updateParameter (ranged->paramID, ranged->convertFrom0to1 (ranged->getValue()));
+}
+
+void IXENLimiterAudioProcessor::restartHistoryAfterLoad()
+{
+    unregisterProductStatePropertyListeners();
+    watchStateTree();
+    restartProductStateHistory ("Loaded state");
+    ensureActiveProductStateSlot ("Loaded state");
+    notifyProductStateActionStateChanged();
+}
+
+//==============================================================================
+ProductState::Row IXENLimiterAudioProcessor::captureProductStateRow (const juce::String& label)
+{
+    ProductState::Row row;
+    row.mainState = parameters.copyState();
+    row.label = label;
+    row.timestampMillis = juce::Time::currentTimeMillis();
+    return row;
+}
+
+void IXENLimiterAudioProcessor::restartProductStateHistory (const juce::String& label)
+{
+    productState.restartHistory (label);
+}
+
+void IXENLimiterAudioProcessor::ensureActiveProductStateSlot (const juce::String& label)
+{
+    productState.ensureActiveSlot (label);
+}
+
+void IXENLimiterAudioProcessor::commitProductStateHistoryRow (const juce::String& label)
+{
+    productState.commit (label, restoringDepth.load() <= 0);
+}
+
+void IXENLimiterAudioProcessor::applyProductStateRow (const ProductState::Row& row)
+{
+    if (! row.isPresent())
+        return;
+
+    productState.setActiveSlot (-1);
+    const ScopedRestore restoring (restoringDepth);
+
+    const auto preserved = ProductStatePreserved::remember (parameters.state);
+    parameters.replaceState (row.mainState.createCopy());
+    auto state = parameters.state;
+    ProductStatePreserved::restoreInto (state, preserved);
+
+    unregisterProductStatePropertyListeners();
+    watchStateTree();
+    pushAllParametersToLiveRecord();
+    chainRequests.requestPostRestoreReset();
+}
+
+void IXENLimiterAudioProcessor::notifyProductStateActionStateChanged()
+{
+    productState.notifyActionStateChanged();
+}
+
+bool IXENLimiterAudioProcessor::copyLiveProductStateToInternalClipboard (const juce::String& label)
+{
+    return productState.copyToInternalClipboard (label);
+}
+
+void IXENLimiterAudioProcessor::copyLiveProductStateToSystemClipboard (const juce::String& label)
+{
+    const auto row = captureProductStateRow (label);
+
+    if (row.isPresent() && clipboardAccess != nullptr)
+        clipboardAccess->copyText (ProductState::rowToClipboardText (row, getName()));
+}
+
+juce::Result IXENLimiterAudioProcessor::copySystemClipboardToInternalClipboard()
+{
+    auto read = ProductState::rowFromClipboardText (clipboardAccess != nullptr ? clipboardAccess->readText() : juce::String());
+
+    if (read.result.failed())
+        return read.result;
+
+    productState.setInternalClipboard (std::move (*read.row));
+    notifyProductStateActionStateChanged();
+    return juce::Result::ok();
+}
+
+void IXENLimiterAudioProcessor::selectProductStateSlot (int slot) { productState.selectSlot (slot); }
+bool IXENLimiterAudioProcessor::pasteInternalClipboardIntoProductStateSlot (int slot) { return productState.pasteIntoSlot (slot); }
+bool IXENLimiterAudioProcessor::undoProductState() { return productState.undo(); }
+bool IXENLimiterAudioProcessor::redoProductState() { return productState.redo(); }
+
+void IXENLimiterAudioProcessor::addProductStateActionListener (ProductState::ActionStateListener* listener)
+{
+    productState.addListener (listener);
+}
+
+void IXENLimiterAudioProcessor::removeProductStateActionListener (ProductState::ActionStateListener* listener)
+{
+    productState.removeListener (listener);
+}
+
+void IXENLimiterAudioProcessor::setClipboardAccess (std::unique_ptr<ClipboardAccess> access)
+{
+    clipboardAccess = std::move (access);
+}

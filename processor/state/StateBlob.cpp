@@ -1,0 +1,157 @@
+#include "processor/state/StateBlob.h"
+
+#include "processor/state/BoundedXml.h"
+#include "processor/state/ValueTreeStreamCheck.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+constexpr uint32_t wrappedXmlMagic = 0x21324356;   // "VC2!" read as a little-endian integer
+
+bool isFiniteNumber (const juce::var& value)
+{
+    if (value.isString())
+    {
+        const auto text = value.toString().trim();
+
+        if (text.isEmpty() || ! text.containsOnly ("0123456789+-.eE"))
+            return false;
+    }
+    else if (! (value.isDouble() || value.isInt() || value.isInt64() || value.isBool()))
+    {
+        return false;
+    }
+
+    return std::isfinite ((double) value);
+}
+
+// The XML text of a wrapped blob, or nothing when the data does not carry the wrapper.
+std::optional<juce::String> wrappedText (const char* data, int size)
+{
+    if (size < 9 || juce::ByteOrder::littleEndianInt (data) != wrappedXmlMagic)
+        return std::nullopt;
+
+    const auto length = (int) juce::ByteOrder::littleEndianInt (data + 4);
+
+    if (length < 1)
+        return std::nullopt;
+
+    const auto* text = data + 8;
+    const auto available = juce::jmin (length, size - 8);
+    const auto* end = static_cast<const char*> (std::memchr (text, 0, (size_t) available));
+    const auto numBytes = end != nullptr ? (int) (end - text) : available;
+
+    if (! juce::CharPointer_UTF8::isValidString (text, numBytes))
+        return juce::String();
+
+    return juce::String::fromUTF8 (text, numBytes);
+}
+
+StateBlob::Loaded refused (const juce::String& why)
+{
+    return { {}, juce::Result::fail (why) };
+}
+
+StateBlob::Loaded fromDocument (const juce::XmlElement& document, const StateBlob::ValueForDamagedEntry& repair)
+{
+    const juce::XmlElement* stateElement = &document;
+
+    if (document.hasTagName (StateBlob::rootTag))
+    {
+        stateElement = nullptr;
+
+        for (auto* child : document.getChildIterator())
+        {
+            if (child->getTagName().equalsIgnoreCase (StateBlob::stateType))
+            {
+                stateElement = child;
+                break;
+            }
+        }
+
+        if (stateElement == nullptr)
+            return refused ("The saved state holds no parameters.");
+    }
+
+    auto state = StateBlob::toParametersState (juce::ValueTree::fromXml (*stateElement), repair);
+
+    if (! state.isValid())
+        return refused ("The saved state is not a state of this processor (root \"" + document.getTagName() + "\").");
+
+    return { state, juce::Result::ok() };
+}
+
+StateBlob::Loaded fromValueTreeStream (const void* data, int size, const StateBlob::ValueForDamagedEntry& repair)
+{
+    if (size <= 0 || ! ValueTreeStreamCheck::isWellFormed (data, (size_t) size))
+        return refused ("The saved state is unreadable.");
+
+    const auto tree = juce::ValueTree::readFromData (data, (size_t) size);
+    auto state = StateBlob::toParametersState (tree, repair);
+
+    if (! state.isValid())
+        return refused ("The saved state is not a state of this processor (type \"" + tree.getType().toString() + "\").");
+
+    return { state, juce::Result::ok() };
+}
+} // namespace
+
+void StateBlob::write (const juce::ValueTree& state, juce::MemoryBlock& dest)
+{
+    juce::XmlElement root (rootTag);
+
+    if (state.isValid())
+        if (auto xml = state.createXml())
+            root.addChildElement (xml.release());
+
+    juce::AudioProcessor::copyXmlToBinary (root, dest);
+}
+
+void StateBlob::stripUnpersistedDeviceSelection (juce::ValueTree& state)
+{
+    if (! (bool) state.getProperty ("persist_device_selection", false))
+    {
+        state.removeProperty ("selected_device_uuid", nullptr);
+        state.removeProperty ("selected_device_name", nullptr);
+    }
+}
+
+StateBlob::Loaded StateBlob::read (const void* data, int sizeInBytes, const ValueForDamagedEntry& valueForDamagedEntry)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return refused ("The saved state is empty.");
+
+    if (const auto text = wrappedText (static_cast<const char*> (data), sizeInBytes))
+        if (const auto document = BoundedXml::parse (*text))
+            return fromDocument (*document, valueForDamagedEntry);
+
+    return fromValueTreeStream (data, sizeInBytes, valueForDamagedEntry);
+}
+
+juce::ValueTree StateBlob::toParametersState (const juce::ValueTree& tree, const ValueForDamagedEntry& valueForDamagedEntry)
+{
+    if (! tree.isValid() || ! tree.getType().toString().equalsIgnoreCase (stateType))
+        return {};
+
+    juce::ValueTree state (stateType);
+    state.copyPropertiesAndChildrenFrom (tree, nullptr);
+
+    for (auto child : state)
+    {
+        if (! child.hasType ("PARAM") || ! child.hasProperty ("value") || isFiniteNumber (child.getProperty ("value")))
+            continue;
+
+        const auto replacement = valueForDamagedEntry != nullptr ? valueForDamagedEntry (child["id"].toString()) : juce::var();
+
+        if (replacement.isVoid())
+            child.removeProperty ("value", nullptr);
+        else
+            child.setProperty ("value", replacement, nullptr);
+    }
+
+    return state;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <functional>
+
+// The processor's state as one binary blob: the framework's wrapped-XML form ("VC2!", the little-endian
+// length of the XML text, the text on one line, a zero byte) around the root "IXENLimiterState" that holds
+// the parameter tree's state "Parameters". Reading also takes a bare "Parameters" document or a binary
+// value-tree stream of a "Parameters" tree; anything else is refused as a whole.
+class StateBlob
+{
+public:
+    static constexpr const char* rootTag = "IXENLimiterState";
+    static constexpr const char* stateType = "Parameters";
+
+    // Replaces dest's contents with the blob of this state (the root alone when the state is invalid).
+    static void write (const juce::ValueTree& state, juce::MemoryBlock& dest);
+
+    // Removes the chosen device from a state about to be saved unless the user asked to keep it.
+    static void stripUnpersistedDeviceSelection (juce::ValueTree& state);
+
+    struct Loaded
+    {
+        juce::ValueTree state;                      // a fresh "Parameters" tree; invalid when refused
+        juce::Result result = juce::Result::ok();
+    };
+
+    // The value a parameter entry gets when its saved value is not a finite number (a damaged state);
+    // a void answer lets the parameter fall back to its default.
+    using ValueForDamagedEntry = std::function<juce::var (const juce::String& parameterId)>;
+
+    static Loaded read (const void* data, int sizeInBytes, const ValueForDamagedEntry& valueForDamagedEntry = {});
+
+    // The tree as a "Parameters" state, or an invalid tree when it is of another type. The type is matched
+    // ignoring case and always comes back as "Parameters".
+    static juce::ValueTree toParametersState (const juce::ValueTree& tree, const ValueForDamagedEntry& valueForDamagedEntry = {});
+};

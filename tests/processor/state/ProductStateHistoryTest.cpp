@@ -1,0 +1,236 @@
+#include "StateTestSupport.h"
+
+#include <thread>
+
+using namespace brisolan::test;
+
+namespace
+{
+class ProductStateHistoryTest : public ProcessorFixture
+{
+protected:
+    const ProductState::History& history() { return processor->getProductState().getHistory(); }
+    const ProductState::Row& currentRow() { return history().getRow (history().getIndex()); }
+    bool dirty() { return (bool) liveState().getProperty ("currentPresetDirty", false); }
+
+    // Distinct states, each committed as its own row.
+    void commitDistinct (int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            setPlainValue (*processor, "threshold", -0.25f * (float) ++edits);
+            processor->commitProductStateHistoryRow ("Edit " + juce::String (i));
+        }
+    }
+
+    int edits = 0;
+};
+
+struct PropertyCase
+{
+    const char* name;
+    const char* property;
+    juce::var value;
+    const char* label;   // nullptr: no row
+    bool marksDirty;
+};
+
+class ProductStateHistoryProperty : public ProductStateHistoryTest, public ::testing::WithParamInterface<PropertyCase>
+{
+};
+} // namespace
+
+TEST_P (ProductStateHistoryProperty, RecordsItsLabelledRowAfterTheAsynchronousUpdate)
+{
+    const auto& c = GetParam();
+    ASSERT_EQ (history().size(), 1);
+
+    liveState().setProperty (c.property, c.value, nullptr);
+    EXPECT_EQ (history().size(), 1);   // nothing before the update
+    deliverPendingMessages();
+
+    if (c.label == nullptr)
+    {
+        EXPECT_EQ (history().size(), 1);
+        EXPECT_FALSE (dirty());
+        return;
+    }
+
+    ASSERT_EQ (history().size(), 2);
+    EXPECT_EQ (history().getIndex(), 1);
+    EXPECT_EQ (currentRow().label, c.label);
+    EXPECT_EQ (currentRow().mainState[c.property].toString(), c.value.toString());
+    EXPECT_EQ (dirty(), c.marksDirty);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Properties, ProductStateHistoryProperty,
+    ::testing::Values (
+        PropertyCase { "preset_name", "currentPresetName", "Warm Master", "Preset tracking", false },
+        PropertyCase { "preset_category", "currentPresetCategory", "Rock", "Preset tracking", false },
+        PropertyCase { "preset_path", "currentPresetFilePath", "/tmp/p.xml", "Preset tracking", false },
+        PropertyCase { "selected_category", "selectedPresetCategory", "Pop", "Preset tracking", false },
+        PropertyCase { "macro_router", "macro_router_state", "routes", "Macro routing", true },
+        PropertyCase { "macro_display_name", "macro_display_name_3", "Air", "Macro routing", true },
+        PropertyCase { "persist_device", "persist_device_selection", true, "Device preference", true },
+        PropertyCase { "volume_slider", "force_volume_slider", true, "Device preference", true },
+        PropertyCase { "device_uuid", "selected_device_uuid", "uuid-7", "Device preference", true },
+        PropertyCase { "device_name", "selected_device_name", "Interface", "Device preference", true },
+        PropertyCase { "cloud_sync", "cloud_sync_mode", false, "Cloud sync preference", true },
+        PropertyCase { "ai_mode", "aiAgentMode", 2, "AI mode", true },
+        PropertyCase { "editor_width_not_recorded", "ui_editor_main_w", 1400, nullptr, false },
+        PropertyCase { "revision_not_recorded", "background_default_revision", "x", nullptr, false }),
+    [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
+
+TEST_F (ProductStateHistoryTest, SeveralPropertyChangesBeforeTheUpdateMakeOneRowNamedAfterTheFirst)
+{
+    liveState().setProperty ("cloud_sync_mode", false, nullptr);
+    liveState().setProperty ("aiAgentMode", 1, nullptr);
+    deliverPendingMessages();
+
+    ASSERT_EQ (history().size(), 2);
+    EXPECT_EQ (currentRow().label, "Cloud sync preference");
+    EXPECT_EQ ((int) currentRow().mainState["aiAgentMode"], 1);
+}
+
+TEST_F (ProductStateHistoryTest, ChangesInsideChildTreesAreNotHistoryProperties)
+{
+    auto param = liveState().getChildWithProperty ("id", "threshold");
+    ASSERT_TRUE (param.isValid());
+    EXPECT_FALSE (processor->isProductStateHistoryProperty (param, "currentPresetName"));
+    EXPECT_TRUE (processor->isProductStateHistoryProperty (liveState(), "currentPresetName"));
+
+    param.setProperty ("currentPresetName", "inside a child", nullptr);
+    deliverPendingMessages();
+    EXPECT_EQ (history().size(), 1);
+}
+
+TEST_F (ProductStateHistoryTest, GestureEndRecordsARowNamedAfterTheParameterAndMarksThePresetEdited)
+{
+    editByGesture (*processor, "threshold", -3.0f);
+
+    ASSERT_EQ (history().size(), 2);
+    EXPECT_EQ (currentRow().label, "Threshold");
+    EXPECT_TRUE (dirty());
+    EXPECT_FLOAT_EQ ((float) currentRow().mainState.getChildWithProperty ("id", "threshold")["value"], -3.0f);
+}
+
+TEST_F (ProductStateHistoryTest, GestureEndOnAnotherThreadRecordsNothing)
+{
+    auto& threshold = parameter (*processor, "threshold");
+    std::thread other ([&threshold]
+    {
+        threshold.beginChangeGesture();
+        threshold.setValueNotifyingHost (0.2f);
+        threshold.endChangeGesture();
+    });
+    other.join();
+    deliverPendingMessages();
+
+    EXPECT_EQ (history().size(), 1);
+    EXPECT_FALSE (dirty());
+}
+
+TEST_F (ProductStateHistoryTest, GestureEndDuringAStateLoadRecordsNothing)
+{
+    setPlainValue (*processor, "threshold", -5.0f);
+    const auto blob = saveState (*processor);
+    setPlainValue (*processor, "threshold", 0.0f);
+
+    // A control that ends its gesture when the load moves its parameter.
+    struct GestureEnder final : juce::AudioProcessorParameter::Listener
+    {
+        explicit GestureEnder (juce::AudioProcessorParameter& p) : param (p) {}
+        void parameterValueChanged (int, float) override
+        {
+            param.beginChangeGesture();
+            param.endChangeGesture();
+        }
+        void parameterGestureChanged (int, bool) override {}
+        juce::AudioProcessorParameter& param;
+    } control (parameter (*processor, "threshold"));
+
+    parameter (*processor, "threshold").addListener (&control);
+    loadState (*processor, blob);
+    parameter (*processor, "threshold").removeListener (&control);
+    deliverPendingMessages();
+
+    ASSERT_EQ (history().size(), 1);
+    EXPECT_EQ (currentRow().label, "Loaded state");
+    EXPECT_FALSE (dirty());
+    EXPECT_FALSE (history().canUndo());
+}
+
+TEST_F (ProductStateHistoryTest, CommittingTheUnchangedStateKeepsTheHistoryButRefreshesTheActiveSlot)
+{
+    processor->commitProductStateHistoryRow ("Same");
+    EXPECT_EQ (history().size(), 1);
+    EXPECT_EQ (currentRow().label, "Initial");
+
+    const auto slot = processor->getProductState().getActiveSlot();
+    ASSERT_EQ (slot, 0);
+    EXPECT_EQ (processor->getProductState().getSlot (slot).label, "Same");
+}
+
+TEST_F (ProductStateHistoryTest, KeepsTheNewestFortyRows)
+{
+    commitDistinct (45);
+
+    EXPECT_EQ (history().size(), 40);
+    EXPECT_EQ (history().getIndex(), 39);
+    EXPECT_EQ (history().getRow (0).label, "Edit 5");
+    EXPECT_EQ (currentRow().label, "Edit 44");
+}
+
+TEST_F (ProductStateHistoryTest, ANewEditAfterUndoReplacesTheRedoTail)
+{
+    commitDistinct (3);
+    ASSERT_TRUE (processor->undoProductState());
+    ASSERT_TRUE (processor->undoProductState());
+    EXPECT_EQ (history().getIndex(), 1);
+
+    setPlainValue (*processor, "output", -4.0f);
+    processor->commitProductStateHistoryRow ("Branch");
+
+    ASSERT_EQ (history().size(), 3);
+    EXPECT_EQ (history().getRow (1).label, "Edit 0");
+    EXPECT_EQ (currentRow().label, "Branch");
+    EXPECT_FALSE (history().canRedo());
+}
+
+TEST (ProductStateHistory, RestartWithoutAStateLeavesNoRow)
+{
+    ProductState::History history;
+    ProductState::Row row;
+    row.mainState = juce::ValueTree ("Parameters");
+    history.restart (row);
+    EXPECT_EQ (history.getIndex(), 0);
+
+    history.restart (ProductState::Row {});
+    EXPECT_EQ (history.size(), 0);
+    EXPECT_EQ (history.getIndex(), -1);
+    EXPECT_FALSE (history.canUndo());
+    EXPECT_FALSE (history.canRedo());
+    EXPECT_EQ (history.stepBack(), nullptr);
+}
+
+TEST_F (ProcessorFixture, LatencyPublishedOffTheMessageThreadReachesTheHost)
+{
+    processor->setRateAndBufferSizeDetails (48000.0, 512);
+    processor->prepareToPlay (48000.0, 512);
+    auto* lookahead = processor->getParameterTree().getParameter ("lookaheadLimiter1Slot1");
+    lookahead->setValueNotifyingHost (lookahead->convertTo0to1 (15.0f));
+
+    std::thread audio ([this]
+    {
+        juce::AudioBuffer<float> block (2, 512);
+        block.clear();
+        juce::MidiBuffer midi;
+        for (int i = 0; i < 4; ++i)
+            processor->processBlock (block, midi);
+    });
+    audio.join();
+
+    EXPECT_TRUE (deliverMessagesUntil ([this] { return processor->getLatencySamples() == 720; }));
+    processor->releaseResources();
+}

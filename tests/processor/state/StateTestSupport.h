@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/ClipboardInMemory.h"
+#include "processor/IXENLimiterAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace juce
+{
+// The framework's own dispatch step of the message loop (declared in its Linux messaging code).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace brisolan::test
+{
+// Delivers every message already posted to the message thread (the tests run on it).
+inline void deliverPendingMessages()
+{
+    for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
+}
+
+// Delivers messages, timer callbacks included, until the condition holds or the time is up.
+inline bool deliverMessagesUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    }
+
+    return true;
+}
+
+inline juce::RangedAudioParameter& parameter (IXENLimiterAudioProcessor& processor, const juce::String& id)
+{
+    auto* found = processor.getParameterTree().getParameter (id);
+    if (found == nullptr)
+        throw std::runtime_error ("no parameter " + id.toStdString());
+    return *found;
+}
+
+inline float plainValue (IXENLimiterAudioProcessor& processor, const juce::String& id)
+{
+    auto& p = parameter (processor, id);
+    return p.convertFrom0to1 (p.getValue());
+}
+
+// Sets a parameter the way a control or the host does (notifying the host and the listeners).
+inline void setPlainValue (IXENLimiterAudioProcessor& processor, const juce::String& id, float plain)
+{
+    auto& p = parameter (processor, id);
+    p.setValueNotifyingHost (p.convertTo0to1 (plain));
+}
+
+// A complete user edit of one parameter: gesture start, change, gesture end.
+inline void editByGesture (IXENLimiterAudioProcessor& processor, const juce::String& id, float plain)
+{
+    auto& p = parameter (processor, id);
+    p.beginChangeGesture();
+    p.setValueNotifyingHost (p.convertTo0to1 (plain));
+    p.endChangeGesture();
+}
+
+inline juce::MemoryBlock saveState (IXENLimiterAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+inline void loadState (IXENLimiterAudioProcessor& processor, const juce::MemoryBlock& block)
+{
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+// The whole live state as comparable text (parameter values flushed first).
+inline juce::String stateText (IXENLimiterAudioProcessor& processor)
+{
+    return processor.getParameterTree().copyState().toXmlString();
+}
+
+// A processor with an in-memory clipboard, on the heap as the processor always is.
+class ProcessorFixture : public ::testing::Test
+{
+protected:
+    ProcessorFixture()
+    {
+        auto memory = std::make_unique<ClipboardInMemory>();
+        clipboard = memory.get();
+        processor->setClipboardAccess (std::move (memory));
+    }
+
+    juce::ValueTree liveState() { return processor->getParameterTree().state; }
+
+    std::unique_ptr<IXENLimiterAudioProcessor> processor = std::make_unique<IXENLimiterAudioProcessor>();
+    ClipboardInMemory* clipboard = nullptr;
+};
+} // namespace brisolan::test
