@@ -219,20 +219,24 @@ TEST_F (MainEditorTest, OnlyTheShownMeterLayoutIsFedAtTheNextTick)
     EXPECT_TRUE (column.isVisible());
     EXPECT_FALSE (row.isVisible());
 
+    const auto waitingFor = [this] (const MeterPanelBase& panel) { return processor->meterBuffer.numAvailable (panel.getFeed().getCursor()); };
+
     editor_test::writeSineFrames (processor->meterBuffer, 800, 0.25f);
+    const auto rowBacklog = waitingFor (row);
     e.tickMeters();
     EXPECT_TRUE (column.isActive());
     EXPECT_FALSE (row.isActive());
     EXPECT_FALSE (row.getInputSection().isMeterActive());
     EXPECT_NEAR (inputPeak (column), -12.04f, 0.05f);
-    EXPECT_NEAR (inputPeak (row), -6.02f, 0.05f);
+    EXPECT_EQ (waitingFor (column), 0);
+    EXPECT_EQ (waitingFor (row), rowBacklog);   // the hidden row took nothing
 
     // Hidden meters rest entirely.
     e.setMeterContainerVisible (false);
     editor_test::writeSineFrames (processor->meterBuffer, 800, 1.0f);
     e.tickMeters();
     EXPECT_FALSE (column.isActive());
-    EXPECT_NEAR (inputPeak (column), -12.04f, 0.05f);
+    EXPECT_EQ (waitingFor (column), 800);
 
     // The column's arrow brings the row back.
     e.setMeterContainerVisible (true);
