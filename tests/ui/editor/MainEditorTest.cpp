@@ -321,21 +321,27 @@ TEST_F (MainEditorTest, WindowSizeIsWrittenOnceAfterABurstOfResizes)
     auto& e = open();
     editor_test::pumpFor (300);
 
+    // Each write of the width, with the time it happened.
     struct Counter : juce::ValueTree::Listener
     {
-        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& id) override { writes += id == juce::Identifier ("ui_editor_main_w") ? 1 : 0; }
-        int writes = 0;
+        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& id) override
+        {
+            if (id == juce::Identifier ("ui_editor_main_w"))
+                writtenAt.push_back (juce::Time::getMillisecondCounterHiRes());
+        }
+
+        std::vector<double> writtenAt;
     } counter;
 
     state.state.addListener (&counter);
+    const auto firstResize = juce::Time::getMillisecondCounterHiRes();
 
     for (int w = 1000; w <= 1200; w += 20)
         e.setSize (w, 800);
 
-    editor_test::pumpFor (100);
-    EXPECT_EQ (counter.writes, 0);
-    editor_test::pumpFor (300);
-    EXPECT_EQ (counter.writes, 1);
+    editor_test::pumpFor (400);
+    ASSERT_EQ (counter.writtenAt.size(), 1u);
+    EXPECT_GE (counter.writtenAt[0] - firstResize, 200.0);   // about 250 ms later, give or take the timer's grain
     EXPECT_EQ ((int) property ("ui_editor_main_w"), 1200);
     EXPECT_EQ ((int) property ("ui_editor_main_h"), 800);
 
@@ -343,7 +349,7 @@ TEST_F (MainEditorTest, WindowSizeIsWrittenOnceAfterABurstOfResizes)
     e.setSize (1200, 800);
     e.resized();
     editor_test::pumpFor (350);
-    EXPECT_EQ (counter.writes, 1);
+    EXPECT_EQ (counter.writtenAt.size(), 1u);
 
     state.state.removeListener (&counter);
 }

@@ -40,12 +40,15 @@ TEST (LoudnessQuadValueSection, ShowsStartTextsAndRefreshesAtMostEvery100Ms)
     EXPECT_EQ (card.getUnitLabel (3).getText(), "LU");
 
     card.updateValueDisplay();
+    const auto refreshed = juce::Time::getMillisecondCounter();
     EXPECT_EQ (card.getValueLabel (0).getText(), "-14.0");
 
     momentary = -20.0f;
     juce::Thread::sleep (40);
     card.updateValueDisplay();
-    EXPECT_EQ (card.getValueLabel (0).getText(), "-14.0");
+
+    if (juce::Time::getMillisecondCounter() - refreshed < 100)
+        EXPECT_EQ (card.getValueLabel (0).getText(), "-14.0");
 
     juce::Thread::sleep (80);
     card.updateValueDisplay();

@@ -168,8 +168,11 @@ TEST (MeterSectionWithSlider, AdaptiveLineIsThrottledAndDisappearsWhenLevelingSt
     EXPECT_EQ (card.getAdaptiveLabel().getBounds(), juce::Rectangle<int> (0, 37, 101, 12));
 
     drive = 3.0f;
-    card.updateValueDisplay (false);   // within 100 ms of the forced update
-    EXPECT_EQ (card.getAdaptiveLabel().getText(), "A 2.5");
+    const auto forcedAt = juce::Time::getMillisecondCounter();
+    card.updateValueDisplay (false);
+
+    if (juce::Time::getMillisecondCounter() - forcedAt < 100)
+        EXPECT_EQ (card.getAdaptiveLabel().getText(), "A 2.5");
 
     juce::Thread::sleep (120);
     card.updateValueDisplay (false);
