@@ -186,6 +186,14 @@ protected:
     juce::File home, stateFolder, errorLog;
 };
 
+// The editor puts its work areas into a fixed start layout when it opens and writes these on the way.
+bool setByTheEditorWhenItOpens (const juce::AudioProcessorParameter* parameter)
+{
+    static const juce::StringArray ids { "nav2_button", "nav4_button", "nav5_button", "waveformON", "graph_inspector_active" };
+    const auto* withId = dynamic_cast<const juce::AudioProcessorParameterWithID*> (parameter);
+    return withId != nullptr && ids.contains (withId->paramID);
+}
+
 // A processor state with every parameter moved off its default.
 juce::MemoryBlock makeEditedState (std::vector<float>& values)
 {
@@ -195,7 +203,9 @@ juce::MemoryBlock makeEditedState (std::vector<float>& values)
     {
         const auto value = parameter->getDefaultValue() < 0.5f ? 1.0f : 0.0f;
         parameter->setValueNotifyingHost (value);
-        values.push_back (parameter->getValue());
+
+        if (! setByTheEditorWhenItOpens (parameter))
+            values.push_back (parameter->getValue());
     }
 
     juce::MemoryBlock state;
@@ -215,7 +225,8 @@ std::vector<float> parameterValuesOf (const juce::File& stateFile)
     std::vector<float> values;
 
     for (auto* parameter : processor.getParameters())
-        values.push_back (parameter->getValue());
+        if (! setByTheEditorWhenItOpens (parameter))
+            values.push_back (parameter->getValue());
 
     return values;
 }

@@ -8,7 +8,7 @@
 
 namespace
 {
-struct SectionSpec
+struct SectionSetup
 {
     const char* title;
     const char* parameterId;
@@ -16,7 +16,7 @@ struct SectionSpec
     bool reduction;
 };
 
-constexpr SectionSpec sectionSpecs[3] = { { "INPUT", "input", "input_lock", false },
+constexpr SectionSetup sectionSetups[3] = { { "INPUT", "input", "input_lock", false },
                                           { "OUTPUT", "output", "output_lock", false },
                                           { "DRIVE", "drive", "drive_lock", true } };
 } // namespace
@@ -40,8 +40,8 @@ MeterPanelBase::MeterPanelBase (const juce::String& titleToUse, IXENLimiterAudio
 
     for (size_t i = 0; i < 3; ++i)
     {
-        const auto& spec = sectionSpecs[i];
-        sections[i] = makeSection (spec.title, gettersFor (groups[i]), &state, spec.parameterId, spec.reduction, spec.reduction);
+        const auto& setup = sectionSetups[i];
+        sections[i] = makeSection (setup.title, gettersFor (groups[i]), &state, setup.parameterId, setup.reduction, setup.reduction);
         addAndMakeVisible (*sections[i]);
     }
 
@@ -57,7 +57,7 @@ MeterPanelBase::MeterPanelBase (const juce::String& titleToUse, IXENLimiterAudio
     for (size_t i = 0; i < 3; ++i)
     {
         locks[i] = std::make_unique<LockButtonComponent>();
-        locks[i]->setParameterAttachment (state, sectionSpecs[i].lockId);
+        locks[i]->setParameterAttachment (state, sectionSetups[i].lockId);
         locks[i]->setTooltip (lockTooltips[i]);
         addAndMakeVisible (*locks[i]);
     }
