@@ -50,7 +50,10 @@ std::optional<IXENLimiterAudioProcessorEditorV2::MainRoute> IXENLimiterAudioProc
 //==============================================================================
 IXENLimiterAudioProcessorEditorV2::IXENLimiterAudioProcessorEditorV2 (IXENLimiterAudioProcessor& processorToUse,
                                                                       juce::AudioProcessorValueTreeState& stateToUse)
-    : juce::AudioProcessorEditor (processorToUse), processor (processorToUse), state (stateToUse)
+    : juce::AudioProcessorEditor (processorToUse),
+      processor (processorToUse),
+      state (stateToUse),
+      sizePersistence (*this, stateToUse.state)
 {
     LocaleManager::getInstance().initialize ("en");
     LocaleManager::getInstance().addLocaleListener (this);
@@ -614,7 +617,7 @@ void IXENLimiterAudioProcessorEditorV2::resized()
     if (layout.laidOut)
     {
         applyLayout (layout);
-        schedulePersistEditorSize();
+        sizePersistence.schedule();
     }
 
     if (auto* inspectorActive = state.getParameter ("graph_inspector_active"))
@@ -828,27 +831,4 @@ void IXENLimiterAudioProcessorEditorV2::handleAsyncUpdate()
 {
     if (getWidth() > 0 && getHeight() > 0)
         resized();
-}
-
-void IXENLimiterAudioProcessorEditorV2::schedulePersistEditorSize()
-{
-    if (persistPending.exchange (true))
-        return;
-
-    juce::Timer::callAfterDelay (250, [safeThis = SafeEditor (this)]
-    {
-        if (safeThis == nullptr)
-            return;
-
-        auto& editor = *safeThis;
-        editor.persistPending.store (false);
-        const auto w = editor.getWidth(), h = editor.getHeight();
-
-        if (w <= 0 || h <= 0 || (w == editor.lastPersistedWidth && h == editor.lastPersistedHeight))
-            return;
-
-        editor.lastPersistedWidth = w;
-        editor.lastPersistedHeight = h;
-        EditorSizeRules::writeSavedSize (editor.state.state, w, h);
-    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/editor/EditorSizePersistence.h"
 #include "ui/editor/RightSlidePanelHost.h"
 #include "ui/editor/WorkspaceLayout.h"
 #include "ui/locale/LocaleListener.h"
@@ -164,7 +165,6 @@ private:
     void applyMeterHidingRule();
     void updateMeterVisibility();
     void applyTooltipSetting (bool enabled);
-    void schedulePersistEditorSize();
     void setParameter (const juce::String& id, bool on);
     bool parameterIsOn (const juce::String& id) const;
 
@@ -183,8 +183,7 @@ private:
     IXENLimiterAudioProcessor& processor;
     juce::AudioProcessorValueTreeState& state;
 
-    std::atomic<bool> persistPending { false };
-    int lastPersistedWidth = 0, lastPersistedHeight = 0;
+    EditorSizePersistence sizePersistence;
 
     AppDesLookAndFeel lookAndFeel;
     std::unique_ptr<juce::Component> backgroundContainer;

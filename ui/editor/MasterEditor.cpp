@@ -20,7 +20,9 @@ juce::Component* MasterEditor::getMostRecentEditor()
 }
 
 MasterEditor::MasterEditor (IXENLimiterAudioProcessor& processorToUse)
-    : juce::AudioProcessorEditor (processorToUse), processor (processorToUse)
+    : juce::AudioProcessorEditor (processorToUse),
+      processor (processorToUse),
+      sizePersistence (*this, processorToUse.getParameterTree().state)
 {
     auto& parameters = processor.getParameterTree();
 
@@ -98,25 +100,7 @@ void MasterEditor::resized()
     if (mainEditor != nullptr && mainEditor->isVisible())
         mainEditor->setBounds (0, 0, getWidth(), getHeight());
 
-    if (persistPending.exchange (true))
-        return;
-
-    juce::Timer::callAfterDelay (250, [safeThis = SafeMaster (this)]
-    {
-        if (safeThis == nullptr)
-            return;
-
-        auto& editor = *safeThis;
-        editor.persistPending.store (false);
-        const auto w = editor.getWidth(), h = editor.getHeight();
-
-        if (w < 1 || h < 1 || (w == editor.lastPersistedWidth && h == editor.lastPersistedHeight))
-            return;
-
-        editor.lastPersistedWidth = w;
-        editor.lastPersistedHeight = h;
-        EditorSizeRules::writeSavedSize (editor.processor.getParameterTree().state, w, h);
-    });
+    sizePersistence.schedule();
 }
 
 void MasterEditor::moved()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/editor/CompactLayoutProvider.h"
+#include "ui/editor/EditorSizePersistence.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -59,8 +60,7 @@ private:
 
     IXENLimiterAudioProcessor& processor;
     std::unique_ptr<IXENLimiterAudioProcessorEditorV2> mainEditor;
-    std::atomic<bool> persistPending { false };
-    int lastPersistedWidth = 0, lastPersistedHeight = 0;
+    EditorSizePersistence sizePersistence;
     bool initialLayoutSyncScheduled = false;
     bool initialLayoutSynced = false;
 

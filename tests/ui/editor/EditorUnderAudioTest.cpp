@@ -123,6 +123,20 @@ public:
     // Lets the message loop run while the device plays.
     void play (int milliseconds) { editor_test::pumpFor (milliseconds); }
 
+    // Plays until the condition holds, at most for the time given (a loaded machine paints slowly).
+    bool playUntil (const std::function<bool()>& condition, int maxMilliseconds = 8000)
+    {
+        for (int waited = 0; waited < maxMilliseconds; waited += 50)
+        {
+            if (condition())
+                return true;
+
+            play (50);
+        }
+
+        return condition();
+    }
+
     std::unique_ptr<CustomStandaloneFilterWindow> window;
     std::atomic<int> blocks { 0 };
 
@@ -176,11 +190,13 @@ TEST_F (EditorUnderAudio, StandaloneWindowShowsTheEditorWithTheFramesTheAudioThr
     EXPECT_EQ (editor->getHeight(), 780);
 
     app.startAudio();
-    app.play (1500);
+    auto& row = *main->getMeterRow();
+    const auto settled = [] (MeterPanelBase& panel) { return std::abs (shownPeak (panel, 0) - sinePeakDb) < 0.15f; };
+    app.play (1000);
+    EXPECT_TRUE (app.playUntil ([&] { return settled (row); }));
     ASSERT_GT (app.blocks.load(), 20);
 
     // The row's readouts settle on the sine's peak; the output shows what the limiter let through.
-    auto& row = *main->getMeterRow();
     EXPECT_NEAR (shownPeak (row, 0), sinePeakDb, 0.15f);
     EXPECT_NEAR (row.getFeed().get (MeterValueFeed::input + MeterValueFeed::rightPrimary), sinePeakDb, 0.15f);
     EXPECT_NEAR (shownPeak (row, 1), juce::Decibels::gainToDecibels (outputPeak.load()), 0.5f);
@@ -189,16 +205,17 @@ TEST_F (EditorUnderAudio, StandaloneWindowShowsTheEditorWithTheFramesTheAudioThr
 
     // The column form of the meters.
     row.getDriveSection().getLayoutArrow().getButton().triggerClick();
-    app.play (600);
     auto& column = *main->getMeterContainer();
-    ASSERT_TRUE (column.isShowing());
+    EXPECT_TRUE (app.playUntil ([&] { return column.isShowing() && settled (column); }));
     EXPECT_NEAR (shownPeak (column, 0), sinePeakDb, 0.15f);
+    app.play (300);
     saveScreenshot (*editor, "editor_default_meter_column");
     column.getDriveSection().getLayoutArrow().getButton().triggerClick();
 
     // The smallest window.
     editor->setSize (900, 560);
-    app.play (600);
+    app.play (300);
+    EXPECT_TRUE (app.playUntil ([&] { return row.isShowing() && settled (row); }));
     EXPECT_EQ (main->getBounds(), juce::Rectangle<int> (0, 0, 900, 560));
     EXPECT_TRUE (row.isShowing());
     EXPECT_NEAR (shownPeak (row, 0), sinePeakDb, 0.15f);
@@ -219,7 +236,8 @@ TEST_F (EditorUnderAudio, LoudnessPanelShowsTheSinesLoudness)
     tile.setVisible (true);
 
     app.startAudio();
-    app.play (2000);
+    app.play (1500);
+    app.playUntil ([&] { return std::abs (panel.getInputDisplay()[0] + 20.0f) < 0.5f; });
     saveScreenshot (panel, "loudness_panel");
 
     if (processor.getLoudnessReading (0) <= -99.0f)
@@ -239,11 +257,12 @@ TEST_F (EditorUnderAudio, EditorMetersFollowTheProcessorsOwnPublication)
 
     app.startAudio();
     app.play (1500);
+    auto& row = *app.editor()->getMainEditor()->getMeterRow();
+    app.playUntil ([&] { return std::abs (shownPeak (row, 0) - sinePeakDb) < 0.15f; }, 4000);
 
     if (processor.visualFrameCounter.load() == 0 && processor.meterBuffer.getWriteIndex() == 0)
         GTEST_SKIP() << "the processor does not publish meter frames yet";
 
-    auto& row = *app.editor()->getMainEditor()->getMeterRow();
     EXPECT_NEAR (shownPeak (row, 0), sinePeakDb, 0.15f);
 }
 
