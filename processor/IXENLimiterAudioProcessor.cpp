@@ -314,6 +314,13 @@ void IXENLimiterAudioProcessor::takeChainRequests()
 
     if (chainRequests.takeSafetyReset())
         limiterChain.requestSafetyReset();
+
+    if (chainRequests.takeMultibandLaneReset())
+        limiterChain.requestMultibandLaneReset();
+
+    // A crossover refresh comes with every switch of "tone", which also restarts the lanes.
+    if (chainRequests.takeCrossoverRefresh() | chainRequests.takeSimpleSidechainReset())
+        limiterChain.requestToneChange();
 }
 
 void IXENLimiterAudioProcessor::takeResetRequest (int depth, bool keepSafetyLimiterState)

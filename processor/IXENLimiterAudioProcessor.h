@@ -158,6 +158,15 @@ public:
 
     IXENVisualization::IXENVisualizationEngine* getVisualizationEngine() noexcept { return visualizationEngine.get(); }
 
+    // The operating point of the multiband drive/reduction curve: the limiter type whose curve was
+    // evaluated, the drive it was evaluated at, the value it gave, whether the analytic function gave it,
+    // and whether this block published at all. Written by the audio thread, read by the curve editors.
+    std::atomic<int> driveCurveType { 0 };
+    std::atomic<float> driveCurveDriveDb { -100.0f };
+    std::atomic<float> driveCurveReduction { 0.0f };
+    std::atomic<bool> driveCurveUsedMath { false };
+    std::atomic<bool> driveCurvePublished { false };
+
     static constexpr int numShadowProcessors = 3;
     IxenLimiterShadowProcessor* getShadowProcessor (int index) noexcept { return shadowProcessors[(size_t) index].get(); }
 

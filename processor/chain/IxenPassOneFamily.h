@@ -45,6 +45,10 @@ public:
     void zeroEnvelopes() noexcept;
     void resetSmoothingFilters() noexcept;
 
+    // The stage's one smoothing coefficient set, written in place by the designs above; the stage's
+    // multiband lanes filter with it too.
+    juce::dsp::IIR::Coefficients<float>::Ptr getSmoothingCoefficients() const noexcept { return smoothingCoefficients; }
+
     LookaheadRing ring;
     std::array<EnvelopeFollower, 2> followers;
     std::array<float, 2> detectorLevels {};

@@ -69,13 +69,16 @@ struct LimiterChain::BlockConstants
     EnhancedLimiterFamily::Settings enhanced[2];
     SimpleLimiterFamily::Settings simple[2], safety;
     int simpleLookahead = 1;
+
+    MultibandStageOne::BlockSettings multiband;
 };
 
 LimiterChain::LimiterChain (DetectionMode detectionMode)
     : mode (detectionMode),
       ixenStages { IxenPassOneFamily { bank, detectionMode }, IxenPassOneFamily { bank, detectionMode } },
       standardStages { StandardLimiterFamily { bank, detectionMode }, StandardLimiterFamily { bank, detectionMode } },
-      enhancedStages { EnhancedLimiterFamily { bank, detectionMode }, EnhancedLimiterFamily { bank, detectionMode } }
+      enhancedStages { EnhancedLimiterFamily { bank, detectionMode }, EnhancedLimiterFamily { bank, detectionMode } },
+      multiband (bank, detectionMode, ixenStages[0])
 {
     for (auto& stage : ixenStages)
         for (auto& filter : stage.maxFilters)
@@ -250,6 +253,8 @@ void LimiterChain::prepare (double newSampleRate, int maximumBlock, int numInput
     ixenStages[0].designButterworthSmoothingFilter (record.maxFilterCutoffLimiter1Slot1.load());
     ixenStages[1].designButterworthSmoothingFilter (record.maxFilterCutoffLimiter2Slot1.load());
 
+    multiband.prepare (sampleRate, maximumBlockSize, work, lookaheadBufferLength(), record);
+
     softSafety.prepare (sampleRate, maximumBlockSize);
     softSafetyMVP2.setDefaults();
     softSafetyMVP2.prepare (sampleRate, maximumBlockSize);
@@ -312,6 +317,7 @@ void LimiterChain::release (bool keepSafetyLimiterState, bool fullRelease)
     for (auto& stage : enhancedStages)
         stage.resetSidechainState (workLength());
 
+    multiband.resetState();
     parameterRefreshRequested.store (true);
 
     for (auto& stage : ixenStages)
@@ -374,6 +380,7 @@ void LimiterChain::setUpAllMaxFilters (int length, int hold)
         stage.setUpMaxFilters (length, hold);
     for (auto& stage : standardStages)
         stage.setUpMaxFilters (length, hold);
+    multiband.setUpMaxFilters (length, hold);
 }
 
 void LimiterChain::updateAllParameters (const MultibandParameterSnapshot& r) noexcept
@@ -411,10 +418,13 @@ void LimiterChain::updateAllParameters (const MultibandParameterSnapshot& r) noe
             bank.emptyEntry (ring.key());
     };
 
-    if (changed (ixenStageOne) || lineWrong (ixenFamily) || ixenStages[0].ring.getLength() != lb)
+    const auto laneWrong = [&] (int family) { return multiband.getLaneRingLength (family) != lb; };
+
+    if (changed (ixenStageOne) || lineWrong (ixenFamily) || ixenStages[0].ring.getLength() != lb || laneWrong (ixenFamily))
     {
         resizeDelayLine (ixenFamily, lb);
         resizeRing (ixenStages[0].ring);
+        multiband.setLaneRingLength (ixenFamily, lb);
         store (ixenStageOne);
         ixenStages[0].warmupCounter = 0;
     }
@@ -426,16 +436,19 @@ void LimiterChain::updateAllParameters (const MultibandParameterSnapshot& r) noe
         ixenStages[1].warmupCounter = 0;
     }
 
-    if (changed (simpleStageOne) || lineWrong (simpleFamily))
+    if (changed (simpleStageOne) || lineWrong (simpleFamily) || laneWrong (simpleFamily))
     {
         resizeDelayLine (simpleFamily, lb);
+        multiband.setLaneRingLength (simpleFamily, lb);
         store (simpleStageOne);
     }
 
-    if (changed (standardStageOne) || lineWrong (standardFamily) || standardStages[0].ring.getLength() != lb)
+    if (changed (standardStageOne) || lineWrong (standardFamily) || standardStages[0].ring.getLength() != lb
+        || laneWrong (standardFamily))
     {
         resizeDelayLine (standardFamily, lb);
         resizeRing (standardStages[0].ring);
+        multiband.setLaneRingLength (standardFamily, lb);
         store (standardStageOne);
         standardStages[0].warmupCounter = 0;
     }
@@ -449,10 +462,11 @@ void LimiterChain::updateAllParameters (const MultibandParameterSnapshot& r) noe
 
     if (changed (enhancedStageOne))
     {
-        if (delayLines[enhancedFamily].getNumSamples() != lb || enhancedStages[0].ring.getLength() != lb)
+        if (delayLines[enhancedFamily].getNumSamples() != lb || enhancedStages[0].ring.getLength() != lb || laneWrong (enhancedFamily))
         {
             resizeDelayLine (enhancedFamily, lb);
             resizeRing (enhancedStages[0].ring);
+            multiband.setLaneRingLength (enhancedFamily, lb);
         }
 
         store (enhancedStageOne);
@@ -497,6 +511,8 @@ void LimiterChain::updateAllParameters (const MultibandParameterSnapshot& r) noe
     {
         const auto& v = stageValues[stage];
 
+        const auto stageOne = stage == 0;
+
         switch (families[stage])
         {
             case ixenFamily:
@@ -504,17 +520,25 @@ void LimiterChain::updateAllParameters (const MultibandParameterSnapshot& r) noe
                 ixenStages[stage].setEnvelopeTimes (v.attack, v.release);
                 if (v.detectorFilter)
                     ixenStages[stage].designSmoothingFilter (v.cutoff, v.slope);
+                if (stageOne)
+                    multiband.applyIxenTimes (v.attack, v.release, v.detectorFilter);
                 break;
 
             case standardFamily:
+                if (stageOne && standardStages[stage].ring.getLength() != lb)
+                    multiband.setLaneRingLength (standardFamily, lb);
                 resizeRing (standardStages[stage].ring);
                 standardStages[stage].setEnvelopeTimes (v.standardAttack, v.standardRelease);
                 standardStages[stage].adaptEnvelopeTimes (v.standardAttack, v.standardRelease, v.autoAttack, v.autoRelease);
                 standardStages[stage].designSmoothing (v.smoothAmount);
                 standardStages[stage].setUpMaxFilters (maxLength, maxHold);
+                if (stageOne)
+                    multiband.applyStandardSettings (r, StandardLimiterFamily::smoothingLowPass (v.smoothAmount, fs), maxLength, maxHold);
                 break;
 
             case enhancedFamily:
+                if (stageOne && enhancedStages[stage].ring.getLength() != lb)
+                    multiband.setLaneRingLength (enhancedFamily, lb);
                 resizeRing (enhancedStages[stage].ring);
                 break;
 
@@ -526,6 +550,9 @@ void LimiterChain::updateAllParameters (const MultibandParameterSnapshot& r) noe
     for (auto& state : simpleStates)
         state.recomputeCoefficients = true;
     hardSafetyState.recomputeCoefficients = true;
+    multiband.markSimpleCoefficientsStale();
+
+    multiband.applyToneRequests (r.tone.load());
 
     softSafety.rmsSmoother = r.outputRmsSmoother.load();
     softSafety.peakSmoother = r.outputPeakSmoother.load();
@@ -554,6 +581,7 @@ void LimiterChain::updateAllParameters (const MultibandParameterSnapshot& r) noe
 
     enhancedStages[0].applyLengths ((int) r.enhancedMaxFilterLengthL1S1.load(), (int) r.enhancedRunningAvgSizeL1S1.load());
     enhancedStages[1].applyLengths ((int) r.enhancedMaxFilterLengthL2S1.load(), (int) r.enhancedRunningAvgSizeL2S1.load());
+    multiband.applyEnhancedLengths ((int) r.enhancedMaxFilterLengthL1S1.load(), (int) r.enhancedRunningAvgSizeL1S1.load());
 }
 
 //==============================================================================
@@ -563,6 +591,7 @@ void LimiterChain::zeroWarmupCounters() noexcept
         stage.warmupCounter = 0;
     for (auto& stage : standardStages)
         stage.warmupCounter = 0;
+    multiband.zeroWarmupCounters();
 }
 
 void LimiterChain::runWarmup (int numSamples, const MultibandParameterSnapshot& record) noexcept
@@ -600,6 +629,7 @@ void LimiterChain::takeRequests() noexcept
             stage.clearMaxFilterHistories();
         for (auto& stage : standardStages)
             stage.clearMaxFilterHistories();
+        multiband.clearMaxFilterHistories();
     }
 
     if (safetyResetRequested.exchange (false))
@@ -678,6 +708,13 @@ LimiterChain::BlockConstants LimiterChain::makeBlockConstants (const MultibandPa
         default:             k.stageOneLookahead = k.ixen[0].lookahead; break;
     }
 
+    auto& m = k.multiband;
+    m = MultibandStageOne::makeBlockSettings (r, k.stageOneFamily, k.thresholdComp, k.driveGain, sampleRate);
+    m.ixen = k.ixen[0];
+    m.simple = { k.simple[0], k.simpleLookahead, k.simpleLookahead >= 2 };
+    m.standard = k.standard[0];
+    m.enhanced = k.enhanced[0];
+
     return k;
 }
 
@@ -703,6 +740,8 @@ LimiterChain::Path LimiterChain::process (juce::AudioBuffer<float>& buffer, cons
         updateAllParameters (record);
 
     takeRequests();
+    multiband.takeRequests (record);
+    multiband.getInputStage().invalidateOperatingPoint();
     bufferDefenseEnabled = record.buff_defense.load();
     lastNonFiniteCount = replaceNonFiniteSamples (buffer);
 
@@ -729,6 +768,7 @@ LimiterChain::Path LimiterChain::process (juce::AudioBuffer<float>& buffer, cons
     }
 
     wantedLatencySamples = stageOneLatency (record, sampleRate);
+    multiband.beginBlock (k.multiband, record);
     return processNormalPath (buffer, k) ? Path::normal : Path::stopped;
 }
 
@@ -802,8 +842,12 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
 
 void LimiterChain::runStageOne (const float* in, int, const BlockConstants& k, float* g1, float* x2) noexcept
 {
-    // With "tone" on, stage 1 is to run over the four-band crossover; until that path exists it runs
-    // single-band here either way.
+    if (k.multiband.tone)
+    {
+        multiband.process (in, k.multiband, g1, x2);
+        return;
+    }
+
     const auto family = k.stageOneFamily;
     PassResult result;
 

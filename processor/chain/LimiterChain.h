@@ -5,6 +5,7 @@
 #include "processor/chain/EnhancedLimiterFamily.h"
 #include "processor/chain/IxenPassOneFamily.h"
 #include "processor/chain/IxenSlidingMaxBank.h"
+#include "processor/chain/MultibandStageOne.h"
 #include "processor/chain/OutputAdaptiveGainProcessor.h"
 #include "processor/chain/OutputAdaptiveGainProcessorMVP2.h"
 #include "processor/chain/SimpleLimiterFamily.h"
@@ -63,6 +64,13 @@ public:
     void reselectProcessingMode (const MultibandParameterSnapshot& record) noexcept;
     bool isParameterRefreshPending() const noexcept { return parameterRefreshRequested.load(); }
 
+    // "tone" switched either way: the lanes start empty, the crossovers are rebuilt and reset, and the
+    // simple lanes' gains return to 0 dB.
+    void requestToneChange() noexcept { multiband.requestToneChange(); }
+
+    // The stage-1 family changed: the lanes start empty the next time "tone" is applied on.
+    void requestMultibandLaneReset() noexcept { multiband.requestLaneReset(); }
+
     // Results of the last block, read by the caller right after process().
     const juce::AudioBuffer<float>& getDryCopy() const noexcept { return dryCopy; }
     const juce::AudioBuffer<float>& getGainReduction() const noexcept { return gainReductionBuffer; }
@@ -91,7 +99,7 @@ public:
     // What preparation reports to the host: 0 without a rate, else stageOneLatency().
     static int preparedLatency (const MultibandParameterSnapshot& record, double sampleRate) noexcept;
 
-    // Family state, reachable for tests and for the later multiband stage.
+    // Family state, reachable for tests.
     IxenPassOneFamily& ixen (int stage) noexcept { return ixenStages[(size_t) stage]; }
     StandardLimiterFamily& standard (int stage) noexcept { return standardStages[(size_t) stage]; }
     EnhancedLimiterFamily& enhanced (int stage) noexcept { return enhancedStages[(size_t) stage]; }
@@ -100,6 +108,7 @@ public:
     const IxenSlidingMaxBank& getSlidingMaxBank() const noexcept { return bank; }
     const juce::AudioBuffer<float>& getDelayLine (int family) const noexcept { return delayLines[(size_t) family]; }
     int getDelayWritePosition (int family) const noexcept { return delayWritePositions[(size_t) family]; }
+    MultibandStageOne& getMultibandStage() noexcept { return multiband; }
 
 private:
     struct BlockConstants;
@@ -130,6 +139,7 @@ private:
     std::array<SimpleLimiterState, 2> simpleStates;
     SimpleLimiterState hardSafetyState;
     DelayLinePeakWindow simplePeakWindow;
+    MultibandStageOne multiband;   // after ixenStages, which it shares the stage-1 state of
 
     OutputAdaptiveGainProcessor softSafety;
     OutputAdaptiveGainProcessorMVP2 softSafetyMVP2;

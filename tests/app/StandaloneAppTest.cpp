@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <map>
 #include <vector>
 
 extern char** environ;
@@ -186,55 +187,60 @@ protected:
     juce::File home, stateFolder, errorLog;
 };
 
-// The editor puts its work areas into a fixed start layout when it opens and writes these on the way.
-bool setByTheEditorWhenItOpens (const juce::AudioProcessorParameter* parameter)
+using ParameterValues = std::map<juce::String, float>;
+
+// "force_reset" is a momentary button: it always returns to off once its reset has been asked for. The
+// editor puts its work areas into a fixed start layout when it opens and writes the others on the way.
+bool keepsItsValue (const juce::AudioProcessorParameter& parameter)
 {
-    static const juce::StringArray ids { "nav2_button", "nav4_button", "nav5_button", "waveformON", "graph_inspector_active" };
-    const auto* withId = dynamic_cast<const juce::AudioProcessorParameterWithID*> (parameter);
-    return withId != nullptr && ids.contains (withId->paramID);
+    static const juce::StringArray changing { "force_reset", "nav2_button", "nav4_button", "nav5_button", "waveformON",
+                                              "graph_inspector_active" };
+    auto* withId = dynamic_cast<const juce::AudioProcessorParameterWithID*> (&parameter);
+    return withId != nullptr && ! changing.contains (withId->paramID);
+}
+
+ParameterValues valuesOf (const IXENLimiterAudioProcessor& processor)
+{
+    ParameterValues values;
+
+    for (auto* parameter : processor.getParameters())
+        if (keepsItsValue (*parameter))
+            values[dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter)->paramID] = parameter->getValue();
+
+    return values;
 }
 
 // A processor state with every parameter moved off its default.
-juce::MemoryBlock makeEditedState (std::vector<float>& values)
+juce::MemoryBlock makeEditedState (ParameterValues& values)
 {
-    IXENLimiterAudioProcessor processor;
+    auto processor = std::make_unique<IXENLimiterAudioProcessor>();
 
-    for (auto* parameter : processor.getParameters())
-    {
-        const auto value = parameter->getDefaultValue() < 0.5f ? 1.0f : 0.0f;
-        parameter->setValueNotifyingHost (value);
+    for (auto* parameter : processor->getParameters())
+        if (keepsItsValue (*parameter))
+            parameter->setValueNotifyingHost (parameter->getDefaultValue() < 0.5f ? 1.0f : 0.0f);
 
-        if (! setByTheEditorWhenItOpens (parameter))
-            values.push_back (parameter->getValue());
-    }
-
+    values = valuesOf (*processor);
     juce::MemoryBlock state;
-    processor.getStateInformation (state);
+    processor->getStateInformation (state);
     return state;
 }
 
-std::vector<float> parameterValuesOf (const juce::File& stateFile)
+ParameterValues parameterValuesOf (const juce::File& stateFile)
 {
     juce::MemoryBlock state;
     stateFile.loadFileAsData (state);
-    IXENLimiterAudioProcessor processor;
+    auto processor = std::make_unique<IXENLimiterAudioProcessor>();
 
     if (state.getSize() > 0)
-        processor.setStateInformation (state.getData(), (int) state.getSize());
+        processor->setStateInformation (state.getData(), (int) state.getSize());
 
-    std::vector<float> values;
-
-    for (auto* parameter : processor.getParameters())
-        if (! setByTheEditorWhenItOpens (parameter))
-            values.push_back (parameter->getValue());
-
-    return values;
+    return valuesOf (*processor);
 }
 } // namespace
 
 TEST_F (StandaloneApp, KeepsStateMuteAndWindowPositionAcrossRuns)
 {
-    std::vector<float> edited;
+    ParameterValues edited;
     const auto state = makeEditedState (edited);
     ASSERT_TRUE (stateFolder.createDirectory());
     ASSERT_TRUE (stateFile ("plugin_state.bin").replaceWithData (state.getData(), state.getSize()) || state.isEmpty());

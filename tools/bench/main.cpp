@@ -1,5 +1,6 @@
 // brisolan_bench: the cost of the limiter chain. Whole processBlock per stage-1 family at 44.1, 48 and
-// 96 kHz (512-sample stereo blocks, a loud music-like signal), and one limiter stage alone per family.
+// 96 kHz (512-sample stereo blocks, a loud music-like signal), single-band and with "tone" (stage 1 over
+// four bands), and one limiter stage alone per family.
 // Counters: ns per sample per channel, and the real-time factor (processing time / audio time).
 
 #include "processor/IXENLimiterAudioProcessor.h"
@@ -47,6 +48,7 @@ void processBlockBenchmark (benchmark::State& state)
     const auto family = (int) state.range (0);
     const auto rate = (double) state.range (1);
     const auto stageTwo = state.range (2) != 0;
+    const auto tone = state.range (3) != 0;
 
     auto processor = std::make_unique<IXENLimiterAudioProcessor>();
     auto& manager = processor->getUpdateManager();
@@ -56,6 +58,7 @@ void processBlockBenchmark (benchmark::State& state)
         manager.updateParameter ("enabledSimpleLimiter2Slot1", 1.0f);
         manager.updateParameter ("safety_enabled", 1.0f);
     }
+    manager.updateParameter ("tone", tone ? 1.0f : 0.0f);
     processor->setRateAndBufferSizeDetails (rate, blockSize);
     processor->prepareToPlay (rate, blockSize);
 
@@ -137,12 +140,15 @@ void stageBenchmark (benchmark::State& state)
 
 void familyNames (benchmark::internal::Benchmark* benchmark)
 {
-    benchmark->ArgNames ({ "family", "rate", "stage2_and_safety" });
-    for (auto family : { 0, 1, 2, 3 })
-        for (auto rate : { 44100, 48000, 96000 })
-            benchmark->Args ({ family, rate, 0 });
-    for (auto family : { 0, 1, 2, 3 })
-        benchmark->Args ({ family, 48000, 1 });
+    benchmark->ArgNames ({ "family", "rate", "stage2_and_safety", "tone" });
+    for (auto tone : { 0, 1 })
+    {
+        for (auto family : { 0, 1, 2, 3 })
+            for (auto rate : { 44100, 48000, 96000 })
+                benchmark->Args ({ family, rate, 0, tone });
+        for (auto family : { 0, 1, 2, 3 })
+            benchmark->Args ({ family, 48000, 1, tone });
+    }
 }
 } // namespace
 

@@ -1,0 +1,166 @@
+#include "processor/chain/IxenMultibandLanes.h"
+
+#include "processor/chain/ChainMath.h"
+
+#include <cmath>
+
+IxenMultibandLanes::IxenMultibandLanes (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse,
+                                        juce::dsp::IIR::Coefficients<float>::Ptr smoothingCoefficients)
+    : bank (bankToUse), mode (modeToUse)
+{
+    for (auto& filter : smoothingFilters)
+    {
+        filter.coefficients = smoothingCoefficients;
+        filter.reset();
+    }
+}
+
+void IxenMultibandLanes::reserve()
+{
+    ring.reserve();
+
+    for (auto& filter : maxFilters)
+        filter.reserve (512);
+}
+
+void IxenMultibandLanes::setTiming (const MultibandTimingParameters& timing, bool spreadOn) noexcept
+{
+    for (int lane = 0; lane < numLanes; ++lane)
+    {
+        const auto band = spreadOn ? (size_t) lane / 2 : 0;
+        auto& follower = followers[(size_t) lane];
+
+        if (timing.attackMs[band] > 0.0f)
+            follower.attackCoeff = ChainMath::onePoleCoefficient (timing.attackMs[band], sampleRate);
+        if (timing.releaseMs[band] > 0.0f)
+            follower.releaseCoeff = ChainMath::onePoleCoefficient (timing.releaseMs[band], sampleRate);
+    }
+}
+
+void IxenMultibandLanes::setEnvelopeTimes (float attackMs, float releaseMs) noexcept
+{
+    for (auto& follower : followers)
+    {
+        if (attackMs > 0.0f)
+            follower.attackCoeff = ChainMath::onePoleCoefficient (attackMs, sampleRate);
+        if (releaseMs > 0.0f)
+            follower.releaseCoeff = ChainMath::onePoleCoefficient (releaseMs, sampleRate);
+    }
+}
+
+PassResult IxenMultibandLanes::process (const MultibandInputs& inputs, const IxenPassOneFamily::Settings& settings,
+                                        bool spreadOn, int& warmupCounter) noexcept
+{
+    PassResult result;
+    const auto length = ring.getLength();
+    const auto window = length > 0 ? std::max (1, std::min (settings.lookahead, length)) : 1;
+    const auto warm = mode == DetectionMode::shadow || warmupCounter < 16 || settings.maxFilterOn;
+    const auto wrapToStart = mode == DetectionMode::shadow || settings.bufferDefense;
+    std::array<float, numLanes> levels {};
+
+    for (int lane = 0; lane < numLanes; ++lane)
+    {
+        const auto band = (size_t) lane / 2;
+        const auto x = inputs.bandSamples[band][(size_t) lane % 2];
+        const auto a = std::isnan (x) ? 0.0f : std::abs (x);
+        float peak;
+
+        ring.readDelayed (lane, window);
+
+        if (! warm)
+        {
+            ring.write (lane, a, wrapToStart);
+            peak = ring.bankPeak (bank, lane, window, a);
+        }
+        else if (spreadOn)
+        {
+            ring.write (lane, a, wrapToStart);
+            ring.bankPeak (bank, lane, window, a);   // keeps the detector current for when warm-up ends
+            peak = maxFilters[(size_t) lane].process (a);
+        }
+        else
+        {
+            // The channel's filter takes the four bands of that channel in turn.
+            peak = maxFilters[(size_t) lane % 2].process (a);
+        }
+
+        auto level = peak * (1.0f / inputs.bandThresholds[band]);
+        if (! std::isfinite (level) || level < 0.0f)
+            level = 0.0f;
+
+        if (settings.detectorFilterOn)
+        {
+            auto& filter = smoothingFilters[(size_t) lane];
+            const auto y = filter.processSample (level);
+
+            if (std::isfinite (y))
+            {
+                level = std::max (y, 0.0f);
+            }
+            else
+            {
+                filter.reset();
+                level = 0.0f;
+            }
+        }
+
+        levels[(size_t) lane] = level;
+    }
+
+    if (settings.link > 0.0f)
+    {
+        for (size_t band = 0; band < (size_t) PassResult::numBands; ++band)
+        {
+            const auto l = levels[2 * band], r = levels[2 * band + 1];
+            levels[2 * band] = std::max (l, settings.link * r);
+            levels[2 * band + 1] = std::max (r, settings.link * l);
+        }
+    }
+
+    for (int lane = 0; lane < numLanes; ++lane)
+    {
+        auto& follower = followers[(size_t) lane];
+        const auto level = levels[(size_t) lane];
+        const auto coeff = level > follower.envelope ? follower.attackCoeff : follower.releaseCoeff;
+        follower.envelope = level + coeff * (follower.envelope - level);
+
+        const auto envelope = follower.envelope;
+        result.gain (lane / 2, lane % 2) = std::isfinite (envelope) && envelope > 1.0f ? 1.0f / envelope : 1.0f;
+    }
+
+    if (mode == DetectionMode::live && ! settings.maxFilterOn && warmupCounter < 16)
+        ++warmupCounter;
+
+    return result;
+}
+
+void IxenMultibandLanes::resetLookahead() noexcept
+{
+    ring.clear();
+    bank.emptyEntry (ring.key());
+    ring.zeroPositions();
+}
+
+void IxenMultibandLanes::setUpMaxFilters (int length, int hold)
+{
+    for (auto& filter : maxFilters)
+        filter.setup (length, hold);
+}
+
+void IxenMultibandLanes::clearMaxFilterHistories() noexcept
+{
+    for (auto& filter : maxFilters)
+        filter.clearHistory();
+}
+
+void IxenMultibandLanes::resetSmoothingFilters() noexcept
+{
+    for (auto& filter : smoothingFilters)
+        filter.reset();
+}
+
+void IxenMultibandLanes::zeroEnvelopes() noexcept
+{
+    for (auto& follower : followers)
+        follower.envelope = 0.0f;
+}

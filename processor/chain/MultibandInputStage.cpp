@@ -1,0 +1,187 @@
+#include "processor/chain/MultibandInputStage.h"
+
+#include "processor/chain/DriveReductionCurves.h"
+#include "processor/parameters/MultibandParameterSnapshot.h"
+
+#include <algorithm>
+#include <cmath>
+
+void MultibandInputStage::prepare (double sampleRate, int maximumBlockSize)
+{
+    for (auto& crossover : crossovers)
+    {
+        crossover.prepare (sampleRate, maximumBlockSize);
+        crossover.setCrossoverFrequencies (160.0f, 800.0f, 4000.0f);
+    }
+}
+
+void MultibandInputStage::requestCrossoverUpdateAndReset() noexcept
+{
+    for (auto& crossover : crossovers)
+    {
+        crossover.requestCoefficientUpdate();
+        crossover.requestReset();
+    }
+}
+
+std::array<float, 4> MultibandInputStage::calculateToneWeights (float b) noexcept
+{
+    std::array<float, 4> w;
+
+    if (b >= 0.0f && b <= 0.3f)
+    {
+        const auto x = b / 0.3f;
+        w = { 1.0f, 1.0f + 1.2f * x, 1.0f + x, 1.0f };
+    }
+    else if (b > 0.3f && b <= 0.6f)
+    {
+        const auto x = (b - 0.3f) / 0.3f;
+        w = { 1.0f, 2.2f + 0.5f * x, 2.0f + 0.3f * x, 1.0f + 1.5f * x };
+    }
+    else if (b > 0.6f)
+    {
+        const auto x = (b - 0.6f) / 0.4f;
+        w = { 1.0f, 2.7f + 0.8f * x, 2.3f + 0.2f * x, 2.5f + x };
+    }
+    else if (b > -0.3f)
+    {
+        const auto x = std::abs (b) / 0.3f;
+        w = { 1.0f + 0.26f * x, 1.0f + 0.42f * x, 1.0f - 0.1f * x, 1.0f - 0.2f * x };
+    }
+    else if (b > -0.6f)
+    {
+        // Restarts at 1 at -0.3, like the step at -0.6 below.
+        const auto x = std::abs (b + 0.3f) / 0.3f;
+        w = { 1.0f + 1.3f * x, 1.0f + 1.36f * x, 1.0f - 0.2f * x, 1.0f - 0.3f * x };
+    }
+    else
+    {
+        const auto x = std::abs (b + 0.6f) / 0.4f;
+        w = { 1.0f + 1.68f * x, 1.0f + 0.16f * x, 1.0f - 0.4f * x, 1.0f - 0.6f * x };
+    }
+
+    for (auto& weight : w)
+        weight = std::clamp (weight, 0.1f, 3.0f);
+
+    return w;
+}
+
+const std::array<float, 4>& MultibandInputStage::toneWeightsFor (float toneBalance) noexcept
+{
+    if (! toneWeightsValid || std::abs (toneBalance - cachedToneBalance) > 1.0e-6f)
+    {
+        cachedToneWeights = calculateToneWeights (toneBalance);
+        cachedToneBalance = toneBalance;
+        toneWeightsValid = true;
+    }
+
+    return cachedToneWeights;
+}
+
+void MultibandInputStage::advanceWarmup (bool toneOn) noexcept
+{
+    switch (warmupState)
+    {
+        case 0:
+            if (toneOn)
+            {
+                warmupState = 1;
+                warmupCounter = 0;
+            }
+            break;
+
+        case 1:
+            ++warmupCounter;
+            warmupState = 2;
+            break;
+
+        case 2:
+            if (warmupCounter++ > 0)
+                warmupState = 3;
+            break;
+
+        default:
+            if (! toneOn)
+            {
+                warmupState = 0;
+                toneWeightsValid = false;
+            }
+            break;
+    }
+}
+
+void MultibandInputStage::setOperatingPoint (float threshold, float drive, float reductionScale, int family, bool useMath,
+                                             const MultibandParameterSnapshot& record) noexcept
+{
+    family = family >= 1 && family <= 3 ? family : 0;
+    const auto driveDb = DriveReductionCurves::driveToDecibels (drive);
+    const auto reduction = DriveReductionCurves::reductionFor (family, driveDb, useMath, record);
+
+    lastReduction.store (reduction, std::memory_order_relaxed);
+    lastDriveDb.store (driveDb, std::memory_order_relaxed);
+    lastFamily.store (family, std::memory_order_relaxed);
+    lastUseMath.store (useMath, std::memory_order_relaxed);
+    lastValid.store (true, std::memory_order_relaxed);
+
+    const auto net = std::max (0.001f, (1.0f - reduction) * drive);
+    const auto k = reductionScale >= 0.0f ? 0.15f : 0.14f;
+    currentBaseThreshold = (threshold / net) * (1.0f + k * reductionScale);
+    crossoverFamily = family;
+
+    netDrive.store (net, std::memory_order_relaxed);
+    baseThreshold.store (currentBaseThreshold, std::memory_order_relaxed);
+}
+
+MultibandInputs MultibandInputStage::splitFrame (const float* sample, float toneBalance) noexcept
+{
+    advanceWarmup (true);
+
+    MultibandInputs inputs;
+    inputs.toneWeights = toneWeightsFor (toneBalance);
+    crossovers[(size_t) crossoverFamily].processFrame (sample[0], sample[1], inputs.bandSamples);
+
+    for (size_t k = 0; k < MultibandInputs::numBands; ++k)
+    {
+        const auto l = inputs.bandSamples[k][0], r = inputs.bandSamples[k][1];
+        inputs.bandLevels[k] = std::max (std::sqrt (0.5f * (l * l + r * r)), 1.0e-6f);
+        inputs.totalLevel += inputs.bandLevels[k];
+    }
+
+    for (size_t k = 0; k < MultibandInputs::numBands; ++k)
+    {
+        const auto share = inputs.totalLevel > 1.0e-6f ? inputs.bandLevels[k] / inputs.totalLevel : 0.25f;
+        inputs.bandThresholds[k] = (0.8f + 0.4f * share) * (0.98f * currentBaseThreshold * inputs.toneWeights[k]);
+        bandThresholds[k].store (inputs.bandThresholds[k], std::memory_order_relaxed);
+    }
+
+    return inputs;
+}
+
+MultibandInputs MultibandInputStage::prepareMultibandInputs (const float* sample, float threshold, float drive,
+                                                             float toneBalance, float reductionScale, int family,
+                                                             bool useMath, const MultibandParameterSnapshot& record) noexcept
+{
+    if (! record.tone.load())
+    {
+        advanceWarmup (false);
+
+        MultibandInputs neutral;
+        for (size_t k = 0; k < MultibandInputs::numBands; ++k)
+        {
+            neutral.bandSamples[k] = { sample[0], sample[1] };
+            neutral.bandThresholds[k] = threshold;
+            neutral.toneWeights[k] = 1.0f;
+        }
+        return neutral;
+    }
+
+    setOperatingPoint (threshold, drive, reductionScale, family, useMath, record);
+    return splitFrame (sample, toneBalance);
+}
+
+MultibandInputStage::OperatingPoint MultibandInputStage::getOperatingPoint() const noexcept
+{
+    return { lastReduction.load (std::memory_order_relaxed), lastDriveDb.load (std::memory_order_relaxed),
+             lastFamily.load (std::memory_order_relaxed), lastUseMath.load (std::memory_order_relaxed),
+             lastValid.load (std::memory_order_relaxed) };
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "processor/chain/IxenCrossoverFilter.h"
+
+#include <array>
+#include <atomic>
+
+class MultibandParameterSnapshot;
+
+// What the multiband detection of one limiter stage needs for one stereo frame.
+struct MultibandInputs
+{
+    static constexpr int numBands = 4;
+
+    std::array<std::array<float, 2>, numBands> bandSamples {};   // [band][channel]
+    std::array<float, numBands> bandThresholds {};                // linear
+    std::array<float, numBands> toneWeights {};
+    std::array<float, numBands> bandLevels {};
+    float totalLevel = 0.0f;
+};
+
+// The input side of the multiband stage: splits each frame with the crossover of the stage's family, and
+// derives a threshold per band from the stage threshold, the drive backed off by the family's drive/reduction
+// curve, the tone balance and each band's share of the level. Owns the four crossovers (one per family),
+// the start-up state that the band fold reads and the operating point the curve editor shows.
+//
+// Audio thread, once per frame, except prepare() and the request and operating-point accessors.
+class MultibandInputStage
+{
+public:
+    static constexpr int numFamilies = 4;
+
+    void prepare (double sampleRate, int maximumBlockSize);
+
+    // The whole computation for one frame; with `tone` off it returns the neutral record.
+    MultibandInputs prepareMultibandInputs (const float* sample, float threshold, float drive, float toneBalance,
+                                            float reductionScale, int family, bool useMath,
+                                            const MultibandParameterSnapshot& record) noexcept;
+
+    // The same in two parts for a block with `tone` on: setOperatingPoint once (its arguments do not change
+    // within a block), then splitFrame per frame.
+    void setOperatingPoint (float threshold, float drive, float reductionScale, int family, bool useMath,
+                            const MultibandParameterSnapshot& record) noexcept;
+    MultibandInputs splitFrame (const float* sample, float toneBalance) noexcept;
+
+    // Tone weights per band, low to high, for a tone balance (clamped to 0.1 .. 3).
+    static std::array<float, 4> calculateToneWeights (float toneBalance) noexcept;
+
+    // 0 off, 1 and 2 starting (the fold takes the smallest band gain), 3 running.
+    int getWarmupState() const noexcept { return warmupState; }
+
+    IxenCrossoverFilter& crossover (int family) noexcept { return crossovers[(size_t) family]; }
+    void requestCrossoverUpdateAndReset() noexcept;   // any thread, all four crossovers
+
+    // Operating point of the last multiband frame, for the curve editor (any thread).
+    struct OperatingPoint
+    {
+        float reduction = 0.0f, driveDb = -100.0f;
+        int family = 0;
+        bool useMath = false;
+        bool valid = false;
+    };
+
+    OperatingPoint getOperatingPoint() const noexcept;
+    void invalidateOperatingPoint() noexcept { lastValid.store (false, std::memory_order_relaxed); }
+    float getNetDrive() const noexcept { return netDrive.load (std::memory_order_relaxed); }
+    float getBaseThreshold() const noexcept { return baseThreshold.load (std::memory_order_relaxed); }
+    float getBandThreshold (int band) const noexcept { return bandThresholds[(size_t) band].load (std::memory_order_relaxed); }
+
+private:
+    void advanceWarmup (bool toneOn) noexcept;
+    const std::array<float, 4>& toneWeightsFor (float toneBalance) noexcept;
+
+    std::array<IxenCrossoverFilter, numFamilies> crossovers;
+    int crossoverFamily = 0;
+    float currentBaseThreshold = 0.0f;
+
+    int warmupState = 0;
+    int warmupCounter = 0;
+
+    std::array<float, 4> cachedToneWeights { 1.0f, 1.0f, 1.0f, 1.0f };
+    float cachedToneBalance = 0.0f;
+    bool toneWeightsValid = false;
+
+    std::atomic<float> lastReduction { 0.0f }, lastDriveDb { -100.0f };
+    std::atomic<int> lastFamily { 0 };
+    std::atomic<bool> lastUseMath { false }, lastValid { false };
+    std::atomic<float> netDrive { 0.0f }, baseThreshold { 0.0f };
+    std::array<std::atomic<float>, 4> bandThresholds {};
+};

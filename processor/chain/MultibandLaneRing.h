@@ -1,0 +1,47 @@
+#pragma once
+
+#include "processor/chain/IxenSlidingMaxBank.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+
+// The look-ahead ring of the eight multiband lanes (lane = 2 x band + channel), one channel per lane, with a
+// write and a read position per lane. Storage is reserved once at the fixed capacity; later length changes
+// reuse it. The ring is also the owner key of the lanes' detectors in the chain's sliding-maximum bank.
+class MultibandLaneRing
+{
+public:
+    static constexpr int numLanes = 8;
+    static constexpr int capacity = 48000;
+
+    void reserve();                               // allocates 8 x capacity; length = capacity
+    bool setLength (int numSamples) noexcept;     // true when the length changed (cleared, positions zeroed)
+    void clear() noexcept;                        // samples to 0 unless already clear
+    void zeroPositions() noexcept;
+
+    int getLength() const noexcept { return buffer.getNumSamples(); }
+    int getNumChannels() const noexcept { return buffer.getNumChannels(); }
+    bool hasLane (int lane) const noexcept { return lane < buffer.getNumChannels() && getLength() > 0; }
+    const void* key() const noexcept { return &buffer; }
+
+    // The value written `window` samples before the lane's next write (0 without the lane); moves the lane's
+    // read position just past it.
+    float readDelayed (int lane, int window) noexcept;
+
+    // Stores a value at the lane's write position and advances it. With `wrapToStart` a position at or past
+    // the end restarts at 0 (buffer defense).
+    void write (int lane, float value, bool wrapToStart) noexcept;
+
+    // The sliding maximum of the lane's last `window` values, from the bank, after a write.
+    float bankPeak (IxenSlidingMaxBank& bank, int lane, int window, float value) noexcept;
+
+    float sample (int lane, int index) const noexcept { return buffer.getSample (lane, index); }
+    const float* getReadPointer (int lane) const noexcept { return buffer.getReadPointer (lane); }
+
+    std::array<int, numLanes> writePosition {};
+    std::array<int, numLanes> readPosition {};
+
+private:
+    juce::AudioBuffer<float> buffer;
+};

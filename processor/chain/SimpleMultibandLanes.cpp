@@ -1,0 +1,146 @@
+#include "processor/chain/SimpleMultibandLanes.h"
+
+#include "processor/chain/ChainMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+void SimpleMultibandLanes::reserve (int peakCapacity)
+{
+    ring.reserve();
+
+    for (auto& window : peakWindows)
+        window.reserve (peakCapacity);
+}
+
+double SimpleMultibandLanes::riseCoefficient (double ms) const noexcept
+{
+    return ms > 0.0 ? std::exp (-ChainMath::ln9 / (sampleRate * ms / 1000.0)) : 0.0;
+}
+
+void SimpleMultibandLanes::computeCoefficients (const MultibandTimingParameters& timing, bool spreadOn) noexcept
+{
+    for (size_t band = 0; band < 4; ++band)
+    {
+        const auto source = spreadOn ? band : 0;
+        attackCoeff[band] = riseCoefficient (timing.attackMs[source]);
+        releaseCoeff[band] = riseCoefficient (timing.releaseMs[source]);
+    }
+}
+
+PassResult SimpleMultibandLanes::process (const MultibandInputs& inputs, const Settings& settings,
+                                          const MultibandTimingParameters& timing, bool spreadOn) noexcept
+{
+    PassResult result;
+    const auto length = ring.getLength();
+    std::array<float, numLanes> peaks {};
+    ++writeCount;
+
+    for (int lane = 0; lane < numLanes; ++lane)
+    {
+        const auto x = inputs.bandSamples[(size_t) lane / 2][(size_t) lane % 2];
+        peaks[(size_t) lane] = x;
+
+        if (length <= 0 || ! ring.hasLane (lane))
+            continue;
+
+        const auto w = std::clamp (ring.writePosition[(size_t) lane], 0, length - 1);
+        auto start = (length - settings.lookahead + w) % length;
+        start = std::clamp (start < 0 ? start + length : start, 0, length - 1);
+
+        ring.writePosition[(size_t) lane] = w;
+        ring.write (lane, x, false);
+        ring.readPosition[(size_t) lane] = start;
+
+        if (settings.scanWindow)
+            peaks[(size_t) lane] = peakWindows[(size_t) lane / 2].peak (lane % 2, ring.getReadPointer (lane), length, w,
+                                                                          std::min (length, settings.lookahead + 1), writeCount);
+    }
+
+    if (! initialised || recomputeCoefficients)
+    {
+        initialised = true;
+        recomputeCoefficients = false;
+        computeCoefficients (timing, spreadOn);
+    }
+
+    std::array<double, 4> thresholdDb {};
+    for (size_t band = 0; band < 4; ++band)
+    {
+        const auto threshold = (double) inputs.bandThresholds[band];
+        thresholdDb[band] = threshold > 0.0 ? std::max (-100.0, 20.0 * std::log10 (threshold)) : -100.0;
+    }
+
+    std::array<float, numLanes> gains {};
+
+    for (size_t lane = 0; lane < (size_t) numLanes; ++lane)
+    {
+        const auto band = lane / 2;
+        const auto levelDb = 20.0 * std::log10 (std::max ((double) std::abs (peaks[lane]), 2.220446049250313e-16));
+        const auto target = SimpleLimiterFamily::staticGainDb (levelDb, thresholdDb[band], settings.family.kneeDb);
+        auto& smoothed = gainDb[lane];
+        const auto coeff = smoothed < target ? releaseCoeff[band] : attackCoeff[band];
+        smoothed = coeff * smoothed + (1.0 - coeff) * target;
+        gains[lane] = (float) std::exp (smoothed * (std::numbers::ln10 / 20.0));   // 10^(smoothed / 20)
+    }
+
+    const auto k = settings.family.link;
+
+    for (size_t band = 0; band < 4; ++band)
+    {
+        auto l = gains[2 * band], r = gains[2 * band + 1];
+
+        if (k > 0.0f)
+        {
+            const auto smaller = std::min (l, r);
+            l = (1.0f - k) * l + k * smaller;
+            r = (1.0f - k) * r + k * smaller;
+        }
+
+        result.gain ((int) band, 0) = l;
+        result.gain ((int) band, 1) = r;
+    }
+
+    return result;
+}
+
+void SimpleMultibandLanes::resetSimpleMultibandSidechainState (const MultibandTimingParameters& timing) noexcept
+{
+    initialised = false;
+    recomputeCoefficients = true;
+    gainDb = {};
+
+    for (size_t band = 0; band < 4; ++band)
+    {
+        attackCoeff[band] = riseCoefficient (timing.attackMs[band]);
+        releaseCoeff[band] = riseCoefficient (timing.releaseMs[band]);
+    }
+}
+
+void SimpleMultibandLanes::clearRing() noexcept
+{
+    ring.clear();
+    zeroPositions();
+}
+
+void SimpleMultibandLanes::zeroPositions() noexcept
+{
+    ring.zeroPositions();
+    ringChanged();
+}
+
+bool SimpleMultibandLanes::setLength (int numSamples) noexcept
+{
+    if (! ring.setLength (numSamples))
+        return false;
+
+    ringChanged();
+    return true;
+}
+
+void SimpleMultibandLanes::ringChanged() noexcept
+{
+    for (auto& window : peakWindows)
+        window.invalidate();
+}

@@ -1,0 +1,133 @@
+#include "ControlsTestSupport.h"
+#include "ui/constants/TemplateConstantsV2.h"
+#include "ui/controls/LimiterSlotPanel.h"
+#include "ui/controls/MultibandEditorPanel.h"
+
+#include <gtest/gtest.h>
+
+// Paints the limiter slot panel with each limiter family in both passes, and the drive/reduction curve
+// editor, over the editor's backdrop into build/<tree>/screenshots/, so the look can be reviewed.
+
+namespace
+{
+using namespace controls_test;
+namespace TC = TemplateConstantsV2;
+
+// The editor's backdrop behind the panels: the theme background with a soft accent glow.
+class Backdrop : public juce::Component
+{
+public:
+    void paint (juce::Graphics& g) override
+    {
+        const auto area = getLocalBounds().toFloat();
+        g.setGradientFill ({ TC::CorePalette::DARK_BG, 0.0f, 0.0f, TC::CorePalette::DARK_PURPLE_BLACK, area.getRight(), area.getBottom(), false });
+        g.fillRect (area);
+        const auto glow = TC::CorePalette::ACCENT_PURPLE.withAlpha (0.18f);
+        g.setGradientFill ({ glow, area.getWidth() * 0.2f, area.getHeight() * 0.2f, glow.withAlpha (0.0f), area.getWidth() * 0.8f,
+                             area.getHeight() * 0.2f, true });
+        g.fillRect (area);
+    }
+};
+
+juce::File screenshotFolder()
+{
+    return juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots");
+}
+
+void save (juce::Component& component, const juce::String& name)
+{
+    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    const auto file = screenshotFolder().getChildFile (name + ".png");
+    ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk());
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+}
+
+const char* const familyNames[] = { "ixen_pass1", "simple", "standard", "enhanced" };
+
+class ControlsScreenshot : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override { loadEnglishTexts(); }
+};
+
+TEST_P (ControlsScreenshot, LimiterSlotPanelWithTheFamilyInBothPasses)
+{
+    const auto type = GetParam();
+    LimiterTree tree;
+
+    for (auto* id : { "pass2NavButton", "autoNavButton", "safetyNavButton", "enabledSimpleLimiter2Slot1", "tone", "isIxenMaxFilter" })
+        tree.set (id, 1.0f);
+
+    tree.set ("typeLimiter1Slot1", (float) type);
+    tree.set ("typeLimiter2Slot1", (float) type);
+    tree.set ("softSafetyAlgorithm", type == 3 ? 1.0f : 0.0f);
+    tree.set ("outputLevelingEnabled", type % 2 == 0 ? 1.0f : 0.0f);
+    tree.set ("maxFilterEnableLimiter2Slot1", 1.0f);
+
+    Backdrop backdrop;
+    backdrop.setSize (type == 3 ? 860 : 760, 1010);
+    LimiterSlotPanel panel (tree.state);
+    backdrop.addAndMakeVisible (panel);
+    panel.setBounds (15, 15, backdrop.getWidth() - 30, backdrop.getHeight() - 30);
+    pumpMessages();
+    panel.resized();
+    pumpMessages();
+
+    save (backdrop, juce::String ("control_panel_") + familyNames[type]);
+}
+
+INSTANTIATE_TEST_SUITE_P (Families, ControlsScreenshot, ::testing::Values (0, 1, 2, 3),
+                          [] (const auto& info) { return std::string (familyNames[info.param]); });
+
+TEST (ControlsScreenshotTest, LimiterSlotPanelAtTheEditorsDefaultSize)
+{
+    loadEnglishTexts();
+    LimiterTree tree;
+    Backdrop backdrop;
+    backdrop.setSize (360, 770);
+    LimiterSlotPanel panel (tree.state);
+    backdrop.addAndMakeVisible (panel);
+    panel.setBounds (15, 15, LimiterSlotPanel::preferredWidth (tree.state), 740);
+    pumpMessages();
+
+    save (backdrop, "control_panel_default");
+}
+
+TEST (ControlsScreenshotTest, CurveEditorWithTheOperatingPoint)
+{
+    loadEnglishTexts();
+    IXENLimiterAudioProcessor processor;
+    auto& state = processor.getParameterTree();
+
+    for (const auto& [mode, name] : { std::pair { 0, "ixen_pass1" }, std::pair { 2, "standard" } })
+    {
+        Backdrop backdrop;
+        backdrop.setSize (560, 330);
+        MultibandEditorPanel panel (state, &processor);
+        backdrop.addAndMakeVisible (panel);
+        panel.setTopLeftPosition (30, 15);
+        panel.switchToCurveType ((DriveReductionMode) mode);
+        panel.getActiveEditor().getTypeButton (mode).triggerClick();
+        processor.driveCurveType = mode;
+        processor.driveCurveDriveDb = 9.5f;
+        processor.driveCurveReduction = panel.getActiveEditor().getInterpolatedReduction (9.5f);
+        processor.driveCurvePublished = true;
+        pumpMessages();
+        panel.getActiveEditor().pollPendingWork();
+
+        save (backdrop, juce::String ("curve_editor_") + name);
+    }
+
+    state.getParameter ("useMathFunctions")->setValueNotifyingHost (1.0f);
+    Backdrop backdrop;
+    backdrop.setSize (560, 330);
+    MultibandEditorPanel panel (state, &processor);
+    backdrop.addAndMakeVisible (panel);
+    panel.setTopLeftPosition (30, 15);
+    pumpMessages();
+    save (backdrop, "curve_editor_math");
+}
+} // namespace

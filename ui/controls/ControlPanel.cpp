@@ -1,0 +1,1612 @@
+#include "ui/controls/ControlPanel.h"
+
+#include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleManager.h"
+#include "ui/locale/LocaleStrings.h"
+#include "ui/locale/TooltipStrings.h"
+
+namespace TC = TemplateConstantsV2;
+using Column = ControlPanel::ColumnId;
+using Entry = const char* const*;
+
+namespace
+{
+struct KnobRow
+{
+    Column column;
+    const char* id;
+    const char* title;
+    Entry titleEntry;
+    Entry tooltipEntry;
+    const char* suffix;
+    int decimals;
+};
+
+struct ToggleRow
+{
+    Column column;
+    const char* id;
+    const char* title;
+    Entry titleEntry;
+    Entry tooltipEntry;
+    int placement;
+};
+
+// Every knob of the panel, column by column, in building order.
+const KnobRow knobRows[] = {
+    { Column::global, "threshold", "GLOBAL THRESHOLD", LocaleStrings::global_threshold, TooltipStrings::global_threshold, "", 2 },
+    { Column::global, "ch_link", "CHANNEL LINK", LocaleStrings::channel_link, TooltipStrings::global_channel_link, "x", 2 },
+    { Column::global, "ixenMaxFilterBufferLength", "BUFFER LENGTH", LocaleStrings::buffer_length, TooltipStrings::global_buffer_length, "", 0 },
+    { Column::global, "ixenMaxFilterHoldSamples", "HOLD", LocaleStrings::hold_samples, TooltipStrings::global_hold_samples, "", 0 },
+
+    { Column::pass1IxenPass1, "attackLimiter1Slot1", "ATTACK", LocaleStrings::attack, TooltipStrings::ixen_attack, " s", 3 },
+    { Column::pass1IxenPass1, "releaseLimiter1Slot1", "RELEASE", LocaleStrings::release, TooltipStrings::ixen_release, " s", 2 },
+    { Column::pass1IxenPass1, "lookaheadLimiter1Slot1", "LOOKAHEAD", LocaleStrings::lookahead, TooltipStrings::ixen_lookahead, " ms", 3 },
+    { Column::pass1IxenPass1, "maxFilterCutoffLimiter1Slot1", "CUTOFF", LocaleStrings::cutoff, TooltipStrings::ixen_low_pass_cutoff, " Hz", 0 },
+    { Column::pass1IxenPass1, "maxFilterSlopeLimiter1Slot1", "SLOPE", LocaleStrings::slope, TooltipStrings::ixen_low_pass_slope, " dB/oct", 0 },
+
+    { Column::pass2IxenPass1, "attackLimiter2Slot1", "ATTACK", LocaleStrings::attack, TooltipStrings::ixen_attack, " s", 3 },
+    { Column::pass2IxenPass1, "releaseLimiter2Slot1", "RELEASE", LocaleStrings::release, TooltipStrings::ixen_release, " s", 2 },
+    { Column::pass2IxenPass1, "lookaheadLimiter2Slot1", "LOOKAHEAD", LocaleStrings::lookahead, TooltipStrings::ixen_lookahead, " ms", 3 },
+    { Column::pass2IxenPass1, "maxFilterCutoffLimiter2Slot1", "CUTOFF", LocaleStrings::cutoff, TooltipStrings::ixen_low_pass_cutoff, " Hz", 0 },
+    { Column::pass2IxenPass1, "maxFilterSlopeLimiter2Slot1", "SLOPE", LocaleStrings::slope, TooltipStrings::ixen_low_pass_slope, " dB/oct", 0 },
+    { Column::pass2IxenPass1, "thresholdLimiter2Slot1", "THRESHOLD", LocaleStrings::threshold, TooltipStrings::pass2_threshold, " dB", 2 },
+
+    { Column::pass1Simple, "attackSimpleLimiter1Slot1", "ATTACK", LocaleStrings::attack, TooltipStrings::simple_attack, " s", 3 },
+    { Column::pass1Simple, "releaseSimpleLimiter1Slot1", "RELEASE", LocaleStrings::release, TooltipStrings::simple_release, " s", 2 },
+    { Column::pass1Simple, "kneeWidthSimpleLimiter1Slot1", "KNEE", LocaleStrings::knee, TooltipStrings::simple_knee, " dB", 2 },
+    { Column::pass1Simple, "lookaheadSimpleLimiter1Slot1", "LOOKAHEAD", LocaleStrings::lookahead, TooltipStrings::simple_lookahead, " ms", 3 },
+
+    { Column::pass2Simple, "attackSimpleLimiter2Slot1", "ATTACK", LocaleStrings::attack, TooltipStrings::simple_attack, " s", 3 },
+    { Column::pass2Simple, "releaseSimpleLimiter2Slot1", "RELEASE", LocaleStrings::release, TooltipStrings::simple_release, " s", 2 },
+    { Column::pass2Simple, "kneeWidthSimpleLimiter2Slot1", "KNEE", LocaleStrings::knee, TooltipStrings::simple_knee, " dB", 2 },
+    { Column::pass2Simple, "thresholdSimpleLimiter2Slot1", "THRESHOLD", LocaleStrings::threshold, TooltipStrings::pass2_threshold, " dB", 2 },
+
+    { Column::pass1Standard, "standardLookaheadL1S1", "LOOKAHEAD", LocaleStrings::lookahead, TooltipStrings::standard_lookahead, " ms", 3 },
+    { Column::pass1Standard, "standardAttackL1S1", "ATTACK", LocaleStrings::attack, TooltipStrings::standard_attack, " ms", 3 },
+    { Column::pass1Standard, "standardReleaseL1S1", "RELEASE", LocaleStrings::release, TooltipStrings::standard_release, " ms", 2 },
+    { Column::pass1Standard, "standardSmoothAmountL1S1", "SMOOTH", LocaleStrings::smooth, TooltipStrings::standard_smooth, "", 2 },
+    { Column::pass1Standard, "standardAutoEnvTransL1S1", "AUTO TRANS", LocaleStrings::auto_trans, TooltipStrings::standard_auto_trans, " ms", 2 },
+
+    { Column::pass2Standard, "standardLookaheadL2S1", "LOOKAHEAD", LocaleStrings::lookahead, TooltipStrings::standard_lookahead, " ms", 3 },
+    { Column::pass2Standard, "standardAttackL2S1", "ATTACK", LocaleStrings::attack, TooltipStrings::standard_attack, " ms", 3 },
+    { Column::pass2Standard, "standardReleaseL2S1", "RELEASE", LocaleStrings::release, TooltipStrings::standard_release, " ms", 2 },
+    { Column::pass2Standard, "standardSmoothAmountL2S1", "SMOOTH", LocaleStrings::smooth, TooltipStrings::standard_smooth, "", 2 },
+    { Column::pass2Standard, "standardAutoEnvTransL2S1", "AUTO TRANS", LocaleStrings::auto_trans, TooltipStrings::standard_auto_trans, " ms", 1 },
+    { Column::pass2Standard, "standardThresholdL2S1", "THRESHOLD", LocaleStrings::threshold, TooltipStrings::pass2_threshold, " dB", 2 },
+
+    { Column::pass1Enhanced, "enhancedLookaheadL1S1", "LOOKAHEAD", LocaleStrings::lookahead, TooltipStrings::enhanced_lookahead, " ms", 3 },
+    { Column::pass1Enhanced, "enhancedAttackL1S1", "ATTACK", LocaleStrings::attack, TooltipStrings::enhanced_attack, " ms", 3 },
+    { Column::pass1Enhanced, "enhancedReleaseL1S1", "RELEASE", LocaleStrings::release, TooltipStrings::enhanced_release, " ms", 2 },
+    { Column::pass1Enhanced, "enhancedRunningAvgSizeL1S1", "AVG SIZE", LocaleStrings::avg_size, TooltipStrings::enhanced_avg_size, " smp", 0 },
+    { Column::pass1Enhanced, "enhancedRunningAvgWeightL1S1", "AVG WEIGHT", LocaleStrings::avg_weight, TooltipStrings::enhanced_avg_weight, "", 2 },
+    { Column::pass1Enhanced, "enhancedMaxFilterLengthL1S1", "MAX LENGTH", LocaleStrings::max_length, TooltipStrings::enhanced_max_length, " smp", 0 },
+    { Column::pass1Enhanced, "enhancedMaxFilterHoldL1S1", "MAX HOLD", LocaleStrings::max_hold, TooltipStrings::enhanced_max_hold, " ms", 1 },
+
+    { Column::pass2Enhanced, "enhancedLookaheadL2S1", "LOOKAHEAD", LocaleStrings::lookahead, TooltipStrings::enhanced_lookahead, " ms", 3 },
+    { Column::pass2Enhanced, "enhancedAttackL2S1", "ATTACK", LocaleStrings::attack, TooltipStrings::enhanced_attack, " ms", 3 },
+    { Column::pass2Enhanced, "enhancedReleaseL2S1", "RELEASE", LocaleStrings::release, TooltipStrings::enhanced_release, " ms", 2 },
+    { Column::pass2Enhanced, "enhancedRunningAvgSizeL2S1", "AVG SIZE", LocaleStrings::avg_size, TooltipStrings::enhanced_avg_size, " smp", 0 },
+    { Column::pass2Enhanced, "enhancedRunningAvgWeightL2S1", "AVG WEIGHT", LocaleStrings::avg_weight, TooltipStrings::enhanced_avg_weight, "", 2 },
+    { Column::pass2Enhanced, "enhancedMaxFilterLengthL2S1", "MAX LENGTH", LocaleStrings::max_length, TooltipStrings::enhanced_max_length, " smp", 0 },
+    { Column::pass2Enhanced, "enhancedMaxFilterHoldL2S1", "MAX HOLD", LocaleStrings::max_hold, TooltipStrings::enhanced_max_hold, " ms", 1 },
+    { Column::pass2Enhanced, "enhancedThresholdL2S1", "THRESHOLD", LocaleStrings::threshold, TooltipStrings::pass2_threshold, " dB", 2 },
+
+    { Column::multiband, "tone_balance", "TONE BALANCE", LocaleStrings::tone_balance, TooltipStrings::multiband_tone_balance, " %", 2 },
+    { Column::multiband, "frequency_response", "FREQ RESPONSE", LocaleStrings::freq_response, TooltipStrings::multiband_freq_response, " %", 2 },
+    { Column::multiband, "reconstruction_freq_power", "K POWER", LocaleStrings::k_power, TooltipStrings::multiband_k_power, "", 2 },
+    { Column::multiband, "driveReductionScale", "INTENSITY", LocaleStrings::intensity, TooltipStrings::multiband_intensity, "", 2 },
+    { Column::multiband, "freq_attack_scale", "FREQ ATTACK", LocaleStrings::freq_attack, TooltipStrings::multiband_freq_attack, " ms", 3 },
+    { Column::multiband, "freq_release_scale", "FREQ RELEASE", LocaleStrings::freq_release, TooltipStrings::multiband_freq_release, " s", 3 },
+
+    { Column::softLegacy, "outputLimiterRelease", "LIMITER RELEASE", LocaleStrings::limiter_release, TooltipStrings::soft_out_release, "", 3 },
+    { Column::softLegacy, "outputRmsSmoother", "RMS SMOOTHER", LocaleStrings::rms_smoother, TooltipStrings::soft_out_rms_smoother, "", 2 },
+    { Column::softLegacy, "outputPeakSmoother", "PEAK SMOOTHER", LocaleStrings::peak_smoother, TooltipStrings::soft_out_peak_smoother, "", 2 },
+    { Column::softLegacy, "outCrestComp", "CREST COMP", LocaleStrings::crest_comp, TooltipStrings::soft_out_crest_comp, "", 2 },
+    { Column::softLegacy, "outMinGainDb", "MIN GAIN", LocaleStrings::min_gain, TooltipStrings::soft_out_min_gain, " dB", 1 },
+    { Column::softLegacy, "outMaxGainDb", "MAX GAIN", LocaleStrings::max_gain, TooltipStrings::soft_out_max_gain, " dB", 1 },
+
+    { Column::softMvp2, "outputBlockSize", "BLOCK SIZE", LocaleStrings::block_size, TooltipStrings::soft_out_block_size, "", 0 },
+    { Column::softMvp2, "outputOverlap", "OVERLAP", LocaleStrings::overlap, TooltipStrings::soft_out_overlap, "x", 0 },
+    { Column::softMvp2, "softSafetyPeakSmootherMVP2", "PEAK SMOOTHER", LocaleStrings::peak_smoother, TooltipStrings::soft_out_peak_smoother, "", 2 },
+    { Column::softMvp2, "softSafetyRmsSmootherMVP2", "RMS SMOOTHER", LocaleStrings::rms_smoother, TooltipStrings::soft_out_rms_smoother, "", 2 },
+    { Column::softMvp2, "softSafetyLimiterReleaseMVP2", "LIMITER RELEASE", LocaleStrings::limiter_release, TooltipStrings::soft_out_release, "", 3 },
+    { Column::softMvp2, "softSafetyDeadband", "DEADBAND", LocaleStrings::deadband, TooltipStrings::soft_out_deadband, " dB", 1 },
+    { Column::softMvp2, "softSafetyHoldMs", "HOLD", LocaleStrings::hold_ms, TooltipStrings::soft_out_hold_ms, " ms", 0 },
+    { Column::softMvp2, "softSafetyCrestBias", "CREST BIAS", LocaleStrings::crest_bias, TooltipStrings::soft_out_crest_bias, "", 2 },
+    { Column::softMvp2, "softSafetyExploitAmount", "EXPLOIT", LocaleStrings::exploit, TooltipStrings::soft_out_exploit_amount, "", 2 },
+
+    { Column::hardSafety, "safety_attack", "ATTACK", LocaleStrings::attack, TooltipStrings::safety_attack, " ms", 3 },
+    { Column::hardSafety, "safety_release", "RELEASE", LocaleStrings::release, TooltipStrings::safety_release, " ms", 1 },
+    { Column::hardSafety, "safety_knee", "KNEE", LocaleStrings::knee, TooltipStrings::safety_knee, " dB", 1 },
+};
+
+// Every toggle of the panel. The AUTO ATK and AUTO REL toggles keep the centred default placement.
+const ToggleRow toggleRows[] = {
+    { Column::pass1IxenPass1, "maxFilterEnableLimiter1Slot1", "LOW PASS", LocaleStrings::low_pass, TooltipStrings::ixen_low_pass_enable, 8 },
+    { Column::pass2IxenPass1, "maxFilterEnableLimiter2Slot1", "LOW PASS", LocaleStrings::low_pass, TooltipStrings::ixen_low_pass_enable, 8 },
+    { Column::pass2IxenPass1, "enabledSimpleLimiter2Slot1", "PASS 2", LocaleStrings::pass_2, TooltipStrings::pass2_enable, 8 },
+    { Column::pass1Standard, "standardAutoEnvEnabledL1S1", "AUTO ATK", LocaleStrings::auto_atk, TooltipStrings::standard_auto_attack, 1 },
+    { Column::pass1Standard, "standardAutoReleaseEnabledL1S1", "AUTO REL", LocaleStrings::auto_rel, TooltipStrings::standard_auto_release, 1 },
+    { Column::pass2Standard, "standardAutoEnvEnabledL2S1", "AUTO ATK", LocaleStrings::auto_atk, TooltipStrings::standard_auto_attack, 1 },
+    { Column::pass2Standard, "standardAutoReleaseEnabledL2S1", "AUTO REL", LocaleStrings::auto_rel, TooltipStrings::standard_auto_release, 1 },
+    { Column::pass2Standard, "enabledSimpleLimiter2Slot1", "PASS 2", LocaleStrings::pass_2, TooltipStrings::pass2_enable, 8 },
+    { Column::pass2Enhanced, "enabledSimpleLimiter2Slot1", "PASS 2", LocaleStrings::pass_2, TooltipStrings::pass2_enable, 8 },
+    { Column::multiband, "outputLevelingEnabled", "SOFT OUT", LocaleStrings::soft_out, TooltipStrings::soft_out_enable, 8 },
+    { Column::multiband, "safety_enabled", "SAFETY", LocaleStrings::safety, TooltipStrings::safety_enable, 8 },
+    { Column::multiband, "tone", "MULTI", LocaleStrings::multi, TooltipStrings::multiband_tone_enable, 8 },
+    { Column::pass2Simple, "enabledSimpleLimiter2Slot1", "PASS 2", LocaleStrings::pass_2, TooltipStrings::pass2_enable, 8 },
+    { Column::softLegacy, "outputLevelingEnabled", "SOFT OUT", LocaleStrings::soft_out, TooltipStrings::soft_out_enable, 8 },
+    { Column::softMvp2, "outputLevelingEnabled", "SOFT OUT", LocaleStrings::soft_out, TooltipStrings::soft_out_enable, 8 },
+    { Column::hardSafety, "safety_enabled", "SAFETY", LocaleStrings::safety, TooltipStrings::safety_enable, 8 },
+};
+
+const std::array<Entry, 4> typeNameEntries { LocaleStrings::ixen_pass1, LocaleStrings::simple, LocaleStrings::standard, LocaleStrings::enhanced };
+const std::array<const char*, 4> typeHeadingIds { "ixen_pass1_label", "simple_label", "standard_label", "enhanced_label" };
+
+// Order lists, lowest row first.
+const std::array<std::vector<juce::String>, 4> pass1Orders {
+    std::vector<juce::String> { "maxFilterCutoffLimiter1Slot1", "maxFilterSlopeLimiter1Slot1", "maxFilterEnableLimiter1Slot1",
+                                "lookaheadLimiter1Slot1", "releaseLimiter1Slot1", "attackLimiter1Slot1", "ixen_pass1_label" },
+    std::vector<juce::String> { "kneeWidthSimpleLimiter1Slot1", "lookaheadSimpleLimiter1Slot1", "releaseSimpleLimiter1Slot1",
+                                "attackSimpleLimiter1Slot1", "simple_label" },
+    std::vector<juce::String> { "standardAutoEnvModeL1S1", "standardAutoEnvEnabledL1S1", "standardAutoReleaseEnabledL1S1",
+                                "standardSmoothAmountL1S1", "standardAutoEnvTransL1S1", "standardLookaheadL1S1", "standardReleaseL1S1",
+                                "standardAttackL1S1", "standard_label" },
+    std::vector<juce::String> { "enhancedRunningAvgSizeL1S1", "enhancedRunningAvgWeightL1S1", "enhancedMaxFilterLengthL1S1",
+                                "enhancedMaxFilterHoldL1S1", "enhancedLookaheadL1S1", "enhancedReleaseL1S1", "enhancedAttackL1S1",
+                                "enhanced_label" },
+};
+
+const std::array<std::vector<juce::String>, 4> pass2Orders {
+    std::vector<juce::String> { "maxFilterCutoffLimiter2Slot1", "maxFilterSlopeLimiter2Slot1", "maxFilterEnableLimiter2Slot1",
+                                "lookaheadLimiter2Slot1", "releaseLimiter2Slot1", "attackLimiter2Slot1", "thresholdLimiter2Slot1",
+                                "enabledSimpleLimiter2Slot1", "ixen_pass1_label" },
+    std::vector<juce::String> { "kneeWidthSimpleLimiter2Slot1", "releaseSimpleLimiter2Slot1", "attackSimpleLimiter2Slot1",
+                                "thresholdSimpleLimiter2Slot1", "enabledSimpleLimiter2Slot1", "simple_label" },
+    std::vector<juce::String> { "standardAutoEnvModeL2S1", "standardAutoEnvEnabledL2S1", "standardAutoReleaseEnabledL2S1",
+                                "standardSmoothAmountL2S1", "standardAutoEnvTransL2S1", "standardLookaheadL2S1", "standardReleaseL2S1",
+                                "standardAttackL2S1", "standardThresholdL2S1", "enabledSimpleLimiter2Slot1", "standard_label" },
+    std::vector<juce::String> { "enhancedRunningAvgSizeL2S1", "enhancedRunningAvgWeightL2S1", "enhancedMaxFilterLengthL2S1",
+                                "enhancedMaxFilterHoldL2S1", "enhancedLookaheadL2S1", "enhancedReleaseL2S1", "enhancedAttackL2S1",
+                                "enhancedThresholdL2S1", "enabledSimpleLimiter2Slot1", "enhanced_label" },
+};
+
+// The controls that follow the pass-2 switch, in update order; the mode button is found by name.
+const std::pair<Column, const char*> pass2EnableMap[] = {
+    { Column::pass2Simple, "attackSimpleLimiter2Slot1" },       { Column::pass2Simple, "releaseSimpleLimiter2Slot1" },
+    { Column::pass2Simple, "kneeWidthSimpleLimiter2Slot1" },    { Column::pass2Simple, "thresholdSimpleLimiter2Slot1" },
+    { Column::pass2IxenPass1, "thresholdLimiter2Slot1" },       { Column::pass2IxenPass1, "attackLimiter2Slot1" },
+    { Column::pass2IxenPass1, "releaseLimiter2Slot1" },         { Column::pass2IxenPass1, "lookaheadLimiter2Slot1" },
+    { Column::pass2IxenPass1, "maxFilterCutoffLimiter2Slot1" }, { Column::pass2IxenPass1, "maxFilterSlopeLimiter2Slot1" },
+    { Column::pass2IxenPass1, "maxFilterEnableLimiter2Slot1" }, { Column::pass2Standard, "standardThresholdL2S1" },
+    { Column::pass2Standard, "standardLookaheadL2S1" },         { Column::pass2Standard, "standardAttackL2S1" },
+    { Column::pass2Standard, "standardReleaseL2S1" },           { Column::pass2Standard, "standardSmoothAmountL2S1" },
+    { Column::pass2Standard, "standardAutoEnvTransL2S1" },      { Column::pass2Standard, "standardAutoEnvEnabledL2S1" },
+    { Column::pass2Standard, "standardAutoReleaseEnabledL2S1" },{ Column::pass2Standard, "standardAutoEnvModeL2S1" },
+    { Column::pass2Enhanced, "enhancedThresholdL2S1" },         { Column::pass2Enhanced, "enhancedLookaheadL2S1" },
+    { Column::pass2Enhanced, "enhancedAttackL2S1" },            { Column::pass2Enhanced, "enhancedReleaseL2S1" },
+    { Column::pass2Enhanced, "enhancedRunningAvgSizeL2S1" },    { Column::pass2Enhanced, "enhancedRunningAvgWeightL2S1" },
+};
+
+const juce::StringArray watchedParameters { "globalNavButton", "pass2NavButton", "autoNavButton", "safetyNavButton",
+                                            "attackReleaseScaleNew", "bgAnimationPaused", "softSafetyAlgorithm",
+                                            "softSafetyReferenceMode", "outputLevelingEnabled" };
+
+juce::String text (Entry entry, juce::AudioProcessorValueTreeState& state)
+{
+    return LocaleStrings::getLocalizedText (entry, state);
+}
+
+juce::String tooltip (Entry entry, juce::AudioProcessorValueTreeState& state)
+{
+    return TooltipStrings::getTooltipText (entry, state);
+}
+
+void setPillText (juce::Button& pill, const juce::String& newText)
+{
+    if (pill.getButtonText() == newText)
+        return;
+
+    pill.setButtonText (newText);
+    pill.repaint();
+}
+
+void setDimmed (juce::Component& component, bool enabled)
+{
+    const auto alpha = enabled ? 1.0f : 0.5f;
+
+    if (std::abs (component.getAlpha() - alpha) > 0.01f)
+        component.setAlpha (alpha);
+}
+
+// A dimmed knob takes no input at all: the dial and the typed value label are both switched off.
+void setKnobUsable (RotaryKnobContainer* knob, bool enabled)
+{
+    if (knob == nullptr || knob->getParentComponent() == nullptr)
+        return;
+
+    knob->getSlider().setEnabled (enabled);
+    knob->setEnabled (enabled);
+    setDimmed (*knob, enabled);
+}
+
+void setToggleUsable (ToggleButtonContainer* toggle, bool enabled)
+{
+    if (toggle == nullptr || toggle->getParentComponent() == nullptr)
+        return;
+
+    toggle->getButton().setEnabled (enabled);
+    setDimmed (*toggle, enabled);
+}
+
+// The knob shows its number again, with its own decimals, for the value it holds.
+void refreshKnobText (RotaryKnobContainer& knob)
+{
+    auto& slider = knob.getSlider();
+    const auto value = slider.getValue();
+    slider.setValue (value == slider.getMinimum() ? slider.getMaximum() : slider.getMinimum(), juce::dontSendNotification);
+    slider.setValue (value, juce::sendNotificationSync);
+}
+} // namespace
+
+bool ControlPanel::isUpdating = false;
+
+//==============================================================================
+ControlPanel::ControlPanel (juce::AudioProcessorValueTreeState& state)
+    : valueTreeState (state)
+{
+    setCornerRadius (15.0f);
+    setBorderThickness (1.0f);
+    LocaleManager::getInstance().addLocaleListener (this);
+    setBorderThickness (1.4f);
+    setBackgroundHidden (true);
+    setLookAndFeel (&panelLookAndFeel);
+
+    for (auto* bar : { &verticalScrollBar, &horizontalScrollBar })
+    {
+        bar->setAutoHide (false);
+        bar->addListener (this);
+        addAndMakeVisible (*bar);
+    }
+
+    for (int i = 0; i < numColumns; ++i)
+    {
+        auto column = std::make_unique<InnerColumnComponent>();
+        addAndMakeVisible (*column);
+        column->setName ("column" + juce::String (i));
+        columnHolder ((Column) i) = std::move (column);
+    }
+
+    for (int i = 0; i < numColumns; ++i)
+        getColumn ((Column) i)->setVisible ((Column) i == Column::pass1IxenPass1 || (Column) i == Column::multiband);
+
+    buildHeaderAndGlobalColumn();
+    buildTypeColumns();
+    updateFilterKnobStates (isParameterOn ("maxFilterEnableLimiter1Slot1"));
+
+    updatePeakDetectionKnobStates (isParameterOn ("isIxenMaxFilter"));
+    updateOutputLevelingEnabledComponentStates (isParameterOn ("outputLevelingEnabled"));
+    updateSoftSafetyBiasedCrestControlStates();
+    updateSafetyKnobStates (isParameterOn ("safety_enabled"));
+
+    parameterRelay = std::make_unique<ParameterChangeRelay> (valueTreeState, watchedParameters,
+                                                             [this] (const juce::String& id, float value) { handleParameterChange (id, value); });
+
+    multiButton->getButton().setToggleState (isParameterOn ("attackReleaseScaleNew"), juce::dontSendNotification);
+    updateColumn4Content (parameterExists ("softSafetyAlgorithm") ? parameterIndex ("softSafetyAlgorithm") : 0);
+    updateColumnVisibilityFromVTS (false);
+
+    updateFilterKnobStatesL2S1 (isParameterOn ("maxFilterEnableLimiter2Slot1"));
+    buildMultibandColumn();
+    updateLimiter2Slot1ComponentStates (isParameterOn ("enabledSimpleLimiter2Slot1"));
+    buildSoftColumns();
+    buildHardSafetyColumn();
+    applyOrderLists();
+
+    localeChanged();
+}
+
+ControlPanel::~ControlPanel()
+{
+    LocaleManager::getInstance().removeLocaleListener (this);
+    parameterRelay.reset();
+
+    if (multiButton != nullptr)
+        multiButton->getButton().removeListener (this);
+
+    widthGesture.end();
+    stopTimer();
+    setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+RotaryKnobContainer* ControlPanel::addKnob (Column column, const juce::String& id, const juce::String& title,
+                                            const juce::String& suffix, int decimals)
+{
+    auto knob = std::make_unique<RotaryKnobContainer> (title);
+    knob->setTextSuffix (suffix);
+    knob->setDecimalPlaces (decimals);
+
+    if (auto* parameter = valueTreeState.getParameter (id))
+    {
+        sliderAttachments.push_back (std::make_unique<ParameterSliderAttachment> (*parameter, knob->getSlider()));
+        refreshKnobText (*knob);
+    }
+
+    auto* raw = knob.get();
+    getColumn (column)->addKnob (std::move (knob), id);
+    rows.push_back ({ column, id, raw, nullptr });
+    return raw;
+}
+
+ToggleButtonContainer* ControlPanel::addToggle (Column column, const juce::String& id, const juce::String& title,
+                                                int placement, bool panelListens)
+{
+    auto toggle = std::make_unique<ToggleButtonContainer> (title);
+
+    if (placement != 1)
+        toggle->setLayoutMode (placement);
+
+    if (panelListens)
+        toggle->getButton().addListener (this);
+
+    if (parameterExists (id))
+        buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (valueTreeState, id, toggle->getButton()));
+
+    auto* raw = toggle.get();
+    getColumn (column)->addToggle (std::move (toggle), id);
+    rows.push_back ({ column, id, nullptr, raw });
+    return raw;
+}
+
+void ControlPanel::addRows (Column column)
+{
+    for (const auto& row : knobRows)
+        if (row.column == column)
+            addKnob (column, row.id, row.title, row.suffix, row.decimals);
+
+    for (const auto& row : toggleRows)
+        if (row.column == column)
+            addToggle (column, row.id, row.title, row.placement, row.placement != 1);
+}
+
+std::unique_ptr<ButtonLabelContainer> ControlPanel::makePill (const juce::String& caption, const juce::String& pillText,
+                                                              const juce::String& name, const juce::String& offText,
+                                                              const juce::String& onText, float textHeight,
+                                                              const juce::String& parameterId)
+{
+    auto pill = std::make_unique<ButtonLabelContainer> (caption);
+    auto& button = pill->getButton();
+    button.setButtonText (pillText);
+    button.setName (name);
+    button.setStateTexts (offText, onText);
+    button.setFontHeight (textHeight);
+    button.addListener (this);
+    pill->setName (parameterId);
+
+    if (parameterExists (parameterId))
+        buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (valueTreeState, parameterId, button));
+
+    pill->setSize (80, 60);
+    return pill;
+}
+
+std::unique_ptr<LabelComponent> ControlPanel::makeHeading (const juce::String& headingText, const juce::String& rowId)
+{
+    auto label = std::make_unique<LabelComponent> (headingText);
+    label->setName (rowId);
+    label->setTextColour (headingColour());
+    return label;
+}
+
+juce::Colour ControlPanel::headingColour() const
+{
+    return TC::CorePalette::ACCENT_PINK;
+}
+
+void ControlPanel::attachCombo (std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>& attachment,
+                                RoundedDropDownContainer* dropdown, const juce::String& parameterId)
+{
+    attachment.reset();
+
+    if (dropdown != nullptr && parameterExists (parameterId))
+        attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (valueTreeState, parameterId, dropdown->getComboBox());
+}
+
+std::unique_ptr<RoundedDropDownContainer> ControlPanel::makeTypeDropdown (const juce::String& parameterId)
+{
+    auto dropdown = std::make_unique<RoundedDropDownContainer> (parameterId);
+    dropdown->getComboBox().addItemList (SidechainTypeEnum::getAllDisplayNames(), 1);
+
+    if (parameterExists (parameterId))
+        dropdown->getComboBox().setSelectedItemIndex (parameterIndex (parameterId), juce::dontSendNotification);
+
+    return dropdown;
+}
+
+//==============================================================================
+void ControlPanel::buildHeaderAndGlobalColumn()
+{
+    limiter1TypeDropdown = makeTypeDropdown ("typeLimiter1Slot1");
+    addAndMakeVisible (*limiter1TypeDropdown);
+    attachCombo (limiter1TypeAttachment, limiter1TypeDropdown.get(), "typeLimiter1Slot1");
+    limiter1TypeDropdown->getComboBox().addListener (this);
+
+    limiter2TypeDropdown = makeTypeDropdown ("typeLimiter2Slot1");
+    addChildComponent (*limiter2TypeDropdown);
+    attachCombo (limiter2TypeAttachment, limiter2TypeDropdown.get(), "typeLimiter2Slot1");
+    limiter2TypeDropdown->getComboBox().addListener (this);
+
+    softSafetyTypeDropdown = std::make_unique<RoundedDropDownContainer> ("softSafetyAlgorithm");
+    softSafetyTypeDropdown->getComboBox().addItemList ({ text (LocaleStrings::soft_safety_legacy, valueTreeState),
+                                                         text (LocaleStrings::soft_safety_mvp2, valueTreeState) }, 1);
+
+    if (parameterExists ("softSafetyAlgorithm"))
+        softSafetyTypeDropdown->getComboBox().setSelectedItemIndex (parameterIndex ("softSafetyAlgorithm"), juce::dontSendNotification);
+
+    addChildComponent (*softSafetyTypeDropdown);
+    attachCombo (softSafetyTypeAttachment, softSafetyTypeDropdown.get(), "softSafetyAlgorithm");
+    softSafetyTypeDropdown->getComboBox().addListener (this);
+
+    for (const auto& row : knobRows)
+        if (row.column == Column::global)
+            addKnob (Column::global, row.id, row.title, row.suffix, row.decimals);
+
+    auto& column = *globalColumn;
+    peakDetectButton = makePill ("PEAK DETECT", "INSTANT", "isIxenMaxFilter", "INSTANT", "WINDOW", 12.0f, "isIxenMaxFilter");
+    column.addCustomComponent (*peakDetectButton, "isIxenMaxFilter", 60);
+
+    multiButton = makePill (text (LocaleStrings::new_multi, valueTreeState), text (LocaleStrings::new_multi_off, valueTreeState),
+                            "attackReleaseScaleNew", text (LocaleStrings::new_multi_off, valueTreeState),
+                            text (LocaleStrings::new_multi_on, valueTreeState), 12.0f, "attackReleaseScaleNew");
+
+    const auto closed = LocaleManager::getInstance().getString ("controlpanel_closed");
+    const auto open = LocaleManager::getInstance().getString ("controlpanel_open");
+    drivePanelButton = makePill (LocaleManager::getInstance().getString ("controlpanel_drive_panel"), closed, "Drive Panel",
+                                 closed, open, 14.0f, "nav3_button");
+    column.addCustomComponent (*drivePanelButton, "nav3_button", 60);
+
+    testPanelButton = makePill (LocaleManager::getInstance().getString ("controlpanel_test_panel"), closed, "Limiter Test Panel",
+                                closed, open, 14.0f, "nav6_button");
+    column.addCustomComponent (*testPanelButton, "nav6_button", 60);
+
+    globalLabel = makeHeading ("GLOBAL", "global_label");
+    column.addCustomComponent (*globalLabel, "global_label", 20);
+}
+
+void ControlPanel::buildTypeColumns()
+{
+    for (int type = 0; type < SidechainTypeEnum::numTypes; ++type)
+    {
+        addRows (pass1Column (type));
+        addRows (pass2Column (type));
+    }
+
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        const auto id = pass == 0 ? "standardAutoEnvModeL1S1" : "standardAutoEnvModeL2S1";
+        auto button = std::make_unique<HorizontalButton> ("AUTO ENV MODE");
+        button->setClickingTogglesState (true);
+        button->setStateTexts ("AUTO PRE", "AUTO POST");
+        button->addListener (this);
+        button->setName (id);
+
+        if (parameterExists (id))
+            buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (valueTreeState, id, *button));
+
+        button->updateButtonText();
+        getColumn (pass == 0 ? Column::pass1Standard : Column::pass2Standard)->addCustomComponent (*button, id, 40);
+        autoEnvModeButtons[(size_t) pass] = std::move (button);
+    }
+
+    const auto names = SidechainTypeEnum::getAllDisplayNames();
+
+    for (int type = 0; type < SidechainTypeEnum::numTypes; ++type)
+    {
+        pass1TypeLabels[(size_t) type] = makeHeading (names[type], typeHeadingIds[(size_t) type]);
+        getColumn (pass1Column (type))->addCustomComponent (*pass1TypeLabels[(size_t) type], typeHeadingIds[(size_t) type], 20);
+        pass2TypeLabels[(size_t) type] = makeHeading (names[type], typeHeadingIds[(size_t) type]);
+        getColumn (pass2Column (type))->addCustomComponent (*pass2TypeLabels[(size_t) type], typeHeadingIds[(size_t) type], 20);
+    }
+}
+
+void ControlPanel::buildMultibandColumn()
+{
+    addRows (Column::multiband);
+    auto& column = *multibandColumn;
+
+    methodDropdown = std::make_unique<RoundedDropDownContainer> ("METHOD");
+    methodDropdown->setName ("reconstruction_method");
+    methodDropdown->setItems ({ "MINIMUM", "WEIGHTED", "RMS", "PEAK-AWARE", "ENERGY CONSERVATION" });
+
+    if (parameterExists ("reconstruction_method"))
+        methodDropdown->getComboBox().setSelectedItemIndex (parameterIndex ("reconstruction_method"), juce::dontSendNotification);
+
+    attachCombo (methodAttachment, methodDropdown.get(), "reconstruction_method");
+    column.addCustomComponent (*methodDropdown, "reconstruction_method", 25);
+
+    multiColumnDivider = std::make_unique<MultiColumnDividerComponent>();
+    multiColumnDivider->setName ("new_multi_divider");
+    column.addCustomComponent (*multiColumnDivider, "new_multi_divider", 8);
+    column.addCustomComponent (*multiButton, "attackReleaseScaleNew", 60);
+    updateToneComponentStates (isParameterOn ("tone"));
+
+    multibandLabel = makeHeading ("L1 MULTIBAND", "l1_multiband_label");
+    column.addCustomComponent (*multibandLabel, "l1_multiband_label", 20);
+}
+
+void ControlPanel::buildSoftColumns()
+{
+    addRows (Column::softLegacy);
+    legacyLabel = makeHeading (text (LocaleStrings::soft_safety_legacy, valueTreeState), "legacy_label");
+    softLegacyColumn->addCustomComponent (*legacyLabel, "legacy_label", 20);
+
+    addRows (Column::softMvp2);
+    auto& mvp2 = *softMvp2Column;
+
+    referenceModeDropdown = std::make_unique<RoundedDropDownContainer> ("softSafetyReferenceMode");
+    referenceModeDropdown->setName ("softSafetyReferenceMode");
+    referenceModeDropdown->setFontHeight (13.0f);
+    referenceModeDropdown->repaint();
+    referenceModeDropdown->scheduleAsyncComboThemeSync();
+    referenceModeDropdown->setItems ({ text (LocaleStrings::ref_pre_soft, valueTreeState), text (LocaleStrings::ref_raw_input, valueTreeState),
+                                       text (LocaleStrings::ref_biased_crest, valueTreeState) });
+
+    if (parameterExists ("softSafetyReferenceMode"))
+        referenceModeDropdown->getComboBox().setSelectedItemIndex (parameterIndex ("softSafetyReferenceMode"), juce::dontSendNotification);
+
+    attachCombo (referenceModeAttachment, referenceModeDropdown.get(), "softSafetyReferenceMode");
+    mvp2.addCustomComponent (*referenceModeDropdown, "softSafetyReferenceMode", 30);
+
+    mvp2Label = makeHeading (text (LocaleStrings::soft_safety_mvp2, valueTreeState), "mvp2_label");
+    mvp2.addCustomComponent (*mvp2Label, "mvp2_label", 20);
+
+    targetLabel = std::make_unique<LabelComponent> (LocaleManager::getInstance().getString ("controlpanel_target"));
+    targetLabel->setName ("softSafetyTargetLabel");
+    targetLabel->setTextColour (TC::Text::PRIMARY);
+    targetLabel->setUnderline (false);
+    targetLabel->setFont (juce::Font (16.0f, juce::Font::bold));
+    mvp2.addCustomComponent (*targetLabel, "softSafetyTargetLabel", 20);
+
+    mvp2Spacer.setName ("mvp2_spacer");
+    mvp2.addCustomComponent (mvp2Spacer, "mvp2_spacer", 100);
+}
+
+void ControlPanel::buildHardSafetyColumn()
+{
+    addRows (Column::hardSafety);
+    hardSafetyLabel = makeHeading ("HARD SAFETY", "hard_safety_label");
+    hardSafetyColumn->addCustomComponent (*hardSafetyLabel, "hard_safety_label", 20);
+}
+
+void ControlPanel::setOrderList (Column column, std::vector<juce::String> first, std::vector<juce::String> second)
+{
+    auto* c = getColumn (column);
+    c->rowOrder = std::move (first);
+    c->secondRowOrder = std::move (second);
+    c->subColumnCount = c->secondRowOrder.empty() ? 1 : 2;
+    c->resized();
+}
+
+void ControlPanel::applyOrderLists()
+{
+    setOrderList (Column::global, { "nav6_button", "nav3_button", "ixenMaxFilterBufferLength", "ixenMaxFilterHoldSamples",
+                                    "isIxenMaxFilter", "threshold", "ch_link", "global_label" });
+    setOrderList (Column::multiband, { "attackReleaseScaleNew", "new_multi_divider", "reconstruction_method", "tone_balance",
+                                       "frequency_response", "reconstruction_freq_power", "freq_release_scale", "freq_attack_scale",
+                                       "driveReductionScale", "safety_enabled", "outputLevelingEnabled", "tone", "l1_multiband_label" });
+    setOrderList (Column::hardSafety, { "safety_knee", "safety_release", "safety_attack", "safety_enabled", "hard_safety_label" });
+    setOrderList (Column::softLegacy, { "outMaxGainDb", "outMinGainDb", "outCrestComp", "outputPeakSmoother", "outputRmsSmoother",
+                                        "outputLimiterRelease", "outputLevelingEnabled", "legacy_label" });
+    setOrderList (Column::softMvp2,
+                  { "softSafetyPeakSmootherMVP2", "softSafetyRmsSmootherMVP2", "softSafetyLimiterReleaseMVP2", "outputOverlap",
+                    "outputBlockSize", "outputLevelingEnabled", "mvp2_label" },
+                  { "mvp2_spacer", "softSafetyExploitAmount", "softSafetyCrestBias", "softSafetyHoldMs", "softSafetyDeadband",
+                    "softSafetyReferenceMode", "softSafetyTargetLabel" });
+
+    // The pass columns get their lists again from every type switch; giving them now means a column is
+    // never shown in the unordered arrangement.
+    for (int type = 0; type < SidechainTypeEnum::numTypes; ++type)
+    {
+        setOrderList (pass1Column (type), pass1Orders[(size_t) type]);
+        setOrderList (pass2Column (type), pass2Orders[(size_t) type]);
+    }
+}
+
+//==============================================================================
+std::unique_ptr<InnerColumnComponent>& ControlPanel::columnHolder (Column column) noexcept
+{
+    const auto i = (int) column;
+
+    if (column == Column::multiband)
+        return multibandColumn;
+    if (column == Column::softLegacy)
+        return softLegacyColumn;
+    if (column == Column::softMvp2)
+        return softMvp2Column;
+    if (column == Column::hardSafety)
+        return hardSafetyColumn;
+    if (column == Column::global)
+        return globalColumn;
+    if (i < (int) Column::multiband)
+        return pass1Columns[(size_t) i];
+
+    return pass2Columns[(size_t) (i - (int) Column::pass2IxenPass1)];
+}
+
+InnerColumnComponent* ControlPanel::getColumn (Column column) const noexcept
+{
+    if ((int) column < 0 || (int) column >= numColumns)
+        return nullptr;
+
+    return const_cast<ControlPanel*> (this)->columnHolder (column).get();
+}
+
+RotaryKnobContainer* ControlPanel::findKnob (Column column, const juce::String& rowId) const
+{
+    for (const auto& row : rows)
+        if (row.column == column && row.knob != nullptr && row.id == rowId)
+            return row.knob;
+
+    return nullptr;
+}
+
+ToggleButtonContainer* ControlPanel::findToggle (Column column, const juce::String& rowId) const
+{
+    for (const auto& row : rows)
+        if (row.column == column && row.toggle != nullptr && row.id == rowId)
+            return row.toggle;
+
+    return nullptr;
+}
+
+juce::Component* ControlPanel::findCustomRow (Column column, const juce::String& rowId) const
+{
+    if (auto* c = getColumn (column))
+        for (auto* child : c->getChildren())
+            if (child->getName() == rowId)
+                return child;
+
+    return nullptr;
+}
+
+bool ControlPanel::parameterExists (const juce::String& id) const
+{
+    return valueTreeState.getParameter (id) != nullptr;
+}
+
+bool ControlPanel::isParameterOn (const juce::String& id) const
+{
+    const auto* parameter = valueTreeState.getParameter (id);
+    return parameter != nullptr && parameter->getValue() > 0.5f;
+}
+
+int ControlPanel::parameterIndex (const juce::String& id) const
+{
+    const auto* parameter = valueTreeState.getParameter (id);
+    return parameter != nullptr ? (int) parameter->convertFrom0to1 (parameter->getValue()) : 0;
+}
+
+void ControlPanel::setBackgroundAnimationHandler (std::function<void (bool)> handler)
+{
+    backgroundHandler = std::move (handler);
+
+    if (backgroundHandler != nullptr && parameterExists ("bgAnimationPaused"))
+        backgroundHandler (isParameterOn ("bgAnimationPaused"));
+}
+
+void ControlPanel::postToPanel (std::function<void (ControlPanel&)> work)
+{
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<ControlPanel> (this), work = std::move (work)]
+    {
+        if (safe != nullptr && safe->getParentComponent() != nullptr)
+            work (*safe);
+    });
+}
+
+void ControlPanel::postRelayout()
+{
+    postToPanel ([] (ControlPanel& panel) { panel.resized(); });
+}
+
+//==============================================================================
+void ControlPanel::handleParameterChange (const juce::String& id, float value)
+{
+    if (getParentComponent() == nullptr)
+        return;
+
+    if (id == "attackReleaseScaleNew")
+    {
+        multiButton->getButton().setToggleState (value > 0.5f, juce::dontSendNotification);
+    }
+    else if (id == "bgAnimationPaused")
+    {
+        if (backgroundHandler != nullptr)
+            backgroundHandler (value > 0.5f);
+    }
+    else if (id == "softSafetyAlgorithm")
+    {
+        const auto index = juce::roundToInt (value);
+        softSafetyTypeDropdown->getComboBox().setSelectedItemIndex (index, juce::dontSendNotification);
+        updateColumn4Content (index);
+    }
+    else if (id == "softSafetyReferenceMode")
+    {
+        updateSoftSafetyBiasedCrestControlStates();
+    }
+    else if (id == "outputLevelingEnabled")
+    {
+        updateOutputLevelingEnabledComponentStates (value > 0.5f);
+    }
+
+    updateColumnVisibilityFromVTS (true);
+}
+
+//==============================================================================
+void ControlPanel::buttonClicked (juce::Button* button)
+{
+    const juce::Component::SafePointer<juce::Button> clicked (button);
+    const auto isClicked = [clicked] (juce::Button& candidate) { return clicked.getComponent() == &candidate; };
+
+    if (parameterExists ("isIxenMaxFilter"))
+        postToPanel ([isClicked] (ControlPanel& p)
+        {
+            if (p.peakDetectButton == nullptr || p.peakDetectButton->getParentComponent() == nullptr || ! isClicked (p.peakDetectButton->getButton()))
+                return;
+
+            auto& pill = p.peakDetectButton->getButton();
+            const auto on = pill.getToggleState();
+            setPillText (pill, on ? LocaleManager::getInstance().getString ("controlpanel_window")
+                                  : LocaleManager::getInstance().getString ("controlpanel_instant"));
+            p.updatePeakDetectionKnobStates (on);
+        });
+
+    if (parameterExists ("attackReleaseScaleNew"))
+        postToPanel ([isClicked] (ControlPanel& p)
+        {
+            if (p.multiButton == nullptr || p.multiButton->getParentComponent() == nullptr || ! isClicked (p.multiButton->getButton()))
+                return;
+
+            auto& pill = p.multiButton->getButton();
+            setPillText (pill, text (pill.getToggleState() ? LocaleStrings::new_multi_on : LocaleStrings::new_multi_off, p.valueTreeState));
+        });
+
+    if (drivePanelButton != nullptr && button == &drivePanelButton->getButton())
+    {
+        auto& pill = drivePanelButton->getButton();
+        pill.updateButtonText();
+
+        if (onDrivePanelChanged != nullptr)
+            onDrivePanelChanged (pill.getToggleState());
+    }
+
+    if (testPanelButton != nullptr && button == &testPanelButton->getButton())
+    {
+        auto& pill = testPanelButton->getButton();
+        pill.updateButtonText();
+
+        if (onTestPanelChanged != nullptr)
+            onTestPanelChanged (pill.getToggleState());
+    }
+
+    if (parameterExists ("maxFilterEnableLimiter1Slot1"))
+        postToPanel ([isClicked] (ControlPanel& p)
+        {
+            auto* toggle = p.findToggle (Column::pass1IxenPass1, "maxFilterEnableLimiter1Slot1");
+
+            if (toggle != nullptr && toggle->getParentComponent() != nullptr && isClicked (toggle->getButton()))
+                p.updateFilterKnobStates (toggle->getButton().getToggleState());
+        });
+
+    if (parameterExists ("maxFilterEnableLimiter2Slot1"))
+        postToPanel ([isClicked] (ControlPanel& p)
+        {
+            auto* toggle = p.findToggle (Column::pass2IxenPass1, "maxFilterEnableLimiter2Slot1");
+
+            if (toggle != nullptr && toggle->getParentComponent() != nullptr && isClicked (toggle->getButton()))
+                p.updateFilterKnobStatesL2S1 (toggle->getButton().getToggleState());
+        });
+
+    if (button->getName() == "standardAutoEnvModeL1S1" || button->getName() == "standardAutoEnvModeL2S1")
+    {
+        setPillText (*button, button->getToggleState() ? LocaleManager::getInstance().getString ("controlpanel_auto_post")
+                                                       : LocaleManager::getInstance().getString ("controlpanel_auto_pre"));
+    }
+
+    if (parameterExists ("tone"))
+        postToPanel ([isClicked] (ControlPanel& p)
+        {
+            auto* toggle = p.findToggle (Column::multiband, "tone");
+
+            if (toggle != nullptr && toggle->getParentComponent() != nullptr && isClicked (toggle->getButton()))
+                p.updateToneComponentStates (toggle->getButton().getToggleState());
+        });
+
+    if (parameterExists ("enabledSimpleLimiter2Slot1"))
+        postToPanel ([isClicked] (ControlPanel& p)
+        {
+            for (auto type : { SidechainTypeEnum::Simple, SidechainTypeEnum::Standard, SidechainTypeEnum::IxenPass1, SidechainTypeEnum::Enhanced })
+            {
+                auto* toggle = p.findToggle (pass2Column (type), "enabledSimpleLimiter2Slot1");
+
+                if (toggle != nullptr && toggle->getParentComponent() != nullptr && isClicked (toggle->getButton()))
+                {
+                    p.updateLimiter2Slot1ComponentStates (toggle->getButton().getToggleState());
+                    return;
+                }
+            }
+        });
+
+    if (parameterExists ("safety_enabled"))
+        postToPanel ([isClicked] (ControlPanel& p)
+        {
+            for (auto column : { Column::hardSafety, Column::multiband })
+                if (auto* toggle = p.findToggle (column, "safety_enabled"); toggle != nullptr && isClicked (toggle->getButton()))
+                    p.updateSafetyKnobStates (toggle->getButton().getToggleState());
+        });
+
+    if (parameterExists ("outputLevelingEnabled"))
+        postToPanel ([isClicked] (ControlPanel& p)
+        {
+            for (auto column : { Column::softLegacy, Column::softMvp2 })
+                if (auto* toggle = p.findToggle (column, "outputLevelingEnabled");
+                    toggle != nullptr && toggle->getParentComponent() != nullptr && isClicked (toggle->getButton()))
+                    p.updateOutputLevelingEnabledComponentStates (toggle->getButton().getToggleState());
+        });
+}
+
+//==============================================================================
+void ControlPanel::updatePeakDetectionKnobStates (bool windowMode)
+{
+    postToPanel ([windowMode] (ControlPanel& p) { p.applyPeakDetectionStates (windowMode); });
+}
+
+void ControlPanel::applyPeakDetectionStates (bool windowMode)
+{
+    for (auto* id : { "ixenMaxFilterBufferLength", "ixenMaxFilterHoldSamples" })
+        setKnobUsable (findKnob (Column::global, id), windowMode);
+
+    const auto pass2On = isParameterOn ("enabledSimpleLimiter2Slot1");
+
+    for (auto* id : { "enhancedMaxFilterLengthL1S1", "enhancedMaxFilterHoldL1S1" })
+        setKnobUsable (findKnob (Column::pass1Enhanced, id), windowMode);
+
+    for (auto* id : { "enhancedMaxFilterLengthL2S1", "enhancedMaxFilterHoldL2S1" })
+        setKnobUsable (findKnob (Column::pass2Enhanced, id), windowMode && pass2On);
+}
+
+void ControlPanel::updateFilterKnobStates (bool enabled)
+{
+    postToPanel ([enabled] (ControlPanel& p) { p.applyFilterStates (enabled); });
+}
+
+void ControlPanel::applyFilterStates (bool enabled)
+{
+    for (auto* id : { "maxFilterCutoffLimiter1Slot1", "maxFilterSlopeLimiter1Slot1" })
+        setKnobUsable (findKnob (Column::pass1IxenPass1, id), enabled);
+}
+
+void ControlPanel::updateFilterKnobStatesL2S1 (bool enabled)
+{
+    postToPanel ([enabled] (ControlPanel& p) { p.applyFilterStatesL2 (enabled); });
+}
+
+void ControlPanel::applyFilterStatesL2 (bool enabled)
+{
+    const auto on = enabled && isParameterOn ("enabledSimpleLimiter2Slot1");
+
+    for (auto* id : { "maxFilterCutoffLimiter2Slot1", "maxFilterSlopeLimiter2Slot1" })
+        setKnobUsable (findKnob (Column::pass2IxenPass1, id), on);
+}
+
+void ControlPanel::updateLimiter2Slot1ComponentStates (bool enabled)
+{
+    postToPanel ([enabled] (ControlPanel& p) { p.applyLimiter2States (enabled); });
+}
+
+void ControlPanel::applyLimiter2States (bool enabled)
+{
+    for (const auto& [column, id] : pass2EnableMap)
+    {
+        if (auto* knob = findKnob (column, id))
+        {
+            setKnobUsable (knob, enabled);
+        }
+        else if (auto* toggle = findToggle (column, id))
+        {
+            setToggleUsable (toggle, enabled);
+        }
+        else if (auto* other = findCustomRow (column, id))
+        {
+            other->setEnabled (enabled);
+            setDimmed (*other, enabled);
+        }
+    }
+
+    if (enabled)
+        updateFilterKnobStatesL2S1 (isParameterOn ("maxFilterEnableLimiter2Slot1"));
+
+    updatePeakDetectionKnobStates (isParameterOn ("isIxenMaxFilter"));
+}
+
+void ControlPanel::updateToneComponentStates (bool enabled)
+{
+    postToPanel ([enabled] (ControlPanel& p) { p.applyToneStates (enabled); });
+}
+
+void ControlPanel::applyToneStates (bool enabled)
+{
+    for (auto* id : { "tone_balance", "frequency_response", "reconstruction_freq_power", "freq_attack_scale", "freq_release_scale", "driveReductionScale" })
+        setKnobUsable (findKnob (Column::multiband, id), enabled);
+
+    if (methodDropdown != nullptr && methodDropdown->getParentComponent() != nullptr)
+    {
+        methodDropdown->getComboBox().setEnabled (enabled);
+        methodDropdown->setEnabled (enabled);
+        setDimmed (*methodDropdown, enabled);
+    }
+}
+
+void ControlPanel::updateSafetyKnobStates (bool enabled)
+{
+    postToPanel ([enabled] (ControlPanel& p) { p.applySafetyStates (enabled); });
+}
+
+void ControlPanel::applySafetyStates (bool enabled)
+{
+    for (auto* id : { "safety_attack", "safety_release", "safety_knee" })
+        setKnobUsable (findKnob (Column::hardSafety, id), enabled);
+}
+
+void ControlPanel::updateOutputLevelingEnabledComponentStates (bool enabled)
+{
+    postToPanel ([enabled] (ControlPanel& p) { p.applyOutputLevelingStates (enabled); });
+}
+
+void ControlPanel::applyOutputLevelingStates (bool enabled)
+{
+    for (auto* id : { "outputPeakSmoother", "outputRmsSmoother", "outputLimiterRelease", "outMaxGainDb", "outMinGainDb", "outCrestComp" })
+        setKnobUsable (findKnob (Column::softLegacy, id), enabled);
+
+    for (auto* id : { "outputBlockSize", "outputOverlap", "softSafetyPeakSmootherMVP2", "softSafetyRmsSmootherMVP2",
+                      "softSafetyLimiterReleaseMVP2", "softSafetyDeadband", "softSafetyHoldMs" })
+        setKnobUsable (findKnob (Column::softMvp2, id), enabled);
+
+    updateSoftSafetyBiasedCrestControlStates();
+}
+
+void ControlPanel::updateSoftSafetyBiasedCrestControlStates()
+{
+    postToPanel ([] (ControlPanel& p) { p.applyBiasedCrestStates(); });
+}
+
+void ControlPanel::applyBiasedCrestStates()
+{
+    const auto* mode = valueTreeState.getParameter ("softSafetyReferenceMode");
+
+    if (! parameterExists ("outputLevelingEnabled") || mode == nullptr)
+        return;
+
+    const auto active = isParameterOn ("outputLevelingEnabled") && juce::roundToInt (mode->convertFrom0to1 (mode->getValue())) == 2;
+
+    for (auto* id : { "softSafetyCrestBias", "softSafetyExploitAmount" })
+        setKnobUsable (findKnob (Column::softMvp2, id), active);
+}
+
+//==============================================================================
+ControlPanelLayout::Shown ControlPanel::shownSlots() const
+{
+    ControlPanelLayout::Shown shown;
+    shown.global = globalColumn->isVisible();
+    shown.pass2 = std::any_of (pass2Columns.begin(), pass2Columns.end(), [] (const auto& c) { return c->isVisible(); });
+    shown.legacySoft = softLegacyColumn->isVisible();
+    shown.mvp2Soft = softMvp2Column->isVisible();
+    shown.mvp2SubColumns = softMvp2Column->subColumnCount;
+    shown.hardSafety = hardSafetyColumn->isVisible();
+    return shown;
+}
+
+DynamicColumnLayout ControlPanel::calculateDynamicColumnLayout() const
+{
+    return ControlPanelLayout::calculate (shownSlots());
+}
+
+void ControlPanel::updateColumnVisibilityFromVTS (bool requireParent)
+{
+    if (requireParent && getParentComponent() == nullptr)
+        return;
+
+    const auto before = calculateDynamicColumnLayout();
+    const auto globalOn = isParameterOn ("globalNavButton");
+    const auto pass2On = isParameterOn ("pass2NavButton");
+    const auto softOn = isParameterOn ("autoNavButton");
+    const auto safetyOn = isParameterOn ("safetyNavButton");
+
+    globalColumn->setVisible (globalOn);
+    limiter2TypeDropdown->setVisible (pass2On);
+
+    if (const auto selected = limiter2TypeDropdown->getComboBox().getSelectedItemIndex(); SidechainTypeEnum::isValid (selected))
+        pass2Columns[(size_t) selected]->setVisible (pass2On);
+
+    softSafetyTypeDropdown->setVisible (softOn);
+    const auto mvp2 = parameterExists ("softSafetyAlgorithm") && parameterIndex ("softSafetyAlgorithm") == 1;
+    softLegacyColumn->setVisible (softOn && ! mvp2);
+    softMvp2Column->setVisible (softOn && mvp2);
+    hardSafetyColumn->setVisible (safetyOn);
+
+    const auto after = calculateDynamicColumnLayout();
+
+    if (after.columnCount > before.columnCount && getParentComponent() != nullptr)
+        postToPanel ([] (ControlPanel& p) { p.startScrollHint(); });
+
+    postRelayout();
+}
+
+void ControlPanel::updateColumn4Content (int algorithm)
+{
+    postToPanel ([algorithm] (ControlPanel& p)
+    {
+        const auto show = p.isParameterOn ("autoNavButton");
+        const auto before = p.calculateDynamicColumnLayout();
+        p.softLegacyColumn->setVisible (algorithm != 1 && show);
+        p.softMvp2Column->setVisible (algorithm == 1 && show);
+        const auto after = p.calculateDynamicColumnLayout();
+        p.resized();
+
+        if (show && algorithm == 1 && after.totalWidth > before.totalWidth && ! p.hintActive)
+            p.startScrollHint();
+    });
+}
+
+void ControlPanel::updateColumn1Content (int type)
+{
+    postToPanel ([type] (ControlPanel& p)
+    {
+        if (! SidechainTypeEnum::isValid (type))
+            return;
+
+        for (int i = 0; i < SidechainTypeEnum::numTypes; ++i)
+            if (p.pass1Columns[(size_t) i]->getParentComponent() != nullptr)
+                p.pass1Columns[(size_t) i]->setVisible (i == type);
+
+        p.setOrderList (pass1Column (type), pass1Orders[(size_t) type]);
+    });
+}
+
+void ControlPanel::updateColumn3Content (int type)
+{
+    postToPanel ([type] (ControlPanel& p)
+    {
+        if (! SidechainTypeEnum::isValid (type))
+            return;
+
+        const auto shown = p.isParameterOn ("pass2NavButton");
+
+        for (int i = 0; i < SidechainTypeEnum::numTypes; ++i)
+            if (p.pass2Columns[(size_t) i]->getParentComponent() != nullptr)
+                p.pass2Columns[(size_t) i]->setVisible (i == type && shown);
+
+        p.setOrderList (pass2Column (type), pass2Orders[(size_t) type]);
+    });
+}
+
+void ControlPanel::comboBoxChanged (juce::ComboBox* comboBox)
+{
+    const auto repaintColumns = [] (ControlPanel& p, bool pass1)
+    {
+        p.postToPanel ([pass1] (ControlPanel& q)
+        {
+            for (auto& column : pass1 ? q.pass1Columns : q.pass2Columns)
+                if (column != nullptr && column->getParentComponent() != nullptr)
+                    column->repaint();
+        });
+    };
+
+    if (limiter1TypeDropdown != nullptr && comboBox == &limiter1TypeDropdown->getComboBox())
+    {
+        updateColumn1Content (comboBox->getSelectedItemIndex());
+        postToPanel ([repaintColumns] (ControlPanel& p) { repaintColumns (p, true); });
+    }
+    else if (limiter2TypeDropdown != nullptr && comboBox == &limiter2TypeDropdown->getComboBox())
+    {
+        updateColumn3Content (comboBox->getSelectedItemIndex());
+        postToPanel ([repaintColumns] (ControlPanel& p) { repaintColumns (p, false); });
+    }
+    else if (softSafetyTypeDropdown != nullptr && comboBox == &softSafetyTypeDropdown->getComboBox())
+    {
+        updateColumn4Content (comboBox->getSelectedItemIndex());
+        postToPanel ([] (ControlPanel& p)
+        {
+            for (auto* column : { p.softLegacyColumn.get(), p.softMvp2Column.get() })
+                if (column != nullptr && column->getParentComponent() != nullptr)
+                    column->repaint();
+        });
+    }
+}
+
+//==============================================================================
+void ControlPanel::resized()
+{
+    const auto w = getWidth(), h = getHeight();
+    const auto top = std::min (h, 10);
+    const auto margin = std::min (w, 10);
+    const auto vOff = verticalScrollBar.isVisible() ? (int) verticalScrollBar.getCurrentRangeStart() : 0;
+    const auto hOff = horizontalScrollBar.isVisible() ? (int) horizontalScrollBar.getCurrentRangeStart() : 0;
+    const auto headerY = top - vOff;
+    const auto headerH = std::min (h - top, ControlPanelLayout::headerHeight);
+    const auto shown = shownSlots();
+    const auto layout = ControlPanelLayout::calculate (shown);
+
+    limiter1TypeDropdown->setBounds (layout.pass1X - hOff, headerY, 2 * ControlPanelLayout::columnWidth + ControlPanelLayout::columnGap, headerH);
+
+    if (layout.pass2X >= 0)
+        limiter2TypeDropdown->setBounds (layout.pass2X - hOff, headerY, ControlPanelLayout::columnWidth, headerH);
+
+    if (layout.softX >= 0)
+        softSafetyTypeDropdown->setBounds (layout.softX - hOff, headerY, ControlPanelLayout::softSlotWidth (shown), headerH);
+
+    const auto mvp2H = softMvp2Column->getPreferredHeight();
+
+    for (int i = 0; i < numColumns; ++i)
+    {
+        const auto id = (Column) i;
+
+        if (id == Column::multiband)
+            continue;
+
+        auto* column = getColumn (id);
+
+        if (i < (int) Column::multiband)
+            column->minimumHeight = ControlPanelLayout::pass1Heights[(size_t) i];
+        else if (id >= Column::pass2IxenPass1 && id <= Column::pass2Enhanced)
+            column->minimumHeight = ControlPanelLayout::pass2Heights[(size_t) (i - (int) Column::pass2IxenPass1)];
+        else if (id == Column::softLegacy)
+            column->minimumHeight = ControlPanelLayout::legacySoftHeight;
+        else if (id == Column::softMvp2)
+            column->minimumHeight = mvp2H;
+        else if (id == Column::hardSafety)
+            column->minimumHeight = ControlPanelLayout::hardSafetyHeight;
+        else
+            column->minimumHeight = ControlPanelLayout::globalHeight;
+
+        column->resized();
+    }
+
+    const auto availW = w - margin;
+    const auto availH = h - top - headerH;
+    verticalScrollBar.setBounds (availW - 8, h - (int) (availH * 0.25), 15, (int) (availH * 0.25));
+    horizontalScrollBar.setBounds (availW - (int) (availW * 0.25), h - 25, (int) (availW * 0.25), 15);
+    verticalScrollBar.setVisible (true);
+    horizontalScrollBar.setVisible (true);
+
+    auto shownPass2Type = -1;
+
+    for (int type = 0; type < SidechainTypeEnum::numTypes && shownPass2Type < 0; ++type)
+        if (pass2Columns[(size_t) type]->isVisible())
+            shownPass2Type = type;
+
+    const auto contentH = ControlPanelLayout::contentHeight (shownPass2Type, shown.legacySoft, mvp2H);
+    const auto viewW = ControlPanelLayout::scrollViewWidth (availW);
+
+    if (availH < 725 || contentH + 80 > availH)
+    {
+        verticalScrollBar.setRangeLimits (0.0, (double) (contentH - availH + 180));
+        verticalScrollBar.setCurrentRange (vOff, (double) availH / (double) (contentH + 80));
+    }
+    else
+    {
+        verticalScrollBar.setRangeLimits (0.0, 0.0);
+        verticalScrollBar.setCurrentRange (0.0, 1.0);
+    }
+
+    if (layout.totalWidth > viewW)
+    {
+        horizontalScrollBar.setRangeLimits (0.0, (double) (layout.totalWidth - viewW + 50));
+        horizontalScrollBar.setCurrentRange (hOff, (double) viewW / (double) layout.totalWidth);
+    }
+    else
+    {
+        horizontalScrollBar.setRangeLimits (0.0, 0.0);
+        horizontalScrollBar.setCurrentRange (0.0, 1.0);
+    }
+
+    const auto columnsY = headerY + ControlPanelLayout::headerHeight;
+    const auto place = [&] (InnerColumnComponent& column, int x, int y, int width, int height, bool shownSlot)
+    {
+        column.setBounds (shownSlot ? juce::Rectangle<int> (x - hOff, y, width, height) : juce::Rectangle<int>());
+    };
+
+    for (int type = 0; type < SidechainTypeEnum::numTypes; ++type)
+    {
+        place (*pass1Columns[(size_t) type], layout.pass1X, columnsY, ControlPanelLayout::columnWidth, ControlPanelLayout::pass1Heights[(size_t) type], true);
+        place (*pass2Columns[(size_t) type], layout.pass2X, columnsY, ControlPanelLayout::columnWidth, ControlPanelLayout::pass2Heights[(size_t) type], layout.pass2X >= 0);
+    }
+
+    place (*multibandColumn, layout.multibandX, columnsY, ControlPanelLayout::columnWidth, ControlPanelLayout::multibandHeight, true);
+    place (*softLegacyColumn, layout.softX, columnsY, ControlPanelLayout::columnWidth, ControlPanelLayout::legacySoftHeight, layout.softX >= 0);
+    place (*softMvp2Column, layout.softX, columnsY,
+           (ControlPanelLayout::columnWidth + ControlPanelLayout::columnGap) * std::max (1, softMvp2Column->subColumnCount) - ControlPanelLayout::columnGap,
+           mvp2H, layout.softX >= 0);
+    place (*hardSafetyColumn, layout.safetyX, headerY, ControlPanelLayout::columnWidth, ControlPanelLayout::hardSafetyHeight, layout.safetyX >= 0);
+    place (*globalColumn, layout.globalX, headerY, ControlPanelLayout::columnWidth, ControlPanelLayout::globalHeight, layout.globalX >= 0);
+
+    verticalScrollBar.toFront (false);
+    horizontalScrollBar.toFront (false);
+}
+
+//==============================================================================
+void ControlPanel::mouseMove (const juce::MouseEvent& e)
+{
+    const auto onEdge = e.x >= getWidth() - ControlPanelLayout::resizeEdgeWidth && e.x <= getWidth();
+
+    if (onEdge == overResizeEdge)
+        return;
+
+    overResizeEdge = onEdge;
+    setMouseCursor (onEdge ? juce::MouseCursor::LeftRightResizeCursor : juce::MouseCursor::ParentCursor);
+}
+
+void ControlPanel::mouseEnter (const juce::MouseEvent& e)
+{
+    mouseMove (e);
+}
+
+void ControlPanel::mouseExit (const juce::MouseEvent&)
+{
+    overResizeEdge = false;
+    setMouseCursor (juce::MouseCursor::ParentCursor);
+}
+
+void ControlPanel::mouseDown (const juce::MouseEvent& e)
+{
+    if (hintActive)
+    {
+        hintActive = false;
+        hintPhase = 0;
+        stopTimer();
+    }
+
+    if (! e.mods.isLeftButtonDown())
+        return;
+
+    dragging = true;
+    resizingWidth = overResizeEdge;
+    dragStartPosition = e.getPosition();
+
+    if (resizingWidth)
+        widthAtDragStart = getWidth();
+    else
+        lastDragPosition = e.getPosition();
+}
+
+void ControlPanel::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! dragging)
+        return;
+
+    if (resizingWidth)
+        updateWidthFromDrag (e);
+    else
+        updateScrollFromDrag (e);
+}
+
+void ControlPanel::mouseUp (const juce::MouseEvent&)
+{
+    dragging = false;
+    resizingWidth = false;
+    widthGesture.end();
+}
+
+void ControlPanel::updateWidthFromDrag (const juce::MouseEvent& e)
+{
+    auto* parameter = valueTreeState.getParameter ("controlPanelWidthIncrement");
+
+    if (parameter == nullptr)
+        return;
+
+    const auto newWidth = widthAtDragStart + (e.x - dragStartPosition.x);
+    const auto step = ControlPanelLayout::nearestWidthStep (newWidth);
+    const auto target = (float) step / (float) (ControlPanelLayout::numWidthSteps - 1);
+
+    if (std::abs (parameter->getValue() - target) > 0.01f)
+        widthGesture.write (*parameter, target);
+}
+
+void ControlPanel::updateScrollFromDrag (const juce::MouseEvent& e)
+{
+    const auto delta = lastDragPosition - e.getPosition();
+    scrollOffsetX += delta.x;
+    scrollOffsetY += delta.y;
+
+    const auto layout = calculateDynamicColumnLayout();
+    const auto v = verticalScrollBar.isVisible() ? verticalScrollBar.getWidth() : 0;
+    const auto h = horizontalScrollBar.isVisible() ? horizontalScrollBar.getHeight() : 0;
+    const auto maxX = std::max (0, layout.totalWidth - (getWidth() - v));
+    const auto maxY = std::max (0, std::max (ControlPanelLayout::multibandHeight, softMvp2Column->getPreferredHeight()) + 65 - (getHeight() - h));
+    scrollOffsetX = juce::jlimit (0.0, (double) maxX, scrollOffsetX);
+    scrollOffsetY = juce::jlimit (0.0, (double) maxY, scrollOffsetY);
+
+    horizontalScrollBar.setCurrentRangeStart (scrollOffsetX);
+    verticalScrollBar.setCurrentRangeStart (scrollOffsetY);
+    lastDragPosition = e.getPosition();
+    postRelayout();
+}
+
+void ControlPanel::scrollBy (juce::ScrollBar& bar, float delta)
+{
+    const auto length = bar.getCurrentRangeSize();
+    const auto maximum = bar.getMaximumRangeLimit();
+    const auto start = bar.getCurrentRangeStart() - 0.95 * delta * (maximum - length);
+    bar.setCurrentRangeStart (juce::jlimit (0.0, std::max (0.0, maximum - length), start));
+}
+
+void ControlPanel::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (! e.mods.isShiftDown())
+    {
+        if (wheel.deltaY != 0.0f)
+            scrollBy (verticalScrollBar, wheel.deltaY);
+        else if (wheel.deltaX != 0.0f)
+            scrollBy (horizontalScrollBar, wheel.deltaX);
+        else
+            Component::mouseWheelMove (e, wheel);
+
+        return;
+    }
+
+    if (wheel.deltaX != 0.0f || wheel.deltaY != 0.0f)
+        scrollBy (horizontalScrollBar, wheel.deltaX != 0.0f ? wheel.deltaX : wheel.deltaY);
+    else
+        Component::mouseWheelMove (e, wheel);
+}
+
+void ControlPanel::scrollBarMoved (juce::ScrollBar* bar, double)
+{
+    const juce::Component::SafePointer<juce::ScrollBar> movedBar (bar);
+
+    postToPanel ([movedBar] (ControlPanel& p)
+    {
+        if (movedBar == &p.horizontalScrollBar || movedBar == &p.verticalScrollBar)
+            p.resized();
+
+        p.repaint();
+    });
+}
+
+void ControlPanel::startScrollHint()
+{
+    if (hintActive)
+        return;
+
+    const auto layout = calculateDynamicColumnLayout();
+    const auto viewW = getWidth() - (verticalScrollBar.isVisible() ? verticalScrollBar.getWidth() : 0);
+    const auto overflow = layout.totalWidth - viewW;
+
+    if (overflow <= 0)
+        return;
+
+    hintStartOffset = scrollOffsetX;
+    hintTargetOffset = overflow >= 20 ? overflow - 20 : 0;
+    hintActive = true;
+    hintPhase = 1;
+    hintPhaseStartMs = juce::Time::getMillisecondCounterHiRes();
+    startTimer (hintTimerMs);
+}
+
+void ControlPanel::timerCallback()
+{
+    if (! hintActive)
+    {
+        stopTimer();
+        return;
+    }
+
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+    const auto elapsed = now - hintPhaseStartMs;
+
+    switch (hintPhase)
+    {
+        case 1:
+        {
+            const auto t = juce::jlimit (0.0, 1.0, elapsed / hintOutMs);
+            scrollOffsetX = hintStartOffset + (hintTargetOffset - hintStartOffset) * (1.0 - std::pow (1.0 - t, 3.0));
+
+            if (t >= 1.0)
+            {
+                hintPhase = 2;
+                hintPhaseStartMs = now;
+            }
+            break;
+        }
+
+        case 2:
+            if (elapsed >= hintHoldMs)
+            {
+                hintPhase = 3;
+                hintPhaseStartMs = now;
+            }
+            break;
+
+        case 3:
+        {
+            const auto t = juce::jlimit (0.0, 1.0, elapsed / hintBackMs);
+            scrollOffsetX = hintTargetOffset + (hintStartOffset - hintTargetOffset)
+                                                   * (std::sin ((t - 0.5) * juce::MathConstants<double>::pi) + 1.0) / 2.0;
+
+            if (t >= 1.0)
+            {
+                scrollOffsetX = hintStartOffset;
+                hintActive = false;
+                hintPhase = 0;
+                stopTimer();
+            }
+            break;
+        }
+
+        default:
+            stopTimer();
+            return;
+    }
+
+    horizontalScrollBar.setCurrentRangeStart (scrollOffsetX);
+    resized();
+}
+
+//==============================================================================
+void ControlPanel::refillDropdown (RoundedDropDownContainer* dropdown, const juce::StringArray& items,
+                                   std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>& attachment,
+                                   const juce::String& parameterId)
+{
+    if (dropdown == nullptr)
+        return;
+
+    auto& combo = dropdown->getComboBox();
+    const auto selected = combo.getSelectedItemIndex();
+    attachment.reset();
+    combo.clear (juce::sendNotificationAsync);
+    combo.addItemList (items, 1);
+    combo.setSelectedItemIndex (selected, juce::dontSendNotification);
+    attachCombo (attachment, dropdown, parameterId);
+}
+
+void ControlPanel::localeChanged()
+{
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+    {
+        postToPanel ([] (ControlPanel& p) { p.localeChanged(); });
+        return;
+    }
+
+    if (isUpdating)
+        return;
+
+    const juce::ScopedValueSetter<bool> updating (isUpdating, true);
+    refreshTexts();
+    repaint();
+}
+
+void ControlPanel::refreshTexts()
+{
+    auto& state = valueTreeState;
+    auto& locale = LocaleManager::getInstance();
+    juce::StringArray typeNames;
+
+    for (auto entry : typeNameEntries)
+        typeNames.add (text (entry, state));
+
+    refillDropdown (limiter1TypeDropdown.get(), typeNames, limiter1TypeAttachment, "typeLimiter1Slot1");
+    limiter1TypeDropdown->setTooltip (tooltip (TooltipStrings::nav_limiter, state));
+    refillDropdown (limiter2TypeDropdown.get(), typeNames, limiter2TypeAttachment, "typeLimiter2Slot1");
+    limiter2TypeDropdown->setTooltip (tooltip (TooltipStrings::pass2_enable, state));
+    refillDropdown (softSafetyTypeDropdown.get(), { text (LocaleStrings::soft_safety_legacy, state), text (LocaleStrings::soft_safety_mvp2, state) },
+                    softSafetyTypeAttachment, "softSafetyAlgorithm");
+    softSafetyTypeDropdown->setTooltip (tooltip (TooltipStrings::soft_out_type, state));
+
+    for (const auto& row : knobRows)
+    {
+        if (auto* knob = findKnob (row.column, row.id))
+        {
+            knob->setLabelText (text (row.titleEntry, state));
+            knob->setTooltip (tooltip (row.tooltipEntry, state));
+        }
+    }
+
+    for (const auto& row : toggleRows)
+    {
+        if (auto* toggle = findToggle (row.column, row.id))
+        {
+            toggle->setLabelText (text (row.titleEntry, state));
+            toggle->setTooltip (tooltip (row.tooltipEntry, state));
+        }
+    }
+
+    const auto setPill = [] (ButtonLabelContainer* pill, const juce::String& caption, const juce::String& off, const juce::String& on)
+    {
+        if (pill == nullptr)
+            return;
+
+        // The container shows its caption label read-only; it is still this panel's text to set.
+        const_cast<juce::Label&> (pill->getLabel()).setText (caption, juce::dontSendNotification);
+        pill->getButton().setStateTexts (off, on);
+        pill->resized();
+    };
+
+    setPill (peakDetectButton.get(), text (LocaleStrings::peak_detect, state), text (LocaleStrings::instant, state), text (LocaleStrings::window, state));
+    peakDetectButton->setTooltip (tooltip (TooltipStrings::global_peak_detect, state));
+    setPill (multiButton.get(), text (LocaleStrings::new_multi, state), text (LocaleStrings::new_multi_off, state), text (LocaleStrings::new_multi_on, state));
+    setPill (drivePanelButton.get(), locale.getString ("controlpanel_drive_panel"), locale.getString ("controlpanel_closed"), locale.getString ("controlpanel_open"));
+    setPill (testPanelButton.get(), locale.getString ("controlpanel_test_panel"), locale.getString ("controlpanel_closed"), locale.getString ("controlpanel_open"));
+    globalLabel->setText (text (LocaleStrings::global, state));
+
+    for (auto& button : autoEnvModeButtons)
+    {
+        button->setStateTexts (text (LocaleStrings::auto_pre, state), text (LocaleStrings::auto_post, state));
+        button->updateButtonText();
+        button->setTooltip (tooltip (TooltipStrings::standard_auto_env_mode, state));
+    }
+
+    if (methodDropdown != nullptr)
+    {
+        refillDropdown (methodDropdown.get(), { text (LocaleStrings::recon_minimum, state), text (LocaleStrings::recon_weighted, state),
+                                                text (LocaleStrings::recon_rms, state), text (LocaleStrings::recon_peak_aware, state),
+                                                text (LocaleStrings::recon_energy_conservation, state) },
+                        methodAttachment, "reconstruction_method");
+        methodDropdown->setTooltip (tooltip (TooltipStrings::multiband_method, state));
+    }
+
+    multibandLabel->setText (text (LocaleStrings::l1_multiband, state));
+
+    for (int type = 0; type < SidechainTypeEnum::numTypes; ++type)
+    {
+        pass1TypeLabels[(size_t) type]->setText (text (typeNameEntries[(size_t) type], state));
+        pass2TypeLabels[(size_t) type]->setText (text (typeNameEntries[(size_t) type], state));
+    }
+
+    legacyLabel->setText (text (LocaleStrings::soft_safety_legacy, state));
+    mvp2Label->setText (text (LocaleStrings::soft_safety_mvp2, state));
+    targetLabel->setText (locale.getString ("controlpanel_target"));
+
+    if (referenceModeDropdown != nullptr)
+    {
+        refillDropdown (referenceModeDropdown.get(), { text (LocaleStrings::ref_pre_soft, state), text (LocaleStrings::ref_raw_input, state),
+                                                       text (LocaleStrings::ref_biased_crest, state) },
+                        referenceModeAttachment, "softSafetyReferenceMode");
+        referenceModeDropdown->setTooltip (tooltip (TooltipStrings::soft_out_ref_mode, state));
+    }
+
+    hardSafetyLabel->setText (text (LocaleStrings::hard_safety, state));
+}
+
+void ControlPanel::refreshThemeColours()
+{
+    const auto colour = headingColour();
+
+    for (auto* label : { globalLabel.get(), multibandLabel.get(), legacyLabel.get(), mvp2Label.get(), hardSafetyLabel.get() })
+        if (label != nullptr)
+            label->setTextColour (colour);
+
+    for (auto& labels : { &pass1TypeLabels, &pass2TypeLabels })
+        for (auto& label : *labels)
+            if (label != nullptr)
+                label->setTextColour (colour);
+
+    for (auto* dropdown : { limiter1TypeDropdown.get(), limiter2TypeDropdown.get(), softSafetyTypeDropdown.get(),
+                            methodDropdown.get(), referenceModeDropdown.get() })
+        if (dropdown != nullptr)
+            dropdown->refreshThemeColours();
+
+    std::function<void (juce::Component&)> visit = [&visit] (juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* themed = dynamic_cast<Theme::ThemeRefreshable*> (child))
+                themed->refreshThemeColours();
+
+            visit (*child);
+        }
+    };
+
+    visit (*this);
+    repaint();
+}

@@ -1,0 +1,246 @@
+#pragma once
+
+#include "ui/controls/ControlPanelLayout.h"
+#include "ui/controls/EditGesture.h"
+#include "ui/controls/MultiColumnDividerComponent.h"
+#include "ui/controls/ParameterChangeRelay.h"
+#include "ui/controls/ParameterSliderAttachment.h"
+#include "ui/controls/SidechainTypeEnum.h"
+#include "ui/locale/LocaleListener.h"
+#include "ui/theme/ThemeRefreshable.h"
+#include "ui/widgets/AppDesLookAndFeel.h"
+#include "ui/widgets/ButtonLabelContainer.h"
+#include "ui/widgets/HorizontalButton.h"
+#include "ui/widgets/InnerColumnComponent.h"
+#include "ui/widgets/LabelComponent.h"
+#include "ui/widgets/RoundedDropDownContainer.h"
+#include "ui/widgets/RoundedPanelBase.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The limiter's control surface: up to six column slots of knobs, toggles, pills and drop-downs bound to
+// the limiter parameters (global, pass 1 and pass 2 in the chosen limiter types, multiband and tone, soft
+// output, hard safety) under three header drop-downs, scrolled inside a bordered card. Dependent controls
+// are enabled and dimmed from the parameter state; dragging the right edge picks the width of the limiter
+// area. Everything but the parameter listener runs on the message thread.
+class ControlPanel : public RoundedPanelBase,
+                     public Theme::ThemeRefreshable,
+                     private juce::Button::Listener,
+                     private juce::ScrollBar::Listener,
+                     private juce::ComboBox::Listener,
+                     private juce::Timer,
+                     private LocaleListener
+{
+public:
+    // The thirteen columns, in member order.
+    enum class ColumnId : int
+    {
+        pass1IxenPass1, pass1Simple, pass1Standard, pass1Enhanced,
+        multiband,
+        pass2IxenPass1, pass2Simple, pass2Standard, pass2Enhanced,
+        softLegacy, softMvp2, hardSafety, global
+    };
+
+    static constexpr int numColumns = 13;
+    static ColumnId pass1Column (int type) noexcept { return (ColumnId) ((int) ColumnId::pass1IxenPass1 + type); }
+    static ColumnId pass2Column (int type) noexcept { return (ColumnId) ((int) ColumnId::pass2IxenPass1 + type); }
+
+    explicit ControlPanel (juce::AudioProcessorValueTreeState& state);
+    ~ControlPanel() override;
+
+    // Set by the owner. The DRIVE and TEST pills call these with the pills' states (also when their
+    // parameters change elsewhere); the background handler gets "bgAnimationPaused" at once and on every change.
+    std::function<void (bool open)> onDrivePanelChanged;
+    std::function<void (bool visible)> onTestPanelChanged;
+    void setBackgroundAnimationHandler (std::function<void (bool paused)> handler);
+
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void resized() override;
+
+    void localeChanged() override;
+    void refreshThemeColours() override;
+
+    DynamicColumnLayout calculateDynamicColumnLayout() const;
+    void updateColumnVisibilityFromVTS (bool requireParent);
+    void updateColumn1Content (int type);
+    void updateColumn3Content (int type);
+    void updateColumn4Content (int algorithm);
+
+    // Enable and dim rules; each posts its work to the message thread.
+    void updatePeakDetectionKnobStates (bool windowMode);
+    void updateFilterKnobStates (bool enabled);
+    void updateFilterKnobStatesL2S1 (bool enabled);
+    void updateLimiter2Slot1ComponentStates (bool enabled);
+    void updateToneComponentStates (bool enabled);
+    void updateSafetyKnobStates (bool enabled);
+    void updateOutputLevelingEnabledComponentStates (bool enabled);
+    void updateSoftSafetyBiasedCrestControlStates();
+
+    // Lookups by row id (the bound parameter's identifier for knobs and toggles, the component name for
+    // other rows); null when the column holds no such row.
+    InnerColumnComponent* getColumn (ColumnId) const noexcept;
+    RotaryKnobContainer* findKnob (ColumnId, const juce::String& rowId) const;
+    ToggleButtonContainer* findToggle (ColumnId, const juce::String& rowId) const;
+    juce::Component* findCustomRow (ColumnId, const juce::String& rowId) const;
+
+    RoundedDropDownContainer* getLimiter1TypeDropdown() const noexcept { return limiter1TypeDropdown.get(); }
+    RoundedDropDownContainer* getLimiter2TypeDropdown() const noexcept { return limiter2TypeDropdown.get(); }
+    RoundedDropDownContainer* getSoftSafetyTypeDropdown() const noexcept { return softSafetyTypeDropdown.get(); }
+    ButtonLabelContainer* getPeakDetectButton() const noexcept { return peakDetectButton.get(); }
+    ButtonLabelContainer* getMultiButton() const noexcept { return multiButton.get(); }
+    ButtonLabelContainer* getDrivePanelButton() const noexcept { return drivePanelButton.get(); }
+    ButtonLabelContainer* getTestPanelButton() const noexcept { return testPanelButton.get(); }
+    juce::ScrollBar& getHorizontalScrollBar() noexcept { return horizontalScrollBar; }
+    juce::ScrollBar& getVerticalScrollBar() noexcept { return verticalScrollBar; }
+    double getScrollOffsetX() const noexcept { return scrollOffsetX; }
+    double getScrollOffsetY() const noexcept { return scrollOffsetY; }
+    bool isHintActive() const noexcept { return hintActive; }
+    int getHintPhase() const noexcept { return hintPhase; }
+    double getHintTargetOffset() const noexcept { return hintTargetOffset; }
+
+    // Starts the scroll hint when the columns are wider than the view and no hint runs.
+    void startScrollHint();
+
+    // Advances the scroll hint as its timer does.
+    void advanceScrollHint() { timerCallback(); }
+
+    static constexpr int hintOutMs = 500;
+    static constexpr int hintHoldMs = 800;
+    static constexpr int hintBackMs = 600;
+    static constexpr int hintTimerMs = 16;
+
+private:
+    struct RowRef
+    {
+        ColumnId column;
+        juce::String id;
+        RotaryKnobContainer* knob = nullptr;
+        ToggleButtonContainer* toggle = nullptr;
+    };
+
+    std::unique_ptr<InnerColumnComponent>& columnHolder (ColumnId) noexcept;
+    void buildHeaderAndGlobalColumn();
+    void buildMultibandColumn();
+    void buildSoftColumns();
+    void buildHardSafetyColumn();
+    void buildTypeColumns();
+    void addRows (ColumnId);
+    RotaryKnobContainer* addKnob (ColumnId, const juce::String& id, const juce::String& title, const juce::String& suffix, int decimals);
+    ToggleButtonContainer* addToggle (ColumnId, const juce::String& id, const juce::String& title, int placement, bool panelListens);
+    std::unique_ptr<ButtonLabelContainer> makePill (const juce::String& caption, const juce::String& pillText, const juce::String& name,
+                                                    const juce::String& offText, const juce::String& onText, float textHeight,
+                                                    const juce::String& parameterId);
+    std::unique_ptr<LabelComponent> makeHeading (const juce::String& text, const juce::String& rowId);
+    std::unique_ptr<RoundedDropDownContainer> makeTypeDropdown (const juce::String& parameterId);
+    void attachCombo (std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>& attachment,
+                      RoundedDropDownContainer* dropdown, const juce::String& parameterId);
+    void refillDropdown (RoundedDropDownContainer* dropdown, const juce::StringArray& items,
+                         std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>& attachment, const juce::String& parameterId);
+    void applyOrderLists();
+    void setOrderList (ColumnId, std::vector<juce::String> first, std::vector<juce::String> second = {});
+
+    void handleParameterChange (const juce::String& parameterId, float newValue);
+    void postToPanel (std::function<void (ControlPanel&)> work);
+    void postRelayout();
+    bool parameterExists (const juce::String& id) const;
+    bool isParameterOn (const juce::String& id) const;
+    int parameterIndex (const juce::String& id) const;
+
+    void applyPeakDetectionStates (bool windowMode);
+    void applyFilterStates (bool enabled);
+    void applyFilterStatesL2 (bool enabled);
+    void applyLimiter2States (bool enabled);
+    void applyToneStates (bool enabled);
+    void applySafetyStates (bool enabled);
+    void applyOutputLevelingStates (bool enabled);
+    void applyBiasedCrestStates();
+
+    void updateScrollFromDrag (const juce::MouseEvent&);
+    void scrollBy (juce::ScrollBar&, float delta);
+    void updateWidthFromDrag (const juce::MouseEvent&);
+    ControlPanelLayout::Shown shownSlots() const;
+
+    void buttonClicked (juce::Button*) override;
+    void scrollBarMoved (juce::ScrollBar*, double) override;
+    void comboBoxChanged (juce::ComboBox*) override;
+    void timerCallback() override;
+
+    juce::Colour headingColour() const;
+    void refreshTexts();
+
+    AppDesLookAndFeel panelLookAndFeel;
+    bool hintActive = false;
+    double hintStartOffset = 0.0;
+    double hintTargetOffset = 0.0;
+    double hintPhaseStartMs = 0.0;
+    int hintPhase = 0;
+    double scrollOffsetX = 0.0;
+    double scrollOffsetY = 0.0;
+    bool dragging = false;
+    bool resizingWidth = false;
+    juce::Point<int> lastDragPosition;
+    juce::Point<int> dragStartPosition;
+    juce::AudioProcessorValueTreeState& valueTreeState;
+    juce::ScrollBar verticalScrollBar { true };
+    juce::ScrollBar horizontalScrollBar { false };
+    bool overResizeEdge = false;
+    int widthAtDragStart = 0;
+    EditGesture widthGesture;
+
+    std::array<std::unique_ptr<InnerColumnComponent>, 4> pass1Columns;
+    std::unique_ptr<InnerColumnComponent> multibandColumn;
+    std::array<std::unique_ptr<InnerColumnComponent>, 4> pass2Columns;
+    std::unique_ptr<InnerColumnComponent> softLegacyColumn;
+    std::unique_ptr<InnerColumnComponent> softMvp2Column;
+    std::unique_ptr<InnerColumnComponent> hardSafetyColumn;
+    std::unique_ptr<InnerColumnComponent> globalColumn;
+
+    std::unique_ptr<RoundedDropDownContainer> limiter1TypeDropdown;
+    std::unique_ptr<RoundedDropDownContainer> limiter2TypeDropdown;
+    std::unique_ptr<RoundedDropDownContainer> softSafetyTypeDropdown;
+    std::unique_ptr<ButtonLabelContainer> peakDetectButton;
+    std::unique_ptr<ButtonLabelContainer> multiButton;
+    std::unique_ptr<ButtonLabelContainer> drivePanelButton;
+    std::unique_ptr<ButtonLabelContainer> testPanelButton;
+    std::unique_ptr<LabelComponent> globalLabel;
+    std::unique_ptr<LabelComponent> multibandLabel;
+    std::array<std::unique_ptr<LabelComponent>, 4> pass1TypeLabels;
+    std::array<std::unique_ptr<LabelComponent>, 4> pass2TypeLabels;
+    std::unique_ptr<RoundedDropDownContainer> methodDropdown;
+    std::unique_ptr<MultiColumnDividerComponent> multiColumnDivider;
+    std::array<std::unique_ptr<HorizontalButton>, 2> autoEnvModeButtons;
+    std::unique_ptr<LabelComponent> legacyLabel;
+    std::unique_ptr<LabelComponent> mvp2Label;
+    std::unique_ptr<LabelComponent> targetLabel;
+    std::unique_ptr<RoundedDropDownContainer> referenceModeDropdown;
+    juce::Component mvp2Spacer;
+    std::unique_ptr<LabelComponent> hardSafetyLabel;
+
+    std::vector<RowRef> rows;
+    std::function<void (bool)> backgroundHandler;
+
+    // Declared after every control, so destroyed before them.
+    std::vector<std::unique_ptr<ParameterSliderAttachment>> sliderAttachments;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> limiter1TypeAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> limiter2TypeAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> softSafetyTypeAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> methodAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> referenceModeAttachment;
+    std::unique_ptr<ParameterChangeRelay> parameterRelay;
+
+    static bool isUpdating;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControlPanel)
+};

@@ -1,0 +1,60 @@
+#include "ui/controls/ParameterChangeRelay.h"
+
+ParameterChangeRelay::ParameterChangeRelay (juce::AudioProcessorValueTreeState& s, const juce::StringArray& parameterIds, Handler h)
+    : state (s), handler (std::move (h))
+{
+    for (const auto& id : parameterIds)
+    {
+        auto slot = std::make_unique<Slot>();
+        slot->parameterId = id;
+        slots.push_back (std::move (slot));
+    }
+
+    for (const auto& slot : slots)
+        state.addParameterListener (slot->parameterId, this);
+
+    startTimer (pollIntervalMs);
+}
+
+ParameterChangeRelay::~ParameterChangeRelay()
+{
+    stopTimer();
+    *alive = false;
+
+    for (const auto& slot : slots)
+        state.removeParameterListener (slot->parameterId, this);
+}
+
+void ParameterChangeRelay::parameterChanged (const juce::String& parameterId, float newValue)
+{
+    for (const auto& slot : slots)
+    {
+        if (slot->parameterId != parameterId)
+            continue;
+
+        slot->value.store (newValue);
+        slot->pending.store (true);
+        anyPending.store (true);
+        break;
+    }
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        std::weak_ptr<bool> weakAlive = alive;
+        juce::MessageManager::callAsync ([this, weakAlive]
+        {
+            if (auto a = weakAlive.lock(); a != nullptr && *a)
+                deliverPending();
+        });
+    }
+}
+
+void ParameterChangeRelay::deliverPending()
+{
+    if (! anyPending.exchange (false))
+        return;
+
+    for (const auto& slot : slots)
+        if (slot->pending.exchange (false))
+            handler (slot->parameterId, slot->value.load());
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Hands changes of a few parameters to the message thread without letting the setting thread wait or
+// allocate: the listener, on whichever thread sets the parameter (the audio thread under host
+// automation), only stores the value and a flag into atomics. The message thread takes them up on a
+// short timer, and at once through a posted message when the change was made on the message thread.
+// Each parameter delivers its latest value, in the order the identifiers were given.
+class ParameterChangeRelay : private juce::AudioProcessorValueTreeState::Listener,
+                             private juce::Timer
+{
+public:
+    using Handler = std::function<void (const juce::String& parameterId, float newValue)>;
+
+    ParameterChangeRelay (juce::AudioProcessorValueTreeState& state, const juce::StringArray& parameterIds, Handler handler);
+    ~ParameterChangeRelay() override;
+
+    // Delivers every change not yet delivered; message thread.
+    void deliverPending();
+
+    static constexpr int pollIntervalMs = 20;
+
+private:
+    struct Slot
+    {
+        juce::String parameterId;
+        std::atomic<float> value { 0.0f };
+        std::atomic<bool> pending { false };
+    };
+
+    void parameterChanged (const juce::String& parameterId, float newValue) override;
+    void timerCallback() override { deliverPending(); }
+
+    juce::AudioProcessorValueTreeState& state;
+    Handler handler;
+    std::vector<std::unique_ptr<Slot>> slots;
+    std::atomic<bool> anyPending { false };
+    std::shared_ptr<bool> alive = std::make_shared<bool> (true);
+
+    JUCE_DECLARE_NON_COPYABLE (ParameterChangeRelay)
+};
