@@ -1,6 +1,8 @@
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "ui/controls/LimiterSlotPanel.h"
+#include "ui/controls/MultibandEditorPanel.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/editor/EditorSizeRules.h"
 #include "ui/editor/TooltipRelay.h"
@@ -108,6 +110,9 @@ IXENLimiterAudioProcessorEditorV2::~IXENLimiterAudioProcessorEditorV2()
         if (host != nullptr)
             host->onShown = host->onHidden = nullptr;
 
+    if (multibandEditorPanel != nullptr)
+        multibandEditorPanel->onClose = nullptr;
+
     setLookAndFeel (nullptr);
 
     for (auto d : { Drawer::diagnostics, Drawer::generalSettings, Drawer::audioSettings, Drawer::colourPanel, Drawer::account })
@@ -130,10 +135,9 @@ void IXENLimiterAudioProcessorEditorV2::readStoredLayoutState()
 }
 
 // The workspace in its fixed order, bottom to top. The panels of later subsystems are placeholders: the
-// animated background, the top and bottom bars, the navigation column, the test-signal panel, the control
-// panel (limiter slot panel), the help panel, the graph page and inspector, the waveform and the multiband
-// editor. The diagnostics strip, the column dividers and the library drawer have nothing to show until
-// they are built.
+// animated background, the top and bottom bars, the navigation column, the test-signal panel, the help
+// panel, the graph page and inspector, and the waveform. The diagnostics strip, the column dividers and the
+// library drawer have nothing to show until they are built.
 void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
 {
     SafeEditor safeThis (this);
@@ -146,7 +150,8 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
     meterContainer = std::make_unique<MeterContainerWithSliders> (juce::String(), processor, state, nullptr,
                                                                   MeterContainerWithSliders::Source::Editor);
     reservePanel = makePlaceholder ("reservePanel");
-    limiterSlotPanel = makePlaceholder ("limiterSlotPanel");
+    limiterSlotPanel = std::make_unique<LimiterSlotPanel> (state);
+    limiterSlotPanel->setComponentID ("limiterSlotPanel");
     navigationMaster = makePlaceholder ("navigationMaster");
     helpPanel = makePlaceholder ("helpPanel");
     graphPanel = makePlaceholder ("graphPanel");
@@ -167,10 +172,17 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
     });
 
     waveformContainer = makePlaceholder ("waveformContainer");
-    multibandEditorPanel = makePlaceholder ("multibandEditorPanel");
+    multibandEditorPanel = std::make_unique<MultibandEditorPanel> (state, &processor);
+    multibandEditorPanel->setComponentID ("multibandEditorPanel");
+    multibandEditorPanel->onClose = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->setDrivePanelVisible (false);
+    };
 
     for (auto* child : { topBar.get(), bottomBar.get(), static_cast<juce::Component*> (meterContainer.get()), reservePanel.get(),
-                         limiterSlotPanel.get(), navigationMaster.get(), optimizationPanel.get(), helpPanel.get() })
+                         static_cast<juce::Component*> (limiterSlotPanel.get()), navigationMaster.get(), optimizationPanel.get(),
+                         helpPanel.get() })
         if (child != nullptr)
             addAndMakeVisible (*child);
 
@@ -181,7 +193,8 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
         if (divider != nullptr)
             addChildComponent (*divider);
 
-    for (auto* child : { static_cast<juce::Component*> (meterRow.get()), waveformContainer.get(), multibandEditorPanel.get() })
+    for (auto* child : { static_cast<juce::Component*> (meterRow.get()), waveformContainer.get(),
+                         static_cast<juce::Component*> (multibandEditorPanel.get()) })
         addAndMakeVisible (*child);
 
     if (libraryPanel != nullptr)
@@ -536,7 +549,7 @@ std::vector<juce::Component*> IXENLimiterAudioProcessorEditorV2::getManagedMainW
 {
     std::vector<juce::Component*> panels;
 
-    for (auto* panel : { graphPanel.get(), limiterSlotPanel.get(), waveformContainer.get() })
+    for (auto* panel : { graphPanel.get(), static_cast<juce::Component*> (limiterSlotPanel.get()), waveformContainer.get() })
         if (panel != nullptr)
             panels.push_back (panel);
 

@@ -17,7 +17,9 @@
 #include <vector>
 
 class IXENLimiterAudioProcessor;
+class LimiterSlotPanel;
 class MeterContainerWithSliders;
+class MultibandEditorPanel;
 class MeterRowWithSliders;
 
 // The main editor: builds every panel of the workspace, lays them out in routes and columns, keeps the
@@ -192,7 +194,7 @@ private:
     std::unique_ptr<juce::Component> navigationMaster;
     std::unique_ptr<MeterContainerWithSliders> meterContainer;
     std::unique_ptr<juce::Component> reservePanel;
-    std::unique_ptr<juce::Component> limiterSlotPanel;
+    std::unique_ptr<LimiterSlotPanel> limiterSlotPanel;
     std::unique_ptr<juce::Component> optimizationPanel;
     std::unique_ptr<juce::Component> helpPanel;
     std::unique_ptr<juce::Component> graphPanel;
@@ -204,7 +206,7 @@ private:
     std::unique_ptr<juce::Component> libraryPanel;
     std::unique_ptr<MeterRowWithSliders> meterRow;
     std::unique_ptr<juce::Component> waveformContainer;
-    std::unique_ptr<juce::Component> multibandEditorPanel;
+    std::unique_ptr<MultibandEditorPanel> multibandEditorPanel;
     std::unique_ptr<EventDrivenTooltip> tooltipWindow;
     std::unique_ptr<TooltipRelay> tooltipRelay;
 
