@@ -4,6 +4,9 @@
 #include "platform/PathConstants.h"
 #include "presets/migration/MigrationFileStore.h"
 #include "presets/migration/Migrations.h"
+#include "ui/editor/MasterEditor.h"
+#include "ui/meters/MeterContainerWithSliders.h"
+#include "ui/meters/MeterRowWithSliders.h"
 
 namespace
 {
@@ -187,7 +190,7 @@ bool IXENLimiterAudioProcessor::isBusesLayoutSupported (const BusesLayout& layou
 //==============================================================================
 juce::AudioProcessorEditor* IXENLimiterAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new MasterEditor (*this);
 }
 
 bool IXENLimiterAudioProcessor::hasEditor() const { return true; }
@@ -279,6 +282,7 @@ void IXENLimiterAudioProcessor::releaseResources (bool keepSafetyLimiterState, b
         inputMomentaryMeter.release();
         outputMomentaryMeter.release();
         adaptDriveDb.store (0.0f);
+        resetUIMeteringState();
     }
 }
 
@@ -597,6 +601,31 @@ void IXENLimiterAudioProcessor::resetAllLoudnessMeters() noexcept
     inputMomentaryMeter.requestReset();
     outputMomentaryMeter.requestReset();
     loudnessReadout.publishResetValues();
+}
+
+// The meter panels are read only on the message thread, where they are also created and destroyed, so
+// the pointers are taken there and never raced.
+void IXENLimiterAudioProcessor::resetUIMeteringState()
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (messageManager == nullptr || messageManager->hasStopMessageBeenSent())
+        return;
+
+    juce::MessageManager::callAsync ([this, alive = aliveFlag]
+    {
+        if (! alive->load())
+            return;
+
+        juce::Component::SafePointer<MeterContainerWithSliders> column (editorMeterColumn);
+        juce::Component::SafePointer<MeterRowWithSliders> row (editorMeterRow);
+
+        if (column != nullptr && column->getParentComponent() != nullptr)
+            column->resetMeterValues();
+
+        if (row != nullptr && row->getParentComponent() != nullptr)
+            row->resetMeterValues();
+    });
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

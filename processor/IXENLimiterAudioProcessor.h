@@ -28,6 +28,9 @@
 #include <memory>
 #include <mutex>
 
+class MeterContainerWithSliders;
+class MeterRowWithSliders;
+
 // The hub of the system: one per plug-in instance or standalone window. Every panel, window and
 // service receives it by reference together with its parameter tree.
 class IXENLimiterAudioProcessor : public juce::AudioProcessor,
@@ -103,6 +106,16 @@ public:
 
     const LoudnessMeterModule& getInputLoudnessMeter() const noexcept { return inputLoudnessMeter; }
     const LoudnessMeterModule& getOutputLoudnessMeter() const noexcept { return outputLoudnessMeter; }
+
+    float getAdaptiveDriveDb() const noexcept { return adaptDriveDb.load (std::memory_order_relaxed); }
+
+    // The editor's meter column and row, set and cleared by the panels themselves. Message thread only:
+    // any other thread reaches them only through resetUIMeteringState.
+    MeterContainerWithSliders* editorMeterColumn = nullptr;
+    MeterRowWithSliders* editorMeterRow = nullptr;
+
+    // Any thread: posts the return of the editor's meters to their start values to the message thread.
+    void resetUIMeteringState();
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
