@@ -510,8 +510,14 @@ void IXENLimiterAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& 
 
     meterInputLoudness (limiterChain.getDryCopy(), record);
 
-    if (path == LimiterChain::Path::bypass || path == LimiterChain::Path::stopped)
+    if (path == LimiterChain::Path::stopped)
         return;
+
+    if (path == LimiterChain::Path::bypass)
+    {
+        publishVisualFrames (buffer, buffer, nullptr);
+        return;
+    }
 
     if (path == LimiterChain::Path::normal && ! selfTestRunning.load())
     {
@@ -524,8 +530,8 @@ void IXENLimiterAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& 
             latencyReportPending.store (true);   // the message thread reports it
     }
 
-    // Visualisation: the per-frame writes of the dry copy, the processed block and the chain's gain
-    // reduction into the visualisation rings go here once those rings exist.
+    publishVisualFrames (limiterChain.getDryCopy(), buffer, &limiterChain.getGainReduction());
+    publishOutputFrames (buffer);
 
     meterOutputLoudness (buffer, record);
 
@@ -567,6 +573,69 @@ void IXENLimiterAudioProcessor::bypassOneBlock (juce::AudioBuffer<float>& buffer
     replaceNonFiniteSamples (buffer);
     feedBypassLatencyRing (buffer);
     bypassRing.replaceWithDelayed (buffer, mainInputs);
+}
+
+//==============================================================================
+// The visualisation rings: every frame goes to the meter, waveform and timeline rings under one frame
+// index; a bypassed block passes gains of 1 (no gain buffer) and its input as both input and output.
+void IXENLimiterAudioProcessor::publishVisualFrames (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output,
+                                                     const juce::AudioBuffer<float>* gains) noexcept
+{
+    const auto numSamples = std::min (input.getNumSamples(), output.getNumSamples());
+
+    if (gains != nullptr && output.getNumChannels() == 0)
+        return;
+
+    const auto sampleOf = [numSamples] (const juce::AudioBuffer<float>& b, int channel, int i)
+    {
+        if (b.getNumChannels() == 0 || i >= b.getNumSamples() || i >= numSamples)
+            return 0.0f;
+
+        return b.getSample (std::min (channel, b.getNumChannels() - 1), i);
+    };
+
+    // Bypassed mono blocks show silence on the right, as nothing was processed there.
+    const auto rightOf = [&] (const juce::AudioBuffer<float>& b, int i)
+    {
+        return (gains == nullptr && b.getNumChannels() < 2) ? 0.0f : sampleOf (b, 1, i);
+    };
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        SharedVisualization::WaveformFrame frame;
+        frame.frameIndex = visualizationFrameCounter.fetch_add (1, std::memory_order_relaxed);
+        frame.inputL = sampleOf (input, 0, i);
+        frame.inputR = rightOf (input, i);
+        frame.outputL = sampleOf (output, 0, i);
+        frame.outputR = rightOf (output, i);
+        frame.gainL = gains != nullptr ? sampleOf (*gains, 0, i) : 1.0f;
+        frame.gainR = gains != nullptr ? sampleOf (*gains, 1, i) : 1.0f;
+
+        meterBuffer.push (frame);
+        waveformBuffer.push (frame);
+
+        SharedVisualization::AdaptSample sample;
+        sample.frameIndex = (uint64_t) frame.frameIndex;
+        adaptTimelineBuffer.push (sample);
+    }
+}
+
+void IXENLimiterAudioProcessor::publishOutputFrames (const juce::AudioBuffer<float>& output) noexcept
+{
+    if (output.getNumChannels() == 0)
+        return;
+
+    const auto* left = output.getReadPointer (0);
+    const auto* right = output.getReadPointer (std::min (1, output.getNumChannels() - 1));
+
+    for (int i = 0; i < output.getNumSamples(); ++i)
+    {
+        const SharedVisualization::StereoFrame frame { left[i], right[i] };
+        vectorscopeBuffer.push (frame);
+        fftBuffer.push (frame);
+        polarSampleBuffer.push (frame);
+        polarLevelBuffer.push (frame);
+    }
 }
 
 //==============================================================================

@@ -185,7 +185,7 @@ public:
         SharedVisualization::SharedAdaptTimelineBuffer adaptTimelineBuffer;
         SharedVisualization::SharedPolarSampleBuffer polarSampleBuffer;
         SharedVisualization::SharedPolarLevelBuffer polarLevelBuffer;
-        std::atomic<uint64_t> visualFrameCounter { 0 };
+        std::atomic<int64_t> visualizationFrameCounter { 0 };
     };
 
     const std::unique_ptr<VisualizationRings> visualizationRings = std::make_unique<VisualizationRings>();
@@ -196,7 +196,7 @@ public:
     SharedVisualization::SharedAdaptTimelineBuffer& adaptTimelineBuffer = visualizationRings->adaptTimelineBuffer;
     SharedVisualization::SharedPolarSampleBuffer& polarSampleBuffer = visualizationRings->polarSampleBuffer;
     SharedVisualization::SharedPolarLevelBuffer& polarLevelBuffer = visualizationRings->polarLevelBuffer;
-    std::atomic<uint64_t>& visualFrameCounter = visualizationRings->visualFrameCounter;
+    std::atomic<int64_t>& visualizationFrameCounter = visualizationRings->visualizationFrameCounter;
     // Requests towards the audio thread.
     ChainRequests& getChainRequests() noexcept { return chainRequests; }
 
@@ -289,6 +289,9 @@ private:
     void reportLatency (int latency);
     void meterInputLoudness (const juce::AudioBuffer<float>& dry, const MultibandParameterSnapshot& record) noexcept;
     void meterOutputLoudness (const juce::AudioBuffer<float>& processed, const MultibandParameterSnapshot& record) noexcept;
+    void publishVisualFrames (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output,
+                              const juce::AudioBuffer<float>* gains) noexcept;
+    void publishOutputFrames (const juce::AudioBuffer<float>& output) noexcept;
 
     LimiterChain limiterChain;
     BypassLatencyRing bypassRing;

@@ -146,13 +146,6 @@ private:
     std::atomic<bool> running { false };
 };
 
-// Writes every frame of a block into the meter ring, as the processor's per-frame publication does.
-void publishFrames (IXENLimiterAudioProcessor& processor, const juce::AudioBuffer<float>& in, const juce::AudioBuffer<float>& out)
-{
-    for (int i = 0; i < in.getNumSamples(); ++i)
-        processor.meterBuffer.push ({ in.getSample (0, i), in.getSample (1, i), out.getSample (0, i), out.getSample (1, i), 1.0f, 1.0f });
-}
-
 float shownPeak (MeterPanelBase& panel, int section)
 {
     MeterSectionBase* sections[] = { &panel.getInputSection(), &panel.getOutputSection(), &panel.getDriveSection() };
@@ -175,9 +168,8 @@ protected:
 TEST_F (EditorUnderAudio, StandaloneWindowShowsTheEditorWithTheFramesTheAudioThreadPublishes)
 {
     std::atomic<float> outputPeak { 0.0f };
-    RunningStandalone app ([&outputPeak] (IXENLimiterAudioProcessor& processor, const auto& in, const auto& out)
+    RunningStandalone app ([&outputPeak] (IXENLimiterAudioProcessor&, const auto&, const auto& out)
     {
-        publishFrames (processor, in, out);
         outputPeak = std::max (outputPeak.load(), out.getMagnitude (0, 0, out.getNumSamples()));
     });
 
@@ -250,22 +242,6 @@ TEST_F (EditorUnderAudio, LoudnessPanelShowsTheSinesLoudness)
     tile.clearContentComponent();
 }
 
-TEST_F (EditorUnderAudio, EditorMetersFollowTheProcessorsOwnPublication)
-{
-    RunningStandalone app;
-    auto& processor = app.processor();
-
-    app.startAudio();
-    app.play (1500);
-    auto& row = *app.editor()->getMainEditor()->getMeterRow();
-    app.playUntil ([&] { return std::abs (shownPeak (row, 0) - sinePeakDb) < 0.15f; }, 4000);
-
-    if (processor.visualFrameCounter.load() == 0 && processor.meterBuffer.getWriteIndex() == 0)
-        GTEST_SKIP() << "the processor does not publish meter frames yet";
-
-    EXPECT_NEAR (shownPeak (row, 0), sinePeakDb, 0.15f);
-}
-
 TEST_F (EditorUnderAudio, OpeningAndClosingTheEditor50TimesWhileAudioRuns)
 {
     auto processor = editor_test::makeProcessor();
@@ -289,12 +265,10 @@ TEST_F (EditorUnderAudio, OpeningAndClosingTheEditor50TimesWhileAudioRuns)
                 phase += juce::MathConstants<double>::twoPi * 1000.0 / 48000.0;
             }
 
-            const juce::AudioBuffer<float> dry (buffer);
             {
                 const juce::ScopedLock lock (processor->getCallbackLock());
                 processor->processBlock (buffer, midi);
             }
-            publishFrames (*processor, dry, buffer);
             std::this_thread::sleep_for (std::chrono::milliseconds (2));
         }
     });
