@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "support/MessagePump.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -8,35 +9,10 @@
 #include <memory>
 #include <thread>
 
-namespace juce
-{
-// The framework's own step of its message loop; the test process has no running loop.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace editor_test
 {
-// Delivers every message already posted to the message thread, and what those post in turn.
-inline void pumpMessages()
-{
-    for (int i = 0; i < 5000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
-    {
-    }
-}
-
-// Keeps the message loop running for a while, so timers and delayed calls fire.
-inline void pumpFor (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
-
-    while (juce::Time::getMillisecondCounterHiRes() < end)
-    {
-        pumpMessages();
-        std::this_thread::sleep_for (std::chrono::milliseconds (2));
-    }
-
-    pumpMessages();
-}
+using brisolan::test::pumpMessages;
+using brisolan::test::pumpFor;
 
 inline void setPlain (juce::AudioProcessorValueTreeState& state, const juce::String& id, float plainValue)
 {
