@@ -4,6 +4,9 @@
 #include "platform/PathConstants.h"
 #include "presets/migration/MigrationFileStore.h"
 #include "presets/migration/Migrations.h"
+#include "ui/editor/MasterEditor.h"
+#include "ui/meters/MeterContainerWithSliders.h"
+#include "ui/meters/MeterRowWithSliders.h"
 
 namespace
 {
@@ -202,7 +205,7 @@ bool IXENLimiterAudioProcessor::isBusesLayoutSupported (const BusesLayout& layou
 //==============================================================================
 juce::AudioProcessorEditor* IXENLimiterAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new MasterEditor (*this);
 }
 
 bool IXENLimiterAudioProcessor::hasEditor() const { return true; }
@@ -302,6 +305,7 @@ void IXENLimiterAudioProcessor::releaseResources (bool keepSafetyLimiterState, b
         inputMomentaryMeter.release();
         outputMomentaryMeter.release();
         adaptiveLeveling.release (true);
+        resetUIMeteringState();
     }
 
     emptyShadowParameterRings();
@@ -620,8 +624,14 @@ void IXENLimiterAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& 
 
     meterInputLoudness (limiterChain.getDryCopy(), record);
 
-    if (path == LimiterChain::Path::bypass || path == LimiterChain::Path::stopped)
+    if (path == LimiterChain::Path::stopped)
         return;
+
+    if (path == LimiterChain::Path::bypass)
+    {
+        publishVisualFrames (buffer, buffer, nullptr);
+        return;
+    }
 
     if (path == LimiterChain::Path::normal && ! selfTestRunning.load())
     {
@@ -634,8 +644,8 @@ void IXENLimiterAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& 
             latencyReportPending.store (true);   // the message thread reports it
     }
 
-    // Visualisation: the per-frame writes of the dry copy, the processed block and the chain's gain
-    // reduction into the visualisation rings go here once those rings exist.
+    publishVisualFrames (limiterChain.getDryCopy(), buffer, &limiterChain.getGainReduction());
+    publishOutputFrames (buffer);
 
     meterOutputLoudness (buffer, record);
 
@@ -680,6 +690,69 @@ void IXENLimiterAudioProcessor::bypassOneBlock (juce::AudioBuffer<float>& buffer
 }
 
 //==============================================================================
+// The visualisation rings: every frame goes to the meter, waveform and timeline rings under one frame
+// index; a bypassed block passes gains of 1 (no gain buffer) and its input as both input and output.
+void IXENLimiterAudioProcessor::publishVisualFrames (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output,
+                                                     const juce::AudioBuffer<float>* gains) noexcept
+{
+    const auto numSamples = std::min (input.getNumSamples(), output.getNumSamples());
+
+    if (gains != nullptr && output.getNumChannels() == 0)
+        return;
+
+    const auto sampleOf = [numSamples] (const juce::AudioBuffer<float>& b, int channel, int i)
+    {
+        if (b.getNumChannels() == 0 || i >= b.getNumSamples() || i >= numSamples)
+            return 0.0f;
+
+        return b.getSample (std::min (channel, b.getNumChannels() - 1), i);
+    };
+
+    // Bypassed mono blocks show silence on the right, as nothing was processed there.
+    const auto rightOf = [&] (const juce::AudioBuffer<float>& b, int i)
+    {
+        return (gains == nullptr && b.getNumChannels() < 2) ? 0.0f : sampleOf (b, 1, i);
+    };
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        SharedVisualization::WaveformFrame frame;
+        frame.frameIndex = visualizationFrameCounter.fetch_add (1, std::memory_order_relaxed);
+        frame.inputL = sampleOf (input, 0, i);
+        frame.inputR = rightOf (input, i);
+        frame.outputL = sampleOf (output, 0, i);
+        frame.outputR = rightOf (output, i);
+        frame.gainL = gains != nullptr ? sampleOf (*gains, 0, i) : 1.0f;
+        frame.gainR = gains != nullptr ? sampleOf (*gains, 1, i) : 1.0f;
+
+        meterBuffer.push (frame);
+        waveformBuffer.push (frame);
+
+        SharedVisualization::AdaptSample sample;
+        sample.frameIndex = (uint64_t) frame.frameIndex;
+        adaptTimelineBuffer.push (sample);
+    }
+}
+
+void IXENLimiterAudioProcessor::publishOutputFrames (const juce::AudioBuffer<float>& output) noexcept
+{
+    if (output.getNumChannels() == 0)
+        return;
+
+    const auto* left = output.getReadPointer (0);
+    const auto* right = output.getReadPointer (std::min (1, output.getNumChannels() - 1));
+
+    for (int i = 0; i < output.getNumSamples(); ++i)
+    {
+        const SharedVisualization::StereoFrame frame { left[i], right[i] };
+        vectorscopeBuffer.push (frame);
+        fftBuffer.push (frame);
+        polarSampleBuffer.push (frame);
+        polarLevelBuffer.push (frame);
+    }
+}
+
+//==============================================================================
 // Loudness metering of the chain pass: the full meters while "loudnessMeterEnabled" is on, otherwise the
 // momentary meters while the input leveling needs them; with both off the readout keeps its values.
 void IXENLimiterAudioProcessor::meterInputLoudness (const juce::AudioBuffer<float>& dry, const MultibandParameterSnapshot& record) noexcept
@@ -711,6 +784,31 @@ void IXENLimiterAudioProcessor::resetAllLoudnessMeters() noexcept
     inputMomentaryMeter.requestReset();
     outputMomentaryMeter.requestReset();
     loudnessReadout.publishResetValues();
+}
+
+// The meter panels are read only on the message thread, where they are also created and destroyed, so
+// the pointers are taken there and never raced.
+void IXENLimiterAudioProcessor::resetUIMeteringState()
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (messageManager == nullptr || messageManager->hasStopMessageBeenSent())
+        return;
+
+    juce::MessageManager::callAsync ([this, alive = aliveFlag]
+    {
+        if (! alive->load())
+            return;
+
+        juce::Component::SafePointer<MeterContainerWithSliders> column (editorMeterColumn);
+        juce::Component::SafePointer<MeterRowWithSliders> row (editorMeterRow);
+
+        if (column != nullptr && column->getParentComponent() != nullptr)
+            column->resetMeterValues();
+
+        if (row != nullptr && row->getParentComponent() != nullptr)
+            row->resetMeterValues();
+    });
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

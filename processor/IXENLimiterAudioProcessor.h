@@ -31,6 +31,9 @@
 #include <memory>
 #include <mutex>
 
+class MeterContainerWithSliders;
+class MeterRowWithSliders;
+
 // The hub of the system: one per plug-in instance or standalone window. Every panel, window and
 // service receives it by reference together with its parameter tree.
 class IXENLimiterAudioProcessor : public juce::AudioProcessor,
@@ -107,6 +110,16 @@ public:
 
     const LoudnessMeterModule& getInputLoudnessMeter() const noexcept { return inputLoudnessMeter; }
     const LoudnessMeterModule& getOutputLoudnessMeter() const noexcept { return outputLoudnessMeter; }
+
+    float getAdaptiveDriveDb() const noexcept { return adaptDriveDb.load (std::memory_order_relaxed); }
+
+    // The editor's meter column and row, set and cleared by the panels themselves. Message thread only:
+    // any other thread reaches them only through resetUIMeteringState.
+    MeterContainerWithSliders* editorMeterColumn = nullptr;
+    MeterRowWithSliders* editorMeterRow = nullptr;
+
+    // Any thread: posts the return of the editor's meters to their start values to the message thread.
+    void resetUIMeteringState();
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
@@ -209,7 +222,7 @@ public:
         SharedVisualization::SharedAdaptTimelineBuffer adaptTimelineBuffer;
         SharedVisualization::SharedPolarSampleBuffer polarSampleBuffer;
         SharedVisualization::SharedPolarLevelBuffer polarLevelBuffer;
-        std::atomic<uint64_t> visualFrameCounter { 0 };
+        std::atomic<int64_t> visualizationFrameCounter { 0 };
     };
 
     const std::unique_ptr<VisualizationRings> visualizationRings = std::make_unique<VisualizationRings>();
@@ -220,7 +233,7 @@ public:
     SharedVisualization::SharedAdaptTimelineBuffer& adaptTimelineBuffer = visualizationRings->adaptTimelineBuffer;
     SharedVisualization::SharedPolarSampleBuffer& polarSampleBuffer = visualizationRings->polarSampleBuffer;
     SharedVisualization::SharedPolarLevelBuffer& polarLevelBuffer = visualizationRings->polarLevelBuffer;
-    std::atomic<uint64_t>& visualFrameCounter = visualizationRings->visualFrameCounter;
+    std::atomic<int64_t>& visualizationFrameCounter = visualizationRings->visualizationFrameCounter;
     // Requests towards the audio thread.
     ChainRequests& getChainRequests() noexcept { return chainRequests; }
 
@@ -316,6 +329,9 @@ private:
     void reportLatency (int latency);
     void meterInputLoudness (const juce::AudioBuffer<float>& dry, const MultibandParameterSnapshot& record) noexcept;
     void meterOutputLoudness (const juce::AudioBuffer<float>& processed, const MultibandParameterSnapshot& record) noexcept;
+    void publishVisualFrames (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output,
+                              const juce::AudioBuffer<float>* gains) noexcept;
+    void publishOutputFrames (const juce::AudioBuffer<float>& output) noexcept;
 
     LimiterChain limiterChain;
     BypassLatencyRing bypassRing;

@@ -189,11 +189,14 @@ protected:
 
 using ParameterValues = std::map<juce::String, float>;
 
-// "force_reset" is a momentary button: it always returns to off once its reset has been asked for.
+// "force_reset" is a momentary button: it always returns to off once its reset has been asked for. The
+// editor puts its work areas into a fixed start layout when it opens and writes the others on the way.
 bool keepsItsValue (const juce::AudioProcessorParameter& parameter)
 {
+    static const juce::StringArray changing { "force_reset", "nav2_button", "nav4_button", "nav5_button", "waveformON",
+                                              "graph_inspector_active" };
     auto* withId = dynamic_cast<const juce::AudioProcessorParameterWithID*> (&parameter);
-    return withId != nullptr && withId->paramID != "force_reset";
+    return withId != nullptr && ! changing.contains (withId->paramID);
 }
 
 ParameterValues valuesOf (const IXENLimiterAudioProcessor& processor)

@@ -2,7 +2,7 @@
 
 #include "FakeAudioDevice.h"
 #include "FakeProcessor.h"
-#include "MessagePump.h"
+#include "support/MessagePump.h"
 
 #include "platform/PathConstants.h"
 #include "standalone/CustomStandalonePluginHolder.h"

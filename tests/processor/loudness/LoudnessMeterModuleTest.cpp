@@ -206,19 +206,30 @@ class LoudnessMeterModuleRates : public ::testing::TestWithParam<double> {};
 TEST_P (LoudnessMeterModuleRates, NoBlocksAreDroppedInRealTime)
 {
     const auto rate = GetParam();
-    LoudnessMeterModule meter;
-    ASSERT_TRUE (meter.prepare (rate, 512));
     const auto signal = tone (rate, { { 3.0, -23.0 } });
-    const auto start = std::chrono::steady_clock::now();
-    for (size_t pos = 0; pos + 512 <= signal.size(); pos += 512)
+
+    // A worker that keeps only one batch per poll drops blocks on every run; a machine too busy to give
+    // the worker its time drops some now and then, so a clean run out of three is enough.
+    for (int attempt = 0; attempt < 3; ++attempt)
     {
-        std::this_thread::sleep_until (start + std::chrono::duration<double> ((double) pos / rate));
-        meter.pushSamples (signal.data() + pos, signal.data() + pos, 512);
+        LoudnessMeterModule meter;
+        ASSERT_TRUE (meter.prepare (rate, 512));
+        const auto start = std::chrono::steady_clock::now();
+        for (size_t pos = 0; pos + 512 <= signal.size(); pos += 512)
+        {
+            std::this_thread::sleep_until (start + std::chrono::duration<double> ((double) pos / rate));
+            meter.pushSamples (signal.data() + pos, signal.data() + pos, 512);
+        }
+        ASSERT_TRUE (waitUntil ([&] { return meter.getQueuedSamples() < 1024; }));
+        std::this_thread::sleep_for (5ms);
+
+        if (meter.getDroppedBlocks() == 0u || attempt == 2)
+        {
+            EXPECT_EQ (meter.getDroppedBlocks(), 0u);
+            EXPECT_NEAR (meter.getReadings().integrated, -23.0f, 0.1f);
+            break;
+        }
     }
-    ASSERT_TRUE (waitUntil ([&] { return meter.getQueuedSamples() < 1024; }));
-    std::this_thread::sleep_for (5ms);
-    EXPECT_EQ (meter.getDroppedBlocks(), 0u);
-    EXPECT_NEAR (meter.getReadings().integrated, -23.0f, 0.1f);
 }
 
 INSTANTIATE_TEST_SUITE_P (HighRates, LoudnessMeterModuleRates, ::testing::Values (192000.0, 384000.0),

@@ -145,8 +145,8 @@ TEST_F (ProcessorFixture, ForceResetReturnsToOffThroughTheHostNotifyingPath)
     ASSERT_TRUE (reset.has_value());
     EXPECT_FALSE (reset->keepSafetyState);
 
-    ASSERT_TRUE (deliverMessagesUntil ([&] { return forceReset.getValue() < 0.5f; }));
-    deliverPendingMessages();
+    ASSERT_TRUE (pumpUntil ([&] { return forceReset.getValue() < 0.5f; }));
+    pumpMessages();
 
     // The host, the parameter tree's cache and the saved state all see the button released.
     ASSERT_FALSE (host.values.empty());
@@ -171,7 +171,7 @@ TEST_F (ProcessorFixture, ForceResetPressedOnAnotherThreadIsReleasedOnTheMessage
     hostThread.join();
 
     EXPECT_TRUE (processor->getChainRequests().takeReset().has_value());
-    EXPECT_TRUE (deliverMessagesUntil ([&] { return forceReset.getValue() < 0.5f; }));
+    EXPECT_TRUE (pumpUntil ([&] { return forceReset.getValue() < 0.5f; }));
 }
 
 TEST (ChainRequests, RequestsBetweenTwoBlocksCollapseIntoOneWithTheLastDepth)

@@ -47,7 +47,7 @@ TEST_P (ProductStateHistoryProperty, RecordsItsLabelledRowAfterTheAsynchronousUp
 
     liveState().setProperty (c.property, c.value, nullptr);
     EXPECT_EQ (history().size(), 1);   // nothing before the update
-    deliverPendingMessages();
+    pumpMessages();
 
     if (c.label == nullptr)
     {
@@ -86,7 +86,7 @@ TEST_F (ProductStateHistoryTest, SeveralPropertyChangesBeforeTheUpdateMakeOneRow
 {
     liveState().setProperty ("cloud_sync_mode", false, nullptr);
     liveState().setProperty ("aiAgentMode", 1, nullptr);
-    deliverPendingMessages();
+    pumpMessages();
 
     ASSERT_EQ (history().size(), 2);
     EXPECT_EQ (currentRow().label, "Cloud sync preference");
@@ -101,7 +101,7 @@ TEST_F (ProductStateHistoryTest, ChangesInsideChildTreesAreNotHistoryProperties)
     EXPECT_TRUE (processor->isProductStateHistoryProperty (liveState(), "currentPresetName"));
 
     param.setProperty ("currentPresetName", "inside a child", nullptr);
-    deliverPendingMessages();
+    pumpMessages();
     EXPECT_EQ (history().size(), 1);
 }
 
@@ -125,7 +125,7 @@ TEST_F (ProductStateHistoryTest, GestureEndOnAnotherThreadRecordsNothing)
         threshold.endChangeGesture();
     });
     other.join();
-    deliverPendingMessages();
+    pumpMessages();
 
     EXPECT_EQ (history().size(), 1);
     EXPECT_FALSE (dirty());
@@ -153,7 +153,7 @@ TEST_F (ProductStateHistoryTest, GestureEndDuringAStateLoadRecordsNothing)
     parameter (*processor, "threshold").addListener (&control);
     loadState (*processor, blob);
     parameter (*processor, "threshold").removeListener (&control);
-    deliverPendingMessages();
+    pumpMessages();
 
     ASSERT_EQ (history().size(), 1);
     EXPECT_EQ (currentRow().label, "Loaded state");
@@ -231,6 +231,6 @@ TEST_F (ProcessorFixture, LatencyPublishedOffTheMessageThreadReachesTheHost)
     });
     audio.join();
 
-    EXPECT_TRUE (deliverMessagesUntil ([this] { return processor->getLatencySamples() == 720; }));
+    EXPECT_TRUE (pumpUntil ([this] { return processor->getLatencySamples() == 720; }));
     processor->releaseResources();
 }

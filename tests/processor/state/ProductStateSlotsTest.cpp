@@ -72,7 +72,7 @@ TEST_F (ProductStateSlotsTest, RestoringARowKeepsThePreservedLivePropertiesAndNo
     liveState().setProperty ("currentPresetName", "Live preset", nullptr);
     liveState().setProperty ("core_engine", "live engine", nullptr);
     liveState().removeProperty ("graph_layout_split", nullptr);
-    deliverPendingMessages();
+    pumpMessages();
     const auto rowsBefore = store().getHistory().size();
 
     processor->applyProductStateRow (row);
@@ -82,7 +82,7 @@ TEST_F (ProductStateSlotsTest, RestoringARowKeepsThePreservedLivePropertiesAndNo
     EXPECT_FALSE (liveState().hasProperty ("graph_layout_split"));
     EXPECT_EQ (liveState()["currentPresetName"].toString(), "Slot preset");
     EXPECT_EQ (store().getActiveSlot(), -1);
-    deliverPendingMessages();
+    pumpMessages();
     EXPECT_EQ (store().getHistory().size(), rowsBefore);   // a restore records nothing by itself
 
     // The next commit picks the first filled slot again.
@@ -94,7 +94,7 @@ TEST_F (ProductStateSlotsTest, RestoredStatePropertiesAreWatchedAgain)
 {
     processor->applyProductStateRow (processor->captureProductStateRow ("Saved"));
     liveState().setProperty ("aiAgentMode", 3, nullptr);
-    deliverPendingMessages();
+    pumpMessages();
 
     EXPECT_EQ (store().getHistory().size(), 2);
     EXPECT_EQ (store().getHistory().getRow (1).label, "AI mode");

@@ -2,44 +2,14 @@
 
 #include "platform/ClipboardInMemory.h"
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-namespace juce
-{
-// The framework's own dispatch step of the message loop (declared in its Linux messaging code).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace brisolan::test
 {
-// Delivers every message already posted to the message thread (the tests run on it).
-inline void deliverPendingMessages()
-{
-    for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
-    {
-    }
-}
-
-// Delivers messages, timer callbacks included, until the condition holds or the time is up.
-inline bool deliverMessagesUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    }
-
-    return true;
-}
-
 inline juce::RangedAudioParameter& parameter (IXENLimiterAudioProcessor& processor, const juce::String& id)
 {
     auto* found = processor.getParameterTree().getParameter (id);

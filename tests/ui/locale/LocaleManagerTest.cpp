@@ -1,7 +1,7 @@
 #include "ui/locale/LocaleManager.h"
 
 #include "support/TestEnvironment.h"
-#include "ui/locale/MessagePump.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 

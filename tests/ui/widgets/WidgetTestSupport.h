@@ -2,28 +2,17 @@
 
 #include "ui/theme/ThemeManager.h"
 
+#include "support/MessagePump.h"
+#include "support/TreeProcessor.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
 
-namespace juce
-{
-// The framework's own step of its dispatch loop; the build permits no modal loops, so tests drive the
-// queue through it directly.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace widgets_test
 {
-// Runs every message already posted to the message thread, and any they post in turn.
-inline void pumpMessages (int rounds = 8)
-{
-    for (int i = 0; i < rounds; ++i)
-        while (juce::dispatchNextMessageOnSystemQueue (true))
-        {
-        }
-}
+using brisolan::test::pumpMessages;
 
 // A mouse event at a position in the component's own coordinates.
 inline juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> position, int clicks = 1)
@@ -41,27 +30,7 @@ inline juce::Image render (juce::Component& component, float scale = 1.0f)
     return component.createComponentSnapshot (component.getLocalBounds(), true, scale);
 }
 
-// The smallest processor that can own a parameter tree.
-class TreeProcessor : public juce::AudioProcessor
-{
-public:
-    const juce::String getName() const override { return "tree"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
+using brisolan::test::TreeProcessor;
 
 // A parameter tree holding the few parameters the widgets bind to.
 struct WidgetTree

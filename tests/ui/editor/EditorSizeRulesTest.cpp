@@ -1,0 +1,134 @@
+#include "ui/editor/EditorSizeRules.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Size = juce::Point<int>;
+
+juce::Displays::Display display (juce::Rectangle<int> total, juce::Rectangle<int> user)
+{
+    juce::Displays::Display d;
+    d.totalArea = total;
+    d.userArea = user;
+    return d;
+}
+} // namespace
+
+TEST (EditorSizeRules, SavedSizeIsJudgedAsAPair)
+{
+    struct Case { int w, h; bool valid; };
+    const Case cases[] = {
+        { 1200, 500, false },   // height below 560
+        { 2550, 1000, false },  // ratio 2.55
+        { 2400, 1000, true },   // ratio 2.4 exactly
+        { 1200, 1200, true },   // ratio 1.0 exactly
+        { 900, 1000, false },   // ratio 0.9
+        { 3000, 2000, false },  // wider than 2550
+        { 900, 560, true },
+        { 2550, 2040, true },
+        { 899, 600, false },
+        { 960, 2041, false },
+        { 0, 0, false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (EditorSizeRules::isValidSavedSize (c.w, c.h), c.valid) << c.w << " x " << c.h;
+}
+
+TEST (EditorSizeRules, SavedSizeIsReadFromTheStateOnlyWhenUsable)
+{
+    juce::ValueTree state ("Parameters");
+    EXPECT_FALSE (EditorSizeRules::readSavedSize (state).has_value());
+
+    EditorSizeRules::writeSavedSize (state, 1600, 900);
+    EXPECT_EQ (EditorSizeRules::readSavedSize (state), Size (1600, 900));
+
+    state.setProperty (EditorSizeRules::savedHeightProperty, "tall", nullptr);
+    EXPECT_FALSE (EditorSizeRules::readSavedSize (state).has_value());
+
+    state.removeProperty (EditorSizeRules::savedHeightProperty, nullptr);
+    EXPECT_FALSE (EditorSizeRules::readSavedSize (state).has_value());
+}
+
+TEST (EditorSizeRules, SizesAreClampedToTheUserAreaLess40ButNeverBelowTheMinimum)
+{
+    const juce::Rectangle<int> laptop (0, 25, 1440, 875);
+    struct Case { Size in; std::optional<juce::Rectangle<int>> userArea; Size out; };
+    const Case cases[] = {
+        { { 2550, 2040 }, laptop, { 1400, 835 } },
+        { { 1600, 900 }, laptop, { 1400, 835 } },
+        { { 960, 780 }, laptop, { 960, 780 } },
+        { { 960, 780 }, juce::Rectangle<int> (0, 0, 800, 500), { 900, 560 } },
+        { { 700, 400 }, laptop, { 900, 560 } },
+        { { 100, 100 }, std::nullopt, { 900, 560 } },
+        { { 3000, 3000 }, std::nullopt, { 3000, 3000 } },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (EditorSizeRules::clampToUserArea (c.in, 900, 560, c.userArea), c.out) << c.in.toString();
+}
+
+TEST (EditorSizeRules, TheDisplayIsTheOneTheEditorOverlapsMost)
+{
+    const juce::Array<juce::Displays::Display> displays { display ({ 0, 0, 1920, 1080 }, { 0, 0, 1920, 1040 }),
+                                                          display ({ 1920, 0, 1440, 900 }, { 1920, 0, 1440, 875 }) };
+    const juce::Rectangle<int> none;
+
+    EXPECT_EQ (EditorSizeRules::chooseDisplay (displays, { 1700, 100, 960, 780 }, none, {}), 1);
+    EXPECT_EQ (EditorSizeRules::chooseDisplay (displays, { 1000, 100, 960, 780 }, none, {}), 0);
+    EXPECT_EQ (EditorSizeRules::chooseDisplay (displays, { 1440, 100, 960, 780 }, none, {}), 1);   // equal overlap: the later one
+    EXPECT_EQ (EditorSizeRules::chooseDisplay (displays, none, { 2000, 50, 300, 300 }, {}), 1);    // the parent's bounds
+    EXPECT_EQ (EditorSizeRules::chooseDisplay (displays, none, none, { 100, 100 }), 0);            // the mouse's display
+    EXPECT_EQ (EditorSizeRules::chooseDisplay (displays, none, none, { 5000, 450 }), 1);           // nearest to the mouse
+    EXPECT_EQ (EditorSizeRules::chooseDisplay ({}, none, none, {}), -1);
+}
+
+struct MinimumCase
+{
+    const char* name;
+    EditorSizeRules::WorkspaceNeeds needs;
+    Size expected;
+};
+
+class EditorMinimumSize : public ::testing::TestWithParam<MinimumCase> {};
+
+TEST_P (EditorMinimumSize, AddsUpTheVisibleColumns)
+{
+    EXPECT_EQ (EditorSizeRules::minimumWorkspaceSize (GetParam().needs), GetParam().expected);
+}
+
+namespace
+{
+EditorSizeRules::WorkspaceNeeds startLayout (int increment)
+{
+    EditorSizeRules::WorkspaceNeeds n;
+    n.widthIncrementSteps = increment;
+    return n;
+}
+
+template <typename Fn>
+EditorSizeRules::WorkspaceNeeds startLayoutWith (int increment, Fn change)
+{
+    auto n = startLayout (increment);
+    change (n);
+    return n;
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P (Layouts, EditorMinimumSize, ::testing::Values (
+    MinimumCase { "start_row_meters", startLayout (0), { 1350, 310 } },
+    MinimumCase { "start_two_steps", startLayout (2), { 1550, 310 } },
+    MinimumCase { "top_step", startLayout (5), { 1850, 310 } },
+    MinimumCase { "top_step_rail", startLayoutWith (5, [] (auto& n) { n.narrowRail = true; }), { 1720, 310 } },
+    MinimumCase { "column_meters_no_increment_parameter",
+                  startLayoutWith (0, [] (auto& n) { n.widthIncrementSteps.reset(); n.driveRowLayout = false; }), { 1025, 230 } },
+    MinimumCase { "column_with_drive_editor_and_help",
+                  startLayoutWith (0, [] (auto& n) { n.driveRowLayout = false; n.drivePanelVisible = true; n.helpPanelVisible = true; }),
+                  { 180 + 230 + 315 + 360, 450 + 80 + 60 } },
+    MinimumCase { "adaptive_input_view",
+                  startLayoutWith (3, [] (auto& n) { n.driveRowLayout = false; n.adaptGainInPanelVisible = true; }), { 180 + 315 + 360, 230 } },
+    MinimumCase { "meters_hidden_without_bars",
+                  startLayoutWith (0, [] (auto& n) { n.meterContainerVisible = false; n.hasTopBar = n.hasBottomBar = false; n.hasWaveformContainer = false; }),
+                  { 180 + 230 + 240, 150 } }),
+    [] (const auto& info) { return std::string (info.param.name); });

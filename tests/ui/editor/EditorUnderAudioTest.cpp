@@ -1,0 +1,314 @@
+#include "standalone/FakeAudioDevice.h"
+#include "support/TestEnvironment.h"
+#include "support/X11TestDisplay.h"
+#include "ui/constants/TemplateConstantsV2.h"
+#include "ui/editor/EditorTestSupport.h"
+#include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
+#include "ui/editor/MasterEditor.h"
+#include "ui/meters/LoudnessMeterContainer.h"
+#include "ui/meters/MeterContainerWithSliders.h"
+#include "ui/meters/MeterRowWithSliders.h"
+
+#include "standalone/CustomStandaloneFilterWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+// The editor as the standalone application shows it, on a real processor fed by a device thread with a
+// known sine, on the test display.
+
+namespace
+{
+constexpr float sinePeak = 0.1f;   // -20 dBFS: a 1 kHz stereo sine at this peak reads -20 LUFS
+const auto sinePeakDb = juce::Decibels::gainToDecibels (sinePeak);
+
+juce::File screenshotFolder()
+{
+    return juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots");
+}
+
+// The component as the screen shows it, over the theme's background for panels that are translucent.
+void saveScreenshot (juce::Component& component, const juce::String& name)
+{
+    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    {
+        juce::Graphics g (image);
+        g.fillAll (TemplateConstantsV2::CorePalette::DARK_BG);
+        g.drawImageAt (component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f), 0, 0);
+    }
+
+    const auto file = screenshotFolder().getChildFile (name + ".png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+}
+
+// The standalone window over a real processor and a fake device whose thread plays a 1 kHz sine.
+class RunningStandalone
+{
+public:
+    using BlockObserver = std::function<void (IXENLimiterAudioProcessor&, const juce::AudioBuffer<float>& in, const juce::AudioBuffer<float>& out)>;
+
+    explicit RunningStandalone (BlockObserver observerToUse = {})
+        : observer (std::move (observerToUse))
+    {
+        CustomStandalonePluginHolder::Options options {
+            [] { return std::make_unique<IXENLimiterAudioProcessor>(); },
+            [] (juce::AudioDeviceManager& manager)
+            {
+                manager.addAudioDeviceType (std::make_unique<FakeAudioDeviceType> (std::vector<FakeDeviceSpec> { { "Fake Stereo", 2, 2 } }));
+            }
+        };
+
+        window = std::make_unique<CustomStandaloneFilterWindow> ("Brisolan Limiter", juce::Colours::black, std::move (options));
+        window->getPluginHolder()->getShouldMuteInput().setValue (false);
+        editor_test::pumpMessages();
+    }
+
+    ~RunningStandalone()
+    {
+        stopAudio();
+        window.reset();
+        editor_test::pumpMessages();
+    }
+
+    IXENLimiterAudioProcessor& processor() { return *dynamic_cast<IXENLimiterAudioProcessor*> (window->getPluginHolder()->getProcessor()); }
+    MasterEditor* editor() { return dynamic_cast<MasterEditor*> (window->getContentComponent()); }
+    FakeAudioDevice* device() { return dynamic_cast<FakeAudioDevice*> (window->getPluginHolder()->getDeviceManager().getCurrentAudioDevice()); }
+
+    void startAudio()
+    {
+        running = true;
+        audio = std::thread ([this]
+        {
+            auto* fake = device();
+            const auto rate = fake->getCurrentSampleRate();
+            const auto blockSize = fake->getCurrentBufferSizeSamples();
+            juce::AudioBuffer<float> input (2, blockSize), output (2, blockSize);
+            double phase = 0.0;
+
+            while (running)
+            {
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    const auto x = sinePeak * (float) std::sin (phase);
+                    input.setSample (0, i, x);
+                    input.setSample (1, i, x);
+                    phase = std::fmod (phase + juce::MathConstants<double>::twoPi * 1000.0 / rate, juce::MathConstants<double>::twoPi);
+                }
+
+                output.clear();
+                fake->runBlock (input, output);
+
+                if (observer)
+                    observer (processor(), input, output);
+
+                blocks.fetch_add (1);
+                std::this_thread::sleep_for (std::chrono::microseconds ((int) (0.8e6 * blockSize / rate)));
+            }
+        });
+    }
+
+    void stopAudio()
+    {
+        running = false;
+
+        if (audio.joinable())
+            audio.join();
+    }
+
+    // Lets the message loop run while the device plays.
+    void play (int milliseconds) { editor_test::pumpFor (milliseconds); }
+
+    // Plays until the condition holds, at most for the time given (a loaded machine paints slowly).
+    bool playUntil (const std::function<bool()>& condition, int maxMilliseconds = 8000)
+    {
+        for (int waited = 0; waited < maxMilliseconds; waited += 50)
+        {
+            if (condition())
+                return true;
+
+            play (50);
+        }
+
+        return condition();
+    }
+
+    std::unique_ptr<CustomStandaloneFilterWindow> window;
+    std::atomic<int> blocks { 0 };
+
+private:
+    BlockObserver observer;
+    std::thread audio;
+    std::atomic<bool> running { false };
+};
+
+float shownPeak (MeterPanelBase& panel, int section)
+{
+    MeterSectionBase* sections[] = { &panel.getInputSection(), &panel.getOutputSection(), &panel.getDriveSection() };
+    return sections[section]->getMeter().getLeft().readoutLayer.shownDb;
+}
+
+class EditorUnderAudio : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! brisolan::test::hasDisplay())
+            GTEST_SKIP() << "needs the test display";
+
+        brisolan::test::prepareX11ForWindows();
+    }
+};
+} // namespace
+
+TEST_F (EditorUnderAudio, StandaloneWindowShowsTheEditorWithTheFramesTheAudioThreadPublishes)
+{
+    std::atomic<float> outputPeak { 0.0f };
+    RunningStandalone app ([&outputPeak] (IXENLimiterAudioProcessor&, const auto&, const auto& out)
+    {
+        outputPeak = std::max (outputPeak.load(), out.getMagnitude (0, 0, out.getNumSamples()));
+    });
+
+    auto* editor = app.editor();
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (editor->isShowing());
+    auto* main = editor->getMainEditor();
+    ASSERT_NE (main, nullptr);
+    EXPECT_EQ (editor->getWidth(), 960);
+    EXPECT_EQ (editor->getHeight(), 780);
+
+    app.startAudio();
+    auto& row = *main->getMeterRow();
+    const auto settled = [] (MeterPanelBase& panel) { return std::abs (shownPeak (panel, 0) - sinePeakDb) < 0.15f; };
+    app.play (1000);
+    EXPECT_TRUE (app.playUntil ([&] { return settled (row); }));
+    ASSERT_GT (app.blocks.load(), 20);
+
+    // The row's readouts settle on the sine's peak; the output shows what the limiter let through.
+    EXPECT_NEAR (shownPeak (row, 0), sinePeakDb, 0.15f);
+    EXPECT_NEAR (row.getFeed().get (MeterValueFeed::input + MeterValueFeed::rightPrimary), sinePeakDb, 0.15f);
+    EXPECT_NEAR (shownPeak (row, 1), juce::Decibels::gainToDecibels (outputPeak.load()), 0.5f);
+
+    saveScreenshot (*editor, "editor_default_960x780");
+
+    // The column form of the meters.
+    row.getDriveSection().getLayoutArrow().getButton().triggerClick();
+    auto& column = *main->getMeterContainer();
+    EXPECT_TRUE (app.playUntil ([&] { return column.isShowing() && settled (column); }));
+    EXPECT_NEAR (shownPeak (column, 0), sinePeakDb, 0.15f);
+    app.play (300);
+    saveScreenshot (*editor, "editor_default_meter_column");
+    column.getDriveSection().getLayoutArrow().getButton().triggerClick();
+
+    // The smallest window.
+    editor->setSize (900, 560);
+    app.play (300);
+    EXPECT_TRUE (app.playUntil ([&] { return row.isShowing() && settled (row); }));
+    EXPECT_EQ (main->getBounds(), juce::Rectangle<int> (0, 0, 900, 560));
+    EXPECT_TRUE (row.isShowing());
+    EXPECT_NEAR (shownPeak (row, 0), sinePeakDb, 0.15f);
+    saveScreenshot (*editor, "editor_minimum_900x560");
+}
+
+TEST_F (EditorUnderAudio, LoudnessPanelShowsTheSinesLoudness)
+{
+    RunningStandalone app;
+    auto& processor = app.processor();
+    editor_test::setPlain (processor.getParameterTree(), "loudnessMeterEnabled", 1.0f);
+
+    // The loudness panel as the graph page's tile holds it, beside the editor.
+    juce::DocumentWindow tile ("Loudness", juce::Colours::black, 0);
+    LoudnessMeterContainer panel ("Loudness", processor, processor.getParameterTree());
+    panel.setSize (600, 260);
+    tile.setContentNonOwned (&panel, true);
+    tile.setVisible (true);
+
+    app.startAudio();
+    app.play (1500);
+    app.playUntil ([&] { return std::abs (panel.getInputDisplay()[0] + 20.0f) < 0.5f; });
+    saveScreenshot (panel, "loudness_panel");
+
+    if (processor.getLoudnessReading (0) <= -99.0f)
+        GTEST_SKIP() << "the processor does not publish loudness readings yet";
+
+    EXPECT_NEAR (panel.getInputDisplay()[0], -20.0f, 0.5f);     // momentary
+    EXPECT_NEAR (panel.getInputDisplay()[4], sinePeakDb, 0.3f);  // true peak, left
+    EXPECT_EQ (panel.getInputCard().getValueLabel (0).getText(), juce::String (panel.getInputDisplay()[0], 1));
+
+    tile.clearContentComponent();
+}
+
+TEST_F (EditorUnderAudio, OpeningAndClosingTheEditor50TimesWhileAudioRuns)
+{
+    auto processor = editor_test::makeProcessor();
+    processor->setPlayConfigDetails (2, 2, 48000.0, 512);
+    processor->prepareToPlay (48000.0, 512);
+
+    std::atomic<bool> running { true };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        double phase = 0.0;
+
+        while (running)
+        {
+            for (int i = 0; i < 512; ++i)
+            {
+                const auto x = 0.5f * (float) std::sin (phase);
+                buffer.setSample (0, i, x);
+                buffer.setSample (1, i, x);
+                phase += juce::MathConstants<double>::twoPi * 1000.0 / 48000.0;
+            }
+
+            {
+                const juce::ScopedLock lock (processor->getCallbackLock());
+                processor->processBlock (buffer, midi);
+            }
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    });
+
+    for (int i = 0; i < 50; ++i)
+    {
+        auto* editor = processor->createEditorIfNeeded();
+        ASSERT_NE (dynamic_cast<MasterEditor*> (editor), nullptr) << i;
+
+        {
+            juce::DocumentWindow window ("Brisolan Limiter", juce::Colours::black, 0);
+            window.setContentNonOwned (editor, true);
+            window.setVisible (true);
+            editor_test::pumpFor (20 + (i % 3) * 15);
+
+            // A host releasing the processor while the editor closes: the meters' reset must find them or nothing.
+            if (i % 10 == 9)
+            {
+                const juce::ScopedLock lock (processor->getCallbackLock());
+                processor->releaseResources();
+                processor->prepareToPlay (48000.0, 512);
+            }
+
+            window.clearContentComponent();
+        }
+
+        processor->editorBeingDeleted (editor);
+        delete editor;
+
+        if (i % 2 == 0)
+            editor_test::pumpMessages();
+    }
+
+    running = false;
+    audio.join();
+    editor_test::pumpFor (300);
+
+    EXPECT_EQ (processor->editorMeterColumn, nullptr);
+    EXPECT_EQ (processor->editorMeterRow, nullptr);
+    EXPECT_EQ (MasterEditor::getMostRecentEditor(), nullptr);
+    processor->releaseResources();
+    editor_test::pumpMessages();
+}

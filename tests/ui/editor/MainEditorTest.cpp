@@ -1,0 +1,423 @@
+#include "ui/editor/EditorTestSupport.h"
+#include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
+#include "ui/editor/TooltipRelay.h"
+#include "ui/meters/MeterContainerWithSliders.h"
+#include "ui/meters/MeterRowWithSliders.h"
+#include "support/TestEnvironment.h"
+#include "support/X11TestDisplay.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Editor = IXENLimiterAudioProcessorEditorV2;
+using editor_test::isOn;
+using editor_test::setPlain;
+
+// A processor and, on demand, a main editor over it, sized as the outer editor would size it.
+class MainEditorTest : public ::testing::Test
+{
+protected:
+    Editor& open (int width = 960, int height = 780)
+    {
+        editor = std::make_unique<Editor> (*processor, state);
+        editor->setBounds (0, 0, width, height);
+        return *editor;
+    }
+
+    void setProperty (const char* name, const juce::var& value) { state.state.setProperty (name, value, nullptr); }
+    juce::var property (const char* name) const { return state.state.getProperty (name); }
+
+    std::unique_ptr<IXENLimiterAudioProcessor> processor = editor_test::makeProcessor();
+    juce::AudioProcessorValueTreeState& state = processor->getParameterTree();
+    std::unique_ptr<Editor> editor;
+};
+
+float inputPeak (const MeterPanelBase& panel) { return panel.getFeed().get (MeterValueFeed::input + MeterValueFeed::leftPrimary); }
+} // namespace
+
+TEST_F (MainEditorTest, OpensOnTheLimiterRouteWithTheFixedStartLayout)
+{
+    setPlain (state, "nav3_button", 1.0f);   // a project saved with the drive editor, help and test panel shown
+    setPlain (state, "nav6_button", 1.0f);
+    setPlain (state, "nav7_button", 1.0f);
+    setPlain (state, "nav4_button", 1.0f);
+
+    auto& e = open();
+
+    EXPECT_EQ (e.getActiveMainRoute(), Editor::limiter);
+    EXPECT_FALSE (isOn (state, "nav1_button"));
+    EXPECT_TRUE (isOn (state, "nav2_button"));
+    EXPECT_FALSE (isOn (state, "nav4_button"));
+    EXPECT_FALSE (e.isDrivePanelVisible());
+    EXPECT_FALSE (e.isHelpPanelVisible());
+    EXPECT_FALSE (e.isReservePanelVisible());
+    EXPECT_TRUE (e.isMeterContainerVisible());
+    EXPECT_TRUE (e.isDriveRowLayout());
+    EXPECT_TRUE (e.getMeterRow()->isVisible());
+    EXPECT_FALSE (e.getMeterContainer()->isVisible());
+    EXPECT_TRUE (e.isPersistingMainRoute());
+
+    // Only the route the user shows is remembered, and construction writes nothing.
+    EXPECT_TRUE (property ("ui_editor_last_main_route").isVoid());
+
+    // The start layout shows the limiter panel with the meter row below it.
+    const auto* limiterPanel = e.findWorkspaceChild ("limiterSlotPanel");
+    ASSERT_NE (limiterPanel, nullptr);
+    EXPECT_TRUE (limiterPanel->isVisible());
+    EXPECT_EQ (limiterPanel->getBounds(), juce::Rectangle<int> (190, 44, 766, 604));
+    EXPECT_EQ (e.getMeterRow()->getBounds(), juce::Rectangle<int> (190, 652, 766, 80));
+    EXPECT_FALSE (e.findWorkspaceChild ("graphPanel")->isVisible());
+
+    // The flags the next project will find: nothing was written for the hidden areas.
+    EXPECT_TRUE (isOn (state, "nav3_button"));
+    EXPECT_TRUE (isOn (state, "nav7_button"));
+
+    editor.reset();
+}
+
+TEST_F (MainEditorTest, MinimumSizeFollowsTheStartLayout)
+{
+    setPlain (state, "controlPanelWidthIncrement", 3.0f);
+    auto& e = open();
+
+    EXPECT_EQ (e.computeMinimumSize(), juce::Point<int> (1350 + 300, 310));
+    ASSERT_NE (e.getConstrainer(), nullptr);
+    EXPECT_EQ (e.getConstrainer()->getMinimumWidth(), 1650);
+    EXPECT_EQ (e.getConstrainer()->getMaximumWidth(), 2550);
+    EXPECT_EQ (e.getConstrainer()->getMaximumHeight(), 2040);
+}
+
+struct SavedRouteCase
+{
+    const char* name;
+    const char* stored;
+    int expectedRoute;
+};
+
+class MainEditorSavedRoute : public MainEditorTest, public ::testing::WithParamInterface<SavedRouteCase> {};
+
+TEST_P (MainEditorSavedRoute, ReopensOnlyInputLimiterOrGraphs)
+{
+    setProperty ("ui_editor_last_main_route", GetParam().stored);
+    auto& e = open();
+
+    EXPECT_EQ (e.getActiveMainRoute(), GetParam().expectedRoute);
+    EXPECT_EQ (isOn (state, "nav1_button"), GetParam().expectedRoute == Editor::graphs);
+    EXPECT_EQ (isOn (state, "nav2_button"), GetParam().expectedRoute == Editor::limiter);
+    EXPECT_EQ (isOn (state, "nav5_button"), GetParam().expectedRoute == Editor::input);
+    EXPECT_EQ (e.isMeterHiddenByRoute(), GetParam().expectedRoute == Editor::graphs);
+    EXPECT_EQ (property ("ui_editor_last_main_route").toString(), GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P (Routes, MainEditorSavedRoute, ::testing::Values (
+    SavedRouteCase { "graphs", "graphs", Editor::graphs },
+    SavedRouteCase { "input", "input", Editor::input },
+    SavedRouteCase { "limiter", "limiter", Editor::limiter },
+    SavedRouteCase { "capitalised_name_is_unknown", "Graphs", Editor::limiter },
+    SavedRouteCase { "macro_is_never_reopened", "macro", Editor::limiter },
+    SavedRouteCase { "crossfeed_is_never_reopened", "crossfeed", Editor::limiter },
+    SavedRouteCase { "nothing_saved", "", Editor::limiter }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (MainEditorTest, StoredColumnWidthsAreBroughtIntoRange)
+{
+    struct Case { juce::var right, reserve; int expectedRight, expectedReserve; };
+    const Case cases[] = { { 100, 100, 240, 220 }, { 900, 5000, 700, 5000 }, { {}, {}, 600, 281 }, { 450, 300, 450, 300 } };
+
+    for (const auto& c : cases)
+    {
+        state.state.removeProperty ("ui_editor_right_column_width", nullptr);
+        state.state.removeProperty ("ui_editor_limiter_reserve_width", nullptr);
+
+        if (! c.right.isVoid())
+            setProperty ("ui_editor_right_column_width", c.right);
+
+        if (! c.reserve.isVoid())
+            setProperty ("ui_editor_limiter_reserve_width", c.reserve);
+
+        auto& e = open();
+        EXPECT_EQ (e.getRightColumnWidth(), c.expectedRight) << c.right.toString();
+        EXPECT_EQ (e.getLimiterReserveWidth(), c.expectedReserve) << c.reserve.toString();
+        editor.reset();
+    }
+}
+
+TEST_F (MainEditorTest, SavedAdaptiveInputViewLeavesTheWaveformSwitchedOn)
+{
+    setPlain (state, "waveformON", 0.0f);
+    setPlain (state, "nav5_button", 1.0f);
+    setPlain (state, "nav2_button", 0.0f);
+    open();
+
+    EXPECT_TRUE (isOn (state, "waveformON"));
+    EXPECT_FALSE (isOn (state, "nav5_button"));
+    editor.reset();
+
+    setPlain (state, "waveformON", 0.0f);
+    setPlain (state, "nav5_button", 1.0f);
+    setPlain (state, "nav2_button", 1.0f);
+    open();
+    EXPECT_FALSE (isOn (state, "waveformON"));
+}
+
+TEST_F (MainEditorTest, DiagnosticsFlagIsClearedWhenTheEditorOpensAndCloses)
+{
+    setPlain (state, "nav4_button", 1.0f);
+    open();
+    EXPECT_FALSE (isOn (state, "nav4_button"));
+
+    setPlain (state, "nav4_button", 1.0f);
+    editor.reset();
+    EXPECT_FALSE (isOn (state, "nav4_button"));
+}
+
+TEST_F (MainEditorTest, GraphPageHidesTheMetersAndLeavingItRestoresThem)
+{
+    auto& e = open();
+
+    e.setGraphPanelVisible (true);
+    EXPECT_EQ (e.getActiveMainRoute(), Editor::graphs);
+    EXPECT_FALSE (e.isMeterContainerVisible());
+    EXPECT_TRUE (e.findWorkspaceChild ("graphPanel")->isVisible());
+    EXPECT_FALSE (e.findWorkspaceChild ("limiterSlotPanel")->isVisible());
+    EXPECT_EQ (property ("ui_editor_last_main_route").toString(), "graphs");
+
+    e.setGraphPanelVisible (false);
+    EXPECT_EQ (e.getActiveMainRoute(), Editor::input);
+    EXPECT_TRUE (e.isMeterContainerVisible());
+    EXPECT_TRUE (e.findWorkspaceChild ("waveformContainer")->isVisible());
+    EXPECT_EQ (property ("ui_editor_last_main_route").toString(), "input");
+
+    // Meters hidden before the graph page stay hidden after it.
+    e.setMeterContainerVisible (false);
+    e.setGraphPanelVisible (true);
+    e.setGraphPanelVisible (false);
+    EXPECT_FALSE (e.isMeterContainerVisible());
+
+    // Shown while on the graph page, they come back when it is left: the remembered value wins.
+    e.setGraphPanelVisible (true);
+    e.setMeterContainerVisible (true);
+    e.setActiveMainRoute (Editor::limiter);
+    EXPECT_FALSE (e.isMeterContainerVisible());
+}
+
+TEST_F (MainEditorTest, OnlyTheShownMeterLayoutIsFedAtTheNextTick)
+{
+    auto& e = open();
+    auto& column = *e.getMeterContainer();
+    auto& row = *e.getMeterRow();
+
+    editor_test::writeSineFrames (processor->meterBuffer, 800, 0.5f);
+    e.tickMeters();
+    EXPECT_NEAR (inputPeak (row), -6.02f, 0.05f);
+    EXPECT_FLOAT_EQ (inputPeak (column), -100.0f);
+
+    row.getDriveSection().getLayoutArrow().getButton().triggerClick();
+    editor_test::pumpMessages();
+    ASSERT_FALSE (e.isDriveRowLayout());
+    EXPECT_TRUE (column.isVisible());
+    EXPECT_FALSE (row.isVisible());
+
+    const auto waitingFor = [this] (const MeterPanelBase& panel) { return processor->meterBuffer.numAvailable (panel.getFeed().getCursor()); };
+
+    editor_test::writeSineFrames (processor->meterBuffer, 800, 0.25f);
+    const auto rowBacklog = waitingFor (row);
+    e.tickMeters();
+    EXPECT_TRUE (column.isActive());
+    EXPECT_FALSE (row.isActive());
+    EXPECT_FALSE (row.getInputSection().isMeterActive());
+    EXPECT_NEAR (inputPeak (column), -12.04f, 0.05f);
+    EXPECT_EQ (waitingFor (column), 0);
+    EXPECT_EQ (waitingFor (row), rowBacklog);   // the hidden row took nothing
+
+    // Hidden meters rest entirely.
+    e.setMeterContainerVisible (false);
+    editor_test::writeSineFrames (processor->meterBuffer, 800, 1.0f);
+    e.tickMeters();
+    EXPECT_FALSE (column.isActive());
+    EXPECT_EQ (waitingFor (column), 800);
+
+    // The column's arrow brings the row back.
+    e.setMeterContainerVisible (true);
+    column.getDriveSection().getLayoutArrow().getButton().triggerClick();
+    editor_test::pumpMessages();
+    EXPECT_TRUE (e.isDriveRowLayout());
+}
+
+TEST_F (MainEditorTest, RouteChangesFromAnotherThreadHappenLaterOnTheMessageThread)
+{
+    auto& e = open();
+
+    std::thread worker ([&e] { e.setActiveMainRoute (Editor::graphs); e.setRightColumnOpen (true); });
+    worker.join();
+    EXPECT_EQ (e.getActiveMainRoute(), Editor::limiter);
+    EXPECT_FALSE (e.isRightColumnOpen());
+
+    editor_test::pumpMessages();
+    EXPECT_EQ (e.getActiveMainRoute(), Editor::graphs);
+    EXPECT_TRUE (e.isRightColumnOpen());
+
+    // Work posted for an editor that is gone does nothing.
+    std::thread late ([&e] { e.setGraphPanelVisible (false); });
+    late.join();
+    editor.reset();
+    editor_test::pumpMessages();
+}
+
+TEST_F (MainEditorTest, InspectorFlagFollowsWhetherTheRightColumnFits)
+{
+    auto& e = open (1400, 900);
+    e.setRightColumnOpen (true);
+    EXPECT_TRUE (e.findWorkspaceChild ("graphInspectorPanel")->isVisible());
+    EXPECT_TRUE (isOn (state, "graph_inspector_active"));
+    EXPECT_EQ (e.findWorkspaceChild ("graphInspectorPanel")->getBounds(), juce::Rectangle<int> (796, 44, 600, 812 - 88));
+
+    e.setSize (515, 560);
+    EXPECT_FALSE (e.findWorkspaceChild ("graphInspectorPanel")->isVisible());
+    EXPECT_FALSE (isOn (state, "graph_inspector_active"));
+}
+
+TEST_F (MainEditorTest, DividerDragsStayWithinTheRoom)
+{
+    auto& e = open (1394, 900);
+    e.setRightColumnOpen (true);
+    ASSERT_EQ (e.getRightColumnAvailableWidth(), 1200);
+
+    e.rightColumnDragStarted();
+    e.rightColumnDragged (50);
+    EXPECT_EQ (e.getRightColumnWidth(), 550);
+    e.rightColumnDragged (-500);
+    EXPECT_EQ (e.getRightColumnWidth(), 700);
+    e.persistTwoColumnLayoutState();
+    EXPECT_EQ ((int) property ("ui_editor_right_column_width"), 700);
+
+    e.setSize (694, 900);   // available 500: m = 179
+    e.rightColumnDragStarted();
+    e.rightColumnDragged (-300);
+    EXPECT_EQ (e.getRightColumnWidth(), 179);
+
+    e.setSize (494, 900);   // available 300: no room
+    e.rightColumnDragged (0);
+    EXPECT_EQ (e.getRightColumnWidth(), 0);
+
+    e.setRightColumnOpen (false);
+    e.setSize (1194, 900);
+    e.setReservePanelVisible (true);   // the test column on the limiter route: available 1000, range 220..679
+    e.limiterReserveDragStarted();
+    e.limiterReserveDragged (-700);
+    EXPECT_EQ (e.getLimiterReserveWidth(), 679);
+    e.limiterReserveDragged (500);
+    EXPECT_EQ (e.getLimiterReserveWidth(), 220);
+
+    setPlain (state, "nav6_button", 1.0f);
+    e.closeReservePanel();
+    EXPECT_FALSE (isOn (state, "nav6_button"));
+    EXPECT_FALSE (e.isReservePanelVisible());
+}
+
+TEST_F (MainEditorTest, WindowSizeIsWrittenOnceAfterABurstOfResizes)
+{
+    auto& e = open();
+    editor_test::pumpFor (300);
+
+    // Each write of the width, with the time it happened.
+    struct Counter : juce::ValueTree::Listener
+    {
+        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& id) override
+        {
+            if (id == juce::Identifier ("ui_editor_main_w"))
+                writtenAt.push_back (juce::Time::getMillisecondCounterHiRes());
+        }
+
+        std::vector<double> writtenAt;
+    } counter;
+
+    state.state.addListener (&counter);
+    const auto firstResize = juce::Time::getMillisecondCounterHiRes();
+
+    for (int w = 1000; w <= 1200; w += 20)
+        e.setSize (w, 800);
+
+    editor_test::pumpFor (400);
+    ASSERT_EQ (counter.writtenAt.size(), 1u);
+    EXPECT_GE (counter.writtenAt[0] - firstResize, 200.0);   // about 250 ms later, give or take the timer's grain
+    EXPECT_EQ ((int) property ("ui_editor_main_w"), 1200);
+    EXPECT_EQ ((int) property ("ui_editor_main_h"), 800);
+
+    // The size already written is not written again.
+    e.setSize (1200, 800);
+    e.resized();
+    editor_test::pumpFor (350);
+    EXPECT_EQ (counter.writtenAt.size(), 1u);
+
+    state.state.removeListener (&counter);
+}
+
+TEST_F (MainEditorTest, TurningTooltipsOffHidesTheShowingTooltip)
+{
+    if (! brisolan::test::hasDisplay())
+        GTEST_SKIP() << "the tooltip window needs a display";
+
+    brisolan::test::prepareX11ForWindows();
+    auto& e = open();
+    auto* tooltip = e.getTooltipWindow();
+    ASSERT_NE (tooltip, nullptr);
+    EXPECT_EQ (tooltip->showDelayMs, 900);
+
+    tooltip->showTooltip ("Input metering.", e.getMeterRow());
+    ASSERT_EQ (tooltip->getTooltipText(), "Input metering.");
+
+    std::thread host ([this] { setPlain (state, "tooltip_enabled", 0.0f); });
+    host.join();
+    editor_test::pumpMessages();
+
+    EXPECT_FALSE (tooltip->isShowingTooltip());
+    EXPECT_TRUE (tooltip->getTooltipText().isEmpty());
+}
+
+TEST_F (MainEditorTest, DrawersOpenOneAtATimeAndStackInTheirFixedOrder)
+{
+    auto& e = open (1200, 800);
+    int built = 0;
+    const auto makePanel = [&built] { ++built; return std::make_unique<juce::Component>(); };
+
+    auto& settings = e.openDrawer (Editor::Drawer::generalSettings, makePanel);
+    EXPECT_TRUE (settings.isShown());
+    EXPECT_EQ (settings.getBounds().getX(), 1200);
+
+    auto& colours = e.openDrawer (Editor::Drawer::colourPanel, makePanel);
+    EXPECT_FALSE (settings.isShown());
+    EXPECT_TRUE (colours.isShown());
+    EXPECT_EQ (built, 2);
+
+    // Both are visible while one slides out and the other in: the later one in the fixed order is on top.
+    EXPECT_GT (e.getIndexOfChildComponent (&settings), e.getIndexOfChildComponent (&colours));
+
+    e.openDrawer (Editor::Drawer::generalSettings, makePanel);
+    EXPECT_EQ (built, 2);
+    EXPECT_EQ (e.getDrawerHost (Editor::Drawer::generalSettings), &settings);
+}
+
+TEST (TooltipRelay, CopiesTheNearestTooltipAndRestoresTheDefaultMessage)
+{
+    juce::Component root;
+    juce::Label withTip, inner;
+    juce::Component plain;
+    withTip.setTooltip ("Input gain");
+    withTip.addAndMakeVisible (inner);
+    root.addAndMakeVisible (withTip);
+    root.addAndMakeVisible (plain);
+
+    juce::StringArray shown;
+    int cleared = 0;
+    Editor::TooltipRelay relay (root, [&shown] (const juce::String& text) { shown.add (text); }, [&cleared] { ++cleared; });
+
+    relay.relayFrom (&inner);
+    relay.relayFrom (&withTip);   // the same text is not written again
+    relay.relayFrom (&plain);
+    relay.relayFrom (nullptr);
+
+    EXPECT_EQ (shown, juce::StringArray ("Input gain"));
+    EXPECT_EQ (cleared, 1);
+}

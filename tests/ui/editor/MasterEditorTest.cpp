@@ -1,0 +1,142 @@
+#include "ui/editor/EditorSizeRules.h"
+#include "ui/editor/EditorTestSupport.h"
+#include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
+#include "ui/editor/MasterEditor.h"
+#include "ui/editor/ThemeAutoSwitcher.h"
+#include "ui/theme/ThemeManager.h"
+#include "support/TestEnvironment.h"
+#include "support/X11TestDisplay.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// What the size rules give on the display the tests run on (none when there is no display).
+juce::Point<int> onThisDisplay (juce::Point<int> size)
+{
+    std::optional<juce::Rectangle<int>> userArea;
+
+    if (const auto* primary = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        userArea = primary->userArea;
+
+    return EditorSizeRules::clampToUserArea (size, 900, 560, userArea);
+}
+
+std::unique_ptr<MasterEditor> openEditor (IXENLimiterAudioProcessor& processor)
+{
+    return std::unique_ptr<MasterEditor> (dynamic_cast<MasterEditor*> (processor.createEditor()));
+}
+} // namespace
+
+struct SavedSizeCase
+{
+    const char* name;
+    int savedWidth, savedHeight, width, height;
+};
+
+class MasterEditorSavedSize : public ::testing::TestWithParam<SavedSizeCase> {};
+
+TEST_P (MasterEditorSavedSize, OpensAtTheSavedSizeOnlyWhenItIsValid)
+{
+    const auto& c = GetParam();
+    auto processor = editor_test::makeProcessor();
+
+    if (c.savedWidth > 0)
+        EditorSizeRules::writeSavedSize (processor->getParameterTree().state, c.savedWidth, c.savedHeight);
+
+    auto editor = openEditor (*processor);
+    ASSERT_NE (editor, nullptr);
+
+    const auto expected = onThisDisplay ({ c.width, c.height });
+    EXPECT_EQ (editor->getWidth(), expected.x);
+    EXPECT_EQ (editor->getHeight(), expected.y);
+    EXPECT_EQ (editor->getMainEditor()->getBounds(), editor->getLocalBounds());
+    EXPECT_EQ (editor->getConstrainer()->getMinimumWidth(), 900);
+    EXPECT_EQ (editor->getConstrainer()->getMinimumHeight(), 560);
+}
+
+INSTANTIATE_TEST_SUITE_P (Sizes, MasterEditorSavedSize, ::testing::Values (
+    SavedSizeCase { "nothing_saved", 0, 0, 960, 780 },
+    SavedSizeCase { "too_low", 1200, 500, 960, 780 },
+    SavedSizeCase { "too_wide_a_ratio", 2550, 1000, 960, 780 },
+    SavedSizeCase { "too_large", 3000, 2000, 960, 780 },
+    SavedSizeCase { "square", 1000, 1000, 1000, 1000 },
+    SavedSizeCase { "minimum", 900, 560, 900, 560 },
+    SavedSizeCase { "wide", 1200, 600, 1200, 600 }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (MasterEditor, SavesItsSizeOnceAfterResizingAndNothingWhenClosedFirst)
+{
+    auto processor = editor_test::makeProcessor();
+    auto& tree = processor->getParameterTree().state;
+    auto editor = openEditor (*processor);
+    editor_test::pumpFor (300);
+
+    editor->setSize (1000, 700);
+    editor->setSize (1040, 720);
+    editor_test::pumpFor (350);
+    EXPECT_EQ (EditorSizeRules::readSavedSize (tree), juce::Point<int> (1040, 720));
+
+    // A window sized outside the accepted ratio is stored as it is, and ignored when the editor opens again.
+    editor->setSize (900, 1000);
+    editor_test::pumpFor (350);
+    EXPECT_EQ ((int) tree.getProperty (EditorSizeRules::savedHeightProperty), 1000);
+
+    editor->setSize (1100, 800);
+    editor.reset();
+    editor_test::pumpFor (350);
+    EXPECT_EQ ((int) tree.getProperty (EditorSizeRules::savedWidthProperty), 900);
+
+    editor = openEditor (*processor);
+    EXPECT_EQ (editor->getWidth(), onThisDisplay ({ 960, 780 }).x);
+}
+
+TEST (MasterEditor, NewestEditorIsTheFallbackParentAndOwnsTheThemeSwitcher)
+{
+    auto first = editor_test::makeProcessor();
+    auto second = editor_test::makeProcessor();
+
+    auto older = openEditor (*first);
+    EXPECT_EQ (MasterEditor::getMostRecentEditor(), older.get());
+    EXPECT_EQ (ThemeAutoSwitcher::getInstance().getAttachedTree(), &first->getParameterTree());
+
+    auto newer = openEditor (*second);
+    EXPECT_EQ (MasterEditor::getMostRecentEditor(), newer.get());
+    EXPECT_EQ (ThemeAutoSwitcher::getInstance().getAttachedTree(), &second->getParameterTree());
+    EXPECT_EQ (Theme::ThemeManager::getInstance().getEditorRoots().size(), 2);
+
+    // The second instance received the process's theme into its own state.
+    EXPECT_TRUE (second->getParameterTree().state.hasProperty ("theme_seed_accent_primary"));
+
+    older.reset();
+    EXPECT_EQ (MasterEditor::getMostRecentEditor(), newer.get());
+    EXPECT_EQ (ThemeAutoSwitcher::getInstance().getAttachedTree(), &second->getParameterTree());
+
+    second->getParameterTree().state.setProperty ("theme_auto_mode", 1, nullptr);
+    editor_test::pumpMessages();
+    EXPECT_TRUE (ThemeAutoSwitcher::getInstance().isAtRest());
+
+    newer.reset();
+    EXPECT_EQ (MasterEditor::getMostRecentEditor(), nullptr);
+    EXPECT_EQ (ThemeAutoSwitcher::getInstance().getAttachedTree(), nullptr);
+    EXPECT_TRUE (Theme::ThemeManager::getInstance().getEditorRoots().isEmpty());
+}
+
+TEST (MasterEditor, InitialLayoutSyncWaitsUntilTheEditorIsOnScreen)
+{
+    auto processor = editor_test::makeProcessor();
+    auto editor = openEditor (*processor);
+
+    editor_test::pumpMessages();
+    EXPECT_FALSE (editor->isInitialLayoutSynced());
+
+    if (! brisolan::test::hasDisplay())
+        return;
+
+    brisolan::test::prepareX11ForWindows();
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    editor_test::pumpMessages();
+    EXPECT_TRUE (editor->isInitialLayoutSynced());
+    editor->removeFromDesktop();
+}

@@ -1,0 +1,201 @@
+#include "ui/editor/EditorTestSupport.h"
+#include "ui/locale/LocaleManager.h"
+#include "ui/meters/LoudnessMeterContainer.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using editor_test::makeProcessor;
+
+// The keyed texts the cards show come from the English table.
+class LoudnessTexts : public ::testing::Environment
+{
+public:
+    void SetUp() override { LocaleManager::getInstance().initialize ("en"); }
+};
+
+const auto* const loudnessTexts = ::testing::AddGlobalTestEnvironment (new LoudnessTexts());
+} // namespace
+
+TEST (LoudnessQuadValueSection, ValueTextHidesSilenceAndNonNumbers)
+{
+    const std::pair<float, const char*> cases[] = { { -99.0f, "---" }, { -98.96f, "-99.0" }, { 0.0f, "0.0" }, { -23.44f, "-23.4" },
+                                                     { std::numeric_limits<float>::infinity(), "---" },
+                                                     { std::numeric_limits<float>::quiet_NaN(), "---" } };
+
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ (LoudnessQuadValueSection::valueText (value), text) << value;
+}
+
+TEST (LoudnessQuadValueSection, ShowsStartTextsAndRefreshesAtMostEvery100Ms)
+{
+    float momentary = -14.0f;
+    LoudnessQuadValueSection card ("INPUT", [&momentary] { return momentary; }, {}, {}, {});
+    editor_test::Parent parent (card, { 0, 0, 101, 300 });
+
+    EXPECT_EQ (card.getValueLabel (0).getText(), "---");
+    EXPECT_EQ (card.getValueLabel (3).getText(), "0.0");
+    EXPECT_EQ (card.getNameLabel (1).getText(), "Short Term");
+    EXPECT_EQ (card.getUnitLabel (3).getText(), "LU");
+
+    card.updateValueDisplay();
+    const auto refreshed = juce::Time::getMillisecondCounter();
+    EXPECT_EQ (card.getValueLabel (0).getText(), "-14.0");
+
+    momentary = -20.0f;
+    juce::Thread::sleep (40);
+    card.updateValueDisplay();
+
+    if (juce::Time::getMillisecondCounter() - refreshed < 100)
+        EXPECT_EQ (card.getValueLabel (0).getText(), "-14.0");
+
+    juce::Thread::sleep (80);
+    card.updateValueDisplay();
+    EXPECT_EQ (card.getValueLabel (0).getText(), "-20.0");
+    EXPECT_EQ (card.getValueLabel (1).getText(), "---");   // no getter: the row keeps its value
+}
+
+TEST (LoudnessQuadValueSection, RowsOfA101By300CardAndTheirTooltips)
+{
+    LoudnessQuadValueSection card ("DELTA", {}, {}, {}, {});
+    card.setBounds (0, 0, 101, 300);
+
+    const int rowHeights[] = { 69, 69, 69, 71 };
+    auto y = 22;
+
+    for (int row = 0; row < 4; ++row)
+    {
+        EXPECT_EQ (card.getHoverArea (row).getBounds(), juce::Rectangle<int> (0, y, 101, rowHeights[row])) << row;
+        EXPECT_EQ (card.getNameLabel (row).getBounds(), juce::Rectangle<int> (0, y, 101, 18)) << row;
+        EXPECT_EQ (card.getValueLabel (row).getBounds(), juce::Rectangle<int> (0, y + 18, 101, 22)) << row;
+        EXPECT_EQ (card.getUnitLabel (row).getBounds(), juce::Rectangle<int> (0, y + 40, 101, 14)) << row;
+        EXPECT_EQ (card.getHoverArea (row).getTooltip(), LoudnessQuadValueSection::rowTooltips[row]);
+        bool self = true, children = true;
+        card.getValueLabel (row).getInterceptsMouseClicks (self, children);
+        EXPECT_FALSE (self);
+        y += rowHeights[row];
+    }
+}
+
+TEST (LoudnessMeterContainerLayout, ColumnsThenTheButtonColumn)
+{
+    auto processor = makeProcessor();
+    LoudnessMeterContainer panel ("Loudness", *processor, processor->getParameterTree());
+
+    panel.setBounds (0, 0, 600, 260);
+    const int xs[] = { 0, 107, 214, 321, 428 };
+    juce::Component* columns[] = { &panel.getInputCard(), &panel.getInputTruePeak(), &panel.getOutputCard(),
+                                   &panel.getOutputTruePeak(), &panel.getDeltaCard() };
+
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ (columns[i]->getBounds(), juce::Rectangle<int> (xs[i], 0, 101, 260)) << i;
+
+    EXPECT_EQ (panel.getEnableToggle().getBounds(), juce::Rectangle<int> (534, 0, 30, 40));
+    EXPECT_EQ (panel.getResetButton().getBounds(), juce::Rectangle<int> (534, 40, 30, 40));
+
+    panel.setBounds (0, 0, 300, 260);
+    EXPECT_EQ (panel.getInputCard().getWidth(), 101);
+    EXPECT_EQ (panel.getInputTruePeak().getWidth(), 101);
+    EXPECT_EQ (panel.getOutputCard().getWidth(), 86);
+    EXPECT_EQ (panel.getOutputTruePeak().getWidth(), 0);
+    EXPECT_EQ (panel.getResetButton().getX(), 300);
+}
+
+TEST (LoudnessMeterContainerReadings, NonNumbersBecomeTheStartValueOfTheirField)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto inf = std::numeric_limits<float>::infinity();
+
+    EXPECT_FLOAT_EQ (LoudnessMeterContainer::guardReading (1, nan), -60.0f);
+    EXPECT_FLOAT_EQ (LoudnessMeterContainer::guardReading (3, -inf), 0.0f);
+    EXPECT_FLOAT_EQ (LoudnessMeterContainer::guardReading (5, inf), -100.0f);
+    EXPECT_FLOAT_EQ (LoudnessMeterContainer::guardReading (2, -100.0f), -100.0f);
+}
+
+TEST (LoudnessMeterContainerReadings, ShownValuesGlideToTheReadingInSixTicks)
+{
+    auto processor = makeProcessor();
+    auto& state = processor->getParameterTree();
+    editor_test::setPlain (state, "loudnessMeterEnabled", 1.0f);
+    LoudnessMeterContainer panel ("Loudness", *processor, state);
+    editor_test::Parent parent (panel, { 0, 0, 600, 260 });
+    panel.stopTimer();
+
+    // The processor publishes its reset values while nothing runs: -100 loudness, 0 range.
+    std::vector<float> integrated;
+
+    for (int i = 0; i < 7; ++i)
+    {
+        panel.timerCallback();
+        integrated.push_back (panel.getInputDisplay()[2]);
+    }
+
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR (integrated[(size_t) i], -60.0f - 40.0f * (float) (i + 1) / 6.0f, 1.0e-3f) << i;
+
+    EXPECT_FLOAT_EQ (integrated[6], -100.0f);
+    EXPECT_FLOAT_EQ (panel.getInputDisplay()[3], 0.0f);
+
+    // Disabled, the shown values freeze where they are.
+    panel.reset();
+    panel.timerCallback();
+    const auto frozen = panel.getOutputDisplay()[0];
+    editor_test::setPlain (state, "loudnessMeterEnabled", 0.0f);
+
+    for (int i = 0; i < 4; ++i)
+        panel.timerCallback();
+
+    EXPECT_FLOAT_EQ (panel.getOutputDisplay()[0], frozen);
+}
+
+TEST (LoudnessMeterContainerReadings, ResetAsksTheProcessorAndRestartsTheShownValues)
+{
+    auto processor = makeProcessor();
+    auto& state = processor->getParameterTree();
+    editor_test::setPlain (state, "loudnessMeterEnabled", 1.0f);
+    LoudnessMeterContainer panel ("Loudness", *processor, state);
+    editor_test::Parent parent (panel, { 0, 0, 600, 260 });
+    panel.stopTimer();
+
+    for (int i = 0; i < 10; ++i)
+        panel.timerCallback();
+
+    ASSERT_FLOAT_EQ (panel.getInputDisplay()[0], -100.0f);
+
+    panel.getResetButton().getButton().triggerClick();
+    editor_test::pumpMessages();
+
+    EXPECT_EQ (panel.getInputDisplay(), LoudnessMeterContainer::startFigures);
+    EXPECT_EQ (panel.getOutputDisplay(), LoudnessMeterContainer::startFigures);
+    EXPECT_FALSE (panel.getResetButton().getButton().getToggleState());
+    EXPECT_FLOAT_EQ (processor->getLoudnessReading (2), -100.0f);
+    EXPECT_FLOAT_EQ (processor->getLoudnessReading (3), 0.0f);
+}
+
+TEST (LoudnessMeterContainerReadings, TimerFollowsVisibilityAndTitlesFollowTheLanguage)
+{
+    auto processor = makeProcessor();
+    LoudnessMeterContainer panel ("Loudness", *processor, processor->getParameterTree());
+    EXPECT_TRUE (panel.isTimerRunning());
+
+    panel.setVisible (true);
+    panel.setVisible (false);
+    EXPECT_FALSE (panel.isTimerRunning());
+    panel.setVisible (true);
+    EXPECT_TRUE (panel.isTimerRunning());
+
+    // Without a parent a language change is ignored; with one it relabels every card.
+    LocaleManager::getInstance().loadLocale ("de");
+    editor_test::pumpMessages();
+    EXPECT_EQ (panel.getDeltaCard().getTitleLabel().getText(), "DELTA");
+
+    editor_test::Parent parent (panel, { 0, 0, 600, 260 });
+    LocaleManager::getInstance().loadLocale ("fr");
+    editor_test::pumpMessages();
+    EXPECT_EQ (panel.getInputCard().getTitleLabel().getText(), juce::String::fromUTF8 ("ENTRÉE"));
+    EXPECT_EQ (panel.getInputTruePeak().getTitleLabel().getText(), juce::String::fromUTF8 ("ENTRÉE"));
+    EXPECT_EQ (panel.getInputTruePeak().getCaption(), juce::String::fromUTF8 ("Crête réelle"));
+    LocaleManager::getInstance().loadLocale ("en");
+    editor_test::pumpMessages();
+}

@@ -1,0 +1,169 @@
+#include "ui/editor/EditorTestSupport.h"
+#include "ui/locale/LocaleManager.h"
+#include "ui/meters/MeterContainerWithSliders.h"
+#include "ui/meters/MeterRowWithSliders.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using editor_test::makeProcessor;
+using Source = MeterPanelBase::Source;
+
+float inputPeakLeft (const MeterPanelBase& panel) { return panel.getFeed().get (MeterValueFeed::input + MeterValueFeed::leftPrimary); }
+
+class MeterContainerTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<IXENLimiterAudioProcessor> processor = makeProcessor();
+    juce::AudioProcessorValueTreeState& state = processor->getParameterTree();
+};
+} // namespace
+
+TEST_F (MeterContainerTest, GraphColumnKeepsItsMarginsAndPutsAPadlockOnEachCard)
+{
+    MeterContainerWithSliders column ("METERS", *processor, state, nullptr, Source::Graph);
+    column.setBounds (0, 0, 335, 300);
+
+    const int expectedX[] = { 10, 117, 224 };
+    MeterSectionBase* sections[] = { &column.getInputSection(), &column.getOutputSection(), &column.getDriveSection() };
+
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ (sections[i]->getBounds(), juce::Rectangle<int> (expectedX[i], 10, 101, 280)) << i;
+        EXPECT_EQ (column.getLock (i).getBounds(), juce::Rectangle<int> (expectedX[i] + 3, 14, 18, 18)) << i;
+        EXPECT_EQ (column.getLock (i).getTooltip(), MeterPanelBase::lockTooltips[i]);
+    }
+}
+
+TEST_F (MeterContainerTest, EditorRowSharesTheWidthInThirdsWithDriveTakingTheRest)
+{
+    MeterRowWithSliders row ({}, *processor, state);
+    row.setBounds (0, 0, 760, 80);
+
+    EXPECT_EQ (row.getInputSection().getBounds(), juce::Rectangle<int> (0, 0, 249, 80));
+    EXPECT_EQ (row.getOutputSection().getBounds(), juce::Rectangle<int> (255, 0, 249, 80));
+    EXPECT_EQ (row.getDriveSection().getBounds(), juce::Rectangle<int> (510, 0, 250, 80));
+}
+
+TEST_F (MeterContainerTest, EditorPanelsEnterThemselvesInTheProcessorAndLeaveOnDestruction)
+{
+    {
+        MeterContainerWithSliders column ({}, *processor, state, nullptr, Source::Editor);
+        MeterRowWithSliders row ({}, *processor, state);
+        MeterContainerWithSliders graph ("METERS", *processor, state, nullptr, Source::Graph);
+
+        EXPECT_EQ (processor->editorMeterColumn, &column);
+        EXPECT_EQ (processor->editorMeterRow, &row);
+        EXPECT_EQ (column.getFeed().getCursor(), 0);
+        EXPECT_EQ (row.getFeed().getCursor(), 1);
+        EXPECT_GE (graph.getFeed().getCursor(), MeterCursorLease::firstSpareCursor);
+    }
+
+    EXPECT_EQ (processor->editorMeterColumn, nullptr);
+    EXPECT_EQ (processor->editorMeterRow, nullptr);
+}
+
+TEST_F (MeterContainerTest, TickShowsTheRingPeaksOnlyWhileActive)
+{
+    MeterContainerWithSliders column ({}, *processor, state, nullptr, Source::Editor);
+    column.setBounds (0, 0, 315, 295);
+
+    editor_test::writeSineFrames (processor->meterBuffer, 2000, 0.5f);
+    column.tick();
+    EXPECT_NEAR (inputPeakLeft (column), -6.02f, 0.05f);
+
+    column.setActive (false);
+    editor_test::writeSineFrames (processor->meterBuffer, 2000, 0.1f);
+    column.tick();
+    EXPECT_NEAR (inputPeakLeft (column), -6.02f, 0.05f);
+
+    // Back on, it starts from the newest frame instead of showing what piled up while it rested.
+    column.setActive (true);
+    editor_test::writeSineFrames (processor->meterBuffer, 800, 0.25f);
+    column.tick();
+    EXPECT_NEAR (inputPeakLeft (column), -12.04f, 0.05f);
+}
+
+TEST_F (MeterContainerTest, GraphPanelTicksByItself)
+{
+    MeterContainerWithSliders column ("METERS", *processor, state, nullptr, Source::Graph);
+    editor_test::Parent parent (column, { 0, 0, 335, 300 });
+
+    editor_test::writeSineFrames (processor->meterBuffer, 500, 1.0f);
+    auto loudest = -100.0f;
+
+    for (int i = 0; i < 40 && loudest < -1.0f; ++i)
+    {
+        editor_test::pumpFor (5);
+        loudest = std::max (loudest, inputPeakLeft (column));
+    }
+
+    EXPECT_NEAR (loudest, 0.0f, 0.05f);
+}
+
+TEST_F (MeterContainerTest, ReleaseResetsTheEditorMetersOnTheMessageThread)
+{
+    auto column = std::make_unique<MeterContainerWithSliders> (juce::String(), *processor, state, nullptr, Source::Editor);
+    editor_test::Parent parent (*column, { 0, 0, 315, 295 });
+    MeterRowWithSliders orphanRow ({}, *processor, state);   // no parent: left alone
+
+    editor_test::writeSineFrames (processor->meterBuffer, 1000, 0.5f);
+    column->tick();
+    orphanRow.tick();
+    ASSERT_GT (inputPeakLeft (*column), -10.0f);
+
+    std::thread releasingThread ([this] { processor->resetUIMeteringState(); });
+    releasingThread.join();
+    EXPECT_GT (inputPeakLeft (*column), -10.0f);   // nothing happens off the message thread
+
+    editor_test::pumpMessages();
+    EXPECT_FLOAT_EQ (inputPeakLeft (*column), -100.0f);
+    EXPECT_GT (inputPeakLeft (orphanRow), -10.0f);
+
+    // A reset posted just before the column goes away finds nothing to touch.
+    processor->resetUIMeteringState();
+    parent.removeChildComponent (column.get());
+    column.reset();
+    editor_test::pumpMessages();
+    EXPECT_EQ (processor->editorMeterColumn, nullptr);
+}
+
+TEST_F (MeterContainerTest, TitlesAndTooltipsFollowTheLanguageFromTheStart)
+{
+    editor_test::setPlain (state, "current_language", 1.0f);
+    MeterContainerWithSliders column ({}, *processor, state, nullptr, Source::Editor);
+
+    EXPECT_EQ (column.getInputSection().getTitleLabel().getText(), juce::String::fromUTF8 ("ВХОД"));
+    ASSERT_TRUE (column.getInputSection().hasSlider());
+    EXPECT_TRUE (column.getInputSection().getSlider()->getTooltip().isNotEmpty());
+
+    editor_test::setPlain (state, "current_language", 0.0f);
+    LocaleManager::getInstance().loadLocale ("de");
+    editor_test::pumpMessages();
+    EXPECT_EQ (column.getOutputSection().getTitleLabel().getText(), "OUTPUT");
+    EXPECT_TRUE (column.getDriveSection().getSlider()->getTooltip().startsWith ("Drive/Gain Reduction metering"));
+}
+
+TEST_F (MeterContainerTest, DriveCardShowsTheAdaptiveDriveWhileLevelingIsOn)
+{
+    MeterRowWithSliders row ({}, *processor, state);
+    row.setBounds (0, 0, 900, 80);
+    EXPECT_FALSE (row.getDriveSection().getAdaptiveLabel().isVisible());
+
+    editor_test::setPlain (state, "inputLevelingEnabled", 1.0f);
+    row.getDriveSection().updateValueDisplay (true);
+    EXPECT_TRUE (row.getDriveSection().getAdaptiveLabel().isVisible());
+    EXPECT_EQ (row.getDriveSection().getAdaptiveLabel().getText(), "A 0.0");
+}
+
+TEST_F (MeterContainerTest, PadlocksAndSlidersAreBoundToTheirParameters)
+{
+    MeterContainerWithSliders column ({}, *processor, state, nullptr, Source::Editor);
+
+    column.getLock (2).getButton().setToggleState (true, juce::sendNotificationSync);
+    EXPECT_TRUE (editor_test::isOn (state, "drive_lock"));
+
+    column.getOutputSection().getSlider()->setValue (-4.0, juce::sendNotificationSync);
+    EXPECT_NEAR (editor_test::plainValue (state, "output"), -4.0f, 1.0e-3f);
+}

@@ -1,0 +1,147 @@
+#include "ui/editor/EditorSizeRules.h"
+
+const juce::Identifier EditorSizeRules::savedWidthProperty { "ui_editor_main_w" };
+const juce::Identifier EditorSizeRules::savedHeightProperty { "ui_editor_main_h" };
+
+bool EditorSizeRules::isValidSavedSize (int width, int height) noexcept
+{
+    if (width < minimumWidth || width > maximumWidth || height < minimumHeight || height > maximumHeight)
+        return false;
+
+    const auto ratio = (double) width / (double) height;
+    return ratio >= 1.0 && ratio <= 2.4;
+}
+
+std::optional<juce::Point<int>> EditorSizeRules::readSavedSize (const juce::ValueTree& state)
+{
+    const auto width = (int) state.getProperty (savedWidthProperty, 0);
+    const auto height = (int) state.getProperty (savedHeightProperty, 0);
+
+    if (! isValidSavedSize (width, height))
+        return std::nullopt;
+
+    return juce::Point<int> { width, height };
+}
+
+void EditorSizeRules::writeSavedSize (juce::ValueTree& state, int width, int height)
+{
+    state.setProperty (savedWidthProperty, width, nullptr);
+    state.setProperty (savedHeightProperty, height, nullptr);
+}
+
+int EditorSizeRules::chooseDisplay (const juce::Array<juce::Displays::Display>& displays, juce::Rectangle<int> componentBounds,
+                                    juce::Rectangle<int> parentBounds, juce::Point<int> mouse)
+{
+    const auto largestOverlap = [&displays] (juce::Rectangle<int> bounds)
+    {
+        auto best = -1;
+        auto bestArea = -1;
+
+        for (int i = 0; i < displays.size(); ++i)
+        {
+            const auto overlap = displays.getReference (i).totalArea.getIntersection (bounds);
+            const auto area = overlap.getWidth() * overlap.getHeight();
+
+            if (area >= bestArea)
+            {
+                best = i;
+                bestArea = area;
+            }
+        }
+
+        return best;
+    };
+
+    if (displays.isEmpty())
+        return -1;
+
+    if (! componentBounds.isEmpty())
+        return largestOverlap (componentBounds);
+
+    if (! parentBounds.isEmpty())
+        return largestOverlap (parentBounds);
+
+    for (int i = 0; i < displays.size(); ++i)
+        if (displays.getReference (i).totalArea.contains (mouse))
+            return i;
+
+    auto nearest = 0;
+    auto nearestDistance = std::numeric_limits<double>::max();
+
+    for (int i = 0; i < displays.size(); ++i)
+    {
+        const auto distance = displays.getReference (i).totalArea.getCentre().toDouble().getDistanceFrom (mouse.toDouble());
+
+        if (distance <= nearestDistance)
+        {
+            nearest = i;
+            nearestDistance = distance;
+        }
+    }
+
+    return nearest;
+}
+
+juce::Point<int> EditorSizeRules::clampToUserArea (juce::Point<int> size, int minWidth, int minHeight,
+                                                   std::optional<juce::Rectangle<int>> userArea)
+{
+    if (! userArea.has_value())
+        return { std::max (size.x, minWidth), std::max (size.y, minHeight) };
+
+    const auto clampOne = [] (int value, int minimum, int room)
+    {
+        return value < minimum ? minimum : std::min (value, std::max (minimum, room - 40));
+    };
+
+    return { clampOne (size.x, minWidth, userArea->getWidth()), clampOne (size.y, minHeight, userArea->getHeight()) };
+}
+
+void EditorSizeRules::clampEditorSizeToDisplay (const juce::Component& component, int& width, int& height, int minWidth, int minHeight)
+{
+    const auto& desktopDisplays = juce::Desktop::getInstance().getDisplays();
+    const auto& displays = desktopDisplays.displays;
+
+    const auto componentBounds = component.isShowing() || component.getPeer() != nullptr ? component.getScreenBounds() : juce::Rectangle<int>();
+    juce::Rectangle<int> parentBounds;
+
+    if (auto* parent = component.getParentComponent(); parent != nullptr && (parent->isShowing() || parent->getPeer() != nullptr))
+        parentBounds = parent->getScreenBounds();
+
+    const auto mouse = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
+    std::optional<juce::Rectangle<int>> userArea;
+
+    if (const auto index = chooseDisplay (displays, componentBounds, parentBounds, mouse); index >= 0)
+        userArea = displays.getReference (index).userArea;
+    else if (const auto* primary = desktopDisplays.getPrimaryDisplay())
+        userArea = primary->userArea;
+
+    const auto clamped = clampToUserArea ({ width, height }, minWidth, minHeight, userArea);
+    width = clamped.x;
+    height = clamped.y;
+}
+
+juce::Point<int> EditorSizeRules::minimumWorkspaceSize (const WorkspaceNeeds& n) noexcept
+{
+    const auto navigation = ! n.hasNavigation ? 0 : n.narrowRail ? 50 : 180;
+
+    auto limiter = 0;
+
+    if (! n.adaptGainInPanelVisible && n.hasLimiterSlotPanel && n.limiterPanelVisible)
+        limiter = n.widthIncrementSteps.has_value() ? 230 + 100 * *n.widthIncrementSteps : 330;
+
+    const auto meterRowShown = n.hasMeterRow && n.meterContainerVisible && n.driveRowLayout;
+    const auto columnMeters = n.hasMeterContainer && n.meterContainerVisible && ! n.driveRowLayout ? 315 : 0;
+
+    auto workspace = n.macroPanelVisible ? 440
+                   : (n.adaptGainInPanelVisible || n.drivePanelVisible) ? 360
+                   : n.hasWaveformContainer ? 200 : 240;
+
+    if (meterRowShown)
+        workspace = 940;
+
+    const auto base = n.drivePanelVisible ? 450 : n.macroPanelVisible ? 372 : 150;
+    const auto height = base + (n.hasTopBar ? 40 : 0) + (n.hasBottomBar ? 40 : 0) + (n.optimizationPanelVisible ? 60 : 0)
+                      + (n.helpPanelVisible ? 60 : 0) + (meterRowShown ? 80 : 0);
+
+    return { navigation + limiter + columnMeters + workspace, height };
+}

@@ -1,0 +1,847 @@
+#include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
+
+#include "processor/IXENLimiterAudioProcessor.h"
+#include "ui/controls/LimiterSlotPanel.h"
+#include "ui/controls/MultibandEditorPanel.h"
+#include "ui/constants/TemplateConstantsV2.h"
+#include "ui/editor/EditorSizeRules.h"
+#include "ui/editor/TooltipRelay.h"
+#include "ui/editor/WorkspacePlaceholder.h"
+#include "ui/locale/LocaleManager.h"
+#include "ui/meters/MeterContainerWithSliders.h"
+#include "ui/meters/MeterRowWithSliders.h"
+
+namespace TC = TemplateConstantsV2;
+
+namespace
+{
+const char* const routeNames[] = { "input", "hearing_correction", "limiter", "crossfeed", "corrective_eq", "macro", "graphs", "essentials" };
+
+const juce::Identifier rightColumnWidthProperty { "ui_editor_right_column_width" };
+const juce::Identifier limiterReserveWidthProperty { "ui_editor_limiter_reserve_width" };
+const juce::Identifier lastMainRouteProperty { "ui_editor_last_main_route" };
+
+using SafeEditor = juce::Component::SafePointer<IXENLimiterAudioProcessorEditorV2>;
+
+std::unique_ptr<juce::Component> makePlaceholder (const char* slotName, WorkspacePlaceholder::Kind kind = WorkspacePlaceholder::Kind::card)
+{
+    return std::make_unique<WorkspacePlaceholder> (slotName, kind);
+}
+
+void setVisibleIfExists (juce::Component* component, bool shouldBeVisible)
+{
+    if (component != nullptr)
+        component->setVisible (shouldBeVisible);
+}
+} // namespace
+
+juce::String IXENLimiterAudioProcessorEditorV2::routeName (int route)
+{
+    return route >= input && route <= essentials ? routeNames[route] : routeNames[graphs];
+}
+
+std::optional<IXENLimiterAudioProcessorEditorV2::MainRoute> IXENLimiterAudioProcessorEditorV2::routeFromName (const juce::String& name)
+{
+    for (int route = input; route <= essentials; ++route)
+        if (name == routeNames[route])
+            return (MainRoute) route;
+
+    return std::nullopt;
+}
+
+//==============================================================================
+IXENLimiterAudioProcessorEditorV2::IXENLimiterAudioProcessorEditorV2 (IXENLimiterAudioProcessor& processorToUse,
+                                                                      juce::AudioProcessorValueTreeState& stateToUse)
+    : juce::AudioProcessorEditor (processorToUse),
+      processor (processorToUse),
+      state (stateToUse),
+      sizePersistence (*this, stateToUse.state)
+{
+    LocaleManager::getInstance().initialize ("en");
+    LocaleManager::getInstance().addLocaleListener (this);
+
+    const auto saved = EditorSizeRules::readSavedSize (state.state);
+    setSize (saved ? saved->x : EditorSizeRules::defaultWidth, saved ? saved->y : EditorSizeRules::defaultHeight);
+
+    readStoredLayoutState();
+    startTimer (16);
+    buildWorkspace();
+    applyStartLayout();
+
+    setLookAndFeel (&lookAndFeel);
+    updateMeterVisibility();
+    meterContainer->setRowToggleCallback ([safeThis = SafeEditor (this)]
+    {
+        if (safeThis != nullptr)
+            safeThis->toggleDriveRowLayout();
+    });
+
+    if (auto* tooltips = state.getParameter ("tooltip_enabled"))
+    {
+        state.addParameterListener ("tooltip_enabled", this);
+        parameterChanged ("tooltip_enabled", tooltips->getValue());
+    }
+
+    const auto minimum = computeMinimumSize();
+    setResizeLimits (minimum.x, minimum.y, EditorSizeRules::maximumWidth, EditorSizeRules::maximumHeight);
+    setResizable (true, true);
+
+    // The daily update check starts here once the version manager is built.
+
+    restoreSavedRoute();
+    persistMainRoute = true;
+}
+
+IXENLimiterAudioProcessorEditorV2::~IXENLimiterAudioProcessorEditorV2()
+{
+    stopTimer();
+    cancelPendingUpdate();
+
+    if (parameterIsOn ("nav4_button"))
+        setParameter ("nav4_button", false);
+
+    state.removeParameterListener ("tooltip_enabled", this);
+    LocaleManager::getInstance().removeLocaleListener (this);
+
+    if (tooltipWindow != nullptr)
+        tooltipWindow->detachFromComponent (this);
+
+    for (auto& host : drawerHosts)
+        if (host != nullptr)
+            host->onShown = host->onHidden = nullptr;
+
+    if (multibandEditorPanel != nullptr)
+        multibandEditorPanel->onClose = nullptr;
+
+    setLookAndFeel (nullptr);
+
+    for (auto d : { Drawer::diagnostics, Drawer::generalSettings, Drawer::audioSettings, Drawer::colourPanel, Drawer::account })
+        drawerHosts[(size_t) d].reset();
+
+    tooltipRelay.reset();
+}
+
+void IXENLimiterAudioProcessorEditorV2::readStoredLayoutState()
+{
+    const auto& tree = state.state;
+    rightColumnWidth = juce::jlimit (240, 700, (int) tree.getProperty (rightColumnWidthProperty, 600));
+    limiterReserveWidth = std::max (220, (int) tree.getProperty (limiterReserveWidthProperty, 281));
+
+    const auto route = routeFromName (tree.getProperty (lastMainRouteProperty).toString());
+    savedMainRouteValid = route.has_value();
+
+    if (route.has_value())
+        savedMainRoute = *route;
+}
+
+// The workspace in its fixed order, bottom to top. The panels of later subsystems are placeholders: the
+// animated background, the top and bottom bars, the navigation column, the test-signal panel, the help
+// panel, the graph page and inspector, and the waveform. The diagnostics strip, the column dividers and the
+// library drawer have nothing to show until they are built.
+void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
+{
+    SafeEditor safeThis (this);
+
+    backgroundContainer = makePlaceholder ("backgroundContainer", WorkspacePlaceholder::Kind::backdrop);
+    addAndMakeVisible (*backgroundContainer, 0);
+
+    topBar = makePlaceholder ("topBar");
+    bottomBar = makePlaceholder ("bottomBar");
+    meterContainer = std::make_unique<MeterContainerWithSliders> (juce::String(), processor, state, nullptr,
+                                                                  MeterContainerWithSliders::Source::Editor);
+    reservePanel = makePlaceholder ("reservePanel");
+    limiterSlotPanel = std::make_unique<LimiterSlotPanel> (state);
+    limiterSlotPanel->setComponentID ("limiterSlotPanel");
+    navigationMaster = makePlaceholder ("navigationMaster");
+    helpPanel = makePlaceholder ("helpPanel");
+    graphPanel = makePlaceholder ("graphPanel");
+    graphInspectorPanel = makePlaceholder ("graphInspectorPanel");
+
+    tooltipWindow = std::make_unique<EventDrivenTooltip>();
+    tooltipWindow->showDelayMs = 900;
+
+    // The relay's target is the help panel; it shows nothing until the help panel is built.
+    tooltipRelay = std::make_unique<TooltipRelay> (*this, nullptr, nullptr);
+    tooltipRelay->start();
+
+    meterRow = std::make_unique<MeterRowWithSliders> (juce::String(), processor, state, MeterRowWithSliders::Source::Editor);
+    meterRow->setRowDismissCallback ([safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->toggleDriveRowLayout();
+    });
+
+    waveformContainer = makePlaceholder ("waveformContainer");
+    multibandEditorPanel = std::make_unique<MultibandEditorPanel> (state, &processor);
+    multibandEditorPanel->setComponentID ("multibandEditorPanel");
+    multibandEditorPanel->onClose = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->setDrivePanelVisible (false);
+    };
+
+    for (auto* child : { topBar.get(), bottomBar.get(), static_cast<juce::Component*> (meterContainer.get()), reservePanel.get(),
+                         static_cast<juce::Component*> (limiterSlotPanel.get()), navigationMaster.get(), optimizationPanel.get(),
+                         helpPanel.get() })
+        if (child != nullptr)
+            addAndMakeVisible (*child);
+
+    addChildComponent (*graphPanel);
+    addAndMakeVisible (*graphInspectorPanel);
+
+    for (auto* divider : { rightColumnDivider.get(), limiterReserveDivider.get() })
+        if (divider != nullptr)
+            addChildComponent (*divider);
+
+    for (auto* child : { static_cast<juce::Component*> (meterRow.get()), waveformContainer.get(),
+                         static_cast<juce::Component*> (multibandEditorPanel.get()) })
+        addAndMakeVisible (*child);
+
+    if (libraryPanel != nullptr)
+        addChildComponent (*libraryPanel);
+}
+
+void IXENLimiterAudioProcessorEditorV2::applyStartLayout()
+{
+    if (parameterIsOn ("nav5_button") && ! parameterIsOn ("nav2_button"))
+        openWaveformAdaptInput();
+
+    resized();
+    setGraphInspectorPanelVisible (false);
+
+    limiterPanelVisible = true;
+    setActiveMainRoute (limiter);
+    setVisibleIfExists (limiterSlotPanel.get(), true);
+    setNavigationToggle (NavigationToggle::limiter, true);
+    resized();
+
+    drivePanelVisible = false;
+    setNavigationToggle (NavigationToggle::drive, false);
+    resized();
+
+    optimizationPanelVisible = false;
+    setVisibleIfExists (optimizationPanel.get(), false);
+    resized();
+
+    if (parameterIsOn ("nav4_button"))
+        setParameter ("nav4_button", false);
+
+    helpPanelVisible = false;
+    setVisibleIfExists (helpPanel.get(), false);
+    setNavigationToggle (NavigationToggle::help, false);
+    resized();
+
+    setAdaptGainInPanelVisible (false);
+    setMacroPanelVisible (false);
+
+    reservePanelVisible = false;
+    setVisibleIfExists (reservePanel.get(), false);
+    setNavigationToggle (NavigationToggle::test, false);
+    resized();
+
+    setMeterContainerVisible (true);
+
+    if (auto* rightColumn = state.getParameter ("right_column_open"))
+        setRightColumnOpen (rightColumn->getValue() > 0.5f);
+}
+
+void IXENLimiterAudioProcessorEditorV2::restoreSavedRoute()
+{
+    if (! savedMainRouteValid)
+        return;
+
+    if (savedMainRoute == input)
+    {
+        openWaveformAdaptInput();
+    }
+    else if (savedMainRoute == limiter)
+    {
+        limiterPanelVisible = true;
+        setActiveMainRoute (limiter);
+        setVisibleIfExists (limiterSlotPanel.get(), true);
+        setNavigationToggle (NavigationToggle::limiter, true);
+        resized();
+    }
+    else if (savedMainRoute == graphs)
+    {
+        setGraphPanelVisible (true);
+    }
+}
+
+//==============================================================================
+bool IXENLimiterAudioProcessorEditorV2::postedToMessageThread (std::function<void (IXENLimiterAudioProcessorEditorV2&)> fn)
+{
+    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+        return false;
+
+    juce::MessageManager::callAsync ([safeThis = SafeEditor (this), fn = std::move (fn)]
+    {
+        if (safeThis != nullptr)
+            fn (*safeThis);
+    });
+    return true;
+}
+
+void IXENLimiterAudioProcessorEditorV2::setParameter (const juce::String& id, bool on)
+{
+    if (auto* parameter = state.getParameter (id))
+        parameter->setValueNotifyingHost (on ? 1.0f : 0.0f);
+}
+
+bool IXENLimiterAudioProcessorEditorV2::parameterIsOn (const juce::String& id) const
+{
+    auto* parameter = state.getParameter (id);
+    return parameter != nullptr && parameter->getValue() > 0.5f;
+}
+
+void IXENLimiterAudioProcessorEditorV2::setActiveMainRoute (int route)
+{
+    if (postedToMessageThread ([route] (auto& editor) { editor.setActiveMainRoute (route); }))
+        return;
+
+    activeMainRoute = route;
+
+    if (route != graphs)
+    {
+        graphPanelVisible = false;
+        setVisibleIfExists (graphPanel.get(), false);
+        setNavigationToggle (NavigationToggle::graphs, false);
+    }
+
+    if (route != limiter)
+        setNavigationToggle (NavigationToggle::limiter, false);
+
+    if (route != input)
+    {
+        setNavigationToggle (NavigationToggle::adaptiveInput, false);
+        setParameter ("nav5_button", false);
+    }
+
+    setParameter ("nav1_button", route == graphs);
+    setParameter ("nav2_button", route == limiter);
+    applyMeterHidingRule();
+
+    if (persistMainRoute)
+        state.state.setProperty (lastMainRouteProperty, routeName (route), nullptr);
+}
+
+void IXENLimiterAudioProcessorEditorV2::setGraphPanelVisible (bool shouldBeVisible)
+{
+    if (postedToMessageThread ([shouldBeVisible] (auto& editor) { editor.setGraphPanelVisible (shouldBeVisible); }))
+        return;
+
+    graphPanelVisible = shouldBeVisible;
+    setVisibleIfExists (graphPanel.get(), shouldBeVisible);
+
+    if (shouldBeVisible)
+        setActiveMainRoute (graphs);
+    else if (activeMainRoute == graphs)
+        setActiveMainRoute (input);
+
+    applyMeterHidingRule();
+    resized();
+}
+
+void IXENLimiterAudioProcessorEditorV2::setGraphInspectorPanelVisible (bool shouldBeVisible)
+{
+    if (postedToMessageThread ([shouldBeVisible] (auto& editor) { editor.setGraphInspectorPanelVisible (shouldBeVisible); }))
+        return;
+
+    graphInspectorVisible = shouldBeVisible;
+    setVisibleIfExists (graphInspectorPanel.get(), shouldBeVisible);
+    resized();
+}
+
+void IXENLimiterAudioProcessorEditorV2::setRightColumnOpen (bool shouldBeOpen)
+{
+    if (postedToMessageThread ([shouldBeOpen] (auto& editor) { editor.setRightColumnOpen (shouldBeOpen); }))
+        return;
+
+    rightColumnOpen = shouldBeOpen;
+    setNavigationToggle (NavigationToggle::rightColumn, shouldBeOpen);
+    resized();
+}
+
+void IXENLimiterAudioProcessorEditorV2::updateMeterVisibility()
+{
+    const auto columnShown = meterContainerVisible && ! driveRowLayout;
+    const auto rowShown = meterContainerVisible && driveRowLayout;
+
+    if (meterContainer != nullptr)
+    {
+        meterContainer->setVisible (columnShown);
+        meterContainer->setActive (columnShown);
+
+        for (auto* section : { &meterContainer->getInputSection(), &meterContainer->getOutputSection(), &meterContainer->getDriveSection() })
+            section->setMeterActive (columnShown);
+    }
+
+    if (meterRow != nullptr)
+    {
+        meterRow->setVisible (rowShown);
+        meterRow->setActive (rowShown);
+
+        for (auto* section : { &meterRow->getInputSection(), &meterRow->getOutputSection(), &meterRow->getDriveSection() })
+            section->setMeterActive (rowShown);
+    }
+}
+
+void IXENLimiterAudioProcessorEditorV2::setMeterContainerVisible (bool shouldBeVisible)
+{
+    meterContainerVisible = shouldBeVisible;
+    updateMeterVisibility();
+    setNavigationToggle (NavigationToggle::meters, shouldBeVisible);
+    resized();
+}
+
+void IXENLimiterAudioProcessorEditorV2::toggleDriveRowLayout()
+{
+    if (! meterContainerVisible)
+        return;
+
+    driveRowLayout = ! driveRowLayout;
+    updateMeterVisibility();
+    resized();
+}
+
+void IXENLimiterAudioProcessorEditorV2::setHelpPanelVisible (bool shouldBeVisible)
+{
+    helpPanelVisible = shouldBeVisible;
+    setVisibleIfExists (helpPanel.get(), shouldBeVisible);
+    setNavigationToggle (NavigationToggle::help, shouldBeVisible);
+    resized();
+}
+
+void IXENLimiterAudioProcessorEditorV2::setReservePanelVisible (bool shouldBeVisible)
+{
+    reservePanelVisible = shouldBeVisible;
+    setVisibleIfExists (reservePanel.get(), shouldBeVisible);
+    setNavigationToggle (NavigationToggle::test, shouldBeVisible);
+    resized();
+}
+
+void IXENLimiterAudioProcessorEditorV2::setDrivePanelVisible (bool shouldBeVisible)
+{
+    drivePanelVisible = shouldBeVisible;
+    resized();
+}
+
+void IXENLimiterAudioProcessorEditorV2::closeReservePanel()
+{
+    setParameter ("nav6_button", false);
+    reservePanelVisible = false;
+    setVisibleIfExists (reservePanel.get(), false);
+    setNavigationToggle (NavigationToggle::test, false);
+    resized();
+}
+
+void IXENLimiterAudioProcessorEditorV2::setMacroPanelVisible (bool shouldBeVisible)
+{
+    macroPanelVisible = shouldBeVisible;
+
+    if (activeMainRoute == macro)
+        setActiveMainRoute (input);
+
+    applyMeterHidingRule();
+    setVisibleIfExists (limiterSlotPanel.get(), limiterPanelVisible);
+    setVisibleIfExists (waveformContainer.get(), true);
+    updateMeterVisibility();
+    resized();
+}
+
+void IXENLimiterAudioProcessorEditorV2::openWaveformAdaptInput()
+{
+    setMacroPanelVisible (false);
+
+    setVisibleIfExists (waveformContainer.get(), true);
+    setParameter ("waveformON", true);
+    expandWaveformTimeline();
+
+    if (waveformContainer != nullptr)
+        waveformContainer->repaint();
+
+    setNavigationToggle (NavigationToggle::adaptiveInput, true);
+    setParameter ("nav5_button", true);
+    setActiveMainRoute (input);
+    resized();
+}
+
+void IXENLimiterAudioProcessorEditorV2::setAdaptGainInPanelVisible (bool shouldBeVisible)
+{
+    if (shouldBeVisible)
+    {
+        openWaveformAdaptInput();
+        return;
+    }
+
+    adaptGainInPanelVisible = false;
+    setVisibleIfExists (waveformContainer.get(), true);
+    collapseWaveformTimeline();
+    updateMeterVisibility();
+    setNavigationToggle (NavigationToggle::adaptiveInput, false);
+    setParameter ("nav5_button", false);
+    resized();
+}
+
+void IXENLimiterAudioProcessorEditorV2::applyMeterHidingRule()
+{
+    if (activeMainRoute == graphs && graphPanelVisible)
+    {
+        if (! meterHiddenByRoute)
+        {
+            savedMeterVisible = meterContainerVisible;
+            meterHiddenByRoute = true;
+
+            if (meterContainerVisible)
+                setMeterContainerVisible (false);
+        }
+    }
+    else if (meterHiddenByRoute)
+    {
+        meterHiddenByRoute = false;
+
+        if (savedMeterVisible != meterContainerVisible)
+            setMeterContainerVisible (savedMeterVisible);
+    }
+}
+
+//==============================================================================
+void IXENLimiterAudioProcessorEditorV2::rightColumnDragged (int distance)
+{
+    auto width = rightColumnDragStartWidth - distance;
+    const auto available = rightColumnAvailableWidth;
+
+    if (available > 0)
+    {
+        const auto room = available - 321;
+        width = available >= 322 ? juce::jlimit (std::min (room, 240), std::min (room, 700), width) : 0;
+    }
+
+    rightColumnWidth = width;
+    resized();
+    repaint();
+}
+
+void IXENLimiterAudioProcessorEditorV2::limiterReserveDragged (int distance)
+{
+    auto width = limiterReserveDragStartWidth - distance;
+    const auto available = limiterReserveAvailableWidth;
+
+    if (available > 0)
+    {
+        const auto room = available - 321;
+        width = available >= 322 ? juce::jlimit (std::min (room, 220), room, width) : 0;
+    }
+
+    limiterReserveWidth = width;
+    resized();
+    repaint();
+}
+
+void IXENLimiterAudioProcessorEditorV2::persistTwoColumnLayoutState()
+{
+    state.state.setProperty (rightColumnWidthProperty, rightColumnWidth, nullptr);
+    state.state.setProperty (limiterReserveWidthProperty, limiterReserveWidth, nullptr);
+}
+
+//==============================================================================
+std::vector<juce::Component*> IXENLimiterAudioProcessorEditorV2::getManagedMainWorkspacePanels() const
+{
+    std::vector<juce::Component*> panels;
+
+    for (auto* panel : { graphPanel.get(), static_cast<juce::Component*> (limiterSlotPanel.get()), waveformContainer.get() })
+        if (panel != nullptr)
+            panels.push_back (panel);
+
+    return panels;
+}
+
+juce::Component* IXENLimiterAudioProcessorEditorV2::findWorkspaceChild (const juce::String& slotName) const
+{
+    for (auto* child : getChildren())
+        if (child->getComponentID() == slotName)
+            return child;
+
+    return nullptr;
+}
+
+juce::Point<int> IXENLimiterAudioProcessorEditorV2::computeMinimumSize() const
+{
+    EditorSizeRules::WorkspaceNeeds needs;
+    needs.hasNavigation = navigationMaster != nullptr;
+    needs.narrowRail = false;
+    needs.hasLimiterSlotPanel = limiterSlotPanel != nullptr;
+    needs.limiterPanelVisible = limiterPanelVisible;
+
+    if (auto* increment = state.getParameter ("controlPanelWidthIncrement"))
+        needs.widthIncrementSteps = (int) (increment->getValue() * 5.0f);
+
+    needs.hasMeterContainer = meterContainer != nullptr;
+    needs.hasMeterRow = meterRow != nullptr;
+    needs.meterContainerVisible = meterContainerVisible;
+    needs.driveRowLayout = driveRowLayout;
+    needs.hasWaveformContainer = waveformContainer != nullptr;
+    needs.hasTopBar = topBar != nullptr;
+    needs.hasBottomBar = bottomBar != nullptr;
+    needs.adaptGainInPanelVisible = adaptGainInPanelVisible;
+    needs.macroPanelVisible = macroPanelVisible;
+    needs.drivePanelVisible = drivePanelVisible;
+    needs.optimizationPanelVisible = optimizationPanelVisible;
+    needs.helpPanelVisible = helpPanelVisible;
+    return EditorSizeRules::minimumWorkspaceSize (needs);
+}
+
+//==============================================================================
+void IXENLimiterAudioProcessorEditorV2::paint (juce::Graphics& g)
+{
+    g.setColour (TC::Text::HINT);
+    g.drawRect (getLocalBounds(), 1);
+}
+
+WorkspaceLayout::Input IXENLimiterAudioProcessorEditorV2::layoutInput() const
+{
+    WorkspaceLayout::Input in;
+    in.width = getWidth();
+    in.height = getHeight();
+    in.navigationWidth = navigationMaster != nullptr ? 180 : 0;
+    in.route = activeMainRoute == limiter ? WorkspaceLayout::RouteKind::limiter
+             : activeMainRoute == graphs  ? WorkspaceLayout::RouteKind::graphs
+                                          : WorkspaceLayout::RouteKind::other;
+    in.rightColumnOpen = rightColumnOpen;
+    in.helpPanelVisible = helpPanelVisible;
+    in.meterContainerVisible = meterContainerVisible;
+    in.driveRowLayout = driveRowLayout;
+    in.limiterPanelVisible = limiterPanelVisible;
+    in.drivePanelVisible = drivePanelVisible;
+    in.reservePanelVisible = reservePanelVisible;
+    in.hasReservePanel = reservePanel != nullptr;
+    in.hasLimiterSlotPanel = limiterSlotPanel != nullptr;
+    in.hasWaveformContainer = waveformContainer != nullptr;
+    in.hasGraphPanel = graphPanel != nullptr;
+    in.rightColumnWidth = rightColumnWidth;
+    in.limiterReserveWidth = limiterReserveWidth;
+    return in;
+}
+
+void IXENLimiterAudioProcessorEditorV2::resized()
+{
+    const auto layout = WorkspaceLayout::compute (layoutInput());
+
+    if (layout.laidOut)
+    {
+        applyLayout (layout);
+        sizePersistence.schedule();
+    }
+
+    if (auto* inspectorActive = state.getParameter ("graph_inspector_active"))
+    {
+        const auto onScreen = graphInspectorPanel != nullptr && graphInspectorPanel->isVisible();
+
+        if ((inspectorActive->getValue() > 0.5f) != onScreen)
+            inspectorActive->setValueNotifyingHost (onScreen ? 1.0f : 0.0f);
+    }
+}
+
+void IXENLimiterAudioProcessorEditorV2::applyLayout (const WorkspaceLayout::Result& layout)
+{
+    const auto place = [] (juce::Component* component, const WorkspaceLayout::Placement& placement, bool toFront)
+    {
+        if (component == nullptr)
+            return;
+
+        component->setBounds (placement.visible ? placement.bounds : juce::Rectangle<int>());
+        component->setVisible (placement.visible);
+
+        if (placement.visible && toFront)
+            component->toFront (false);
+    };
+
+    if (backgroundContainer != nullptr)
+    {
+        backgroundContainer->setBounds (layout.background.bounds);
+        backgroundContainer->toBack();
+    }
+
+    if (topBar != nullptr)
+        topBar->setBounds (layout.topBar.bounds);
+
+    if (bottomBar != nullptr)
+        bottomBar->setBounds (layout.bottomBar.bounds);
+
+    // The window-button strip of the navigation column is collapsed here once the column is built.
+    if (navigationMaster != nullptr)
+        navigationMaster->setBounds (layout.navigation.bounds);
+
+    rightColumnWidth = layout.rightColumnWidth;
+    rightColumnAvailableWidth = layout.rightColumnAvailableWidth;
+    limiterReserveAvailableWidth = layout.limiterReserveAvailableWidth;
+
+    place (rightColumnDivider.get(), layout.rightColumnDivider, false);
+    place (helpPanel.get(), layout.helpPanel, false);
+    place (meterRow.get(), layout.meterRow, false);
+    place (meterContainer.get(), layout.meterContainer, true);
+    setVisibleIfExists (optimizationPanel.get(), false);
+
+    const std::pair<juce::Component*, WorkspaceLayout::Central> centralPanels[] = {
+        { graphPanel.get(), WorkspaceLayout::Central::graphPanel },
+        { limiterSlotPanel.get(), WorkspaceLayout::Central::limiterSlotPanel },
+        { waveformContainer.get(), WorkspaceLayout::Central::waveformContainer }
+    };
+
+    for (const auto& [panel, kind] : centralPanels)
+        place (panel, kind == layout.centralPanel ? layout.central : WorkspaceLayout::Placement {}, true);
+
+    place (multibandEditorPanel.get(), layout.multibandEditor, true);
+    place (reservePanel.get(), layout.reservePanel, true);
+    place (limiterReserveDivider.get(), layout.limiterReserveDivider, true);
+    place (graphInspectorPanel.get(), layout.graphInspector, true);
+
+    for (auto* component : { static_cast<juce::Component*> (meterRow.get()), static_cast<juce::Component*> (meterContainer.get()),
+                             helpPanel.get(), rightColumnDivider.get() })
+        if (component != nullptr && component->isVisible())
+            component->toFront (false);
+
+    enforceOverlayZOrder (true);
+}
+
+void IXENLimiterAudioProcessorEditorV2::enforceOverlayZOrder (bool relayout)
+{
+    if (libraryPanel != nullptr && libraryPanel->isVisible())
+    {
+        libraryPanel->toFront (false);
+
+        if (topBar != nullptr)
+            topBar->toFront (false);
+    }
+
+    for (auto& host : drawerHosts)
+    {
+        if (host == nullptr || ! host->isVisible())
+            continue;
+
+        if (relayout && host->getParentComponent() != nullptr)
+            host->setBounds (host->placementIn (host->getParentComponent()->getLocalBounds()));
+
+        host->toFront (false);
+    }
+}
+
+//==============================================================================
+RightSlidePanelHost& IXENLimiterAudioProcessorEditorV2::openDrawer (Drawer drawer, const std::function<std::unique_ptr<juce::Component>()>& makePanel)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    for (int other = 0; other < (int) drawerHosts.size(); ++other)
+        if (other != (int) drawer)
+            hideDrawer ((Drawer) other);
+
+    auto& host = drawerHosts[(size_t) drawer];
+
+    if (host == nullptr)
+    {
+        host = std::make_unique<RightSlidePanelHost>();
+        host->topInset = 40;
+        host->panelWidth = 420;
+
+        const auto restack = [safeThis = SafeEditor (this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->enforceOverlayZOrder (false);
+        };
+
+        host->onHidden = restack;
+        host->onShown = restack;
+
+        if (makePanel)
+            host->setContent (makePanel());
+
+        addChildComponent (*host);
+    }
+
+    host->setBounds (host->placementIn (getLocalBounds()));
+    host->show();
+    enforceOverlayZOrder (false);
+    return *host;
+}
+
+void IXENLimiterAudioProcessorEditorV2::hideDrawer (Drawer drawer)
+{
+    if (postedToMessageThread ([drawer] (auto& editor) { editor.hideDrawer (drawer); }))
+        return;
+
+    if (auto& host = drawerHosts[(size_t) drawer]; host != nullptr)
+        host->hide();
+}
+
+//==============================================================================
+void IXENLimiterAudioProcessorEditorV2::tickMeters()
+{
+    const auto columnActive = meterContainerVisible && ! driveRowLayout;
+    const auto rowActive = meterContainerVisible && driveRowLayout;
+
+    if (meterContainer != nullptr)
+    {
+        meterContainer->setActive (columnActive);
+
+        for (auto* section : { &meterContainer->getInputSection(), &meterContainer->getOutputSection(), &meterContainer->getDriveSection() })
+            section->setMeterActive (columnActive);
+    }
+
+    if (meterRow != nullptr)
+    {
+        meterRow->setActive (rowActive);
+
+        for (auto* section : { &meterRow->getInputSection(), &meterRow->getOutputSection(), &meterRow->getDriveSection() })
+            section->setMeterActive (rowActive);
+    }
+
+    if (meterContainer != nullptr && meterContainer->isActive())
+        meterContainer->tick();
+
+    if (meterRow != nullptr && meterRow->isVisible() && meterRow->isActive())
+        meterRow->tick();
+}
+
+void IXENLimiterAudioProcessorEditorV2::parameterChanged (const juce::String& parameterId, float newValue)
+{
+    if (parameterId != "tooltip_enabled")
+        return;
+
+    const auto on = newValue > 0.5f;
+
+    if (postedToMessageThread ([on] (auto& editor) { editor.applyTooltipSetting (on); }))
+        return;
+
+    applyTooltipSetting (on);
+}
+
+void IXENLimiterAudioProcessorEditorV2::applyTooltipSetting (bool enabled)
+{
+    if (tooltipWindow == nullptr)
+        return;
+
+    if (enabled)
+    {
+        tooltipWindow->attachToComponent (this);
+    }
+    else
+    {
+        tooltipWindow->hideAndClear();
+        tooltipWindow->detachFromComponent (this);
+    }
+}
+
+void IXENLimiterAudioProcessorEditorV2::localeChanged()
+{
+    juce::MessageManager::callAsync ([safeThis = SafeEditor (this)]
+    {
+        if (safeThis != nullptr && (safeThis->getParentComponent() != nullptr || safeThis->isOnDesktop()))
+            safeThis->repaint();
+    });
+}
+
+void IXENLimiterAudioProcessorEditorV2::handleAsyncUpdate()
+{
+    if (getWidth() > 0 && getHeight() > 0)
+        resized();
+}

@@ -1,0 +1,224 @@
+#pragma once
+
+#include "ui/editor/EditorSizePersistence.h"
+#include "ui/editor/RightSlidePanelHost.h"
+#include "ui/editor/WorkspaceLayout.h"
+#include "ui/locale/LocaleListener.h"
+#include "ui/widgets/AppDesLookAndFeel.h"
+#include "ui/widgets/EventDrivenTooltip.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class IXENLimiterAudioProcessor;
+class LimiterSlotPanel;
+class MeterContainerWithSliders;
+class MultibandEditorPanel;
+class MeterRowWithSliders;
+
+// The main editor: builds every panel of the workspace, lays them out in routes and columns, keeps the
+// route and visibility state mirrored into parameters and state properties, drives the meters from its
+// 16 ms timer, relays tooltips to the help panel, and hosts the right-hand drawers. The outer editor
+// owns it and keeps it at its own size.
+//
+// Panels of subsystems that are not part of this build yet are held by workspace placeholders of the same
+// name (see WorkspacePlaceholder); the layout, routes and size rules treat them as the panels they stand for.
+class IXENLimiterAudioProcessorEditorV2 : public juce::AudioProcessorEditor,
+                                          private juce::Timer,
+                                          public juce::AudioProcessorValueTreeState::Listener,
+                                          private LocaleListener,
+                                          private juce::AsyncUpdater
+{
+public:
+    enum MainRoute : int
+    {
+        input = 0,
+        hearingCorrection = 1,
+        limiter = 2,
+        crossfeed = 3,
+        correctiveEq = 4,
+        macro = 5,
+        graphs = 6,
+        essentials = 7
+    };
+
+    // The stored name of a route; a value outside the eight is stored as "graphs".
+    static juce::String routeName (int route);
+    static std::optional<MainRoute> routeFromName (const juce::String& name);
+
+    // The right-hand drawers, in their stacking order: a later one lies above an earlier one.
+    enum class Drawer : int
+    {
+        account = 0,
+        colourPanel,
+        audioSettings,
+        generalSettings,
+        diagnostics
+    };
+
+    class TooltipRelay;
+
+    IXENLimiterAudioProcessorEditorV2 (IXENLimiterAudioProcessor& processor, juce::AudioProcessorValueTreeState& state);
+    ~IXENLimiterAudioProcessorEditorV2() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    //==============================================================================
+    // Routes and visibility. The four that change the route or the columns post themselves to the message
+    // thread when called on another thread.
+    void setActiveMainRoute (int route);
+    void setGraphPanelVisible (bool shouldBeVisible);
+    void setGraphInspectorPanelVisible (bool shouldBeVisible);
+    void setRightColumnOpen (bool shouldBeOpen);
+    void setMeterContainerVisible (bool shouldBeVisible);
+    void toggleDriveRowLayout();
+    void setHelpPanelVisible (bool shouldBeVisible);
+    void setReservePanelVisible (bool shouldBeVisible);
+    void setDrivePanelVisible (bool shouldBeVisible);
+    void setMacroPanelVisible (bool shouldBeVisible);
+    void openWaveformAdaptInput();
+    void setAdaptGainInPanelVisible (bool shouldBeVisible);
+
+    // The test-signal panel asks to be closed.
+    void closeReservePanel();
+
+    // The column dividers: a drag moves the column edge by distance px (positive to the right); the end of
+    // a drag writes both widths to the state.
+    void rightColumnDragStarted() { rightColumnDragStartWidth = rightColumnWidth; }
+    void rightColumnDragged (int distance);
+    void limiterReserveDragStarted() { limiterReserveDragStartWidth = limiterReserveWidth; }
+    void limiterReserveDragged (int distance);
+    void persistTwoColumnLayoutState();
+
+    // Restacks the library drawer, the top bar and the visible drawers, optionally placing them again.
+    void enforceOverlayZOrder (bool relayout);
+
+    // The main workspace panels that exist: graph page, limiter panel, waveform.
+    std::vector<juce::Component*> getManagedMainWorkspacePanels() const;
+
+    // The smallest size the current panels need.
+    juce::Point<int> computeMinimumSize() const;
+
+    //==============================================================================
+    // Drawers. The first opening builds the host and its panel, which then live as long as the editor.
+    RightSlidePanelHost& openDrawer (Drawer drawer, const std::function<std::unique_ptr<juce::Component>()>& makePanel);
+    void hideDrawer (Drawer drawer);
+    RightSlidePanelHost* getDrawerHost (Drawer drawer) const noexcept { return drawerHosts[(size_t) drawer].get(); }
+
+    //==============================================================================
+    void parameterChanged (const juce::String& parameterId, float newValue) override;
+
+    // One tick of the 16 ms editor timer: the meters' active flags, then the visible meters' refresh.
+    void tickMeters();
+
+    //==============================================================================
+    int getActiveMainRoute() const noexcept { return activeMainRoute; }
+    bool isGraphPanelVisible() const noexcept { return graphPanelVisible; }
+    bool isRightColumnOpen() const noexcept { return rightColumnOpen; }
+    bool isLimiterPanelVisible() const noexcept { return limiterPanelVisible; }
+    bool isDrivePanelVisible() const noexcept { return drivePanelVisible; }
+    bool isHelpPanelVisible() const noexcept { return helpPanelVisible; }
+    bool isReservePanelVisible() const noexcept { return reservePanelVisible; }
+    bool isMeterContainerVisible() const noexcept { return meterContainerVisible; }
+    bool isDriveRowLayout() const noexcept { return driveRowLayout; }
+    bool isAdaptGainInPanelVisible() const noexcept { return adaptGainInPanelVisible; }
+    bool isMeterHiddenByRoute() const noexcept { return meterHiddenByRoute; }
+    bool isPersistingMainRoute() const noexcept { return persistMainRoute; }
+    int getRightColumnWidth() const noexcept { return rightColumnWidth; }
+    int getLimiterReserveWidth() const noexcept { return limiterReserveWidth; }
+    int getRightColumnAvailableWidth() const noexcept { return rightColumnAvailableWidth; }
+
+    MeterContainerWithSliders* getMeterContainer() const noexcept { return meterContainer.get(); }
+    MeterRowWithSliders* getMeterRow() const noexcept { return meterRow.get(); }
+    EventDrivenTooltip* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
+    TooltipRelay* getTooltipRelay() const noexcept { return tooltipRelay.get(); }
+    juce::Component* findWorkspaceChild (const juce::String& slotName) const;
+
+private:
+    enum class NavigationToggle
+    {
+        graphs,
+        limiter,
+        drive,
+        adaptiveInput,
+        test,
+        help,
+        meters,
+        rightColumn
+    };
+
+    void timerCallback() override { tickMeters(); }
+    void localeChanged() override;
+    void handleAsyncUpdate() override;
+
+    void buildWorkspace();
+    void applyStartLayout();
+    void restoreSavedRoute();
+    void readStoredLayoutState();
+    void applyLayout (const WorkspaceLayout::Result& layout);
+    WorkspaceLayout::Input layoutInput() const;
+    void applyMeterHidingRule();
+    void updateMeterVisibility();
+    void applyTooltipSetting (bool enabled);
+    void setParameter (const juce::String& id, bool on);
+    bool parameterIsOn (const juce::String& id) const;
+
+    // The navigation column's cards and buttons follow the state without notification; until the navigation
+    // panel is built there is nothing to switch.
+    void setNavigationToggle (NavigationToggle, bool) {}
+
+    // The waveform's adaptive timeline, expanded for the adaptive-input view or collapsed; nothing until the
+    // waveform container is built.
+    void expandWaveformTimeline() {}
+    void collapseWaveformTimeline() {}
+
+    // Runs fn now on the message thread; from another thread posts it with a weak reference and returns true.
+    bool postedToMessageThread (std::function<void (IXENLimiterAudioProcessorEditorV2&)> fn);
+
+    IXENLimiterAudioProcessor& processor;
+    juce::AudioProcessorValueTreeState& state;
+
+    EditorSizePersistence sizePersistence;
+
+    AppDesLookAndFeel lookAndFeel;
+    std::unique_ptr<juce::Component> backgroundContainer;
+    std::unique_ptr<juce::Component> topBar;
+    std::unique_ptr<juce::Component> bottomBar;
+    std::unique_ptr<juce::Component> navigationMaster;
+    std::unique_ptr<MeterContainerWithSliders> meterContainer;
+    std::unique_ptr<juce::Component> reservePanel;
+    std::unique_ptr<LimiterSlotPanel> limiterSlotPanel;
+    std::unique_ptr<juce::Component> optimizationPanel;
+    std::unique_ptr<juce::Component> helpPanel;
+    std::unique_ptr<juce::Component> graphPanel;
+    std::unique_ptr<juce::Component> graphInspectorPanel;
+    std::unique_ptr<juce::Component> rightColumnDivider;
+    int rightColumnWidth = 600, rightColumnDragStartWidth = 600, rightColumnAvailableWidth = 0;
+    std::unique_ptr<juce::Component> limiterReserveDivider;
+    int limiterReserveWidth = 281, limiterReserveDragStartWidth = 281, limiterReserveAvailableWidth = 0;
+    std::unique_ptr<juce::Component> libraryPanel;
+    std::unique_ptr<MeterRowWithSliders> meterRow;
+    std::unique_ptr<juce::Component> waveformContainer;
+    std::unique_ptr<MultibandEditorPanel> multibandEditorPanel;
+    std::unique_ptr<EventDrivenTooltip> tooltipWindow;
+    std::unique_ptr<TooltipRelay> tooltipRelay;
+
+    bool graphPanelVisible = false, graphInspectorVisible = false, rightColumnOpen = false;
+    int activeMainRoute = graphs, savedMainRoute = graphs;
+    bool savedMainRouteValid = false, persistMainRoute = false;
+    bool limiterPanelVisible = true, drivePanelVisible = true, optimizationPanelVisible = false, helpPanelVisible = false;
+    bool adaptGainInPanelVisible = false, macroPanelVisible = false, reservePanelVisible = false;
+    bool meterContainerVisible = true, driveRowLayout = true;
+    bool meterHiddenByRoute = false, savedMeterVisible = false;
+
+    std::array<std::unique_ptr<RightSlidePanelHost>, 5> drawerHosts;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IXENLimiterAudioProcessorEditorV2)
+};

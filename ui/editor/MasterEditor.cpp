@@ -1,0 +1,152 @@
+#include "ui/editor/MasterEditor.h"
+
+#include "processor/IXENLimiterAudioProcessor.h"
+#include "ui/constants/TemplateConstantsV2.h"
+#include "ui/editor/EditorSizeRules.h"
+#include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
+#include "ui/editor/ThemeAutoSwitcher.h"
+#include "ui/theme/ThemeManager.h"
+
+namespace
+{
+juce::WeakReference<juce::Component> pluginEditorRef;
+
+using SafeMaster = juce::Component::SafePointer<MasterEditor>;
+} // namespace
+
+juce::Component* MasterEditor::getMostRecentEditor()
+{
+    return pluginEditorRef.get();
+}
+
+MasterEditor::MasterEditor (IXENLimiterAudioProcessor& processorToUse)
+    : juce::AudioProcessorEditor (processorToUse),
+      processor (processorToUse),
+      sizePersistence (*this, processorToUse.getParameterTree().state)
+{
+    auto& parameters = processor.getParameterTree();
+
+    pluginEditorRef = this;
+    Theme::ThemeManager::getInstance().prepareForNewEditor (parameters.state, *this);
+    ThemeAutoSwitcher::getInstance().attach (parameters);
+
+    setResizable (true, true);
+    applyResizeLimits();
+
+    mainEditor = std::make_unique<IXENLimiterAudioProcessorEditorV2> (processor, parameters);
+    addAndMakeVisible (*mainEditor);
+
+    applyResizeLimits();
+    applySizeRules();
+    mainEditor->setBounds (0, 0, getWidth(), getHeight());
+
+    // The account overlay is built here, above the main editor and hidden, once the account dialogs exist.
+
+    scheduleInitialLayoutSync();
+}
+
+MasterEditor::~MasterEditor()
+{
+    auto& switcher = ThemeAutoSwitcher::getInstance();
+
+    if (switcher.getAttachedTree() == &processor.getParameterTree())
+        switcher.detachInternal();
+
+    Theme::ThemeManager::getInstance().unregisterEditorRoot (*this);
+
+    // Detached graph windows leave this editor's native window here once they exist.
+
+    if (pluginEditorRef.get() == this)
+        pluginEditorRef = nullptr;
+
+    mainEditor.reset();
+}
+
+void MasterEditor::applyResizeLimits()
+{
+    auto maxWidth = EditorSizeRules::maximumWidth;
+    auto maxHeight = EditorSizeRules::maximumHeight;
+    EditorSizeRules::clampEditorSizeToDisplay (*this, maxWidth, maxHeight, EditorSizeRules::minimumWidth, EditorSizeRules::minimumHeight);
+    setResizeLimits (EditorSizeRules::minimumWidth, EditorSizeRules::minimumHeight, maxWidth, maxHeight);
+}
+
+void MasterEditor::applySizeRules()
+{
+    auto width = EditorSizeRules::defaultWidth;
+    auto height = EditorSizeRules::defaultHeight;
+    getSavedSizeForView (ActiveView::workspace, width, height);
+    EditorSizeRules::clampEditorSizeToDisplay (*this, width, height, EditorSizeRules::minimumWidth, EditorSizeRules::minimumHeight);
+
+    if (width != getWidth() || height != getHeight())
+        setBounds (getX(), getY(), width, height);
+}
+
+void MasterEditor::getSavedSizeForView (ActiveView, int& width, int& height) const
+{
+    if (const auto saved = EditorSizeRules::readSavedSize (processor.getParameterTree().state))
+    {
+        width = saved->x;
+        height = saved->y;
+    }
+}
+
+void MasterEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (TemplateConstantsV2::CorePalette::DARK_BG_RAISED);
+}
+
+void MasterEditor::resized()
+{
+    if (mainEditor != nullptr && mainEditor->isVisible())
+        mainEditor->setBounds (0, 0, getWidth(), getHeight());
+
+    sizePersistence.schedule();
+}
+
+void MasterEditor::moved()
+{
+    applyResizeLimits();
+
+    if (! initialLayoutSynced)
+        scheduleInitialLayoutSync();
+}
+
+void MasterEditor::visibilityChanged()
+{
+    if (isVisible())
+        scheduleInitialLayoutSync();
+}
+
+void MasterEditor::parentHierarchyChanged()
+{
+    scheduleInitialLayoutSync();
+}
+
+void MasterEditor::scheduleInitialLayoutSync()
+{
+    if (initialLayoutSynced || initialLayoutSyncScheduled)
+        return;
+
+    initialLayoutSyncScheduled = true;
+    juce::MessageManager::callAsync ([safeThis = SafeMaster (this)]
+    {
+        if (safeThis != nullptr)
+            safeThis->runInitialLayoutSync();
+    });
+}
+
+void MasterEditor::runInitialLayoutSync()
+{
+    initialLayoutSyncScheduled = false;
+
+    if (initialLayoutSynced)
+        return;
+
+    if ((getPeer() == nullptr && ! isShowing()) || getWidth() <= 0 || getHeight() <= 0)
+        return;
+
+    applyResizeLimits();
+    applySizeRules();
+    resized();
+    initialLayoutSynced = true;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ui/editor/CompactLayoutProvider.h"
+#include "ui/editor/EditorSizePersistence.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
+
+class IXENLimiterAudioProcessor;
+class IXENLimiterAudioProcessorEditorV2;
+
+// The editor the host or the standalone window shows: a thin frame around the main editor, which fills it.
+// It decides the window size (limits clamped to the display the editor is on, the saved size restored and
+// saved again after resizes), boots the process theme, and keeps a process-wide weak reference to the newest
+// editor for detached windows that need a parent. The account overlay lies above the main editor once the
+// account dialogs are built.
+class MasterEditor : public juce::AudioProcessorEditor,
+                     public CompactLayoutProvider,
+                     public juce::AudioProcessorValueTreeState::Listener,
+                     public juce::ValueTree::Listener
+{
+public:
+    enum class ActiveView
+    {
+        workspace
+    };
+
+    explicit MasterEditor (IXENLimiterAudioProcessor& processor);
+    ~MasterEditor() override;
+
+    bool isCompactMode() const override { return false; }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void moved() override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+
+    void parameterChanged (const juce::String&, float) override {}
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override {}
+
+    // Writes the saved size into width and height when it is valid; otherwise leaves them alone.
+    void getSavedSizeForView (ActiveView view, int& width, int& height) const;
+
+    // Re-runs the size rules once the editor is on screen, where the display it is on is known.
+    void scheduleInitialLayoutSync();
+
+    IXENLimiterAudioProcessorEditorV2* getMainEditor() const noexcept { return mainEditor.get(); }
+    bool isInitialLayoutSynced() const noexcept { return initialLayoutSynced; }
+
+    // The most recently built editor of the process, or null.
+    static juce::Component* getMostRecentEditor();
+
+private:
+    void applyResizeLimits();
+    void applySizeRules();
+    void runInitialLayoutSync();
+
+    IXENLimiterAudioProcessor& processor;
+    std::unique_ptr<IXENLimiterAudioProcessorEditorV2> mainEditor;
+    EditorSizePersistence sizePersistence;
+    bool initialLayoutSyncScheduled = false;
+    bool initialLayoutSynced = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MasterEditor)
+};

@@ -1,0 +1,226 @@
+#include "ui/editor/RightSlidePanelHost.h"
+
+#include "ui/editor/AnimationCurves.h"
+
+RightSlidePanelHost::RightSlidePanelHost()
+{
+    setCornerRadius (15.0f);
+    setBorderThickness (1.4f);
+    setBackgroundHidden (true);
+
+    setOpaque (false);
+    setInterceptsMouseClicks (true, true);
+    setVisible (false);
+
+    backdrop.setBlurRadius (42);
+    backdrop.setCaptureScale (0.25f);
+    backdrop.setSaturation (0.55f);
+    backdrop.setNoiseOpacity (0.04f);
+    backdrop.setTint (juce::Colours::black.withAlpha ((juce::uint8) 0x94));
+    backdrop.setCornerRadius (15.0f);
+    backdrop.setBorderEnabled (true);
+    backdrop.setBorderThickness (1.4f);
+    backdrop.setFallbackFillEnabled (true);
+    backdrop.setCaptureHideTarget (this);
+    backdrop.setInterceptsMouseClicks (false, false);
+}
+
+RightSlidePanelHost::~RightSlidePanelHost()
+{
+    stopTimer();
+    onShown = nullptr;
+    onHidden = nullptr;
+}
+
+juce::Rectangle<int> RightSlidePanelHost::placement (int parentWidth, int parentHeight, int width, int inset, float progressToUse)
+{
+    const auto w = width <= 0 ? 1 : std::min (std::max (parentWidth, 1), width);
+    const auto y = inset < 0 ? 0 : std::min (inset, parentHeight);
+    const auto h = std::max (1, parentHeight - y);
+    const auto x = parentWidth - (int) ((float) w * progressToUse);
+    return { x, y, w, h };
+}
+
+juce::Rectangle<int> RightSlidePanelHost::placementIn (juce::Rectangle<int> parentArea) const
+{
+    return placement (parentArea.getWidth(), parentArea.getHeight(), panelWidth, topInset, progress);
+}
+
+void RightSlidePanelHost::setContent (std::unique_ptr<juce::Component> newContent)
+{
+    if (content != nullptr)
+        removeChildComponent (content.get());
+
+    content = std::move (newContent);
+
+    if (content != nullptr)
+    {
+        addAndMakeVisible (*content);
+        content->setBounds (getLocalBounds());
+    }
+}
+
+void RightSlidePanelHost::show()
+{
+    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<RightSlidePanelHost> (this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->show();
+        });
+        return;
+    }
+
+    if (shown && progress >= 1.0f)
+        return;
+
+    shown = true;
+    setVisible (true);
+
+    if (content != nullptr)
+        content->setVisible (true);
+
+    toFront (false);
+
+    if (auto* parent = getParentComponent())
+    {
+        const auto resting = placement (parent->getWidth(), parent->getHeight(), panelWidth, topInset, 1.0f);
+
+        if (! resting.getIntersection (parent->getLocalBounds()).isEmpty())
+        {
+            backdrop.setBounds (0, 0, resting.getWidth(), resting.getHeight());
+            backdrop.captureBackgroundForArea (parent, resting);
+        }
+    }
+
+    backdrop.setBounds (getLocalBounds());
+
+    if (content != nullptr)
+        content->setBounds (getLocalBounds());
+
+    if (isVisible() && progress >= 1.0f)
+        recaptureBackdrop();
+
+    opening = true;
+    startProgress = progress;
+    startTimeMs = clock();
+    startTimer (8);
+}
+
+void RightSlidePanelHost::hide()
+{
+    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<RightSlidePanelHost> (this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->hide();
+        });
+        return;
+    }
+
+    if (! shown && progress <= 0.0f)
+        return;
+
+    shown = false;
+    opening = false;
+    startProgress = progress;
+    startTimeMs = clock();
+    startTimer (8);
+}
+
+void RightSlidePanelHost::step()
+{
+    auto* parent = getParentComponent();
+
+    if (parent == nullptr)
+    {
+        stopTimer();
+        return;
+    }
+
+    const auto elapsed = std::floor (clock() - startTimeMs);
+    const auto t = (float) juce::jlimit (0.0, 1.0, elapsed / slideMs);
+    const auto eased = AnimationCurves::cubicBezier (t, 0.4f, 0.0f, 0.2f, 1.0f);
+    std::function<void()> finished;
+
+    if (opening)
+    {
+        progress = startProgress + (1.0f - startProgress) * eased;
+
+        if (t >= 1.0f)
+        {
+            progress = 1.0f;
+            stopTimer();
+            finished = onShown;
+        }
+    }
+    else
+    {
+        progress = (1.0f - eased) * startProgress;
+
+        if (t >= 1.0f)
+        {
+            progress = 0.0f;
+            stopTimer();
+            setVisible (false);
+            finished = onHidden;
+        }
+    }
+
+    setBounds (placementIn (parent->getLocalBounds()));
+    recaptureBackdrop();
+    repaint();
+
+    if (finished)
+        finished();
+}
+
+void RightSlidePanelHost::recaptureBackdrop()
+{
+    auto* parent = getParentComponent();
+
+    if (parent == nullptr || getWidth() <= 0 || getHeight() <= 0)
+        return;
+
+    const auto covered = getBounds().getIntersection (parent->getLocalBounds());
+
+    if (covered.isEmpty())
+        return;
+
+    backdrop.setBounds (0, 0, getWidth(), getHeight());
+    backdrop.captureBackgroundForArea (parent, covered);
+}
+
+void RightSlidePanelHost::paint (juce::Graphics& g)
+{
+    if (progress <= 0.0f)
+        return;
+
+    backdrop.setBounds (getLocalBounds());
+    backdrop.paint (g);
+    RoundedPanelBase::paint (g);
+}
+
+void RightSlidePanelHost::resized()
+{
+    backdrop.setBounds (getLocalBounds());
+
+    if (content != nullptr)
+        content->setBounds (getLocalBounds());
+
+    if (isVisible() && progress >= 1.0f)
+        recaptureBackdrop();
+}
+
+void RightSlidePanelHost::refreshThemeColours()
+{
+    if (auto* refreshable = dynamic_cast<Theme::ThemeRefreshable*> (content.get()))
+        refreshable->refreshThemeColours();
+
+    if (isVisible() || shown || progress > 0.0f)
+        recaptureBackdrop();
+
+    repaint();
+}

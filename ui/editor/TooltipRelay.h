@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
+
+// Copies the tooltip of the control under the mouse into the help panel every 50 ms, and brings back the
+// help panel's default message when the mouse leaves every control with a tooltip.
+class IXENLimiterAudioProcessorEditorV2::TooltipRelay : private juce::Timer
+{
+public:
+    // showText receives a new tooltip; clearText asks for the default message. Either may be empty while
+    // there is no help panel.
+    TooltipRelay (juce::Component& root, std::function<void (const juce::String&)> showText, std::function<void()> clearText);
+    ~TooltipRelay() override;
+
+    void start() { startTimer (50); }
+
+    // The tooltip of the component or of its nearest ancestor that has a non-empty one.
+    static juce::String tooltipFor (juce::Component* component);
+
+    // One pass for a component under the mouse; the timer passes the desktop's.
+    void relayFrom (juce::Component* underMouse);
+
+    const juce::String& getLastText() const noexcept { return lastText; }
+
+private:
+    void timerCallback() override;
+
+    juce::Component& root;
+    std::function<void (const juce::String&)> showText;
+    std::function<void()> clearText;
+    juce::String lastText;
+
+    JUCE_DECLARE_NON_COPYABLE (TooltipRelay)
+};

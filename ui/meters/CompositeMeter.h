@@ -1,0 +1,95 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace Gui
+{
+// The stereo bar meter of every meter card. Each channel paints two filled layers and a numeric readout,
+// each smoothed at paint time, and an optional integer label under the bar. The owner hands it value
+// getters in dB, sets the four areas whenever it lays out, and repaints it about every 16 ms: the
+// ballistics assume one paint per 1/60 s.
+class CompositeMeter : public juce::Component
+{
+public:
+    enum Mode : int
+    {
+        Mono = 0,
+        Stereo = 1
+    };
+
+    using Getter = std::function<float()>;
+
+    struct ChannelSources
+    {
+        Getter primary;    // primary layer and readout
+        Getter secondary;  // the brighter secondary layer
+        Getter label;      // the integer label under the bar
+    };
+
+    // Smoothing of one layer: a fast rise, a slower fall, a slowly falling held maximum, and the held
+    // value sampled every fifth paint for the readout.
+    struct MeterLayerState
+    {
+        explicit MeterLayerState (float initialDb) noexcept
+            : smoothedDb (initialDb), heldDb (initialDb), shownDb (initialDb) {}
+
+        void advance (float targetDb) noexcept;
+
+        float smoothedDb, heldDb, shownDb;
+        int32_t paintCount = 0;
+        double riseCoefficient = 0.9643260066527476;     // 5 ms at 60 paints per second
+        double fallCoefficient = 0.07995558537067671;    // 200 ms
+        double holdFallCoefficient = 0.04291172377393171; // 380 ms
+    };
+
+    struct ChannelState
+    {
+        ChannelState (ChannelSources sourcesToUse, float initialDb)
+            : sources (std::move (sourcesToUse)), primaryLayer (initialDb), secondaryLayer (initialDb), readoutLayer (initialDb) {}
+
+        ChannelSources sources;
+        MeterLayerState primaryLayer, secondaryLayer, readoutLayer;
+        float labelValue = -100.0f;
+    };
+
+    CompositeMeter (Mode mode, ChannelSources leftSources, ChannelSources rightSources, bool showChannelLabels,
+                    bool inverted, bool reductionStyle, float minDb, float maxDb, bool horizontal);
+    ~CompositeMeter() override;
+
+    void paint (juce::Graphics&) override;
+
+    // The bar length for a smoothed value: measured over the whole bar area, limited to the inset bar.
+    // Used by paint; public so that the geometry can be checked without pixels.
+    juce::Rectangle<float> fillRectangleFor (float smoothedDb, juce::Rectangle<int> barArea) const;
+
+    // The readout's colour and text for a layer, as the paint would draw them.
+    juce::Colour readoutColour (const MeterLayerState& layer) const;
+    static juce::String readoutText (const MeterLayerState& layer);
+
+    // The label under a bar: "-inf" at -99 dB and below, else the value rounded to a whole number.
+    static juce::String labelText (float labelValue);
+    juce::Colour labelColour (float labelValue) const;
+
+    const ChannelState& getLeft() const noexcept { return left; }
+    const ChannelState& getRight() const noexcept { return right; }
+
+    juce::Rectangle<int> leftBarArea, rightBarArea, leftLabelArea, rightLabelArea;
+
+private:
+    void paintChannel (juce::Graphics&, ChannelState&, juce::Rectangle<int> barArea, juce::Rectangle<int> labelArea);
+    void paintMeterLayer (juce::Graphics&, MeterLayerState&, const Getter& source, juce::Rectangle<int> barArea,
+                          bool emphasised, bool skipFill, bool drawValue);
+    juce::ColourGradient makeGradient (juce::Rectangle<float> bar, juce::uint8 alpha) const;
+    juce::Rectangle<float> insetBar (juce::Rectangle<int> barArea) const;
+
+    Mode mode;
+    ChannelState left, right;
+    const bool showChannelLabels, inverted, reductionStyle;
+    const float minDb, maxDb;
+    const bool horizontal;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CompositeMeter)
+};
+} // namespace Gui

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "ui/locale/LocaleListener.h"
+#include "ui/meters/MeterSectionBase.h"
+#include "ui/meters/MeterValueFeed.h"
+#include "ui/theme/ThemeRefreshable.h"
+#include "ui/widgets/LockButtonComponent.h"
+#include "ui/widgets/RoundedPanelBase.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class IXENLimiterAudioProcessor;
+
+// What the meter column and the meter row share: the INPUT, OUTPUT and DRIVE cards with their padlocks,
+// the value feed behind their getters, the 16 ms tick, and the reactions to language and theme changes.
+// An editor panel is ticked by the editor's timer; a graph panel runs its own timer.
+class MeterPanelBase : public RoundedPanelBase,
+                       public juce::Timer,
+                       public Theme::ThemeRefreshable,
+                       private juce::ChangeListener,
+                       private LocaleListener
+{
+public:
+    enum class Source : int
+    {
+        Editor = 0,
+        Graph = 1
+    };
+
+    ~MeterPanelBase() override;
+
+    // Refreshes the values from the snapshot or the ring.
+    void updateMeterValuesFromSource();
+
+    // The 16 ms work: new values, then each card's refresh. Nothing while inactive.
+    void tick();
+
+    // Turning a panel on again starts it from the newest ring frame, not from where it stopped.
+    void setActive (bool shouldBeActive);
+    bool isActive() const noexcept { return active; }
+
+    // The interface side of the processor's metering reset: values back to their start, cards refreshed.
+    void resetMeterValues();
+
+    void refreshThemeColours() override;
+
+    Source getSource() const noexcept { return source; }
+    const juce::String& getTitle() const noexcept { return title; }
+    const MeterValueFeed& getFeed() const noexcept { return feed; }
+    MeterSectionBase& getInputSection() noexcept { return *sections[0]; }
+    MeterSectionBase& getOutputSection() noexcept { return *sections[1]; }
+    MeterSectionBase& getDriveSection() noexcept { return *sections[2]; }
+    LockButtonComponent& getLock (int index) noexcept { return *locks[(size_t) index]; }
+
+    static constexpr const char* lockTooltips[3] = { "Lock Input Gain during preset loading",
+                                                     "Lock Output Gain during preset loading",
+                                                     "Lock Drive during preset loading" };
+
+protected:
+    using SectionFactory = std::function<std::unique_ptr<MeterSectionBase> (const juce::String& title, MeterSectionBase::Getters,
+                                                                             juce::AudioProcessorValueTreeState*, const juce::String& parameterId,
+                                                                             bool reductionStyle, bool inverted)>;
+
+    MeterPanelBase (const juce::String& title, IXENLimiterAudioProcessor& processor, juce::AudioProcessorValueTreeState& state,
+                    Source source, int preferredCursor, const SectionFactory& makeSection);
+
+    // The area the cards share: the whole panel, less a 10 px margin at the left, top and bottom for a
+    // graph panel.
+    juce::Rectangle<int> contentArea() const;
+
+    // Places the padlocks in the top-left corners of the cards.
+    void placeLocks();
+
+    // The language texts: titles from the per-language tables, slider tooltips.
+    void applyLocalisedTexts();
+
+    void timerCallback() override;
+
+    const Source source;
+    bool active = true;
+    const juce::String title;
+    IXENLimiterAudioProcessor& processor;
+    juce::AudioProcessorValueTreeState& state;
+    MeterValueFeed feed;
+    std::array<std::unique_ptr<MeterSectionBase>, 3> sections;
+    std::array<std::unique_ptr<LockButtonComponent>, 3> locks;
+    std::function<void()> rowToggleCallback;
+
+private:
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void localeChanged() override { applyLocalisedTexts(); }
+    MeterSectionBase::Getters gettersFor (MeterValueFeed::Group group) const;
+
+    JUCE_DECLARE_NON_COPYABLE (MeterPanelBase)
+};

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "ui/meters/CompositeMeter.h"
+#include "ui/theme/ThemeRefreshable.h"
+#include "ui/widgets/ArrowButtonComponent.h"
+#include "ui/widgets/RoundedPanelBase.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// What the column and the row form of a meter card share: a title, a stereo bar meter fed by six getters,
+// and, when bound to a gain parameter, a slider with its value as an editable number in dB and an optional
+// adaptive-drive line. The card does no metering: its owner fills the getters' values and calls
+// refreshMeter every 16 ms.
+class MeterSectionBase : public RoundedPanelBase,
+                         public Theme::ThemeRefreshable
+{
+public:
+    using Getter = Gui::CompositeMeter::Getter;
+
+    // Left and right primary (peak), secondary (RMS) and label values, in dB.
+    struct Getters
+    {
+        Getter leftPrimary, rightPrimary, leftSecondary, rightSecondary, leftLabel, rightLabel;
+    };
+
+    ~MeterSectionBase() override;
+
+    void paint (juce::Graphics& g) override { RoundedPanelBase::paint (g); }
+
+    // Brings the title, the value text and the adaptive line up to date; unforced at most every 100 ms and
+    // only while an adaptive getter is set.
+    void updateValueDisplay (bool force);
+
+    void setTitle (const juce::String& newTitle) { title = newTitle; }
+    void setSliderTooltip (const juce::String& text);
+    void setAdaptiveReadout (std::function<bool()> enabled, std::function<float()> value);
+
+    void setMeterActive (bool shouldBeActive) noexcept { meterActive = shouldBeActive; }
+    bool isMeterActive() const noexcept { return meterActive; }
+
+    // The owner's 16 ms work: the throttled display update, then a repaint of the bars.
+    void refreshMeter();
+
+    void refreshThemeColours() override;
+
+    // Reads typed text as a gain in dB: commas count as points, other characters are dropped, and the
+    // number is read from the start. Nothing when no number is left.
+    static std::optional<double> parseTypedValue (const juce::String& typed);
+
+    Gui::CompositeMeter& getMeter() noexcept { return meter; }
+    juce::Slider* getSlider() noexcept { return slider.get(); }
+    juce::Label& getTitleLabel() noexcept { return titleLabel; }
+    juce::Label& getValueLabel() noexcept { return valueLabel; }
+    juce::Label& getAdaptiveLabel() noexcept { return adaptiveLabel; }
+    ArrowButtonComponent& getLayoutArrow() noexcept { return rowToggleButton; }
+    bool hasSlider() const noexcept { return slider != nullptr; }
+
+    static constexpr const char* layoutArrowTooltip
+        = "Change metering panel between row and column layout. Toggle between horizontal and vertical meter arrangements.";
+
+    // What differs between the column and the row form at construction.
+    struct Form
+    {
+        bool row = false;
+        bool showChannelLabels = true;
+        std::unique_ptr<juce::LookAndFeel> sliderLookAndFeel;
+    };
+
+protected:
+    MeterSectionBase (const juce::String& title, Getters getters, juce::AudioProcessorValueTreeState* state,
+                      const juce::String& parameterId, bool reductionStyle, bool inverted, Form form);
+
+    virtual void applyThemeColours();
+
+    // Shows the layout arrow pointing one way and calls fn on a click; an empty fn hides it.
+    void installLayoutArrow (std::function<void()> fn, ArrowButtonComponent::Direction direction);
+
+    static int textWidth (const juce::Label& label, const juce::String& text);
+
+    juce::String title;
+    const bool hasParameter;
+    juce::Label titleLabel, valueLabel, adaptiveLabel;
+    Gui::CompositeMeter meter;
+    std::unique_ptr<juce::LookAndFeel> sliderLookAndFeel;
+    std::unique_ptr<juce::Slider> slider;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachment;
+    bool showRowToggle = false;
+    ArrowButtonComponent rowToggleButton;
+    std::function<void()> rowToggleCallback;
+
+private:
+    void setupSlider (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, bool row);
+    void setupValueLabelEditing();
+    void commitTypedValue();
+
+    std::function<bool()> adaptiveEnabled;
+    std::function<float()> adaptiveValue;
+    juce::uint32 lastUpdateMs = 0;
+    juce::String lastValueText, lastAdaptiveText;
+    int lastValueTextWidth = 0;
+    bool meterActive = true;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MeterSectionBase)
+};

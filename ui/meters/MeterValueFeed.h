@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ui/meters/MeterCursorLease.h"
+#include "ui/visualisation/IXENVisualizationEngine.h"
+
+#include <array>
+#include <functional>
+
+// The eighteen numbers a meter panel shows, in dB: INPUT, OUTPUT and DRIVE, each as left and right
+// primary (peak), secondary (RMS) and label. They come from the visualisation engine's snapshot when it
+// is valid, otherwise from the meter ring through the panel's own cursor, which then yields the peaks only.
+class MeterValueFeed
+{
+public:
+    enum Group : int
+    {
+        input = 0,
+        output = 6,
+        drive = 12
+    };
+
+    enum Role : int
+    {
+        leftPrimary = 0,
+        rightPrimary,
+        leftSecondary,
+        rightSecondary,
+        leftLabel,
+        rightLabel
+    };
+
+    static constexpr int maxRecordsPerPass = 1024;
+
+    MeterValueFeed (SharedVisualization::SharedMeterBuffer& ring, int preferredCursor);
+
+    // One tick: the snapshot when it is given and valid, else one drain pass of the ring.
+    void update (const IXENVisualization::MeterSnapshot* snapshot);
+
+    // Back to the values of a new panel: -100 dB for INPUT and OUTPUT, 0 for DRIVE.
+    void reset() noexcept;
+
+    // Forgets every frame waiting for this panel, so that it starts from the newest one.
+    void skipToNewest() noexcept;
+
+    float get (int index) const noexcept { return values[(size_t) index]; }
+    std::function<float()> getter (int index) const { return [this, index] { return values[(size_t) index]; }; }
+
+    int getCursor() const noexcept { return lease.getCursor(); }
+
+    // A ring level as dB: 20 log10 |x| floored at -100; zero and non-numbers give -100.
+    static float levelToDb (float level) noexcept;
+
+private:
+    void copySnapshot (const IXENVisualization::MeterSnapshot& snapshot) noexcept;
+    void drainRing() noexcept;
+
+    SharedVisualization::SharedMeterBuffer& ring;
+    MeterCursorLease lease;
+    std::array<float, 18> values {};
+};
