@@ -644,7 +644,8 @@ void IXENLimiterAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& 
             latencyReportPending.store (true);   // the message thread reports it
     }
 
-    publishVisualFrames (limiterChain.getDryCopy(), buffer, &limiterChain.getGainReduction());
+    publishVisualFrames (limiterChain.getDryCopy(), buffer, &limiterChain.getGainReduction(),
+                         adaptiveLeveling.takeTimelineSample (record));
     publishOutputFrames (buffer);
 
     meterOutputLoudness (buffer, record);
@@ -693,7 +694,8 @@ void IXENLimiterAudioProcessor::bypassOneBlock (juce::AudioBuffer<float>& buffer
 // The visualisation rings: every frame goes to the meter, waveform and timeline rings under one frame
 // index; a bypassed block passes gains of 1 (no gain buffer) and its input as both input and output.
 void IXENLimiterAudioProcessor::publishVisualFrames (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output,
-                                                     const juce::AudioBuffer<float>* gains) noexcept
+                                                     const juce::AudioBuffer<float>* gains,
+                                                     const SharedVisualization::AdaptSample& timeline) noexcept
 {
     const auto numSamples = std::min (input.getNumSamples(), output.getNumSamples());
 
@@ -728,8 +730,10 @@ void IXENLimiterAudioProcessor::publishVisualFrames (const juce::AudioBuffer<flo
         meterBuffer.push (frame);
         waveformBuffer.push (frame);
 
-        SharedVisualization::AdaptSample sample;
+        auto sample = timeline;   // its block's events ride on the first frame only
         sample.frameIndex = (uint64_t) frame.frameIndex;
+        if (i > 0)
+            sample.eventCode = 0;
         adaptTimelineBuffer.push (sample);
     }
 }

@@ -330,7 +330,8 @@ private:
     void meterInputLoudness (const juce::AudioBuffer<float>& dry, const MultibandParameterSnapshot& record) noexcept;
     void meterOutputLoudness (const juce::AudioBuffer<float>& processed, const MultibandParameterSnapshot& record) noexcept;
     void publishVisualFrames (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output,
-                              const juce::AudioBuffer<float>* gains) noexcept;
+                              const juce::AudioBuffer<float>* gains,
+                              const SharedVisualization::AdaptSample& timeline = {}) noexcept;
     void publishOutputFrames (const juce::AudioBuffer<float>& output) noexcept;
 
     LimiterChain limiterChain;

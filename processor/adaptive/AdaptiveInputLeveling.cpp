@@ -6,12 +6,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
 constexpr int laneA = 0, laneB = 1, laneC = 2;
 
 float clampedWeight (const std::atomic<float>& weight) noexcept { return std::clamp (weight.load(), 0.0f, 2.0f); }
+
+// RAMP 0, HOLD 1, anything else 3.
+float timelinePhaseCode (int phase) noexcept
+{
+    return phase == AdaptiveGainState::ramp ? 0.0f : phase == AdaptiveGainState::hold ? 1.0f : 3.0f;
+}
 } // namespace
 
 void AdaptiveInputLeveling::LaneReadout::clear() noexcept
@@ -613,4 +620,46 @@ void AdaptiveInputLeveling::tryFinalDecision (const MultibandParameterSnapshot& 
     adaptAnalysisArmed.store (false);
     laneBWarming.store (false);
     laneBRamping.store (false);
+}
+
+//==============================================================================
+SharedVisualization::AdaptSample AdaptiveInputLeveling::takeTimelineSample (const MultibandParameterSnapshot& record) noexcept
+{
+    SharedVisualization::AdaptSample sample;
+    const auto& evaluator = processorGainStateA;
+
+    sample.value1 = adaptDriveDb.load();
+    sample.value2 = evaluator.velocity;
+    sample.value3 = evaluator.driveDb;
+
+    const auto lanePhase = adaptLanePhase.load();
+    sample.phase = timelinePhaseCode (adaptSessionStarted.load() && lanePhase < 3 ? lanePhase : evaluator.phase);
+
+    // The reported lane's words only once lane C runs in the slow mode.
+    const auto slowStage = adaptSlowStage.load();
+    const auto reportedShown = record.adaptShadowAnalysisMode.load() > 0 && slowStage >= laneCPass;
+    const auto shown = [reportedShown] (float value) { return reportedShown ? value : 0.0f; };
+
+    sample.laneReadouts = { shown (adaptLaneDriveDb.load()), shown (reportedLane.momentaryDriveDb.load()),
+                            laneBReadout.rmsDriveDb.load(), laneBReadout.momentaryDriveDb.load(),
+                            laneCReadout.rmsDriveDb.load(), laneCReadout.momentaryDriveDb.load(),
+                            shown (reportedLane.rmsAcceleration.load()), shown (reportedLane.momentaryAcceleration.load()),
+                            laneBReadout.rmsAcceleration.load(), laneBReadout.momentaryAcceleration.load(),
+                            laneCReadout.rmsAcceleration.load(), laneCReadout.momentaryAcceleration.load() };
+
+    const auto peakGate = std::exchange (processorGainStateA.peakGateTripped, false);
+    sample.eventCode = (peakGate ? 1 : 0) + (adaptDecisionEvent.exchange (false) ? 2 : 0);
+    sample.decision = adaptDecision.load();
+    sample.terminationReason = evaluator.terminationReason;
+
+    const auto source = adaptTimelineSource.load();
+    sample.timelineSource = source == sessionStarted ? 2 : (source == weightedDecision || source == reDerived) ? 4 : 0;
+
+    const auto active = adaptAnalysisActive.load();
+    sample.analysisActive = active ? 1 : 0;
+    sample.laneBWarming = laneBWarming.load() ? 1 : 0;
+    sample.laneBRamping = laneBRamping.load() ? 1 : 0;
+    sample.evaluationCount = (uint32_t) std::max (0, laneBReadout.rmsEvaluations.load());
+    sample.active = ((slowStage == noStage || slowStage == decided) && ! active) ? sample.laneBRamping : 1;
+    return sample;
 }

@@ -3,6 +3,7 @@
 #include "processor/adaptive/AdaptiveAnalysisSummary.h"
 #include "processor/adaptive/AdaptiveGainState.h"
 #include "processor/shadow/ShadowAnalysisResult.h"
+#include "ui/visualisation/SharedVisualization.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -58,6 +59,10 @@ public:
     void beforeChainPass (const MultibandParameterSnapshot& record, const juce::AudioBuffer<float>& input, bool realtime) noexcept;
     void endOfChainPass (const MultibandParameterSnapshot& record) noexcept;
     void afterChainPass (const MultibandParameterSnapshot& record) noexcept;
+
+    // Audio thread, once per chain pass: the leveling's state for the adaptive timeline, the frame index left
+    // to the caller. Takes the block's events (the evaluator's peak-gate latch, the decision event).
+    SharedVisualization::AdaptSample takeTimelineSample (const MultibandParameterSnapshot& record) noexcept;
 
     // Which lanes ran in the last block: bit 0 lane A, bit 1 lane B, bit 2 lane C.
     int getLanesRun() const noexcept { return lanesRun.load(); }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -323,4 +324,59 @@ TEST_F (AdaptiveInputLevelingTest, TheAudioThreadNeverAllocatesWhileTheLanesRun)
     }
 
     EXPECT_EQ (allocations, 0u);
+}
+
+// What the timeline ring shows of a slow-mode analysis: the phases and lane readouts as they happen, and each
+// decision event once, on the first frame of the block after the decision.
+TEST_F (AdaptiveInputLevelingTest, TheTimelineCarriesTheLevelingStateAndTheDecisionEventOnce)
+{
+    set ("adaptShadowAnalysisMode", 1.0f);
+    auto& ring = processor->adaptTimelineBuffer;
+    ring.skipToWrite (0);
+
+    int firstFrameEvent = 0, eventsAfterTheFirstFrame = 0, blocksWithLaneBDrive = 0;
+    std::vector<float> phases;
+    SharedVisualization::AdaptSample last;
+
+    const auto drain = [&]
+    {
+        for (int i = 0; ring.numAvailable (0) > 0; ++i, ring.advance (0))
+        {
+            SharedVisualization::AdaptSample sample;
+            ASSERT_TRUE (ring.tryRead (ring.readPosition (0), sample));
+            eventsAfterTheFirstFrame += (i > 0 && sample.eventCode != 0) ? 1 : 0;
+            if (i == 0)
+            {
+                firstFrameEvent = sample.eventCode;
+                blocksWithLaneBDrive += sample.laneReadouts[2] != 0.0f ? 1 : 0;
+                if (phases.empty() || phases.back() != sample.phase)
+                    phases.push_back (sample.phase);
+            }
+            last = sample;
+        }
+    };
+
+    ASSERT_TRUE (processUntil ([&] { drain(); return leveling().adaptSlowStage.load() == Leveling::decided; }));
+    EXPECT_EQ (firstFrameEvent & 2, 0) << "raised after this block's frames were written";
+
+    processBlock();
+    drain();
+    EXPECT_EQ (firstFrameEvent, 2);
+    processBlock();
+    drain();
+    EXPECT_EQ (firstFrameEvent, 0) << "taken once";
+
+    EXPECT_EQ (eventsAfterTheFirstFrame, 0);
+    EXPECT_GT (blocksWithLaneBDrive, 0);
+    EXPECT_EQ (phases.front(), 3.0f) << "baseline";
+    EXPECT_NE (std::find (phases.begin(), phases.end(), 0.0f), phases.end()) << "ramp";
+    EXPECT_EQ (phases.back(), 1.0f) << "hold";
+
+    auto& l = leveling();
+    EXPECT_EQ (last.value1, l.adaptDriveDb.load());
+    EXPECT_EQ (last.decision, Leveling::driveDecided);
+    EXPECT_EQ (last.timelineSource, 4);
+    EXPECT_EQ (last.laneReadouts[0], l.adaptLaneDriveDb.load()) << "shown once lane C has run";
+    EXPECT_EQ (last.analysisActive, 0);
+    EXPECT_EQ (last.active, 0);
 }
