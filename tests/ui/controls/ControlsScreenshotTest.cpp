@@ -112,9 +112,27 @@ TEST (ControlsScreenshotTest, CurveEditorWithTheOperatingPoint)
     loadEnglishTexts();
     IXENLimiterAudioProcessor processor;
     auto& state = processor.getParameterTree();
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+    const auto setPlain = [&state] (const char* id, float value)
+    {
+        auto* parameter = state.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    };
+    setPlain ("tone", 1.0f);
+    setPlain ("drive", 9.5f);
 
     for (const auto& [mode, name] : { std::pair { 0, "ixen_pass1" }, std::pair { 2, "standard" } })
     {
+        // The operating point as the audio thread publishes it for a block of this type.
+        setPlain ("typeLimiter1Slot1", (float) mode);
+        juce::AudioBuffer<float> block (2, 512);
+        block.clear();
+        juce::MidiBuffer midi;
+        processor.processBlock (block, midi);
+        ASSERT_TRUE (processor.driveCurvePublished.load());
+        ASSERT_EQ (processor.driveCurveType.load(), mode);
+
         Backdrop backdrop;
         backdrop.setSize (560, 330);
         MultibandEditorPanel panel (state, &processor);
@@ -122,10 +140,7 @@ TEST (ControlsScreenshotTest, CurveEditorWithTheOperatingPoint)
         panel.setTopLeftPosition (30, 15);
         panel.switchToCurveType ((DriveReductionMode) mode);
         panel.getActiveEditor().getTypeButton (mode).triggerClick();
-        processor.driveCurveType = mode;
-        processor.driveCurveDriveDb = 9.5f;
-        processor.driveCurveReduction = panel.getActiveEditor().getInterpolatedReduction (9.5f);
-        processor.driveCurvePublished = true;
+        EXPECT_NEAR (processor.driveCurveReduction.load(), panel.getActiveEditor().getInterpolatedReduction (9.5f), 1.0e-4f);
         pumpMessages();
         panel.getActiveEditor().pollPendingWork();
 
@@ -140,5 +155,6 @@ TEST (ControlsScreenshotTest, CurveEditorWithTheOperatingPoint)
     panel.setTopLeftPosition (30, 15);
     pumpMessages();
     save (backdrop, "curve_editor_math");
+    processor.releaseResources();
 }
 } // namespace
