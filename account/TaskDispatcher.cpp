@@ -36,6 +36,10 @@ TaskDispatcher::TaskDispatcher (const juce::String& name, int threadCount)
 TaskDispatcher::~TaskDispatcher()
 {
     cancelAllTasks();
+
+    // The pool would kill a thread whose job outlives its own short wait, which leaves locks and heap in
+    // an unknown state: a job still running here is waited for.
+    threadPool.removeAllJobs (true, -1);
 }
 
 void TaskDispatcher::addFunctionJob (std::function<void()> function)

@@ -34,6 +34,7 @@ IXENLimiterAudioProcessor::IXENLimiterAudioProcessor()
     seedLiveRecord();
 
     visualizationEngine = std::make_unique<IXENVisualization::IXENVisualizationEngine>();
+    limiterChain.publishOperatingPointTo ({ &driveCurveType, &driveCurveDriveDb, &driveCurveReduction, &driveCurveUsedMath, &driveCurvePublished });
 
     restartProductStateHistory ("Initial");
     ensureActiveProductStateSlot ("Initial");

@@ -68,6 +68,12 @@ public:
     // simple lanes' gains return to 0 dB.
     void requestToneChange() noexcept { multiband.requestToneChange(); }
 
+    // The live processor's operating-point fields, which the curve editors read; set before processing.
+    void publishOperatingPointTo (const MultibandInputStage::PublishedOperatingPoint& target) noexcept
+    {
+        multiband.getInputStage().publishOperatingPointTo (target);
+    }
+
     // The stage-1 family changed: the lanes start empty the next time "tone" is applied on.
     void requestMultibandLaneReset() noexcept { multiband.requestLaneReset(); }
 

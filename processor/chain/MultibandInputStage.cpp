@@ -123,6 +123,15 @@ void MultibandInputStage::setOperatingPoint (float threshold, float drive, float
     lastUseMath.store (useMath, std::memory_order_relaxed);
     lastValid.store (true, std::memory_order_relaxed);
 
+    if (publishedPoint.published != nullptr)
+    {
+        publishedPoint.family->store (family, std::memory_order_relaxed);
+        publishedPoint.driveDb->store (driveDb, std::memory_order_relaxed);
+        publishedPoint.reduction->store (reduction, std::memory_order_relaxed);
+        publishedPoint.useMath->store (useMath, std::memory_order_relaxed);
+        publishedPoint.published->store (true, std::memory_order_relaxed);
+    }
+
     const auto net = std::max (0.001f, (1.0f - reduction) * drive);
     const auto k = reductionScale >= 0.0f ? 0.15f : 0.14f;
     currentBaseThreshold = (threshold / net) * (1.0f + k * reductionScale);
@@ -177,6 +186,21 @@ MultibandInputs MultibandInputStage::prepareMultibandInputs (const float* sample
 
     setOperatingPoint (threshold, drive, reductionScale, family, useMath, record);
     return splitFrame (sample, toneBalance);
+}
+
+void MultibandInputStage::publishOperatingPointTo (const PublishedOperatingPoint& target) noexcept
+{
+    const auto complete = target.family != nullptr && target.driveDb != nullptr && target.reduction != nullptr
+                       && target.useMath != nullptr && target.published != nullptr;
+    publishedPoint = complete ? target : PublishedOperatingPoint {};
+}
+
+void MultibandInputStage::invalidateOperatingPoint() noexcept
+{
+    lastValid.store (false, std::memory_order_relaxed);
+
+    if (publishedPoint.published != nullptr)
+        publishedPoint.published->store (false, std::memory_order_relaxed);
 }
 
 MultibandInputStage::OperatingPoint MultibandInputStage::getOperatingPoint() const noexcept

@@ -62,7 +62,23 @@ public:
     };
 
     OperatingPoint getOperatingPoint() const noexcept;
-    void invalidateOperatingPoint() noexcept { lastValid.store (false, std::memory_order_relaxed); }
+
+    // Where the live processor shows the operating point to the curve editors: cleared at every block
+    // start, all five written whenever the point is computed. A stage without a target publishes nothing.
+    struct PublishedOperatingPoint
+    {
+        std::atomic<int>* family = nullptr;
+        std::atomic<float>* driveDb = nullptr;
+        std::atomic<float>* reduction = nullptr;
+        std::atomic<bool>* useMath = nullptr;
+        std::atomic<bool>* published = nullptr;
+    };
+
+    // Message thread, before processing starts.
+    void publishOperatingPointTo (const PublishedOperatingPoint& target) noexcept;
+
+    // Block start: no operating point yet.
+    void invalidateOperatingPoint() noexcept;
     float getNetDrive() const noexcept { return netDrive.load (std::memory_order_relaxed); }
     float getBaseThreshold() const noexcept { return baseThreshold.load (std::memory_order_relaxed); }
     float getBandThreshold (int band) const noexcept { return bandThresholds[(size_t) band].load (std::memory_order_relaxed); }
@@ -82,6 +98,7 @@ private:
     float cachedToneBalance = 0.0f;
     bool toneWeightsValid = false;
 
+    PublishedOperatingPoint publishedPoint;
     std::atomic<float> lastReduction { 0.0f }, lastDriveDb { -100.0f };
     std::atomic<int> lastFamily { 0 };
     std::atomic<bool> lastUseMath { false }, lastValid { false };

@@ -1,6 +1,7 @@
 #include "ui/controls/ControlPanel.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/locale/TooltipStrings.h"
@@ -779,6 +780,9 @@ void ControlPanel::buttonClicked (juce::Button* button)
 
         if (onDrivePanelChanged != nullptr)
             onDrivePanelChanged (pill.getToggleState());
+
+        if (auto* editor = findParentComponentOfClass<IXENLimiterAudioProcessorEditorV2>())
+            editor->setDrivePanelVisible (pill.getToggleState());
     }
 
     if (testPanelButton != nullptr && button == &testPanelButton->getButton())
@@ -788,6 +792,9 @@ void ControlPanel::buttonClicked (juce::Button* button)
 
         if (onTestPanelChanged != nullptr)
             onTestPanelChanged (pill.getToggleState());
+
+        if (auto* editor = findParentComponentOfClass<IXENLimiterAudioProcessorEditorV2>())
+            editor->setReservePanelVisible (pill.getToggleState());
     }
 
     if (parameterExists ("maxFilterEnableLimiter1Slot1"))
@@ -1217,19 +1224,31 @@ void ControlPanel::resized()
         column.setBounds (shownSlot ? juce::Rectangle<int> (x - hOff, y, width, height) : juce::Rectangle<int>());
     };
 
+    // A slot a few pixels shorter than its column's rows would cut the heading at the column's top.
+    const auto fit = [] (const InnerColumnComponent& column, int slotHeight)
+    {
+        return std::max (slotHeight, column.getHeightForOrderedRows());
+    };
+
     for (int type = 0; type < SidechainTypeEnum::numTypes; ++type)
     {
-        place (*pass1Columns[(size_t) type], layout.pass1X, columnsY, ControlPanelLayout::columnWidth, ControlPanelLayout::pass1Heights[(size_t) type], true);
-        place (*pass2Columns[(size_t) type], layout.pass2X, columnsY, ControlPanelLayout::columnWidth, ControlPanelLayout::pass2Heights[(size_t) type], layout.pass2X >= 0);
+        auto& pass1 = *pass1Columns[(size_t) type];
+        auto& pass2 = *pass2Columns[(size_t) type];
+        place (pass1, layout.pass1X, columnsY, ControlPanelLayout::columnWidth, fit (pass1, ControlPanelLayout::pass1Heights[(size_t) type]), true);
+        place (pass2, layout.pass2X, columnsY, ControlPanelLayout::columnWidth, fit (pass2, ControlPanelLayout::pass2Heights[(size_t) type]),
+               layout.pass2X >= 0);
     }
 
     place (*multibandColumn, layout.multibandX, columnsY, ControlPanelLayout::columnWidth, ControlPanelLayout::multibandHeight, true);
-    place (*softLegacyColumn, layout.softX, columnsY, ControlPanelLayout::columnWidth, ControlPanelLayout::legacySoftHeight, layout.softX >= 0);
+    place (*softLegacyColumn, layout.softX, columnsY, ControlPanelLayout::columnWidth,
+           fit (*softLegacyColumn, ControlPanelLayout::legacySoftHeight), layout.softX >= 0);
     place (*softMvp2Column, layout.softX, columnsY,
            (ControlPanelLayout::columnWidth + ControlPanelLayout::columnGap) * std::max (1, softMvp2Column->subColumnCount) - ControlPanelLayout::columnGap,
            mvp2H, layout.softX >= 0);
-    place (*hardSafetyColumn, layout.safetyX, headerY, ControlPanelLayout::columnWidth, ControlPanelLayout::hardSafetyHeight, layout.safetyX >= 0);
-    place (*globalColumn, layout.globalX, headerY, ControlPanelLayout::columnWidth, ControlPanelLayout::globalHeight, layout.globalX >= 0);
+    place (*hardSafetyColumn, layout.safetyX, headerY, ControlPanelLayout::columnWidth,
+           fit (*hardSafetyColumn, ControlPanelLayout::hardSafetyHeight), layout.safetyX >= 0);
+    place (*globalColumn, layout.globalX, headerY, ControlPanelLayout::columnWidth,
+           fit (*globalColumn, ControlPanelLayout::globalHeight), layout.globalX >= 0);
 
     verticalScrollBar.toFront (false);
     horizontalScrollBar.toFront (false);

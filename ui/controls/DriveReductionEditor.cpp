@@ -342,7 +342,8 @@ void DriveReductionEditor::paintGrid (juce::Graphics& g, int gw) const
     {
         const auto shown = std::abs (v) < 0.001f ? 0.0f : v;
         const auto label = (shown > 0.0f ? "+" : "") + juce::String (shown, 1);
-        g.drawText (label, 20, (int) (yFor (v) - 10.0f), 28, 20, juce::Justification::topRight, true);
+        // Ends clear of the start point's marker, which sits on the drive axis.
+        g.drawText (label, 16, (int) (yFor (v) - 10.0f), 28, 20, juce::Justification::topRight, true);
     }
 }
 

@@ -85,6 +85,7 @@ void MeterSectionBase::setupSlider (juce::AudioProcessorValueTreeState& state, c
     addAndMakeVisible (*slider);
 
     sliderAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, *slider);
+    gainParameter = state.getParameter (parameterId);
 }
 
 void MeterSectionBase::setupValueLabelEditing()
@@ -127,7 +128,17 @@ void MeterSectionBase::commitTypedValue()
         return;
 
     if (const auto typed = parseTypedValue (valueLabel.getText()))
-        slider->setValue (juce::jlimit (slider->getMinimum(), slider->getMaximum(), *typed), juce::sendNotificationSync);
+    {
+        const auto value = juce::jlimit (slider->getMinimum(), slider->getMaximum(), *typed);
+
+        // The attachment only writes; the host hears a typed value as one complete edit.
+        if (gainParameter != nullptr && ! juce::approximatelyEqual (slider->getValue(), value))
+        {
+            gainParameter->beginChangeGesture();
+            slider->setValue (value, juce::sendNotificationSync);
+            gainParameter->endChangeGesture();
+        }
+    }
 
     updateValueDisplay (true);
 }

@@ -88,6 +88,7 @@ protected:
     std::unique_ptr<juce::LookAndFeel> sliderLookAndFeel;
     std::unique_ptr<juce::Slider> slider;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachment;
+    juce::RangedAudioParameter* gainParameter = nullptr;
     bool showRowToggle = false;
     ArrowButtonComponent rowToggleButton;
     std::function<void()> rowToggleCallback;

@@ -194,6 +194,27 @@ void InnerColumnComponent::layoutOrderedComponents (const std::vector<juce::Stri
     }
 }
 
+int InnerColumnComponent::getHeightForOrderedRows() const
+{
+    // As layoutOrderedComponents: a margin above, two below, and a gap after every row but the list's last.
+    auto total = 3 * margin;
+
+    for (size_t i = 0; i < rowOrder.size(); ++i)
+    {
+        const auto height = getHeightForParameterId (rowOrder[i]);
+
+        if (height <= 0)
+            continue;
+
+        total += height;
+
+        if (i + 1 < rowOrder.size())
+            total += rowOrder[i] == "global_label" ? 2 * rowGap : rowGap;
+    }
+
+    return total;
+}
+
 int InnerColumnComponent::getPreferredHeight() const
 {
     auto result = 0;

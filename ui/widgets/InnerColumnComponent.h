@@ -25,6 +25,9 @@ public:
     int getHeightForParameterId (const juce::String& identifier) const;
     int getPreferredHeight() const;
 
+    // The height at which the rows of the order list lay out at their full heights; below it the top row is cut.
+    int getHeightForOrderedRows() const;
+
     void resized() override;
     void layoutOrderedComponents (const std::vector<juce::String>& identifiers, juce::Rectangle<int> area);
 

@@ -554,3 +554,37 @@ TEST_F (ControlPanelTest, WorkPostedForAPanelThatIsGoneDoesNothing)
     SUCCEED();
 }
 } // namespace
+
+namespace
+{
+const char* const typeHeadingIds[] = { "ixen_pass1_label", "simple_label", "standard_label", "enhanced_label" };
+
+TEST_F (ControlPanelTest, EveryPassColumnIsTallEnoughForItsTypeHeading)
+{
+    build (730, 1100);
+    set ("pass2NavButton", 1.0f);
+
+    for (int type = 0; type < 4; ++type)
+    {
+        set ("typeLimiter1Slot1", (float) type);
+        set ("typeLimiter2Slot1", (float) type);
+        panel->resized();
+
+        for (const auto column : { ControlPanel::pass1Column (type), ControlPanel::pass2Column (type) })
+        {
+            auto* heading = panel->findCustomRow (column, typeHeadingIds[type]);
+            ASSERT_NE (heading, nullptr) << typeHeadingIds[type];
+            EXPECT_TRUE (panel->getColumn (column)->isVisible()) << typeHeadingIds[type];
+            EXPECT_EQ (heading->getHeight(), 20) << typeHeadingIds[type] << " column " << (int) column;
+            EXPECT_GE (heading->getY(), 5) << typeHeadingIds[type] << " column " << (int) column;
+        }
+    }
+
+    set ("autoNavButton", 1.0f);
+    set ("softSafetyAlgorithm", 0.0f);
+    panel->resized();
+    auto* legacyHeading = panel->findCustomRow (Column::softLegacy, "legacy_label");
+    ASSERT_NE (legacyHeading, nullptr);
+    EXPECT_EQ (legacyHeading->getHeight(), 20);
+}
+} // namespace

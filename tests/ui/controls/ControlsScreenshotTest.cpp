@@ -47,28 +47,35 @@ void save (juce::Component& component, const juce::String& name)
 
 const char* const familyNames[] = { "ixen_pass1", "simple", "standard", "enhanced" };
 
-class ControlsScreenshot : public ::testing::TestWithParam<int>
+// The two passes switched independently: each family is shown once in pass 1 and once in pass 2.
+struct PassTypes
+{
+    int pass1, pass2;
+};
+
+class ControlsScreenshot : public ::testing::TestWithParam<PassTypes>
 {
 protected:
     void SetUp() override { loadEnglishTexts(); }
 };
 
-TEST_P (ControlsScreenshot, LimiterSlotPanelWithTheFamilyInBothPasses)
+TEST_P (ControlsScreenshot, LimiterSlotPanelWithAFamilyInEachPass)
 {
-    const auto type = GetParam();
+    const auto [pass1, pass2] = GetParam();
     LimiterTree tree;
 
     for (auto* id : { "pass2NavButton", "autoNavButton", "safetyNavButton", "enabledSimpleLimiter2Slot1", "tone", "isIxenMaxFilter" })
         tree.set (id, 1.0f);
 
-    tree.set ("typeLimiter1Slot1", (float) type);
-    tree.set ("typeLimiter2Slot1", (float) type);
-    tree.set ("softSafetyAlgorithm", type == 3 ? 1.0f : 0.0f);
-    tree.set ("outputLevelingEnabled", type % 2 == 0 ? 1.0f : 0.0f);
+    tree.set ("typeLimiter1Slot1", (float) pass1);
+    tree.set ("typeLimiter2Slot1", (float) pass2);
+    tree.set ("softSafetyAlgorithm", pass1 == 3 ? 1.0f : 0.0f);
+    tree.set ("outputLevelingEnabled", pass1 % 2 == 0 ? 1.0f : 0.0f);
     tree.set ("maxFilterEnableLimiter2Slot1", 1.0f);
 
     Backdrop backdrop;
-    backdrop.setSize (type == 3 ? 860 : 760, 1010);
+    // Tall enough that every column shows whole.
+    backdrop.setSize (pass1 == 3 || pass2 == 3 ? 860 : 760, 1130);
     LimiterSlotPanel panel (tree.state);
     backdrop.addAndMakeVisible (panel);
     panel.setBounds (15, 15, backdrop.getWidth() - 30, backdrop.getHeight() - 30);
@@ -76,11 +83,15 @@ TEST_P (ControlsScreenshot, LimiterSlotPanelWithTheFamilyInBothPasses)
     panel.resized();
     pumpMessages();
 
-    save (backdrop, juce::String ("control_panel_") + familyNames[type]);
+    save (backdrop, juce::String ("control_panel_pass1_") + familyNames[pass1] + "_pass2_" + familyNames[pass2]);
 }
 
-INSTANTIATE_TEST_SUITE_P (Families, ControlsScreenshot, ::testing::Values (0, 1, 2, 3),
-                          [] (const auto& info) { return std::string (familyNames[info.param]); });
+INSTANTIATE_TEST_SUITE_P (Families, ControlsScreenshot,
+                          ::testing::Values (PassTypes { 0, 1 }, PassTypes { 1, 2 }, PassTypes { 2, 3 }, PassTypes { 3, 0 }),
+                          [] (const auto& info)
+                          {
+                              return std::string ("pass1_") + familyNames[info.param.pass1] + "_pass2_" + familyNames[info.param.pass2];
+                          });
 
 TEST (ControlsScreenshotTest, LimiterSlotPanelAtTheEditorsDefaultSize)
 {
@@ -101,9 +112,27 @@ TEST (ControlsScreenshotTest, CurveEditorWithTheOperatingPoint)
     loadEnglishTexts();
     IXENLimiterAudioProcessor processor;
     auto& state = processor.getParameterTree();
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+    const auto setPlain = [&state] (const char* id, float value)
+    {
+        auto* parameter = state.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    };
+    setPlain ("tone", 1.0f);
+    setPlain ("drive", 9.5f);
 
     for (const auto& [mode, name] : { std::pair { 0, "ixen_pass1" }, std::pair { 2, "standard" } })
     {
+        // The operating point as the audio thread publishes it for a block of this type.
+        setPlain ("typeLimiter1Slot1", (float) mode);
+        juce::AudioBuffer<float> block (2, 512);
+        block.clear();
+        juce::MidiBuffer midi;
+        processor.processBlock (block, midi);
+        ASSERT_TRUE (processor.driveCurvePublished.load());
+        ASSERT_EQ (processor.driveCurveType.load(), mode);
+
         Backdrop backdrop;
         backdrop.setSize (560, 330);
         MultibandEditorPanel panel (state, &processor);
@@ -111,10 +140,7 @@ TEST (ControlsScreenshotTest, CurveEditorWithTheOperatingPoint)
         panel.setTopLeftPosition (30, 15);
         panel.switchToCurveType ((DriveReductionMode) mode);
         panel.getActiveEditor().getTypeButton (mode).triggerClick();
-        processor.driveCurveType = mode;
-        processor.driveCurveDriveDb = 9.5f;
-        processor.driveCurveReduction = panel.getActiveEditor().getInterpolatedReduction (9.5f);
-        processor.driveCurvePublished = true;
+        EXPECT_NEAR (processor.driveCurveReduction.load(), panel.getActiveEditor().getInterpolatedReduction (9.5f), 1.0e-4f);
         pumpMessages();
         panel.getActiveEditor().pollPendingWork();
 
@@ -129,5 +155,6 @@ TEST (ControlsScreenshotTest, CurveEditorWithTheOperatingPoint)
     panel.setTopLeftPosition (30, 15);
     pumpMessages();
     save (backdrop, "curve_editor_math");
+    processor.releaseResources();
 }
 } // namespace

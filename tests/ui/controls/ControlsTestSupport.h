@@ -1,6 +1,8 @@
 #pragma once
 
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "support/MessagePump.h"
+#include "support/TreeProcessor.h"
 #include "ui/locale/LocaleManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -8,37 +10,10 @@
 
 #include <map>
 
-namespace juce
-{
-// The framework's own step of its dispatch loop; the build permits no modal loops, so tests drive the
-// queue through it directly.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace controls_test
 {
-// Runs every message already posted to the message thread, and any they post in turn.
-inline void pumpMessages (int rounds = 8)
-{
-    for (int i = 0; i < rounds; ++i)
-        while (juce::dispatchNextMessageOnSystemQueue (true))
-        {
-        }
-}
-
-// Lets timers fire for a while, running the queue in between.
-inline void pumpFor (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-    while (juce::Time::getMillisecondCounter() < end)
-    {
-        pumpMessages (1);
-        juce::Thread::sleep (2);
-    }
-
-    pumpMessages();
-}
+using brisolan::test::pumpMessages;
+using brisolan::test::pumpFor;
 
 // The keyed texts in English, as the editor loads them before it builds its panels.
 inline void loadEnglishTexts()
@@ -74,27 +49,7 @@ inline void dragWithMouse (juce::Component& component, juce::Point<float> from, 
     component.mouseUp (mouseAt (component, to, {}));
 }
 
-// The smallest processor that owns the limiter's real parameter tree.
-class TreeProcessor : public juce::AudioProcessor
-{
-public:
-    const juce::String getName() const override { return "tree"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
+using brisolan::test::TreeProcessor;
 
 struct LimiterTree
 {

@@ -128,3 +128,22 @@ TEST_F (InnerColumnTest, TooShortAColumnStillGivesFullSizedControls)
     EXPECT_EQ (toggle->getHeight(), 40);
     EXPECT_EQ (knob->getHeight(), 100);
 }
+
+TEST_F (InnerColumnTest, AtTheHeightForItsOrderedRowsTheTopRowKeepsItsFullHeight)
+{
+    juce::Component heading, label;
+    addKnob ("attack");
+    addToggle ("auto_rel");
+    column.addCustomComponent (label, "global_label", 20);
+    column.addCustomComponent (heading, "heading", 20);
+    column.rowOrder = { "auto_rel", "missing", "global_label", "attack", "heading" };
+
+    // Margins 5 + 10, rows 40 + 20 + 100 + 20, gaps 6 + 12 + 6.
+    EXPECT_EQ (column.getHeightForOrderedRows(), 219);
+
+    column.setSize (100, column.getHeightForOrderedRows());
+    EXPECT_EQ (heading.getBounds(), juce::Rectangle<int> (5, 5, 90, 20));
+
+    column.setSize (100, column.getHeightForOrderedRows() - 8);
+    EXPECT_LT (heading.getHeight(), 20);
+}
