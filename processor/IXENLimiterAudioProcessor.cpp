@@ -24,6 +24,7 @@ IXENLimiterAudioProcessor::IXENLimiterAudioProcessor()
       parameters (*this, nullptr, "Parameters", createParameterLayout())
 {
     TaskManager::addRef();
+    inputLevelingParameter = parameters.getRawParameterValue ("inputLevelingEnabled");
     createShadowProcessors();
 
     nowPlaying.onUpdate = [this] (const NowPlayingInfo::Metadata& metadata) { handleNowPlayingUpdate (metadata); };
@@ -44,6 +45,7 @@ IXENLimiterAudioProcessor::IXENLimiterAudioProcessor()
 IXENLimiterAudioProcessor::~IXENLimiterAudioProcessor()
 {
     aliveFlag->store (false);
+    selfTest.stop();
 
     if (parameterListenersRegistered)
     {
@@ -143,12 +145,25 @@ void IXENLimiterAudioProcessor::createShadowProcessors()
     for (size_t i = 0; i < shadowProcessors.size(); ++i)
         shadowProcessors[i] = std::make_unique<IxenLimiterShadowProcessor>();
 
+    auto* laneA = shadowProcessors[0].get();
+    auto* laneB = shadowProcessors[1].get();
+    auto* laneC = shadowProcessors[2].get();
+    setShadowLifecycleTargets (laneA, laneB, laneC);
+
     for (size_t i = 0; i < shadowProcessors.size(); ++i)
         shadowParameterRings[i] = &shadowProcessors[i]->getParameterRing();
+
+    adaptiveLeveling.setLanes (laneA, laneB, laneC);
+    captureWorker.setLanes ({ &laneA->getCaptureLanes(), &laneB->getCaptureLanes(), &laneC->getCaptureLanes() });
+    startAdaptiveEvalCaptureWorker();
 }
 
 void IXENLimiterAudioProcessor::destroyShadowProcessors()
 {
+    captureWorker.stop();
+    clearShadowLifecycleCallbacks();
+    adaptiveLeveling.setLanes (nullptr, nullptr, nullptr);
+    captureWorker.setLanes ({});
     shadowParameterRings.fill (nullptr);
     for (auto i = shadowProcessors.size(); i-- > 0;)
         shadowProcessors[i].reset();
@@ -212,8 +227,10 @@ void IXENLimiterAudioProcessor::changeProgramName (int, const juce::String&) {}
 // Preparation, release and resets of the limiter chain.
 void IXENLimiterAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    const juce::ScopedLock lock (getCallbackLock());   // a self-test renders block by block under it
     chainRebuildInProgress.store (true);
     fullPreparationPending.store (false);
+    emptyShadowParameterRings();
 
     MultibandParameterSnapshot record;
     updateManager.getLiveSnapshot().copyTo (record);
@@ -228,7 +245,10 @@ void IXENLimiterAudioProcessor::prepareToPlay (double sampleRate, int samplesPer
     workBuffer.setSize (std::max ({ 2, inputs, outputs }), maximumBlock, false, true, true);
 
     limiterChain.prepare (sampleRate, maximumBlock, inputs, getTotalNumOutputChannels(), record);
-    adaptDriveDb.store (0.0f);
+
+    adaptiveLeveling.prepare (sampleRate, workBuffer.getNumChannels(), maximumBlock);
+    if (inputLevelingParameter != nullptr && inputLevelingParameter->load() > 0.5f)
+        adaptAnalysisArmed.store (true);
 
     inputLoudnessMeter.prepare (sampleRate, maximumBlock);
     outputLoudnessMeter.prepare (sampleRate, maximumBlock);
@@ -237,6 +257,8 @@ void IXENLimiterAudioProcessor::prepareToPlay (double sampleRate, int samplesPer
 
     if (visualizationEngine != nullptr)
         visualizationEngine->start (meterBuffer, sampleRate);
+
+    invokeShadowCallback (shadowLifecycleCallbacks.onPrepare, sampleRate, samplesPerBlock);
 
     preparedSampleRate = sampleRate;
     preparedBlockSize = maximumBlock;
@@ -257,13 +279,14 @@ void IXENLimiterAudioProcessor::prepareToPlay (double sampleRate, int samplesPer
         latencyReportPending.store (true);
     }
 
-    chainWorkPoller.start (20);
+    hostPrepared.store (true);
 }
 
 void IXENLimiterAudioProcessor::releaseResources()
 {
+    const juce::ScopedLock lock (getCallbackLock());
+    hostPrepared.store (false);
     releaseResources (false, true);
-    chainWorkPoller.stop();
 }
 
 void IXENLimiterAudioProcessor::releaseResources (bool keepSafetyLimiterState, bool fullRelease)
@@ -282,9 +305,12 @@ void IXENLimiterAudioProcessor::releaseResources (bool keepSafetyLimiterState, b
         outputLoudnessMeter.release();
         inputMomentaryMeter.release();
         outputMomentaryMeter.release();
-        adaptDriveDb.store (0.0f);
+        adaptiveLeveling.release (true);
         resetUIMeteringState();
     }
+
+    emptyShadowParameterRings();
+    invokeShadowCallback (shadowLifecycleCallbacks.onRelease, keepSafetyLimiterState, fullRelease);
 }
 
 void IXENLimiterAudioProcessor::requestReset (int depth, bool keepSafetyLimiterState) noexcept
@@ -307,8 +333,14 @@ void IXENLimiterAudioProcessor::takeChainRequests()
     if (chainRequests.takeParameterRefresh())
         limiterChain.requestParameterRefresh();
 
+    if (chainRequests.takeLevelingAnalysisEnd())
+        resetShadowAnalysisState();
+
     if (chainRequests.takeWarmup())
+    {
         limiterChain.requestWarmup();
+        requestShadowWarmup();
+    }
 
     if (chainRequests.takeMaxFilterClear())
         limiterChain.requestMaxFilterClear();
@@ -356,38 +388,96 @@ void IXENLimiterAudioProcessor::takeResetRequest (int depth, bool keepSafetyLimi
         }
     }
 
-    // Shadow processors: their parameter rings are emptied here and, unless callbacks were suppressed
-    // before, their reset callback runs with (keepSafetyLimiterState, depth).
+    emptyShadowParameterRings();
     shadowCallbacksSuppressed.store (callbacksWereSuppressed);
+    invokeShadowCallback (shadowLifecycleCallbacks.onReset, keepSafetyLimiterState, depth);
 }
 
 void IXENLimiterAudioProcessor::restartInputLeveling() noexcept
 {
-    // Adaptive input leveling: its evaluators, the shadow analysis and the input-leveling gain processor
-    // return to their start here, once they exist.
-    adaptDriveDb.store (0.0f);
+    const auto levelingOn = inputLevelingParameter != nullptr && inputLevelingParameter->load() > 0.5f;
+
+    // The shadows hear of the restart once, as a restart, not also as an analysis reset.
+    const auto callbacksWereSuppressed = shadowCallbacksSuppressed.exchange (true);
+    adaptiveLeveling.restart();
+    shadowCallbacksSuppressed.store (callbacksWereSuppressed);
+
     resetAllLoudnessMeters();
+    invokeShadowCallback (shadowLifecycleCallbacks.onLevelingRestart);
+
+    if (levelingOn)
+        adaptAnalysisArmed.store (true);
+}
+
+void IXENLimiterAudioProcessor::resetShadowAnalysisState() noexcept
+{
+    adaptiveLeveling.resetAnalysis();
+}
+
+void IXENLimiterAudioProcessor::requestShadowWarmup() noexcept
+{
+    invokeShadowCallback (shadowLifecycleCallbacks.onProcessingModeTransition);
+}
+
+void IXENLimiterAudioProcessor::setShadowLifecycleTargets (IxenLimiterShadowProcessor* laneA, IxenLimiterShadowProcessor* laneB,
+                                                           IxenLimiterShadowProcessor* laneC)
+{
+    if (laneA == nullptr)
+    {
+        clearShadowLifecycleCallbacks();
+        return;
+    }
+
+    shadowLifecycleCallbacks = ShadowLifecycleCallbacks::bind (laneA, laneB, laneC);
+}
+
+void IXENLimiterAudioProcessor::clearShadowLifecycleCallbacks()
+{
+    shadowLifecycleCallbacks = ShadowLifecycleCallbacks {};
+}
+
+void IXENLimiterAudioProcessor::emptyShadowParameterRings() noexcept
+{
+    for (auto* ring : shadowParameterRings)
+        if (ring != nullptr)
+            ring->clear();
 }
 
 void IXENLimiterAudioProcessor::runPendingChainWork()
 {
-    if (fullPreparationPending.load())
-    {
-        const juce::ScopedLock lock (getCallbackLock());
+    auto shadowPreparationPending = false;
+    for (auto& shadow : shadowProcessors)
+        shadowPreparationPending = shadowPreparationPending || (shadow != nullptr && shadow->isPreparationPending());
 
-        if (fullPreparationPending.exchange (false))
-        {
-            const auto callbacksWereSuppressed = shadowCallbacksSuppressed.exchange (true);
-            prepareToPlay (getSampleRate(), getBlockSize());
-
-            MultibandParameterSnapshot record;
-            updateManager.getLiveSnapshot().copyTo (record);
-            limiterChain.updateAllParameters (record);
-            shadowCallbacksSuppressed.store (callbacksWereSuppressed);
-        }
-    }
+    if (fullPreparationPending.load() || shadowPreparationPending)
+        runPendingPreparations();
 
     reportPendingLatency();
+}
+
+void IXENLimiterAudioProcessor::runPendingPreparations()
+{
+    const juce::ScopedLock lock (getCallbackLock());
+
+    // After the host's release a preparation left by a reset waits for the host's next prepareToPlay.
+    if (! hostPrepared.load())
+        return;
+
+    if (fullPreparationPending.exchange (false))
+    {
+        const auto callbacksWereSuppressed = shadowCallbacksSuppressed.exchange (true);
+        prepareToPlay (getSampleRate(), getBlockSize());
+
+        MultibandParameterSnapshot record;
+        updateManager.getLiveSnapshot().copyTo (record);
+        limiterChain.updateAllParameters (record);
+        shadowCallbacksSuppressed.store (callbacksWereSuppressed);
+    }
+
+    // A shadow's own full reset leaves its new preparation to this thread as well.
+    for (auto& shadow : shadowProcessors)
+        if (shadow != nullptr)
+            shadow->runPendingPreparation();
 }
 
 void IXENLimiterAudioProcessor::reportPendingLatency()
@@ -411,6 +501,20 @@ void IXENLimiterAudioProcessor::reportLatency (int latency)
 // The audio block driver.
 void IXENLimiterAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    // While the self-test owns the chain, blocks only keep the host's output silent. The mark lets a test
+    // that starts meanwhile wait for this block to leave the chain.
+    audioBlockInProgress.store (true);
+
+    if (selfTestRunning.load())
+        silenceDuringSelfTest (buffer);
+    else
+        processInPieces (buffer, midi);
+
+    audioBlockInProgress.store (false);
+}
+
+void IXENLimiterAudioProcessor::processInPieces (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
     const auto numSamples = buffer.getNumSamples();
 
     if (preparedBlockSize <= 0 || numSamples <= preparedBlockSize)
@@ -426,6 +530,14 @@ void IXENLimiterAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
                                         std::min (preparedBlockSize, numSamples - start));
         processOneBlock (piece, midi);
     }
+}
+
+void IXENLimiterAudioProcessor::silenceDuringSelfTest (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto inputPeak = BlockStatistics::peakOf (buffer);
+    if (! buffer.hasBeenCleared())
+        buffer.clear();
+    blockStatistics.endBlock (buffer, inputPeak, false, getSampleRate());
 }
 
 void IXENLimiterAudioProcessor::processOneBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -469,15 +581,17 @@ void IXENLimiterAudioProcessor::processOneBlock (juce::AudioBuffer<float>& buffe
     feedBypassLatencyRing (workBuffer);
     crossfade.start (bypassNow, wasBypassed, getSampleRate(), workBuffer, bypassRing);
 
-    // Adaptive input leveling and shadow processors: the leveling picks the shadows for this block and
-    // hands each a copy of workBuffer, and the block's record goes into every shadow's parameter ring.
+    adaptiveLeveling.beforeChainPass (record, workBuffer, ! isNonRealtime());
+    for (auto* ring : shadowParameterRings)
+        if (ring != nullptr)
+            ring->push (record);
 
     processBlockInternal (workBuffer, midi, record);
 
     if (bypassNow)
         bypassRing.replaceWithDelayed (workBuffer, workBuffer.getNumChannels());
 
-    // Adaptive input leveling: the chosen shadows process their copies here and move the leveling on.
+    adaptiveLeveling.afterChainPass (record);
 
     crossfade.apply (workBuffer);
 
@@ -531,12 +645,13 @@ void IXENLimiterAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& 
             latencyReportPending.store (true);   // the message thread reports it
     }
 
-    publishVisualFrames (limiterChain.getDryCopy(), buffer, &limiterChain.getGainReduction());
+    publishVisualFrames (limiterChain.getDryCopy(), buffer, &limiterChain.getGainReduction(),
+                         adaptiveLeveling.takeTimelineSample (record));
     publishOutputFrames (buffer);
 
     meterOutputLoudness (buffer, record);
 
-    // Adaptive input leveling: an armed analysis session starts here.
+    adaptiveLeveling.endOfChainPass (record);
 
     if (record.nav4_button.load())
         loadStatistics.finishBlock (buffer.getNumSamples(), getSampleRate());
@@ -580,7 +695,8 @@ void IXENLimiterAudioProcessor::bypassOneBlock (juce::AudioBuffer<float>& buffer
 // The visualisation rings: every frame goes to the meter, waveform and timeline rings under one frame
 // index; a bypassed block passes gains of 1 (no gain buffer) and its input as both input and output.
 void IXENLimiterAudioProcessor::publishVisualFrames (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output,
-                                                     const juce::AudioBuffer<float>* gains) noexcept
+                                                     const juce::AudioBuffer<float>* gains,
+                                                     const SharedVisualization::AdaptSample& timeline) noexcept
 {
     const auto numSamples = std::min (input.getNumSamples(), output.getNumSamples());
 
@@ -615,8 +731,10 @@ void IXENLimiterAudioProcessor::publishVisualFrames (const juce::AudioBuffer<flo
         meterBuffer.push (frame);
         waveformBuffer.push (frame);
 
-        SharedVisualization::AdaptSample sample;
+        auto sample = timeline;   // its block's events ride on the first frame only
         sample.frameIndex = (uint64_t) frame.frameIndex;
+        if (i > 0)
+            sample.eventCode = 0;
         adaptTimelineBuffer.push (sample);
     }
 }

@@ -3,8 +3,12 @@
 #include "platform/ClipboardAccess.h"
 #include "platform/NowPlayingInfo.h"
 #include "presets/migration/MigrationRegistry.h"
+#include "processor/adaptive/AdaptiveEvalCaptureWorker.h"
+#include "processor/adaptive/AdaptiveInputLeveling.h"
 #include "processor/parameters/ParameterUpdateManager.h"
+#include "processor/selftest/LimiterSelfTest.h"
 #include "processor/shadow/IxenLimiterShadowProcessor.h"
+#include "processor/shadow/ShadowLifecycleCallbacks.h"
 #include "processor/state/ChainRequests.h"
 #include "processor/state/DeferredWorkPoller.h"
 #include "processor/state/ParameterSideEffects.h"
@@ -16,7 +20,6 @@
 #include "processor/chain/BypassLatencyRing.h"
 #include "processor/chain/ChainLoadStatistics.h"
 #include "processor/chain/LimiterChain.h"
-#include "processor/chain/MessageThreadPoller.h"
 #include "processor/loudness/LoudnessMeterModule.h"
 #include "processor/loudness/LoudnessReadout.h"
 #include "processor/loudness/MomentaryLoudnessMeter.h"
@@ -84,7 +87,8 @@ public:
     void requestLevelingRestart() noexcept { chainRequests.levelingRestartRequested.store (true); }
     void requestParameterRefresh() noexcept { chainRequests.requestParameterRefresh(); }
 
-    // Message thread: runs a preparation that a full reset left for it and reports a changed latency.
+    // Message thread: runs a preparation that a full reset left for it and reports a changed latency; the
+    // deferred-work check calls it.
     void runPendingChainWork();
     void reportPendingLatency();
 
@@ -169,6 +173,39 @@ public:
 
     static constexpr int numShadowProcessors = 3;
     IxenLimiterShadowProcessor* getShadowProcessor (int index) noexcept { return shadowProcessors[(size_t) index].get(); }
+
+    //==============================================================================
+    // Adaptive input leveling and its shadow processors.
+    using ShadowLifecycleCallbacks = ::ShadowLifecycleCallbacks;
+
+    // Lanes A, B and C; with lane A missing every callback stays empty. Message thread, no block running.
+    void setShadowLifecycleTargets (IxenLimiterShadowProcessor* laneA, IxenLimiterShadowProcessor* laneB,
+                                    IxenLimiterShadowProcessor* laneC);
+    void clearShadowLifecycleCallbacks();
+    ShadowLifecycleCallbacks& getShadowLifecycleCallbacks() noexcept { return shadowLifecycleCallbacks; }
+
+    // The analysis reset of the leveling: audio thread, or while no block runs.
+    void resetShadowAnalysisState() noexcept;
+    // The same from any other thread: carried out at the start of the next block.
+    void requestShadowAnalysisReset() noexcept { chainRequests.requestLevelingAnalysisEnd(); }
+    // The shadows run the chain's warm-up too (unless a reset is running their callbacks). The audio thread
+    // calls it when it takes a warm-up request; other threads raise ChainRequests::requestWarmup instead.
+    void requestShadowWarmup() noexcept;
+
+    void startAdaptiveEvalCaptureWorker() { captureWorker.start(); }
+    AdaptiveInputLeveling& getAdaptiveLeveling() noexcept { return adaptiveLeveling; }
+    AdaptiveEvalCaptureWorker& getCaptureWorker() noexcept { return captureWorker; }
+
+    //==============================================================================
+    // Limiter self-test. Message thread: start() does nothing while a test runs; the result is taken once.
+    bool startSelfTest (float frequencyHz) { return selfTest.start (frequencyHz); }
+    bool isSelfTestRunning() const noexcept { return selfTestRunning.load(); }
+    bool takeSelfTestResult (SelfTestResult& destination) { return selfTest.takeResult (destination); }
+    bool isAudioBlockInProgress() const noexcept { return audioBlockInProgress.load(); }
+
+    // What the last preparation was given; written under the callback lock, read it under the same lock.
+    double getPreparedSampleRate() const noexcept { return preparedSampleRate; }
+    int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
 
     // Parameters the processor does not listen to: its parameterChanged is never called for them.
     static const juce::StringArray& getUnobservedParameterIds();
@@ -280,9 +317,12 @@ private:
 
     //==============================================================================
     // Limiter chain and block driver.
+    void processInPieces (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void processOneBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void silenceDuringSelfTest (juce::AudioBuffer<float>& buffer) noexcept;
     void takeChainRequests();
     void bypassOneBlock (juce::AudioBuffer<float>& buffer) noexcept;
+    void runPendingPreparations();
     void takeResetRequest (int depth, bool keepSafetyLimiterState);
     void restartInputLeveling() noexcept;
     void passDelayedDry (juce::AudioBuffer<float>& buffer) noexcept;
@@ -290,7 +330,8 @@ private:
     void meterInputLoudness (const juce::AudioBuffer<float>& dry, const MultibandParameterSnapshot& record) noexcept;
     void meterOutputLoudness (const juce::AudioBuffer<float>& processed, const MultibandParameterSnapshot& record) noexcept;
     void publishVisualFrames (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output,
-                              const juce::AudioBuffer<float>* gains) noexcept;
+                              const juce::AudioBuffer<float>* gains,
+                              const SharedVisualization::AdaptSample& timeline = {}) noexcept;
     void publishOutputFrames (const juce::AudioBuffer<float>& output) noexcept;
 
     LimiterChain limiterChain;
@@ -305,6 +346,7 @@ private:
 
     std::atomic<bool> chainRebuildInProgress { false };
     std::atomic<bool> fullPreparationPending { false };
+    std::atomic<bool> hostPrepared { false };   // between the host's prepareToPlay and its releaseResources
     std::atomic<bool> shadowCallbacksSuppressed { false };
     std::atomic<bool> selfTestRunning { false };
     std::atomic<float> adaptDriveDb { 0.0f };
@@ -317,7 +359,6 @@ private:
     IXEN_LoudnessMomentary::MomentaryLoudnessMeter inputMomentaryMeter, outputMomentaryMeter;
     LoudnessReadout loudnessReadout;
 
-    MessageThreadPoller chainWorkPoller { [this] { runPendingChainWork(); } };
     ChainRequests chainRequests;
     ParameterSideEffects sideEffects { parameters, chainRequests, adaptAnalysisArmed };
     std::atomic<bool> forceResetReturnPending { false };
@@ -340,6 +381,26 @@ private:
     juce::Result lastStateLoadResult = juce::Result::ok();
 
     std::unique_ptr<ClipboardAccess> clipboardAccess = makeSystemClipboardAccess();
+
+    //==============================================================================
+    // Adaptive input leveling, its capture worker and the self-test.
+    template <typename Callback, typename... Args>
+    void invokeShadowCallback (const Callback& callback, Args... args)
+    {
+        if (! shadowCallbacksSuppressed.load() && callback)
+            callback (args...);
+    }
+
+    void emptyShadowParameterRings() noexcept;
+
+    ShadowLifecycleCallbacks shadowLifecycleCallbacks;
+    AdaptiveInputLeveling adaptiveLeveling { adaptDriveDb, adaptAnalysisArmed, chainRequests.adaptReDeriveRequested,
+                                             shadowLifecycleCallbacks, shadowCallbacksSuppressed };
+    AdaptiveEvalCaptureWorker captureWorker { adaptiveLeveling, updateManager.getLiveSnapshot() };
+    const std::atomic<float>* inputLevelingParameter = nullptr;
+
+    std::atomic<bool> audioBlockInProgress { false };
+    LimiterSelfTest selfTest { *this, selfTestRunning };
 
     // Last: stopped before anything its check touches is destroyed.
     DeferredWorkPoller deferredWork { [this] { runDeferredWork(); } };

@@ -483,7 +483,8 @@ void LimiterChain::updateAllParameters (const MultibandParameterSnapshot& r) noe
     const auto maxLength = std::clamp ((int) r.ixenMaxFilterBufferLength.load(), 1, maxFilterCapacity);
     const auto maxHold = std::max (1, (int) r.ixenMaxFilterHoldSamples.load());
 
-    if (r.isIxenMaxFilter.load() || processingMode.load() != 0)
+    // A shadow chain always takes its peaks from the max filters, so it sets them up on every application.
+    if (r.isIxenMaxFilter.load() || processingMode.load() != 0 || mode == DetectionMode::shadow)
         setUpAllMaxFilters (maxLength, maxHold);
 
     struct StageValues

@@ -60,6 +60,7 @@ public:
 
     // Requests from any thread, taken by takeRequests() and applyToneRequests() on the audio thread.
     void requestLaneReset() noexcept { laneResetPending.store (true); }   // the stage-1 family or "tone" changed
+    bool isLaneResetPending() const noexcept { return laneResetPending.load(); }
     void requestToneChange() noexcept;                                    // "tone" switched either way
     void takeRequests (const MultibandParameterSnapshot& record) noexcept;
 

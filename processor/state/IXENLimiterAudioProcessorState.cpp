@@ -101,7 +101,7 @@ void IXENLimiterAudioProcessor::handleAsyncUpdate()
 
 void IXENLimiterAudioProcessor::runDeferredWork()
 {
-    reportPendingLatency();
+    runPendingChainWork();
 
     if (forceResetReturnPending.exchange (false))
         returnForceResetToOff();

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
  #define BRISOLAN_COUNT_MALLOC 0
 #else
  #define BRISOLAN_COUNT_MALLOC 1
@@ -14,6 +14,7 @@ namespace
 {
 thread_local bool armed = false;
 thread_local size_t count = 0;
+thread_local bool failing = false;
 
 inline void note() noexcept
 {
@@ -37,6 +38,9 @@ size_t disarm() noexcept
 }
 
 bool countsMalloc() noexcept { return BRISOLAN_COUNT_MALLOC != 0; }
+
+FailScope::FailScope() noexcept { failing = true; }
+FailScope::~FailScope() { failing = false; }
 } // namespace allocationcounter
 
 #if BRISOLAN_COUNT_MALLOC
@@ -50,19 +54,19 @@ void __libc_free (void*);
 void* malloc (size_t size)
 {
     note();
-    return __libc_malloc (size);
+    return failing ? nullptr : __libc_malloc (size);
 }
 
 void* calloc (size_t n, size_t size)
 {
     note();
-    return __libc_calloc (n, size);
+    return failing ? nullptr : __libc_calloc (n, size);
 }
 
 void* realloc (void* p, size_t size)
 {
     note();
-    return __libc_realloc (p, size);
+    return failing ? nullptr : __libc_realloc (p, size);
 }
 
 void free (void* p)
@@ -77,6 +81,8 @@ void free (void* p)
 void* operator new (size_t size)
 {
     note();
+    if (failing)
+        throw std::bad_alloc();
     if (auto* p = std::malloc (size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();

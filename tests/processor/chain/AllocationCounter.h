@@ -11,6 +11,14 @@ void arm() noexcept;
 size_t disarm() noexcept;    // allocations since arm()
 bool countsMalloc() noexcept;   // false in the sanitizer build, where only operator new is seen
 
+// While one lives, every allocation on this thread fails (operator new throws, malloc returns null), so a test
+// can see how code copes with running out of memory. Only meaningful where countsMalloc() is true.
+struct FailScope
+{
+    FailScope() noexcept;
+    ~FailScope();
+};
+
 struct Scope
 {
     Scope() noexcept { arm(); }

@@ -134,6 +134,22 @@ TEST_F (ResetDepthTest, DepthThreeLeavesThePreparationToTheMessageThreadAndPasse
     EXPECT_GT (peakOf (after), 0.5f);
 }
 
+TEST_F (ResetDepthTest, APreparationLeftByAResetWaitsWhileTheHostHasReleased)
+{
+    processor->requestReset (3);
+    auto quiet = makeSine (block, rate, 200.0, -30.0f);
+    processInBlocks (*processor, quiet, block);
+    ASSERT_TRUE (processor->isFullPreparationPending());
+
+    processor->releaseResources();
+    processor->runPendingChainWork();
+    EXPECT_TRUE (processor->isFullPreparationPending()) << "nothing is prepared behind the host's back";
+
+    processor->prepareToPlay (rate, block);
+    EXPECT_FALSE (processor->isFullPreparationPending());
+    EXPECT_TRUE (processor->getLimiterChain().isReady());
+}
+
 TEST_F (ResetDepthTest, SeveralRequestsBetweenTwoBlocksCollapseIntoTheLastDepth)
 {
     auto loud = makeNoiseBursts (block * 4, rate, 12.0f);

@@ -1,0 +1,190 @@
+#include "ShadowTestSupport.h"
+#include "processor/shadow/LaneLocalRmsMeter.h"
+#include "processor/shadow/ShadowAnalysis.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+// The analysis on its own, fed with made-up levels: at 1 kHz with 10 ms evaluations and blocks of 10 samples
+// every block evaluates; 5 dB/s ramps 0.05 dB per evaluation, so a 1 dB ceiling takes 20 ramp evaluations.
+class ShadowAnalysisTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        record->adaptEvalIntervalMs = 10.0f;
+        record->adaptBaselineMs = 10.0f;
+        record->adaptRampRateDbSec = 5.0f;
+        record->adaptMaxDriveDb = 1.0f;
+        analysis->prepare (1000.0);
+    }
+
+    void evaluate (float peak = 0.5f)
+    {
+        ShadowAnalysis::BlockLevels levels;
+        levels.numSamples = 10;
+        levels.inputMomentaryLufs = levels.outputMomentaryLufs = -20.0f;
+        levels.inputPeak = peak;
+        levels.trialOffsetDb = analysis->getTrialOffsetDb();
+        analysis->runTail (*record, levels);
+    }
+
+    std::unique_ptr<MultibandParameterSnapshot> record = std::make_unique<MultibandParameterSnapshot>();
+    std::unique_ptr<ShadowAnalysis> analysis = std::make_unique<ShadowAnalysis>();
+};
+} // namespace
+
+TEST_F (ShadowAnalysisTest, ProgressGrowsPerRampEvaluationHoldsAtNinetyFiveAndCompletesAtOne)
+{
+    analysis->beginSession (ShadowAnalysis::coldAnalysis, 1000.0);
+    evaluate();   // baseline
+
+    for (int ramp = 1; ramp <= 19; ++ramp)
+    {
+        evaluate();
+        const auto result = analysis->getResult();
+        ASSERT_FALSE (result.completed) << ramp;
+        EXPECT_FLOAT_EQ (result.progress, std::min (0.95f, ramp / 16.0f)) << ramp;
+        EXPECT_EQ (result.sessionState, ShadowAnalysis::analysing);
+    }
+
+    evaluate();
+    const auto result = analysis->getResult();
+    EXPECT_TRUE (result.completed);
+    EXPECT_FALSE (result.active);
+    EXPECT_EQ (result.progress, 1.0f);
+    EXPECT_EQ (result.sessionState, ShadowAnalysis::complete);
+    EXPECT_FLOAT_EQ (analysis->getRmsHistory().finalDriveDb, 1.0f);
+    EXPECT_EQ (analysis->getRmsHistory().count, 21);
+
+    const auto& lanes = const_cast<ShadowAnalysis&> (*analysis).getCaptureLanes();
+    EXPECT_EQ (lanes.getState (0), AdaptiveEvalCaptureLanes::published) << "the session's frames are released";
+    EXPECT_EQ (lanes.getFrameCount (0), 21);
+
+    evaluate();
+    EXPECT_EQ (analysis->getRmsHistory().count, 21) << "a completed session evaluates no more";
+}
+
+TEST_F (ShadowAnalysisTest, AFrameRecordsTheDrivesBeforeItsEvaluationAndTheSessionSettings)
+{
+    record->adaptTargetPercent = 1.4f;
+    analysis->beginSession (ShadowAnalysis::coldAnalysis, 1000.0);
+    for (int i = 0; i < 4; ++i)
+        evaluate (0.5f);
+
+    std::vector<AdaptiveEvalCaptureFrame> frames;
+    analysis->getCaptureLanes().releaseHeld();
+    analysis->getCaptureLanes().drainInto (frames);
+    ASSERT_EQ (frames.size(), 4u);
+
+    const auto& last = frames.back();
+    EXPECT_EQ (last.evaluationIndex, 3);
+    EXPECT_EQ (last.sessionKind, ShadowAnalysis::coldAnalysis);
+    EXPECT_EQ (last.sessionId, 1u);
+    EXPECT_FLOAT_EQ (last.rmsDriveDb, 0.1f) << "two ramp steps before the fourth evaluation";
+    EXPECT_FLOAT_EQ (last.peak, 0.5f * std::pow (10.0f, 0.1f / 20.0f)) << "the peak carries the trial gain of its block";
+    EXPECT_EQ (last.rmsInputDb, -20.0f) << "momentary loudness stands in while the RMS window is unfed";
+    EXPECT_EQ (last.config.targetScale, 1.4f);
+    EXPECT_EQ (last.config.maxDriveDb, 1.0f);
+}
+
+TEST_F (ShadowAnalysisTest, ARampFromWarmStartsInRampAndAWarmupKeepsTheSessionId)
+{
+    analysis->beginSession (ShadowAnalysis::coldAnalysis, 1000.0);
+    analysis->beginWarmup (1000.0);
+    auto result = analysis->getResult();
+    EXPECT_EQ (result.sessionId, 1u);
+    EXPECT_FALSE (result.active);
+    EXPECT_EQ (result.sessionState, ShadowAnalysis::idle);
+
+    analysis->beginSession (ShadowAnalysis::rampFromWarm, 1000.0);
+    result = analysis->getResult();
+    EXPECT_EQ (result.sessionId, 2u);
+    EXPECT_EQ (result.rmsPhase, AdaptiveGainState::ramp);
+    EXPECT_EQ (result.momentaryPhase, AdaptiveGainState::ramp);
+
+    evaluate();
+    EXPECT_FLOAT_EQ (analysis->getResult().rmsDriveDb, 0.05f) << "no baseline evaluation";
+}
+
+TEST_F (ShadowAnalysisTest, ThePeakGateIsPublishedOnceTheRmsEvaluatorTripsIt)
+{
+    analysis->beginSession (ShadowAnalysis::coldAnalysis, 1000.0);
+    evaluate (0.5f);
+    evaluate (0.5f);
+    EXPECT_FALSE (analysis->getResult().peakGateEngaged);
+    evaluate (1.0f);
+    EXPECT_TRUE (analysis->getResult().peakGateEngaged);
+    EXPECT_FALSE (analysis->getRmsEvaluator().peakGateTripped) << "the latch is taken";
+}
+
+TEST_F (ShadowAnalysisTest, AResetKeepsTheTrialGainAndTheSessionId)
+{
+    analysis->beginSession (ShadowAnalysis::coldAnalysis, 1000.0);
+    for (int i = 0; i < 5; ++i)
+        evaluate();
+    const auto offset = analysis->getTrialOffsetDb();
+    ASSERT_GT (offset, 0.0f);
+
+    analysis->reset();
+    const auto result = analysis->getResult();
+    EXPECT_EQ (analysis->getTrialOffsetDb(), offset);
+    EXPECT_EQ (result.sessionId, 1u);
+    EXPECT_FALSE (result.active);
+    EXPECT_EQ (result.inputLevelDb, -100.0f);
+    EXPECT_EQ (result.rmsDriveDb, 0.0f);
+}
+
+TEST (ShadowAnalysis, ANewShadowPublishesNothing)
+{
+    IxenLimiterShadowProcessor shadow;
+    const auto result = shadow.getShadowAnalysisResult();
+    EXPECT_EQ (result.inputLevelDb, -100.0f);
+    EXPECT_FALSE (result.active || result.completed || result.peakGateEngaged);
+    EXPECT_EQ (result.sessionId, 0u);
+    EXPECT_EQ (result.progress, 0.0f);
+}
+
+// 100 ms at 48 kHz is 4,800 samples: with blocks of 512 the evaluation falls on every tenth block
+// (5,120 samples), the rest of an interval not being carried over.
+TEST (ShadowAnalysis, EvaluatesOnTheFirstBlockAtOrAfterEachInterval)
+{
+    shadowtest::Harness harness;
+    harness.record->inputLevelingEnabled = true;
+    harness.record->adaptEvalIntervalMs = 100.0f;
+    harness.shadow->beginShadowAnalysisSession();
+
+    const auto& lanes = harness.shadow->getCaptureLanes();
+    int evaluations = 0;
+    for (int block = 1; block <= 40; ++block)
+    {
+        harness.processBlocks (1);
+        const auto now = lanes.getFrameCount (lanes.getHeldLane());
+        if (now != evaluations)
+        {
+            EXPECT_EQ (block % 10, 0) << "evaluation in block " << block;
+            evaluations = now;
+        }
+    }
+    EXPECT_EQ (evaluations, 4);
+}
+
+TEST (LaneLocalRmsMeter, ReportsTheLouderChannelOverTheFullWindow)
+{
+    LaneLocalRmsMeter meter;
+    EXPECT_EQ (meter.getInputRmsDb(), -100.0f);
+
+    meter.prepare (100);
+    for (int i = 0; i < 50; ++i)
+        meter.feed (0.5f, 0.1f, 0.0f, 0.0f);
+    EXPECT_NEAR (meter.getInputRmsDb(), 20.0f * std::log10 (0.5f * std::sqrt (0.5f)), 1.0e-4f) << "half a window counts over the whole";
+    EXPECT_EQ (meter.getOutputRmsDb(), -100.0f);
+
+    for (int i = 0; i < 150; ++i)
+        meter.feed (0.1f, 0.25f, 0.2f, 0.2f);
+    EXPECT_NEAR (meter.getInputRmsDb(), 20.0f * std::log10 (0.25f), 1.0e-3f) << "old frames have left the window";
+    EXPECT_NEAR (meter.getOutputRmsDb(), 20.0f * std::log10 (0.2f), 1.0e-3f);
+}
