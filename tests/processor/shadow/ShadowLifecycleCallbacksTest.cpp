@@ -1,5 +1,6 @@
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "processor/chain/ChainTestSupport.h"
+#include "processor/state/StateTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <thread>
 
 using namespace chaintest;
+using brisolan::test::setPlainValue;
 
 namespace
 {
@@ -59,6 +61,15 @@ void processBlocks (IXENLimiterAudioProcessor& processor, int count)
 {
     auto programme = makeSine (block * count, rate, 440.0, -6.0f);
     processInBlocks (processor, programme, block);
+}
+
+std::unique_ptr<IXENLimiterAudioProcessor> makeLevelingProcessor()
+{
+    auto processor = std::make_unique<IXENLimiterAudioProcessor>();
+    setPlainValue (*processor, "inputLevelingEnabled", 1.0f);
+    processor->setRateAndBufferSizeDetails (rate, block);
+    processor->prepareToPlay (rate, block);
+    return processor;
 }
 } // namespace
 
@@ -190,13 +201,6 @@ TEST (ShadowLifecycleCallbacks, OnceClearedNoEventReachesAShadow)
 
 namespace
 {
-void setPlainValue (IXENLimiterAudioProcessor& processor, const juce::String& id, float plainValue)
-{
-    auto* parameter = processor.getParameterTree().getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-}
-
 struct ParameterTraffic
 {
     const char* name;
@@ -213,10 +217,7 @@ class ShadowParameterTraffic : public ::testing::TestWithParam<ParameterTraffic>
 TEST_P (ShadowParameterTraffic, AChangeReachesTheShadowsOnceAtTheNextBlock)
 {
     const auto& c = GetParam();
-    auto processor = std::make_unique<IXENLimiterAudioProcessor>();
-    setPlainValue (*processor, "inputLevelingEnabled", 1.0f);
-    processor->setRateAndBufferSizeDetails (rate, block);
-    processor->prepareToPlay (rate, block);
+    auto processor = makeLevelingProcessor();
     CallbackLog log (*processor);
     processBlocks (*processor, 2);
     ASSERT_TRUE (processor->getAdaptiveLeveling().adaptAnalysisActive.load()) << "a session runs";
@@ -251,10 +252,7 @@ INSTANTIATE_TEST_SUITE_P (Parameters, ShadowParameterTraffic, ::testing::Values 
 
 TEST (ShadowLifecycleCallbacks, AnAnalysisResetFromAnotherThreadWaitsForTheNextBlock)
 {
-    auto processor = std::make_unique<IXENLimiterAudioProcessor>();
-    setPlainValue (*processor, "inputLevelingEnabled", 1.0f);
-    processor->setRateAndBufferSizeDetails (rate, block);
-    processor->prepareToPlay (rate, block);
+    auto processor = makeLevelingProcessor();
     CallbackLog log (*processor);
     processBlocks (*processor, 2);
     log.clear();

@@ -16,6 +16,23 @@ public:
 };
 
 const auto* const loudnessTexts = ::testing::AddGlobalTestEnvironment (new LoudnessTexts());
+
+juce::AudioProcessorValueTreeState& withLoudnessOn (juce::AudioProcessorValueTreeState& state)
+{
+    editor_test::setPlain (state, "loudnessMeterEnabled", 1.0f);
+    return state;
+}
+
+// A metering panel on a fresh processor with loudness metering on; the tests drive its timer themselves.
+struct EnabledPanel
+{
+    EnabledPanel() { panel.stopTimer(); }
+
+    std::unique_ptr<IXENLimiterAudioProcessor> processor = makeProcessor();
+    juce::AudioProcessorValueTreeState& state = withLoudnessOn (processor->getParameterTree());
+    LoudnessMeterContainer panel { "Loudness", *processor, state };
+    editor_test::Parent parent { panel, { 0, 0, 600, 260 } };
+};
 } // namespace
 
 TEST (LoudnessQuadValueSection, ValueTextHidesSilenceAndNonNumbers)
@@ -48,7 +65,9 @@ TEST (LoudnessQuadValueSection, ShowsStartTextsAndRefreshesAtMostEvery100Ms)
     card.updateValueDisplay();
 
     if (juce::Time::getMillisecondCounter() - refreshed < 100)
+    {
         EXPECT_EQ (card.getValueLabel (0).getText(), "-14.0");
+    }
 
     juce::Thread::sleep (80);
     card.updateValueDisplay();
@@ -115,12 +134,8 @@ TEST (LoudnessMeterContainerReadings, NonNumbersBecomeTheStartValueOfTheirField)
 
 TEST (LoudnessMeterContainerReadings, ShownValuesGlideToTheReadingInSixTicks)
 {
-    auto processor = makeProcessor();
-    auto& state = processor->getParameterTree();
-    editor_test::setPlain (state, "loudnessMeterEnabled", 1.0f);
-    LoudnessMeterContainer panel ("Loudness", *processor, state);
-    editor_test::Parent parent (panel, { 0, 0, 600, 260 });
-    panel.stopTimer();
+    EnabledPanel fixture;
+    auto& [processor, state, panel, parent] = fixture;
 
     // The processor publishes its reset values while nothing runs: -100 loudness, 0 range.
     std::vector<float> integrated;
@@ -151,12 +166,8 @@ TEST (LoudnessMeterContainerReadings, ShownValuesGlideToTheReadingInSixTicks)
 
 TEST (LoudnessMeterContainerReadings, ResetAsksTheProcessorAndRestartsTheShownValues)
 {
-    auto processor = makeProcessor();
-    auto& state = processor->getParameterTree();
-    editor_test::setPlain (state, "loudnessMeterEnabled", 1.0f);
-    LoudnessMeterContainer panel ("Loudness", *processor, state);
-    editor_test::Parent parent (panel, { 0, 0, 600, 260 });
-    panel.stopTimer();
+    EnabledPanel fixture;
+    auto& [processor, state, panel, parent] = fixture;
 
     for (int i = 0; i < 10; ++i)
         panel.timerCallback();
