@@ -229,7 +229,12 @@ TEST_F (EditorUnderAudio, LoudnessPanelShowsTheSinesLoudness)
 
     app.startAudio();
     app.play (1500);
-    app.playUntil ([&] { return std::abs (panel.getInputDisplay()[0] + 20.0f) < 0.5f; });
+    // The card's text refreshes at most every 100 ms, so it may trail the glide by one refresh.
+    const auto labelShowsReading = [&]
+    {
+        return panel.getInputCard().getValueLabel (0).getText() == juce::String (panel.getInputDisplay()[0], 1);
+    };
+    app.playUntil ([&] { return std::abs (panel.getInputDisplay()[0] + 20.0f) < 0.5f && labelShowsReading(); });
     saveScreenshot (panel, "loudness_panel");
 
     if (processor.getLoudnessReading (0) <= -99.0f)
@@ -237,7 +242,7 @@ TEST_F (EditorUnderAudio, LoudnessPanelShowsTheSinesLoudness)
 
     EXPECT_NEAR (panel.getInputDisplay()[0], -20.0f, 0.5f);     // momentary
     EXPECT_NEAR (panel.getInputDisplay()[4], sinePeakDb, 0.3f);  // true peak, left
-    EXPECT_EQ (panel.getInputCard().getValueLabel (0).getText(), juce::String (panel.getInputDisplay()[0], 1));
+    EXPECT_TRUE (labelShowsReading()) << panel.getInputCard().getValueLabel (0).getText();
 
     tile.clearContentComponent();
 }
