@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
 struct CountingCard : PresetSettingsComponent
@@ -86,8 +88,8 @@ TEST_F (PresetSettingsTest, AParameterChangeFromElsewhereMovesTheDropDownSilentl
 
 TEST_F (PresetSettingsTest, AChangeFromAnotherThreadAfterClosingIsHarmless)
 {
-    juce::Thread::launch ([this] { tree.set ("factory_drive_mode", 2); });
-    juce::Thread::sleep (50);
+    std::thread other ([this] { tree.set ("factory_drive_mode", 2); });
+    other.join();
     card.reset();
     widgets_test::pumpMessages();
     SUCCEED();
