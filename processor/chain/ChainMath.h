@@ -41,4 +41,32 @@ inline int lookaheadSamplesPrecise (double ms, double sampleRate) noexcept
 {
     return std::max (1, (int) std::min (ms * sampleRate / 1000.0 + 0.5, 1.0e9));
 }
+
+// One step of a crest tracker: the peak square (never below the new square) and the mean square, both smoothed
+// by `c`. A tracker that left the finite range starts again from 0, or the programme-dependent times would stop
+// for good.
+inline void trackCrest (float& peakSquare, float& meanSquare, float square, float c) noexcept
+{
+    peakSquare = std::max (c * peakSquare + (1.0f - c) * square, square);
+    meanSquare = c * meanSquare + (1.0f - c) * square;
+
+    if (! std::isfinite (peakSquare) || peakSquare < 0.0f)
+        peakSquare = 0.0f;
+    if (! std::isfinite (meanSquare) || meanSquare < 0.0f)
+        meanSquare = 0.0f;
+}
+
+// A detector level through its smoothing filter, never below 0; a filter whose output leaves the finite range
+// starts again from silence.
+template <typename Filter>
+float smoothDetectorLevel (Filter& filter, float level) noexcept
+{
+    const auto y = filter.processSample (level);
+
+    if (std::isfinite (y))
+        return std::max (y, 0.0f);
+
+    filter.reset();
+    return 0.0f;
+}
 } // namespace ChainMath

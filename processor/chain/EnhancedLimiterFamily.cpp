@@ -10,11 +10,6 @@ float riseCoefficient (float ms, float sampleRate) noexcept
     return samples > 0.0f ? std::exp (-2.1972246f / samples) : 0.0f;
 }
 
-void clearIfNeeded (juce::AudioBuffer<float>& buffer) noexcept
-{
-    if (! buffer.hasBeenCleared())
-        buffer.clear();
-}
 } // namespace
 
 EnhancedLimiterFamily::EnhancedLimiterFamily (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse)
@@ -25,48 +20,8 @@ EnhancedLimiterFamily::EnhancedLimiterFamily (IxenSlidingMaxBank& bankToUse, Det
 void EnhancedLimiterFamily::reserve (int workLength)
 {
     ring.reserve (2);
-    workLength = std::max (workLength, 1);
-    holdRing.setSize (2, workLength, false, true, true);
-    averageRing.setSize (2, workLength, false, true, true);
-    holdRing.clear();
-    averageRing.clear();
-}
-
-float EnhancedLimiterFamily::holdStage (int c, float x, const Settings& settings) noexcept
-{
-    const auto holdLength = holdRing.getNumSamples();
-
-    if (settings.maxFilterLength <= 0 || c >= holdRing.getNumChannels() || holdLength <= 0)
-        return x;
-
-    const auto window = std::min (holdLength, settings.maxFilterLength);
-    auto& position = maxFilterPos[(size_t) c];
-    if (position < 0 || position >= holdLength)
-        position = 0;
-
-    holdRing.setSample (c, position, x);
-    position = (position + 1) % window;
-
-    const auto m = bank.feed (holdKey(), c, window, x);
-    auto& held = heldPeak[(size_t) c];
-    auto& count = holdCount[(size_t) c];
-
-    if (m > held)
-    {
-        held = m;
-        count = settings.holdSamples;
-        return m;
-    }
-
-    if (count > 1)
-    {
-        --count;
-        return held;
-    }
-
-    count = 0;
-    held = m;
-    return m;
+    hold.reserve (workLength);
+    average.reserve (workLength);
 }
 
 PassResult EnhancedLimiterFamily::enhancedLocalFullSidechainPass (float left, float right, const Settings& settings) noexcept
@@ -108,34 +63,12 @@ PassResult EnhancedLimiterFamily::enhancedLocalFullSidechainPass (float left, fl
         }
 
         if (warmingUp)
-            peak = holdStage (c, x, settings);
+            peak = hold.process (bank, c, x, settings.maxFilterLength, settings.holdSamples);
 
         levels[(size_t) c] = peak / settings.threshold;
     }
 
-    const auto averageLength = averageRing.getNumSamples();
-
-    if (settings.averageSize > 0 && averageLength > 0)
-    {
-        const auto n = std::min (averageLength, settings.averageSize);
-        const auto weight = juce::jlimit (0.0f, 1.0f, settings.averageWeight);
-
-        for (int c = 0; c < std::min (2, averageRing.getNumChannels()); ++c)
-        {
-            auto& position = averagePos[(size_t) c];
-            if (position < 0 || position >= averageLength)
-                position = 0;
-
-            auto& sum = averageSum[(size_t) c];
-            auto& level = levels[(size_t) c];
-            sum = sum - averageRing.getSample (c, position) + level;
-            averageRing.setSample (c, position, level);
-            position = (position + 1) % n;
-
-            const auto mixed = weight * sum / (float) n + (1.0f - weight) * level;
-            level = std::max (mixed, level);
-        }
-    }
+    average.apply (levels, settings.averageSize, settings.averageWeight);
 
     if (settings.link > 0.0f)
     {
@@ -170,20 +103,16 @@ PassResult EnhancedLimiterFamily::enhancedLocalFullSidechainPass (float left, fl
 
 void EnhancedLimiterFamily::zeroRunningState() noexcept
 {
-    maxFilterPos = {};
-    averagePos = {};
-    holdCount = {};
-    heldPeak = {};
-    averageSum = {};
+    hold.zero();
+    average.zero();
 }
 
 void EnhancedLimiterFamily::resetSidechainState (int workLength) noexcept
 {
     ring.clear();
-    clearIfNeeded (holdRing);
-    clearIfNeeded (averageRing);
+    hold.clear (bank);
+    average.clear();
     bank.emptyEntry (ring.key());
-    bank.emptyEntry (holdKey());
     ring.zeroPositions();
     zeroRunningState();
     envelope = {};
@@ -201,8 +130,7 @@ bool EnhancedLimiterFamily::applyLengths (int maxFilterLength, int averageSize) 
     heldMaxFilterLength = maxFilterLength;
     heldAverageSize = averageSize;
     zeroRunningState();
-    clearIfNeeded (holdRing);
-    clearIfNeeded (averageRing);
-    bank.emptyEntry (holdKey());
+    hold.clear (bank);
+    average.clear();
     return true;
 }

@@ -4,6 +4,8 @@
 #include "processor/chain/IxenSlidingMaxBank.h"
 #include "processor/chain/LookaheadRing.h"
 #include "processor/chain/PassResult.h"
+#include "processor/chain/PeakHoldStage.h"
+#include "processor/chain/RunningAverageStage.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -46,18 +48,14 @@ public:
     // The lengths the parameters last asked for; a change starts the running state again.
     bool applyLengths (int maxFilterLength, int averageSize) noexcept;
 
-    const void* holdKey() const noexcept { return &holdRing; }
-
     LookaheadRing ring;
-    juce::AudioBuffer<float> holdRing, averageRing;
-    std::array<int, 2> maxFilterPos {}, averagePos {}, holdCount {};
-    std::array<float, 2> heldPeak {}, averageSum {}, envelope {}, detectorLevels {};
+    PeakHoldStage<2> hold;
+    RunningAverageStage<2> average;
+    std::array<float, 2> envelope {}, detectorLevels {};
     int warmupCounter = 0;
     int heldMaxFilterLength = 0, heldAverageSize = 0;
 
 private:
-    float holdStage (int channel, float x, const Settings& settings) noexcept;
-
     IxenSlidingMaxBank& bank;
     DetectionMode mode;
     float sampleRate = 44100.0f;

@@ -10,11 +10,6 @@ float riseCoefficient (float ms, float sampleRate) noexcept
     return samples > 0.0f ? std::exp (-2.19722462f / samples) : 0.0f;
 }
 
-void clearIfNeeded (juce::AudioBuffer<float>& buffer) noexcept
-{
-    if (! buffer.hasBeenCleared())
-        buffer.clear();
-}
 } // namespace
 
 EnhancedMultibandLanes::EnhancedMultibandLanes (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse)
@@ -25,11 +20,8 @@ EnhancedMultibandLanes::EnhancedMultibandLanes (IxenSlidingMaxBank& bankToUse, D
 void EnhancedMultibandLanes::reserve (int workLength)
 {
     ring.reserve();
-    workLength = std::max (workLength, 1);
-    holdRing.setSize (numLanes, workLength, false, true, true);
-    averageRing.setSize (numLanes, workLength, false, true, true);
-    holdRing.clear();
-    averageRing.clear();
+    hold.reserve (workLength);
+    average.reserve (workLength);
 }
 
 void EnhancedMultibandLanes::setTiming (const MultibandTimingParameters& timing, bool spreadOn) noexcept
@@ -40,43 +32,6 @@ void EnhancedMultibandLanes::setTiming (const MultibandTimingParameters& timing,
         attackCoeff[lane] = riseCoefficient (timing.attackMs[band], sampleRate);
         releaseCoeff[lane] = riseCoefficient (timing.releaseMs[band], sampleRate);
     }
-}
-
-float EnhancedMultibandLanes::holdStage (int lane, float x, const EnhancedLimiterFamily::Settings& settings) noexcept
-{
-    const auto holdLength = holdRing.getNumSamples();
-
-    if (settings.maxFilterLength <= 0 || lane >= holdRing.getNumChannels() || holdLength <= 0)
-        return x;
-
-    const auto window = std::min (holdLength, settings.maxFilterLength);
-    auto& position = holdPos[(size_t) lane];
-    if (position < 0 || position >= holdLength)
-        position = 0;
-
-    holdRing.setSample (lane, position, x);
-    position = (position + 1) % window;
-
-    const auto m = bank.feed (holdKey(), lane, window, x);
-    auto& held = heldPeak[(size_t) lane];
-    auto& count = holdCount[(size_t) lane];
-
-    if (m > held)
-    {
-        held = m;
-        count = settings.holdSamples;
-        return m;
-    }
-
-    if (count > 1)
-    {
-        --count;
-        return held;
-    }
-
-    count = 0;
-    held = m;
-    return m;
 }
 
 PassResult EnhancedMultibandLanes::process (const MultibandInputs& inputs, const EnhancedLimiterFamily::Settings& settings,
@@ -111,34 +66,13 @@ PassResult EnhancedMultibandLanes::process (const MultibandInputs& inputs, const
                 ring.bankPeak (bank, lane, window, a);   // keeps the detector current for when warm-up ends
             }
 
-            peak = holdStage (lane, a, settings);
+            peak = hold.process (bank, lane, a, settings.maxFilterLength, settings.holdSamples);
         }
 
         levels[(size_t) lane] = peak * (1.0f / inputs.bandThresholds[band]);
     }
 
-    const auto averageLength = averageRing.getNumSamples();
-
-    if (settings.averageSize > 0 && averageLength > 0)
-    {
-        const auto n = std::min (averageLength, settings.averageSize);
-        const auto weight = juce::jlimit (0.0f, 1.0f, settings.averageWeight);
-
-        for (int lane = 0; lane < std::min (numLanes, averageRing.getNumChannels()); ++lane)
-        {
-            auto& position = averagePos[(size_t) lane];
-            if (position < 0 || position >= averageLength)
-                position = 0;
-
-            auto& sum = averageSum[(size_t) lane];
-            auto& level = levels[(size_t) lane];
-            sum = sum - averageRing.getSample (lane, position) + level;
-            averageRing.setSample (lane, position, level);
-            position = (position + 1) % n;
-
-            level = std::max (level, weight * sum / (float) n + (1.0f - weight) * level);
-        }
-    }
+    average.apply (levels, settings.averageSize, settings.averageWeight);
 
     if (settings.link > 0.0f)
     {
@@ -169,21 +103,17 @@ PassResult EnhancedMultibandLanes::process (const MultibandInputs& inputs, const
 void EnhancedMultibandLanes::zeroLaneStates() noexcept
 {
     ring.zeroPositions();
-    holdPos = {};
-    holdCount = {};
-    averagePos = {};
-    heldPeak = {};
-    averageSum = {};
+    hold.zero();
+    average.zero();
     envelope = {};
 }
 
 void EnhancedMultibandLanes::resetSidechainState (int workLength) noexcept
 {
     ring.clear();
-    clearIfNeeded (holdRing);
-    clearIfNeeded (averageRing);
+    hold.clear (bank);
+    average.clear();
     bank.emptyEntry (ring.key());
-    bank.emptyEntry (holdKey());
     zeroLaneStates();
     heldMaxFilterLength = workLength;
     heldAverageSize = workLength;
@@ -197,13 +127,9 @@ bool EnhancedMultibandLanes::applyLengths (int maxFilterLength, int averageSize)
 
     heldMaxFilterLength = maxFilterLength;
     heldAverageSize = averageSize;
-    clearIfNeeded (holdRing);
-    bank.emptyEntry (holdKey());
-    holdPos = {};
-    holdCount = {};
-    heldPeak = {};
-    averagePos = {};
-    averageSum = {};
-    clearIfNeeded (averageRing);
+    hold.clear (bank);
+    hold.zero();
+    average.clear();
+    average.zero();
     return true;
 }

@@ -6,6 +6,8 @@
 #include "processor/chain/MultibandLaneRing.h"
 #include "processor/chain/MultibandTimingParameters.h"
 #include "processor/chain/PassResult.h"
+#include "processor/chain/PeakHoldStage.h"
+#include "processor/chain/RunningAverageStage.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -38,18 +40,14 @@ public:
     // The lengths the parameters last asked for; a change starts the running state again.
     bool applyLengths (int maxFilterLength, int averageSize) noexcept;
 
-    const void* holdKey() const noexcept { return &holdRing; }
-
     MultibandLaneRing ring;
-    juce::AudioBuffer<float> holdRing, averageRing;
-    std::array<int, numLanes> holdPos {}, holdCount {}, averagePos {};
-    std::array<float, numLanes> heldPeak {}, averageSum {}, envelope {};
+    PeakHoldStage<numLanes> hold;
+    RunningAverageStage<numLanes> average;
+    std::array<float, numLanes> envelope {};
     int warmupCounter = 0;
     int heldMaxFilterLength = 0, heldAverageSize = 0;
 
 private:
-    float holdStage (int lane, float x, const EnhancedLimiterFamily::Settings& settings) noexcept;
-
     IxenSlidingMaxBank& bank;
     DetectionMode mode;
     float sampleRate = 44100.0f;

@@ -89,20 +89,7 @@ PassResult IxenMultibandLanes::process (const MultibandInputs& inputs, const Ixe
             level = 0.0f;
 
         if (settings.detectorFilterOn)
-        {
-            auto& filter = smoothingFilters[(size_t) lane];
-            const auto y = filter.processSample (level);
-
-            if (std::isfinite (y))
-            {
-                level = std::max (y, 0.0f);
-            }
-            else
-            {
-                filter.reset();
-                level = 0.0f;
-            }
-        }
+            level = ChainMath::smoothDetectorLevel (smoothingFilters[(size_t) lane], level);
 
         levels[(size_t) lane] = level;
     }

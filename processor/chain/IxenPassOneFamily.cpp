@@ -60,20 +60,7 @@ PassResult IxenPassOneFamily::fullSidechainPass (float left, float right, const 
             level = 0.0f;
 
         if (settings.detectorFilterOn)
-        {
-            auto& filter = smoothingFilters[(size_t) c];
-            const auto y = filter.processSample (level);
-
-            if (std::isfinite (y))
-            {
-                level = std::max (y, 0.0f);
-            }
-            else
-            {
-                filter.reset();
-                level = 0.0f;
-            }
-        }
+            level = ChainMath::smoothDetectorLevel (smoothingFilters[(size_t) c], level);
 
         levels[(size_t) c] = level;
         detectorLevels[(size_t) c] = level;

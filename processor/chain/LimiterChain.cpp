@@ -243,7 +243,7 @@ void LimiterChain::prepare (double newSampleRate, int maximumBlock, int numInput
     for (auto& stage : enhancedStages)
         bank.prewarm (stage.ring.key(), stage.ring.getNumChannels(), LookaheadRing::capacity);
     for (auto& stage : enhancedStages)
-        bank.prewarm (stage.holdKey(), stage.holdRing.getNumChannels(), work);
+        bank.prewarm (stage.hold.key(), stage.hold.getNumChannels(), work);
 
     for (auto& stage : enhancedStages)
         stage.resetSidechainState (work);

@@ -137,7 +137,7 @@ void MultibandStageOne::prepare (double newSampleRate, int maximumBlockSize, int
     // Detectors for every window the lanes can ask for: look-ahead windows never exceed the lane length.
     for (const auto* ring : { &ixenLanes.ring, &standardLanes.ring, &enhancedLanes.ring })
         bank.prewarm (ring->key(), MultibandLaneRing::numLanes, laneLength);
-    bank.prewarm (enhancedLanes.holdKey(), MultibandLaneRing::numLanes, workLength);
+    bank.prewarm (enhancedLanes.hold.key(), MultibandLaneRing::numLanes, workLength);
 
     resetState();
     enhancedLanes.heldMaxFilterLength = (int) record.enhancedMaxFilterLengthL1S1.load();

@@ -111,14 +111,7 @@ PassResult StandardLimiterFamily::standardFullSidechainPass (float left, float r
 
         auto& peakSquare = crestPeakSquare[ch];
         auto& meanSquare = crestMeanSquare[ch];
-        peakSquare = std::max (c * peakSquare + (1.0f - c) * q, q);
-        meanSquare = c * meanSquare + (1.0f - c) * q;
-
-        // A tracker that left the finite range would stop the programme-dependent times for good.
-        if (! std::isfinite (peakSquare) || peakSquare < 0.0f)
-            peakSquare = 0.0f;
-        if (! std::isfinite (meanSquare) || meanSquare < 0.0f)
-            meanSquare = 0.0f;
+        ChainMath::trackCrest (peakSquare, meanSquare, q, c);
 
         const auto crest = meanSquare > 0.0f ? std::sqrt (peakSquare / meanSquare) : 1.0f;
         auto& follower = followers[ch];

@@ -140,15 +140,7 @@ PassResult StandardMultibandLanes::process (const MultibandInputs& inputs, const
         if (std::isinf (q))
             q = 0.0f;
 
-        auto& pe = peakSquare[index];
-        auto& ms = meanSquare[index];
-        pe = std::max (c * pe + (1.0f - c) * q, q);
-        ms = c * ms + (1.0f - c) * q;
-
-        if (! std::isfinite (pe) || pe < 0.0f)
-            pe = 0.0f;
-        if (! std::isfinite (ms) || ms < 0.0f)
-            ms = 0.0f;
+        ChainMath::trackCrest (peakSquare[index], meanSquare[index], q, c);
 
         const auto band = spreadOn ? index / 2 : 0;
         adaptLane (lane, timing.attackMs[band], timing.releaseMs[band], settings.autoAttack, settings.autoRelease);

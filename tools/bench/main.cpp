@@ -103,7 +103,7 @@ void stageBenchmark (benchmark::State& state)
         ring->setLength (1472);
         bank.prewarm (ring->key(), 2, 48000);
     }
-    bank.prewarm (enhanced.holdKey(), 2, 1472);
+    bank.prewarm (enhanced.hold.key(), 2, 1472);
     ixen.setSampleRate (rate);
     standard.setSampleRate (rate);
     standard.designSmoothing (0.1f);

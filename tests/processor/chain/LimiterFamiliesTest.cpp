@@ -34,7 +34,7 @@ struct FamilyFixture : public ::testing::Test
         enhanced.ring.setLength (1472);
         for (const void* key : { ixen.ring.key(), standard.ring.key(), enhanced.ring.key() })
             bank.prewarm (key, 2, 48000);
-        bank.prewarm (enhanced.holdKey(), 2, 1472);
+        bank.prewarm (enhanced.hold.key(), 2, 1472);
         ixen.setUpMaxFilters (64, 48);
         standard.setUpMaxFilters (64, 48);
     }

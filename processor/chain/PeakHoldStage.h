@@ -1,0 +1,84 @@
+#pragma once
+
+#include "processor/chain/IxenSlidingMaxBank.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <algorithm>
+#include <array>
+
+// A window maximum per channel with a peak hold: a new maximum stays for `holdSamples` before the window's
+// own maximum takes over again. The window is served by the shared detector bank under this stage's key.
+template <int numChannels>
+class PeakHoldStage
+{
+public:
+    // Allocates the ring at `workLength`, the longest window the stage will be asked for.
+    void reserve (int workLength)
+    {
+        ring.setSize (numChannels, std::max (workLength, 1), false, true, true);
+        ring.clear();
+    }
+
+    const void* key() const noexcept { return &ring; }
+    int getNumChannels() const noexcept { return ring.getNumChannels(); }
+
+    float process (IxenSlidingMaxBank& bank, int channel, float x, int windowLength, int holdSamples) noexcept
+    {
+        const auto length = ring.getNumSamples();
+
+        if (windowLength <= 0 || channel >= ring.getNumChannels() || length <= 0)
+            return x;
+
+        const auto window = std::min (length, windowLength);
+        auto& position = positions[(size_t) channel];
+        if (position < 0 || position >= length)
+            position = 0;
+
+        ring.setSample (channel, position, x);
+        position = (position + 1) % window;
+
+        const auto m = bank.feed (key(), channel, window, x);
+        auto& held = heldPeaks[(size_t) channel];
+        auto& count = counts[(size_t) channel];
+
+        if (m > held)
+        {
+            held = m;
+            count = holdSamples;
+            return m;
+        }
+
+        if (count > 1)
+        {
+            --count;
+            return held;
+        }
+
+        count = 0;
+        held = m;
+        return m;
+    }
+
+    // Positions, holds and their counters back to zero.
+    void zero() noexcept
+    {
+        positions = {};
+        counts = {};
+        heldPeaks = {};
+    }
+
+    // The ring emptied and its detector blanked.
+    void clear (IxenSlidingMaxBank& bank) noexcept
+    {
+        if (! ring.hasBeenCleared())
+            ring.clear();
+
+        bank.emptyEntry (key());
+    }
+
+private:
+    juce::AudioBuffer<float> ring;
+    std::array<int, numChannels> positions {}, counts {};
+    std::array<float, numChannels> heldPeaks {};
+};
