@@ -2,6 +2,7 @@
 
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "support/MessagePump.h"
+#include "support/ParameterValues.h"
 #include "support/TreeProcessor.h"
 #include "ui/locale/LocaleManager.h"
 
@@ -55,17 +56,8 @@ struct LimiterTree
 {
     LimiterTree() : state (processor, nullptr, "Parameters", IXENLimiterAudioProcessor::createParameterLayout()) {}
 
-    void set (const juce::String& id, float plainValue)
-    {
-        auto* parameter = state.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-    }
-
-    float get (const juce::String& id) const
-    {
-        auto* parameter = state.getParameter (id);
-        return parameter->convertFrom0to1 (parameter->getValue());
-    }
+    void set (const juce::String& id, float plainValue) { brisolan::test::setPlain (state, id, plainValue); }
+    float get (const juce::String& id) const { return brisolan::test::plainValue (state, id); }
 
     TreeProcessor processor;
     juce::AudioProcessorValueTreeState state;

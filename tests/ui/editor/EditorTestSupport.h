@@ -2,6 +2,7 @@
 
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "support/MessagePump.h"
+#include "support/ParameterValues.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,18 +14,8 @@ namespace editor_test
 {
 using brisolan::test::pumpMessages;
 using brisolan::test::pumpFor;
-
-inline void setPlain (juce::AudioProcessorValueTreeState& state, const juce::String& id, float plainValue)
-{
-    auto* parameter = state.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-}
-
-inline float plainValue (juce::AudioProcessorValueTreeState& state, const juce::String& id)
-{
-    auto* parameter = state.getParameter (id);
-    return parameter->convertFrom0to1 (parameter->getValue());
-}
+using brisolan::test::setPlain;
+using brisolan::test::plainValue;
 
 inline bool isOn (juce::AudioProcessorValueTreeState& state, const juce::String& id)
 {

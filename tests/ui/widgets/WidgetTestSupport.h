@@ -3,6 +3,7 @@
 #include "ui/theme/ThemeManager.h"
 
 #include "support/MessagePump.h"
+#include "support/ParameterValues.h"
 #include "support/TreeProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -54,17 +55,8 @@ struct WidgetTree
         return layout;
     }
 
-    void set (const juce::String& id, float plainValue)
-    {
-        auto* parameter = state.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-    }
-
-    float get (const juce::String& id) const
-    {
-        auto* parameter = state.getParameter (id);
-        return parameter->convertFrom0to1 (parameter->getValue());
-    }
+    void set (const juce::String& id, float plainValue) { brisolan::test::setPlain (state, id, plainValue); }
+    float get (const juce::String& id) const { return brisolan::test::plainValue (state, id); }
 
     TreeProcessor processor;
     juce::AudioProcessorValueTreeState state;
