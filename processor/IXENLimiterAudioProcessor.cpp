@@ -717,10 +717,12 @@ void IXENLimiterAudioProcessor::publishVisualFrames (const juce::AudioBuffer<flo
         return (gains == nullptr && b.getNumChannels() < 2) ? 0.0f : sampleOf (b, 1, i);
     };
 
+    const auto firstFrame = visualizationFrameCounter.fetch_add (std::max (numSamples, 0), std::memory_order_relaxed);
+
     for (int i = 0; i < numSamples; ++i)
     {
         SharedVisualization::WaveformFrame frame;
-        frame.frameIndex = visualizationFrameCounter.fetch_add (1, std::memory_order_relaxed);
+        frame.frameIndex = firstFrame + i;
         frame.inputL = sampleOf (input, 0, i);
         frame.inputR = rightOf (input, i);
         frame.outputL = sampleOf (output, 0, i);
