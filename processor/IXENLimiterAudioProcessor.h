@@ -285,6 +285,7 @@ private:
     void reportLatencyIfDue();
     void runDeferredWork();
     void returnForceResetToOff();
+    void queueHistoryRow (const juce::String& label);
     juce::String takePendingHistoryLabel();
 
     void setDefaultStateProperties();

@@ -54,8 +54,9 @@ void IXENLimiterAudioProcessor::parameterGestureChanged (int parameterIndex, boo
     if (auto* parameter = getParameters()[parameterIndex])
         label = parameter->getName (64);
 
-    parameters.state.setProperty ("currentPresetDirty", true, nullptr);
-    commitProductStateHistoryRow (label);
+    // The row is committed after this call returns: copying the state here, inside the parameter's
+    // listener lock, would take the state tree's lock in the opposite order to a state replacement.
+    queueHistoryRow (label);
 }
 
 void IXENLimiterAudioProcessor::returnForceResetToOff()
@@ -74,11 +75,16 @@ void IXENLimiterAudioProcessor::valueTreePropertyChanged (juce::ValueTree& tree,
     if (restoringDepth.load() >= 1 || ! isMessageThread() || ! isProductStateHistoryProperty (tree, property))
         return;
 
+    queueHistoryRow (ProductState::historyLabelForProperty (property));
+}
+
+void IXENLimiterAudioProcessor::queueHistoryRow (const juce::String& label)
+{
     {
         const std::scoped_lock lock (pendingHistoryLabelLock);
 
         if (pendingHistoryLabel.isEmpty())
-            pendingHistoryLabel = ProductState::historyLabelForProperty (property);
+            pendingHistoryLabel = label;
     }
 
     triggerAsyncUpdate();

@@ -1,5 +1,8 @@
 #include "StateTestSupport.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <thread>
 
 using namespace brisolan::test;
@@ -108,11 +111,64 @@ TEST_F (ProductStateHistoryTest, ChangesInsideChildTreesAreNotHistoryProperties)
 TEST_F (ProductStateHistoryTest, GestureEndRecordsARowNamedAfterTheParameterAndMarksThePresetEdited)
 {
     editByGesture (*processor, "threshold", -3.0f);
+    EXPECT_EQ (history().size(), 1);   // nothing before the update
+    pumpMessages();
 
     ASSERT_EQ (history().size(), 2);
     EXPECT_EQ (currentRow().label, "Threshold");
     EXPECT_TRUE (dirty());
     EXPECT_FLOAT_EQ ((float) currentRow().mainState.getChildWithProperty ("id", "threshold")["value"], -3.0f);
+}
+
+// A host replacing the state on its own thread while the user ends a drag: the replacement holds the
+// state lock and waits for the parameter's listener lock, which the gesture end holds.
+TEST_F (ProductStateHistoryTest, GestureEndWhileAnotherThreadReplacesTheStateDoesNotDeadlock)
+{
+    auto& tree = processor->getParameterTree();
+    auto replacement = tree.copyState();
+    replacement.getChildWithProperty ("id", "threshold").setProperty ("value", -7.0f, nullptr);
+
+    struct ReplaceDuringGestureEnd final : juce::AudioProcessorParameter::Listener
+    {
+        ReplaceDuringGestureEnd (juce::AudioProcessorValueTreeState& t, juce::ValueTree s) : tree (t), state (s) {}
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int, bool starting) override
+        {
+            if (starting)
+                return;
+
+            replacer = std::thread ([this] { tree.replaceState (state); });
+            std::this_thread::sleep_for (std::chrono::milliseconds (200));
+        }
+
+        juce::AudioProcessorValueTreeState& tree;
+        juce::ValueTree state;
+        std::thread replacer;
+    } host (tree, replacement);
+
+    std::promise<void> finished;
+    std::thread watchdog ([done = finished.get_future()]
+    {
+        if (done.wait_for (std::chrono::seconds (20)) == std::future_status::timeout)
+        {
+            std::fputs ("deadlock: gesture end and state replacement wait for each other\n", stderr);
+            std::abort();
+        }
+    });
+
+    // Listeners added later are told first, so the replacement starts before the processor hears the end.
+    auto& threshold = parameter (*processor, "threshold");
+    threshold.addListener (&host);
+    threshold.beginChangeGesture();
+    threshold.endChangeGesture();
+    host.replacer.join();
+    threshold.removeListener (&host);
+    finished.set_value();
+    watchdog.join();
+
+    pumpMessages();
+    EXPECT_FLOAT_EQ (plainValue (*processor, "threshold"), -7.0f);
+    EXPECT_EQ (history().size(), 2);
 }
 
 TEST_F (ProductStateHistoryTest, GestureEndOnAnotherThreadRecordsNothing)
