@@ -42,6 +42,14 @@ inline int lookaheadSamplesPrecise (double ms, double sampleRate) noexcept
     return std::max (1, (int) std::min (ms * sampleRate / 1000.0 + 0.5, 1.0e9));
 }
 
+// Stereo link of a pair of detector levels: each side at least `link` times the other.
+inline void linkPair (float& left, float& right, float link) noexcept
+{
+    const auto l = left, r = right;
+    left = std::max (l, link * r);
+    right = std::max (r, link * l);
+}
+
 // One step of a crest tracker: the peak square (never below the new square) and the mean square, both smoothed
 // by `c`. A tracker that left the finite range starts again from 0, or the programme-dependent times would stop
 // for good.

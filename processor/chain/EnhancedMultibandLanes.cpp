@@ -1,5 +1,7 @@
 #include "processor/chain/EnhancedMultibandLanes.h"
 
+#include "processor/chain/ChainMath.h"
+
 #include <cmath>
 
 namespace
@@ -38,10 +40,8 @@ PassResult EnhancedMultibandLanes::process (const MultibandInputs& inputs, const
                                             bool spreadOn) noexcept
 {
     PassResult result;
-    const auto length = ring.getLength();
-    const auto window = length > 0 ? std::max (1, std::min (settings.lookahead, length)) : 1;
-    const auto warm = mode == DetectionMode::shadow || warmupCounter < 16 || settings.maxFilterOn;
-    const auto wrapToStart = mode == DetectionMode::shadow || settings.bufferDefense;
+    const auto plan = ring.plan (settings.lookahead, mode == DetectionMode::shadow, warmupCounter < 16,
+                                 settings.maxFilterOn, settings.bufferDefense);
     std::array<float, numLanes> levels {};
 
     for (int lane = 0; lane < numLanes; ++lane)
@@ -49,25 +49,9 @@ PassResult EnhancedMultibandLanes::process (const MultibandInputs& inputs, const
         const auto band = (size_t) lane / 2;
         const auto x = inputs.bandSamples[band][(size_t) lane % 2];
         const auto a = std::isnan (x) ? 0.0f : std::abs (x);
-        float peak;
-
-        ring.readDelayed (lane, window);
-
-        if (! warm)
-        {
-            ring.write (lane, a, wrapToStart);
-            peak = ring.bankPeak (bank, lane, window, a);
-        }
-        else
-        {
-            if (spreadOn)
-            {
-                ring.write (lane, a, wrapToStart);
-                ring.bankPeak (bank, lane, window, a);   // keeps the detector current for when warm-up ends
-            }
-
-            peak = hold.process (bank, lane, a, settings.maxFilterLength, settings.holdSamples);
-        }
+        const auto ringPeak = ring.step (bank, plan, lane, a, spreadOn);
+        const auto peak = ringPeak ? *ringPeak
+                                   : hold.process (bank, lane, a, settings.maxFilterLength, settings.holdSamples);
 
         levels[(size_t) lane] = peak * (1.0f / inputs.bandThresholds[band]);
     }
@@ -75,14 +59,8 @@ PassResult EnhancedMultibandLanes::process (const MultibandInputs& inputs, const
     average.apply (levels, settings.averageSize, settings.averageWeight);
 
     if (settings.link > 0.0f)
-    {
         for (size_t band = 0; band < (size_t) PassResult::numBands; ++band)
-        {
-            const auto l = levels[2 * band], r = levels[2 * band + 1];
-            levels[2 * band] = std::max (l, settings.link * r);
-            levels[2 * band + 1] = std::max (r, settings.link * l);
-        }
-    }
+            ChainMath::linkPair (levels[2 * band], levels[2 * band + 1], settings.link);
 
     for (size_t lane = 0; lane < (size_t) numLanes; ++lane)
     {

@@ -52,10 +52,8 @@ PassResult IxenMultibandLanes::process (const MultibandInputs& inputs, const Ixe
                                         bool spreadOn, int& warmupCounter) noexcept
 {
     PassResult result;
-    const auto length = ring.getLength();
-    const auto window = length > 0 ? std::max (1, std::min (settings.lookahead, length)) : 1;
-    const auto warm = mode == DetectionMode::shadow || warmupCounter < 16 || settings.maxFilterOn;
-    const auto wrapToStart = mode == DetectionMode::shadow || settings.bufferDefense;
+    const auto plan = ring.plan (settings.lookahead, mode == DetectionMode::shadow, warmupCounter < 16,
+                                 settings.maxFilterOn, settings.bufferDefense);
     std::array<float, numLanes> levels {};
 
     for (int lane = 0; lane < numLanes; ++lane)
@@ -63,26 +61,10 @@ PassResult IxenMultibandLanes::process (const MultibandInputs& inputs, const Ixe
         const auto band = (size_t) lane / 2;
         const auto x = inputs.bandSamples[band][(size_t) lane % 2];
         const auto a = std::isnan (x) ? 0.0f : std::abs (x);
-        float peak;
+        const auto ringPeak = ring.step (bank, plan, lane, a, spreadOn);
 
-        ring.readDelayed (lane, window);
-
-        if (! warm)
-        {
-            ring.write (lane, a, wrapToStart);
-            peak = ring.bankPeak (bank, lane, window, a);
-        }
-        else if (spreadOn)
-        {
-            ring.write (lane, a, wrapToStart);
-            ring.bankPeak (bank, lane, window, a);   // keeps the detector current for when warm-up ends
-            peak = maxFilters[(size_t) lane].process (a);
-        }
-        else
-        {
-            // The channel's filter takes the four bands of that channel in turn.
-            peak = maxFilters[(size_t) lane % 2].process (a);
-        }
+        // Without the spread, the channel's filter takes the four bands of that channel in turn.
+        const auto peak = ringPeak ? *ringPeak : maxFilters[(size_t) (spreadOn ? lane : lane % 2)].process (a);
 
         auto level = peak * (1.0f / inputs.bandThresholds[band]);
         if (! std::isfinite (level) || level < 0.0f)
@@ -95,14 +77,8 @@ PassResult IxenMultibandLanes::process (const MultibandInputs& inputs, const Ixe
     }
 
     if (settings.link > 0.0f)
-    {
         for (size_t band = 0; band < (size_t) PassResult::numBands; ++band)
-        {
-            const auto l = levels[2 * band], r = levels[2 * band + 1];
-            levels[2 * band] = std::max (l, settings.link * r);
-            levels[2 * band + 1] = std::max (r, settings.link * l);
-        }
-    }
+            ChainMath::linkPair (levels[2 * band], levels[2 * band + 1], settings.link);
 
     for (int lane = 0; lane < numLanes; ++lane)
     {

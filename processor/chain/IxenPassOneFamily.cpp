@@ -67,11 +67,7 @@ PassResult IxenPassOneFamily::fullSidechainPass (float left, float right, const 
     }
 
     if (settings.link > 0.0f)
-    {
-        const auto l = levels[0], r = levels[1];
-        levels[0] = std::max (l, settings.link * r);
-        levels[1] = std::max (r, settings.link * l);
-    }
+        ChainMath::linkPair (levels[0], levels[1], settings.link);
 
     storeCoefficients (settings.attackMs, settings.releaseMs);
 

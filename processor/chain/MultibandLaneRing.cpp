@@ -77,3 +77,29 @@ float MultibandLaneRing::bankPeak (IxenSlidingMaxBank& bank, int lane, int windo
     return bank.feedRetained (key(), lane, window, value, buffer.getReadPointer (lane), getLength(),
                               writePosition[(size_t) lane]);
 }
+
+MultibandLaneRing::Plan MultibandLaneRing::plan (int lookahead, bool shadow, bool warmingUp, bool maxFilterOn,
+                                                 bool bufferDefense) const noexcept
+{
+    const auto length = getLength();
+    return { length > 0 ? std::max (1, std::min (lookahead, length)) : 1,
+             shadow || warmingUp || maxFilterOn,
+             shadow || bufferDefense };
+}
+
+std::optional<float> MultibandLaneRing::step (IxenSlidingMaxBank& bank, const Plan& plan, int lane, float value,
+                                              bool spreadOn) noexcept
+{
+    readDelayed (lane, plan.window);
+
+    if (plan.ownFilter && ! spreadOn)
+        return std::nullopt;
+
+    write (lane, value, plan.wrapToStart);
+    const auto peak = bankPeak (bank, lane, plan.window, value);
+
+    if (plan.ownFilter)
+        return std::nullopt;
+
+    return peak;
+}

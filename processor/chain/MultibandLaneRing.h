@@ -5,6 +5,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
+#include <optional>
 
 // The look-ahead ring of the eight multiband lanes (lane = 2 x band + channel), one channel per lane, with a
 // write and a read position per lane. Storage is reserved once at the fixed capacity; later length changes
@@ -35,6 +36,21 @@ public:
 
     // The sliding maximum of the lane's last `window` values, from the bank, after a write.
     float bankPeak (IxenSlidingMaxBank& bank, int lane, int window, float value) noexcept;
+
+    // One block's look-ahead plan, the same for every lane.
+    struct Plan
+    {
+        int window = 1;               // look-ahead samples, within the ring's length
+        bool ownFilter = false;       // shadow, warm-up or max-filter mode: the caller's own filter gives the peak
+        bool wrapToStart = false;
+    };
+
+    Plan plan (int lookahead, bool shadow, bool warmingUp, bool maxFilterOn, bool bufferDefense) const noexcept;
+
+    // One lane's look-ahead step: the delayed read, then the write and the ring's windowed peak. When the plan
+    // leaves the peak to the caller's filter there is no peak; with the spread on the ring is fed all the same,
+    // so its detector is current when warm-up ends.
+    std::optional<float> step (IxenSlidingMaxBank& bank, const Plan& plan, int lane, float value, bool spreadOn) noexcept;
 
     float sample (int lane, int index) const noexcept { return buffer.getSample (lane, index); }
     const float* getReadPointer (int lane) const noexcept { return buffer.getReadPointer (lane); }
