@@ -29,6 +29,13 @@ inline double riseCoefficient (double ms, double sampleRate) noexcept
     return ms > 0.0 ? std::exp (-ln9 / (ms * 0.001 * sampleRate)) : 0.0;
 }
 
+// The same rise-time coefficient in single precision (the enhanced family's form), 0 for t <= 0.
+inline float riseCoefficientSingle (float ms, float sampleRate) noexcept
+{
+    const auto samples = ms * sampleRate / 1000.0f;
+    return samples > 0.0f ? std::exp (-static_cast<float> (ln9) / samples) : 0.0f;
+}
+
 // Look-ahead of a time in ms as the chain pass counts it: trunc(t * (float) rate / 1000 + 0.5), at least 1.
 inline int lookaheadSamples (float ms, double sampleRate) noexcept
 {

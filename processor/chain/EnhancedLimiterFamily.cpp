@@ -1,16 +1,8 @@
 #include "processor/chain/EnhancedLimiterFamily.h"
 
+#include "processor/chain/ChainMath.h"
+
 #include <cmath>
-
-namespace
-{
-float riseCoefficient (float ms, float sampleRate) noexcept
-{
-    const auto samples = ms * sampleRate / 1000.0f;
-    return samples > 0.0f ? std::exp (-2.1972246f / samples) : 0.0f;
-}
-
-} // namespace
 
 EnhancedLimiterFamily::EnhancedLimiterFamily (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse)
     : bank (bankToUse), mode (modeToUse)
@@ -31,8 +23,8 @@ PassResult EnhancedLimiterFamily::enhancedLocalFullSidechainPass (float left, fl
         cachedAttackMs = settings.attackMs;
         cachedReleaseMs = settings.releaseMs;
         cachedRate = sampleRate;
-        attackCoeff = riseCoefficient (settings.attackMs, sampleRate);
-        releaseCoeff = riseCoefficient (settings.releaseMs, sampleRate);
+        attackCoeff = ChainMath::riseCoefficientSingle (settings.attackMs, sampleRate);
+        releaseCoeff = ChainMath::riseCoefficientSingle (settings.releaseMs, sampleRate);
     }
 
     PassResult result;

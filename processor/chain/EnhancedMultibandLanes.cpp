@@ -4,16 +4,6 @@
 
 #include <cmath>
 
-namespace
-{
-float riseCoefficient (float ms, float sampleRate) noexcept
-{
-    const auto samples = ms * sampleRate / 1000.0f;
-    return samples > 0.0f ? std::exp (-2.19722462f / samples) : 0.0f;
-}
-
-} // namespace
-
 EnhancedMultibandLanes::EnhancedMultibandLanes (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse)
     : bank (bankToUse), mode (modeToUse)
 {
@@ -31,8 +21,8 @@ void EnhancedMultibandLanes::setTiming (const MultibandTimingParameters& timing,
     for (size_t lane = 0; lane < (size_t) numLanes; ++lane)
     {
         const auto band = spreadOn ? lane / 2 : 0;
-        attackCoeff[lane] = riseCoefficient (timing.attackMs[band], sampleRate);
-        releaseCoeff[lane] = riseCoefficient (timing.releaseMs[band], sampleRate);
+        attackCoeff[lane] = ChainMath::riseCoefficientSingle (timing.attackMs[band], sampleRate);
+        releaseCoeff[lane] = ChainMath::riseCoefficientSingle (timing.releaseMs[band], sampleRate);
     }
 }
 
