@@ -777,7 +777,8 @@ void IXENLimiterAudioProcessorEditorV2::hideDrawer (Drawer drawer)
 void IXENLimiterAudioProcessorEditorV2::tickMeters()
 {
     const auto columnActive = meterContainerVisible && ! driveRowLayout;
-    const auto rowActive = meterContainerVisible && driveRowLayout;
+    // A row the layout has hidden stops reading, so it starts from the newest frame when it shows again.
+    const auto rowActive = meterContainerVisible && driveRowLayout && meterRow != nullptr && meterRow->isVisible();
 
     if (meterContainer != nullptr)
     {
@@ -798,7 +799,7 @@ void IXENLimiterAudioProcessorEditorV2::tickMeters()
     if (meterContainer != nullptr && meterContainer->isActive())
         meterContainer->tick();
 
-    if (meterRow != nullptr && meterRow->isVisible() && meterRow->isActive())
+    if (meterRow != nullptr && meterRow->isActive())
         meterRow->tick();
 }
 

@@ -27,6 +27,19 @@ void CompositeMeter::MeterLayerState::advance (float targetDb) noexcept
     }
 }
 
+void CompositeMeter::resetBallistics()
+{
+    for (auto* channel : { &left, &right })
+    {
+        channel->primaryLayer = MeterLayerState (minDb);
+        channel->secondaryLayer = MeterLayerState (minDb);
+        channel->readoutLayer = MeterLayerState (minDb);
+        channel->labelValue = -100.0f;
+    }
+
+    repaint();
+}
+
 CompositeMeter::CompositeMeter (Mode modeToUse, ChannelSources leftSources, ChannelSources rightSources, bool showLabels,
                                 bool invertedMeter, bool reductionMeter, float minimumDb, float maximumDb, bool horizontalMeter)
     : mode (modeToUse),

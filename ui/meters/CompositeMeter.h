@@ -58,6 +58,9 @@ public:
                     bool inverted, bool reductionStyle, float minDb, float maxDb, bool horizontal);
     ~CompositeMeter() override;
 
+    // Forgets the smoothing, the held maxima and the readouts, so the next paint starts from the bottom.
+    void resetBallistics();
+
     void paint (juce::Graphics&) override;
 
     // The bar length for a smoothed value: measured over the whole bar area, limited to the inset bar.

@@ -121,8 +121,13 @@ void MeterPanelBase::resetMeterValues()
     feed.reset();
 
     for (auto& section : sections)
+    {
         if (section != nullptr)
+        {
+            section->getMeter().resetBallistics();
             section->refreshMeter();
+        }
+    }
 
     if (active)
         repaint();

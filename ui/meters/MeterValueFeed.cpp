@@ -1,7 +1,7 @@
 #include "ui/meters/MeterValueFeed.h"
 
-MeterValueFeed::MeterValueFeed (SharedVisualization::SharedMeterBuffer& ringToUse, int preferredCursor)
-    : ring (ringToUse), lease (ringToUse, preferredCursor)
+MeterValueFeed::MeterValueFeed (SharedVisualization::SharedMeterBuffer& ringToUse, int preferredCursor, Clock clockToUse)
+    : ring (ringToUse), lease (ringToUse, preferredCursor), clock (std::move (clockToUse))
 {
     reset();
     skipToNewest();
@@ -27,6 +27,14 @@ float MeterValueFeed::levelToDb (float level) noexcept
         return -100.0f;
 
     return std::max (20.0f * std::log10 (magnitude), -100.0f);
+}
+
+float MeterValueFeed::gainToReductionDb (float gain) noexcept
+{
+    if (! std::isfinite (gain) || gain >= 1.0f)
+        return 0.0f;
+
+    return -levelToDb (gain);
 }
 
 void MeterValueFeed::update (const IXENVisualization::MeterSnapshot* snapshot)
@@ -58,12 +66,18 @@ void MeterValueFeed::copySnapshot (const IXENVisualization::MeterSnapshot& s) no
 
 void MeterValueFeed::drainRing() noexcept
 {
-    std::array<float, 4> peaks { -100.0f, -100.0f, -100.0f, -100.0f };
+    // Input L/R and output L/R in dB, then the reduction of the left and right gain.
+    std::array<float, 6> peaks { -100.0f, -100.0f, -100.0f, -100.0f, 0.0f, 0.0f };
+    auto framesRead = 0;
 
     if (lease.holdsCursor())
     {
         const auto cursor = lease.getCursor();
-        const auto attempts = std::min (ring.numAvailable (cursor), maxRecordsPerPass);
+
+        if (ring.numAvailable (cursor) > maxRecordsPerPass)
+            ring.keepNewest (cursor, maxRecordsPerPass);
+
+        const auto attempts = ring.numAvailable (cursor);
 
         for (int i = 0; i < attempts; ++i)
         {
@@ -77,15 +91,28 @@ void MeterValueFeed::drainRing() noexcept
                 continue;
 
             ring.advance (cursor);
+            ++framesRead;
             const float levels[4] = { frame.inputL, frame.inputR, frame.outputL, frame.outputR };
 
             for (size_t k = 0; k < 4; ++k)
                 peaks[k] = std::max (peaks[k], levelToDb (levels[k]));
+
+            peaks[4] = std::max (peaks[4], gainToReductionDb (frame.gainL));
+            peaks[5] = std::max (peaks[5], gainToReductionDb (frame.gainR));
         }
     }
+
+    const auto now = clock();
+
+    if (framesRead > 0)
+        lastFrameMs = now;
+    else if (now - lastFrameMs < idleHoldMs)
+        return;
 
     values[input + leftPrimary] = peaks[0];
     values[input + rightPrimary] = peaks[1];
     values[output + leftPrimary] = peaks[2];
     values[output + rightPrimary] = peaks[3];
+    values[drive + leftPrimary] = peaks[4];
+    values[drive + rightPrimary] = peaks[5];
 }

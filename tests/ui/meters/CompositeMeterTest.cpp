@@ -62,6 +62,31 @@ TEST (CompositeMeterBallistics, RiseFallAndHoldFollowTheirTimeConstants)
     EXPECT_GT (layer.heldDb, layer.smoothedDb);
 }
 
+TEST (CompositeMeterBallistics, AResetStartsEveryLayerAndReadoutFromTheBottom)
+{
+    auto level = 0.0f;
+    auto meter = makeMeter ([&level] { return level; });
+
+    for (int i = 0; i < 30; ++i)
+        paintOnce (*meter);
+
+    ASSERT_GT (meter->getLeft().readoutLayer.shownDb, -1.0f);
+
+    meter->resetBallistics();
+    level = -100.0f;
+
+    for (const auto* channel : { &meter->getLeft(), &meter->getRight() })
+        for (const auto* layer : { &channel->primaryLayer, &channel->secondaryLayer, &channel->readoutLayer })
+        {
+            EXPECT_FLOAT_EQ (layer->smoothedDb, -100.0f);
+            EXPECT_FLOAT_EQ (layer->heldDb, -100.0f);
+            EXPECT_FLOAT_EQ (layer->shownDb, -100.0f);
+        }
+
+    paintOnce (*meter);
+    EXPECT_EQ (CompositeMeter::readoutText (meter->getLeft().readoutLayer), CompositeMeter::readoutText (CompositeMeter::MeterLayerState (-100.0f)));
+}
+
 TEST (CompositeMeterBallistics, ReadoutSamplesTheHeldValueOnEveryFifthPaint)
 {
     CompositeMeter::MeterLayerState layer (-100.0f);

@@ -113,12 +113,20 @@ TEST_F (MeterContainerTest, ReleaseResetsTheEditorMetersOnTheMessageThread)
     orphanRow.tick();
     ASSERT_GT (inputPeakLeft (*column), -10.0f);
 
+    auto& bar = column->getInputSection().getMeter();
+
+    for (int i = 0; i < 30; ++i)
+        bar.createComponentSnapshot (bar.getLocalBounds());
+
+    ASSERT_GT (bar.getLeft().readoutLayer.shownDb, -10.0f);
+
     std::thread releasingThread ([this] { processor->resetUIMeteringState(); });
     releasingThread.join();
     EXPECT_GT (inputPeakLeft (*column), -10.0f);   // nothing happens off the message thread
 
     editor_test::pumpMessages();
     EXPECT_FLOAT_EQ (inputPeakLeft (*column), -100.0f);
+    EXPECT_LT (bar.getLeft().readoutLayer.shownDb, -90.0f);   // the readout does not linger on the old peak
     EXPECT_GT (inputPeakLeft (orphanRow), -10.0f);
 
     // A reset posted just before the column goes away finds nothing to touch.

@@ -58,33 +58,45 @@ TEST (MeterCursorLease, EveryPanelGetsACursorOfItsOwnAndNeverAnEngineCursor)
     EXPECT_NE (engineCursor.getCursor(), 6);
 }
 
-TEST (MeterValueFeed, StartsAtTheNewestFrameAndDrainsAtMost1024RecordsPerTick)
+// A clock the test moves by hand.
+struct ManualClock
+{
+    double now = 1000.0;
+    MeterValueFeed::Clock get() { return [this] { return now; }; }
+};
+
+TEST (MeterValueFeed, StartsAtTheNewestFrameAndReadsEverythingWaiting)
 {
     MeterRing m;
     m.push (300);   // written before the panel existed: not shown
 
     MeterValueFeed feed (*m.ring, 0);
-    m.push (5000);
+    m.push (5000);   // a 16 ms tick at 192 kHz is 3072 frames: all of them count
 
-    std::vector<int> taken;
-
-    for (int tick = 0; tick < 6; ++tick)
-    {
-        const auto before = m.ring->numAvailable (0);
-        feed.update (nullptr);
-        taken.push_back (before - m.ring->numAvailable (0));
-    }
-
-    EXPECT_EQ (taken, (std::vector<int> { 1024, 1024, 1024, 1024, 904, 0 }));
+    feed.update (nullptr);
+    EXPECT_EQ (m.ring->numAvailable (0), 0);
 }
 
-TEST (MeterValueFeed, RingGivesPeakLevelsAndSilenceWhenCaughtUp)
+TEST (MeterValueFeed, ABacklogLongerThanOnePassIsDroppedNotShownLate)
+{
+    MeterRing m;
+    MeterValueFeed feed (*m.ring, 0);
+    m.push (20000, 1.0f);                               // old: a stalled message thread
+    m.push (MeterValueFeed::maxRecordsPerPass, 0.01f);  // the newest pass
+
+    feed.update (nullptr);
+
+    EXPECT_EQ (m.ring->numAvailable (0), 0);
+    EXPECT_NEAR (feed.get (MeterValueFeed::input + MeterValueFeed::leftPrimary), -40.0f, 0.01f);
+}
+
+TEST (MeterValueFeed, RingGivesPeakLevelsAndPeakReduction)
 {
     MeterRing m;
     MeterValueFeed feed (*m.ring, 0);
 
-    m.ring->push ({ 0.25f, -0.5f, 0.0f, std::numeric_limits<float>::quiet_NaN(), 0.1f, 0.1f });
-    m.ring->push ({ 0.1f, 0.1f, 1.0f, 0.0f, 0.1f, 0.1f });
+    m.ring->push ({ 0.25f, -0.5f, 0.0f, std::numeric_limits<float>::quiet_NaN(), 0.5f, 1.2f });
+    m.ring->push ({ 0.1f, 0.1f, 1.0f, 0.0f, 0.9f, std::numeric_limits<float>::quiet_NaN() });
     feed.update (nullptr);
 
     EXPECT_NEAR (feed.get (MeterValueFeed::input + MeterValueFeed::leftPrimary), -12.04f, 0.01f);
@@ -92,12 +104,40 @@ TEST (MeterValueFeed, RingGivesPeakLevelsAndSilenceWhenCaughtUp)
     EXPECT_NEAR (feed.get (MeterValueFeed::output + MeterValueFeed::leftPrimary), 0.0f, 0.01f);
     EXPECT_FLOAT_EQ (feed.get (MeterValueFeed::output + MeterValueFeed::rightPrimary), -100.0f);   // zero and NaN count as silence
 
-    // RMS, labels and the drive group are not carried by the ring: they keep their values.
-    EXPECT_FLOAT_EQ (feed.get (MeterValueFeed::input + MeterValueFeed::leftSecondary), -100.0f);
-    EXPECT_FLOAT_EQ (feed.get (MeterValueFeed::drive + MeterValueFeed::leftPrimary), 0.0f);
+    // The drive bars show the largest reduction; a gain of 1 or more, or no number, reduces nothing.
+    EXPECT_NEAR (feed.get (MeterValueFeed::drive + MeterValueFeed::leftPrimary), 6.02f, 0.01f);
+    EXPECT_FLOAT_EQ (feed.get (MeterValueFeed::drive + MeterValueFeed::rightPrimary), 0.0f);
 
+    // RMS, labels and the averaged reduction are not carried by the ring: they keep their values.
+    EXPECT_FLOAT_EQ (feed.get (MeterValueFeed::input + MeterValueFeed::leftSecondary), -100.0f);
+    EXPECT_FLOAT_EQ (feed.get (MeterValueFeed::drive + MeterValueFeed::leftSecondary), 0.0f);
+}
+
+TEST (MeterValueFeed, PassesWithoutFramesHoldThePeaksBrieflyThenShowSilence)
+{
+    MeterRing m;
+    ManualClock clock;
+    MeterValueFeed feed (*m.ring, 0, clock.get());
+    const auto inputPeak = [&feed] { return feed.get (MeterValueFeed::input + MeterValueFeed::leftPrimary); };
+    const auto reduction = [&feed] { return feed.get (MeterValueFeed::drive + MeterValueFeed::leftPrimary); };
+
+    m.ring->push ({ 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f });
     feed.update (nullptr);
-    EXPECT_FLOAT_EQ (feed.get (MeterValueFeed::output + MeterValueFeed::leftPrimary), -100.0f);
+    ASSERT_NEAR (inputPeak(), -6.02f, 0.01f);
+
+    // A host block of 2048 frames at 44.1 kHz lasts 46 ms: the ticks between two blocks find nothing.
+    for (const auto elapsed : { 16.0, 32.0, 46.0, MeterValueFeed::idleHoldMs - 1.0 })
+    {
+        clock.now = 1000.0 + elapsed;
+        feed.update (nullptr);
+        EXPECT_NEAR (inputPeak(), -6.02f, 0.01f) << elapsed;
+        EXPECT_NEAR (reduction(), 6.02f, 0.01f) << elapsed;
+    }
+
+    clock.now = 1000.0 + MeterValueFeed::idleHoldMs;
+    feed.update (nullptr);
+    EXPECT_FLOAT_EQ (inputPeak(), -100.0f);
+    EXPECT_FLOAT_EQ (reduction(), 0.0f);
 }
 
 TEST (MeterValueFeed, AValidSnapshotWinsAndLeavesTheCursorAlone)
