@@ -70,9 +70,13 @@ void AdaptiveEvalCaptureWorker::runOnePass()
         leveling.adaptReDeriveRequested.store (false);
     }
 
+    // Read before draining: the frames a decision rests on were published before the decision, so the
+    // drain below takes all of them.
+    const auto decidedSessionId = leveling.adaptDecidedSessionId.load();
+
     drainAll();
 
-    if (leveling.adaptDecidedSessionId.load() == 0)
+    if (decidedSessionId == 0)
     {
         leveling.adaptReDeriveRequested.store (false);
         return;
