@@ -73,6 +73,9 @@ void AdaptiveEvalCaptureWorker::runOnePass()
     // Read before draining: the frames a decision rests on were published before the decision, so the
     // drain below takes all of them.
     const auto decidedSessionId = leveling.adaptDecidedSessionId.load();
+    const auto slowStage = leveling.adaptSlowStage.load();
+    const auto analysisRunning = leveling.adaptAnalysisActive.load()
+                              || (slowStage != AdaptiveInputLeveling::noStage && slowStage != AdaptiveInputLeveling::decided);
 
     drainAll();
 
@@ -81,6 +84,11 @@ void AdaptiveEvalCaptureWorker::runOnePass()
         leveling.adaptReDeriveRequested.store (false);
         return;
     }
+
+    // Lane B decides before lanes A and C have finished their passes; a replay now would count the missing
+    // passes as 0 dB. The request waits for the end of the analysis.
+    if (analysisRunning)
+        return;
 
     if (leveling.adaptReDeriveRequested.exchange (false) && ! capturedFrames.empty())
         reDerive();

@@ -188,3 +188,64 @@ TEST_F (AdaptiveEvalCaptureWorkerTest, CollectedFramesKeepTheOrderOfTheirEvaluat
     for (size_t i = 0; i < collected.size(); ++i)
         EXPECT_EQ (collected[i].evaluationIndex, (int) i + 64);
 }
+
+// Lane B decides while lanes A and C may still run their passes: a replay then would count the unfinished
+// passes as 0 dB. While an analysis runs the request is kept, not served.
+TEST_F (AdaptiveEvalCaptureWorkerTest, ARequestWaitsWhileAnAnalysisRuns)
+{
+    using Leveling = AdaptiveInputLeveling;
+    struct Case
+    {
+        const char* name;
+        int slowStage;
+        bool analysisActive, derives;
+    };
+    const Case cases[] = {
+        { "lane A's pass", Leveling::laneAPass, true, false },
+        { "lane B's ramp", Leveling::laneBRamp, true, false },
+        { "lane C's pass", Leveling::laneCPass, true, false },
+        { "lane C's pass after lane A's", Leveling::laneCPass, false, false },
+        { "a fast-mode pass", Leveling::noStage, true, false },
+        { "decided in the fast mode", Leveling::noStage, false, true },
+        { "decided in the slow mode", Leveling::decided, false, true },
+    };
+
+    publish (0, Role::laneA, 5);
+    publish (1, Role::laneB, 2);
+    leveling.adaptDecidedSessionId = 7;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        leveling.adaptSlowStage = c.slowStage;
+        leveling.adaptAnalysisActive = c.analysisActive;
+        leveling.adaptReDerivedReady = false;
+        leveling.requestReDerivation();
+        waitForOneWholePass();
+
+        EXPECT_EQ (leveling.adaptReDerivedReady.load(), c.derives);
+        EXPECT_EQ (leveling.adaptReDeriveRequested.load(), ! c.derives) << "kept for the end of the analysis";
+        leveling.adaptReDeriveRequested = false;
+    }
+}
+
+TEST_F (AdaptiveEvalCaptureWorkerTest, ARequestMadeDuringTheAnalysisIsServedWithLaneCsPassOnceItEnds)
+{
+    setWeights (1.0f, 1.0f, 0.0f, 1.0f, 0.0f);
+    publish (0, Role::laneA, 5);   // A: 1.0 dB
+    publish (1, Role::laneB, 2);   // B: 0.5 dB, and lane B decided
+    leveling.adaptDecidedSessionId = 4;
+    leveling.adaptSlowStage = AdaptiveInputLeveling::laneCPass;
+    leveling.adaptAnalysisActive = true;
+    leveling.requestReDerivation();
+    waitForOneWholePass();
+    ASSERT_FALSE (leveling.adaptReDerivedReady.load());
+
+    publish (2, Role::laneC, 4);   // C: 0.75 dB
+    leveling.adaptAnalysisActive = false;
+    leveling.adaptSlowStage = AdaptiveInputLeveling::decided;
+    waitForOneWholePass();
+
+    ASSERT_TRUE (leveling.adaptReDerivedReady.load());
+    EXPECT_FLOAT_EQ (leveling.adaptReDerivedDriveDb.load(), (1.0f + 0.5f + 0.75f) / 3.0f);
+}

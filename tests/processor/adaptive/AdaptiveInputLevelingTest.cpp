@@ -203,6 +203,32 @@ TEST_F (AdaptiveInputLevelingTest, AWeightChangeAfterTheDecisionIsReDerivedWithi
     EXPECT_EQ (l.adaptSlowStage.load(), Leveling::decided) << "no new analysis";
 }
 
+// Lane B decides before lane C's pass ends. A weight change then must not replay lane C's unfinished pass
+// (as 0 dB, about halving the drive); the re-derivation follows the weighted decision.
+TEST_F (AdaptiveInputLevelingTest, AWeightChangeWhileLaneCStillRunsIsReDerivedOnlyAfterTheDecision)
+{
+    set ("adaptShadowAnalysisMode", 1.0f);
+    ASSERT_TRUE (processUntil ([this] { return leveling().passBRecorded.load() && leveling().adaptSlowStage.load() == Leveling::laneCPass; }));
+    auto& l = leveling();
+    ASSERT_NE (l.adaptDecidedSessionId.load(), 0u) << "lane B decided";
+    const auto laneBDrive = l.adaptDriveDb.load();
+
+    set ("adaptWeightCRms", 2.0f);
+    waitForTheCaptureWorker();
+    processBlock();
+    ASSERT_EQ (l.adaptSlowStage.load(), Leveling::laneCPass);
+    EXPECT_EQ (l.adaptDriveDb.load(), laneBDrive);
+    EXPECT_TRUE (l.adaptReDeriveRequested.load()) << "kept for the end of the analysis";
+
+    ASSERT_TRUE (processUntil ([this] { return leveling().adaptSlowStage.load() == Leveling::decided; }));
+    const auto weighted = weightedDecision (1.0f, 1.0f, 0.7f, 1.0f, 2.0f, 1.0f);
+    waitForTheCaptureWorker();
+    processBlock();
+    EXPECT_EQ (l.adaptTimelineSource.load(), Leveling::reDerived);
+    EXPECT_FALSE (l.adaptReDeriveRequested.load());
+    EXPECT_NEAR (l.adaptDriveDb.load(), weighted, 0.25f * weighted) << "every pass replayed";
+}
+
 TEST_F (AdaptiveInputLevelingTest, FastModeLetsLaneADecideWithoutTheTargetScale)
 {
     set ("adaptShadowAnalysisMode", 0.0f);
