@@ -224,7 +224,8 @@ void AdaptiveInputLeveling::chooseLanes (const MultibandParameterSnapshot& recor
         const auto stage = adaptSlowStage.load();
         laneRuns[laneC] = hasLane (laneC) && stage != noStage && stage != decided && laneCWarmupCountdown.load() == -1;
     }
-    else if (laneBWarming.load() || laneBRamping.load())
+    else if (laneBWarming.load() || laneBRamping.load()
+             || (adaptSlowStage.load() != noStage && adaptSlowStage.load() != decided))
     {
         clearSlowState();
         clearDerivedState();

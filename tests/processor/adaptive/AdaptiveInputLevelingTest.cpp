@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -43,6 +44,16 @@ protected:
     }
 
     Leveling& leveling() { return processor->getAdaptiveLeveling(); }
+
+    // A fresh processor, for tests that run a table of cases.
+    void startOver()
+    {
+        processor.reset();
+        SetUp();
+        trace.clear();
+        position = 0;
+        blocksProcessed = 0;
+    }
 
     void processBlock()
     {
@@ -254,6 +265,51 @@ TEST_F (AdaptiveInputLevelingTest, FastModeLetsLaneADecideWithoutTheTargetScale)
     {
         ASSERT_GE (s.driveDb, previous);
         previous = s.driveDb;
+    }
+}
+
+// Wherever a slow-mode analysis stands, switching to the fast mode clears its stage at the next block; lanes
+// B and C rest and the session ends decided.
+TEST_F (AdaptiveInputLevelingTest, SwitchingToTheFastModeClearsTheSlowStageWhereverItStands)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool (const Leveling&)> switchNow;
+    };
+    const std::vector<Case> cases = {
+        { "lane A's pass before lane B warms",
+          [] (const Leveling& l) { return l.adaptSlowStage.load() == Leveling::laneAPass && ! l.laneBWarming.load(); } },
+        { "lane B's ramp", [] (const Leveling& l) { return l.adaptSlowStage.load() == Leveling::laneBRamp && l.laneBRamping.load(); } },
+        { "lane C's pass after lane B's",
+          [] (const Leveling& l) { return l.adaptSlowStage.load() == Leveling::laneCPass && l.passBRecorded.load(); } },
+        { "lane C's pass after lane A's and lane B's",
+          [] (const Leveling& l)
+          { return l.adaptSlowStage.load() == Leveling::laneCPass && l.passARecorded.load() && l.passBRecorded.load(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        startOver();
+        set ("adaptShadowAnalysisMode", 1.0f);
+        ASSERT_TRUE (processUntil ([&] { return c.switchNow (leveling()); }));
+
+        set ("adaptShadowAnalysisMode", 0.0f);
+        processBlock();
+        auto& l = leveling();
+        EXPECT_EQ (l.adaptSlowStage.load(), Leveling::noStage);
+        EXPECT_FALSE (l.laneBWarming.load() || l.laneBRamping.load());
+        EXPECT_FALSE (l.passARecorded.load() || l.passBRecorded.load() || l.passCRecorded.load());
+
+        trace.clear();
+        ASSERT_TRUE (processUntil ([this] { return decided(); }));
+        for (const auto& s : trace)
+        {
+            ASSERT_EQ (s.stage, Leveling::noStage);
+            ASSERT_EQ (s.lanesRun & 6, 0);
+        }
+        EXPECT_EQ (l.adaptSlowStage.load(), Leveling::noStage);
     }
 }
 
