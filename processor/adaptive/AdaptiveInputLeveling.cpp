@@ -56,6 +56,12 @@ void AdaptiveInputLeveling::setLanes (IxenLimiterShadowProcessor* a, IxenLimiter
     lanes = { a, b, c };
 }
 
+bool AdaptiveInputLeveling::hasLane (int index) const noexcept
+{
+    const auto* lane = lanes[(size_t) index];
+    return lane != nullptr && lane->isOperational();
+}
+
 //==============================================================================
 void AdaptiveInputLeveling::prepare (double newSampleRate, int numChannels, int maximumBlockSize)
 {
@@ -162,6 +168,11 @@ void AdaptiveInputLeveling::beforeChainPass (const MultibandParameterSnapshot& r
 {
     const auto numSamples = input.getNumSamples();
 
+    // A lane A that stopped working ends the analysis it ran; the arm step below starts a new one once it works.
+    const auto stage = adaptSlowStage.load();
+    if (adaptSessionStarted.load() && ! hasLane (laneA) && (adaptAnalysisActive.load() || (stage != noStage && stage != decided)))
+        resetAnalysis();
+
     if (record.inputLevelingEnabled.load() && hasLane (laneA) && ! adaptAnalysisArmed.load() && ! adaptAnalysisActive.load()
         && ! adaptSessionStarted.load())
         adaptAnalysisArmed.store (true);
@@ -220,6 +231,11 @@ void AdaptiveInputLeveling::chooseLanes (const MultibandParameterSnapshot& recor
 
     if (slowMode)
     {
+        if (laneBRamping.load() && ! hasLane (laneB))
+            leaveTheDecisionToLaneA();
+        if (adaptSlowStage.load() == laneCPass && ! passCRecorded.load() && ! hasLane (laneC))
+            leaveTheDecisionToLaneA();
+
         laneRuns[laneB] = hasLane (laneB) && (laneBWarming.load() || laneBRamping.load());
         const auto stage = adaptSlowStage.load();
         laneRuns[laneC] = hasLane (laneC) && stage != noStage && stage != decided && laneCWarmupCountdown.load() == -1;
@@ -240,6 +256,17 @@ void AdaptiveInputLeveling::chooseLanes (const MultibandParameterSnapshot& recor
 
     if (! laneRuns[laneA])
         laneRuns[laneB] = laneRuns[laneC] = false;
+}
+
+// A lane whose pass is still due stopped working: the slow analysis goes back to lane A's pass, and lane A
+// alone decides once it completes, as when lane B never began its ramp. Lane A runs on to get there.
+void AdaptiveInputLeveling::leaveTheDecisionToLaneA() noexcept
+{
+    laneBWarming.store (false);
+    laneBRamping.store (false);
+    adaptSlowStage.store (laneAPass);
+    adaptAnalysisActive.store (true);
+    adaptDecision.store (analysing);
 }
 
 void AdaptiveInputLeveling::applyReDerivedDrive (const MultibandParameterSnapshot& record) noexcept
@@ -275,7 +302,8 @@ void AdaptiveInputLeveling::endOfChainPass (const MultibandParameterSnapshot& re
         return;
     }
 
-    if (adaptAnalysisArmed.exchange (false))
+    // Without a working lane A nothing would ever end the session; the arm step arms again once it works.
+    if (adaptAnalysisArmed.exchange (false) && hasLane (laneA))
         startSession (record);
 }
 

@@ -138,11 +138,13 @@ public:
     AdaptiveGainState processorGainStateA, processorGainStateB;
 
 private:
-    bool hasLane (int index) const noexcept { return lanes[(size_t) index] != nullptr; }
+    // A lane counts only while its shadow works: a shadow whose preparation failed measures nothing.
+    bool hasLane (int index) const noexcept;
     void emptyLaneRings() noexcept;
     void clearSlowState() noexcept;
     void clearPasses() noexcept;
     void clearDerivedState() noexcept;
+    void leaveTheDecisionToLaneA() noexcept;
     void chooseLanes (const MultibandParameterSnapshot& record, int numSamples, bool realtime) noexcept;
     void countDownWarmup (std::atomic<int>& countdown, int laneIndex, int numSamples) noexcept;
     void applyReDerivedDrive (const MultibandParameterSnapshot& record) noexcept;

@@ -107,9 +107,9 @@ public:
     bool hasReceivedParameters() const noexcept { return snapshotReceived; }
     float getTrialInputGainOffsetDb() const noexcept { return analysis.getTrialOffsetDb(); }
 
-    // False once an allocation failed inside the shadow, until a later preparation succeeds. An inactive
-    // shadow returns every block untouched and measures nothing.
-    bool isOperational() const noexcept { return ! failed.load(); }
+    // False before the first preparation and once an allocation failed inside the shadow, until a later
+    // preparation succeeds. Such a shadow returns every block untouched and measures nothing. Any thread.
+    bool isOperational() const noexcept { return prepared.load() && ! failed.load(); }
 
     // 0 idle, 1 requested, 2 settling (see processBlock).
     int getSettleState() const noexcept { return settleState.load(); }

@@ -55,6 +55,17 @@ protected:
         blocksProcessed = 0;
     }
 
+    // The shadow's storage cannot be obtained when it is prepared again: it measures nothing from now on.
+    void failPreparationOf (int lane)
+    {
+        auto* shadow = processor->getShadowProcessor (lane);
+        {
+            allocationcounter::FailScope outOfMemory;
+            shadow->prepareToPlay (rate, block);
+        }
+        ASSERT_FALSE (shadow->isOperational());
+    }
+
     void processBlock()
     {
         std::uniform_real_distribution<float> noise (-0.25f, 0.25f);
@@ -310,6 +321,62 @@ TEST_F (AdaptiveInputLevelingTest, SwitchingToTheFastModeClearsTheSlowStageWhere
             ASSERT_EQ (s.lanesRun & 6, 0);
         }
         EXPECT_EQ (l.adaptSlowStage.load(), Leveling::noStage);
+    }
+}
+
+// A shadow whose preparation failed measures nothing. Without lane A no analysis starts and a running one
+// ends; without lane B or C the slow mode ends through lane A alone. The leveling never stays analysing.
+TEST_F (AdaptiveInputLevelingTest, AShadowThatStopsWorkingNeverLeavesTheLevelingAnalysing)
+{
+    if (! allocationcounter::countsMalloc())
+        GTEST_SKIP() << "the sanitizer build cannot make the framework's buffers fail";
+
+    struct Case
+    {
+        const char* name;
+        int lane;
+        std::function<bool (const Leveling&)> failNow;
+    };
+    const auto beforeTheSession = [] (const Leveling&) { return true; };
+    const std::vector<Case> cases = {
+        { "lane A before the session", 0, beforeTheSession },
+        { "lane A during lane B's ramp", 0, [] (const Leveling& l) { return l.adaptSlowStage.load() == Leveling::laneBRamp; } },
+        { "lane B before the session", 1, beforeTheSession },
+        { "lane B during its ramp", 1, [] (const Leveling& l) { return l.adaptSlowStage.load() == Leveling::laneBRamp; } },
+        { "lane C before the session", 2, beforeTheSession },
+        { "lane C during its pass", 2, [] (const Leveling& l) { return l.adaptSlowStage.load() == Leveling::laneCPass; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        startOver();
+        set ("adaptShadowAnalysisMode", 1.0f);
+        if (! c.failNow (leveling()))
+            ASSERT_TRUE (processUntil ([&] { return c.failNow (leveling()); }));
+        failPreparationOf (c.lane);
+
+        auto& l = leveling();
+        auto* laneA = processor->getShadowProcessor (0);
+        if (c.lane == 0)
+        {
+            trace.clear();
+            processUntil ([] { return false; }, 1.0);
+            for (const auto& s : trace)
+                ASSERT_EQ (s.lanesRun, 0);
+            EXPECT_FALSE (l.adaptAnalysisActive.load() || l.adaptAnalysisArmed.load() || l.adaptSessionStarted.load());
+            EXPECT_NE (l.adaptDecision.load(), Leveling::analysing);
+
+            laneA->prepareToPlay (rate, block);   // working again: a new analysis runs to its decision
+            ASSERT_TRUE (processUntil ([this] { return leveling().adaptSlowStage.load() == Leveling::decided; }));
+            EXPECT_TRUE (l.passBRecorded.load() && l.passCRecorded.load());
+            continue;
+        }
+
+        ASSERT_TRUE (processUntil ([this] { return decided(); }));
+        EXPECT_EQ (l.adaptSlowStage.load(), Leveling::decided);
+        EXPECT_EQ (l.adaptDecidedSessionId.load(), laneA->getShadowAnalysisResult().sessionId) << "lane A decided";
+        EXPECT_EQ (l.adaptDriveDb.load(), laneA->getShadowAnalysisResult().rmsDriveDb);
     }
 }
 
