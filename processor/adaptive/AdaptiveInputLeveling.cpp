@@ -148,6 +148,7 @@ void AdaptiveInputLeveling::resetAnalysis() noexcept
     adaptAnalysisActive.store (false);
     adaptSessionStarted.store (false);
     adaptDecidedSessionId.store (0);
+    laneADecidedSessionId.store (0);
     clearDerivedState();
     adaptTimelineSource.store (noSource);
     clearSlowState();
@@ -318,6 +319,7 @@ void AdaptiveInputLeveling::startSession (const MultibandParameterSnapshot& reco
 
     adaptSessionStarted.store (hasLane (laneA));
     adaptDecidedSessionId.store (0);
+    laneADecidedSessionId.store (0);
     clearDerivedState();
     adaptTimelineSource.store (sessionStarted);
 
@@ -455,6 +457,7 @@ void AdaptiveInputLeveling::runLaneA (const MultibandParameterSnapshot& record, 
                 adaptDriveDb.store (a.rmsDriveDb);
                 adaptUnscaledDriveDb.store (a.rmsDriveDb);
                 adaptDecidedSessionId.store (a.sessionId);
+                laneADecidedSessionId.store (a.sessionId);
                 adaptAnalysisActive.store (false);
                 adaptDecision.store (driveDecided);
                 adaptDecisionEvent.store (true);
@@ -478,11 +481,13 @@ void AdaptiveInputLeveling::runLaneA (const MultibandParameterSnapshot& record, 
 
     if (a.completed)
     {
-        if (a.sessionId != 0 && a.sessionId != adaptDecidedSessionId.load())
+        // Each shadow numbers its own sessions: the decided id of another lane may carry the same number.
+        if (a.sessionId != 0 && a.sessionId != laneADecidedSessionId.load())
         {
             adaptDriveDb.store (a.rmsDriveDb);
             adaptUnscaledDriveDb.store (a.rmsDriveDb);
             adaptDecidedSessionId.store (a.sessionId);
+            laneADecidedSessionId.store (a.sessionId);
             processorGainStateA.reset();
             adaptDecisionEvent.store (true);
         }

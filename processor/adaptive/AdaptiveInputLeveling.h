@@ -115,6 +115,7 @@ public:
     std::atomic<int> adaptDecision { noDecision };
     std::atomic<bool> adaptDecisionEvent { false };
     std::atomic<uint64_t> adaptDecidedSessionId { 0 };
+    std::atomic<uint64_t> laneADecidedSessionId { 0 };   // lane A's own session id when lane A decided (0 none)
     std::atomic<int> adaptSlowStage { noStage };
     std::atomic<bool> laneBWarming { false }, laneBRamping { false };
     std::atomic<int> laneBWarmupCountdown { 0 }, laneCWarmupCountdown { 0 };

@@ -279,6 +279,23 @@ TEST_F (AdaptiveInputLevelingTest, FastModeLetsLaneADecideWithoutTheTargetScale)
     }
 }
 
+// Each shadow numbers its own sessions, so the decided id lane B or C left can carry the number of lane A's
+// running session; lane A's completion still decides.
+TEST_F (AdaptiveInputLevelingTest, FastModeLaneADecidesWhateverIdAnotherLaneDecidedWith)
+{
+    set ("adaptShadowAnalysisMode", 0.0f);
+    auto* laneA = processor->getShadowProcessor (0);
+    ASSERT_TRUE (processUntil ([laneA] { return laneA->getShadowAnalysisResult().active; }));
+    auto& l = leveling();
+    l.adaptDecidedSessionId = laneA->getShadowAnalysisResult().sessionId;
+
+    ASSERT_TRUE (processUntil ([this] { return decided(); }));
+    const auto result = laneA->getShadowAnalysisResult();
+    EXPECT_TRUE (result.completed);
+    EXPECT_TRUE (l.adaptDecisionEvent.load()) << "lane A's decision is marked on the timeline";
+    EXPECT_EQ (l.adaptDriveDb.load(), result.rmsDriveDb);
+}
+
 // Wherever a slow-mode analysis stands, switching to the fast mode clears its stage at the next block; lanes
 // B and C rest and the session ends decided.
 TEST_F (AdaptiveInputLevelingTest, SwitchingToTheFastModeClearsTheSlowStageWhereverItStands)
