@@ -1483,10 +1483,20 @@ void ControlPanel::refillDropdown (RoundedDropDownContainer* dropdown, const juc
     auto& combo = dropdown->getComboBox();
     const auto selected = combo.getSelectedItemIndex();
     attachment.reset();
-    combo.clear (juce::sendNotificationAsync);
+    combo.clear (juce::dontSendNotification);
     combo.addItemList (items, 1);
     combo.setSelectedItemIndex (selected, juce::dontSendNotification);
     attachCombo (attachment, dropdown, parameterId);
+
+    // The panel hears the refilled selection once more, later; the new attachment does not: a change
+    // notification from the combo box would make it write what the box shows then, and so undo
+    // automation from another thread that has not reached the box yet.
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<ControlPanel> (this),
+                                      box = juce::Component::SafePointer<juce::ComboBox> (&combo)]
+    {
+        if (safe != nullptr && box != nullptr)
+            safe->comboBoxChanged (box.getComponent());
+    });
 }
 
 void ControlPanel::localeChanged()

@@ -534,6 +534,47 @@ TEST_F (ControlPanelTest, ALanguageChangeKeepsEverySelectionAndParameter)
     EXPECT_EQ (knob->getTitleLabel().getText(), knob->getTitleLabel().getText().toUpperCase());
 }
 
+// A language change refills the drop-downs without writing their parameters, also when host automation
+// from another thread reaches a parameter before the drop-down shows the new value.
+struct RefillCase
+{
+    const char* name;
+    const char* id;
+    RoundedDropDownContainer* (ControlPanel::*header)() const noexcept;
+    Column column;
+    float before, automated;
+};
+
+class ControlPanelLanguageRefill : public ControlPanelTest, public ::testing::WithParamInterface<RefillCase> {};
+
+TEST_P (ControlPanelLanguageRefill, KeepsAutomationThatArrivesRightAfterIt)
+{
+    const auto& c = GetParam();
+    set (c.id, c.before);
+    build();
+    HostRecorder recorder (tree.processor);
+
+    panel->localeChanged();
+    std::thread automation ([this, &c] { tree.set (c.id, c.automated); });
+    automation.join();
+    pumpMessages();
+
+    auto* dropdown = c.header != nullptr ? (panel.get()->*c.header)()
+                                         : dynamic_cast<RoundedDropDownContainer*> (panel->findCustomRow (c.column, c.id));
+    ASSERT_NE (dropdown, nullptr);
+    EXPECT_EQ (juce::roundToInt (tree.get (c.id)), (int) c.automated);
+    EXPECT_EQ (dropdown->getComboBox().getSelectedItemIndex(), (int) c.automated);
+    EXPECT_EQ (recorder.totalBegins, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (DropDowns, ControlPanelLanguageRefill, ::testing::Values (
+    RefillCase { "limiter_1_type", "typeLimiter1Slot1", &ControlPanel::getLimiter1TypeDropdown, Column::global, 2.0f, 3.0f },
+    RefillCase { "limiter_2_type", "typeLimiter2Slot1", &ControlPanel::getLimiter2TypeDropdown, Column::global, 0.0f, 1.0f },
+    RefillCase { "soft_safety_type", "softSafetyAlgorithm", &ControlPanel::getSoftSafetyTypeDropdown, Column::global, 0.0f, 1.0f },
+    RefillCase { "method", "reconstruction_method", nullptr, Column::multiband, 4.0f, 1.0f },
+    RefillCase { "reference_mode", "softSafetyReferenceMode", nullptr, Column::softMvp2, 0.0f, 2.0f }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
 TEST_F (ControlPanelTest, TheBackgroundHandlerFollowsThePauseParameter)
 {
     build();
