@@ -118,8 +118,13 @@ juce::String DriveReductionEditor::entryText (Entry entry) const
 void DriveReductionEditor::parameterChanged (const juce::String& parameterId, float newValue)
 {
     // Any thread, host automation included: one atomic store and flags, nothing that can wait.
+    // While a drag lasts the cache holds the drag's points; what changed meanwhile is read back after it.
     if (isDragging.load())
+    {
+        reloadPending.store (true);
+        repaintPending.store (true);
         return;
+    }
 
     if (! curve.store (parameterId, newValue))
         return;
@@ -137,7 +142,7 @@ void DriveReductionEditor::parameterChanged (const juce::String& parameterId, fl
 
 void DriveReductionEditor::timerCallback()
 {
-    if (reloadPending.exchange (false) && ! isDragging.load())
+    if (! isDragging.load() && reloadPending.exchange (false))
         initializeCurveFromMode();
 
     if (repaintPending.exchange (false) && getParentComponent() != nullptr)

@@ -162,6 +162,28 @@ TEST_F (DriveReductionEditorTest, AutomationOnAnotherThreadEndsInTheCacheWhileTh
     EXPECT_FLOAT_EQ (editor->getCurve().getPoint (3).reduction, 0.625f);
 }
 
+// The dragged editor ignores changes while the drag lasts; those made to other points of its curve in
+// the meantime, by automation on the message thread or another one, are shown once the drag ends.
+TEST_F (DriveReductionEditorTest, ChangesMadeDuringADragAreShownAfterTheRelease)
+{
+    build();
+    const auto from = positionOf (2);
+    editor->mouseDown (mouseAt (*editor, from));
+    editor->mouseDrag (mouseAt (*editor, from.translated (10.0f, -10.0f)));
+
+    tree.set ("ixenPass1Point4Reduction", -0.4f);
+    std::thread automation ([this] { tree.set ("ixenPass1Point1Drive", 2.5f); });
+    automation.join();
+
+    editor->mouseUp (mouseAt (*editor, from.translated (10.0f, -10.0f), {}));
+    editor->pollPendingWork();
+
+    EXPECT_FLOAT_EQ (editor->getCurve().getPoint (4).reduction, -0.4f);
+    EXPECT_FLOAT_EQ (editor->getCurve().getPoint (1).drive, 2.5f);
+    EXPECT_FLOAT_EQ (editor->getCurve().getPoint (2).drive, tree.get ("ixenPass1Point2Drive"));
+    EXPECT_FLOAT_EQ (editor->getCurve().getPoint (2).reduction, tree.get ("ixenPass1Point2Reduction"));
+}
+
 TEST_F (DriveReductionEditorTest, ShowsTheOperatingPointOfItsOwnTypeOnly)
 {
     IXENLimiterAudioProcessor processor;
