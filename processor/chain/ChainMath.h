@@ -57,6 +57,28 @@ inline void linkPair (float& left, float& right, float link) noexcept
     right = std::max (r, link * l);
 }
 
+// One step of a peak hold after a window maximum `m`: a new peak is held for `holdSamples` steps, after
+// which the window maximum shows through again. The counter stops at 0 instead of counting down for ever.
+inline float holdPeak (float m, float& held, int& count, int holdSamples) noexcept
+{
+    if (m > held)
+    {
+        held = m;
+        count = holdSamples;
+        return m;
+    }
+
+    if (count > 1)
+    {
+        --count;
+        return held;
+    }
+
+    count = 0;
+    held = m;
+    return m;
+}
+
 // One step of a crest tracker: the peak square (never below the new square) and the mean square, both smoothed
 // by `c`. A tracker that left the finite range starts again from 0, or the programme-dependent times would stop
 // for good.

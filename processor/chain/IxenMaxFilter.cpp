@@ -1,5 +1,7 @@
 #include "processor/chain/IxenMaxFilter.h"
 
+#include "processor/chain/ChainMath.h"
+
 #include <algorithm>
 
 IxenMaxFilter::IxenMaxFilter()
@@ -38,22 +40,5 @@ void IxenMaxFilter::clearHistory() noexcept
 
 float IxenMaxFilter::process (float x) noexcept
 {
-    const auto m = slidingMax.push (x);
-
-    if (m > heldPeak)
-    {
-        heldPeak = m;
-        holdCounter = holdSamples;
-        return m;
-    }
-
-    if (holdCounter > 1)
-    {
-        --holdCounter;
-        return heldPeak;
-    }
-
-    holdCounter = 0;   // stops here instead of counting down for ever
-    heldPeak = m;
-    return m;
+    return ChainMath::holdPeak (slidingMax.push (x), heldPeak, holdCounter, holdSamples);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/chain/ChainMath.h"
 #include "processor/chain/IxenSlidingMaxBank.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -39,25 +40,7 @@ public:
         position = (position + 1) % window;
 
         const auto m = bank.feed (key(), channel, window, x);
-        auto& held = heldPeaks[(size_t) channel];
-        auto& count = counts[(size_t) channel];
-
-        if (m > held)
-        {
-            held = m;
-            count = holdSamples;
-            return m;
-        }
-
-        if (count > 1)
-        {
-            --count;
-            return held;
-        }
-
-        count = 0;
-        held = m;
-        return m;
+        return ChainMath::holdPeak (m, heldPeaks[(size_t) channel], counts[(size_t) channel], holdSamples);
     }
 
     // Positions, holds and their counters back to zero.
