@@ -188,11 +188,11 @@ public:
         r.store ((r.load (std::memory_order_relaxed) + 1) % Capacity, std::memory_order_release);
     }
 
-    // Drops all but the newest `count` frames waiting for a cursor.
+    // Drops all but the newest `count` (at most the capacity) frames waiting for a cursor.
     void keepNewest (int cursor, int count) noexcept
     {
         const auto w = writeIndex.load (std::memory_order_acquire);
-        readIndex[(size_t) cursor].store ((w - count % Capacity + Capacity) % Capacity, std::memory_order_release);
+        readIndex[(size_t) cursor].store ((w - count + Capacity) % Capacity, std::memory_order_release);
     }
 
     void skipToWrite (int cursor) noexcept
