@@ -1,6 +1,6 @@
 #include "presets/library/FactoryReset.h"
 
-#include "ui/constants/PresetParameterGroups.h"
+#include "presets/library/PresetParameterGroups.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "presets/library/PresetFileIdentity.h"
 #include "presets/library/PresetFiles.h"
-#include "ui/constants/PresetParameterGroups.h"
+#include "presets/library/PresetParameterGroups.h"
 
 namespace
 {

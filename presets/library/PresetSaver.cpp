@@ -1,7 +1,7 @@
 #include "presets/library/PresetSaver.h"
 
 #include "presets/library/PresetFileIdentity.h"
-#include "ui/constants/PresetParameterGroups.h"
+#include "presets/library/PresetParameterGroups.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "presets/library/PresetFiles.h"
 #include "presets/library/PresetFilenameUtils.h"
 #include "presets/library/PresetSyncMapper.h"
-#include "ui/constants/PresetParameterGroups.h"
+#include "presets/library/PresetParameterGroups.h"
 
 #include <set>
 

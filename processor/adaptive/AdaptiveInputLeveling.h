@@ -3,7 +3,7 @@
 #include "processor/adaptive/AdaptiveAnalysisSummary.h"
 #include "processor/adaptive/AdaptiveGainState.h"
 #include "processor/shadow/ShadowAnalysisResult.h"
-#include "ui/visualisation/SharedVisualization.h"
+#include "processor/visualisation/SharedVisualization.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

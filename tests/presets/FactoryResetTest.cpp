@@ -1,7 +1,7 @@
 #include "presets/PresetTestSupport.h"
 #include "presets/library/FactoryReset.h"
 #include "presets/library/PresetService.h"
-#include "ui/constants/PresetParameterGroups.h"
+#include "presets/library/PresetParameterGroups.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "presets/library/PresetFiles.h"
 #include "presets/library/PresetListing.h"
 #include "presets/library/PresetService.h"
-#include "ui/constants/PresetParameterGroups.h"
+#include "presets/library/PresetParameterGroups.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "presets/library/PresetFiles.h"
 #include "presets/library/PresetSaver.h"
 #include "presets/library/PresetService.h"
-#include "ui/constants/PresetParameterGroups.h"
+#include "presets/library/PresetParameterGroups.h"
 
 #include <gtest/gtest.h>
 

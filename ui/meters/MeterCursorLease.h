@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/visualisation/SharedVisualization.h"
+#include "processor/visualisation/SharedVisualization.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/meters/MeterCursorLease.h"
-#include "ui/visualisation/IXENVisualizationEngine.h"
+#include "processor/visualisation/IXENVisualizationEngine.h"
 
 #include <array>
 #include <functional>

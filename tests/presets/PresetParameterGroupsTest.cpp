@@ -1,5 +1,5 @@
 #include "processor/IXENLimiterAudioProcessor.h"
-#include "ui/constants/PresetParameterGroups.h"
+#include "presets/library/PresetParameterGroups.h"
 
 #include <gtest/gtest.h>
 

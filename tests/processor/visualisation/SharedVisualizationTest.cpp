@@ -1,4 +1,4 @@
-#include "ui/visualisation/SharedVisualization.h"
+#include "processor/visualisation/SharedVisualization.h"
 
 #include <gtest/gtest.h>
 

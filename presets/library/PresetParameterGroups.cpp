@@ -1,4 +1,4 @@
-#include "ui/constants/PresetParameterGroups.h"
+#include "presets/library/PresetParameterGroups.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "ui/visualisation/IXENVisualizationEngine.h"
+#include "processor/visualisation/IXENVisualizationEngine.h"
 
 namespace IXENVisualization
 {
