@@ -1020,10 +1020,11 @@ void PresetPanel::loadSelectedPreset()
         hide();
 }
 
+// Load errors are told in the browser's own notice, like every other preset outcome, so they stay inside the
+// plug-in window and follow the theme.
 void PresetPanel::showLoadError (const juce::String& titleKey, const juce::String& messageKey, const juce::String& name)
 {
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, text (titleKey.toRawUTF8()),
-                                            text (messageKey.toRawUTF8()).replace ("{name}", name), text ("customnotificationdialog_ok"), this);
+    showNotice (text (titleKey.toRawUTF8()), text (messageKey.toRawUTF8()).replace ("{name}", name));
 }
 
 void PresetPanel::showNotice (const juce::String& title, const juce::String& message)
