@@ -14,6 +14,9 @@ public:
     void mouseUp (const juce::MouseEvent&) override {}
     void mouseDoubleClick (const juce::MouseEvent&) override {}
     void childrenChanged() override;
+    // Decided by the children held now: a dialog removed while the layer was off screen sends no
+    // children-changed notification, and the layer must not go on swallowing clicks after it.
+    bool hitTest (int x, int y) override;
     void paint (juce::Graphics&) override {}
     void resized() override;
 

@@ -43,6 +43,13 @@ public:
     }
 };
 
+// Presses a button as a user does: the click arrives through the message loop.
+inline void press (juce::Button& button)
+{
+    button.triggerClick();
+    pumpMessages();
+}
+
 // A real processor, a fresh preset library below a temporary shared folder, and the browser at 1000 x 600
 // inside a parent, opened as the library drawer opens it.
 class BrowserFixture : public ::testing::Test
@@ -113,13 +120,6 @@ protected:
                                              juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false);
         list->selectRow (row);
         list->getModel()->cellClicked (row, 1, event);
-    }
-
-    // Presses a button as a user does: the click arrives through the message loop.
-    static void press (juce::Button& button)
-    {
-        button.triggerClick();
-        pumpMessages();
     }
 
     IXENLimiterAudioProcessor processor;
