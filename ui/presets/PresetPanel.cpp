@@ -1277,6 +1277,10 @@ void PresetPanel::performResave (const PresetInfo& info)
     refreshPresetList();
     processor.getPresetLibraryBroadcaster().sendChangeMessage();
 
+    if (outcome.kind == PresetResave::Kind::graphs)
+        return showNotice (text ("presetpanel_saved_title"),
+                           text ("presetpanel_graphs_preset_label") + " '" + info.name + "' " + text ("presetpanel_saved_successfully"));
+
     auto message = "'" + info.name + "' " + text ("presetpanel_resaved_local_suffix");
 
     if (outcome.kind == PresetResave::Kind::fullState)
@@ -1371,9 +1375,12 @@ void PresetPanel::showFactoryResetConfirmation()
             if (! confirmed)
                 return;
 
+            auto& owner = panel->processor;
             FactoryReset::Hooks hooks;
-            hooks.updateParameter = [panel] (const juce::String& id, float plainValue) { panel->setPlainParameter (id, plainValue); };
-            hooks.graphLayoutsChanged = [panel] { panel->processor.getGraphDefaultsBroadcaster().sendChangeMessage(); };
+            hooks.updateParameter = [&owner] (const juce::String& id, float plainValue) { owner.getUpdateManager().updateParameter (id, plainValue); };
+            hooks.graphLayoutsChanged = [&owner] { owner.getGraphDefaultsBroadcaster().sendChangeMessage(); };
+            hooks.requestFullReset = [&owner] { owner.requestReset (3, false); };
+            hooks.commitHistoryRow = [&owner] (const juce::String& label) { owner.commitProductStateHistoryRow (label); };
             FactoryReset::perform (panel->state, hooks);
 
             if (! panel->keepOpenAfterLoad)

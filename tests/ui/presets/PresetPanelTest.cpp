@@ -139,3 +139,24 @@ TEST_F (PresetPanelTest, TheGearOpensAndClosesTheSettingsCard)
     pumpMessages();
     EXPECT_EQ (panel->getSettingsCard(), nullptr);
 }
+
+TEST_F (PresetPanelTest, TheResetRowRestoresTheFactoryStateAfterConfirmation)
+{
+    const juce::String id = "standardAttackL1S1";
+    const auto defaultValue = tree().getParameter (id)->convertFrom0to1 (tree().getParameter (id)->getDefaultValue());
+    setPlain (id, 3.0f);
+    tree().state.setProperty ("currentPresetName", "Mine", nullptr);
+    ASSERT_EQ (panel->getRows (3).front().kind, Kind::Reset);
+
+    doubleClickRow (3, 0);
+    ASSERT_NE (panel->getConfirmDialog(), nullptr);
+    press (panel->getConfirmDialog()->getCancelButton());
+    EXPECT_FLOAT_EQ (plain (id), 3.0f);
+    EXPECT_EQ (closeRequests, 0);
+
+    doubleClickRow (3, 0);
+    press (panel->getConfirmDialog()->getConfirmButton());
+    EXPECT_NEAR (plain (id), defaultValue, 1.0e-4f);
+    EXPECT_EQ (property ("currentPresetName").toString(), "");
+    EXPECT_EQ (closeRequests, 1);
+}
