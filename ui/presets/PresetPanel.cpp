@@ -1192,7 +1192,6 @@ void PresetPanel::completeSave (const PresetSaver::Outcome& outcome, const juce:
     }
 
     refreshPresetList();
-    processor.getPresetLibraryBroadcaster().sendChangeMessage();
 
     const auto count = "\n(" + juce::String (result.savedCount) + " " + text ("presetpanel_parameters_suffix") + ")";
 
@@ -1275,7 +1274,6 @@ void PresetPanel::performResave (const PresetInfo& info)
         return showNotice (text ("presetpanel_save_error_title"), text ("presetpanel_resave_graphs_write_failed"));
 
     refreshPresetList();
-    processor.getPresetLibraryBroadcaster().sendChangeMessage();
 
     if (outcome.kind == PresetResave::Kind::graphs)
         return showNotice (text ("presetpanel_saved_title"),
@@ -1346,7 +1344,6 @@ void PresetPanel::deletePreset (int rowIndex)
 
         panel->selectedPresetRow = -1;
         panel->refreshPresetList();
-        panel->processor.getPresetLibraryBroadcaster().sendChangeMessage();
     };
     deleteDialog->cancelCallback = [weak]
     {
