@@ -199,6 +199,7 @@ TEST_F (PresetBrowserFlow, ALimiterStagePresetIsSavedWithItsTwinLoadedWithItsTyp
     press (panel->getDeleteButton());
     ASSERT_NE (panel->getDeleteDialog(), nullptr);
     EXPECT_TRUE (panel->getDeleteDialog()->getMessage().contains ("SIMPLE PASS 2"));
+    saveScreenshot (parent, "preset_dialog_delete_twin");
     press (panel->getDeleteDialog()->getDeleteButton());
     EXPECT_FALSE (preset.exists());
     EXPECT_FALSE (twin.exists());
