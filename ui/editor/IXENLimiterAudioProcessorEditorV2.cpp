@@ -14,6 +14,8 @@
 #include "ui/constants/LibraryPages.h"
 #include "ui/presets/MigrationDialog.h"
 #include "ui/presets/PresetPanel.h"
+#include "ui/theme/ColorPanel.h"
+#include "standalone/AudioSettingsDrawerPanel.h"
 
 namespace TC = TemplateConstantsV2;
 
@@ -859,8 +861,101 @@ void IXENLimiterAudioProcessorEditorV2::hideDrawer (Drawer drawer)
     if (postedToMessageThread ([drawer] (auto& editor) { editor.hideDrawer (drawer); }))
         return;
 
+    if (drawer == Drawer::audioSettings && audioSettingsDrawerPanel != nullptr)
+        audioSettingsDrawerPanel->prepareToHide();
+
     if (auto& host = drawerHosts[(size_t) drawer]; host != nullptr)
         host->hide();
+}
+
+void IXENLimiterAudioProcessorEditorV2::openAudioSettingsDrawer()
+{
+    if (postedToMessageThread ([] (auto& editor) { editor.openAudioSettingsDrawer(); }))
+        return;
+
+    const auto isNew = drawerHosts[(size_t) Drawer::audioSettings] == nullptr;
+    auto& host = openDrawer (Drawer::audioSettings, [this]
+    {
+        auto panel = std::make_unique<AudioSettingsDrawerPanel> (state);
+        panel->onCloseRequested = [safeThis = SafeEditor (this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->hideAudioSettingsDrawer();
+        };
+        audioSettingsDrawerPanel = panel.get();
+        return panel;
+    });
+
+    if (isNew)
+        host.onHidden = [safeThis = SafeEditor (this)]
+        {
+            if (safeThis == nullptr)
+                return;
+
+            if (safeThis->audioSettingsDrawerPanel != nullptr)
+                safeThis->audioSettingsDrawerPanel->prepareToHide();
+
+            safeThis->enforceOverlayZOrder (false);
+        };
+
+    if (audioSettingsDrawerPanel != nullptr)
+        audioSettingsDrawerPanel->prepareToShow();
+}
+
+void IXENLimiterAudioProcessorEditorV2::hideAudioSettingsDrawer()
+{
+    hideDrawer (Drawer::audioSettings);
+}
+
+void IXENLimiterAudioProcessorEditorV2::toggleAudioSettingsDrawer()
+{
+    if (auto* host = getDrawerHost (Drawer::audioSettings); host != nullptr && host->isShown())
+        hideAudioSettingsDrawer();
+    else
+        openAudioSettingsDrawer();
+}
+
+void IXENLimiterAudioProcessorEditorV2::showColorPanelPopup()
+{
+    if (postedToMessageThread ([] (auto& editor) { editor.showColorPanelPopup(); }))
+        return;
+
+    const auto compact = getHeight() < 700;
+
+    // The layout form is chosen when the drawer shows, before it slides in.
+    if (colorPanel != nullptr && colorPanel->compactLayout != compact)
+    {
+        colorPanel->compactLayout = compact;
+        colorPanel->resized();
+        colorPanel->repaint();
+    }
+
+    openDrawer (Drawer::colourPanel, [this, compact]
+    {
+        auto panel = std::make_unique<ColorPanel> (state);
+        panel->showCards = true;
+        panel->compactLayout = compact;
+        panel->onCloseRequested = [safeThis = SafeEditor (this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->hideColorPanelPopup();
+        };
+        colorPanel = panel.get();
+        return panel;
+    });
+}
+
+void IXENLimiterAudioProcessorEditorV2::hideColorPanelPopup()
+{
+    hideDrawer (Drawer::colourPanel);
+}
+
+void IXENLimiterAudioProcessorEditorV2::toggleColorPanelPopup()
+{
+    if (auto* host = getDrawerHost (Drawer::colourPanel); host != nullptr && host->isShown())
+        hideColorPanelPopup();
+    else
+        showColorPanelPopup();
 }
 
 //==============================================================================
