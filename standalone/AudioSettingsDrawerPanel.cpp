@@ -57,6 +57,10 @@ void AudioSettingsDrawerPanel::DesktopOutputVolumeSection::VolumeSliderLookAndFe
         g.setGradientFill (juce::ColourGradient (MobileUI::PINK_GRAD_1, track.getX(), track.getY(),
                                                  MobileUI::PINK_GRAD_2, track.getX() + fw, track.getBottom(), false));
 
+    // A slider that cannot move the volume reads as inactive.
+    if (! slider.isEnabled())
+        g.setOpacity (0.45f);
+
     juce::Path fill;
     fill.addRoundedRectangle (track.getX(), track.getY(), fw, track.getHeight(), r, r, true, true, true, true);
     g.fillPath (fill);
