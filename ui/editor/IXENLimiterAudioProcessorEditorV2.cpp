@@ -82,6 +82,9 @@ IXENLimiterAudioProcessorEditorV2::IXENLimiterAudioProcessorEditorV2 (IXENLimite
             safeThis->toggleDriveRowLayout();
     });
 
+    // Moving over any control arms the tooltip.
+    tooltipWindow->attachToComponent (this);
+
     if (auto* tooltips = state.getParameter ("tooltip_enabled"))
     {
         state.addParameterListener ("tooltip_enabled", this);
@@ -111,6 +114,12 @@ IXENLimiterAudioProcessorEditorV2::~IXENLimiterAudioProcessorEditorV2()
 
     if (tooltipWindow != nullptr)
         tooltipWindow->detachFromComponent (this);
+
+    if (colorPanel != nullptr)
+        colorPanel->onCloseRequested = nullptr;
+
+    if (audioSettingsDrawerPanel != nullptr)
+        audioSettingsDrawerPanel->onCloseRequested = nullptr;
 
     for (auto& host : drawerHosts)
         if (host != nullptr)

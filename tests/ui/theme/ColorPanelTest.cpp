@@ -266,7 +266,7 @@ TEST_F (ColorPanelTest, ThePickerIsSingleFollowsItsRowAndAppliesPickedColours)
     EXPECT_EQ (pickers, 1);
     EXPECT_EQ (picker->getBounds(), juce::Rectangle<int> (70, 275, 280, 350));
 
-    picker->colourSelector.setCurrentColour (juce::Colour (0xFF336699u), juce::sendNotificationSync);
+    picker->colourSelector.setCurrentColour (juce::Colour (0xFF336699u), juce::sendNotificationAsync);
     editor_test::pumpMessages();
     EXPECT_EQ (Theme::ThemeManager::getInstance().getSeeds().panelTint, juce::Colour (0xFF336699u));
     EXPECT_EQ (panel.getColourRow (1).hexEditor.getText(), "#336699");

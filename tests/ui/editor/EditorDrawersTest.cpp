@@ -1,0 +1,126 @@
+// The audio settings and colour drawers of the editor as a plug-in shows them, and the whole editor at
+// its default and its largest size.
+#include "ui/editor/EditorSizeRules.h"
+#include "ui/editor/EditorTestSupport.h"
+#include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
+#include "ui/navigation/LibraryPanel.h"
+#include "ui/theme/ColorPanel.h"
+#include "ui/theme/ThemeManager.h"
+
+#include "standalone/AudioSettingsDrawerPanel.h"
+#include "ui/constants/TemplateConstantsV2.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Editor = IXENLimiterAudioProcessorEditorV2;
+
+void saveScreenshot (juce::Component& component, const juce::String& name)
+{
+    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    {
+        juce::Graphics g (image);
+        g.fillAll (TemplateConstantsV2::CorePalette::DARK_BG);
+        g.drawImageAt (component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f), 0, 0);
+    }
+
+    const auto file = juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots/" + name + ".png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+}
+
+class EditorDrawersTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        editor = std::make_unique<Editor> (*processor, processor->getParameterTree());
+        editor->setBounds (0, 0, EditorSizeRules::defaultWidth, EditorSizeRules::defaultHeight);
+        editor_test::pumpMessages();
+    }
+
+    bool settled (Editor::Drawer drawer) const
+    {
+        auto* host = editor->getDrawerHost (drawer);
+        return host != nullptr && ! host->isAnimating();
+    }
+
+    std::unique_ptr<IXENLimiterAudioProcessor> processor = editor_test::makeProcessor();
+    std::unique_ptr<Editor> editor;
+};
+} // namespace
+
+TEST_F (EditorDrawersTest, ThePlugInShowsTheCompactPanelWithoutSystemVolumeOrDeviceSelector)
+{
+    editor->openAudioSettingsDrawer();
+    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return settled (Editor::Drawer::audioSettings); }));
+
+    auto* drawer = editor->getAudioSettingsDrawerPanel();
+    ASSERT_NE (drawer, nullptr);
+    EXPECT_EQ (drawer->getOutputVolumeSection(), nullptr);
+    auto& compact = drawer->getCompactPanel();
+    EXPECT_TRUE (compact.isVisible() && drawer->isVisible());
+    EXPECT_TRUE (compact.isEmbedded());
+    EXPECT_EQ (compact.getBounds(), drawer->getLocalBounds());
+    EXPECT_EQ (compact.getDeviceSelector(), nullptr);
+    EXPECT_FALSE (compact.getMuteInputToggle().isVisible());
+    EXPECT_EQ (compact.getTitleLabel().getText(), "Audio Settings");
+    EXPECT_EQ (compact.getViewport().getY(), 62);
+
+    saveScreenshot (*editor, "audio_settings_compact_plugin");
+
+    // Opening it twice builds it once; another drawer closes it.
+    editor->openAudioSettingsDrawer();
+    EXPECT_EQ (editor->getAudioSettingsDrawerPanel(), drawer);
+    editor->showColorPanelPopup();
+    EXPECT_FALSE (editor->getDrawerHost (Editor::Drawer::audioSettings)->isShown());
+    EXPECT_TRUE (editor->getDrawerHost (Editor::Drawer::colourPanel)->isShown());
+
+    // And the colour drawer closes when the audio drawer opens again; the close button hides it.
+    editor->toggleAudioSettingsDrawer();
+    EXPECT_FALSE (editor->getDrawerHost (Editor::Drawer::colourPanel)->isShown());
+    compact.getCloseButton().triggerClick();
+    editor_test::pumpMessages();
+    EXPECT_FALSE (editor->getDrawerHost (Editor::Drawer::audioSettings)->isShown());
+}
+
+TEST_F (EditorDrawersTest, TheColourDrawerPicksItsFormByTheEditorsHeightAndClosesFromDone)
+{
+    editor->setSize (1100, 699);
+    editor->showColorPanelPopup();
+    auto* panel = editor->getColorPanel();
+    ASSERT_NE (panel, nullptr);
+    EXPECT_TRUE (panel->compactLayout);
+    EXPECT_TRUE (panel->showCards);
+
+    // Resizing while open keeps the form until the next showing.
+    editor->setSize (1100, 700);
+    EXPECT_TRUE (panel->compactLayout);
+    panel->getDoneButton().triggerClick();
+    editor_test::pumpMessages();
+    EXPECT_FALSE (editor->getDrawerHost (Editor::Drawer::colourPanel)->isShown());
+
+    editor->toggleColorPanelPopup();
+    EXPECT_EQ (editor->getColorPanel(), panel);
+    EXPECT_FALSE (panel->compactLayout);
+}
+
+TEST_F (EditorDrawersTest, TheWholeEditorAtItsDefaultAndLargestSize)
+{
+    saveScreenshot (*editor, "editor_h27_default");
+
+    editor->showColorPanelPopup();
+    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return settled (Editor::Drawer::colourPanel); }));
+    editor->getColorPanel()->getColourRow (2).swatchButton.triggerClick();
+    editor_test::pumpMessages();
+    saveScreenshot (*editor, "editor_h27_default_colour_drawer");
+
+    editor->setSize (EditorSizeRules::maximumWidth, EditorSizeRules::maximumHeight);
+    editor_test::pumpMessages();
+    editor->openAudioSettingsDrawer();
+    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return settled (Editor::Drawer::audioSettings); }));
+    saveScreenshot (*editor, "editor_h27_largest");
+}
