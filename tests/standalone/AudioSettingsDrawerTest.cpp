@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
 using Editor = IXENLimiterAudioProcessorEditorV2;
@@ -149,6 +151,12 @@ TEST_F (AudioSettingsDrawerTest, ShowsTheDeviceSelectorAndFollowsTheSystemVolume
     editor().toggleAudioSettingsDrawer();
     EXPECT_EQ (editor().getAudioSettingsDrawerPanel(), &drawer);
     EXPECT_TRUE (section->isPolling());
+
+    // From another thread the request is carried out on the message thread.
+    std::thread ([&drawer] { drawer.prepareToHide(); }).join();
+    EXPECT_TRUE (section->isPolling());
+    brisolan::test::pumpMessages();
+    EXPECT_FALSE (section->isPolling());
 }
 
 TEST_F (AudioSettingsDrawerTest, AVolumeThatCannotBeSetIsShownAndSaidSo)

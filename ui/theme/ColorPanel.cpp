@@ -8,6 +8,7 @@
 #include "ui/widgets/LabelComponent.h"
 #include "ui/widgets/LegacyDemoRegistration.h"
 #include "ui/widgets/ScrollingNameLabel.h"
+#include "ui/widgets/TargetRegistry.h"
 
 #include <cmath>
 
@@ -906,6 +907,8 @@ void ColorPanel::registerDemoTargets (TargetRegistry& registry)
         if (auto* panel = weakThis.get(); panel != nullptr && panel->onCloseRequested)
             panel->onCloseRequested();
     }, {});
+    LegacyDemoRegistration::registerVtsControl (registry, LegacyDemoTargetIds::Control::colorBackgroundStyle, backgroundStyleDropDown.get(),
+                                                "backgroundStyle", RegisteredTarget::parameterTree, {}, "slider");
     LegacyDemoRegistration::registerButton (registry, LegacyDemoTargetIds::Button::colorUndo, undoButton.get(), click ([] (ColorPanel& p) -> juce::Button& { return *p.undoButton; }), {});
     LegacyDemoRegistration::registerButton (registry, LegacyDemoTargetIds::Button::colorSave, saveButton.get(), click ([] (ColorPanel& p) -> juce::Button& { return *p.saveButton; }), {});
     LegacyDemoRegistration::registerButton (registry, LegacyDemoTargetIds::Button::colorDone, doneButton.get(), click ([] (ColorPanel& p) -> juce::Button& { return *p.doneButton; }), {});

@@ -4,6 +4,7 @@
 
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
+#include "ui/widgets/TargetRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,10 @@ TEST_F (ColorPanelTest, HexEntryAppliesWholeColoursOnlyAndRestoresTheCurrentOneO
         const auto before = Theme::ThemeManager::getInstance().getSeeds().backgroundBase;
         row.onColourChanged = [&calls] (juce::Colour) { ++calls; };
 
-        row.hexEditor.setText (c.typed, false);
+        // Typing alone applies nothing; only a commit does.
+        row.hexEditor.setText ({}, false);
+        row.hexEditor.insertTextAtCaret (c.typed);
+        EXPECT_EQ (calls, 0);
         row.commitText();
 
         if (c.applied)
@@ -276,4 +280,27 @@ TEST_F (ColorPanelTest, ThePickerIsSingleFollowsItsRowAndAppliesPickedColours)
     picker->closeButton.triggerClick();
     editor_test::pumpMessages();
     EXPECT_EQ (panel.getActivePicker(), nullptr);
+}
+
+TEST_F (ColorPanelTest, WalkthroughTargetsReachThePanelsControls)
+{
+    OpenPanel open (themeFile);
+    TargetRegistry registry;
+    open.panel->registerDemoTargets (registry);
+    EXPECT_EQ (registry.size(), 20u);
+
+    const auto* style = registry.find ("control.color.backgroundStyle");
+    ASSERT_NE (style, nullptr);
+    EXPECT_EQ (style->component.get(), static_cast<juce::Component*> (open.panel->getBackgroundStyleDropDown()));
+
+    const auto* preset = registry.find ("button.color.factoryPreset10");
+    ASSERT_NE (preset, nullptr);
+    preset->action();
+    editor_test::pumpMessages();
+    EXPECT_EQ (Theme::ThemeManager::getInstance().getSeeds().backgroundBase, juce::Colour (0xFFE4E2EEu));
+
+    int closes = 0;
+    open.panel->onCloseRequested = [&closes] { ++closes; };
+    registry.find ("button.color.close")->action();
+    EXPECT_EQ (closes, 1);
 }
