@@ -59,9 +59,12 @@ DetachedGraphWindow::DetachedGraphWindow (GraphKind kind, IXENLimiterAudioProces
 DetachedGraphWindow::~DetachedGraphWindow()
 {
     stopTimer();
+    if (tooltip != nullptr)
+        tooltip->detachFromComponent (this);
     clearContentComponent();
     onClose = nullptr;
     onParameterChange = nullptr;
+    tooltip.reset();
     setConstrainer (nullptr);
     constrainer.reset();
     host.reset();
@@ -113,7 +116,12 @@ void DetachedGraphWindow::setupWindowProperties()
         case GraphKind::spectrum:    applyRule ({ 532, 400, 320, 1600, 280, 1200 }, true); break;
         case GraphKind::spectrogram: applyRule ({ 900, 560, 520, 1800, 340, 1200 }, true); break;
         case GraphKind::waveform:    applyRule ({ 800, 400, 400, 1200, 300, 800 }, true); break;
-        case GraphKind::loudness:    applyRule ({ 580, 300, 580, 750, 300, 400 }, false); break;
+        case GraphKind::loudness:
+            applyRule ({ 580, 300, 580, 750, 300, 400 }, false);
+            tooltip = std::make_unique<EventDrivenTooltip>();
+            tooltip->showDelayMs = 900;
+            tooltip->attachToComponent (this);
+            break;
         case GraphKind::metering:
             centreWithSize (335, 370);
             setResizable (true, true);

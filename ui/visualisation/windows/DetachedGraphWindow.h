@@ -3,6 +3,7 @@
 #include "ui/visualisation/graphs/GraphLayoutState.h"
 #include "ui/visualisation/windows/StandaloneGraphWindowHost.h"
 #include "ui/visualisation/windows/WindowingFramework.h"
+#include "ui/widgets/EventDrivenTooltip.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -76,6 +77,7 @@ private:
     std::unique_ptr<juce::Component> container;
     std::unique_ptr<StandaloneGraphWindowHost> host;
     std::unique_ptr<juce::ComponentBoundsConstrainer> constrainer;
+    std::unique_ptr<EventDrivenTooltip> tooltip;   // the loudness window only
     int callbackDepth = 0;
 };
 } // namespace IXENWindowing
