@@ -4,6 +4,8 @@
 #include "ui/visualisation/graphs/GraphPlaceholderView.h"
 #include "ui/visualisation/windows/DetachedGraphWindow.h"
 #include "ui/visualisation/windows/DetachedWindows.h"
+#include "ui/visualisation/windows/FFTWindow.h"
+#include "ui/visualisation/windows/LoudnessMeterWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +83,7 @@ TEST_F (DetachedWindowsTest, OpeningTwiceBuildsOneWindowAndTheCloseButtonDeletes
     auto* first = DetachedWindows::open (*processor, GraphKind::spectrum);
     auto* second = DetachedWindows::open (*processor, GraphKind::spectrum);
     EXPECT_EQ (first, second);
+    EXPECT_NE (dynamic_cast<IXENWindowing::FFTWindow*> (first), nullptr);
     EXPECT_EQ (dynamic_cast<DetachedGraphWindow*> (first)->getName(), "FFTWindow");
 
     dynamic_cast<DetachedGraphWindow*> (first)->closeButtonPressed();
@@ -141,7 +144,8 @@ TEST_F (DetachedWindowsTest, SizeRulesOfTheWindows)
     auto* fft = dynamic_cast<DetachedGraphWindow*> (DetachedWindows::open (*processor, GraphKind::spectrum));
     EXPECT_EQ (fft->getWidth(), 532);
     EXPECT_NEAR (fft->getWindowConstrainer()->getFixedAspectRatio(), 532.0 / 400.0, 1.0e-9);
-    auto* loud = dynamic_cast<DetachedGraphWindow*> (DetachedWindows::open (*processor, GraphKind::loudness));
+    auto* loud = dynamic_cast<IXENWindowing::LoudnessMeterWindow*> (DetachedWindows::open (*processor, GraphKind::loudness));
+    ASSERT_NE (loud, nullptr);
     EXPECT_EQ (loud->getWindowConstrainer()->getMinimumWidth(), 580);
     EXPECT_EQ (loud->getWindowConstrainer()->getMaximumHeight(), 400);
     auto* polar = dynamic_cast<DetachedGraphWindow*> (DetachedWindows::open (*processor, GraphKind::polar_level));

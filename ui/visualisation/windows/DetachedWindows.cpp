@@ -1,12 +1,36 @@
 #include "ui/visualisation/windows/DetachedWindows.h"
 
 #include "processor/IXENLimiterAudioProcessor.h"
-#include "ui/visualisation/windows/DetachedGraphWindow.h"
+#include "ui/visualisation/windows/VectorscopeWindow.h"
+#include "ui/visualisation/windows/PolarSampleWindow.h"
+#include "ui/visualisation/windows/PolarLevelWindow.h"
+#include "ui/visualisation/windows/FFTWindow.h"
+#include "ui/visualisation/windows/SpectrogramWindow.h"
+#include "ui/visualisation/windows/WaveformWindow.h"
+#include "ui/visualisation/windows/MeteringWindow.h"
+#include "ui/visualisation/windows/LoudnessMeterWindow.h"
 
 namespace DetachedWindows
 {
 namespace
 {
+std::unique_ptr<IXENWindowing::DetachedGraphWindow> build (GraphKind kind, IXENLimiterAudioProcessor& processor)
+{
+    using namespace IXENWindowing;
+    auto& state = processor.getParameterTree();
+    switch (kind)
+    {
+        case GraphKind::vectorscope:  return std::make_unique<VectorscopeWindow> (processor, state);
+        case GraphKind::polar_sample: return std::make_unique<PolarSampleWindow> (processor, state);
+        case GraphKind::polar_level:  return std::make_unique<PolarLevelWindow> (processor, state);
+        case GraphKind::spectrum:     return std::make_unique<FFTWindow> (processor, state);
+        case GraphKind::spectrogram:  return std::make_unique<SpectrogramWindow> (processor, state);
+        case GraphKind::waveform:     return std::make_unique<WaveformWindow> (processor, state);
+        case GraphKind::metering:     return std::make_unique<MeteringWindow> (processor, state);
+        default:                      return std::make_unique<LoudnessMeterWindow> (processor, state);
+    }
+}
+
 bool validKind (GraphKind kind) { return kind >= 0 && kind < IXENLimiterAudioProcessor::numDetachedWindowKinds; }
 
 void setButtonParameter (IXENLimiterAudioProcessor& processor, const juce::String& id, bool on)
@@ -35,7 +59,7 @@ juce::TopLevelWindow* open (IXENLimiterAudioProcessor& processor, GraphKind kind
     auto& slot = processor.detachedWindows[(size_t) kind];
     if (slot == nullptr)
     {
-        auto window = std::make_unique<IXENWindowing::DetachedGraphWindow> (kind, processor, processor.getParameterTree());
+        auto window = build (kind, processor);
         window->createContentComponent();
         window->setupWindowProperties();
         window->startDataTimer();
