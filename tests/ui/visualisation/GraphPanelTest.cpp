@@ -3,9 +3,12 @@
 #include "ui/visualisation/graphs/GraphLayoutText.h"
 #include "ui/visualisation/graphs/GraphPanel.h"
 #include "ui/visualisation/graphs/GraphPlaceholderView.h"
+#include "ui/visualisation/graphs/StereoRunningWindows.h"
 #include "ui/visualisation/windows/DetachedWindows.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace GraphLayout;
 using namespace graph_test;
@@ -347,4 +350,65 @@ TEST (GraphSelectorBar, RowsAndPreferredHeights)
     EXPECT_EQ (bar.getPreferredHeight (300), 42);
     EXPECT_EQ (bar.getCollapsedButtons(), (std::vector<juce::Button*> { buttons[3], buttons[5] }));
     EXPECT_FALSE (buttons[0]->isVisible());
+}
+
+TEST_F (GraphPanelTest, DrainFeedsTheStereoWindowsOfStereoViewsOnly)
+{
+    auto& p = build();
+    p.addGraph (GraphKind::polar_level);
+    p.addGraph (GraphKind::spectrum);
+    for (int i = 0; i < 600; ++i)
+    {
+        processor->polarLevelBuffer.push ({ i == 10 ? std::numeric_limits<float>::quiet_NaN() : 0.5f, 0.5f });
+        processor->fftBuffer.push ({ 0.5f, 0.5f });
+    }
+    p.drainGraph (*p.findTile (GraphKind::polar_level));
+    p.drainGraph (*p.findTile (GraphKind::spectrum));
+
+    auto* polar = dynamic_cast<GraphFrameSink*> (p.findTile (GraphKind::polar_level)->getContent());
+    ASSERT_NE (polar->getStereoWindows(), nullptr);
+    EXPECT_NEAR (polar->getStereoWindows()->correlation(), 1.0, 1.0e-9);
+    EXPECT_EQ (dynamic_cast<GraphFrameSink*> (p.findTile (GraphKind::spectrum)->getContent())->getStereoWindows(), nullptr);
+}
+
+TEST (GraphTileLayout, ButtonsTitleAndContentShareTheStrip)
+{
+    GraphTile tile (GraphKind::spectrum, "FFT", std::make_unique<juce::Component>());
+    tile.setSize (400, 300);
+    EXPECT_EQ (tile.getRemoveButton().getBounds(), juce::Rectangle<int> (368, 6, 26, 24));
+    EXPECT_EQ (tile.getOpenButton().getBounds(), juce::Rectangle<int> (312, 6, 52, 24));
+    EXPECT_EQ (tile.getLockButton().getBounds(), juce::Rectangle<int> (260, 6, 48, 24));
+    EXPECT_EQ (tile.getTitleLabel().getBounds(), juce::Rectangle<int> (6, 6, 248, 24));
+    EXPECT_EQ (tile.getContent()->getBounds(), juce::Rectangle<int> (6, 34, 388, 260));
+
+    tile.setSize (12, 12);
+    for (juce::Component* c : { (juce::Component*) &tile.getRemoveButton(), (juce::Component*) &tile.getOpenButton(),
+                                (juce::Component*) &tile.getLockButton(), (juce::Component*) &tile.getTitleLabel(), tile.getContent() })
+    {
+        EXPECT_EQ (c->getWidth(), 0);
+        EXPECT_EQ (c->getHeight(), 0);
+    }
+}
+
+TEST (ColumnResizeDivider, LineIsFourteenPixelsShortOfEachEnd)
+{
+    ColumnResizeDividerComponent handle;
+    handle.setSize (8, 200);
+    EXPECT_EQ (handle.lineArea(), juce::Rectangle<float> (3.0f, 14.0f, 2.0f, 172.0f));
+    handle.setHorizontal (true);
+    handle.setSize (20, 8);
+    EXPECT_EQ (handle.lineArea().getWidth(), 0.0f);
+}
+
+TEST (GraphSelectorBar, SpectrogramButtonTakesItsShortTextWhenNarrow)
+{
+    GraphSelectorBar bar;
+    HorizontalButton button ("SpectrogramTile");
+    std::vector<juce::Button*> buttons { &button };
+    bar.setButtons (buttons);
+    bar.setAdaptiveText (&button, "SPECTROGRAM", "SPECTRO");
+    bar.setBounds (0, 0, 80, 42);
+    EXPECT_EQ (button.getButtonText(), "SPECTRO");
+    bar.setBounds (0, 0, 400, 42);
+    EXPECT_EQ (button.getButtonText(), "SPECTROGRAM");
 }

@@ -24,7 +24,7 @@ std::unique_ptr<juce::Component> builtIn (GraphKind kind, juce::AudioProcessorVa
         return std::make_unique<MeterContainerWithSliders> ("METERS", processor, state, nullptr, MeterPanelBase::Source::Graph);
     if (kind == GraphKind::loudness)
         return std::make_unique<LoudnessMeterContainer> ("Loudness", processor, state);
-    return std::make_unique<GraphPlaceholderView> (placeholderTitle (kind));
+    return std::make_unique<GraphPlaceholderView> (placeholderTitle (kind), kind <= GraphKind::polar_level);
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #pragma once
 
+class StereoRunningWindows;
+
 // What a graph view offers its feeders (the graph drain and the detached windows): it can be switched on
 // and off, and takes one stereo frame of the processed output at a time. Views that drain their own rings
 // (the waveform) only take the switch and the sample rate.
@@ -12,4 +14,7 @@ public:
     virtual bool isGraphActive() const = 0;
     virtual void pushSample (float left, float right) = 0;
     virtual void setSampleRate (double) {}
+
+    // The correlation and balance windows of a stereo-field view, fed after each frame; null for others.
+    virtual StereoRunningWindows* getStereoWindows() { return nullptr; }
 };

@@ -10,6 +10,7 @@
 #include "ui/visualisation/graphs/GraphFrameSink.h"
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
 #include "ui/visualisation/graphs/GraphLayoutText.h"
+#include "ui/visualisation/graphs/StereoRunningWindows.h"
 #include "ui/visualisation/windows/DetachedWindows.h"
 
 using namespace GraphLayout;
@@ -54,6 +55,8 @@ void drainStereo (Ring& ring, int cursor, int limit, GraphFrameSink& sink)
             return;
         ring.advance (cursor);
         sink.pushSample (frame.left, frame.right);
+        if (auto* windows = sink.getStereoWindows())
+            windows->push (frame.left, frame.right);
     }
 }
 } // namespace

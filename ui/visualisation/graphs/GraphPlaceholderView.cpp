@@ -2,7 +2,8 @@
 
 #include "ui/constants/TemplateConstantsV2.h"
 
-GraphPlaceholderView::GraphPlaceholderView (const juce::String& titleToShow) : title (titleToShow)
+GraphPlaceholderView::GraphPlaceholderView (const juce::String& titleToShow, bool isStereoField)
+    : title (titleToShow), stereoField (isStereoField)
 {
     setInterceptsMouseClicks (false, false);
 }

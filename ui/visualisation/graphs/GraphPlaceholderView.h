@@ -2,6 +2,7 @@
 
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/graphs/GraphFrameSink.h"
+#include "ui/visualisation/graphs/StereoRunningWindows.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -14,12 +15,14 @@ class GraphPlaceholderView : public juce::Component,
                              public Theme::ThemeRefreshable
 {
 public:
-    explicit GraphPlaceholderView (const juce::String& title);
+    // stereoField: the view stands for a vectorscope or polar view and keeps correlation and balance windows.
+    GraphPlaceholderView (const juce::String& title, bool stereoField = false);
 
     void setGraphActive (bool shouldBeActive) override;
     bool isGraphActive() const override { return active; }
     void pushSample (float left, float right) override;
     void setSampleRate (double rate) override { sampleRate = rate; }
+    StereoRunningWindows* getStereoWindows() override { return stereoField ? &stereoWindows : nullptr; }
 
     int64_t getFramesReceived() const noexcept { return framesReceived; }
     double getSampleRate() const noexcept { return sampleRate; }
@@ -30,6 +33,8 @@ public:
 
 private:
     juce::String title;
+    bool stereoField = false;
+    StereoRunningWindows stereoWindows;
     bool active = false;
     int64_t framesReceived = 0;
     double sampleRate = 44100.0;

@@ -5,6 +5,7 @@
 #include "ui/locale/LocaleManager.h"
 #include "ui/visualisation/graphs/GraphContentFactory.h"
 #include "ui/visualisation/graphs/GraphFrameSink.h"
+#include "ui/visualisation/graphs/StereoRunningWindows.h"
 
 namespace IXENWindowing
 {
@@ -41,6 +42,8 @@ void drainAll (Ring& ring, int cursor, GraphFrameSink& sink)
             return;
         ring.advance (cursor);
         sink.pushSample (frame.left, frame.right);
+        if (auto* windows = sink.getStereoWindows())
+            windows->push (frame.left, frame.right);
     }
 }
 } // namespace
