@@ -172,8 +172,10 @@ void AuthTaskDispatcher::registerAccount (const juce::String& email, const juce:
         if (! response.connected)
             return reply (false, "Network error");
 
+        // A field-error answer (400 with {"email": [...]}) carries neither "error" nor "detail": the
+        // status decides as well, so a refused registration is never reported as created.
         const auto answer = juce::JSON::parse (response.body);
-        if (isObject (answer) && ! has (answer, "error") && ! has (answer, "detail"))
+        if (response.isSuccess() && isObject (answer) && ! has (answer, "error") && ! has (answer, "detail"))
             return reply (true, tokenPair (text (answer, "token"), text (answer, "refresh_token")));
 
         juce::String message;

@@ -11,8 +11,13 @@ namespace brisolan::test
 // A running fake account server with the client pointed at it.
 class AccountServerFixture : public ::testing::Test
 {
-protected:
-    void SetUp() override { ASSERT_TRUE (server.isRunning()); }
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE (server.isRunning());
+        // Fresh pools: no challenge or contact type left from an earlier test of this process.
+        TaskManager::release();
+    }
 
     static AuthTaskDispatcher& pool() { return *TaskManager::getInstance().auth(); }
 
