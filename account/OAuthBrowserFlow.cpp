@@ -196,8 +196,7 @@ juce::String OAuthBrowserFlow::deviceLabelForThisBuild (const juce::String& appN
     const auto computer = juce::SystemStats::getComputerName().trim();
     auto label = appName;
 
-    const auto wrapper = juce::PluginHostType::jucePlugInClientCurrentWrapperType;
-    if (wrapper != juce::AudioProcessor::wrapperType_Undefined && wrapper != juce::AudioProcessor::wrapperType_Standalone)
+    if (clientKind() == "au")
     {
         const auto host = juce::String (juce::PluginHostType().getHostDescription());
         if (host.isNotEmpty() && host != "Unknown")

@@ -1,6 +1,7 @@
 #include "AccountServerFixture.h"
 
 #include "account/AuthResponseText.h"
+#include "support/TestEnvironment.h"
 #include "ui/locale/LocaleManager.h"
 
 using namespace brisolan::test;
@@ -460,4 +461,29 @@ TEST_F (AccountServerFixture, ProfileFetchAnswersOnTheMessageThreadWithTheParsed
     EXPECT_TRUE (onMessageThread);
     EXPECT_TRUE (done.get<0>());
     EXPECT_EQ (done.get<1>()["full_name"].toString(), "Ada Tester");
+}
+
+TEST (AuthTaskDispatcherTls, AServerWhoseCertificateCannotBeVerifiedIsNeverTalkedTo)
+{
+    const auto folder = makeTemporaryFolder ("tls");
+    const auto certificate = folder.getChildFile ("cert.pem"), key = folder.getChildFile ("key.pem");
+    juce::ChildProcess openssl;
+    const auto made = openssl.start (juce::StringArray { "openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                                                         "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                                                         "-keyout", key.getFullPathName(), "-out", certificate.getFullPathName() }, 0)
+                   && openssl.waitForProcessToFinish (30000) && certificate.existsAsFile();
+    if (! made)
+        GTEST_SKIP() << "openssl is not available to make a test certificate";
+
+    FakeAccountServer server (certificate, key);
+    ASSERT_TRUE (server.isRunning());
+    ASSERT_TRUE (ServerAddress::getBaseUrl().startsWith ("https://127.0.0.1:"));
+
+    juce::StreamingSocket probe;
+    EXPECT_TRUE (probe.connect ("127.0.0.1", server.getPort(), 2000)) << "the server listens";
+    probe.close();
+
+    const auto [ok, text] = AccountServerFixture::answerOf ([] (auto cb) { TaskManager::getInstance().auth()->login ("ada@example.test", "pw", cb); });
+    EXPECT_FALSE (ok);
+    EXPECT_EQ (text, "Network error") << "a self-signed certificate fails the check";
 }

@@ -24,13 +24,16 @@ answers is used one per request, the last one repeating. An answer is an object 
   access_exp      lifetime in seconds of "$access" tokens (3600); refresh_exp likewise (7776000)
   opaque_tokens   "$access" and "$refresh" become tokens without an "exp" claim
 
-Run by hand:  python3 fake_server.py [--scenario scenario.json]
+Run by hand:  python3 fake_server.py [--scenario scenario.json] [--tls cert.pem key.pem]
+With --tls it speaks https with the given certificate (tests use a self-signed one to show that the
+client refuses a certificate it cannot verify).
 """
 
 import base64
 import copy
 import json
 import os
+import ssl
 import sys
 import threading
 import time
@@ -245,6 +248,11 @@ def main():
 
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
+    if "--tls" in sys.argv:
+        at = sys.argv.index("--tls")
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(sys.argv[at + 1], sys.argv[at + 2])
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     print(server.server_address[1], flush=True)
     threading.Thread(target=watch_parent, args=(server,), daemon=True).start()
     server.serve_forever()

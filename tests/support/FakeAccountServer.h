@@ -12,10 +12,15 @@ namespace brisolan::test
 class FakeAccountServer
 {
 public:
-    FakeAccountServer()
+    // With a certificate and key file the server speaks https (see fake_server.py).
+    explicit FakeAccountServer (const juce::File& tlsCertificate = {}, const juce::File& tlsKey = {})
+        : scheme (tlsCertificate == juce::File() ? "http" : "https")
     {
         const auto script = juce::File (BRISOLAN_SOURCE_DIR).getChildFile ("tests/account/fake_server.py");
-        if (! process.start (juce::StringArray { "python3", script.getFullPathName() }, juce::ChildProcess::wantStdOut))
+        juce::StringArray arguments { "python3", script.getFullPathName() };
+        if (scheme == "https")
+            arguments.addArray (juce::StringArray { "--tls", tlsCertificate.getFullPathName(), tlsKey.getFullPathName() });
+        if (! process.start (arguments, juce::ChildProcess::wantStdOut))
             return;
 
         juce::String line;
@@ -36,7 +41,8 @@ public:
     }
 
     bool isRunning() const { return port > 0; }
-    juce::String baseUrl() const { return "http://127.0.0.1:" + juce::String (port) + "/"; }
+    int getPort() const { return port; }
+    juce::String baseUrl() const { return scheme + "://127.0.0.1:" + juce::String (port) + "/"; }
 
     // Replaces the answers of the named routes; `routes` is the JSON text of {"METHOD /path": answer, ...}.
     void script (const juce::String& routes) const
@@ -92,6 +98,7 @@ private:
         return request.send (nullptr).body;
     }
 
+    juce::String scheme;
     juce::ChildProcess process;
     int port = 0;
 };
