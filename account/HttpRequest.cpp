@@ -114,7 +114,9 @@ HttpResponse HttpRequest::send (ActiveRequests* requests, BodySink* sink) const
                 sendBody = false;
             }
             url = next;
-            response = HttpResponse { .addresses = response.addresses };
+            HttpResponse followed;
+            followed.addresses = response.addresses;
+            response = followed;
             continue;
         }
 

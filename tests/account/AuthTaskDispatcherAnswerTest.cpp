@@ -78,7 +78,7 @@ TEST_P (AuthLoginAnswers, EachAnswerShapeGivesItsResultAndChallengeState)
 }
 
 INSTANTIATE_TEST_SUITE_P (Answers, AuthLoginAnswers, ::testing::Range<size_t> (0, loginCases().size()),
-                          [] (const auto& info) { return std::string (loginCases()[info.param].name); });
+                          [] (const auto& testInfo) { return std::string (loginCases()[testInfo.param].name); });
 
 //==============================================================================
 namespace
@@ -123,7 +123,7 @@ TEST_P (AuthRegistrationAnswers, EachAnswerShapeGivesItsResult)
 }
 
 INSTANTIATE_TEST_SUITE_P (Answers, AuthRegistrationAnswers, ::testing::Range<size_t> (0, registrationCases().size()),
-                          [] (const auto& info) { return std::string (registrationCases()[info.param].name); });
+                          [] (const auto& testInfo) { return std::string (registrationCases()[testInfo.param].name); });
 
 //==============================================================================
 namespace
@@ -154,7 +154,7 @@ TEST_P (AuthRefreshAnswers, EachAnswerShapeGivesItsResult)
 }
 
 INSTANTIATE_TEST_SUITE_P (Answers, AuthRefreshAnswers, ::testing::Range<size_t> (0, refreshCases().size()),
-                          [] (const auto& info) { return std::string (refreshCases()[info.param].name); });
+                          [] (const auto& testInfo) { return std::string (refreshCases()[testInfo.param].name); });
 
 //==============================================================================
 namespace
@@ -196,7 +196,7 @@ TEST_P (AuthValidationAnswers, OnlyAnAuthorisationRejectionMakesTheTokenInvalid)
 }
 
 INSTANTIATE_TEST_SUITE_P (Answers, AuthValidationAnswers, ::testing::Range<size_t> (0, validationCases().size()),
-                          [] (const auto& info) { return std::string (validationCases()[info.param].name); });
+                          [] (const auto& testInfo) { return std::string (validationCases()[testInfo.param].name); });
 
 TEST (AuthTaskDispatcherOffline, NoServerGivesTheNetworkAnswersAndAnUnknownTokenCheck)
 {
@@ -327,7 +327,7 @@ TEST_P (AuthTwoFactorAnswers, EachAnswerShapeGivesItsResultAndChallengeState)
 }
 
 INSTANTIATE_TEST_SUITE_P (Answers, AuthTwoFactorAnswers, ::testing::Range<size_t> (0, twoFactorCases().size()),
-                          [] (const auto& info) { return std::string (twoFactorCases()[info.param].name); });
+                          [] (const auto& testInfo) { return std::string (twoFactorCases()[testInfo.param].name); });
 
 //==============================================================================
 namespace
@@ -385,7 +385,7 @@ TEST_P (AuthSocialAnswers, EachAnswerShapeFillsTheResult)
 }
 
 INSTANTIATE_TEST_SUITE_P (Answers, AuthSocialAnswers, ::testing::Range<size_t> (0, socialCases().size()),
-                          [] (const auto& info) { return std::string (socialCases()[info.param].name); });
+                          [] (const auto& testInfo) { return std::string (socialCases()[testInfo.param].name); });
 
 TEST_F (AccountServerFixture, ApprovedPollReplacesTheStoredContactTypeEvenWithAnEmptyOne)
 {
@@ -445,7 +445,7 @@ TEST_P (AuthDeviceCodeAnswers, SessionTakesItsBoundsAndDefaults)
 }
 
 INSTANTIATE_TEST_SUITE_P (Answers, AuthDeviceCodeAnswers, ::testing::Range<size_t> (0, deviceCodeCases().size()),
-                          [] (const auto& info) { return std::string (deviceCodeCases()[info.param].name); });
+                          [] (const auto& testInfo) { return std::string (deviceCodeCases()[testInfo.param].name); });
 
 TEST_F (AccountServerFixture, ProfileFetchAnswersOnTheMessageThreadWithTheParsedAnswer)
 {

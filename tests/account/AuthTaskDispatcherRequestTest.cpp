@@ -142,7 +142,7 @@ TEST_P (AuthTaskDispatcherRecorded, SendsMethodPathHeadersAndBodyAsRecordedByThe
 }
 
 INSTANTIATE_TEST_SUITE_P (Requests, AuthTaskDispatcherRecorded, ::testing::Range<size_t> (0, recordedCases().size()),
-                          [] (const auto& info) { return std::string (recordedCases()[info.param].name); });
+                          [] (const auto& testInfo) { return std::string (recordedCases()[testInfo.param].name); });
 
 TEST_F (AccountServerFixture, BodyValuesWithQuotesAndBackslashesArriveUnchanged)
 {

@@ -90,7 +90,7 @@ TEST_P (MarketingConsentAnswers, EachAnswerGivesItsResult)
 }
 
 INSTANTIATE_TEST_SUITE_P (Answers, MarketingConsentAnswers, ::testing::Range<size_t> (0, consentCases().size()),
-                          [] (const auto& info) { return std::string (consentCases()[info.param].name); });
+                          [] (const auto& testInfo) { return std::string (consentCases()[testInfo.param].name); });
 
 TEST_F (MarketingConsentServiceTest, WithoutAnyTokenItAnswersAtOnceAndSendsNothing)
 {

@@ -147,7 +147,7 @@ TEST_P (OAuthBrowserFlowEnds, EachFinalPollAnswerEndsTheRunOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P (Answers, OAuthBrowserFlowEnds, ::testing::Range<size_t> (0, endCases().size()),
-                          [] (const auto& info) { return std::string (endCases()[info.param].name); });
+                          [] (const auto& testInfo) { return std::string (endCases()[testInfo.param].name); });
 
 TEST_F (OAuthBrowserFlowTest, QrPresentationOpensNothingAndAsksForAnyProvider)
 {

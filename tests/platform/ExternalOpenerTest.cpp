@@ -65,7 +65,7 @@ TEST_P (ExternalOpenerAddresses, OnlySafeHttpsAndTheSupportMailAreHandedOver)
 }
 
 INSTANTIATE_TEST_SUITE_P (Addresses, ExternalOpenerAddresses, ::testing::Range<size_t> (0, addressCases().size()),
-                          [] (const auto& info) { return std::string (addressCases()[info.param].name); });
+                          [] (const auto& testInfo) { return std::string (addressCases()[testInfo.param].name); });
 
 TEST (ExternalOpener, XdgOpenGetsTheAddressAsOneArgumentWithoutAShell)
 {

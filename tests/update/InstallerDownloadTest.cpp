@@ -118,7 +118,7 @@ TEST_P (InstallerDownloadNames, TheFileNameComesFromTheAnswerOrTheAddressAndStay
 }
 
 INSTANTIATE_TEST_SUITE_P (Names, InstallerDownloadNames, ::testing::Range<size_t> (0, nameCases().size()),
-                          [] (const auto& info) { return std::string (nameCases()[info.param].name); });
+                          [] (const auto& testInfo) { return std::string (nameCases()[testInfo.param].name); });
 
 TEST_F (InstallerDownloadTest, RedirectsOffTheAllowedHostsOrOffHttpsAreRefused)
 {

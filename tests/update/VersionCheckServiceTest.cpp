@@ -82,7 +82,7 @@ TEST_P (VersionCheckAnswers, EachAnswerFillsTheRecordOrGivesItsError)
 }
 
 INSTANTIATE_TEST_SUITE_P (Answers, VersionCheckAnswers, ::testing::Range<size_t> (0, versionCases().size()),
-                          [] (const auto& info) { return std::string (versionCases()[info.param].name); });
+                          [] (const auto& testInfo) { return std::string (versionCases()[testInfo.param].name); });
 
 TEST (VersionCheckService, NoServerGivesTheConnectionError)
 {
