@@ -184,7 +184,8 @@ void LoginUtilities::persistRefreshedSession (const juce::String& refreshTokenUs
     const auto onDisk = TokenFile::read (PathConstants::getPaidTokenDataFile());
     const auto diskRefresh = has (onDisk, "refreshToken") ? onDisk["refreshToken"].toString() : juce::String();
 
-    if (diskRefresh == refreshTokenUsed || diskRefresh == refreshTokenText)
+    // A missing or unreadable file records no sign-out (a sign-out leaves the sync choice behind).
+    if (onDisk.getDynamicObject() == nullptr || diskRefresh == refreshTokenUsed || diskRefresh == refreshTokenText)
     {
         writeSession (userFullName, userEmailAddress);
         return;

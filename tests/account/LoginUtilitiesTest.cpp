@@ -405,3 +405,16 @@ TEST_F (LoginUtilitiesTest, ASessionDestroyedBeforeItsRefreshAnswerHearsNothingA
     EXPECT_FALSE (*called);
     EXPECT_FALSE (tokenFile().exists());
 }
+
+TEST_F (LoginUtilitiesTest, ARefreshWithNoFileYetSavesTheSession)
+{
+    LoginUtilities session;
+    session.refreshTokenText = "ref-0";
+    Completion<bool, juce::String> done;
+    session.refreshToken (done.callback());
+    ASSERT_TRUE (done.pumpUntilDone());
+    EXPECT_TRUE (done.get<0>());
+    EXPECT_EQ (done.get<1>(), session.accessToken);
+    EXPECT_EQ (TokenFile::read (tokenFile())["token"].toString(), session.accessToken);
+    EXPECT_EQ (modeOf (tokenFile()), 0600);
+}
