@@ -412,3 +412,20 @@ TEST (GraphSelectorBar, SpectrogramButtonTakesItsShortTextWhenNarrow)
     bar.setBounds (0, 0, 400, 42);
     EXPECT_EQ (button.getButtonText(), "SPECTROGRAM");
 }
+
+// The X and OPEN buttons remove the tile that owns them; the tile must outlive its own click.
+TEST_F (GraphPanelTest, TileButtonsRemoveTheirOwnTileSafely)
+{
+    auto& p = addExampleGraphs (build());
+    juce::Component::SafePointer<juce::Component> removed (p.findTile (GraphKind::vectorscope));
+    p.findTile (GraphKind::vectorscope)->getRemoveButton().triggerClick();
+    pumpMessages();
+    EXPECT_EQ (p.findTile (GraphKind::vectorscope), nullptr);
+    EXPECT_EQ (removed.getComponent(), nullptr);
+    EXPECT_EQ (stored().findEntry (GraphKind::vectorscope), nullptr);
+
+    p.findTile (GraphKind::spectrum)->getOpenButton().triggerClick();
+    pumpMessages();
+    EXPECT_EQ (p.findTile (GraphKind::spectrum), nullptr);
+    EXPECT_NE (DetachedWindows::find (*processor, GraphKind::spectrum), nullptr);
+}

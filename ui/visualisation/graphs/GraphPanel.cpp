@@ -197,6 +197,7 @@ GraphPanel::~GraphPanel()
     loudnessTileButton->onNestedToggle = nullptr;
     selectorBar->onCollapsedChanged = nullptr;
     tiles.clear();
+    retiredTiles.clear();
     setLookAndFeel (nullptr);
 }
 
@@ -326,7 +327,7 @@ void GraphPanel::removeGraph (GraphKind kind)
     {
         if ((*it)->getKind() == kind)
         {
-            (*it)->clearCallbacks();
+            retireTile (std::move (*it));
             it = tiles.erase (it);
         }
         else
@@ -342,6 +343,21 @@ void GraphPanel::removeGraph (GraphKind kind)
     resized();
     repaint();
     commitLayout();
+}
+
+void GraphPanel::retireTile (std::unique_ptr<GraphTile> tile)
+{
+    tile->clearCallbacks();
+    tile->setVisible (false);
+    removeChildComponent (tile.get());
+    retiredTiles.push_back (std::move (tile));
+
+    juce::WeakReference<GraphPanel> weak (this);
+    juce::MessageManager::callAsync ([weak]
+    {
+        if (auto* panel = weak.get())
+            panel->retiredTiles.clear();
+    });
 }
 
 void GraphPanel::addGraph (GraphKind kind)

@@ -108,6 +108,7 @@ private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
     void loadInitialLayout();
+    void retireTile (std::unique_ptr<GraphTile> tile);
     void syncButtonStates();
     void setBarCollapsed (bool collapsed);
     void freezeSplitDividers();
@@ -133,6 +134,8 @@ private:
     GraphLayout::MacroId lastAutoMacro = GraphLayout::heroColumnBands;
     bool lastAutoMacroKnown = false;
     std::vector<std::unique_ptr<GraphTile>> tiles;
+    // Tiles removed by a click on one of their own buttons: deleted once that click has returned.
+    std::vector<std::unique_ptr<GraphTile>> retiredTiles;
     GraphLayout::GraphLayoutState layoutState;
     GraphLayout::Result layoutResult;
     std::vector<std::unique_ptr<ColumnResizeDividerComponent>> dividers;
