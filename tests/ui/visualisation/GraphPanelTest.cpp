@@ -1,3 +1,4 @@
+#include "platform/ChildWindowHelper.h"
 #include "ui/visualisation/GraphTestSupport.h"
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
 #include "ui/visualisation/graphs/GraphLayoutText.h"
@@ -428,4 +429,23 @@ TEST_F (GraphPanelTest, TileButtonsRemoveTheirOwnTileSafely)
     pumpMessages();
     EXPECT_EQ (p.findTile (GraphKind::spectrum), nullptr);
     EXPECT_NE (DetachedWindows::find (*processor, GraphKind::spectrum), nullptr);
+}
+
+// A tile's OPEN in a panel on screen: the window opens above the panel's own top-level window.
+TEST_F (GraphPanelTest, WindowOpenedFromATileIsKeptAboveThePanelsWindow)
+{
+    auto& p = addExampleGraphs (build());
+    juce::DocumentWindow host ("Editor", juce::Colours::black, 0, true);
+    host.setContentNonOwned (&backdrop, true);
+    host.setVisible (true);
+
+    p.findTile (GraphKind::spectrogram)->onOpenClicked();
+    auto* window = DetachedWindows::find (*processor, GraphKind::spectrogram);
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (ChildWindowHelper::transientParentOf (window), ChildWindowHelper::nativeWindowOf (&host));
+    saveScreenshot (backdrop, "graph_panel_after_open");
+
+    ChildWindowHelper::detachChildWindowsForParent (&host);
+    EXPECT_EQ (ChildWindowHelper::transientParentOf (window), 0u);
+    host.clearContentComponent();
 }
