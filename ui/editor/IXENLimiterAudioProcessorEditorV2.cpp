@@ -18,6 +18,7 @@
 #include "ui/presets/MigrationDialog.h"
 #include "ui/presets/PresetPanel.h"
 #include "ui/theme/ColorPanel.h"
+#include "ui/visualisation/graphs/ColumnResizeDividerComponent.h"
 #include "standalone/AudioSettingsDrawerPanel.h"
 
 namespace TC = TemplateConstantsV2;
@@ -179,6 +180,32 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
     // Never on screen: its popup keeps the window buttons bound to their parameters.
     windowButtonPanel = std::make_unique<WindowButtonPanel> (state, processor);
     windowButtonPanel->resetToHidden();
+
+    // A drag moves a column edge; only its end writes the widths to the state.
+    const auto makeDivider = [safeThis] (void (IXENLimiterAudioProcessorEditorV2::*started)(),
+                                         void (IXENLimiterAudioProcessorEditorV2::*dragged) (int))
+    {
+        auto divider = std::make_unique<ColumnResizeDividerComponent>();
+        divider->onDragStart = [safeThis, started]
+        {
+            if (safeThis != nullptr)
+                (safeThis.getComponent()->*started)();
+        };
+        divider->onDrag = [safeThis, dragged] (int distance)
+        {
+            if (safeThis != nullptr)
+                (safeThis.getComponent()->*dragged) (distance);
+        };
+        divider->onDragEnd = [safeThis]
+        {
+            if (safeThis != nullptr)
+                safeThis->persistTwoColumnLayoutState();
+        };
+        return divider;
+    };
+    rightColumnDivider = makeDivider (&IXENLimiterAudioProcessorEditorV2::rightColumnDragStarted, &IXENLimiterAudioProcessorEditorV2::rightColumnDragged);
+    limiterReserveDivider = makeDivider (&IXENLimiterAudioProcessorEditorV2::limiterReserveDragStarted,
+                                         &IXENLimiterAudioProcessorEditorV2::limiterReserveDragged);
 
     tooltipWindow = std::make_unique<EventDrivenTooltip>();
     tooltipWindow->showDelayMs = 900;

@@ -6,6 +6,7 @@
 #include "ui/navigation/LibraryPanel.h"
 #include "ui/theme/ColorPanel.h"
 #include "ui/theme/ThemeManager.h"
+#include "ui/visualisation/graphs/ColumnResizeDividerComponent.h"
 
 #include "standalone/AudioSettingsDrawerPanel.h"
 #include "ui/constants/TemplateConstantsV2.h"
@@ -123,4 +124,31 @@ TEST_F (EditorDrawersTest, TheWholeEditorAtItsDefaultAndLargestSize)
     editor->openAudioSettingsDrawer();
     ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return settled (Editor::Drawer::audioSettings); }));
     saveScreenshot (*editor, "editor_h27_largest");
+}
+
+TEST_F (EditorDrawersTest, TheColumnDividersMoveTheColumnEdgeAndStoreTheWidthWhenTheDragEnds)
+{
+    std::vector<ColumnResizeDividerComponent*> dividers;
+
+    for (auto* child : editor->getChildren())
+        if (auto* divider = dynamic_cast<ColumnResizeDividerComponent*> (child))
+            dividers.push_back (divider);
+
+    ASSERT_EQ (dividers.size(), 2u);
+    auto& right = *dividers[0];
+    const auto start = editor->getRightColumnWidth();
+    const auto available = editor->getRightColumnAvailableWidth();
+    auto expected = start - 50;
+
+    if (available >= 322)
+        expected = juce::jlimit (std::min (available - 321, 240), std::min (available - 321, 700), expected);
+    else if (available > 0)
+        expected = 0;
+
+    right.onDragStart();
+    right.onDrag (50);
+    EXPECT_EQ (editor->getRightColumnWidth(), expected);
+    EXPECT_NE ((int) processor->getParameterTree().state.getProperty ("ui_editor_right_column_width", -1), expected);
+    right.onDragEnd();
+    EXPECT_EQ ((int) processor->getParameterTree().state.getProperty ("ui_editor_right_column_width", -1), expected);
 }
