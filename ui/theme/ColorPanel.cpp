@@ -447,6 +447,10 @@ void ColorPanel::resized()
 
     for (auto* card : { &presetSectionCard, &pastelSectionCard, &seedSectionCard, &backgroundSectionCard })
         card->toBack();
+
+    // An open picker stays centred when the drawer changes size.
+    if (activePicker != nullptr)
+        activePicker->setBounds (getLocalBounds().withSizeKeepingCentre (juce::jmin (W - 16, 280), juce::jmin (H - 16, 350)));
 }
 
 //==============================================================================
@@ -872,8 +876,7 @@ void ColorPanel::showPickerForRow (ColourRow& row)
     });
     activePicker->onClose = [this] { closePicker(); };
     addAndMakeVisible (*activePicker);
-    const auto w = juce::jmin (getWidth() - 16, 280), h = juce::jmin (getHeight() - 16, 350);
-    activePicker->setBounds (getLocalBounds().withSizeKeepingCentre (w, h));
+    activePicker->setBounds (getLocalBounds().withSizeKeepingCentre (juce::jmin (getWidth() - 16, 280), juce::jmin (getHeight() - 16, 350)));
     activePicker->toFront (true);
 }
 

@@ -124,6 +124,11 @@ TEST_F (EditorDrawersTest, TheWholeEditorAtItsDefaultAndLargestSize)
     editor->openAudioSettingsDrawer();
     ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return settled (Editor::Drawer::audioSettings); }));
     saveScreenshot (*editor, "editor_h27_largest");
+
+    editor->showColorPanelPopup();
+    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return settled (Editor::Drawer::colourPanel); }));
+    EXPECT_FALSE (editor->getColorPanel()->compactLayout);
+    saveScreenshot (*editor, "editor_h27_largest_colour_drawer");
 }
 
 TEST_F (EditorDrawersTest, TheColumnDividersMoveTheColumnEdgeAndStoreTheWidthWhenTheDragEnds)
