@@ -12,6 +12,9 @@
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/editor/MasterEditor.h"
+#include "ui/locale/LocaleManager.h"
+#include "ui/theme/ColorPanel.h"
+#include "ui/theme/ThemeManager.h"
 
 #include <gtest/gtest.h>
 
@@ -222,4 +225,38 @@ TEST_F (AudioSettingsDrawerTest, TheInputMuteIsToggledFromTheDrawerAndKeptAcross
     startNewRun();
     openWindow();
     EXPECT_FALSE (window->isInputMuted());
+}
+
+TEST_F (AudioSettingsDrawerTest, FollowsThemeAndLanguageChangesDownToTheSelectorsOwnControls)
+{
+    openWindow();
+    auto& drawer = openDrawer();
+    auto& compact = drawer.getCompactPanel();
+    juce::ComboBox* combo = nullptr;
+
+    std::function<void (juce::Component&)> findCombo = [&] (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (combo == nullptr)
+                combo = dynamic_cast<juce::ComboBox*> (child);
+
+            findCombo (*child);
+        }
+    };
+    findCombo (*compact.getDeviceSelector());
+    ASSERT_NE (combo, nullptr);
+
+    Theme::ThemeManager::getInstance().setSeeds (ColorPanel::factoryPreset (2));
+    drawer.refreshThemeColours();
+    EXPECT_EQ (combo->findColour (juce::ComboBox::outlineColourId), TemplateConstantsV2::CorePalette::ACCENT_PURPLE);
+    EXPECT_EQ (compact.getTitleLabel().findColour (juce::Label::textColourId), TemplateConstantsV2::Text::PRIMARY);
+
+    // A device name is kept over a language change; the texts follow it.
+    LocaleManager::getInstance().loadLocale ("de");
+    brisolan::test::pumpMessages();
+    EXPECT_EQ (compact.getTitleLabel().getText(), "Audio-Einstellungen");
+    EXPECT_EQ (compact.getMuteInputToggle().getButtonText(), "Audioeingang stummschalten");
+    EXPECT_EQ (drawer.getOutputVolumeSection()->getTitleLabel().getText(), juce::String (juce::CharPointer_UTF8 ("Ausgangslautst\xc3\xa4rke")));
+    EXPECT_EQ (drawer.getOutputVolumeSection()->getDeviceLabel().getText(), "Fake Stereo");
 }
