@@ -10,6 +10,7 @@
 #include "ui/widgets/ScrollingNameLabel.h"
 #include "ui/widgets/TargetRegistry.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace
@@ -226,7 +227,12 @@ ColorPanel::~ColorPanel()
     for (auto& button : userSlotButtons)
         button.onClick = nullptr;
 
-    pastelRow.onValueChanged = nullptr;
+    for (auto* row : { &backgroundRow, &panelTintRow, &primaryAccentRow, &secondaryAccentRow })
+        row->onColourChanged = nullptr;
+
+    for (auto* row : std::initializer_list<PastelRow*> { &pastelRow, &backingPastel1Row, &backingPastel2Row })
+        row->onValueChanged = nullptr;
+
     panelBackingRow.onStateChanged = nullptr;
 
     for (auto* button : { undoButton.get(), saveButton.get(), doneButton.get() })
