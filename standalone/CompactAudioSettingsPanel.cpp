@@ -17,7 +17,7 @@ juce::Colour withAlpha (juce::Colour colour, juce::uint8 alpha)
 //==============================================================================
 void CompactAudioSettingsPanel::CompactAudioLookAndFeel::refreshThemeColours()
 {
-    const std::pair<int, juce::Colour> colours[] = {
+    const std::pair<int, juce::Colour> themeColours[] = {
         { juce::ResizableWindow::backgroundColourId, Button::TRANSPARENT_BG },
         { juce::ComboBox::backgroundColourId, CorePalette::DARK_PURPLE_BLACK },
         { juce::ComboBox::textColourId, Text::PRIMARY },
@@ -47,7 +47,7 @@ void CompactAudioSettingsPanel::CompactAudioLookAndFeel::refreshThemeColours()
         { juce::GroupComponent::textColourId, Text::PRIMARY },
     };
 
-    for (const auto& [id, colour] : colours)
+    for (const auto& [id, colour] : themeColours)
         setColour (id, colour);
 }
 

@@ -255,7 +255,7 @@ void ColorPanel::PresetCircleButton::paintButton (juce::Graphics& g, bool highli
 {
     const auto on = down || getToggleState();
     auto fill = findColour (on ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId);
-    auto text = findColour (on ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId);
+    auto textColour = findColour (on ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId);
     const auto enabled = isEnabled();
 
     if (highlighted)
@@ -264,15 +264,15 @@ void ColorPanel::PresetCircleButton::paintButton (juce::Graphics& g, bool highli
     if (! enabled)
     {
         fill = fill.withMultipliedAlpha (0.45f);
-        text = text.withMultipliedAlpha (0.45f);
+        textColour = textColour.withMultipliedAlpha (0.45f);
     }
 
     const auto circle = juce::Rectangle<float> (1.0f, 1.0f, juce::jmax (0.0f, (float) getWidth() - 2.0f), juce::jmax (0.0f, (float) getHeight() - 2.0f));
     g.setColour (fill);
     g.fillEllipse (circle);
-    g.setColour (text.withAlpha ((juce::uint8) 0x42));
+    g.setColour (textColour.withAlpha ((juce::uint8) 0x42));
     g.drawEllipse (circle, 1.0f);
-    g.setColour (text);
+    g.setColour (textColour);
     g.setFont (juce::Font (14.0f, juce::Font::bold));
     g.drawFittedText (getButtonText(), getLocalBounds(), juce::Justification::centred, 1);
 }
