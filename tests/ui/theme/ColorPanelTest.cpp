@@ -304,3 +304,30 @@ TEST_F (ColorPanelTest, WalkthroughTargetsReachThePanelsControls)
     registry.find ("button.color.close")->action();
     EXPECT_EQ (closes, 1);
 }
+
+TEST_F (ColorPanelTest, TheRecolourPassTakesTheFirstPairAndLiftsDarkOpaqueLabelText)
+{
+    juce::Component root;
+    juce::Label darkLabel, halfDarkLabel, faintLabel;
+    juce::TextButton button;
+
+    for (auto* child : std::initializer_list<juce::Component*> { &darkLabel, &halfDarkLabel, &faintLabel, &button })
+        root.addAndMakeVisible (child);
+
+    darkLabel.setColour (juce::Label::textColourId, juce::Colour (0xFF101010u));
+    halfDarkLabel.setColour (juce::Label::textColourId, juce::Colour (0x80101010u));
+    faintLabel.setColour (juce::Label::textColourId, juce::Colour (0x7F101010u));
+    button.setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF112233u));
+
+    const std::vector<std::pair<juce::Colour, juce::Colour>> pairs { { juce::Colour (0xFF112233u), juce::Colour (0xFF445566u) },
+                                                                      { juce::Colour (0xFF112233u), juce::Colour (0xFF778899u) } };
+    ColorPanel::repaintComponentTree (&root, pairs);
+    ColorPanel::repaintComponentTree (nullptr, pairs);
+
+    EXPECT_EQ (darkLabel.findColour (juce::Label::textColourId), TemplateConstantsV2::Text::PRIMARY);
+    EXPECT_EQ (halfDarkLabel.findColour (juce::Label::textColourId), TemplateConstantsV2::Text::PRIMARY);
+    EXPECT_EQ (faintLabel.findColour (juce::Label::textColourId), juce::Colour (0x7F101010u));
+    EXPECT_EQ (button.findColour (juce::TextButton::buttonColourId), juce::Colour (0xFF445566u));
+    EXPECT_FALSE (button.isColourSpecified (juce::TextButton::textColourOffId));
+    EXPECT_EQ (ColorPanel::snapshotTrackedColours().size(), 373u);
+}
