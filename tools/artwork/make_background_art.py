@@ -167,7 +167,7 @@ def colour_pixel(light, body):
     a = max(light, body)
     if a <= 0.004:
         return b"\0\0\0\0"
-    mix = light / a if a > 0 else 0
+    mix = quantise(light / a, 16)
     vr, vg, vb = hsv(VIOLET[0], VIOLET[1], 0.42)
     pr, pg, pb = hsv(PINK[0], PINK[1], 0.98)
     r = vr + (pr - vr) * mix
@@ -206,29 +206,31 @@ def hero_wave_band():
 
 
 def hero_ripples():
-    """2688 x 721: flattened ripple rings around a point near the bottom centre."""
+    """2688 x 721: flattened ripple rings around a point in the upper half; the hero placement sinks the
+    lower third of the picture below the canvas edge."""
     w, h = 2688, 721
-    cx, cy = w * 0.5, h * 0.92
+    cx, cy = w * 0.5, h * 0.30
     rows = []
     for y in range(h):
         row = bytearray()
         for x in range(w):
-            dx, dy = (x - cx), (y - cy) / 0.26
+            dx, dy = (x - cx), (y - cy) / 0.32
             r = math.sqrt(dx * dx + dy * dy)
-            ring = r / 54.0
+            ring = r / 46.0
             frac = ring - math.floor(ring)
-            line = math.exp(-((frac - 0.5) / 0.06) ** 2) * max(0.0, 1.0 - r / 1500.0)
-            body = max(0.0, min(1.0, (y - h * 0.55) / (h * 0.35))) * 0.85 * max(0.0, 1.0 - r / 1700.0)
-            row += colour_pixel(line * 0.9, body)
+            line = math.exp(-((frac - 0.5) / 0.09) ** 2) * max(0.0, 1.0 - r / 1500.0) ** 0.5
+            body = max(0.0, min(1.0, (y - h * 0.30) / (h * 0.35))) * 0.85 * max(0.0, 1.0 - r / 1900.0)
+            row += colour_pixel(line, body)
         rows.append(row)
     return w, h, rows
 
 
 def hero_terrain():
-    """2688 x 752: a ridge line over a perspective grid."""
+    """2688 x 752: a ridge line over a perspective grid, in the upper part of the picture that the hero
+    placement keeps above the canvas edge."""
     w, h = 2688, 752
-    horizon = h * 0.38
-    ridge = [horizon - 60 - 90 * abs(math.sin(x * 0.0031 + 0.4)) - 40 * abs(math.sin(x * 0.0117 + 1.7))
+    horizon = h * 0.30
+    ridge = [horizon - 40 - 90 * abs(math.sin(x * 0.0031 + 0.4)) - 40 * abs(math.sin(x * 0.0117 + 1.7))
              - 18 * math.sin(x * 0.041) for x in range(w)]
     vx = w * 0.5
     rows = []

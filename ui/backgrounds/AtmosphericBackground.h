@@ -38,6 +38,7 @@ public:
     bool isPaused() const noexcept { return paused.load(); }
     float getAnimationPhase() const noexcept { return animationPhase; }
     void setAnimationPhase (float minutes) noexcept { animationPhase = minutes; }
+    int getTickIntervalMs() const noexcept { return isTimerRunning() ? getTimerInterval() : 0; }
 
     bool roundedClipEnabled = false;
     float cornerRadius = 15.0f;

@@ -33,6 +33,9 @@ public:
     bool isStill() const noexcept { return still.load(); }
     float getAnimationPhase() const noexcept { return animationPhase; }
 
+    // 0 while no timer runs.
+    int getTickIntervalMs() const noexcept { return isTimerRunning() ? getTimerInterval() : 0; }
+
     // For the render and benchmark harnesses: show the frame of a chosen moment (minutes, 0..100).
     void setAnimationPhase (float minutes) noexcept { animationPhase = minutes; }
 

@@ -2,6 +2,7 @@
 
 #include "ui/backgrounds/BackgroundImageRecolorer.h"
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/theme/ThemeDetail.h"
 #include "ui/theme/ThemeManager.h"
 
 #include <BinaryData.h>
@@ -41,7 +42,10 @@ CrossfeedImageBackground::CrossfeedImageBackground (Artwork artwork)
       adjustedMiddle (adjustImage (sourceMiddle, 1.35f, 1.2f)),
       adjustedTop (adjustImage (sourceTop, 1.0f, 1.62f))
 {
-    Theme::ThemeManager::getInstance().addChangeListener (this);
+    // Built under a theme of its own, the artwork is recoloured at once rather than at the next theme change.
+    auto& themes = Theme::ThemeManager::getInstance();
+    remapRequested = remapDirty = ! Theme::Detail::isDefaultSeeds (themes.getSeeds());
+    themes.addChangeListener (this);
 }
 
 CrossfeedImageBackground::~CrossfeedImageBackground()

@@ -41,6 +41,7 @@ void DiagonalStripesBackground::paint (juce::Graphics& g)
     {
         juce::Graphics::ScopedSaveState saved (g);
         g.addTransform (juce::AffineTransform::rotation (angle, W / 2.0f, H / 2.0f));
+        // Both fields are centred on the picture, so their stripes cover it whatever its size.
         const auto lo = (-4 - N) / 2, hi = (N + 4) / 2;
 
         for (int k = lo; k < hi; ++k)
@@ -55,7 +56,7 @@ void DiagonalStripesBackground::paint (juce::Graphics& g)
             }
 
             g.setColour (withAlpha (*colours.stripes[(k + 100) % 5], alpha));
-            const auto xs = 40.0f * (float) k + W / 2.0f + drift - D / 2.0f;
+            const auto xs = 40.0f * (float) k + W / 2.0f + drift;
             g.fillRect (juce::Rectangle<float> (xs - width / 2.0f, -D / 2.0f, width, 2.0f * D));
         }
     }
@@ -67,7 +68,7 @@ void DiagonalStripesBackground::paint (juce::Graphics& g)
         for (int k = (-4 - N) / 4; k < (N + 4) / 4; ++k)
         {
             g.setColour (withAlpha (*colours.hatch, 0.04f + 0.06f * (0.5f + 0.5f * sin (0.4f * (float) k + 0.3f * T))));
-            g.fillRect (juce::Rectangle<float> (80.0f * (float) k + W / 2.0f - drift / 2.0f - D / 2.0f - 1.0f, -D / 2.0f, 2.0f, 2.0f * D));
+            g.fillRect (juce::Rectangle<float> (80.0f * (float) k + W / 2.0f - drift / 2.0f - 1.0f, -D / 2.0f, 2.0f, 2.0f * D));
         }
     }
 
