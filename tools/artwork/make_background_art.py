@@ -94,8 +94,8 @@ def crossfeed_base():
             d2 = abs((fy - 0.85) + 0.7 * (fx - 0.0)) / 1.22
             b1 = math.exp(-(d1 / 0.05) ** 2) * 0.5
             b2 = math.exp(-(d2 / 0.05) ** 2) * 0.5
-            violet = quantise(0.55 * g1 + b1)
-            pink = quantise(0.6 * g2 + b2)
+            violet = 0.55 * g1 + b1
+            pink = 0.6 * g2 + b2
             r1, g_1, bl1 = hsv(VIOLET[0], VIOLET[1], 0.62 * violet)
             r2, g_2, bl2 = hsv(PINK[0], PINK[1], 0.95 * pink)
             base = 0.035
@@ -115,13 +115,14 @@ def crossfeed_middle():
             yb = CH * (0.5 - 0.28 * math.sin(fx * 2 * math.pi))
             ia = math.exp(-((y - ya) / 38.0) ** 2)
             ib = math.exp(-((y - yb) / 38.0) ** 2)
-            a = quantise(max(ia, ib) * 0.55, 32)
+            a = quantise(max(ia, ib) * 0.55, 128)
             if a <= 0:
                 row += b"\0\0\0\0"
                 continue
-            family = VIOLET if ia >= ib else PINK
-            r, g, b = hsv(family[0], family[1], 0.55 if family is VIOLET else 0.95)
-            row += bytes((byte(r), byte(g), byte(b), byte(a)))
+            mix = quantise(ib / (ia + ib), 32)
+            vr, vg, vb = hsv(VIOLET[0], VIOLET[1], 0.55)
+            pr, pg, pb = hsv(PINK[0], PINK[1], 0.95)
+            row += bytes((byte(vr + (pr - vr) * mix), byte(vg + (pg - vg) * mix), byte(vb + (pb - vb) * mix), byte(a)))
         rows.append(row)
     return rows
 

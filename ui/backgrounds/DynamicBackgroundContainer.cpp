@@ -182,7 +182,12 @@ void DynamicBackgroundContainer::resumeAnimation()
 
 void DynamicBackgroundContainer::paint (juce::Graphics& g)
 {
-    if (snapshotMode && snapshotImage.isValid())
+    if (! snapshotMode || ! snapshotImage.isValid())
+        return;
+
+    if (snapshotImage.getBounds() == getLocalBounds())
+        g.drawImageAt (snapshotImage, 0, 0);
+    else
         g.drawImageTransformed (snapshotImage, juce::AffineTransform::scale ((float) getWidth() / (float) snapshotImage.getWidth(),
                                                                              (float) getHeight() / (float) snapshotImage.getHeight()));
 }
