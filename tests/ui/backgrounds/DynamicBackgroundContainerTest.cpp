@@ -226,3 +226,21 @@ TEST_F (DynamicBackgroundContainerTest, HiddenBackgroundAnimatesNothing)
     EXPECT_EQ (style->getAnimationPhase(), 0.0f);
 }
 } // namespace
+
+#include "ui/locale/LocaleManager.h"
+
+namespace
+{
+// The colour panel's drop-down names every style in the current language; in English they are the
+// parameter's choice names.
+TEST (BackgroundStylesTable, EveryStyleHasItsEnglishChoiceNameAsLocaleText)
+{
+    LocaleManager::getInstance().initialize ("en");
+    const auto names = background_test::styleNames();
+
+    for (int index = 0; index < BackgroundStyles::count; ++index)
+        EXPECT_EQ (LocaleManager::getInstance().getString (BackgroundStyles::localeKey ((BackgroundStyle) index)), names[index]);
+
+    EXPECT_EQ (BackgroundStyles::localeKey ((BackgroundStyle) 40), BackgroundStyles::localeKey (BackgroundStyle::Diamonds));
+}
+} // namespace
