@@ -162,6 +162,12 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
     reservePanel = makePlaceholder ("reservePanel");
     limiterSlotPanel = std::make_unique<LimiterSlotPanel> (state);
     limiterSlotPanel->setComponentID ("limiterSlotPanel");
+    limiterSlotPanel->getControlPanel().setBackgroundAnimationHandler (
+        [background = juce::Component::SafePointer<DynamicBackgroundContainer> (backgroundContainer.get())] (bool paused)
+        {
+            if (background != nullptr)
+                paused ? background->pauseAnimation() : background->resumeAnimation();
+        });
     navigationMaster = makePlaceholder ("navigationMaster");
     helpPanel = makePlaceholder ("helpPanel");
     graphPanel = makePlaceholder ("graphPanel");
