@@ -22,10 +22,17 @@ inline float clamp01 (float v) noexcept { return v < 0.0f ? 0.0f : v > 1.0f ? 1.
 inline float radiansOf (float animationPhase) noexcept { return animationPhase * 2.0f * 3.1415927f; }
 
 // A radial glow of colour c and alpha a around (x, y), fading to nothing at radius r, over the whole area.
+// Beyond the radius the gradient is fully transparent, so only the circle's bounding square is filled.
 inline void glow (juce::Graphics& g, juce::Colour c, float a, float x, float y, float r, int w, int h)
 {
+    const auto lit = juce::Rectangle<float> (x - r, y - r, 2.0f * r, 2.0f * r).getSmallestIntegerContainer()
+                         .getIntersection ({ 0, 0, w, h });
+
+    if (lit.isEmpty())
+        return;
+
     g.setGradientFill (juce::ColourGradient (withAlpha (c, a), x, y, withAlpha (c, 0.0f), x + r, y, true));
-    g.fillRect (0, 0, w, h);
+    g.fillRect (lit);
 }
 
 // A linear gradient between two points over the whole area.
