@@ -5,6 +5,7 @@
 #include "ui/backgrounds/BackgroundStyles.h"
 #include "ui/backgrounds/HexagonalGridBackgroundTesk.h"
 #include "ui/backgrounds/NoiseGrainBackgroundTesk.h"
+#include "ui/theme/ThemeManager.h"
 
 namespace
 {
@@ -29,10 +30,12 @@ DynamicBackgroundContainer::DynamicBackgroundContainer (juce::AudioProcessorValu
 
     tree.addParameterListener (styleParameter, this);
     tree.addParameterListener (pausedParameter, this);
+    Theme::ThemeManager::getInstance().addChangeListener (this);
 }
 
 DynamicBackgroundContainer::~DynamicBackgroundContainer()
 {
+    Theme::ThemeManager::getInstance().removeChangeListener (this);
     tree.removeParameterListener (styleParameter, this);
     tree.removeParameterListener (pausedParameter, this);
     masterReference.clear();
@@ -207,6 +210,19 @@ void DynamicBackgroundContainer::refreshThemeColours()
 
     refreshSnapshotCache();
     repaint();
+}
+
+void DynamicBackgroundContainer::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source != &Theme::ThemeManager::getInstance())
+        return;
+
+    // Posted, so styles that follow the theme themselves (the crossfeed's recolouring) have heard of it first.
+    juce::MessageManager::callAsync ([weakThis = juce::WeakReference<DynamicBackgroundContainer> (this)]
+    {
+        if (auto* container = weakThis.get())
+            container->refreshThemeColours();
+    });
 }
 
 void DynamicBackgroundContainer::parameterChanged (const juce::String& parameterId, float newValue)

@@ -23,10 +23,13 @@ class SharedFFTBuffer;
 // rendered once into an image, hidden and paused, and the container paints that image instead.
 //
 // Parameter changes may arrive on any thread; the container posts the work to the message thread. A style
-// change that arrives while the container has no parent is carried out when it gains one.
+// change that arrives while the container has no parent is carried out when it gains one. After a theme
+// change (once every listener of the theme manager has heard of it) the container refreshes itself, so a
+// paused snapshot shows the new colours.
 class DynamicBackgroundContainer : public juce::Component,
                                    public Theme::ThemeRefreshable,
-                                   public juce::AudioProcessorValueTreeState::Listener
+                                   public juce::AudioProcessorValueTreeState::Listener,
+                                   private juce::ChangeListener
 {
 public:
     DynamicBackgroundContainer (juce::AudioProcessorValueTreeState& tree, bool still);
@@ -66,6 +69,7 @@ public:
 
 private:
     void parentHierarchyChanged() override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void applyRequestedStyle();
     void handOverAudioSources();
     bool parameterSaysPaused() const;

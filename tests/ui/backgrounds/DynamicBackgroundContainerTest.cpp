@@ -244,3 +244,51 @@ TEST (BackgroundStylesTable, EveryStyleHasItsEnglishChoiceNameAsLocaleText)
     EXPECT_EQ (BackgroundStyles::localeKey ((BackgroundStyle) 40), BackgroundStyles::localeKey (BackgroundStyle::Diamonds));
 }
 } // namespace
+
+#include "ui/backgrounds/CrossfeedImageBackground.h"
+
+namespace
+{
+class DynamicBackgroundContainerTheme : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        parent.setSize (240, 180);
+        parent.addAndMakeVisible (container);
+        container.setBounds (parent.getLocalBounds());
+    }
+
+    void TearDown() override { background_test::applyTheme ({}); }
+
+    background_test::BackgroundTree tree;
+    juce::Component parent;
+    DynamicBackgroundContainer container { tree.state, true };
+};
+
+TEST_F (DynamicBackgroundContainerTheme, PausedSnapshotFollowsATheme)
+{
+    container.createBackground ((int) BackgroundStyle::Rings);
+    const auto before = container.getSnapshotImage().createCopy();
+
+    background_test::applyTheme (background_test::lightSeeds());
+    EXPECT_FALSE (background_test::samePixels (before, container.getSnapshotImage()));
+}
+
+TEST_F (DynamicBackgroundContainerTheme, CrossfeedBehindASnapshotRecoloursAndTheSnapshotFollows)
+{
+    container.createBackground ((int) BackgroundStyle::Crossfeed);
+    const auto before = container.getSnapshotImage().createCopy();
+    auto* crossfeed = dynamic_cast<CrossfeedImageBackground*> (container.getBackground());
+    ASSERT_NE (crossfeed, nullptr);
+
+    Theme::ThemeSeeds green;
+    green.accentPrimary = juce::Colour (0xFF3DDC84u);
+    green.accentSecondary = juce::Colour (0xFF16A34Au);
+    background_test::applyTheme (green);
+
+    ASSERT_TRUE (background_test::pumpUntil ([crossfeed] { return crossfeed->hasRemappedLayers(); }, 30000));
+    background_test::pumpMessages();
+    EXPECT_FALSE (background_test::samePixels (before, container.getSnapshotImage()));
+}
+} // namespace
