@@ -86,6 +86,7 @@ void Painter::ensureWaveLayer()
     if (hasWave || waveFailed || owner.getWidth() <= 0 || owner.getHeight() <= 0)
         return;
 
+    const juce::ScopedValueSetter<bool> duringRequest (requesting, true);
     cache->buildThemedWaveAsync (style, [weakThis = juce::WeakReference<Painter> (this), requested = style]
     {
         auto* painter = weakThis.get();
@@ -107,6 +108,11 @@ void Painter::ensureWaveLayer()
         painter->waveImage = image;
         painter->hasWave = true;
         painter->compositeCache = {};
+
+        // Ready at once (another hero background built it): the paint that asked draws it now.
+        if (painter->requesting)
+            return;
+
         painter->owner.repaint();
 
         if (painter->onRepaint)

@@ -45,6 +45,7 @@ private:
     juce::Image waveImage, compositeCache;
     bool hasWave = false;
     bool waveFailed = false;
+    bool requesting = false;
     std::shared_ptr<WaveLayerCache> cache = WaveLayerCache::getInstance();
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Painter)
