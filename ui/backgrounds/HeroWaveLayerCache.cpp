@@ -63,7 +63,15 @@ WaveLayerCache::WaveLayerCache() = default;
 WaveLayerCache::~WaveLayerCache()
 {
     shuttingDown.store (true);
-    workers.removeAllJobs (true, -1);
+    std::unique_ptr<juce::ThreadPool> pool;
+
+    {
+        const juce::ScopedLock guard (lock);
+        pool = std::move (workers);
+    }
+
+    if (pool != nullptr)
+        pool->removeAllJobs (true, -1);
 }
 
 juce::Image WaveLayerCache::getWaveIfReady (const Style& style)
@@ -130,9 +138,12 @@ void WaveLayerCache::buildThemedWaveAsync (const Style& style, std::function<voi
             return;
 
         slot.building = true;
-    }
 
-    workers.addJob ([this, key] { runWorker (key); });
+        if (workers == nullptr)
+            workers = std::make_unique<juce::ThreadPool> (2);
+
+        workers->addJob ([this, key] { runWorker (key); });
+    }
 }
 
 void WaveLayerCache::runWorker (const void* imageData)

@@ -66,7 +66,7 @@ private:
     } cachedAnchors;
 
     std::atomic<bool> shuttingDown { false };
-    juce::ThreadPool workers { 2 };
+    std::unique_ptr<juce::ThreadPool> workers; // made by the first build; guarded by `lock`
 
     JUCE_DECLARE_NON_COPYABLE (WaveLayerCache)
 };
