@@ -18,6 +18,7 @@
 
 class AudioSettingsDrawerPanel;
 class ColorPanel;
+class DynamicBackgroundContainer;
 class IXENLimiterAudioProcessor;
 class LibraryPanel;
 class LimiterSlotPanel;
@@ -163,6 +164,8 @@ public:
     int getLimiterReserveWidth() const noexcept { return limiterReserveWidth; }
     int getRightColumnAvailableWidth() const noexcept { return rightColumnAvailableWidth; }
 
+    // The animated background behind the workspace; the control panel pauses and resumes it.
+    DynamicBackgroundContainer* getBackgroundContainer() const noexcept { return backgroundContainer.get(); }
     MeterContainerWithSliders* getMeterContainer() const noexcept { return meterContainer.get(); }
     MeterRowWithSliders* getMeterRow() const noexcept { return meterRow.get(); }
     EventDrivenTooltip* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
@@ -217,7 +220,7 @@ private:
     EditorSizePersistence sizePersistence;
 
     AppDesLookAndFeel lookAndFeel;
-    std::unique_ptr<juce::Component> backgroundContainer;
+    std::unique_ptr<DynamicBackgroundContainer> backgroundContainer;
     std::unique_ptr<juce::Component> topBar;
     std::unique_ptr<juce::Component> bottomBar;
     std::unique_ptr<juce::Component> navigationMaster;
