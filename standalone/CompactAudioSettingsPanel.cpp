@@ -149,6 +149,15 @@ CompactAudioSettingsPanel::CompactAudioSettingsPanel (juce::AudioProcessorValueT
     LocaleManager::getInstance().addLocaleListener (this);
     setCornerRadius (15.0f);
 
+    background = std::make_unique<DynamicBackgroundContainer> (state, true);
+    background->roundedCornersEnabled = true;
+    background->cornerRadius = 15.0f;
+    background->applyRoundedCornersToBackground();
+    background->refreshSnapshotCache();
+    background->repaint();
+    addAndMakeVisible (*background);
+    background->toBack();
+
     titleLabel.setText (LocaleManager::getInstance().getString ("audio_settings_title"), juce::dontSendNotification);
     titleLabel.setFont (juce::Font (18.0f, juce::Font::bold));
     titleLabel.setColour (juce::Label::textColourId, Text::PRIMARY);
@@ -233,6 +242,10 @@ void CompactAudioSettingsPanel::setEmbedded (bool shouldBeEmbedded)
 
     embedded = shouldBeEmbedded;
     applyCardOptions();
+
+    if (background != nullptr)
+        background->setVisible (! embedded);
+
     resized();
     repaint();
 }
@@ -265,6 +278,12 @@ void CompactAudioSettingsPanel::paintOverChildren (juce::Graphics& g)
 
 void CompactAudioSettingsPanel::resized()
 {
+    if (background != nullptr)
+    {
+        background->setVisible (! embedded);
+        background->setBounds (getLocalBounds());
+    }
+
     auto content = getLocalBounds().reduced (12);
     content.setSize (juce::jmax (0, getWidth() - 24), juce::jmax (0, getHeight() - 24));
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "standalone/CustomStandaloneFilterWindow.h"
+#include "ui/backgrounds/DynamicBackgroundContainer.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/RoundedPanelBase.h"
@@ -65,6 +66,7 @@ public:
     juce::TextButton& getCloseButton() noexcept { return closeButton; }
     juce::Label& getTitleLabel() noexcept { return titleLabel; }
     juce::Viewport& getViewport() noexcept { return viewport; }
+    DynamicBackgroundContainer* getBackground() const noexcept { return background.get(); }
 
     std::function<void()> onCloseRequested;
 
@@ -72,6 +74,7 @@ private:
     void applyCardOptions();
 
     juce::AudioProcessorValueTreeState& state;
+    std::unique_ptr<DynamicBackgroundContainer> background;
     juce::Label titleLabel;
     juce::TextButton closeButton;
     juce::Viewport viewport;

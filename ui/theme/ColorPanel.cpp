@@ -1,5 +1,7 @@
 #include "ui/theme/ColorPanel.h"
 
+#include "ui/backgrounds/HeroBackgroundStyle.h"
+#include "ui/backgrounds/HeroWaveLayerCache.h"
 #include "ui/constants/LegacyDemoTargetIds.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
@@ -614,6 +616,10 @@ void ColorPanel::applyWorkingSeeds (bool pushUndo)
 
     if (tree.isValid())
         manager.saveToValueTree (tree);
+
+    // The themed wave for the new seeds is built in the background before a hero background asks for it.
+    if (auto cache = HeroBackground::WaveLayerCache::getInstance())
+        cache->buildThemedWaveAsync (HeroBackground::Style::fromTheme (workingSeeds, true, 1.15f), {});
 
     const auto after = snapshotTrackedColours();
     std::vector<std::pair<juce::Colour, juce::Colour>> pairs;

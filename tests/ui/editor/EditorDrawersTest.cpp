@@ -70,6 +70,18 @@ TEST_F (EditorDrawersTest, ThePlugInShowsTheCompactPanelWithoutSystemVolumeOrDev
     EXPECT_FALSE (compact.getMuteInputToggle().isVisible());
     EXPECT_EQ (compact.getTitleLabel().getText(), "Audio Settings");
     EXPECT_EQ (compact.getViewport().getY(), 62);
+    ASSERT_NE (compact.getBackground(), nullptr);
+    EXPECT_FALSE (compact.getBackground()->isVisible());
+
+    // Standing alone, the panel has its own still background and card; embedded, the drawer supplies them.
+    CompactAudioSettingsPanel lone (processor->getParameterTree());
+    lone.setSize (400, 600);
+    EXPECT_TRUE (lone.getBackground()->isVisible());
+    EXPECT_EQ (lone.getBackground()->getBounds(), lone.getLocalBounds());
+    EXPECT_FLOAT_EQ (lone.getBorderThickness(), 1.4f);
+    lone.setEmbedded (true);
+    EXPECT_FALSE (lone.getBackground()->isVisible());
+    EXPECT_FLOAT_EQ (lone.getBorderThickness(), 0.0f);
 
     saveScreenshot (*editor, "audio_settings_compact_plugin");
 
