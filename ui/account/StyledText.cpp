@@ -1,5 +1,6 @@
 #include "ui/account/StyledText.h"
 
+#include "ui/account/TextWrap.h"
 #include "ui/constants/TemplateConstantsV2.h"
 
 StyledText::StyledText() : textColour (TemplateConstantsV2::Text::PRIMARY) {}
@@ -39,6 +40,11 @@ void StyledText::setRuns (std::vector<Run> newRuns)
 
 juce::AttributedString StyledText::buildAttributedString() const
 {
+    return buildAttributedString (0);
+}
+
+juce::AttributedString StyledText::buildAttributedString (int width) const
+{
     juce::AttributedString s;
     s.setJustification (justification);
     s.setWordWrap (juce::AttributedString::byWord);
@@ -46,7 +52,7 @@ juce::AttributedString StyledText::buildAttributedString() const
     s.setLineSpacing (juce::jmax (0.0f, (lineHeight - 1.0f) * font.getHeight()));
 
     if (runs.empty())
-        s.append (text, font, textColour);
+        s.append (width > 0 ? TextWrap::breakLines (text, font, (float) width) : text, font, textColour);
     else
         for (const auto& run : runs)
             s.append (run.text, run.font, run.colour);
@@ -56,13 +62,13 @@ juce::AttributedString StyledText::buildAttributedString() const
 int StyledText::getPreferredHeightForWidth (int width) const
 {
     juce::TextLayout layout;
-    layout.createLayout (buildAttributedString(), (float) width);
+    layout.createLayout (buildAttributedString (width), (float) width);
     return (int) std::ceil (layout.getHeight());
 }
 
 void StyledText::paint (juce::Graphics& g)
 {
     juce::TextLayout layout;
-    layout.createLayout (buildAttributedString(), (float) getWidth());
+    layout.createLayout (buildAttributedString (getWidth()), (float) getWidth());
     layout.draw (g, getLocalBounds().toFloat());
 }

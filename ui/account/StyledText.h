@@ -30,6 +30,9 @@ public:
     juce::Colour getTextColour() const noexcept { return textColour; }
 
     juce::AttributedString buildAttributedString() const;
+
+    // The same, with line breaks where a text without spaces must wrap at the width.
+    juce::AttributedString buildAttributedString (int width) const;
     int getPreferredHeightForWidth (int width) const;
 
     void paint (juce::Graphics&) override;

@@ -1,5 +1,7 @@
 #include "ui/account/TermsClickwrapDialog.h"
 
+#include "ui/account/TextWrap.h"
+
 #include "platform/ExternalOpener.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
@@ -66,6 +68,7 @@ TermsClickwrapDialog::TermsClickwrapDialog (const Options& options, std::functio
         label->setJustificationType (juce::Justification::centred);
         label->setFont (juce::Font (14.0f, juce::Font::plain));
         label->setMinimumHorizontalScale (1.0f);
+        label->setLookAndFeel (&wrappedLabelLook);
         addAndMakeVisible (*label);
     }
 
@@ -109,7 +112,21 @@ TermsClickwrapDialog::~TermsClickwrapDialog()
     LocaleManager::getInstance().removeLocaleListener (this);
     termsLink.setLookAndFeel (nullptr);
     privacyLink.setLookAndFeel (nullptr);
+    introLabel.setLookAndFeel (nullptr);
+    noteLabel.setLookAndFeel (nullptr);
     cancelPendingUpdate();
+}
+
+void TermsClickwrapDialog::WrappedLabelLook::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    juce::AttributedString s;
+    s.append (TextWrap::breakLines (label.getText(), label.getFont(), (float) label.getWidth()), label.getFont(),
+              label.findColour (juce::Label::textColourId));
+    s.setJustification (juce::Justification::centredTop);
+    s.setWordWrap (juce::AttributedString::byWord);
+    juce::TextLayout layout;
+    layout.createLayout (s, (float) label.getWidth());
+    layout.draw (g, label.getLocalBounds().toFloat());
 }
 
 void TermsClickwrapDialog::updateCopy()
@@ -146,7 +163,7 @@ int TermsClickwrapDialog::measureWrappedHeight (const juce::String& text, const 
         return 0;
 
     juce::AttributedString s;
-    s.append (text, font);
+    s.append (TextWrap::breakLines (text, font, (float) width), font);
     s.setJustification (juce::Justification::centredTop);
     s.setWordWrap (juce::AttributedString::byWord);
     juce::TextLayout layout;

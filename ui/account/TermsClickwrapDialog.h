@@ -20,7 +20,13 @@ class TermsClickwrapDialog : public juce::Component,
 public:
     struct Options
     {
-        juce::String termsVersion;
+        // Draws label text wrapped by the same text layout that measures it, so the measured rows fit it.
+    struct WrappedLabelLook : public juce::LookAndFeel_V4
+    {
+        void drawLabel (juce::Graphics&, juce::Label&) override;
+    };
+
+    juce::String termsVersion;
         juce::String termsUrl;
         juce::String privacyUrl;
         bool termsUpdated = false;
@@ -54,6 +60,12 @@ public:
 private:
     void handleAsyncUpdate() override;
 
+    // Draws label text wrapped by the same text layout that measures it, so the measured rows fit it.
+    struct WrappedLabelLook : public juce::LookAndFeel_V4
+    {
+        void drawLabel (juce::Graphics&, juce::Label&) override;
+    };
+
     juce::String termsVersion;
     juce::String termsUrl;
     juce::String privacyUrl;
@@ -64,6 +76,7 @@ private:
     juce::TextButton termsLink, privacyLink;
     HorizontalButton continueButton;
     LoginLinkLookAndFeel linkLookAndFeel;
+    WrappedLabelLook wrappedLabelLook;
     juce::Rectangle<int> lastLayoutBounds;
     bool layoutPending = false;
 

@@ -12,8 +12,7 @@
 
 // A user's first session against the fake account server, driven by clicks sent through the display:
 // accept the terms, choose the sync mode, sign up, sign out, log in with a wrong password and then the
-// right one. The token file and the account events are checked after each step, and each view of the
-// overlay is saved as a screenshot.
+// right one. The token file and the account events are checked after each step.
 
 namespace
 {
@@ -107,7 +106,6 @@ TEST_F (AccountOverlayFlow, TermsSyncModeSignUpAndLogIn)
     ASSERT_NE (terms, nullptr);
     EXPECT_TRUE (terms->isVisible());
     EXPECT_FALSE (form().isVisible());
-    saveScreenshot (window, "account_overlay_terms_en");
 
     // Continue does nothing until the box is ticked.
     click (terms->getContinueButton());
@@ -120,7 +118,6 @@ TEST_F (AccountOverlayFlow, TermsSyncModeSignUpAndLogIn)
     EXPECT_FALSE (terms->isVisible());
     EXPECT_TRUE (form().isVisible());
     EXPECT_TRUE ((bool) tokenFile()["termsAccepted"]);
-    saveScreenshot (window, "account_overlay_signup_en");
 
     // The sync choice: shown here for the run (the product keeps it hidden with cloud sync chosen).
     form().syncChoiceHidden = false;
@@ -139,7 +136,6 @@ TEST_F (AccountOverlayFlow, TermsSyncModeSignUpAndLogIn)
     ASSERT_NE (info, nullptr);
     pumpUntil ([info] { return info->progress >= 1.0f; }, 2000);
     EXPECT_EQ (info->getBounds(), overlay->syncPanelBounds());
-    saveScreenshot (window, "account_overlay_sync_info_en");
     click (info->getCloseButton());
     pumpUntil ([info] { return ! info->isVisible(); }, 2000);
     EXPECT_FALSE (info->isVisible());
@@ -200,7 +196,6 @@ TEST_F (AccountOverlayFlow, TermsSyncModeSignUpAndLogIn)
     overlay->setView (View::logIn);
     ASSERT_TRUE (form().isVisible());
     ASSERT_TRUE (form().loginEmailField->isShowing());
-    saveScreenshot (window, "account_overlay_login_en");
 
     type (*form().loginEmailField, "ada@example.test");
     type (*form().loginPasswordField, "Wrong-one1");
@@ -211,8 +206,6 @@ TEST_F (AccountOverlayFlow, TermsSyncModeSignUpAndLogIn)
     EXPECT_EQ (overlay->getPendingLoginEmail(), "ada@example.test");
     EXPECT_TRUE (sawEvent (AuthEvent::LoginFailed));
     EXPECT_EQ (authenticated, 1);
-    pumpFor (50);
-    saveScreenshot (window, "account_overlay_error_en");
     dismissError();
 
     type (*form().loginEmailField, "ada@example.test");
