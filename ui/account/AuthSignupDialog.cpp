@@ -523,7 +523,7 @@ void AuthSignupDialog::applyTexts()
     if (requirementsText != nullptr)
         requirementsText->setText (passwordRulesText());
 
-    setButtonText (signupButton.get(), tr (signupButton->isEnabled() ? "signupform_sign_up" : "signupdialog_creating_account"));
+    setButtonText (signupButton.get(), tr (signupRunning ? "signupdialog_creating_account" : "signupform_sign_up"));
     setButtonText (loginLink.get(), tr ("signupform_login_link"));
     setButtonText (signInButton.get(), tr ("loginform_sign_in"));
     setButtonText (backToSignupLink.get(), tr ("loginform_back_to_signup"));
@@ -596,6 +596,7 @@ void AuthSignupDialog::onSignup()
     }
 
     signupButton->setEnabled (false);
+    signupRunning = true;
     setButtonText (signupButton.get(), tr ("signupdialog_creating_account"));
 
     // The completion keeps the name and address only: the password goes to the request and nowhere else.
@@ -608,6 +609,7 @@ void AuthSignupDialog::onSignup()
             if (self == nullptr || self->getParentComponent() == nullptr)
                 return;
 
+            self->signupRunning = false;
             if (self->signupButton != nullptr && self->signupButton->getParentComponent() != nullptr)
             {
                 self->signupButton->setEnabled (true);

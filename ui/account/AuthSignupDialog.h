@@ -138,6 +138,7 @@ private:
     void layoutSocial (int x, int contentWidth, int tabWidth);
 
     LoginUtilities& loginUtilities;
+    bool signupRunning = false;
     std::unique_ptr<CustomErrorDialog> errorDialog;
     UnderlinedTextLinkLookAndFeel linkLookAndFeel;
     SignupCloseButtonLookAndFeel closeLookAndFeel;
