@@ -5,6 +5,13 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+// The perspective card lives in the 3D source.
+namespace PolarPerspective
+{
+void connect (juce::Component* panel, juce::AudioProcessorValueTreeState& state);
+void sync (juce::Component* panel, float yaw, float pitch, float roll, float perspective);
+} // namespace PolarPerspective
+
 namespace
 {
 constexpr auto pi = juce::MathConstants<float>::pi;
@@ -44,6 +51,7 @@ PolarSampleComponent::PolarSampleComponent()
         p.preallocateSpace (108);
     for (auto& p : dotPaths)
         p.preallocateSpace (1616);
+    setup3DPerspectiveControls();
     startTimer (16);
 }
 
@@ -57,8 +65,7 @@ PolarSampleComponent::~PolarSampleComponent()
         b->setLookAndFeel (nullptr);
     }
     threeDAttachment.reset();
-    for (auto& a : viewAttachments)
-        a.reset();
+    perspectivePanel.reset();
 }
 
 void PolarSampleComponent::setButtonColours()
@@ -118,21 +125,7 @@ void PolarSampleComponent::connectToParameters (juce::AudioProcessorValueTreeSta
         applyViewMode (threeDButton.getToggleState() ? 1 : 0);
     }
 
-    static const char* const ids[] = { "polar_sample_yaw", "polar_sample_pitch", "polar_sample_roll", "polar_sample_perspective" };
-    for (size_t i = 0; i < 4; ++i)
-    {
-        viewAttachments[i].reset();
-        auto* parameter = state.getParameter (ids[i]);
-        if (parameter == nullptr)
-            continue;
-        viewAttachments[i] = std::make_unique<juce::ParameterAttachment> (*parameter, [this, i] (float value)
-        {
-            auto values = std::array<float, 4> { yaw, pitch, roll, perspective };
-            values[i] = value;
-            setViewValues (values[0], values[1], values[2], values[3]);
-        }, state.undoManager);
-        viewAttachments[i]->sendInitialUpdate();
-    }
+    PolarPerspective::connect (perspectivePanel.get(), state);
 }
 
 void PolarSampleComponent::setViewValues (float newYaw, float newPitch, float newRoll, float newPerspective)
@@ -148,6 +141,7 @@ void PolarSampleComponent::setViewValues (float newYaw, float newPitch, float ne
     roll = newRoll;
     perspective = newPerspective;
     hemisphereCache = {};
+    PolarPerspective::sync (perspectivePanel.get(), yaw, pitch, roll, perspective);
     repaint();
 }
 
@@ -174,6 +168,7 @@ void PolarSampleComponent::applyViewMode (int mode)
     threeDButton.setToggleState (mode == 1, juce::dontSendNotification);
     if (mode == 1)
         update3DCache();
+    update3DPerspectiveControlVisibility();
     resized();
     repaint();
 }
@@ -184,6 +179,7 @@ void PolarSampleComponent::timerCallback()
         return;
     if (viewMode == 1)
     {
+        update3DPerspectiveControlVisibility();
         update3DCache();
         repaint();
         return;
@@ -244,6 +240,18 @@ void PolarSampleComponent::resized()
     const auto x = juce::jmax (g, w - g - bw);
     particlesButton.setBounds (x, g, bw, bh);
     threeDButton.setBounds (x, g + g / 2 + bh, bw, bh);
+    if (perspectivePanel != nullptr)
+    {
+        const auto gap = juce::jmax (4, bh / 4);
+        const auto k = juce::jlimit (0.8f, 1.35f, (float) bw / 32.0f);
+        const auto pw = juce::jlimit (96, 132, juce::roundToInt (112.0f * k));
+        const auto ph = juce::jlimit (220, 270, juce::roundToInt (246.0f * k));
+        const auto top = threeDButton.getBottom() + gap;
+        perspectivePanel->setBounds (w - g - pw, top, pw, juce::jmin (juce::jmax (0, h - top - g), ph));
+        perspectivePanel->toFront (false);
+        threeDButton.toFront (false);
+        particlesButton.toFront (false);
+    }
     const auto font = juce::Font (juce::jmin (0.8f * (float) bh, 12.0f));
     pillLookAndFeel.setDefaultSansSerifTypeface (font.getTypefacePtr());
 }
@@ -254,6 +262,8 @@ void PolarSampleComponent::refreshThemeColours()
     backgroundCache = {};
     overlayCache = {};
     hemisphereCache = {};
+    if (auto* themed = dynamic_cast<Theme::ThemeRefreshable*> (perspectivePanel.get()))
+        themed->refreshThemeColours();
     repaint();
 }
 

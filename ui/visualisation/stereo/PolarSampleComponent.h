@@ -77,6 +77,14 @@ public:
     void update3DCache();
     void setViewValues (float newYaw, float newPitch, float newRoll, float newPerspective);
 
+    // The perspective card's fade step for a given hover state (the tick passes the real pointer state).
+    void update3DPerspectiveControlVisibility();
+    void stepPerspectiveCard (bool hovered);
+    juce::Component* getPerspectivePanel() const noexcept { return perspectivePanel.get(); }
+    float getPanelFade() const noexcept { return panelFade; }
+    float getYaw() const noexcept { return yaw; }
+    float getPitch() const noexcept { return pitch; }
+
     int getViewMode() const noexcept { return viewMode; }
     float getHeightGain() const noexcept { return heightGain; }
     const std::array<PointSlot, ringSize>& getPointRing() const noexcept { return pointRing; }
@@ -101,6 +109,7 @@ private:
     void rebuildFlatLayers (float scale, int iw, int ih, float cx, float cy, float r);
     void rebuildHemisphere (float scale, int iw, int ih);
     void setButtonColours();
+    void setup3DPerspectiveControls();
 
     std::array<PointSlot, ringSize> pointRing {};
     int writeIndex = 0;
@@ -116,6 +125,9 @@ private:
     int viewMode = 0;
     float yaw = 0.0f, pitch = 18.0f, roll = 0.0f, perspective = 1.15f;
     float heightGain = 0.0f;
+    float panelFade = 0.0f;
+    bool panelInteractive = false;
+    std::unique_ptr<juce::Component> perspectivePanel;
     juce::Image backgroundCache, overlayCache;
     uint32_t cachedColourKey = 0;
     std::vector<Particle> particles;
@@ -123,6 +135,5 @@ private:
     PillButtonLookAndFeel pillLookAndFeel;
     juce::TextButton particlesButton, threeDButton;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> threeDAttachment;
-    std::array<std::unique_ptr<juce::ParameterAttachment>, 4> viewAttachments;
     bool particlesEnabled = false;
 };

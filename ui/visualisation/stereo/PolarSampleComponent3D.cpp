@@ -266,3 +266,404 @@ void PolarSampleComponent::paint3D (juce::Graphics& g)
             g.fillPath (dots);
         }
 }
+
+//==============================================================================
+namespace
+{
+class PolarPerspectiveSliderLookAndFeel : public juce::LookAndFeel_V4
+{
+public:
+    void drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float, float,
+                           juce::Slider::SliderStyle, juce::Slider& slider) override
+    {
+        using namespace TemplateConstantsV2::AdaptTimeline;
+        bool disabled = false;
+        for (auto* c = (juce::Component*) &slider; c != nullptr; c = c->getParentComponent())
+            disabled = disabled || ! c->isEnabled();
+        auto colour = [disabled] (juce::Colour c)
+        {
+            return disabled ? c.withAlpha ((juce::uint8) juce::jmin (255, juce::roundToInt (c.getAlpha() * 0.34f))) : c;
+        };
+        const auto fx = (float) x, fw = (float) width, cy = (float) y + (float) height / 2.0f;
+        g.setColour (colour (CONTROL_SLIDER_TRACK));
+        g.fillRoundedRectangle (fx, cy - 1.5f, fw, 3.0f, 1.5f);
+        const auto minimum = slider.getMinimum(), maximum = slider.getMaximum();
+        if ((bool) slider.getProperties().getWithDefault ("centeredFill", false) && maximum > minimum)
+        {
+            const auto centre = (double) slider.getProperties().getWithDefault ("centerValue", minimum);
+            const auto t = juce::jlimit (0.0, 1.0, (centre - minimum) / (maximum - minimum));
+            const auto cx = fx + (float) t * fw;
+            const auto tx = juce::jlimit (fx, fx + fw, sliderPos);
+            g.setColour (colour (CONTROL_SLIDER_CENTER_LINE));
+            g.fillRect (cx - 0.75f, cy - 6.0f, 1.5f, 12.0f);
+            if (tx != cx)
+            {
+                g.setColour (colour (tx >= cx ? CONTROL_SLIDER_FILL : CONTROL_SLIDER_NEGATIVE));
+                g.fillRoundedRectangle (juce::jmin (tx, cx), cy - 1.5f, std::abs (tx - cx), 3.0f, 1.5f);
+            }
+        }
+        else
+        {
+            g.setColour (colour (CONTROL_SLIDER_FILL));
+            g.fillRoundedRectangle (fx, cy - 1.5f, juce::jlimit (0.0f, fw, sliderPos - fx), 3.0f, 1.5f);
+        }
+        g.setColour (colour (CONTROL_SLIDER_THUMB_OUTER));
+        g.fillEllipse (sliderPos - 6.0f, cy - 6.0f, 12.0f, 12.0f);
+        g.setColour (colour (CONTROL_SLIDER_THUMB_INNER));
+        g.fillEllipse (sliderPos - 5.0f, cy - 5.0f, 10.0f, 10.0f);
+    }
+};
+
+// Changes its value by relative horizontal dragging: 180 px cross the whole range, Shift makes it 0.22 as fast.
+class PolarRelativeDragSlider : public juce::Slider
+{
+public:
+    std::function<void()> onDragStarted, onDragEnded;
+
+    void mouseDown (const juce::MouseEvent& e) override
+    {
+        dragStartPosition = e.position;
+        dragStartValue = getValue();
+        if (onDragStarted)
+            onDragStarted();
+    }
+
+    void mouseDrag (const juce::MouseEvent& e) override
+    {
+        const auto range = getMaximum() - getMinimum();
+        if (range <= 0.0)
+            return;
+        const auto pixels = e.mods.isShiftDown() ? 180.0 / 0.22 : 180.0;
+        const auto v = dragStartValue + (double) (e.position.x - dragStartPosition.x) / pixels * range;
+        setValue (juce::jlimit (getMinimum(), getMaximum(), v), juce::sendNotificationAsync);
+    }
+
+    void mouseUp (const juce::MouseEvent& e) override
+    {
+        juce::Slider::mouseUp (e);
+        if (onDragEnded)
+            onDragEnded();
+    }
+
+private:
+    juce::Point<float> dragStartPosition;
+    double dragStartValue = 0.0;
+};
+
+class PolarPerspectiveControlRow : public juce::Component
+{
+public:
+    PolarPerspectiveControlRow (const juce::String& name, PolarPerspectiveSliderLookAndFeel& lookAndFeel)
+    {
+        nameLabel.setText (name, juce::dontSendNotification);
+        for (auto* label : { &nameLabel, &valueLabel })
+        {
+            label->setFont (juce::Font (11.0f, juce::Font::bold));
+            addAndMakeVisible (*label);
+        }
+        nameLabel.setJustificationType (juce::Justification::centredLeft);
+        valueLabel.setJustificationType (juce::Justification::centredRight);
+        valueLabel.setEditable (true, false, false);
+        valueLabel.setMouseCursor (juce::MouseCursor::IBeamCursor);
+        valueLabel.onTextChange = [this] { typedValue(); };
+        setColours();
+
+        slider.setSliderStyle (juce::Slider::LinearHorizontal);
+        slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+        slider.setBufferedToImage (true);
+        slider.setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
+        slider.setLookAndFeel (&lookAndFeel);
+        slider.onValueChange = [this] { sliderChanged(); };
+        slider.onDragStarted = [this] { if (attachment != nullptr) attachment->beginGesture(); };
+        slider.onDragEnded = [this] { if (attachment != nullptr) attachment->endGesture(); };
+        addAndMakeVisible (slider);
+    }
+
+    ~PolarPerspectiveControlRow() override
+    {
+        attachment.reset();
+        valueLabel.onTextChange = nullptr;
+        slider.onValueChange = nullptr;
+        slider.onDragStarted = nullptr;
+        slider.onDragEnded = nullptr;
+        slider.setLookAndFeel (nullptr);
+        attachment.reset();
+    }
+
+    void setColours()
+    {
+        using namespace TemplateConstantsV2;
+        nameLabel.setColour (juce::Label::textColourId, Text::PRIMARY.withAlpha ((juce::uint8) 0xD1));
+        valueLabel.setColour (juce::Label::textColourId, Text::PRIMARY.withAlpha ((juce::uint8) 0xF0));
+        valueLabel.setColour (juce::Label::textWhenEditingColourId, AdaptTimeline::CONTROL_EDITOR_TEXT);
+        valueLabel.setColour (juce::Label::backgroundWhenEditingColourId, AdaptTimeline::CONTROL_EDITOR_BG);
+        valueLabel.setColour (juce::Label::outlineWhenEditingColourId, AdaptTimeline::CONTROL_EDITOR_OUTLINE);
+        slider.repaint();
+        repaint();
+    }
+
+    void configure (double minimum, double maximum, double interval, double value, int numDecimals, bool centred)
+    {
+        slider.setRange (minimum, maximum, interval);
+        slider.setNumDecimalPlacesToDisplay (numDecimals);
+        decimals = numDecimals;
+        defaultValue = value;
+        slider.setDoubleClickReturnValue (true, value);
+        if (centred)
+        {
+            slider.getProperties().set ("centeredFill", true);
+            slider.getProperties().set ("centerValue", 0.0);
+        }
+        setValue (value, juce::dontSendNotification);
+    }
+
+    void setValue (double value, juce::NotificationType notification)
+    {
+        slider.setValue (value, notification);
+        if (! valueLabel.isBeingEdited())
+            valueLabel.setText (juce::String (slider.getValue(), decimals), juce::dontSendNotification);
+    }
+
+    void connectToParameter (juce::RangedAudioParameter& parameter, juce::UndoManager* undo)
+    {
+        attachment.reset();
+        defaultValue = parameter.convertFrom0to1 (parameter.getDefaultValue());
+        slider.setDoubleClickReturnValue (true, defaultValue);
+        attachment = std::make_unique<juce::ParameterAttachment> (parameter, [this] (float v)
+        {
+            const auto was = ignoreCallbacks;
+            ignoreCallbacks = true;
+            setValue (v, juce::sendNotificationSync);
+            ignoreCallbacks = was;
+        }, undo);
+        attachment->sendInitialUpdate();
+    }
+
+    void disable()
+    {
+        slider.setEnabled (false);
+        valueLabel.setEditable (false, false, false);
+        nameLabel.setAlpha (0.42f);
+        valueLabel.setAlpha (0.42f);
+    }
+
+    void resized() override
+    {
+        const auto w = getWidth(), h = getHeight();
+        const auto lh = juce::jmin (h, 15);
+        const auto cap = decimals >= 2 ? 44 : 40;
+        const auto vw = juce::jmin (w, juce::jmin (cap, juce::jmax (30, w / 2)));
+        valueLabel.setBounds (w - vw, 0, vw, lh);
+        nameLabel.setBounds (0, 0, w - vw, lh);
+        slider.setBounds (0, lh + 1, juce::jmax (w, 0), juce::jmax (h - lh - 2, 0));
+    }
+
+    double getValue() const { return slider.getValue(); }
+    juce::Slider& getSlider() noexcept { return slider; }
+
+    std::function<void (float)> onValueChange;
+
+private:
+    void sliderChanged()
+    {
+        if (! valueLabel.isBeingEdited())
+            valueLabel.setText (juce::String (slider.getValue(), decimals), juce::dontSendNotification);
+        if (onValueChange)
+            onValueChange ((float) slider.getValue());
+        if (attachment != nullptr && ! ignoreCallbacks)
+        {
+            const auto v = (float) slider.getValue();
+            if (slider.isMouseButtonDown())
+                attachment->setValueAsPartOfGesture (v);
+            else
+                attachment->setValueAsCompleteGesture (v);
+        }
+    }
+
+    void typedValue()
+    {
+        const auto text = valueLabel.getText().trim();
+        auto p = text.getCharPointer();
+        const auto v = juce::CharacterFunctions::readDoubleValue (p);
+        if (text.isNotEmpty() && std::isfinite (v))
+            slider.setValue (juce::jlimit (slider.getMinimum(), slider.getMaximum(), v), juce::sendNotificationAsync);
+        else
+            valueLabel.setText (juce::String (slider.getValue(), decimals), juce::dontSendNotification);
+    }
+
+    juce::Label nameLabel, valueLabel;
+    PolarRelativeDragSlider slider;
+    std::unique_ptr<juce::ParameterAttachment> attachment;
+    bool ignoreCallbacks = false;
+    double defaultValue = 0.0;
+    int decimals = 1;
+};
+
+class PolarPerspectiveControlPanel : public juce::Component,
+                                     public Theme::ThemeRefreshable
+{
+public:
+    PolarPerspectiveControlPanel (float yaw, float pitch, float roll, float perspective,
+                                  std::function<void (float, float, float, float)> changed)
+        : onChange (std::move (changed))
+    {
+        yawRow.configure (-180.0, 180.0, 0.1, yaw, 1, true);
+        pitchRow.configure (-180.0, 180.0, 0.1, pitch, 1, true);
+        rollRow.configure (0.0, 360.0, 0.1, roll, 1, false);
+        viewDepthRow.configure (0.0, 1.0, 1.0, 1.0, 0, false);
+        perspectiveRow.configure (0.5, 2.5, 0.01, perspective, 2, false);
+        viewDepthRow.disable();
+        for (auto* row : rows())
+            addAndMakeVisible (*row);
+        for (auto* row : { &yawRow, &pitchRow, &rollRow, &perspectiveRow })
+            row->onValueChange = [this] (float)
+            {
+                if (onChange)
+                    onChange ((float) yawRow.getValue(), (float) pitchRow.getValue(), (float) rollRow.getValue(),
+                              (float) perspectiveRow.getValue());
+            };
+        setBufferedToImage (true);
+    }
+
+    ~PolarPerspectiveControlPanel() override { onChange = nullptr; }
+
+    void connectToParameters (juce::AudioProcessorValueTreeState& state)
+    {
+        const std::pair<PolarPerspectiveControlRow*, const char*> bindings[] = {
+            { &yawRow, "polar_sample_yaw" }, { &pitchRow, "polar_sample_pitch" },
+            { &rollRow, "polar_sample_roll" }, { &perspectiveRow, "polar_sample_perspective" }
+        };
+        for (const auto& [row, id] : bindings)
+            if (auto* parameter = state.getParameter (id))
+                row->connectToParameter (*parameter, state.undoManager);
+    }
+
+    void setValues (float yaw, float pitch, float roll, float perspective)
+    {
+        yawRow.setValue (yaw, juce::dontSendNotification);
+        pitchRow.setValue (pitch, juce::dontSendNotification);
+        rollRow.setValue (roll, juce::dontSendNotification);
+        perspectiveRow.setValue (perspective, juce::dontSendNotification);
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        using namespace TemplateConstantsV2::RoundedPanel;
+        const auto w = (float) getWidth(), h = (float) getHeight();
+        auto faded = [] (juce::Colour c, float f) { return c.withAlpha (c.getFloatAlpha() * f); };
+        g.setGradientFill (juce::ColourGradient (faded (BG_GRADIENT_1, 0.76f), 0.0f, 0.0f, faded (BG_GRADIENT_2, 0.76f), w, h, false));
+        g.fillRoundedRectangle (0.0f, 0.0f, w, h, 15.0f);
+        juce::ColourGradient border (faded (BORDER_GRADIENT_1, 0.78f), 0.0f, 0.0f, faded (BORDER_GRADIENT_4, 0.78f), w, h, false);
+        border.addColour (0.08, faded (BORDER_GRADIENT_2, 0.78f));
+        border.addColour (0.87, faded (BORDER_GRADIENT_3, 0.78f));
+        g.setGradientFill (border);
+        g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f), 15.0f, 1.4f);
+    }
+
+    void resized() override
+    {
+        const auto cw = juce::jmax (getWidth() - 18, 0);
+        auto free = juce::jmax (getHeight() - 16, 0);
+        const auto rh = juce::jmax ((free - 16) / 5, 1);
+        auto y = 8;
+        for (auto* row : rows())
+        {
+            const auto height = juce::jmin (rh, free);
+            row->setBounds (9, y, cw, height);
+            free -= height;
+            const auto gap = juce::jmin (4, free);
+            free -= gap;
+            y += height + gap;
+        }
+    }
+
+    void refreshThemeColours() override
+    {
+        for (auto* row : rows())
+            row->setColours();
+        repaint();
+    }
+
+private:
+    std::array<PolarPerspectiveControlRow*, 5> rows() { return { &yawRow, &pitchRow, &rollRow, &viewDepthRow, &perspectiveRow }; }
+
+    PolarPerspectiveSliderLookAndFeel sliderLookAndFeel;
+    PolarPerspectiveControlRow yawRow { "Yaw", sliderLookAndFeel }, pitchRow { "Pitch", sliderLookAndFeel },
+        rollRow { "Roll", sliderLookAndFeel }, viewDepthRow { "View Depth", sliderLookAndFeel },
+        perspectiveRow { "Perspective", sliderLookAndFeel };
+    std::function<void (float, float, float, float)> onChange;
+};
+} // namespace
+
+namespace PolarPerspective
+{
+void connect (juce::Component* panel, juce::AudioProcessorValueTreeState& state)
+{
+    if (auto* p = dynamic_cast<PolarPerspectiveControlPanel*> (panel))
+        p->connectToParameters (state);
+}
+
+void sync (juce::Component* panel, float yaw, float pitch, float roll, float perspective)
+{
+    if (auto* p = dynamic_cast<PolarPerspectiveControlPanel*> (panel))
+        p->setValues (yaw, pitch, roll, perspective);
+}
+} // namespace PolarPerspective
+
+void PolarSampleComponent::setup3DPerspectiveControls()
+{
+    auto panel = std::make_unique<PolarPerspectiveControlPanel> (
+        yaw, pitch, roll, perspective,
+        [safe = juce::Component::SafePointer<PolarSampleComponent> (this)] (float y, float p, float r, float s)
+        {
+            if (safe != nullptr)
+                safe->setViewValues (y, p, r, s);
+        });
+    panel->setVisible (false);
+    panel->setAlpha (0.0f);
+    panel->setInterceptsMouseClicks (false, false);
+    perspectivePanel = std::move (panel);
+    addChildComponent (*perspectivePanel);
+    update3DPerspectiveControlVisibility();
+}
+
+void PolarSampleComponent::update3DPerspectiveControlVisibility()
+{
+    auto hovered = false;
+    for (auto& source : juce::Desktop::getInstance().getMouseSources())
+    {
+        if (source.isTouch() && ! source.isDragging())
+            continue;
+        const auto* under = source.getComponentUnderMouse();
+        hovered = hovered || (under != nullptr && (under == this || isParentOf (under)));
+    }
+    stepPerspectiveCard (hovered);
+}
+
+void PolarSampleComponent::stepPerspectiveCard (bool hovered)
+{
+    auto forcedHidden = false;
+    if (viewMode == 1 && threeDButton.isVisible())
+    {
+        const auto target = hovered ? 1.0f : 0.0f;
+        panelFade += juce::jlimit (-0.14f, 0.14f, target - panelFade);
+    }
+    else
+    {
+        panelFade = 0.0f;
+        forcedHidden = true;
+    }
+    if (perspectivePanel == nullptr)
+        return;
+    const auto shown = ! forcedHidden && (hovered || panelFade > 0.01f);
+    perspectivePanel->setVisible (shown);
+    perspectivePanel->setAlpha (panelFade);
+    const auto interactive = shown && panelFade > 0.35f;
+    if (interactive != panelInteractive)
+    {
+        panelInteractive = interactive;
+        perspectivePanel->setInterceptsMouseClicks (interactive, interactive);
+    }
+    if (shown)
+        perspectivePanel->toFront (false);
+}

@@ -127,6 +127,9 @@ TEST_P (StereoScreenshots, EachSignalInATileAndInADetachedWindow)
             auto* container = dynamic_cast<StereoFieldContainer*> (w->getContainer());
             ASSERT_NE (container, nullptr);
             feed (*container, signal);
+            if (auto* sample = dynamic_cast<SharedPolarSampleContainer*> (container); sample != nullptr && threeD && column == 0)
+                for (int i = 0; i < 8; ++i)   // the pointer rests on the view: the perspective card is up
+                    sample->getView().stepPerspectiveCard (true);
             graph_test::pumpMessages();
             windows.add (column, w->createComponentSnapshot (w->getLocalBounds()), signalName (signal));
             DetachedWindows::close (*processor, kind);

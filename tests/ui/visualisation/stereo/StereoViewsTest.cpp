@@ -223,3 +223,60 @@ TEST (PolarSampleView, ThreeDSwitchAndViewParametersFollowTheTree)
     EXPECT_EQ (v.getViewMode(), 0);
     EXPECT_LT (threeD->getValue(), 0.5f);
 }
+
+TEST (PolarSamplePerspectiveCard, FadesInOnHoverTakesClicksFromTheThirdTickAndHidesInTheFlatView)
+{
+    IXENLimiterAudioProcessor processor;
+    PolarSampleComponent v;
+    v.setSize (400, 300);
+    v.connectToParameters (processor.getParameterTree());
+    auto* card = v.getPerspectivePanel();
+    ASSERT_NE (card, nullptr);
+    EXPECT_EQ (card->getBounds(), juce::Rectangle<int> (261, 64, 132, 229));
+
+    v.stepPerspectiveCard (true);   // flat view: forced hidden
+    EXPECT_FALSE (card->isVisible());
+    EXPECT_EQ (v.getPanelFade(), 0.0f);
+
+    v.getThreeDButton().triggerClick();
+    brisolan::test::pumpMessages();
+    ASSERT_EQ (v.getViewMode(), 1);
+    v.stepPerspectiveCard (true);
+    EXPECT_TRUE (card->isVisible());
+    EXPECT_NEAR (v.getPanelFade(), 0.14f, 1.0e-6f);
+    bool self = true, children = true;
+    card->getInterceptsMouseClicks (self, children);
+    EXPECT_FALSE (self);
+    v.stepPerspectiveCard (true);
+    v.stepPerspectiveCard (true);
+    card->getInterceptsMouseClicks (self, children);
+    EXPECT_TRUE (self && children);
+    for (int i = 0; i < 5; ++i)
+        v.stepPerspectiveCard (true);
+    EXPECT_NEAR (v.getPanelFade(), 1.0f, 1.0e-6f);
+    for (int i = 0; i < 7; ++i)
+        v.stepPerspectiveCard (false);
+    EXPECT_TRUE (card->isVisible());
+    v.stepPerspectiveCard (false);
+    EXPECT_FALSE (card->isVisible());
+}
+
+TEST (PolarSamplePerspectiveCard, ViewParametersReachTheViewClampedAndWithoutWriteBack)
+{
+    IXENLimiterAudioProcessor processor;
+    auto& state = processor.getParameterTree();
+    PolarSampleComponent v;
+    v.setSize (400, 300);
+    v.connectToParameters (state);
+    EXPECT_FLOAT_EQ (v.getPitch(), 18.0f);
+    auto* pitch = state.getParameter ("polar_sample_pitch");
+    ASSERT_NE (pitch, nullptr);
+    pitch->setValueNotifyingHost (pitch->convertTo0to1 (45.0f));
+    brisolan::test::pumpMessages();
+    EXPECT_NEAR (v.getPitch(), 45.0f, 0.05f);
+    EXPECT_NEAR (pitch->convertFrom0to1 (pitch->getValue()), 45.0f, 0.05f);
+
+    v.setViewValues (400.0f, -500.0f, 400.0f, 9.0f);   // clamped to the parameter ranges
+    EXPECT_FLOAT_EQ (v.getYaw(), 180.0f);
+    EXPECT_FLOAT_EQ (v.getPitch(), -180.0f);
+}
