@@ -483,9 +483,10 @@ private:
     void typedValue()
     {
         const auto text = valueLabel.getText().trim();
-        auto p = text.getCharPointer();
+        const auto start = text.getCharPointer();
+        auto p = start;
         const auto v = juce::CharacterFunctions::readDoubleValue (p);
-        if (text.isNotEmpty() && std::isfinite (v))
+        if (p != start && std::isfinite (v))   // text that is no number at all restores the value
             slider.setValue (juce::jlimit (slider.getMinimum(), slider.getMaximum(), v), juce::sendNotificationAsync);
         else
             valueLabel.setText (juce::String (slider.getValue(), decimals), juce::dontSendNotification);

@@ -1,5 +1,6 @@
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "support/MessagePump.h"
+#include "ui/visualisation/GraphTestSupport.h"
 #include "ui/visualisation/stereo/PolarLevelComponent.h"
 #include "ui/visualisation/stereo/PolarSampleComponent.h"
 #include "ui/visualisation/stereo/VectorscopeComponent.h"
@@ -279,4 +280,40 @@ TEST (PolarSamplePerspectiveCard, ViewParametersReachTheViewClampedAndWithoutWri
     v.setViewValues (400.0f, -500.0f, 400.0f, 9.0f);   // clamped to the parameter ranges
     EXPECT_FLOAT_EQ (v.getYaw(), 180.0f);
     EXPECT_FLOAT_EQ (v.getPitch(), -180.0f);
+}
+
+TEST (PolarSamplePerspectiveCard, RelativeDragAndTypedValuesSetTheParameters)
+{
+    IXENLimiterAudioProcessor processor;
+    auto& state = processor.getParameterTree();
+    PolarSampleComponent v;
+    v.setSize (400, 300);
+    v.connectToParameters (state);
+    auto* card = v.getPerspectivePanel();
+    ASSERT_NE (card, nullptr);
+    auto* yawRow = card->getChildComponent (0);
+    auto* slider = dynamic_cast<juce::Slider*> (yawRow->getChildComponent (2));
+    ASSERT_NE (slider, nullptr);
+
+    // 45 px to the right from 0 cross 45/180 of the 360° range.
+    slider->mouseDown (graph_test::mouseAt (*slider, { 20, 5 }, { 20, 5 }));
+    slider->mouseDrag (graph_test::mouseAt (*slider, { 65, 5 }, { 20, 5 }, true));
+    brisolan::test::pumpMessages();
+    EXPECT_NEAR (slider->getValue(), 90.0, 0.05);
+    EXPECT_NEAR (v.getYaw(), 90.0f, 0.05f);
+    slider->mouseDrag (graph_test::mouseAt (*slider, { 400, 5 }, { 20, 5 }, true));
+    brisolan::test::pumpMessages();
+    EXPECT_EQ (slider->getValue(), 180.0);   // stops at the end of the range
+
+    // A typed value in the Pitch field becomes the parameter's value in one gesture.
+    auto* pitchRow = card->getChildComponent (1);
+    auto* field = dynamic_cast<juce::Label*> (pitchRow->getChildComponent (1));
+    ASSERT_NE (field, nullptr);
+    field->setText ("45", juce::sendNotificationSync);
+    brisolan::test::pumpMessages();
+    auto* pitch = state.getParameter ("polar_sample_pitch");
+    EXPECT_NEAR (pitch->convertFrom0to1 (pitch->getValue()), 45.0f, 0.05f);
+    EXPECT_EQ (field->getText(), "45.0");
+    field->setText ("abc", juce::sendNotificationSync);
+    EXPECT_EQ (field->getText(), "45.0");   // not a number: the current value comes back
 }
