@@ -141,6 +141,15 @@ void WaveformComponent::tick()
     model.updateScrollLimits (cps);
     pushViewState();
     model.updatePeakCallouts (cps);
+    repaintIfChanged();
+}
+
+void WaveformComponent::repaintIfChanged()
+{
+    const PictureKey key { model.getCount(), model.getVisibleSeconds(), model.getScrollOffsetSeconds(), model.isPaused(), model.getFloorDb() };
+    if (key == lastPicture)
+        return;
+    lastPicture = key;
     repaint();
 }
 
@@ -149,7 +158,6 @@ void WaveformComponent::pushViewState()
     peakTable.setViewState (model.getClampedVisibleSeconds(), model.isPaused(), model.getScrollOffsetSeconds());
     if (getColumnRate() > 0.0)
         peakTable.setColumnRate (getColumnRate());
-    peakTable.repaint();
 }
 
 void WaveformComponent::resetWaveformData()
@@ -171,7 +179,7 @@ void WaveformComponent::hiResTimerCallback()
     juce::MessageManager::callAsync ([safe]
     {
         if (safe != nullptr)
-            safe->repaint();
+            safe->repaintIfChanged();
     });
 }
 
@@ -185,6 +193,7 @@ void WaveformComponent::sliderValueChanged (juce::Slider* slider)
 
 void WaveformComponent::refreshThemeColours()
 {
+    staticDirty = true;
     peakTable.refreshThemeColours();
     repaint();
 }
@@ -208,13 +217,36 @@ float WaveformComponent::yFor (float db) const noexcept
 
 void WaveformComponent::paint (juce::Graphics& g)
 {
-    paintCard (g);
+    paintStaticLayer (g);
     const auto plotShown = getWidth() >= 76 && getHeight() >= 71;
-    if (plotShown)
-        paintPlotFrame (g);
     paintLayers (g);
     if (plotShown)
         paintCallouts (g);
+}
+
+void WaveformComponent::paintStaticLayer (juce::Graphics& g)
+{
+    if (getWidth() < 1 || getHeight() < 1)
+        return;
+    auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (! (scale > 0.0f))
+        scale = 1.0f;
+    const auto iw = std::max (1, juce::roundToInt ((float) getWidth() * scale));
+    const auto ih = std::max (1, juce::roundToInt ((float) getHeight() * scale));
+    if (staticDirty || ! staticLayer.isValid() || staticLayer.getWidth() != iw || staticLayer.getHeight() != ih
+        || staticFloorDb != model.getFloorDb() || staticHovered != yAxisHovered)
+    {
+        staticLayer = juce::Image (juce::Image::ARGB, iw, ih, true);
+        juce::Graphics ig (staticLayer);
+        ig.addTransform (juce::AffineTransform::scale (scale));
+        paintCard (ig);
+        if (getWidth() >= 76 && getHeight() >= 71)
+            paintPlotFrame (ig);
+        staticFloorDb = model.getFloorDb();
+        staticHovered = yAxisHovered;
+        staticDirty = false;
+    }
+    g.drawImage (staticLayer, getLocalBounds().toFloat());
 }
 
 void WaveformComponent::paintCard (juce::Graphics& g) const

@@ -66,12 +66,15 @@ private:
     void hiResTimerCallback() override;
     void sliderValueChanged (juce::Slider*) override;
     void pushViewState();
+    // The picture only moves when a column closes or the view state changes; other ticks paint nothing.
+    void repaintIfChanged();
 
     void paintCard (juce::Graphics&) const;
     void paintPlotFrame (juce::Graphics&) const;
     void paintLayers (juce::Graphics&);
     void paintCallouts (juce::Graphics&) const;
     float yFor (float db) const noexcept;
+    void paintStaticLayer (juce::Graphics&);
 
     const ConsumerMode mode;
     WaveformHistoryModel model { WaveformHistoryModel::Flavour::window };
@@ -89,4 +92,23 @@ private:
     WaveformHistoryModel::VisibleColumns visible;
     std::vector<float> points;
     juce::Path outline, fill;
+
+    // Card, plot fill, scale, grid and border: redrawn only when size, pixel scale, floor, hover or theme change.
+    struct PictureKey
+    {
+        int columns = -1;
+        double visibleSeconds = 0.0, scrollOffsetSeconds = 0.0;
+        bool paused = false;
+        float floorDb = 0.0f;
+        bool operator== (const PictureKey& o) const noexcept
+        {
+            return columns == o.columns && visibleSeconds == o.visibleSeconds && scrollOffsetSeconds == o.scrollOffsetSeconds
+                   && paused == o.paused && floorDb == o.floorDb;
+        }
+    };
+    PictureKey lastPicture;
+
+    juce::Image staticLayer;
+    float staticFloorDb = 0.0f;
+    bool staticHovered = false, staticDirty = true;
 };
