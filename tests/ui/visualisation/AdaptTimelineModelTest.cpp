@@ -223,3 +223,16 @@ TEST (AdaptTimelineModel, ResetEmptiesEverythingAndArmsAgain)
     f.feed (f.sample (1.0f));
     EXPECT_TRUE (f.model.getEvents().empty()) << "no phase event for the first sample after a reset";
 }
+
+#include "ui/locale/TooltipStrings.h"
+
+TEST (AdaptTimelineTexts, BaselineTooltipDescribesTheBaselineInEveryLanguage)
+{
+    for (int language = 0; language < 7; ++language)
+    {
+        const juce::String text = juce::CharPointer_UTF8 (TooltipStrings::adapt_baseline[language]);
+        EXPECT_GT (text.length(), 40) << language;
+        EXPECT_NE (text, juce::String (juce::CharPointer_UTF8 (TooltipStrings::adapt_song_change[language]))) << language;
+    }
+    EXPECT_TRUE (juce::String (TooltipStrings::adapt_baseline[0]).startsWith ("Baseline length"));
+}
