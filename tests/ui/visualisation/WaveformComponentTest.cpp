@@ -1,3 +1,4 @@
+#include "ui/locale/LocaleStrings.h"
 #include "ui/visualisation/graphs/GraphContentFactory.h"
 #include "ui/visualisation/waveform/WaveformComponent.h"
 #include "ui/visualisation/waveform/WaveformGraphBuilder.h"
@@ -162,4 +163,16 @@ TEST_F (WaveformComponentTest, PeakTableCollapsesToItsTab)
     EXPECT_TRUE (table.isCollapsed());
     saveScreenshot (backdrop, "waveform_tile_table_collapsed");
     EXPECT_EQ (table.getToggleArea(), juce::Rectangle<int> (65, 40, 22, 42));
+}
+
+TEST_F (WaveformComponentTest, PeakTableFollowsTheLanguage)
+{
+    auto& view = makeView (GraphContentFactory::Host::tile, { 0, 0, 1400, 520 });
+    view.setSampleRate (48000.0);
+    play (1.5, [&] { view.tick(); });
+    LocaleStrings::setLanguageForAllParams (state, 4); // German
+    view.getPeakTable().localeChanged();
+    saveScreenshot (backdrop, "waveform_tile_peak_table_de");
+    LocaleStrings::setLanguageForAllParams (state, 0);
+    view.getPeakTable().localeChanged();
 }

@@ -1,6 +1,7 @@
 #include "ui/visualisation/waveform/WaveformPeakTableComponent.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 
 #include <algorithm>
@@ -21,6 +22,25 @@ int columnsFor (double seconds, double cps) { return (int) std::nearbyint (secon
 WaveformPeakTableComponent::WaveformPeakTableComponent() : columnPeaks ((size_t) capacity, noValue)
 {
     setInterceptsMouseClicks (true, false);
+    LocaleManager::getInstance().addLocaleListener (this);
+}
+
+WaveformPeakTableComponent::~WaveformPeakTableComponent() { LocaleManager::getInstance().removeLocaleListener (this); }
+
+void WaveformPeakTableComponent::localeChanged()
+{
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+    {
+        juce::Component::SafePointer<WaveformPeakTableComponent> safe (this);
+        juce::MessageManager::callAsync ([safe]
+        {
+            if (safe != nullptr)
+                safe->localeChanged();
+        });
+        return;
+    }
+    refreshLabels();
+    repaint();
 }
 
 std::array<float, 3> WaveformPeakTableComponent::topThree (const float* columns, int n) noexcept

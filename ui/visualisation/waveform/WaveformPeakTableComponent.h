@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -12,13 +13,15 @@
 // The three highest output column peaks of the last second and of the visible window, as linear
 // amplitudes, in a two-row table at the plot's top-left corner; collapsible into a narrow tab.
 class WaveformPeakTableComponent : public juce::Component,
-                                   public Theme::ThemeRefreshable
+                                   public Theme::ThemeRefreshable,
+                                   public LocaleListener
 {
 public:
     static constexpr int capacity = 240000;
     static constexpr float noValue = -1000.0f;
 
     WaveformPeakTableComponent();
+    ~WaveformPeakTableComponent() override;
 
     // The three highest values, oldest first visits; equal values do not displace earlier ones.
     static std::array<float, 3> topThree (const float* columns, int n) noexcept;
@@ -45,6 +48,7 @@ public:
     bool hitTest (int x, int y) override;
     void mouseDown (const juce::MouseEvent&) override;
     void refreshThemeColours() override { repaint(); }
+    void localeChanged() override;
 
 private:
     void paintPanel (juce::Graphics&, juce::Rectangle<float> panel) const;
