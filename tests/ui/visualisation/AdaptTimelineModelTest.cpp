@@ -236,3 +236,56 @@ TEST (AdaptTimelineTexts, BaselineTooltipDescribesTheBaselineInEveryLanguage)
     }
     EXPECT_TRUE (juce::String (TooltipStrings::adapt_baseline[0]).startsWith ("Baseline length"));
 }
+
+TEST (AdaptTimelineEvidence, GathersEngagedLanePointsOldestFirst)
+{
+    Fixture f;
+    // One closed column, nothing in progress: no snapshot.
+    f.feed (f.sample (0.0f, true), 1024);
+    EXPECT_FALSE (f.model.refreshEvidenceSnapshot());
+
+    // Column in progress: two points per lane before filtering.
+    auto s = f.sample (0.0f, true);
+    s.laneReadouts[0] = 3.0f;   // lane A RMS drive
+    s.laneReadouts[7] = -0.2f;  // lane A momentary acceleration
+    s.laneReadouts[2] = 0.005f; // lane B RMS drive: not engaged on its own
+    f.feed (s, 10);
+    ASSERT_TRUE (f.model.refreshEvidenceSnapshot());
+    const auto& lanes = f.model.getEvidence();
+    EXPECT_EQ (lanes[0].rmsDriveDb, (std::vector<float> { 3.0f, 3.0f })) << "one engaged point is duplicated";
+    EXPECT_EQ (lanes[0].momentaryAcceleration, (std::vector<float> { -0.2f, -0.2f }));
+    EXPECT_TRUE (lanes[1].rmsDriveDb.empty()) << "lane B pending";
+    EXPECT_TRUE (lanes[2].rmsDriveDb.empty());
+
+    // More engaged columns keep their order.
+    for (int c = 0; c < 3; ++c)
+    {
+        auto t = f.sample (0.0f, true);
+        t.laneReadouts[4] = 1.0f + (float) c; // lane C RMS
+        f.feed (t, 1024);
+    }
+    ASSERT_TRUE (f.model.refreshEvidenceSnapshot());
+    const auto& c = f.model.getEvidence()[2].rmsDriveDb;
+    ASSERT_GE (c.size(), 3u);
+    EXPECT_EQ (c[0], 1.0f);
+    EXPECT_EQ (c[1], 2.0f);
+
+    // A new session drops the snapshot.
+    f.model.reset();
+    EXPECT_TRUE (f.model.getEvidence()[0].rmsDriveDb.empty());
+}
+
+TEST (AdaptTimelineEvidence, SummaryReadoutTextAndGauge)
+{
+    EXPECT_EQ (AdaptTimelineModel::summaryText (true, 4.26f, "ANALYZING", "HOLD"), "ANALYZING\n4.3 dB");
+    EXPECT_EQ (AdaptTimelineModel::summaryText (false, -1.5f, "ANALYZING", "HOLD"), "HOLD\n-1.5 dB");
+    struct Case
+    {
+        float drive, maxDrive;
+        int height;
+        float y;
+    };
+    for (const auto& c : { Case { 15.0f, 12.0f, 50, 5.0f }, Case { -3.0f, 12.0f, 50, 45.0f }, Case { 6.0f, 12.0f, 50, 25.0f },
+                           Case { 0.5f, 0.0f, 50, 25.0f }, Case { 3.0f, 12.0f, 8, 5.0f } })
+        EXPECT_FLOAT_EQ (AdaptTimelineModel::gaugeDotY (c.drive, c.maxDrive, c.height), c.y) << c.drive;
+}

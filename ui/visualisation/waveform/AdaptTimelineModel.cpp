@@ -90,6 +90,7 @@ void AdaptTimelineModel::takeSample (const SharedVisualization::AdaptSample& sam
     {
         sessionSeen = true;
         analysisComplete = autoCollapseDone = historyClearedAfterSession = evidenceSnapshotTaken = false;
+        evidence = {};
         if (! userCollapsed)
             collapsed = false;
         captureStartMs = -1.0;
@@ -128,11 +129,89 @@ void AdaptTimelineModel::checkAutoCollapse()
 
 void AdaptTimelineModel::ensureSnapshot()
 {
-    if (evidenceSnapshotTaken)
-        return;
+    if (! evidenceSnapshotTaken)
+        refreshEvidenceSnapshot();
+}
+
+bool AdaptTimelineModel::refreshEvidenceSnapshot()
+{
+    std::array<LaneEvidence, 3> gathered;
+    {
+        const std::lock_guard<std::mutex> lock (historyMutex);
+        const auto n = std::min (historyColumnCount, capacity);
+        const auto inProgress = recordsSinceColumn > 0;
+        if (historyColumnCount < 2 && ! inProgress)
+            return false;
+
+        const auto points = (size_t) n + (inProgress ? 1u : 0u);
+        for (auto& lane : gathered)
+            for (auto* list : { &lane.rmsDriveDb, &lane.rmsAcceleration, &lane.momentaryDriveDb, &lane.momentaryAcceleration })
+                list->reserve (points);
+
+        const auto add = [&gathered] (size_t lane, float rms, float rmsAccel, float mom, float momAccel)
+        {
+            gathered[lane].rmsDriveDb.push_back (rms);
+            gathered[lane].rmsAcceleration.push_back (rmsAccel);
+            gathered[lane].momentaryDriveDb.push_back (mom);
+            gathered[lane].momentaryAcceleration.push_back (momAccel);
+        };
+        for (int i = 0; i < n; ++i)
+        {
+            const auto slot = (size_t) ((historyWriteIndex - n + i + capacity) % capacity);
+            for (size_t lane = 0; lane < 3; ++lane)
+                add (lane, historyLaneDrive[2 * lane][slot], historyLaneAccel[2 * lane][slot],
+                     historyLaneDrive[2 * lane + 1][slot], historyLaneAccel[2 * lane + 1][slot]);
+        }
+        if (inProgress)
+        {
+            const auto& r = latestSample.laneReadouts;
+            for (size_t lane = 0; lane < 3; ++lane)
+                add (lane, r[2 * lane], r[2 * lane + laneAccelOffset], r[2 * lane + 1], r[2 * lane + 1 + laneAccelOffset]);
+        }
+    }
+
+    for (size_t lane = 0; lane < 3; ++lane)
+    {
+        const auto& in = gathered[lane];
+        auto& out = evidence[lane];
+        for (auto* list : { &out.rmsDriveDb, &out.rmsAcceleration, &out.momentaryDriveDb, &out.momentaryAcceleration })
+        {
+            list->clear();
+            list->reserve (in.rmsDriveDb.size() + 1);
+        }
+        for (size_t i = 0; i < in.rmsDriveDb.size(); ++i)
+        {
+            const auto engaged = in.rmsDriveDb[i] > 0.01f || in.momentaryDriveDb[i] > 0.01f
+                                 || std::abs (in.rmsAcceleration[i]) > 1.0e-4f || std::abs (in.momentaryAcceleration[i]) > 1.0e-4f;
+            if (! engaged)
+                continue;
+            out.rmsDriveDb.push_back (in.rmsDriveDb[i]);
+            out.rmsAcceleration.push_back (in.rmsAcceleration[i]);
+            out.momentaryDriveDb.push_back (in.momentaryDriveDb[i]);
+            out.momentaryAcceleration.push_back (in.momentaryAcceleration[i]);
+        }
+        if (out.rmsDriveDb.size() == 1)
+            for (auto* list : { &out.rmsDriveDb, &out.rmsAcceleration, &out.momentaryDriveDb, &out.momentaryAcceleration })
+                list->push_back (list->front());
+    }
+
     evidenceSnapshotTaken = true;
     if (onSnapshotWanted)
         onSnapshotWanted();
+    return true;
+}
+
+juce::String AdaptTimelineModel::summaryText (bool active, float driveDb, const juce::String& analyzing, const juce::String& hold)
+{
+    return (active ? analyzing : hold) + "\n" + juce::String (driveDb, 1) + " dB";
+}
+
+float AdaptTimelineModel::gaugeDotY (float driveDb, float maxDriveDb, int height)
+{
+    const auto maximum = std::max (1.0f, maxDriveDb);
+    const auto g = (float) std::max (0, height - 10);
+    const auto fraction = std::isfinite (driveDb) ? std::clamp (driveDb / maximum, 0.0f, 1.0f) : 0.0f;
+    return 5.0f + g - fraction * g;
 }
 
 void AdaptTimelineModel::detectEvents (const SharedVisualization::AdaptSample& sample)
@@ -245,6 +324,7 @@ void AdaptTimelineModel::reset()
         lastShadowActive = lastLaneBActive = lastPeakGateFlag = lastDecisionFlag = false;
         sessionActive = sessionSeen = analysisComplete = autoCollapseDone = false;
         historyClearedAfterSession = evidenceSnapshotTaken = false;
+        evidence = {};
     }
     collapsed = true;
     captureStartMs = -1.0;

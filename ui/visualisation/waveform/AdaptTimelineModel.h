@@ -81,7 +81,23 @@ public:
     float getLaneDrive (int lane, int slot) const noexcept { return historyLaneDrive[(size_t) lane][(size_t) slot]; }
     int64_t getFrameIndex (int slot) const noexcept { return historyFrameIndex[(size_t) slot]; }
 
-    // Called when a finished session's evidence should be captured (once per session).
+    // One analysis lane's evidence: its RMS and momentary drive estimates and accelerations, engaged
+    // points only.
+    struct LaneEvidence
+    {
+        std::vector<float> rmsDriveDb, rmsAcceleration, momentaryDriveDb, momentaryAcceleration;
+    };
+
+    // Freezes the three lanes from the history (plus the column in progress); false, keeping any earlier
+    // snapshot, while fewer than two columns exist and none is in progress.
+    bool refreshEvidenceSnapshot();
+    const std::array<LaneEvidence, 3>& getEvidence() const noexcept { return evidence; }
+
+    // The readout's two lines ("ANALYZING" or "HOLD", then the drive) and the gauge dot's y.
+    static juce::String summaryText (bool sessionActive, float driveDb, const juce::String& analyzing, const juce::String& hold);
+    static float gaugeDotY (float driveDb, float maxDriveDb, int height);
+
+    // Called after each new evidence snapshot.
     std::function<void()> onSnapshotWanted;
 
 private:
@@ -111,4 +127,5 @@ private:
     double captureStartMs = -1.0;
     bool sessionActive = false, sessionSeen = false, analysisComplete = false, autoCollapseDone = false;
     bool historyClearedAfterSession = false, evidenceSnapshotTaken = false;
+    std::array<LaneEvidence, 3> evidence;
 };
