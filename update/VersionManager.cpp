@@ -12,6 +12,12 @@ VersionManager::~VersionManager()
     alive->store (false);
     stopTimer();
     deleteActiveDialog();
+    if (auto* notice = openNotice.getComponent())
+    {
+        if (auto* parent = notice->getParentComponent())
+            parent->removeChildComponent (notice);
+        delete notice;
+    }
 }
 
 juce::String VersionManager::installedVersion()
@@ -155,5 +161,5 @@ void VersionManager::showNoUpdateDialog()
         return;
 
     deleteActiveDialog();
-    NoUpdateDialog::showOver (*owner, installedVersion());
+    openNotice = NoUpdateDialog::showOver (*owner, installedVersion()).getComponent();
 }

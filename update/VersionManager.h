@@ -52,6 +52,10 @@ private:
 
     std::unique_ptr<juce::Component> activeDialog;
 
+    // The up-to-date notice owns itself; the manager only removes one still open when it goes away, so no
+    // notice outlives the editor it was shown over.
+    juce::Component::SafePointer<juce::Component> openNotice;
+
     // Shared with the queued jobs and the posted answers: they read this flag, never the manager, to
     // learn whether the manager still exists. Cleared first thing in the destructor.
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);

@@ -202,3 +202,21 @@ TEST (VersionManager, WithoutAParentForTheOwnerNothingIsShownButTheCallbackRuns)
     EXPECT_EQ (manager.getActiveDialog(), nullptr);
     EXPECT_EQ (lonely.getNumChildComponents(), 0);
 }
+
+TEST (VersionManager, ANoticeStillOpenGoesWithItsManager)
+{
+    juce::Component window, editor;
+    window.setSize (800, 600);
+    editor.setSize (800, 600);
+    window.addAndMakeVisible (editor);
+    auto manager = std::make_unique<VersionManager>();
+    VersionCheckService::VersionInfo info;
+    info.currentVersion = VersionManager::installedVersion();
+    info.isValid = true;
+    manager->handleOutcome (true, info, {}, true, &editor);
+    juce::Component::SafePointer<NoUpdateDialog> notice (childOfType<NoUpdateDialog> (editor));
+    ASSERT_NE (notice, nullptr);
+    manager.reset();
+    EXPECT_EQ (notice, nullptr);
+    EXPECT_EQ (editor.getNumChildComponents(), 0);
+}

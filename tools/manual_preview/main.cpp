@@ -2,6 +2,7 @@
 //   brisolan_manual_preview [language] [search term]
 // The search is sent once the page has had time to load. Being an application, this tool starts the web
 // view the same way the standalone program does (the executable re-runs itself as the web view's process).
+#include "ui/locale/LocaleManager.h"
 #include "update/UserManualWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -18,6 +19,7 @@ public:
         const auto arguments = getCommandLineParameterArray();
         const auto language = arguments.size() > 0 ? arguments[0] : juce::String ("en");
         searchTerm = arguments.size() > 1 ? arguments[1] : juce::String();
+        LocaleManager::getInstance().initialize (language);
 
         window = std::make_unique<UserManualWindow> (language, [this] { systemRequestedQuit(); });
         window->setTopLeftPosition (0, 0);
@@ -40,4 +42,15 @@ private:
     juce::String searchTerm;
 };
 
-START_JUCE_APPLICATION (ManualPreviewApplication)
+// The shared code already holds the standalone program's application factory, so this tool registers its
+// own under another name and enters the framework as START_JUCE_APPLICATION would.
+static juce::JUCEApplicationBase* createManualPreviewApplication()
+{
+    return new ManualPreviewApplication();
+}
+
+int main (int argc, char* argv[])
+{
+    juce::JUCEApplicationBase::createInstance = &createManualPreviewApplication;
+    return juce::JUCEApplicationBase::main (argc, (const char**) argv);
+}
