@@ -34,6 +34,9 @@ SocialEmailNoticeDialog::SocialEmailNoticeDialog (const juce::String& emailText,
     bodyLabel.setFont (bodyFont());
     bodyLabel.setJustificationType (juce::Justification::topLeft);
     bodyLabel.setMinimumHorizontalScale (1.0f);
+    // The card is sized by measuring the text at the label's full width.
+    bodyLabel.setBorderSize (juce::BorderSize<int> (0));
+    titleLabel.setBorderSize (juce::BorderSize<int> (0));
     emailLabel.setFont (juce::Font (18.0f, juce::Font::bold));
     emailLabel.setJustificationType (juce::Justification::centred);
     emailLabel.setMinimumHorizontalScale (0.6f);
