@@ -1,0 +1,72 @@
+# How the project's own code is compiled, apart from the framework's.
+#
+# Warnings: the project's sources, tests and tools compile with the framework's recommended warnings
+# (BrisolanWarnings). The framework's module sources compile with warnings off and its headers are
+# system headers, so every warning a build prints is one of ours. BRISOLAN_WERROR turns the project's
+# warnings into errors; scripts/test.sh (and so CI) turns it on, an ad-hoc build leaves it off so an
+# unfinished change still builds and runs.
+#
+# Compile time: nearly all of it went into the framework's headers, parsed again for every source file.
+# The project's sources and tests now use precompiled framework headers (one set for the shared code, one
+# for all test suites) and compile in unity batches, which parse them once per batch. In a batch, a name
+# that two files of one target both define at file scope (also inside an unnamed namespace) clashes: give
+# it a name of its own in its file. -DBRISOLAN_UNITY_BUILD=OFF compiles file by file (quicker to rebuild
+# after touching one file).
+option(BRISOLAN_WERROR "Treat warnings in the project's own code as errors" OFF)
+option(BRISOLAN_UNITY_BUILD "Compile the project's sources and tests in batches" ON)
+option(BRISOLAN_PRECOMPILED_HEADERS "Precompile the framework's headers for the project's sources and tests" ON)
+set(BRISOLAN_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+
+# Folders whose files still define clashing file-scope names (the engine and its tests): their sources
+# compile file by file until the names are made unique, then the folder leaves this list.
+set(BRISOLAN_UNITY_SKIP_DIRS
+    "${CMAKE_SOURCE_DIR}/processor"
+    "${CMAKE_SOURCE_DIR}/tests/processor")
+
+add_library(BrisolanWarnings INTERFACE)
+target_link_libraries(BrisolanWarnings INTERFACE juce::juce_recommended_warning_flags)
+if(BRISOLAN_WERROR)
+    target_compile_options(BrisolanWarnings INTERFACE -Werror)
+endif()
+
+# The framework's module sources: one unity source per module (and per plug-in wrapper) at the top of
+# each module folder.
+file(GLOB BRISOLAN_FRAMEWORK_UNITS "${JUCE_MODULES_DIR}/*/*.cpp")
+
+# Applies the rules above to one target of the project's own code. The framework's module sources that
+# the target compiles (those of a module it links privately) build without warnings and stay out of the
+# project's batches.
+function(brisolan_own_code target)
+    target_link_libraries(${target} PRIVATE BrisolanWarnings)
+    target_include_directories(${target} SYSTEM PRIVATE "${JUCE_MODULES_DIR}")
+    set_source_files_properties(${BRISOLAN_FRAMEWORK_UNITS} TARGET_DIRECTORY ${target}
+        PROPERTIES COMPILE_OPTIONS -w SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+    set_target_properties(${target} PROPERTIES
+        UNITY_BUILD ${BRISOLAN_UNITY_BUILD}
+        UNITY_BUILD_BATCH_SIZE ${BRISOLAN_UNITY_BATCH_SIZE})
+
+    get_target_property(sources ${target} SOURCES)
+    foreach(dir IN LISTS BRISOLAN_UNITY_SKIP_DIRS)
+        set(skipped ${sources})
+        list(FILTER skipped INCLUDE REGEX "^${dir}/")
+        if(skipped)
+            set_source_files_properties(${skipped} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+    endforeach()
+endfunction()
+
+# Precompiles the framework headers (and any further headers given) for one target of the project's own
+# code, or, with REUSE_FROM <target>, uses that target's (targets compiled with the same flags).
+function(brisolan_precompile_headers target)
+    if(NOT BRISOLAN_PRECOMPILED_HEADERS)
+        return()
+    endif()
+    if(ARGV1 STREQUAL "REUSE_FROM")
+        target_precompile_headers(${target} REUSE_FROM ${ARGV2})
+    else()
+        target_precompile_headers(${target} PRIVATE
+            <juce_audio_utils/juce_audio_utils.h>
+            <juce_dsp/juce_dsp.h>
+            ${ARGN})
+    endif()
+endfunction()
