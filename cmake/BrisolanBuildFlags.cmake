@@ -25,6 +25,9 @@ set(BRISOLAN_UNITY_SKIP_DIRS
 
 add_library(BrisolanWarnings INTERFACE)
 target_link_libraries(BrisolanWarnings INTERFACE juce::juce_recommended_warning_flags)
+# GCC 12 reports the framework's ListenerList iterator (a local that unlinks itself before it goes out of
+# scope) as a dangling pointer once inlined into our code, where the system-header rule no longer hides it.
+target_compile_options(BrisolanWarnings INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-dangling-pointer>)
 if(BRISOLAN_WERROR)
     target_compile_options(BrisolanWarnings INTERFACE -Werror)
 endif()
@@ -63,6 +66,8 @@ function(brisolan_precompile_headers target)
     endif()
     if(ARGV1 STREQUAL "REUSE_FROM")
         target_precompile_headers(${target} REUSE_FROM ${ARGV2})
+        # A header precompiled for a library is position-independent code; an executable using it must be too.
+        target_compile_options(${target} PRIVATE -fPIC)
     else()
         target_precompile_headers(${target} PRIVATE
             <juce_audio_utils/juce_audio_utils.h>

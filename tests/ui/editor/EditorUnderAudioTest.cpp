@@ -23,7 +23,7 @@ namespace
 constexpr float sinePeak = 0.1f;   // -20 dBFS: a 1 kHz stereo sine at this peak reads -20 LUFS
 const auto sinePeakDb = juce::Decibels::gainToDecibels (sinePeak);
 
-juce::File screenshotFolder()
+juce::File editorScreenshotFolder()
 {
     return juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots");
 }
@@ -38,7 +38,7 @@ void saveScreenshot (juce::Component& component, const juce::String& name)
         g.drawImageAt (component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f), 0, 0);
     }
 
-    const auto file = screenshotFolder().getChildFile (name + ".png");
+    const auto file = editorScreenshotFolder().getChildFile (name + ".png");
     file.getParentDirectory().createDirectory();
     file.deleteFile();
     juce::FileOutputStream out (file);
@@ -247,7 +247,7 @@ TEST_F (EditorUnderAudio, LoudnessPanelShowsTheSinesLoudness)
     tile.clearContentComponent();
 }
 
-TEST_F (EditorUnderAudio, OpeningAndClosingTheEditor50TimesWhileAudioRuns)
+TEST_F (EditorUnderAudio, OpeningAndClosingTheEditorRepeatedlyWhileAudioRuns)
 {
     auto processor = editor_test::makeProcessor();
     processor->setPlayConfigDetails (2, 2, 48000.0, 512);
@@ -278,7 +278,9 @@ TEST_F (EditorUnderAudio, OpeningAndClosingTheEditor50TimesWhileAudioRuns)
         }
     });
 
-    for (int i = 0; i < 50; ++i)
+    // Twelve cycles give each of the three open times with a host release during the close, and each with
+    // and without a message pass after the delete.
+    for (int i = 0; i < 12; ++i)
     {
         auto* editor = processor->createEditorIfNeeded();
         ASSERT_NE (dynamic_cast<MasterEditor*> (editor), nullptr) << i;
@@ -290,7 +292,7 @@ TEST_F (EditorUnderAudio, OpeningAndClosingTheEditor50TimesWhileAudioRuns)
             editor_test::pumpFor (20 + (i % 3) * 15);
 
             // A host releasing the processor while the editor closes: the meters' reset must find them or nothing.
-            if (i % 10 == 9)
+            if (i % 4 == 3)
             {
                 const juce::ScopedLock lock (processor->getCallbackLock());
                 processor->releaseResources();
