@@ -9,8 +9,8 @@
 # Compile time: nearly all of it went into the framework's headers, parsed again for every source file.
 # The project's sources and tests now use precompiled framework headers (one set for the shared code, one
 # for all test suites) and compile in unity batches, which parse them once per batch. In a batch, a name
-# that two files of one target both define at file scope (also inside an unnamed namespace) clashes: give
-# it a name of its own in its file. -DBRISOLAN_UNITY_BUILD=OFF compiles file by file (quicker to rebuild
+# that two files of one folder both define at file scope (also inside an unnamed namespace, or brought in
+# by a file-scope using-directive) clashes: give it a name of its own in its file. -DBRISOLAN_UNITY_BUILD=OFF compiles file by file (quicker to rebuild
 # after touching one file).
 option(BRISOLAN_WERROR "Treat warnings in the project's own code as errors" OFF)
 option(BRISOLAN_UNITY_BUILD "Compile the project's sources and tests in batches" ON)
@@ -44,17 +44,39 @@ function(brisolan_own_code target)
     target_include_directories(${target} SYSTEM PRIVATE "${JUCE_MODULES_DIR}")
     set_source_files_properties(${BRISOLAN_FRAMEWORK_UNITS} TARGET_DIRECTORY ${target}
         PROPERTIES COMPILE_OPTIONS -w SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
-    set_target_properties(${target} PROPERTIES
-        UNITY_BUILD ${BRISOLAN_UNITY_BUILD}
-        UNITY_BUILD_BATCH_SIZE ${BRISOLAN_UNITY_BATCH_SIZE})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ${BRISOLAN_UNITY_BUILD} UNITY_BUILD_MODE GROUP)
 
+    # Batches hold files of one folder only (up to BRISOLAN_UNITY_BATCH_SIZE of them, in name order), so a
+    # clash can only come from a file of the same folder. A file that includes X11's headers compiles
+    # alone: their macros (Success, None, Bool, ...) would break the files after it.
     get_target_property(sources ${target} SOURCES)
-    foreach(dir IN LISTS BRISOLAN_UNITY_SKIP_DIRS)
-        set(skipped ${sources})
-        list(FILTER skipped INCLUDE REGEX "^${dir}/")
-        if(skipped)
-            set_source_files_properties(${skipped} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    foreach(source IN LISTS sources)
+        if(NOT source MATCHES "\\.cpp$")
+            continue()
         endif()
+        set(skip FALSE)
+        foreach(dir IN LISTS BRISOLAN_UNITY_SKIP_DIRS)
+            if(source MATCHES "^${dir}/")
+                set(skip TRUE)
+            endif()
+        endforeach()
+        if(NOT skip AND EXISTS "${source}")
+            file(STRINGS "${source}" x11 REGEX "^#include <X11/" LIMIT_COUNT 1)
+            if(x11)
+                set(skip TRUE)
+            endif()
+        endif()
+        if(skip)
+            continue()
+        endif()
+        get_filename_component(folder "${source}" DIRECTORY)
+        string(MAKE_C_IDENTIFIER "${folder}" key)
+        if(NOT DEFINED files_in_${key})
+            set(files_in_${key} 0)
+        endif()
+        math(EXPR batch "${files_in_${key}} / ${BRISOLAN_UNITY_BATCH_SIZE}")
+        math(EXPR files_in_${key} "${files_in_${key}} + 1")
+        set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${key}_${batch}")
     endforeach()
 endfunction()
 
