@@ -1,6 +1,7 @@
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "ui/backgrounds/DynamicBackgroundContainer.h"
 #include "ui/controls/LimiterSlotPanel.h"
 #include "ui/controls/MultibandEditorPanel.h"
 #include "ui/constants/TemplateConstantsV2.h"
@@ -17,6 +18,10 @@
 #include "ui/constants/LibraryPages.h"
 #include "ui/presets/MigrationDialog.h"
 #include "ui/presets/PresetPanel.h"
+#include "ui/theme/ColorPanel.h"
+#include "ui/visualisation/graphs/ColumnResizeDividerComponent.h"
+#include "standalone/AudioSettingsDrawerPanel.h"
+#include "update/VersionManager.h"
 
 namespace TC = TemplateConstantsV2;
 
@@ -83,6 +88,9 @@ IXENLimiterAudioProcessorEditorV2::IXENLimiterAudioProcessorEditorV2 (IXENLimite
             safeThis->toggleDriveRowLayout();
     });
 
+    // Moving over any control arms the tooltip.
+    tooltipWindow->attachToComponent (this);
+
     if (auto* tooltips = state.getParameter ("tooltip_enabled"))
     {
         state.addParameterListener ("tooltip_enabled", this);
@@ -93,10 +101,34 @@ IXENLimiterAudioProcessorEditorV2::IXENLimiterAudioProcessorEditorV2 (IXENLimite
     setResizeLimits (minimum.x, minimum.y, EditorSizeRules::maximumWidth, EditorSizeRules::maximumHeight);
     setResizable (true, true);
 
-    // The daily update check starts here once the version manager is built.
+    startUpdateChecks();
 
     restoreSavedRoute();
     persistMainRoute = true;
+}
+
+void IXENLimiterAudioProcessorEditorV2::startUpdateChecks()
+{
+    versionManager = std::make_unique<VersionManager>();
+    juce::MessageManager::callAsync ([safeThis = SafeEditor (this)]
+    {
+        if (safeThis == nullptr || safeThis->getParentComponent() == nullptr || safeThis->versionManager == nullptr)
+            return;
+        auto& manager = *safeThis->versionManager;
+        manager.owner = safeThis.getComponent();
+        manager.manualCheck = false;
+        manager.performVersionCheck();
+        manager.startDailyChecks();
+    });
+}
+
+void IXENLimiterAudioProcessorEditorV2::checkForUpdatesNow()
+{
+    if (versionManager == nullptr)
+        return;
+    versionManager->owner = this;
+    versionManager->manualCheck = true;
+    versionManager->performVersionCheck();
 }
 
 IXENLimiterAudioProcessorEditorV2::~IXENLimiterAudioProcessorEditorV2()
@@ -112,6 +144,12 @@ IXENLimiterAudioProcessorEditorV2::~IXENLimiterAudioProcessorEditorV2()
 
     if (tooltipWindow != nullptr)
         tooltipWindow->detachFromComponent (this);
+
+    if (colorPanel != nullptr)
+        colorPanel->onCloseRequested = nullptr;
+
+    if (audioSettingsDrawerPanel != nullptr)
+        audioSettingsDrawerPanel->onCloseRequested = nullptr;
 
     for (auto& host : drawerHosts)
         if (host != nullptr)
@@ -142,15 +180,20 @@ void IXENLimiterAudioProcessorEditorV2::readStoredLayoutState()
 }
 
 // The workspace in its fixed order, bottom to top. The panels of later subsystems are placeholders: the
-// animated background, the top and bottom bars, the navigation column, the test-signal panel, the help
+// top and bottom bars, the navigation column, the test-signal panel, the help
 // panel, the graph page and inspector, and the waveform. The diagnostics strip, the column dividers and the
 // library drawer have nothing to show until they are built.
 void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
 {
     SafeEditor safeThis (this);
 
-    backgroundContainer = makePlaceholder ("backgroundContainer", WorkspacePlaceholder::Kind::backdrop);
+    backgroundContainer = std::make_unique<DynamicBackgroundContainer> (state, false);
+    backgroundContainer->setComponentID ("backgroundContainer");
+    backgroundContainer->setInterceptsMouseClicks (false, false);
     addAndMakeVisible (*backgroundContainer, 0);
+    // The meter snapshot exists once the processor has been prepared; the FFT ring always does.
+    auto* engine = processor.getVisualizationEngine();
+    backgroundContainer->setAudioSources (engine != nullptr ? &engine->getSnapshot (0) : nullptr, &processor.fftBuffer);
 
     topBar = makePlaceholder ("topBar");
     bottomBar = makePlaceholder ("bottomBar");
@@ -159,6 +202,12 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
     reservePanel = makePlaceholder ("reservePanel");
     limiterSlotPanel = std::make_unique<LimiterSlotPanel> (state);
     limiterSlotPanel->setComponentID ("limiterSlotPanel");
+    limiterSlotPanel->getControlPanel().setBackgroundAnimationHandler (
+        [background = juce::Component::SafePointer<DynamicBackgroundContainer> (backgroundContainer.get())] (bool paused)
+        {
+            if (background != nullptr)
+                paused ? background->pauseAnimation() : background->resumeAnimation();
+        });
     navigationMaster = makePlaceholder ("navigationMaster");
     helpPanel = makePlaceholder ("helpPanel");
     graphPanel = std::make_unique<GraphPanel> (state, processor, "nav1_button", GraphLayout::full);
@@ -168,6 +217,32 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
     // Never on screen: its popup keeps the window buttons bound to their parameters.
     windowButtonPanel = std::make_unique<WindowButtonPanel> (state, processor);
     windowButtonPanel->resetToHidden();
+
+    // A drag moves a column edge; only its end writes the widths to the state.
+    const auto makeDivider = [safeThis] (void (IXENLimiterAudioProcessorEditorV2::*started)(),
+                                         void (IXENLimiterAudioProcessorEditorV2::*dragged) (int))
+    {
+        auto divider = std::make_unique<ColumnResizeDividerComponent>();
+        divider->onDragStart = [safeThis, started]
+        {
+            if (safeThis != nullptr)
+                (safeThis.getComponent()->*started)();
+        };
+        divider->onDrag = [safeThis, dragged] (int distance)
+        {
+            if (safeThis != nullptr)
+                (safeThis.getComponent()->*dragged) (distance);
+        };
+        divider->onDragEnd = [safeThis]
+        {
+            if (safeThis != nullptr)
+                safeThis->persistTwoColumnLayoutState();
+        };
+        return divider;
+    };
+    rightColumnDivider = makeDivider (&IXENLimiterAudioProcessorEditorV2::rightColumnDragStarted, &IXENLimiterAudioProcessorEditorV2::rightColumnDragged);
+    limiterReserveDivider = makeDivider (&IXENLimiterAudioProcessorEditorV2::limiterReserveDragStarted,
+                                         &IXENLimiterAudioProcessorEditorV2::limiterReserveDragged);
 
     tooltipWindow = std::make_unique<EventDrivenTooltip>();
     tooltipWindow->showDelayMs = 900;
@@ -867,8 +942,101 @@ void IXENLimiterAudioProcessorEditorV2::hideDrawer (Drawer drawer)
     if (postedToMessageThread ([drawer] (auto& editor) { editor.hideDrawer (drawer); }))
         return;
 
+    if (drawer == Drawer::audioSettings && audioSettingsDrawerPanel != nullptr)
+        audioSettingsDrawerPanel->prepareToHide();
+
     if (auto& host = drawerHosts[(size_t) drawer]; host != nullptr)
         host->hide();
+}
+
+void IXENLimiterAudioProcessorEditorV2::openAudioSettingsDrawer()
+{
+    if (postedToMessageThread ([] (auto& editor) { editor.openAudioSettingsDrawer(); }))
+        return;
+
+    const auto isNew = drawerHosts[(size_t) Drawer::audioSettings] == nullptr;
+    auto& host = openDrawer (Drawer::audioSettings, [this]
+    {
+        auto panel = std::make_unique<AudioSettingsDrawerPanel> (state);
+        panel->onCloseRequested = [safeThis = SafeEditor (this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->hideAudioSettingsDrawer();
+        };
+        audioSettingsDrawerPanel = panel.get();
+        return panel;
+    });
+
+    if (isNew)
+        host.onHidden = [safeThis = SafeEditor (this)]
+        {
+            if (safeThis == nullptr)
+                return;
+
+            if (safeThis->audioSettingsDrawerPanel != nullptr)
+                safeThis->audioSettingsDrawerPanel->prepareToHide();
+
+            safeThis->enforceOverlayZOrder (false);
+        };
+
+    if (audioSettingsDrawerPanel != nullptr)
+        audioSettingsDrawerPanel->prepareToShow();
+}
+
+void IXENLimiterAudioProcessorEditorV2::hideAudioSettingsDrawer()
+{
+    hideDrawer (Drawer::audioSettings);
+}
+
+void IXENLimiterAudioProcessorEditorV2::toggleAudioSettingsDrawer()
+{
+    if (auto* host = getDrawerHost (Drawer::audioSettings); host != nullptr && host->isShown())
+        hideAudioSettingsDrawer();
+    else
+        openAudioSettingsDrawer();
+}
+
+void IXENLimiterAudioProcessorEditorV2::showColorPanelPopup()
+{
+    if (postedToMessageThread ([] (auto& editor) { editor.showColorPanelPopup(); }))
+        return;
+
+    const auto compact = getHeight() < 700;
+
+    // The layout form is chosen when the drawer shows, before it slides in.
+    if (colorPanel != nullptr && colorPanel->compactLayout != compact)
+    {
+        colorPanel->compactLayout = compact;
+        colorPanel->resized();
+        colorPanel->repaint();
+    }
+
+    openDrawer (Drawer::colourPanel, [this, compact]
+    {
+        auto panel = std::make_unique<ColorPanel> (state);
+        panel->showCards = true;
+        panel->compactLayout = compact;
+        panel->onCloseRequested = [safeThis = SafeEditor (this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->hideColorPanelPopup();
+        };
+        colorPanel = panel.get();
+        return panel;
+    });
+}
+
+void IXENLimiterAudioProcessorEditorV2::hideColorPanelPopup()
+{
+    hideDrawer (Drawer::colourPanel);
+}
+
+void IXENLimiterAudioProcessorEditorV2::toggleColorPanelPopup()
+{
+    if (auto* host = getDrawerHost (Drawer::colourPanel); host != nullptr && host->isShown())
+        hideColorPanelPopup();
+    else
+        showColorPanelPopup();
 }
 
 //==============================================================================

@@ -7,6 +7,7 @@
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/editor/ThemeAutoSwitcher.h"
 #include "ui/theme/ThemeManager.h"
+#include "ui/visualisation/waveform/WaveformGraphBuilder.h"
 
 namespace
 {
@@ -28,6 +29,7 @@ MasterEditor::MasterEditor (IXENLimiterAudioProcessor& processorToUse)
     auto& parameters = processor.getParameterTree();
 
     pluginEditorRef = this;
+    WaveformGraphBuilder::registerBuilder();
     Theme::ThemeManager::getInstance().prepareForNewEditor (parameters.state, *this);
     ThemeAutoSwitcher::getInstance().attach (parameters);
 
@@ -41,7 +43,14 @@ MasterEditor::MasterEditor (IXENLimiterAudioProcessor& processorToUse)
     applySizeRules();
     mainEditor->setBounds (0, 0, getWidth(), getHeight());
 
-    // The account overlay is built here, above the main editor and hidden, once the account dialogs exist.
+    authOverlay = std::make_unique<AuthLandingOverlay> (parameters, false);
+    authOverlay->onAuthenticated = [safeThis = SafeMaster (this)]
+    {
+        if (safeThis != nullptr && safeThis->authOverlay != nullptr)
+            safeThis->authOverlay->setVisible (false);
+    };
+    addChildComponent (*authOverlay);
+    authOverlay->setBounds (getLocalBounds());
 
     scheduleInitialLayoutSync();
 }
@@ -60,6 +69,9 @@ MasterEditor::~MasterEditor()
     if (pluginEditorRef.get() == this)
         pluginEditorRef = nullptr;
 
+    if (authOverlay != nullptr)
+        authOverlay->onAuthenticated = nullptr;
+    authOverlay.reset();
     mainEditor.reset();
 }
 
@@ -96,10 +108,27 @@ void MasterEditor::paint (juce::Graphics& g)
     g.fillAll (TemplateConstantsV2::CorePalette::DARK_BG_RAISED);
 }
 
+void MasterEditor::showAuthOverlay (AuthLandingOverlay::View view)
+{
+    if (authOverlay == nullptr)
+        return;
+    authOverlay->setBounds (getLocalBounds());
+    authOverlay->setVisible (true);
+    authOverlay->toFront (true);
+    authOverlay->setView (view);
+}
+
 void MasterEditor::resized()
 {
     if (mainEditor != nullptr && mainEditor->isVisible())
         mainEditor->setBounds (0, 0, getWidth(), getHeight());
+
+    if (authOverlay != nullptr)
+    {
+        authOverlay->setBounds (getLocalBounds());
+        if (authOverlay->isVisible())
+            authOverlay->toFront (true);
+    }
 
     sizePersistence.schedule();
 }
