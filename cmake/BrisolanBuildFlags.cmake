@@ -17,11 +17,13 @@ option(BRISOLAN_UNITY_BUILD "Compile the project's sources and tests in batches"
 option(BRISOLAN_PRECOMPILED_HEADERS "Precompile the framework's headers for the project's sources and tests" ON)
 set(BRISOLAN_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 
-# Folders whose files still define clashing file-scope names (the engine and its tests): their sources
+# Folders whose files still define clashing file-scope names (the engine and its tests; the backgrounds,
+# each with its own `themedColours`): their sources
 # compile file by file until the names are made unique, then the folder leaves this list.
 set(BRISOLAN_UNITY_SKIP_DIRS
     "${CMAKE_SOURCE_DIR}/processor"
-    "${CMAKE_SOURCE_DIR}/tests/processor")
+    "${CMAKE_SOURCE_DIR}/tests/processor"
+    "${CMAKE_SOURCE_DIR}/ui/backgrounds")
 
 add_library(BrisolanWarnings INTERFACE)
 target_link_libraries(BrisolanWarnings INTERFACE juce::juce_recommended_warning_flags)

@@ -29,7 +29,7 @@ juce::File editorScreenshotFolder()
 }
 
 // The component as the screen shows it, over the theme's background for panels that are translucent.
-void saveScreenshot (juce::Component& component, const juce::String& name)
+void saveEditorScreenshot (juce::Component& component, const juce::String& name)
 {
     juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
     {
@@ -193,7 +193,7 @@ TEST_F (EditorUnderAudio, StandaloneWindowShowsTheEditorWithTheFramesTheAudioThr
     EXPECT_NEAR (row.getFeed().get (MeterValueFeed::input + MeterValueFeed::rightPrimary), sinePeakDb, 0.15f);
     EXPECT_NEAR (shownPeak (row, 1), juce::Decibels::gainToDecibels (outputPeak.load()), 0.5f);
 
-    saveScreenshot (*editor, "editor_default_960x780");
+    saveEditorScreenshot (*editor, "editor_default_960x780");
 
     // The column form of the meters.
     row.getDriveSection().getLayoutArrow().getButton().triggerClick();
@@ -201,7 +201,7 @@ TEST_F (EditorUnderAudio, StandaloneWindowShowsTheEditorWithTheFramesTheAudioThr
     EXPECT_TRUE (app.playUntil ([&] { return column.isShowing() && settled (column); }));
     EXPECT_NEAR (shownPeak (column, 0), sinePeakDb, 0.15f);
     app.play (300);
-    saveScreenshot (*editor, "editor_default_meter_column");
+    saveEditorScreenshot (*editor, "editor_default_meter_column");
     column.getDriveSection().getLayoutArrow().getButton().triggerClick();
 
     // The smallest window.
@@ -211,7 +211,7 @@ TEST_F (EditorUnderAudio, StandaloneWindowShowsTheEditorWithTheFramesTheAudioThr
     EXPECT_EQ (main->getBounds(), juce::Rectangle<int> (0, 0, 900, 560));
     EXPECT_TRUE (row.isShowing());
     EXPECT_NEAR (shownPeak (row, 0), sinePeakDb, 0.15f);
-    saveScreenshot (*editor, "editor_minimum_900x560");
+    saveEditorScreenshot (*editor, "editor_minimum_900x560");
 }
 
 TEST_F (EditorUnderAudio, LoudnessPanelShowsTheSinesLoudness)
@@ -235,7 +235,7 @@ TEST_F (EditorUnderAudio, LoudnessPanelShowsTheSinesLoudness)
         return panel.getInputCard().getValueLabel (0).getText() == juce::String (panel.getInputDisplay()[0], 1);
     };
     app.playUntil ([&] { return std::abs (panel.getInputDisplay()[0] + 20.0f) < 0.5f && labelShowsReading(); });
-    saveScreenshot (panel, "loudness_panel");
+    saveEditorScreenshot (panel, "loudness_panel");
 
     if (processor.getLoudnessReading (0) <= -99.0f)
         GTEST_SKIP() << "the processor does not publish loudness readings yet";
