@@ -30,6 +30,11 @@ target_link_libraries(BrisolanWarnings INTERFACE juce::juce_recommended_warning_
 # GCC 12 reports the framework's ListenerList iterator (a local that unlinks itself before it goes out of
 # scope) as a dangling pointer once inlined into our code, where the system-header rule no longer hides it.
 target_compile_options(BrisolanWarnings INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-dangling-pointer>)
+# In a unity batch every source is an included file, so GCC takes a test fixture with a member of an
+# unnamed-namespace type for a header's class (-Wsubobject-linkage); in a source file that is normal.
+if(BRISOLAN_UNITY_BUILD)
+    target_compile_options(BrisolanWarnings INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endif()
 if(BRISOLAN_WERROR)
     target_compile_options(BrisolanWarnings INTERFACE -Werror)
 endif()

@@ -82,7 +82,9 @@ TEST (TemplateConstantsV2, AlphaRampsMatchTheirNames)
             EXPECT_NEAR (step.colour.getFloatAlpha() * 100.0f, (float) step.percent, 1.0f);
 
             if (i > 0)
+            {
                 EXPECT_GT (step.colour.getAlpha(), (*ramp)[i - 1].colour.getAlpha());
+            }
         }
     }
 

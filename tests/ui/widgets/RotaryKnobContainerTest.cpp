@@ -45,7 +45,9 @@ TEST_P (RotaryKnobParse, ReadsTheLeadingNumberOnly)
     ASSERT_EQ (parsed.has_value(), c.valid) << c.typed;
 
     if (c.valid)
+    {
         EXPECT_DOUBLE_EQ (*parsed, c.value);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Texts, RotaryKnobParse, ::testing::Values (

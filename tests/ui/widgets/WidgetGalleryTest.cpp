@@ -866,6 +866,8 @@ TEST_P (WidgetGallery, StatesAreVisiblyDistinct)
         EXPECT_GT (differingPixels (renderState (pill, State::off), renderState (pill, s)), 200) << stateName (s);
 
         if (s != State::disabled)
+        {
             EXPECT_GT (differingPixels (renderState (icon, State::off), renderState (icon, s)), 50) << stateName (s);
+        }
     }
 }
