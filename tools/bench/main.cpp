@@ -144,8 +144,8 @@ void familyNames (benchmark::internal::Benchmark* benchmark)
     for (auto tone : { 0, 1 })
     {
         for (auto family : { 0, 1, 2, 3 })
-            for (auto rate : { 44100, 48000, 96000 })
-                benchmark->Args ({ family, rate, 0, tone });
+            for (auto sampleRate : { 44100, 48000, 96000 })
+                benchmark->Args ({ family, sampleRate, 0, tone });
         for (auto family : { 0, 1, 2, 3 })
             benchmark->Args ({ family, 48000, 1, tone });
     }
