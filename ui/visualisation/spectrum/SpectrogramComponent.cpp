@@ -3,6 +3,7 @@
 #include "ui/constants/TemplateConstantsV2.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -212,13 +213,14 @@ void SpectrogramComponent::paint (juce::Graphics& g)
     p.pivot = centred ? juce::Point<float> (p.w / 2, p.h / 2) : juce::Point<float>();
     p.pivotZ = centred ? std::max (1.0f, p.units * depth) / 2.0f : 0.0f;
 
-    juce::Rectangle<float> box;
+    juce::Point<float> low { std::numeric_limits<float>::max(), std::numeric_limits<float>::max() }, high = -low;
     for (int i = 0; i < 8; ++i)
     {
         const auto pt = projectLocal (p, (float) (i & 1), (i & 2) ? dbCeiling : p.base, (i & 4) ? p.units : 0.0f);
-        box = i == 0 ? juce::Rectangle<float> (pt, pt) : box.getUnion (juce::Rectangle<float> (pt, pt));
+        low = { std::min (low.x, pt.x), std::min (low.y, pt.y) };
+        high = { std::max (high.x, pt.x), std::max (high.y, pt.y) };
     }
-    box.setSize (std::max (1.0f, box.getWidth()), std::max (1.0f, box.getHeight()));
+    const juce::Rectangle<float> box (low.x, low.y, std::max (1.0f, high.x - low.x), std::max (1.0f, high.y - low.y));
     p.scale = juce::jlimit (0.05f, 18.0f, std::min (region.getWidth() / box.getWidth(), region.getHeight() / box.getHeight()));
     p.offset = region.getPosition() + (region.getBottomRight() - region.getPosition() - box.getBottomRight() * p.scale
                                        + box.getPosition() * p.scale) / 2.0f - box.getPosition() * p.scale;
@@ -347,6 +349,7 @@ void SpectrogramComponent::paint (juce::Graphics& g)
         if (drawnAny && si + 1 < slices.size() && slice.anchor.getDistanceFrom (lastAnchor) < 1.0f)
             continue;
         juce::Path path;
+        bool started = false;
         float peak = dbFloor;
         for (size_t i = 0; i < bins.size(); ++i)
         {
@@ -356,8 +359,8 @@ void SpectrogramComponent::paint (juce::Graphics& g)
             const auto pt = toScreen (xs[i], level, slice.age);
             if (! std::isfinite (pt.x) || ! std::isfinite (pt.y))
                 continue;
-            if (path.isEmpty())
-                path.startNewSubPath (pt);
+            if (! started)
+                path.startNewSubPath (pt), started = true;
             else
                 path.lineTo (pt);
         }
