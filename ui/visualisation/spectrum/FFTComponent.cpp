@@ -206,7 +206,10 @@ void FFTComponent::redrawGrid (float scale)
 
     const std::pair<float, juce::uint8> lines[] { { 20.f, 82 }, { 50.f, 41 }, { 100.f, 82 }, { 200.f, 41 }, { 500.f, 41 },
                                                    { 1000.f, 82 }, { 5000.f, 41 }, { 10000.f, 82 }, { 20000.f, 82 } };
-    g.setFont (juce::Font (9.5f, juce::Font::bold));
+    const auto w = (float) getWidth(), h = (float) getHeight();
+    const auto s = (w > 0 && h > 0) ? juce::jlimit (0.8f, 1.5f, std::min (w / 340.0f, h / 250.0f)) : 1.0f;
+    const auto k = (float) juce::jlimit (20, 28, juce::roundToInt (22 * s)) / 22.0f;
+    g.setFont (juce::Font (juce::jlimit (9.0f, 10.75f, 9.5f * k), juce::Font::bold));
     for (auto [f, alpha] : lines)
     {
         const auto x = (float) juce::roundToInt (plot.getX() + std::log10 (f / 20.0f) / 3.0f * plot.getWidth());
