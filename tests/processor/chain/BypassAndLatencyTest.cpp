@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P (Table, ReportedLatency, ::testing::Values (
     LatencyCase { "standard_default_96k", 96000.0, 2, "standardLookaheadL1S1", 1.2f, 115 },
     LatencyCase { "enhanced_default_48k", 48000.0, 3, "enhancedLookaheadL1S1", 0.62f, 30 },
     LatencyCase { "unknown_family_counts_as_ixen", 48000.0, 7, "lookaheadLimiter1Slot1", 1.0f, 48 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (ReportedLatency, AChangedLookaheadReachesTheHostFromTheMessageThread)
 {
