@@ -25,7 +25,7 @@ public:
     float limiterRelease = 0.99f;
     float crestComp = 0.5f;
     std::array<float, 2> referenceLevel {}, inputLevel {};
-    std::array<float, 2> gain { 1.0f, 1.0f }, safetyGain { 1.0f, 1.0f }, crest { 1.0f, 1.0f };
+    std::array<float, 2> gain { 1.0f, 1.0f }, safetyGain { 1.0f, 1.0f }, crestValues { 1.0f, 1.0f };
     bool enabled = true;
 
     double sampleRate = 44100.0;

@@ -287,7 +287,9 @@ TEST_F (LimiterChainTest, AWarmupRunsTheMaxFilterModeForOneAndAHalfSecondsOfBloc
         chain.process (buffer, record, 0.0f);
         ++blocks;
         if (chain.getWarmupState() != LimiterChain::WarmupState::idle)
+        {
             ASSERT_EQ (chain.getProcessingMode(), LimiterChain::ProcessingMode::warmup);
+        }
     } while (chain.getWarmupState() != LimiterChain::WarmupState::idle && blocks < 1000);
 
     EXPECT_EQ (blocks, 141);   // 72,000 samples counted in whole blocks of 512
@@ -398,7 +400,7 @@ TEST_F (LimiterChainTest, InputLevelingGainProcessorTakesItsSettingsAndChangesNo
     {
         EXPECT_EQ (leveling.gain[c], 1.0f);
         EXPECT_EQ (leveling.safetyGain[c], 1.0f);
-        EXPECT_EQ (leveling.crest[c], 1.0f);
+        EXPECT_EQ (leveling.crestValues[c], 1.0f);
         EXPECT_EQ (leveling.inputLevel[c], 0.0f);
     }
 }

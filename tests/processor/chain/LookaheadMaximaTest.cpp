@@ -233,7 +233,9 @@ TEST (DelayLinePeakWindow, FollowsABruteForceScanThroughWindowChangesGapsAndClea
         }
 
         if (i % 700 != 350)   // every 700 samples one write goes unobserved
+        {
             ASSERT_EQ (peaks.peak (0, line.data(), length, write, window, writes), scan (write, window)) << "sample " << i;
+        }
 
         write = (write + 1) % length;
     }

@@ -155,7 +155,7 @@ TEST (OutputAdaptiveGainProcessor, ResetStateReturnsToUnity)
 
     ASSERT_NE (processor.gain[0], 1.0f);
     ASSERT_NE (processor.safetyGain[0], 1.0f);
-    processor.crest = { 0.5f, 2.0f };
+    processor.crestValues = { 0.5f, 2.0f };
 
     processor.resetState();
 
@@ -163,7 +163,7 @@ TEST (OutputAdaptiveGainProcessor, ResetStateReturnsToUnity)
     {
         EXPECT_EQ (processor.gain[c], 1.0f);
         EXPECT_EQ (processor.safetyGain[c], 1.0f);
-        EXPECT_EQ (processor.crest[c], 1.0f);
+        EXPECT_EQ (processor.crestValues[c], 1.0f);
         EXPECT_EQ (processor.referenceLevel[c], 0.0f);
         EXPECT_EQ (processor.inputLevel[c], 0.0f);
     }

@@ -121,8 +121,12 @@ TEST_P (ParameterUpdateManagerRouting, ChangeLandsConvertedInItsOwnFieldOnly)
 
     EXPECT_EQ (c.read (live), c.expected);
     for (std::size_t i = 0; i < before.size(); ++i)
+    {
         if (before[i] != after[i])
+        {
             EXPECT_TRUE (c.field.contains (i)) << "byte " << i << " outside the field changed";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (
