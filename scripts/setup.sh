@@ -13,7 +13,8 @@ packages=(
   libqrcodegencpp-dev
   xvfb xauth x11-utils xdotool imagemagick
   fonts-noto-cjk fonts-dejavu-core
-  lilv-utils python3
+  lilv-utils python3 openssl
+  libdbus-1-dev dbus-daemon
 )
 
 missing=()

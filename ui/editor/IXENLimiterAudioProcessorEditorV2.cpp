@@ -6,10 +6,17 @@
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/editor/EditorSizeRules.h"
 #include "ui/editor/TooltipRelay.h"
+#include "ui/editor/GraphInspectorPanel.h"
+#include "ui/editor/WindowButtonPanel.h"
 #include "ui/editor/WorkspacePlaceholder.h"
+#include "ui/visualisation/graphs/GraphPanel.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/meters/MeterContainerWithSliders.h"
 #include "ui/meters/MeterRowWithSliders.h"
+#include "ui/navigation/LibraryPanel.h"
+#include "ui/constants/LibraryPages.h"
+#include "ui/presets/MigrationDialog.h"
+#include "ui/presets/PresetPanel.h"
 
 namespace TC = TemplateConstantsV2;
 
@@ -154,8 +161,13 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
     limiterSlotPanel->setComponentID ("limiterSlotPanel");
     navigationMaster = makePlaceholder ("navigationMaster");
     helpPanel = makePlaceholder ("helpPanel");
-    graphPanel = makePlaceholder ("graphPanel");
-    graphInspectorPanel = makePlaceholder ("graphInspectorPanel");
+    graphPanel = std::make_unique<GraphPanel> (state, processor, "nav1_button", GraphLayout::full);
+    graphPanel->setComponentID ("graphPanel");
+    graphInspectorPanel = std::make_unique<GraphInspectorPanel> (state, processor);
+    graphInspectorPanel->setComponentID ("graphInspectorPanel");
+    // Never on screen: its popup keeps the window buttons bound to their parameters.
+    windowButtonPanel = std::make_unique<WindowButtonPanel> (state, processor);
+    windowButtonPanel->resetToHidden();
 
     tooltipWindow = std::make_unique<EventDrivenTooltip>();
     tooltipWindow->showDelayMs = 900;
@@ -197,8 +209,91 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
                          static_cast<juce::Component*> (multibandEditorPanel.get()) })
         addAndMakeVisible (*child);
 
+    createLibraryPanel();
+
     if (libraryPanel != nullptr)
         addChildComponent (*libraryPanel);
+}
+
+// The library drawer with its one page, the preset browser, which the drawer owns and slides.
+void IXENLimiterAudioProcessorEditorV2::createLibraryPanel()
+{
+    SafeEditor safeThis (this);
+
+    libraryPanel = std::make_unique<LibraryPanel>();
+    libraryPanel->setTopOffset (40);
+    libraryPanel->onShown = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->enforceOverlayZOrder (false);
+    };
+    libraryPanel->onHidden = libraryPanel->onShown;
+    libraryPanel->onSlideStep = [safeThis]
+    {
+        if (safeThis != nullptr && safeThis->topBar != nullptr && safeThis->topBar->isVisible())
+            safeThis->topBar->toFront (false);
+    };
+
+    auto browser = std::make_unique<PresetPanel> (state, processor);
+    browser->setDocked (true);
+    browser->onCloseRequested = [safeThis]
+    {
+        if (safeThis != nullptr && safeThis->libraryPanel != nullptr)
+            safeThis->libraryPanel->hide();
+    };
+
+    const juce::Component::SafePointer<PresetPanel> weakBrowser (browser.get());
+    LibraryPanel::PageHooks hooks;
+    hooks.onShow = [weakBrowser]
+    {
+        if (weakBrowser != nullptr)
+            weakBrowser->show();
+    };
+    hooks.onHide = [weakBrowser]
+    {
+        if (weakBrowser != nullptr)
+            weakBrowser->markHidden();
+    };
+
+    presetPanel = browser.get();
+    libraryPanel->addPage (LibraryPages::presets, "presetpanel_title", std::move (browser), std::move (hooks));
+}
+
+void IXENLimiterAudioProcessorEditorV2::togglePresetsPage()
+{
+    if (libraryPanel == nullptr)
+        return;
+
+    if (libraryPanel->isShowing())
+        if (const auto* page = libraryPanel->getCurrentPage(); page != nullptr && page->identifier == LibraryPages::presets)
+        {
+            libraryPanel->hide();
+            enforceOverlayZOrder (false);
+            return;
+        }
+
+    const auto& pages = libraryPanel->getPages();
+
+    for (int i = 0; i < (int) pages.size(); ++i)
+        if (pages[(size_t) i].identifier == LibraryPages::presets)
+        {
+            if (pages[(size_t) i].enabled)
+                libraryPanel->setCurrentPage (i, true);
+            break;
+        }
+
+    if (! libraryPanel->isShowing())
+    {
+        for (auto drawer : { Drawer::account, Drawer::colourPanel, Drawer::audioSettings, Drawer::diagnostics, Drawer::generalSettings })
+            hideDrawer (drawer);
+
+        libraryPanel->show();
+    }
+}
+
+void IXENLimiterAudioProcessorEditorV2::openMigrationDialog()
+{
+    MigrationDialog::showFor (*this, processor.getMigrationRegistry(), migrationDialog);
 }
 
 void IXENLimiterAudioProcessorEditorV2::applyStartLayout()
@@ -734,6 +829,9 @@ RightSlidePanelHost& IXENLimiterAudioProcessorEditorV2::openDrawer (Drawer drawe
     for (int other = 0; other < (int) drawerHosts.size(); ++other)
         if (other != (int) drawer)
             hideDrawer ((Drawer) other);
+
+    if (libraryPanel != nullptr && libraryPanel->isShowing())
+        libraryPanel->hide();
 
     auto& host = drawerHosts[(size_t) drawer];
 

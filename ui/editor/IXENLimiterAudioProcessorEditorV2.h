@@ -17,7 +17,10 @@
 #include <vector>
 
 class IXENLimiterAudioProcessor;
+class LibraryPanel;
 class LimiterSlotPanel;
+class MigrationDialog;
+class PresetPanel;
 class MeterContainerWithSliders;
 class MultibandEditorPanel;
 class MeterRowWithSliders;
@@ -113,6 +116,16 @@ public:
     RightSlidePanelHost* getDrawerHost (Drawer drawer) const noexcept { return drawerHosts[(size_t) drawer].get(); }
 
     //==============================================================================
+    // The library drawer on its presets page: closes it when it is open on that page, else opens it there
+    // (closing the right-hand drawers first). The top bar's preset button calls this.
+    void togglePresetsPage();
+    LibraryPanel* getLibraryPanel() const noexcept { return libraryPanel.get(); }
+    PresetPanel* getPresetPanel() const noexcept { return presetPanel; }
+    // The migration dialog over the editor, owned by the editor; a second call replaces the first.
+    void openMigrationDialog();
+    MigrationDialog* getMigrationDialog() const noexcept { return migrationDialog.get(); }
+
+    //==============================================================================
     void parameterChanged (const juce::String& parameterId, float newValue) override;
 
     // One tick of the 16 ms editor timer: the meters' active flags, then the visible meters' refresh.
@@ -159,6 +172,7 @@ private:
     void handleAsyncUpdate() override;
 
     void buildWorkspace();
+    void createLibraryPanel();
     void applyStartLayout();
     void restoreSavedRoute();
     void readStoredLayoutState();
@@ -199,11 +213,13 @@ private:
     std::unique_ptr<juce::Component> helpPanel;
     std::unique_ptr<juce::Component> graphPanel;
     std::unique_ptr<juce::Component> graphInspectorPanel;
+    std::unique_ptr<class WindowButtonPanel> windowButtonPanel;
     std::unique_ptr<juce::Component> rightColumnDivider;
     int rightColumnWidth = 600, rightColumnDragStartWidth = 600, rightColumnAvailableWidth = 0;
     std::unique_ptr<juce::Component> limiterReserveDivider;
     int limiterReserveWidth = 281, limiterReserveDragStartWidth = 281, limiterReserveAvailableWidth = 0;
-    std::unique_ptr<juce::Component> libraryPanel;
+    std::unique_ptr<LibraryPanel> libraryPanel;
+    PresetPanel* presetPanel = nullptr;
     std::unique_ptr<MeterRowWithSliders> meterRow;
     std::unique_ptr<juce::Component> waveformContainer;
     std::unique_ptr<MultibandEditorPanel> multibandEditorPanel;
@@ -219,6 +235,7 @@ private:
     bool meterHiddenByRoute = false, savedMeterVisible = false;
 
     std::array<std::unique_ptr<RightSlidePanelHost>, 5> drawerHosts;
+    std::unique_ptr<MigrationDialog> migrationDialog;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IXENLimiterAudioProcessorEditorV2)
 };
