@@ -123,8 +123,14 @@ public:
     //==============================================================================
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameters; }
 
+    // Shared by work posted to the message thread: false once the processor is gone.
+    std::shared_ptr<std::atomic<bool>> getAliveFlag() const noexcept { return aliveFlag; }
+
     juce::ChangeBroadcaster& getGraphDefaultsBroadcaster() noexcept { return graphDefaultsBroadcaster; }
     juce::ChangeBroadcaster& getPresetLibraryBroadcaster() noexcept { return presetLibraryBroadcaster; }
+
+    // The preset-folder corrections, owned by the preset service's upkeep (message thread).
+    Migration::Registry& getMigrationRegistry() noexcept { return presetFolderUpkeep->getRegistry(); }
 
     NowPlayingInfo& getNowPlaying() noexcept { return nowPlaying; }
     juce::String getNowPlayingTitle() const;

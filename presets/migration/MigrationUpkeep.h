@@ -13,7 +13,7 @@ public:
     explicit Upkeep (std::function<void()> presetsChanged);
 
     void runAutomatic() override;
-    Registry& getRegistry() noexcept { return registry; }
+    Registry& getRegistry() noexcept override { return registry; }
 
 private:
     Registry registry;
