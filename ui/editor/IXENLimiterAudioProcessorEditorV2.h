@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class DynamicBackgroundContainer;
 class IXENLimiterAudioProcessor;
 class LibraryPanel;
 class LimiterSlotPanel;
@@ -148,6 +149,8 @@ public:
     int getLimiterReserveWidth() const noexcept { return limiterReserveWidth; }
     int getRightColumnAvailableWidth() const noexcept { return rightColumnAvailableWidth; }
 
+    // The animated background behind the workspace; the control panel pauses and resumes it.
+    DynamicBackgroundContainer* getBackgroundContainer() const noexcept { return backgroundContainer.get(); }
     MeterContainerWithSliders* getMeterContainer() const noexcept { return meterContainer.get(); }
     MeterRowWithSliders* getMeterRow() const noexcept { return meterRow.get(); }
     EventDrivenTooltip* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
@@ -202,7 +205,7 @@ private:
     EditorSizePersistence sizePersistence;
 
     AppDesLookAndFeel lookAndFeel;
-    std::unique_ptr<juce::Component> backgroundContainer;
+    std::unique_ptr<DynamicBackgroundContainer> backgroundContainer;
     std::unique_ptr<juce::Component> topBar;
     std::unique_ptr<juce::Component> bottomBar;
     std::unique_ptr<juce::Component> navigationMaster;

@@ -41,7 +41,14 @@ MasterEditor::MasterEditor (IXENLimiterAudioProcessor& processorToUse)
     applySizeRules();
     mainEditor->setBounds (0, 0, getWidth(), getHeight());
 
-    // The account overlay is built here, above the main editor and hidden, once the account dialogs exist.
+    authOverlay = std::make_unique<AuthLandingOverlay> (parameters, false);
+    authOverlay->onAuthenticated = [safeThis = SafeMaster (this)]
+    {
+        if (safeThis != nullptr && safeThis->authOverlay != nullptr)
+            safeThis->authOverlay->setVisible (false);
+    };
+    addChildComponent (*authOverlay);
+    authOverlay->setBounds (getLocalBounds());
 
     scheduleInitialLayoutSync();
 }
@@ -60,6 +67,9 @@ MasterEditor::~MasterEditor()
     if (pluginEditorRef.get() == this)
         pluginEditorRef = nullptr;
 
+    if (authOverlay != nullptr)
+        authOverlay->onAuthenticated = nullptr;
+    authOverlay.reset();
     mainEditor.reset();
 }
 
@@ -96,10 +106,27 @@ void MasterEditor::paint (juce::Graphics& g)
     g.fillAll (TemplateConstantsV2::CorePalette::DARK_BG_RAISED);
 }
 
+void MasterEditor::showAuthOverlay (AuthLandingOverlay::View view)
+{
+    if (authOverlay == nullptr)
+        return;
+    authOverlay->setBounds (getLocalBounds());
+    authOverlay->setVisible (true);
+    authOverlay->toFront (true);
+    authOverlay->setView (view);
+}
+
 void MasterEditor::resized()
 {
     if (mainEditor != nullptr && mainEditor->isVisible())
         mainEditor->setBounds (0, 0, getWidth(), getHeight());
+
+    if (authOverlay != nullptr)
+    {
+        authOverlay->setBounds (getLocalBounds());
+        if (authOverlay->isVisible())
+            authOverlay->toFront (true);
+    }
 
     sizePersistence.schedule();
 }
