@@ -18,6 +18,10 @@
 #include "ui/constants/LibraryPages.h"
 #include "ui/presets/MigrationDialog.h"
 #include "ui/presets/PresetPanel.h"
+#include "ui/theme/ColorPanel.h"
+#include "ui/visualisation/graphs/ColumnResizeDividerComponent.h"
+#include "standalone/AudioSettingsDrawerPanel.h"
+#include "update/VersionManager.h"
 
 namespace TC = TemplateConstantsV2;
 
@@ -84,6 +88,9 @@ IXENLimiterAudioProcessorEditorV2::IXENLimiterAudioProcessorEditorV2 (IXENLimite
             safeThis->toggleDriveRowLayout();
     });
 
+    // Moving over any control arms the tooltip.
+    tooltipWindow->attachToComponent (this);
+
     if (auto* tooltips = state.getParameter ("tooltip_enabled"))
     {
         state.addParameterListener ("tooltip_enabled", this);
@@ -94,10 +101,34 @@ IXENLimiterAudioProcessorEditorV2::IXENLimiterAudioProcessorEditorV2 (IXENLimite
     setResizeLimits (minimum.x, minimum.y, EditorSizeRules::maximumWidth, EditorSizeRules::maximumHeight);
     setResizable (true, true);
 
-    // The daily update check starts here once the version manager is built.
+    startUpdateChecks();
 
     restoreSavedRoute();
     persistMainRoute = true;
+}
+
+void IXENLimiterAudioProcessorEditorV2::startUpdateChecks()
+{
+    versionManager = std::make_unique<VersionManager>();
+    juce::MessageManager::callAsync ([safeThis = SafeEditor (this)]
+    {
+        if (safeThis == nullptr || safeThis->getParentComponent() == nullptr || safeThis->versionManager == nullptr)
+            return;
+        auto& manager = *safeThis->versionManager;
+        manager.owner = safeThis.getComponent();
+        manager.manualCheck = false;
+        manager.performVersionCheck();
+        manager.startDailyChecks();
+    });
+}
+
+void IXENLimiterAudioProcessorEditorV2::checkForUpdatesNow()
+{
+    if (versionManager == nullptr)
+        return;
+    versionManager->owner = this;
+    versionManager->manualCheck = true;
+    versionManager->performVersionCheck();
 }
 
 IXENLimiterAudioProcessorEditorV2::~IXENLimiterAudioProcessorEditorV2()
@@ -113,6 +144,12 @@ IXENLimiterAudioProcessorEditorV2::~IXENLimiterAudioProcessorEditorV2()
 
     if (tooltipWindow != nullptr)
         tooltipWindow->detachFromComponent (this);
+
+    if (colorPanel != nullptr)
+        colorPanel->onCloseRequested = nullptr;
+
+    if (audioSettingsDrawerPanel != nullptr)
+        audioSettingsDrawerPanel->onCloseRequested = nullptr;
 
     for (auto& host : drawerHosts)
         if (host != nullptr)
@@ -180,6 +217,32 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
     // Never on screen: its popup keeps the window buttons bound to their parameters.
     windowButtonPanel = std::make_unique<WindowButtonPanel> (state, processor);
     windowButtonPanel->resetToHidden();
+
+    // A drag moves a column edge; only its end writes the widths to the state.
+    const auto makeDivider = [safeThis] (void (IXENLimiterAudioProcessorEditorV2::*started)(),
+                                         void (IXENLimiterAudioProcessorEditorV2::*dragged) (int))
+    {
+        auto divider = std::make_unique<ColumnResizeDividerComponent>();
+        divider->onDragStart = [safeThis, started]
+        {
+            if (safeThis != nullptr)
+                (safeThis.getComponent()->*started)();
+        };
+        divider->onDrag = [safeThis, dragged] (int distance)
+        {
+            if (safeThis != nullptr)
+                (safeThis.getComponent()->*dragged) (distance);
+        };
+        divider->onDragEnd = [safeThis]
+        {
+            if (safeThis != nullptr)
+                safeThis->persistTwoColumnLayoutState();
+        };
+        return divider;
+    };
+    rightColumnDivider = makeDivider (&IXENLimiterAudioProcessorEditorV2::rightColumnDragStarted, &IXENLimiterAudioProcessorEditorV2::rightColumnDragged);
+    limiterReserveDivider = makeDivider (&IXENLimiterAudioProcessorEditorV2::limiterReserveDragStarted,
+                                         &IXENLimiterAudioProcessorEditorV2::limiterReserveDragged);
 
     tooltipWindow = std::make_unique<EventDrivenTooltip>();
     tooltipWindow->showDelayMs = 900;
@@ -879,8 +942,101 @@ void IXENLimiterAudioProcessorEditorV2::hideDrawer (Drawer drawer)
     if (postedToMessageThread ([drawer] (auto& editor) { editor.hideDrawer (drawer); }))
         return;
 
+    if (drawer == Drawer::audioSettings && audioSettingsDrawerPanel != nullptr)
+        audioSettingsDrawerPanel->prepareToHide();
+
     if (auto& host = drawerHosts[(size_t) drawer]; host != nullptr)
         host->hide();
+}
+
+void IXENLimiterAudioProcessorEditorV2::openAudioSettingsDrawer()
+{
+    if (postedToMessageThread ([] (auto& editor) { editor.openAudioSettingsDrawer(); }))
+        return;
+
+    const auto isNew = drawerHosts[(size_t) Drawer::audioSettings] == nullptr;
+    auto& host = openDrawer (Drawer::audioSettings, [this]
+    {
+        auto panel = std::make_unique<AudioSettingsDrawerPanel> (state);
+        panel->onCloseRequested = [safeThis = SafeEditor (this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->hideAudioSettingsDrawer();
+        };
+        audioSettingsDrawerPanel = panel.get();
+        return panel;
+    });
+
+    if (isNew)
+        host.onHidden = [safeThis = SafeEditor (this)]
+        {
+            if (safeThis == nullptr)
+                return;
+
+            if (safeThis->audioSettingsDrawerPanel != nullptr)
+                safeThis->audioSettingsDrawerPanel->prepareToHide();
+
+            safeThis->enforceOverlayZOrder (false);
+        };
+
+    if (audioSettingsDrawerPanel != nullptr)
+        audioSettingsDrawerPanel->prepareToShow();
+}
+
+void IXENLimiterAudioProcessorEditorV2::hideAudioSettingsDrawer()
+{
+    hideDrawer (Drawer::audioSettings);
+}
+
+void IXENLimiterAudioProcessorEditorV2::toggleAudioSettingsDrawer()
+{
+    if (auto* host = getDrawerHost (Drawer::audioSettings); host != nullptr && host->isShown())
+        hideAudioSettingsDrawer();
+    else
+        openAudioSettingsDrawer();
+}
+
+void IXENLimiterAudioProcessorEditorV2::showColorPanelPopup()
+{
+    if (postedToMessageThread ([] (auto& editor) { editor.showColorPanelPopup(); }))
+        return;
+
+    const auto compact = getHeight() < 700;
+
+    // The layout form is chosen when the drawer shows, before it slides in.
+    if (colorPanel != nullptr && colorPanel->compactLayout != compact)
+    {
+        colorPanel->compactLayout = compact;
+        colorPanel->resized();
+        colorPanel->repaint();
+    }
+
+    openDrawer (Drawer::colourPanel, [this, compact]
+    {
+        auto panel = std::make_unique<ColorPanel> (state);
+        panel->showCards = true;
+        panel->compactLayout = compact;
+        panel->onCloseRequested = [safeThis = SafeEditor (this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->hideColorPanelPopup();
+        };
+        colorPanel = panel.get();
+        return panel;
+    });
+}
+
+void IXENLimiterAudioProcessorEditorV2::hideColorPanelPopup()
+{
+    hideDrawer (Drawer::colourPanel);
+}
+
+void IXENLimiterAudioProcessorEditorV2::toggleColorPanelPopup()
+{
+    if (auto* host = getDrawerHost (Drawer::colourPanel); host != nullptr && host->isShown())
+        hideColorPanelPopup();
+    else
+        showColorPanelPopup();
 }
 
 //==============================================================================

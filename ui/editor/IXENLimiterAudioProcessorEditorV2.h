@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+class AudioSettingsDrawerPanel;
+class ColorPanel;
 class DynamicBackgroundContainer;
 class IXENLimiterAudioProcessor;
 class LibraryPanel;
@@ -25,6 +27,7 @@ class PresetPanel;
 class MeterContainerWithSliders;
 class MultibandEditorPanel;
 class MeterRowWithSliders;
+class VersionManager;
 
 // The main editor: builds every panel of the workspace, lays them out in routes and columns, keeps the
 // route and visibility state mirrored into parameters and state properties, drives the meters from its
@@ -116,6 +119,19 @@ public:
     void hideDrawer (Drawer drawer);
     RightSlidePanelHost* getDrawerHost (Drawer drawer) const noexcept { return drawerHosts[(size_t) drawer].get(); }
 
+    // The audio settings drawer: output volume, device selector and input mute. The top bar's audio
+    // settings button and mute indicator call these. Any thread.
+    void openAudioSettingsDrawer();
+    void hideAudioSettingsDrawer();
+    void toggleAudioSettingsDrawer();
+    AudioSettingsDrawerPanel* getAudioSettingsDrawerPanel() const noexcept { return audioSettingsDrawerPanel; }
+
+    // The colour panel drawer; compact while the editor is under 700 px high. Any thread.
+    void showColorPanelPopup();
+    void hideColorPanelPopup();
+    void toggleColorPanelPopup();
+    ColorPanel* getColorPanel() const noexcept { return colorPanel; }
+
     //==============================================================================
     // The library drawer on its presets page: closes it when it is open on that page, else opens it there
     // (closing the right-hand drawers first). The top bar's preset button calls this.
@@ -157,7 +173,13 @@ public:
     TooltipRelay* getTooltipRelay() const noexcept { return tooltipRelay.get(); }
     juce::Component* findWorkspaceChild (const juce::String& slotName) const;
 
+    // The update check: automatic after construction and daily; this runs one the user asked for.
+    VersionManager* getVersionManager() const noexcept { return versionManager.get(); }
+    void checkForUpdatesNow();
+
 private:
+    void startUpdateChecks();
+
     enum class NavigationToggle
     {
         graphs,
@@ -238,7 +260,10 @@ private:
     bool meterHiddenByRoute = false, savedMeterVisible = false;
 
     std::array<std::unique_ptr<RightSlidePanelHost>, 5> drawerHosts;
+    AudioSettingsDrawerPanel* audioSettingsDrawerPanel = nullptr; // owned by its drawer host
+    ColorPanel* colorPanel = nullptr;                             // owned by its drawer host
     std::unique_ptr<MigrationDialog> migrationDialog;
+    std::unique_ptr<VersionManager> versionManager;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IXENLimiterAudioProcessorEditorV2)
 };
