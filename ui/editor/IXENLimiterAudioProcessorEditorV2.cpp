@@ -1,6 +1,9 @@
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "ui/bars/BottomBarPanel.h"
+#include "ui/bars/TopBarPanel.h"
+#include "ui/bars/UserManualWindowOwner.h"
 #include "ui/controls/LimiterSlotPanel.h"
 #include "ui/controls/MultibandEditorPanel.h"
 #include "ui/constants/TemplateConstantsV2.h"
@@ -145,8 +148,11 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
     backgroundContainer = makePlaceholder ("backgroundContainer", WorkspacePlaceholder::Kind::backdrop);
     addAndMakeVisible (*backgroundContainer, 0);
 
-    topBar = makePlaceholder ("topBar");
-    bottomBar = makePlaceholder ("bottomBar");
+    topBar = std::make_unique<TopBarPanel> (state, processor);
+    topBar->setComponentID ("topBar");
+    bottomBar = std::make_unique<BottomBarPanel> (state, processor);
+    bottomBar->setComponentID ("bottomBar");
+    wireBars();
     meterContainer = std::make_unique<MeterContainerWithSliders> (juce::String(), processor, state, nullptr,
                                                                   MeterContainerWithSliders::Source::Editor);
     reservePanel = makePlaceholder ("reservePanel");
@@ -180,7 +186,8 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
             safeThis->setDrivePanelVisible (false);
     };
 
-    for (auto* child : { topBar.get(), bottomBar.get(), static_cast<juce::Component*> (meterContainer.get()), reservePanel.get(),
+    for (auto* child : { static_cast<juce::Component*> (topBar.get()), static_cast<juce::Component*> (bottomBar.get()),
+                         static_cast<juce::Component*> (meterContainer.get()), reservePanel.get(),
                          static_cast<juce::Component*> (limiterSlotPanel.get()), navigationMaster.get(), optimizationPanel.get(),
                          helpPanel.get() })
         if (child != nullptr)
@@ -199,6 +206,48 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
 
     if (libraryPanel != nullptr)
         addChildComponent (*libraryPanel);
+}
+
+// The bars report through callbacks holding a weak reference to the editor. The audio-settings drawer, the
+// library drawer and the other drawer panels are not built yet: their callbacks stay unset until they are,
+// and the bars then only close their menu (the audio-settings button turns itself off again).
+void IXENLimiterAudioProcessorEditorV2::wireBars()
+{
+    SafeEditor safeThis (this);
+    userManualWindows = std::make_unique<UserManualWindowOwner>();
+
+    auto& popup = bottomBar->getMenu().getPopup();
+    const auto drawerIsOpen = [safeThis] (Drawer drawer)
+    {
+        return [safeThis, drawer]
+        {
+            auto* host = safeThis != nullptr ? safeThis->getDrawerHost (drawer) : nullptr;
+            return host != nullptr && host->isShown();
+        };
+    };
+    const auto hide = [safeThis] (Drawer drawer)
+    {
+        return [safeThis, drawer]
+        {
+            if (safeThis != nullptr)
+                safeThis->hideDrawer (drawer);
+        };
+    };
+
+    popup.diagnostics.isOpen = drawerIsOpen (Drawer::diagnostics);
+    popup.diagnostics.hide = hide (Drawer::diagnostics);
+    popup.account.isOpen = drawerIsOpen (Drawer::account);
+    popup.account.hide = hide (Drawer::account);
+    popup.settings.isOpen = drawerIsOpen (Drawer::generalSettings);
+    popup.settings.hide = hide (Drawer::generalSettings);
+    popup.colour.isOpen = drawerIsOpen (Drawer::colourPanel);
+    popup.colour.hide = hide (Drawer::colourPanel);
+
+    popup.openManual = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->userManualWindows->open (LocaleManager::getInstance().getCurrentLanguage());
+    };
 }
 
 void IXENLimiterAudioProcessorEditorV2::applyStartLayout()
@@ -666,7 +715,10 @@ void IXENLimiterAudioProcessorEditorV2::applyLayout (const WorkspaceLayout::Resu
         topBar->setBounds (layout.topBar.bounds);
 
     if (bottomBar != nullptr)
+    {
         bottomBar->setBounds (layout.bottomBar.bounds);
+        bottomBar->getMenu().updatePopupPosition();
+    }
 
     // The window-button strip of the navigation column is collapsed here once the column is built.
     if (navigationMaster != nullptr)

@@ -17,7 +17,10 @@
 #include <vector>
 
 class IXENLimiterAudioProcessor;
+class BottomBarPanel;
 class LimiterSlotPanel;
+class TopBarPanel;
+class UserManualWindowOwner;
 class MeterContainerWithSliders;
 class MultibandEditorPanel;
 class MeterRowWithSliders;
@@ -135,6 +138,9 @@ public:
     int getLimiterReserveWidth() const noexcept { return limiterReserveWidth; }
     int getRightColumnAvailableWidth() const noexcept { return rightColumnAvailableWidth; }
 
+    TopBarPanel* getTopBar() const noexcept { return topBar.get(); }
+    BottomBarPanel* getBottomBar() const noexcept { return bottomBar.get(); }
+    UserManualWindowOwner& getUserManualWindows() noexcept { return *userManualWindows; }
     MeterContainerWithSliders* getMeterContainer() const noexcept { return meterContainer.get(); }
     MeterRowWithSliders* getMeterRow() const noexcept { return meterRow.get(); }
     EventDrivenTooltip* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
@@ -159,6 +165,7 @@ private:
     void handleAsyncUpdate() override;
 
     void buildWorkspace();
+    void wireBars();
     void applyStartLayout();
     void restoreSavedRoute();
     void readStoredLayoutState();
@@ -189,8 +196,8 @@ private:
 
     AppDesLookAndFeel lookAndFeel;
     std::unique_ptr<juce::Component> backgroundContainer;
-    std::unique_ptr<juce::Component> topBar;
-    std::unique_ptr<juce::Component> bottomBar;
+    std::unique_ptr<TopBarPanel> topBar;
+    std::unique_ptr<BottomBarPanel> bottomBar;
     std::unique_ptr<juce::Component> navigationMaster;
     std::unique_ptr<MeterContainerWithSliders> meterContainer;
     std::unique_ptr<juce::Component> reservePanel;
@@ -219,6 +226,7 @@ private:
     bool meterHiddenByRoute = false, savedMeterVisible = false;
 
     std::array<std::unique_ptr<RightSlidePanelHost>, 5> drawerHosts;
+    std::unique_ptr<UserManualWindowOwner> userManualWindows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IXENLimiterAudioProcessorEditorV2)
 };
