@@ -30,17 +30,19 @@ void PresetFolderListing::sortEntries (std::vector<Entry>& entries)
 const std::vector<PresetFolderListing::Entry>& PresetFolderListing::folderEntries (const Folder& folder, bool requireXmlRoot)
 {
     const auto key = folder.folder.getFullPathName() + (folder.isFactory ? "|f" : "|u");
-    const auto modified = folder.folder.isDirectory() ? folder.folder.getLastModificationTime() : juce::Time();
+    std::error_code error;
+    const auto path = std::filesystem::path (folder.folder.getFullPathName().toStdString());
+    const auto modified = folder.folder.getFullPathName().isNotEmpty() ? std::filesystem::last_write_time (path, error)
+                                                                       : std::filesystem::file_time_type {};
     const auto known = folders.find (key);
 
     // A missing folder has no time to compare and is looked at again each time.
-    if (known != folders.end() && known->second.modified == modified && known->second.requireXmlRoot == requireXmlRoot
-        && modified != juce::Time())
+    if (known != folders.end() && ! error && known->second.modified == modified && known->second.requireXmlRoot == requireXmlRoot)
         return known->second.entries;
 
     auto& cached = folders[key];
     cached = {};
-    cached.modified = modified;
+    cached.modified = error ? std::filesystem::file_time_type {} : modified;
     cached.requireXmlRoot = requireXmlRoot;
     ++folderReads;
 

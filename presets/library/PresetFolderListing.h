@@ -2,12 +2,14 @@
 
 #include <juce_core/juce_core.h>
 
+#include <filesystem>
 #include <map>
 #include <vector>
 
 // The preset files of a few folders, kept between calls so that stepping through a category does not read
 // the library at every click. A folder is listed again only when its modification time has changed (a file
-// was added, removed or renamed in it; the writers replace files by renaming) or after invalidate().
+// was added, removed or renamed in it; the writers replace files by renaming) or after invalidate(). The time
+// is the file system's own, finer than a second, so two saves in one second are both seen.
 // Message thread only.
 class PresetFolderListing
 {
@@ -44,7 +46,7 @@ public:
 private:
     struct CachedFolder
     {
-        juce::Time modified;
+        std::filesystem::file_time_type modified {};
         bool requireXmlRoot = false;
         std::vector<Entry> entries;
     };

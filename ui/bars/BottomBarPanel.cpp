@@ -85,7 +85,8 @@ BottomBarPanel::BottomBarPanel (juce::AudioProcessorValueTreeState& state, IXENL
 {
     setBorderThickness (1.4f);
     LocaleManager::getInstance().addLocaleListener (this);
-    parameterTree.state.addListener (this);
+    watchedState = parameterTree.state;
+    watchedState.addListener (this);
 
     for (auto& label : notices)
     {
@@ -176,7 +177,7 @@ BottomBarPanel::~BottomBarPanel()
     processor.getMigrationRegistry().removeListener (migrationListenerId);
     migrationDialog.reset();
     LocaleManager::getInstance().removeLocaleListener (this);
-    parameterTree.state.removeListener (this);
+    watchedState.removeListener (this);
 
     if (listensToPlayer)
         parameterTree.removeParameterListener ("demoPlayerEnabled", this);
@@ -346,6 +347,14 @@ void BottomBarPanel::refreshThemeColours()
 
 void BottomBarPanel::timerCallback()
 {
+    // A state load replaces the tree's state object: keep listening to the one the processor holds now.
+    if (watchedState != parameterTree.state)
+    {
+        watchedState.removeListener (this);
+        watchedState = parameterTree.state;
+        watchedState.addListener (this);
+    }
+
     updatePeakDetectionForceNotice();
     updateAdaptiveInputGainNotice();
 

@@ -107,6 +107,7 @@ private:
     std::array<bool, 3> noticeShown {};
 
     bool listensToLanguage = false, listensToPlayer = false;
+    juce::ValueTree watchedState;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BottomBarPanel)
 };

@@ -183,7 +183,7 @@ TopBarPanel::TopBarPanel (juce::AudioProcessorValueTreeState& state, IXENLimiter
             safeThis->handleProductStateAction ((int) action);
     };
 
-    parameterTree.state.addListener (this);
+    followStateTree();
     processor.addProductStateActionListener (this);
 
     updatePresetButtonText();
@@ -204,7 +204,7 @@ TopBarPanel::~TopBarPanel()
         if (auto* window = CustomStandaloneFilterWindow::getInstanceRef())
             window->removeMuteInputListener (this);
 
-    parameterTree.state.removeListener (this);
+    watchedState.removeListener (this);
 
     presetPill->onUpArrowToggle = nullptr;
     presetPill->onDownArrowToggle = nullptr;
@@ -404,6 +404,18 @@ void TopBarPanel::valueTreePropertyChanged (juce::ValueTree&, const juce::Identi
         return;
 
     handleStateProperty (property);
+}
+
+// A state load or a restored slot replaces the parameter tree's state object; the bar then listens to the
+// new one (the processor tells its product-state listeners after every such replacement).
+void TopBarPanel::followStateTree()
+{
+    if (watchedState == parameterTree.state)
+        return;
+
+    watchedState.removeListener (this);
+    watchedState = parameterTree.state;
+    watchedState.addListener (this);
 }
 
 void TopBarPanel::handleStateProperty (const juce::Identifier& property)
@@ -884,6 +896,8 @@ void TopBarPanel::productStateActionStateChanged()
 {
     if (onMessageThreadOrPosted ([] (TopBarPanel& bar) { bar.productStateActionStateChanged(); }))
         return;
+
+    followStateTree();
 
     auto category = stateText ("selectedPresetCategory").toUpperCase();
 

@@ -94,6 +94,7 @@ public:
 
 private:
     void handleStateProperty (const juce::Identifier& property);
+    void followStateTree();
     void selectCategoryRow (const juce::String& upperCaseId);
     void selectCategoryIfListed (const juce::String& upperCaseId);
     void onCategoryArrow (bool on);
@@ -130,6 +131,7 @@ private:
     PresetFolderListing presetListing;
     std::unique_ptr<PresetCategoryMenuLookAndFeel> categoryMenuLookAndFeel;
     bool registeredWithWindow = false;
+    juce::ValueTree watchedState;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TopBarPanel)
 };
