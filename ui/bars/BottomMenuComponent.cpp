@@ -71,7 +71,9 @@ void BottomMenuComponent::localeChanged()
         return;
     }
 
-    menuButton->setButtonText (LocaleStrings::getLocalizedText (LocaleStrings::bottommenu_menu, parameterTree));
+    // The button toggles, so its text is given for both states.
+    const auto text = LocaleStrings::getLocalizedText (LocaleStrings::bottommenu_menu, parameterTree);
+    menuButton->setStateTexts (text, text);
     popup->localeChanged();
 }
 

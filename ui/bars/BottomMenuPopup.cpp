@@ -1,6 +1,7 @@
 #include "ui/bars/BottomMenuPopup.h"
 
 #include "ui/bars/BarIcons.h"
+#include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/locale/TooltipStrings.h"
@@ -68,6 +69,15 @@ BottomMenuPopup::~BottomMenuPopup()
     juce::PopupMenu::dismissAllActiveMenus();
     LocaleManager::getInstance().removeLocaleListener (this);
     onClose = nullptr;
+}
+
+// The card lies over the workspace: a dark fill under the translucent cards keeps the controls below from
+// showing through the entries.
+void BottomMenuPopup::paint (juce::Graphics& g)
+{
+    g.setColour (TemplateConstantsV2::CorePalette::DARK_PURPLE_BLACK.withAlpha ((juce::uint8) 0xF2));
+    g.fillRoundedRectangle (getLocalBounds().toFloat(), getEffectiveRadius());
+    RoundedPanelBase::paint (g);
 }
 
 void BottomMenuPopup::resized()

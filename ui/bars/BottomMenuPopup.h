@@ -39,6 +39,7 @@ public:
     std::function<void()> toggleAudioSettings;
     std::function<void()> openManual;
 
+    void paint (juce::Graphics&) override;
     void resized() override;
     void refreshThemeColours() override;
     void localeChanged() override;
