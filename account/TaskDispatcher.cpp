@@ -35,10 +35,15 @@ TaskDispatcher::TaskDispatcher (const juce::String& name, int threadCount)
 
 TaskDispatcher::~TaskDispatcher()
 {
-    cancelAllTasks();
+    ++(*generation);
+    {
+        const juce::ScopedLock sl (pendingLock);
+        pendingTasks.clear();
+    }
 
-    // The pool would kill a thread whose job outlives its own short wait, which leaves locks and heap in
-    // an unknown state: a job still running here is waited for.
+    // A running job is never killed (that would leave locks and heap in an unknown state): its request
+    // is aborted, it returns without calling back, and it is waited for.
+    activeRequests->abortAll();
     threadPool.removeAllJobs (true, -1);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "account/ActiveRequests.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -28,7 +30,12 @@ public:
     }
 
     void addFunctionJob (std::function<void()> function);
+
+    // Tasks that have not started yet will not run; a task already running finishes and calls back.
     void cancelAllTasks();
+
+    // The open connections of this pool's tasks; the destructor aborts them.
+    std::shared_ptr<ActiveRequests> getActiveRequests() const { return activeRequests; }
 
     const juce::String& getName() const noexcept { return dispatcherName; }
 
@@ -39,6 +46,7 @@ private:
     bool paused = false;
     juce::String dispatcherName;
     std::shared_ptr<std::atomic<juce::uint64>> generation = std::make_shared<std::atomic<juce::uint64>> (0);
+    std::shared_ptr<ActiveRequests> activeRequests = std::make_shared<ActiveRequests>();
 
     JUCE_DECLARE_NON_COPYABLE (TaskDispatcher)
 };

@@ -38,21 +38,27 @@ void TaskManager::addRef()
 void TaskManager::release()
 {
     auto& manager = getInstance();
-    const juce::ScopedLock sl (manager.managerLock);
-    if (manager.refCount-- > 1)
-        return;
+    std::unique_ptr<NetworkTaskDispatcher> network;
+    std::unique_ptr<AuthTaskDispatcher> account;
+    {
+        const juce::ScopedLock sl (manager.managerLock);
+        if (manager.refCount-- > 1)
+            return;
 
-    manager.refCount = 0;
-    if (manager.shutDown)
-        return;
+        manager.refCount = 0;
+        if (manager.shutDown)
+            return;
 
-    manager.shutDown = true;
-    if (manager.networkDispatcher != nullptr)
-        manager.networkDispatcher->cancelAllTasks();
-    manager.networkDispatcher.reset();
-    if (manager.authDispatcher != nullptr)
-        manager.authDispatcher->cancelAllTasks();
-    manager.authDispatcher.reset();
+        manager.shutDown = true;
+        network = std::move (manager.networkDispatcher);
+        account = std::move (manager.authDispatcher);
+    }
+
+    // Destroyed outside the lock: each pool's destructor drops its waiting tasks, aborts the requests
+    // still running and waits for them, so the last processor never waits out a server's time-out and a
+    // task finishing meanwhile can still reach the manager.
+    network.reset();
+    account.reset();
 }
 
 AuthTaskDispatcher* TaskManager::auth()

@@ -37,6 +37,11 @@ juce::File getDataDirectory()
     return getProductDirectory().getChildFile ("data");
 }
 
+juce::File getPaidTokenDataFile()
+{
+    return getDataDirectory().getChildFile ("token_data.json");
+}
+
 juce::File getSharedDirectory()
 {
     return getMakerDirectory().getChildFile ("shared");

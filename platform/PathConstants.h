@@ -21,6 +21,9 @@ juce::File getProductDirectoryRealPath();
 juce::File getStateDirectory();
 juce::File getDataDirectory();
 
+// data folder / "token_data.json": the login session shared by the application and every plug-in.
+juce::File getPaidTokenDataFile();
+
 // home / "Music/brisolan" / "shared"
 juce::File getSharedDirectory();
 

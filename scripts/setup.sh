@@ -13,7 +13,7 @@ packages=(
   libqrcodegencpp-dev
   xvfb xauth x11-utils xdotool imagemagick
   fonts-noto-cjk fonts-dejavu-core
-  lilv-utils python3
+  lilv-utils python3 openssl
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/locale/TooltipStrings.h"
+#include "ui/presets/MigrationDialog.h"
 #include "ui/theme/ThemeManager.h"
 #include "ui/widgets/WidgetIcons.h"
 
@@ -543,31 +544,7 @@ void BottomBarPanel::updateMigratePill()
 
 void BottomBarPanel::showMigrationDialog()
 {
-    if (makeMigrationDialog)
-    {
-        auto* top = getTopLevelComponent();
-        auto dialog = makeMigrationDialog ([safeThis = SafeBar (this)]
-        {
-            if (safeThis != nullptr)
-                juce::MessageManager::callAsync ([safeThis] { if (safeThis != nullptr) safeThis->migrationDialog.reset(); });
-        });
-
-        if (dialog != nullptr)
-        {
-            top->addAndMakeVisible (*dialog);
-
-            if (top != this)
-            {
-                const auto w = std::min (top->getWidth() - 32, dialog->getWidth());
-                const auto h = std::min (top->getHeight() - 32, dialog->getHeight());
-                dialog->setBounds (top->getLocalBounds().withSizeKeepingCentre (w, h));
-                dialog->toFront (true);
-            }
-
-            migrationDialog = std::move (dialog);
-        }
-    }
-
+    MigrationDialog::showFor (*this, processor.getMigrationRegistry(), migrationDialog);
     migrationResultsSeen = processor.getMigrationRegistry().sessions.size();
     updateMigratePill();
 }

@@ -17,6 +17,7 @@
 #include <memory>
 
 class IXENLimiterAudioProcessor;
+class MigrationDialog;
 
 // The strip along the bottom of the main editor: the bottom menu, the language menu, up to three notices of
 // the processor's condition in the middle, and the migration pill at the right.
@@ -35,14 +36,8 @@ public:
         peakDetectionNotice = 2
     };
 
-    using MigrationDialogFactory = std::function<std::unique_ptr<juce::Component> (std::function<void()> onClose)>;
-
     BottomBarPanel (juce::AudioProcessorValueTreeState& state, IXENLimiterAudioProcessor& processor);
     ~BottomBarPanel() override;
-
-    // Builds the migration dialog over the processor's registry; unset until the dialog exists, and then a
-    // click on the pill only marks the changes so far as seen.
-    MigrationDialogFactory makeMigrationDialog;
 
     void resized() override;
     void paintContent (juce::Graphics&) override;
@@ -74,7 +69,7 @@ public:
     void runAutomaticMigrations();
     const MigrationPillState& getMigrationPillState() const noexcept { return pillState; }
     HorizontalButton& getMigratePill() noexcept { return *migratePill; }
-    juce::Component* getMigrationDialog() noexcept { return migrationDialog.get(); }
+    MigrationDialog* getMigrationDialog() noexcept { return migrationDialog.get(); }
 
     BottomMenuComponent& getMenu() noexcept { return *menu; }
     HorizontalButtonWToggle& getLanguageButton() noexcept { return *languageButton; }
@@ -97,7 +92,7 @@ private:
     int selectedLanguageIndex = 0;
 
     std::unique_ptr<HorizontalButton> migratePill;
-    std::unique_ptr<juce::Component> migrationDialog;
+    std::unique_ptr<MigrationDialog> migrationDialog;
     int migrationListenerId = -1;
     bool migratePillShown = false;
     size_t migrationResultsSeen = 0;

@@ -13,6 +13,10 @@
 #include "ui/locale/LocaleManager.h"
 #include "ui/meters/MeterContainerWithSliders.h"
 #include "ui/meters/MeterRowWithSliders.h"
+#include "ui/navigation/LibraryPanel.h"
+#include "ui/constants/LibraryPages.h"
+#include "ui/presets/MigrationDialog.h"
+#include "ui/presets/PresetPanel.h"
 
 namespace TC = TemplateConstantsV2;
 
@@ -204,13 +208,26 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
                          static_cast<juce::Component*> (multibandEditorPanel.get()) })
         addAndMakeVisible (*child);
 
+    createLibraryPanel();
+
     if (libraryPanel != nullptr)
         addChildComponent (*libraryPanel);
+
+    // The preset pill opens the presets page; stepping lists what the browser's source filter shows.
+    topBar->onPresetLibraryToggle = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->togglePresetsPage();
+    };
+    topBar->presetSourceFilter = [safeThis]
+    {
+        return safeThis != nullptr && safeThis->presetPanel != nullptr ? (int) safeThis->presetPanel->getSourceFilter() : 0;
+    };
 }
 
-// The bars report through callbacks holding a weak reference to the editor. The audio-settings drawer, the
-// library drawer and the other drawer panels are not built yet: their callbacks stay unset until they are,
-// and the bars then only close their menu (the audio-settings button turns itself off again).
+// The bars report through callbacks holding a weak reference to the editor. The audio-settings drawer and the
+// other drawer panels are not built yet: their openers stay unset until they are, and the bars then only close
+// their menu (the audio-settings button turns itself off again).
 void IXENLimiterAudioProcessorEditorV2::wireBars()
 {
     SafeEditor safeThis (this);
@@ -248,6 +265,87 @@ void IXENLimiterAudioProcessorEditorV2::wireBars()
         if (safeThis != nullptr)
             safeThis->userManualWindows->open (LocaleManager::getInstance().getCurrentLanguage());
     };
+}
+
+// The library drawer with its one page, the preset browser, which the drawer owns and slides.
+void IXENLimiterAudioProcessorEditorV2::createLibraryPanel()
+{
+    SafeEditor safeThis (this);
+
+    libraryPanel = std::make_unique<LibraryPanel>();
+    libraryPanel->setTopOffset (40);
+    libraryPanel->onShown = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->enforceOverlayZOrder (false);
+    };
+    libraryPanel->onHidden = libraryPanel->onShown;
+    libraryPanel->onSlideStep = [safeThis]
+    {
+        if (safeThis != nullptr && safeThis->topBar != nullptr && safeThis->topBar->isVisible())
+            safeThis->topBar->toFront (false);
+    };
+
+    auto browser = std::make_unique<PresetPanel> (state, processor);
+    browser->setDocked (true);
+    browser->onCloseRequested = [safeThis]
+    {
+        if (safeThis != nullptr && safeThis->libraryPanel != nullptr)
+            safeThis->libraryPanel->hide();
+    };
+
+    const juce::Component::SafePointer<PresetPanel> weakBrowser (browser.get());
+    LibraryPanel::PageHooks hooks;
+    hooks.onShow = [weakBrowser]
+    {
+        if (weakBrowser != nullptr)
+            weakBrowser->show();
+    };
+    hooks.onHide = [weakBrowser]
+    {
+        if (weakBrowser != nullptr)
+            weakBrowser->markHidden();
+    };
+
+    presetPanel = browser.get();
+    libraryPanel->addPage (LibraryPages::presets, "presetpanel_title", std::move (browser), std::move (hooks));
+}
+
+void IXENLimiterAudioProcessorEditorV2::togglePresetsPage()
+{
+    if (libraryPanel == nullptr)
+        return;
+
+    if (libraryPanel->isShowing())
+        if (const auto* page = libraryPanel->getCurrentPage(); page != nullptr && page->identifier == LibraryPages::presets)
+        {
+            libraryPanel->hide();
+            enforceOverlayZOrder (false);
+            return;
+        }
+
+    const auto& pages = libraryPanel->getPages();
+
+    for (int i = 0; i < (int) pages.size(); ++i)
+        if (pages[(size_t) i].identifier == LibraryPages::presets)
+        {
+            if (pages[(size_t) i].enabled)
+                libraryPanel->setCurrentPage (i, true);
+            break;
+        }
+
+    if (! libraryPanel->isShowing())
+    {
+        for (auto drawer : { Drawer::account, Drawer::colourPanel, Drawer::audioSettings, Drawer::diagnostics, Drawer::generalSettings })
+            hideDrawer (drawer);
+
+        libraryPanel->show();
+    }
+}
+
+void IXENLimiterAudioProcessorEditorV2::openMigrationDialog()
+{
+    MigrationDialog::showFor (*this, processor.getMigrationRegistry(), migrationDialog);
 }
 
 void IXENLimiterAudioProcessorEditorV2::applyStartLayout()
@@ -786,6 +884,9 @@ RightSlidePanelHost& IXENLimiterAudioProcessorEditorV2::openDrawer (Drawer drawe
     for (int other = 0; other < (int) drawerHosts.size(); ++other)
         if (other != (int) drawer)
             hideDrawer ((Drawer) other);
+
+    if (libraryPanel != nullptr && libraryPanel->isShowing())
+        libraryPanel->hide();
 
     auto& host = drawerHosts[(size_t) drawer];
 

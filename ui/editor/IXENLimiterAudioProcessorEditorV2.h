@@ -18,7 +18,10 @@
 
 class IXENLimiterAudioProcessor;
 class BottomBarPanel;
+class LibraryPanel;
 class LimiterSlotPanel;
+class MigrationDialog;
+class PresetPanel;
 class TopBarPanel;
 class UserManualWindowOwner;
 class MeterContainerWithSliders;
@@ -116,6 +119,16 @@ public:
     RightSlidePanelHost* getDrawerHost (Drawer drawer) const noexcept { return drawerHosts[(size_t) drawer].get(); }
 
     //==============================================================================
+    // The library drawer on its presets page: closes it when it is open on that page, else opens it there
+    // (closing the right-hand drawers first). The top bar's preset button calls this.
+    void togglePresetsPage();
+    LibraryPanel* getLibraryPanel() const noexcept { return libraryPanel.get(); }
+    PresetPanel* getPresetPanel() const noexcept { return presetPanel; }
+    // The migration dialog over the editor, owned by the editor; a second call replaces the first.
+    void openMigrationDialog();
+    MigrationDialog* getMigrationDialog() const noexcept { return migrationDialog.get(); }
+
+    //==============================================================================
     void parameterChanged (const juce::String& parameterId, float newValue) override;
 
     // One tick of the 16 ms editor timer: the meters' active flags, then the visible meters' refresh.
@@ -166,6 +179,7 @@ private:
 
     void buildWorkspace();
     void wireBars();
+    void createLibraryPanel();
     void applyStartLayout();
     void restoreSavedRoute();
     void readStoredLayoutState();
@@ -210,7 +224,8 @@ private:
     int rightColumnWidth = 600, rightColumnDragStartWidth = 600, rightColumnAvailableWidth = 0;
     std::unique_ptr<juce::Component> limiterReserveDivider;
     int limiterReserveWidth = 281, limiterReserveDragStartWidth = 281, limiterReserveAvailableWidth = 0;
-    std::unique_ptr<juce::Component> libraryPanel;
+    std::unique_ptr<LibraryPanel> libraryPanel;
+    PresetPanel* presetPanel = nullptr;
     std::unique_ptr<MeterRowWithSliders> meterRow;
     std::unique_ptr<juce::Component> waveformContainer;
     std::unique_ptr<MultibandEditorPanel> multibandEditorPanel;
@@ -227,6 +242,7 @@ private:
 
     std::array<std::unique_ptr<RightSlidePanelHost>, 5> drawerHosts;
     std::unique_ptr<UserManualWindowOwner> userManualWindows;
+    std::unique_ptr<MigrationDialog> migrationDialog;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IXENLimiterAudioProcessorEditorV2)
 };

@@ -2,6 +2,7 @@
 #include "ui/bars/BottomBarPanel.h"
 #include "ui/bars/TopBarPanel.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
+#include "ui/presets/MigrationDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -206,23 +207,17 @@ TEST_F (BottomBarPanelTest, TheMigrationPillShowsWaitingAndDoneStatesAndOpensThe
     juce::Component parent;
     parent.setSize (960, 600);
     parent.addAndMakeVisible (bottomBar);
-    std::function<void()> closeDialog;
-    bottomBar.makeMigrationDialog = [&closeDialog] (std::function<void()> onClose)
-    {
-        auto dialog = std::make_unique<juce::Component>();
-        dialog->setSize (700, 500);
-        closeDialog = std::move (onClose);
-        return dialog;
-    };
 
     bottomBar.getMigratePill().triggerClick();
     pumpMessages();
-    ASSERT_NE (bottomBar.getMigrationDialog(), nullptr);
-    EXPECT_EQ (bottomBar.getMigrationDialog()->getParentComponent(), &parent);
-    EXPECT_EQ (bottomBar.getMigrationDialog()->getBounds(), juce::Rectangle<int> (130, 50, 700, 500));
+    auto* dialog = bottomBar.getMigrationDialog();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getParentComponent(), &parent);
+    EXPECT_EQ (dialog->getBounds().getCentre(), parent.getLocalBounds().getCentre());
+    EXPECT_LE (dialog->getHeight(), 600 - 32);
     EXPECT_FALSE (bottomBar.getMigratePill().isVisible()) << "opening the dialog marks the changes as seen";
 
-    closeDialog();
+    dialog->close();
     pumpMessages();
     EXPECT_EQ (bottomBar.getMigrationDialog(), nullptr);
 

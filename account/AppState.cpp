@@ -1,0 +1,7 @@
+#include "account/AppState.h"
+
+AppState& AppState::getInstance()
+{
+    static AppState instance;
+    return instance;
+}

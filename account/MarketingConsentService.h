@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+// Stores the user's e-mail consent on the account server: reads the profile, then sends the new
+// consent, on a worker thread of its own; the answer comes back on the message thread.
+class MarketingConsentService
+{
+public:
+    struct Profile
+    {
+        juce::String email;
+        juce::String fullName;
+        bool emailNotificationsEnabled = false;
+        juce::String errorMessage;
+    };
+
+    using Callback = std::function<void (bool, const Profile&)>;
+
+    // Message thread. Answers at once when no access token exists, otherwise later on the message thread.
+    static void updateConsentAsync (bool enabled, const juce::String& source, Callback callback);
+
+    // The two requests, blocking; used by the worker.
+    static bool updateConsent (const juce::String& token, bool enabled, const juce::String& source, Profile& profile);
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Where the account, version and download requests may go. The base address is the deployment setting
+// (always https); tests may point it at a plain-http server on the loopback interface, nothing else.
+namespace ServerAddress
+{
+// The account server's base address, ending in "/", or empty when none is configured.
+juce::String getBaseUrl();
+
+// Replaces the configured base address; accepts an https address or an http address on 127.0.0.1,
+// ::1 or localhost. An empty text restores the configured setting. Returns false (and changes nothing)
+// for any other address.
+bool setBaseUrlOverride (const juce::String& baseUrl);
+
+bool isLoopbackHost (const juce::String& host);
+
+// An address a request may be sent to: https, or plain http to the loopback interface while the base
+// address itself is a loopback address (tests).
+bool isPermittedUrl (const juce::URL& url);
+
+// A redirect must stay on a permitted scheme and go to the base address's host, the host the request
+// started at, or a sub-domain of either.
+bool isPermittedRedirect (const juce::URL& origin, const juce::URL& target);
+
+juce::String hostOf (const juce::URL& url);
+} // namespace ServerAddress

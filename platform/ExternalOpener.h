@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+// The one way the program hands an address to the system (browser or mail client). Only https
+// addresses, and mailto for the support address, are passed on; anything holding control characters,
+// spaces, quotes or backslashes is refused. The address reaches xdg-open as one argument of an argument
+// vector, never through a shell.
+namespace ExternalOpener
+{
+// True when the address was handed over.
+bool open (const juce::String& address);
+
+// The check open() applies.
+bool isAcceptable (const juce::String& address);
+
+// The support address that mailto may name.
+juce::String supportAddress();
+
+// Replaces the launcher (tests record instead of starting a process). An empty function restores
+// xdg-open.
+using Launcher = std::function<bool (const juce::StringArray& arguments)>;
+void setLauncher (Launcher launcher);
+} // namespace ExternalOpener

@@ -1,0 +1,91 @@
+#include "platform/ExternalOpener.h"
+
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+struct AddressCase
+{
+    const char* name;
+    const char* address;
+    bool accepted;
+};
+
+const std::vector<AddressCase>& addressCases()
+{
+    static const std::vector<AddressCase> cases {
+        { "https", "https://brisolan.audio/manual?page=2#top", true },
+        { "https_with_shell_characters", "https://example.test/a;b&c|d$(e)", true },
+        { "support_mail", "mailto:support@brisolan.audio", true },
+        { "support_mail_with_subject", "mailto:support@brisolan.audio?subject=Help", true },
+        { "other_mail", "mailto:someone@example.test", false },
+        { "http", "http://brisolan.audio/", false },
+        { "file", "file:///etc/passwd", false },
+        { "javascript", "javascript:alert(1)", false },
+        { "option_like", "--help", false },
+        { "newline", "https://example.test/\nrm", false },
+        { "tab", "https://example.test/\ta", false },
+        { "space", "https://example.test/a b", false },
+        { "double_quote", "https://example.test/\"a", false },
+        { "single_quote", "https://example.test/'a", false },
+        { "backtick", "https://example.test/`id`", false },
+        { "backslash", "https://example.test\\@evil.test/", false },
+        { "credentials", "https://user@evil.test/", false },
+        { "empty", "", false },
+        { "no_host", "https:///path", false },
+    };
+    return cases;
+}
+
+class ExternalOpenerAddresses : public ::testing::TestWithParam<size_t> {};
+} // namespace
+
+TEST_P (ExternalOpenerAddresses, OnlySafeHttpsAndTheSupportMailAreHandedOver)
+{
+    const auto& c = addressCases()[GetParam()];
+    juce::Array<juce::StringArray> launched;
+    ExternalOpener::setLauncher ([&launched] (const juce::StringArray& args) { launched.add (args); return true; });
+
+    EXPECT_EQ (ExternalOpener::open (juce::String::fromUTF8 (c.address)), c.accepted);
+    ExternalOpener::setLauncher ({});
+
+    if (c.accepted)
+    {
+        ASSERT_EQ (launched.size(), 1);
+        EXPECT_EQ (launched[0], (juce::StringArray { "xdg-open", juce::String::fromUTF8 (c.address) }));
+    }
+    else
+    {
+        EXPECT_TRUE (launched.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Addresses, ExternalOpenerAddresses, ::testing::Range<size_t> (0, addressCases().size()),
+                          [] (const auto& testInfo) { return std::string (addressCases()[testInfo.param].name); });
+
+TEST (ExternalOpener, XdgOpenGetsTheAddressAsOneArgumentWithoutAShell)
+{
+    // A stand-in xdg-open first on the search path records its arguments, one per line.
+    const auto bin = brisolan::test::makeTemporaryFolder ("bin");
+    const auto record = bin.getChildFile ("args.txt");
+    const auto fake = bin.getChildFile ("xdg-open");
+    fake.replaceWithText ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + record.getFullPathName() + "'; done\n", false, false, "\n");
+    fake.setExecutePermission (true);
+
+    const juce::String oldPath (std::getenv ("PATH"));
+    ::setenv ("PATH", (bin.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
+    const juce::String address ("https://example.test/a;touch${IFS}pwned&b=$(id)");
+    const auto opened = ExternalOpener::open (address);
+    ::setenv ("PATH", oldPath.toRawUTF8(), 1);
+
+    ASSERT_TRUE (opened);
+    for (int i = 0; i < 200 && ! record.existsAsFile(); ++i)
+        juce::Thread::sleep (10);
+    juce::Thread::sleep (50);
+    EXPECT_EQ (record.loadFileAsString(), address + "\n");
+    EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("pwned").exists());
+}

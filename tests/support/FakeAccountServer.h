@@ -1,0 +1,105 @@
+#pragma once
+
+#include "account/HttpRequest.h"
+#include "account/ServerAddress.h"
+
+#include <juce_core/juce_core.h>
+
+namespace brisolan::test
+{
+// The fake account, version and download server (tests/account/fake_server.py), run on 127.0.0.1 for
+// the lifetime of the object; the client's base address points at it meanwhile.
+class FakeAccountServer
+{
+public:
+    // With a certificate and key file the server speaks https (see fake_server.py).
+    explicit FakeAccountServer (const juce::File& tlsCertificate = {}, const juce::File& tlsKey = {})
+        : scheme (tlsCertificate == juce::File() ? "http" : "https")
+    {
+        const auto script = juce::File (BRISOLAN_SOURCE_DIR).getChildFile ("tests/account/fake_server.py");
+        juce::StringArray arguments { "python3", script.getFullPathName() };
+        if (scheme == "https")
+            arguments.addArray (juce::StringArray { "--tls", tlsCertificate.getFullPathName(), tlsKey.getFullPathName() });
+        if (! process.start (arguments, juce::ChildProcess::wantStdOut))
+            return;
+
+        juce::String line;
+        char c = 0;
+        while (process.readProcessOutput (&c, 1) == 1 && c != '\n')
+            line << c;
+
+        port = line.trim().getIntValue();
+        if (port > 0)
+            ServerAddress::setBaseUrlOverride (baseUrl());
+    }
+
+    ~FakeAccountServer()
+    {
+        ServerAddress::setBaseUrlOverride ({});
+        process.kill();
+        process.waitForProcessToFinish (2000);
+    }
+
+    bool isRunning() const { return port > 0; }
+    int getPort() const { return port; }
+    juce::String baseUrl() const { return scheme + "://127.0.0.1:" + juce::String (port) + "/"; }
+
+    // Replaces the answers of the named routes; `routes` is the JSON text of {"METHOD /path": answer, ...}.
+    void script (const juce::String& routes) const
+    {
+        control ("POST", "__scenario", "{\"routes\": " + routes + "}");
+    }
+
+    void reset() const { control ("POST", "__reset", "{}"); }
+
+    // Every request the server has seen since the start or the last reset.
+    juce::Array<juce::var> requests() const
+    {
+        const auto parsed = juce::JSON::parse (control ("GET", "__requests", {}));
+        return parsed.isArray() ? *parsed.getArray() : juce::Array<juce::var>();
+    }
+
+    // The recorded requests whose path begins with the text.
+    juce::Array<juce::var> requestsTo (const juce::String& pathStart) const
+    {
+        juce::Array<juce::var> matching;
+        for (const auto& r : requests())
+            if (r["path"].toString().startsWith (pathStart))
+                matching.add (r);
+        return matching;
+    }
+
+    // The names of a recorded request's headers, in the order they arrived.
+    static juce::StringArray headerNames (const juce::var& request)
+    {
+        juce::StringArray names;
+        if (auto* headers = request["headers"].getArray())
+            for (const auto& h : *headers)
+                names.add (h[0].toString());
+        return names;
+    }
+
+    static juce::String headerValue (const juce::var& request, const juce::String& name)
+    {
+        if (auto* headers = request["headers"].getArray())
+            for (const auto& h : *headers)
+                if (h[0].toString().equalsIgnoreCase (name))
+                    return h[1].toString();
+        return {};
+    }
+
+private:
+    juce::String control (const juce::String& method, const juce::String& path, const juce::String& body) const
+    {
+        HttpRequest request { juce::URL (baseUrl() + path) };
+        request.withMethod (method).withHeaders ("Content-Type: application/json\r\n").withTimeout (5000);
+        if (method == "POST")
+            request.withBody (body);
+        return request.send (nullptr).body;
+    }
+
+    juce::String scheme;
+    juce::ChildProcess process;
+    int port = 0;
+};
+} // namespace brisolan::test

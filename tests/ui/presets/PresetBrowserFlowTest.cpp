@@ -1,0 +1,323 @@
+#include "PresetBrowserTestSupport.h"
+
+#include "presets/library/PresetListing.h"
+
+// The browser's whole preset road driven through its buttons, dialogs and the message loop: save with
+// the dialog (and the overwrite question, cancelled and confirmed), the list, a double-click load, a
+// resave and a delete, checking the files, the state properties and the parameters at every step.
+
+namespace
+{
+using namespace browser_test;
+using Kind = PresetPanel::TableRow::Kind;
+
+class PresetBrowserFlow : public BrowserFixture
+{
+protected:
+    // Opens the save dialog with SAVE, fills it in and presses its SAVE button.
+    void saveThroughDialog (const juce::String& name, int typeId, const juce::String& description = {})
+    {
+        press (panel->getSaveButton());
+        auto* dialog = panel->getSaveDialog();
+        ASSERT_NE (dialog, nullptr);
+        ASSERT_EQ (dialog->getParentComponent(), &panel->getDialogLayer());
+        dialog->nameEditor.setText (name, true);
+        dialog->typeComboBox.setSelectedId (typeId, juce::sendNotificationSync);
+        dialog->descriptionEditor.setText (description, true);
+        ASSERT_TRUE (dialog->saveButton.isEnabled());
+        press (dialog->saveButton);
+        pumpMessages();
+    }
+
+    void pressNoticeOk()
+    {
+        ASSERT_NE (panel->getNoticeDialog(), nullptr);
+        press (panel->getNoticeDialog()->getOkButton());
+        EXPECT_EQ (panel->getNoticeDialog(), nullptr);
+    }
+
+    juce::File fullStateFile (const juce::String& name) const
+    {
+        return PresetFileIdentity::findPresetFileByXmlNameInDirectory (userFolder ("FULL_STATE"), name);
+    }
+
+    int versionOf (const juce::File& file) const
+    {
+        const auto root = juce::parseXML (file);
+        return root == nullptr ? -1 : root->getIntAttribute ("version", -1);
+    }
+
+    juce::String storedValue (const juce::File& file, const juce::String& id) const
+    {
+        const auto root = juce::parseXML (file);
+
+        if (root == nullptr)
+            return {};
+
+        for (auto* param : root->getChildIterator())
+            if (param->getStringAttribute ("id") == id)
+                return param->getStringAttribute ("value");
+
+        return root->getStringAttribute (id);
+    }
+};
+} // namespace
+
+TEST_F (PresetBrowserFlow, SaveListLoadResaveAndDeleteAFullStatePreset)
+{
+    const juce::String id = "standardAttackL1S1";
+    setPlain (id, 2.5f);
+
+    // Save: a new name writes the file at once and says so.
+    saveThroughDialog ("Warm Master", 2, "bright and wide");
+    ASSERT_EQ (panel->getSaveDialog(), nullptr);
+    const auto file = fullStateFile ("Warm Master");
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_EQ (panel->getConfirmDialog(), nullptr);
+    ASSERT_NE (panel->getNoticeDialog(), nullptr);
+    EXPECT_EQ (panel->getNoticeDialog()->getTitle(), "Preset Saved");
+    EXPECT_TRUE (panel->getNoticeDialog()->getMessage().contains ("'Warm Master' saved successfully"));
+    EXPECT_FLOAT_EQ (storedValue (file, id).getFloatValue(), 2.5f);
+    const auto firstVersion = versionOf (file);
+    pressNoticeOk();
+
+    // The same name again asks first; cancelling writes nothing.
+    setPlain (id, 4.0f);
+    saveThroughDialog ("Warm Master", 2);
+    ASSERT_NE (panel->getConfirmDialog(), nullptr);
+    EXPECT_EQ (panel->getConfirmDialog()->getTitle(), "Overwrite Preset");
+    EXPECT_TRUE (panel->getConfirmDialog()->getMessage().contains ("'Warm Master'"));
+    press (panel->getConfirmDialog()->getCancelButton());
+    EXPECT_EQ (panel->getConfirmDialog(), nullptr);
+    EXPECT_EQ (panel->getNoticeDialog(), nullptr);
+    EXPECT_EQ (versionOf (file), firstVersion);
+    EXPECT_FLOAT_EQ (storedValue (file, id).getFloatValue(), 2.5f);
+
+    // Confirming overwrites the same file under a raised version.
+    saveThroughDialog ("Warm Master", 2);
+    ASSERT_NE (panel->getConfirmDialog(), nullptr);
+    press (panel->getConfirmDialog()->getConfirmButton());
+    EXPECT_EQ (fullStateFile ("Warm Master"), file);
+    EXPECT_EQ (versionOf (file), firstVersion + 1);
+    EXPECT_FLOAT_EQ (storedValue (file, id).getFloatValue(), 4.0f);
+    pressNoticeOk();
+
+    // List: the preset table of FULL_STATE starts with the Reset row, then the new preset.
+    pumpMessages();
+    EXPECT_EQ (panel->getSelectedCategory(), "LIMITER");
+    EXPECT_EQ (panel->getSelectedSubcategory(), "FULL_STATE");
+    ASSERT_FALSE (panel->getRows (3).empty());
+    EXPECT_EQ (panel->getRows (3).front().kind, Kind::Reset);
+    const auto row = rowOf ("Warm Master");
+    ASSERT_GT (row, 0);
+    EXPECT_FALSE (panel->getRows (3)[(size_t) row].info.isFactory);
+
+    // Double-click load: the parameter comes back and the preset becomes the current one.
+    setPlain (id, 0.5f);
+    tree().state.setProperty ("currentPresetDirty", true, nullptr);
+    doubleClickRow (3, row);
+    EXPECT_FLOAT_EQ (plain (id), 4.0f);
+    EXPECT_EQ (property ("currentPresetName").toString(), "Warm Master");
+    EXPECT_EQ (property ("currentPresetCategory").toString(), "FULL_STATE");
+    EXPECT_FALSE ((bool) property ("currentPresetDirty"));
+    EXPECT_EQ (property ("selectedPresetCategory").toString(), "FULL_STATE");
+    EXPECT_EQ (panel->getSelectedPresetRow(), row);
+    EXPECT_EQ (closeRequests, 1);
+    EXPECT_FALSE (panel->isShown());
+
+    // Resave: asks, then writes the current settings over the same file.
+    panel->show();
+    pumpMessages();
+    setPlain (id, 3.25f);
+    clickRow (3, rowOf ("Warm Master"));
+    press (panel->getResaveButton());
+    ASSERT_NE (panel->getResaveDialog(), nullptr);
+    EXPECT_TRUE (panel->getResaveDialog()->getMessage().contains ("[FULL_STATE] + [Warm Master]?"));
+    press (panel->getResaveDialog()->getConfirmButton());
+    EXPECT_EQ (panel->getResaveDialog(), nullptr);
+    EXPECT_EQ (versionOf (file), firstVersion + 2);
+    EXPECT_FLOAT_EQ (storedValue (file, id).getFloatValue(), 3.25f);
+    ASSERT_NE (panel->getNoticeDialog(), nullptr);
+    EXPECT_EQ (panel->getNoticeDialog()->getTitle(), "Preset Resaved");
+    EXPECT_EQ (panel->getNoticeDialog()->getMessage(), "'Warm Master' saved locally (v" + juce::String (firstVersion + 2) + ")");
+    EXPECT_FALSE (panel->getNoticeDialog()->getMessage().contains ("Syncing"));
+    pressNoticeOk();
+    EXPECT_FLOAT_EQ (plain (id), 3.25f);
+
+    // Delete: cancel keeps the file, DELETE removes it and the row.
+    pumpMessages();
+    clickRow (3, rowOf ("Warm Master"));
+    press (panel->getDeleteButton());
+    ASSERT_NE (panel->getDeleteDialog(), nullptr);
+    EXPECT_TRUE (panel->getDeleteDialog()->getMessage().contains ("\"Warm Master\""));
+    press (panel->getDeleteDialog()->getCancelButton());
+    EXPECT_EQ (panel->getDeleteDialog(), nullptr);
+    EXPECT_TRUE (file.existsAsFile());
+
+    clickRow (3, rowOf ("Warm Master"));
+    press (panel->getDeleteButton());
+    ASSERT_NE (panel->getDeleteDialog(), nullptr);
+    press (panel->getDeleteDialog()->getDeleteButton());
+    pumpMessages();
+    EXPECT_FALSE (file.exists());
+    EXPECT_EQ (rowOf ("Warm Master"), -1);
+    EXPECT_EQ (panel->getSelectedPresetRow(), -1);
+    EXPECT_TRUE (locations.deletionLog().existsAsFile());
+    EXPECT_EQ (panel->getNoticeDialog(), nullptr);
+}
+
+TEST_F (PresetBrowserFlow, ALimiterStagePresetIsSavedWithItsTwinLoadedWithItsTypeAndDeletedWithIt)
+{
+    setPlain ("attackSimpleLimiter1Slot1", 1.25f);
+    saveThroughDialog ("Punch", 5);
+    pressNoticeOk();
+
+    const auto preset = PresetFileIdentity::findPresetFileByXmlNameInDirectory (userFolder ("SIMPLE_L1"), "Punch");
+    const auto twin = PresetFileIdentity::findPresetFileByXmlNameInDirectory (userFolder ("SIMPLE_L2"), "Punch");
+    ASSERT_TRUE (preset.existsAsFile());
+    ASSERT_TRUE (twin.existsAsFile());
+
+    // The stage-2 table lists the twin; a double-click loads it, switches stage 2 to SIMPLE and opens its page.
+    pumpMessages();
+    setPlain ("typeLimiter1Slot1", 3.0f);
+    setPlain ("typeLimiter2Slot1", 0.0f);
+    const auto& pass2 = panel->getRows (5);
+    const auto twinRow = std::find_if (pass2.begin(), pass2.end(), [] (const auto& r) { return r.kind == Kind::Preset && r.info.name == "Punch"; });
+    ASSERT_NE (twinRow, pass2.end());
+    doubleClickRow (5, (int) std::distance (pass2.begin(), twinRow));
+    EXPECT_FLOAT_EQ (plain ("typeLimiter2Slot1"), 1.0f);
+    EXPECT_FLOAT_EQ (plain ("typeLimiter1Slot1"), 3.0f);
+    EXPECT_GT (tree().getParameter ("pass2NavButton")->getValue(), 0.5f);
+    EXPECT_EQ (property ("currentPresetCategory").toString(), "SIMPLE_L2");
+
+    // The delete question names the other stage's twin, and both files go.
+    panel->show();
+    pumpMessages();
+    panel->cellClickedForTable (2, 3);
+    ASSERT_EQ (panel->getSelectedSubcategory(), "SIMPLE_L1");
+    clickRow (3, rowOf ("Punch"));
+    press (panel->getDeleteButton());
+    ASSERT_NE (panel->getDeleteDialog(), nullptr);
+    EXPECT_TRUE (panel->getDeleteDialog()->getMessage().contains ("SIMPLE PASS 2"));
+    saveScreenshot (parent, "preset_dialog_delete_twin");
+    press (panel->getDeleteDialog()->getDeleteButton());
+    EXPECT_FALSE (preset.exists());
+    EXPECT_FALSE (twin.exists());
+}
+
+TEST_F (PresetBrowserFlow, ACorruptListedPresetLoadsNothingAndSaysSo)
+{
+    const juce::String id = "standardAttackL1S1";
+    setPlain (id, 3.0f);
+    saveThroughDialog ("Fragile", 2);
+    pressNoticeOk();
+    pumpMessages();
+
+    const auto row = rowOf ("Fragile");
+    ASSERT_GT (row, 0);
+    const auto file = juce::File (panel->getRows (3)[(size_t) row].info.filePath);
+    ASSERT_TRUE (file.replaceWithText ("<Parameters name=\"Fragile\" version=\"3\"><PARAM id=\"standar"));
+
+    setPlain (id, 0.75f);
+    tree().state.setProperty ("currentPresetName", "Before", nullptr);
+    tree().state.setProperty ("currentPresetCategory", "GLOBAL_COLUMN", nullptr);
+    setPlain ("typeLimiter1Slot1", 2.0f);
+
+    for (const auto byButton : { false, true })
+    {
+        SCOPED_TRACE (byButton ? "LOAD button" : "double-click");
+
+        if (byButton)
+        {
+            clickRow (3, row);
+            press (panel->getLoadButton());
+        }
+        else
+        {
+            doubleClickRow (3, row);
+        }
+
+        pumpMessages();
+        ASSERT_NE (panel->getNoticeDialog(), nullptr);
+        EXPECT_EQ (panel->getNoticeDialog()->getTitle(), "Preset Load Error");
+        EXPECT_EQ (panel->getNoticeDialog()->getMessage(), "Failed to load preset: Fragile");
+        pressNoticeOk();
+
+        EXPECT_FLOAT_EQ (plain (id), 0.75f);
+        EXPECT_FLOAT_EQ (plain ("typeLimiter1Slot1"), 2.0f);
+        EXPECT_EQ (property ("currentPresetName").toString(), "Before");
+        EXPECT_EQ (property ("currentPresetCategory").toString(), "GLOBAL_COLUMN");
+        EXPECT_EQ (closeRequests, 0);
+        EXPECT_TRUE (panel->isShown());
+    }
+}
+
+TEST_F (PresetBrowserFlow, AGraphLayoutRowAppliesItsLayoutAndNoParameter)
+{
+    const auto layout = juce::String ("<GraphLayout version=\"1\" mode=\"full\" pinned=\"1\" macro=\"hero-column-bands\"/>");
+    tree().state.setProperty (PresetService::graphLayoutProperty (PresetService::GraphPanel::full), layout, nullptr);
+    saveThroughDialog ("Wide View", 151);
+    pressNoticeOk();
+
+    tree().state.setProperty (PresetService::graphLayoutProperty (PresetService::GraphPanel::full), "", nullptr);
+    const juce::String id = "standardAttackL1S1";
+    setPlain (id, 0.75f);
+
+    panel->cellClickedForTable (1, 1);
+    ASSERT_EQ (panel->getSelectedSubcategory(), "GRAPHS_FULL");
+    const auto row = rowOf ("Wide View");
+    ASSERT_GT (row, 0);
+    doubleClickRow (3, row);
+
+    const auto applied = juce::parseXML (property (PresetService::graphLayoutProperty (PresetService::GraphPanel::full)).toString());
+    ASSERT_NE (applied, nullptr);
+    EXPECT_EQ (applied->getStringAttribute ("pinned"), "1");
+    EXPECT_FLOAT_EQ (plain (id), 0.75f);
+    EXPECT_EQ (property ("currentPresetCategory").toString(), "GRAPHS_FULL");
+}
+
+TEST_F (PresetBrowserFlow, SaveRefusesBadNamesWithANoticeAndWritesNothing)
+{
+    saveThroughDialog ("a/b", 2);
+    ASSERT_NE (panel->getNoticeDialog(), nullptr);
+    EXPECT_EQ (panel->getNoticeDialog()->getMessage(), "Preset name contains invalid characters");
+    pressNoticeOk();
+    EXPECT_EQ (userFolder ("FULL_STATE").getNumberOfChildFiles (juce::File::findFiles), 0);
+
+    // A blank name never leaves the dialog.
+    press (panel->getSaveButton());
+    auto* dialog = panel->getSaveDialog();
+    ASSERT_NE (dialog, nullptr);
+    dialog->nameEditor.setText ("   ", true);
+    dialog->typeComboBox.setSelectedId (2, juce::sendNotificationSync);
+    press (dialog->saveButton);
+    EXPECT_EQ (panel->getSaveDialog(), dialog);
+    EXPECT_EQ (dialog->getParentComponent(), &panel->getDialogLayer());
+}
+
+TEST_F (PresetBrowserFlow, FactoryPresetsAndColourPresetsAreNotResavedAndSayWhy)
+{
+    PresetInfo factory;
+    factory.name = "Stock";
+    factory.isFactory = true;
+    factory.parameterGroup = "FULL_STATE";
+    panel->performResave (factory);
+    ASSERT_NE (panel->getNoticeDialog(), nullptr);
+    EXPECT_EQ (panel->getNoticeDialog()->getTitle(), "Resave Not Allowed");
+
+    const auto colourFile = locations.colorFolder (false).getChildFile ("Dusk.xml");
+    ASSERT_TRUE (colourFile.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (colourFile.replaceWithText ("<ColorPreset name=\"Dusk\"/>"));
+    const auto before = colourFile.loadFileAsString();
+
+    PresetInfo colour;
+    colour.name = "Dusk";
+    colour.isFactory = false;
+    colour.filePath = colourFile.getFullPathName();
+    colour.category = "COLOR";
+    colour.parameterGroup = "COLOR";
+    panel->performResave (colour);
+    ASSERT_NE (panel->getNoticeDialog(), nullptr);
+    EXPECT_EQ (panel->getNoticeDialog()->getMessage(), "Colour presets cannot be resaved from the preset browser.");
+    EXPECT_EQ (colourFile.loadFileAsString(), before);
+}

@@ -1,0 +1,60 @@
+#include "update/InstallerChoice.h"
+
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+VersionCheckService::VersionInfo addresses (const char* auv2)
+{
+    VersionCheckService::VersionInfo info;
+    info.downloadUrlMac = "https://dl.example.test/arm.dmg";
+    info.downloadUrlMacX86 = "https://dl.example.test/x86.dmg";
+    info.downloadUrlMacAuv2 = juce::String (auv2) + "arm-au.dmg";
+    info.downloadUrlMacX86Auv2 = juce::String (auv2) + "x86-au.dmg";
+    if (juce::String (auv2).isEmpty())
+        info.downloadUrlMacAuv2 = info.downloadUrlMacX86Auv2 = {};
+    return info;
+}
+
+juce::File makeApplication (bool withExtension)
+{
+    const auto root = brisolan::test::makeTemporaryFolder ("apps");
+    const auto app = root.getChildFile ("Brisolan Limiter.app");
+    const auto executable = app.getChildFile ("Contents/MacOS/Brisolan Limiter");
+    executable.create();
+    if (withExtension)
+        app.getChildFile ("Contents/PlugIns/Limiter.appex").createDirectory();
+    return executable;
+}
+} // namespace
+
+TEST (InstallerChoice, TheInstallationAndProcessorPickTheAddress)
+{
+    const juce::File missing ("/nonexistent/IXEN ONE.app");
+    const auto plainApp = makeApplication (false);
+    const auto appWithExtension = makeApplication (true);
+
+    struct Case { const char* name; juce::File executable; bool arm; const char* auv2; const char* expected; };
+    const Case cases[] {
+        { "app_without_extensions_arm", plainApp, true, "https://dl.example.test/", "https://dl.example.test/arm-au.dmg" },
+        { "app_without_extensions_intel", plainApp, false, "https://dl.example.test/", "https://dl.example.test/x86-au.dmg" },
+        { "no_audio_unit_address", plainApp, true, "", "https://dl.example.test/arm.dmg" },
+        { "app_with_extensions", appWithExtension, true, "https://dl.example.test/", "https://dl.example.test/arm.dmg" },
+        { "no_application_anywhere_intel", juce::File ("/nonexistent/module.so"), false, "https://dl.example.test/", "https://dl.example.test/x86.dmg" },
+    };
+
+    for (const auto& c : cases)
+    {
+        InstallerChoice::Machine machine { c.arm, c.executable, missing };
+        EXPECT_EQ (InstallerChoice::chooseAddress (addresses (c.auv2), machine), juce::String (c.expected)) << c.name;
+    }
+}
+
+TEST (InstallerChoice, TheEnclosingApplicationIsTheNearestAppFolder)
+{
+    const auto executable = makeApplication (false);
+    EXPECT_EQ (InstallerChoice::enclosingApplication (executable).getFileName(), "Brisolan Limiter.app");
+    EXPECT_EQ (InstallerChoice::enclosingApplication (juce::File ("/usr/bin")), juce::File());
+}

@@ -1,0 +1,151 @@
+#include "update/InstallerDownload.h"
+
+#include "support/FakeAccountServer.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using brisolan::test::FakeAccountServer;
+
+namespace
+{
+class InstallerDownloadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE (server.isRunning()); }
+
+    InstallerDownload::Result download (const juce::String& path)
+    {
+        progress.clear();
+        return InstallerDownload::run (server.baseUrl() + path, folder, [this] (double f) { progress.add (f); });
+    }
+
+    juce::StringArray filesInFolder() const
+    {
+        juce::StringArray names;
+        for (const auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no))
+            names.add (f.getFileName());
+        names.sort (false);
+        return names;
+    }
+
+    FakeAccountServer server;
+    juce::File folder = brisolan::test::makeTemporaryFolder ("Downloads");
+    juce::Array<double> progress;
+};
+} // namespace
+
+TEST_F (InstallerDownloadTest, ACompleteDownloadIsRenamedFromItsPartFileAndCollisionsAreNumbered)
+{
+    const auto first = download ("downloads/setup.dmg");
+    ASSERT_TRUE (first.success);
+    EXPECT_EQ (first.file, folder.getChildFile ("setup.dmg"));
+    EXPECT_EQ (first.file.getSize(), 200000);
+    EXPECT_EQ (progress.getLast(), 1.0);
+
+    EXPECT_EQ (download ("downloads/setup.dmg").file.getFileName(), "setup_(1).dmg");
+    EXPECT_EQ (download ("downloads/setup.dmg").file.getFileName(), "setup_(2).dmg");
+    EXPECT_EQ (filesInFolder(), (juce::StringArray { "setup.dmg", "setup_(1).dmg", "setup_(2).dmg" }));
+}
+
+TEST_F (InstallerDownloadTest, ATruncatedDownloadIsDetectedAndLeavesNothingBehind)
+{
+    folder.getChildFile ("setup.dmg").replaceWithText ("an older installer");
+    server.script (R"({"GET /downloads/*": {"status": 200, "bytes": 200000, "truncate_after": 70000}})");
+    const auto result = download ("downloads/setup.dmg");
+    EXPECT_TRUE (result.connected);
+    EXPECT_FALSE (result.success);
+    EXPECT_EQ (result.file, juce::File());
+    EXPECT_EQ (filesInFolder(), juce::StringArray { "setup.dmg" }) << "no part file, no partial installer";
+    EXPECT_EQ (folder.getChildFile ("setup.dmg").loadFileAsString(), "an older installer");
+}
+
+TEST_F (InstallerDownloadTest, AnErrorPageIsNoInstaller)
+{
+    server.script (R"({"GET /downloads/*": {"status": 404, "text": "<html>not here</html>"}})");
+    EXPECT_FALSE (download ("downloads/setup.dmg").success);
+    EXPECT_TRUE (filesInFolder().isEmpty());
+}
+
+TEST_F (InstallerDownloadTest, WithoutAnAnnouncedLengthTheProgressIsIndeterminate)
+{
+    server.script (R"({"GET /downloads/*": {"status": 200, "bytes": 3000, "no_length": true}})");
+    const auto result = download ("downloads/setup.dmg");
+    ASSERT_TRUE (result.success);
+    EXPECT_EQ (result.file.getSize(), 3000);
+    ASSERT_FALSE (progress.isEmpty());
+    EXPECT_EQ (progress.getFirst(), -1.0);
+}
+
+namespace
+{
+struct NameCase
+{
+    const char* name;
+    const char* answer;
+    const char* path;
+    const char* fileName;
+};
+
+const std::vector<NameCase>& nameCases()
+{
+    static const std::vector<NameCase> cases {
+        { "encoded_filename_star", R"({"status": 200, "bytes": 10, "headers": [["Content-Disposition", "attachment; filename*=UTF-8''My%20Setup.dmg"]]})",
+          "downloads/get", "My Setup.dmg" },
+        { "quoted_filename", R"({"status": 200, "bytes": 10, "headers": [["Content-Disposition", "attachment; filename=\"setup.pkg\"; size=10"]]})",
+          "downloads/get", "setup.pkg" },
+        { "parent_folder_reference", R"({"status": 200, "bytes": 10, "headers": [["Content-Disposition", "attachment; filename=\"../../evil.sh\""]]})",
+          "downloads/get", "evil.sh" },
+        { "escaped_address", R"({"status": 200, "bytes": 10})", "downloads/Brisolan%20Limiter.dmg", "Brisolan Limiter.dmg" },
+        { "no_name_anywhere", R"({"status": 200, "bytes": 10})", "downloads/latest", "download.bin" },
+        { "redirect_target_names_it", R"([{"status": 302, "headers": [["Location", "/downloads/v1.2/Installer-1.2.dmg"]]}, {"status": 200, "bytes": 10}])",
+          "downloads/latest", "Installer-1.2.dmg" },
+    };
+    return cases;
+}
+
+class InstallerDownloadNames : public InstallerDownloadTest, public ::testing::WithParamInterface<size_t> {};
+} // namespace
+
+TEST_P (InstallerDownloadNames, TheFileNameComesFromTheAnswerOrTheAddressAndStaysInTheFolder)
+{
+    const auto& c = nameCases()[GetParam()];
+    server.script (juce::String (R"({"GET /downloads/*": )") + c.answer + "}");
+    const auto result = download (c.path);
+    ASSERT_TRUE (result.success);
+    EXPECT_EQ (result.file, folder.getChildFile (c.fileName));
+    EXPECT_EQ (filesInFolder(), juce::StringArray { c.fileName });
+}
+
+INSTANTIATE_TEST_SUITE_P (Names, InstallerDownloadNames, ::testing::Range<size_t> (0, nameCases().size()),
+                          [] (const auto& testInfo) { return std::string (nameCases()[testInfo.param].name); });
+
+TEST_F (InstallerDownloadTest, RedirectsOffTheAllowedHostsOrOffHttpsAreRefused)
+{
+    for (const auto* location : { "https://elsewhere.example.test/setup.dmg", "http://localhost:1/setup.dmg", "ftp://127.0.0.1/setup.dmg" })
+    {
+        server.reset();
+        server.script (juce::String (R"({"GET /downloads/*": {"status": 302, "headers": [["Location", ")") + location + R"("]]}})");
+        const auto result = download ("downloads/setup.dmg");
+        EXPECT_FALSE (result.success) << location;
+        EXPECT_EQ (server.requests().size(), 1) << "nothing follows " << location;
+    }
+    EXPECT_TRUE (filesInFolder().isEmpty());
+}
+
+TEST_F (InstallerDownloadTest, AnAddressOffHttpsIsNeverRequested)
+{
+    const auto result = InstallerDownload::run ("ftp://127.0.0.1/setup.dmg", folder, {});
+    EXPECT_FALSE (result.connected);
+    EXPECT_FALSE (result.success);
+}
+
+TEST (InstallerDownload, FileNameHelpers)
+{
+    EXPECT_EQ (InstallerDownload::fileNameFromDisposition ("inline"), "");
+    EXPECT_EQ (InstallerDownload::fileNameFromDisposition ("attachment; FILENAME=plain.zip"), "plain.zip");
+    EXPECT_EQ (InstallerDownload::plainFileName ("..\\..\\win.exe"), "win.exe");
+    EXPECT_EQ (InstallerDownload::plainFileName ("/etc/passwd"), "passwd");
+    EXPECT_EQ (InstallerDownload::plainFileName (".."), "");
+    EXPECT_EQ (InstallerDownload::plainFileName ("a\nb.dmg"), "ab.dmg");
+}

@@ -1,0 +1,134 @@
+#include "ui/presets/CustomConfirmDialog.h"
+
+#include "ui/constants/TemplateConstantsV2.h"
+#include "ui/presets/PresetDialogCard.h"
+
+namespace DO = TemplateConstantsV2::DialogOverlay;
+
+CustomConfirmDialog::CustomConfirmDialog (const juce::String& titleText, const juce::String& messageText, const juce::String& confirmText,
+                                          const juce::String& cancelText)
+    : title (titleText), message (messageText)
+{
+    addAndMakeVisible (confirmButton);
+    confirmButton.setButtonText (confirmText);
+    confirmButton.onClick = [this] { onResult (true); };
+    confirmButton.setLookAndFeel (&getDialogLookAndFeel());
+
+    addAndMakeVisible (cancelButton);
+    cancelButton.setButtonText (cancelText);
+    cancelButton.onClick = [this] { onResult (false); };
+    cancelButton.setLookAndFeel (&getDialogLookAndFeel());
+
+    setOpaque (false);
+    refreshThemeColours();
+    setSize (450, 250);
+}
+
+CustomConfirmDialog::~CustomConfirmDialog()
+{
+    confirmButton.setLookAndFeel (nullptr);
+    cancelButton.setLookAndFeel (nullptr);
+    onResultCallback = nullptr;
+}
+
+DialogPillButtonLookAndFeel& CustomConfirmDialog::getDialogLookAndFeel()
+{
+    static DialogPillButtonLookAndFeel lookAndFeel;
+    return lookAndFeel;
+}
+
+std::unique_ptr<CustomConfirmDialog> CustomConfirmDialog::show (juce::Component* parent, const juce::String& title, const juce::String& message,
+                                                                std::function<void (bool)> callback, const juce::String& confirmText,
+                                                                const juce::String& cancelText)
+{
+    auto dialog = std::make_unique<CustomConfirmDialog> (title, message, confirmText, cancelText);
+
+    if (callback)
+        dialog->onResultCallback = std::move (callback);
+
+    if (parent != nullptr)
+        PresetDialogCard::showIn (*parent, *dialog, 450, 250);
+
+    return dialog;
+}
+
+void CustomConfirmDialog::onResult (bool confirmed)
+{
+    auto callback = std::move (onResultCallback);
+    onResultCallback = nullptr;
+
+    if (auto* parent = getParentComponent())
+        parent->removeChildComponent (this);
+
+    PresetDialogCard::post ([callback = std::move (callback), confirmed]
+    {
+        if (callback)
+            callback (confirmed);
+    });
+}
+
+juce::Rectangle<int> CustomConfirmDialog::messageArea() const
+{
+    const auto narrow = isNarrow();
+    const auto h = getHeight();
+    const auto side = narrow ? 16 : 30;
+    const auto bottom = narrow ? h - 66 : h - 76;
+    const auto top = std::min (narrow ? 50 : 70, bottom);
+    return { side, top, std::max (getWidth() - 2 * side, 0), std::max (bottom - top, 0) };
+}
+
+int CustomConfirmDialog::messageLineLimit() const
+{
+    const auto lineHeight = (isNarrow() ? 13 : 16) + 4;
+    return std::max (4, messageArea().getHeight() / lineHeight);
+}
+
+void CustomConfirmDialog::paint (juce::Graphics& g)
+{
+    const auto w = (float) getWidth(), h = (float) getHeight();
+    const auto narrow = isNarrow();
+    const juce::Rectangle<float> card (1.0f, 1.0f, std::max (w - 2.0f, 0.0f), std::max (h - 2.0f, 0.0f));
+
+    g.setColour (DO::BACKGROUND);
+    g.fillRoundedRectangle (card, 12.0f);
+
+    juce::ColourGradient border (DO::BORDER_1, 1.0f, 1.0f, DO::BORDER_3, w - 1.0f, h - 1.0f, false);
+    border.addColour (0.5, DO::BORDER_2);
+    g.setGradientFill (border);
+    g.drawRoundedRectangle (card, 12.0f, 2.0f);
+
+    g.setGradientFill ({ DO::RADIAL_CENTER, 0.5f * w, 0.5f * h, DO::RADIAL_EDGE, 0.5f * w + 0.6f * h, 0.5f * h, true });
+    g.fillRoundedRectangle ({ 2.0f, 2.0f, std::max (w - 4.0f, 0.0f), std::max (h - 4.0f, 0.0f) }, 10.0f);
+
+    const auto ink = PresetDialogCard::inkColour();
+    const auto pad = narrow ? 12 : 20;
+    g.setColour (ink);
+    g.setFont (juce::Font (narrow ? 18.0f : 24.0f, juce::Font::bold));
+    g.drawText (title, juce::Rectangle<int> (pad, pad, std::max (getWidth() - 2 * pad, 0), 40), juce::Justification::centredTop, true);
+
+    const auto isList = message.contains ("\n-") || message.contains (juce::CharPointer_UTF8 ("\n\xe2\x80\xa2"));
+    g.setColour (ink.withAlpha ((juce::uint8) 0xCC));
+    g.setFont (juce::Font (narrow ? 13.0f : 16.0f, juce::Font::plain));
+    g.drawFittedText (message, messageArea(), isList ? juce::Justification::topLeft : juce::Justification::centredTop, messageLineLimit());
+}
+
+void CustomConfirmDialog::resized()
+{
+    const auto narrow = isNarrow();
+    const auto margin = narrow ? 12 : 32;
+    const auto gap = narrow ? 10 : 20;
+    const auto content = std::max (getWidth() - 2 * margin, 0);
+    const auto buttonWidth = (content - gap) / 2;
+    const auto x = margin + content / 2 - (2 * buttonWidth + gap) / 2;
+    const auto y = getHeight() - 60;
+    cancelButton.setBounds (x, y, buttonWidth, 40);
+    confirmButton.setBounds (x + buttonWidth + gap, y, buttonWidth, 40);
+}
+
+void CustomConfirmDialog::refreshThemeColours()
+{
+    getDialogLookAndFeel().refreshThemeColours();
+    PresetDialogCard::applyButtonColours (confirmButton);
+    PresetDialogCard::applyButtonColours (cancelButton);
+    repaint();
+}

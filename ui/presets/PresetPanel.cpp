@@ -1,0 +1,1421 @@
+#include "ui/presets/PresetPanel.h"
+
+#include "presets/library/FactoryReset.h"
+#include "presets/library/PresetDeletion.h"
+#include "presets/library/PresetListing.h"
+#include "presets/library/PresetParameterGroups.h"
+#include "presets/library/PresetResave.h"
+#include "presets/library/PresetService.h"
+#include "presets/migration/Migrations.h"
+#include "processor/IXENLimiterAudioProcessor.h"
+#include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleManager.h"
+#include "ui/locale/LocaleStrings.h"
+#include "ui/locale/TooltipStrings.h"
+#include "ui/presets/FilterMenuLookAndFeel.h"
+#include "ui/presets/PresetDialogCard.h"
+#include "ui/presets/PresetTableModel.h"
+#include "ui/widgets/WidgetIcons.h"
+
+namespace TC = TemplateConstantsV2;
+
+namespace
+{
+juce::String text (const char* key)
+{
+    return LocaleManager::getInstance().getString (key);
+}
+
+constexpr const char* gearPath =
+    "M19.14 12.94c.04-.3.06-.61.06-.94 0-.32-.02-.64-.07-.94l2.03-1.58c.18-.14.23-.41.12-.61l-1.92-3.32c-.12-.22-.37-.29-.59-.22l-2.39.96"
+    "c-.5-.38-1.03-.7-1.62-.94l-.36-2.54c-.04-.24-.24-.41-.48-.41h-3.84c-.24 0-.43.17-.47.41l-.36 2.54c-.59.24-1.13.57-1.62.94l-2.39-.96"
+    "c-.22-.08-.47 0-.59.22L2.74 8.87c-.12.21-.08.47.12.61l2.03 1.58c-.05.3-.09.63-.09.94s.02.64.07.94l-2.03 1.58c-.18.14-.23.41-.12.61"
+    "l1.92 3.32c.12.22.37.29.59.22l2.39-.96c.5.38 1.03.7 1.62.94l.36 2.54c.05.24.24.41.48.41h3.84c.24 0 .44-.17.47-.41l.36-2.54"
+    "c.59-.24 1.13-.56 1.62-.94l2.39.96c.22.08.47 0 .59-.22l1.92-3.32c.12-.22.07-.47-.12-.61l-2.01-1.58zM12 15.6c-1.98 0-3.6-1.62-3.6-3.6"
+    "s1.62-3.6 3.6-3.6 3.6 1.62 3.6 3.6-1.62 3.6-3.6 3.6z";
+
+std::unique_ptr<HorizontalButton> makeButton (const juce::String& name, bool toggles)
+{
+    auto button = std::make_unique<HorizontalButton> (name);
+    button->setClickingTogglesState (toggles);
+    return button;
+}
+
+std::optional<PresetLocations::GraphPanel> graphPanelFor (const juce::String& group)
+{
+    if (group == "GRAPHS_FULL")
+        return PresetLocations::GraphPanel::full;
+    if (group == "GRAPHS_SPLIT")
+        return PresetLocations::GraphPanel::split;
+    return std::nullopt;
+}
+
+// Applies the layout held by a graph-layout preset file to the panel's layout property.
+PresetService::LoadResult loadGraphLayout (const juce::File& file, PresetLocations::GraphPanel panel, juce::AudioProcessorValueTreeState& state)
+{
+    PresetService::LoadResult result;
+    auto root = juce::parseXML (file);
+    auto* layout = root == nullptr ? nullptr
+                 : root->getTagName().equalsIgnoreCase ("GraphLayout") ? root.get()
+                                                                       : root->getChildByName ("GraphLayout");
+
+    if (layout == nullptr)
+    {
+        result.errorMessage = "The file holds no graph layout";
+        return result;
+    }
+
+    state.state.setProperty (PresetService::graphLayoutProperty (panel), layout->toString (juce::XmlElement::TextFormat().withoutHeader()), nullptr);
+    result.success = true;
+    return result;
+}
+} // namespace
+
+//==============================================================================
+PresetPanel::PresetPanel (juce::AudioProcessorValueTreeState& s, IXENLimiterAudioProcessor& p)
+    : PresetPanel (s, p, PresetLocations::forSystem())
+{
+}
+
+PresetPanel::PresetPanel (juce::AudioProcessorValueTreeState& s, IXENLimiterAudioProcessor& p, PresetLocations presetLocations)
+    : state (s), processor (p), locations (std::move (presetLocations))
+{
+    LocaleManager::getInstance().addLocaleListener (this);
+    setOpaque (false);
+    setInterceptsMouseClicks (true, true);
+
+    settingsButton = std::make_unique<ToggleIconButtonComponent>();
+    settingsButton->setClickingTogglesState (false);
+    settingsButton->setIconFromSvg (WidgetIcons::makeSvg (gearPath));
+    settingsButton->setIconInset (6.0f);
+    settingsButton->onClick = [weak = juce::WeakReference<PresetPanel> (this)]
+    {
+        if (auto* panel = weak.get())
+            panel->openSettingsPanel();
+    };
+    addAndMakeVisible (*settingsButton);
+
+    locations.ensureDirectoriesExist();
+    setupComponents();
+    setupTables();
+
+    applyTableBorderGradient();
+    applyThemeColours();
+    loadPresetList();
+    buildMasterCategoryRows();
+    buildL1TableStructure();
+    buildL2TableStructure();
+
+    setLookAndFeel (&panelLookAndFeel);
+    addAndMakeVisible (dialogLayer);
+    applyTexts();
+    setSize (942, 600);
+    filterPresets ({});
+    processor.getPresetLibraryBroadcaster().addChangeListener (this);
+}
+
+PresetPanel::~PresetPanel()
+{
+    processor.getPresetLibraryBroadcaster().removeChangeListener (this);
+    destroying.exchange (true);
+    LocaleManager::getInstance().removeLocaleListener (this);
+    setLookAndFeel (nullptr);
+
+    for (auto& table : tables)
+        if (table != nullptr && table->getTableListBox() != nullptr)
+            table->getTableListBox()->setModel (nullptr);
+
+    saveDialog.reset();
+    deleteDialog.reset();
+    resaveDialog.reset();
+    confirmDialog.reset();
+    noticeDialog.reset();
+    settingsCard.reset();
+}
+
+void PresetPanel::setupComponents()
+{
+    titleLabel.setJustificationType (juce::Justification::centred);
+    titleLabel.setFont (juce::Font (16.0f, juce::Font::bold));
+    addChildComponent (titleLabel);
+
+    closeButton = makeButton ("closeButton", false);
+    keepOpenButton = makeButton ("keepOpenButton", true);
+    loadButton = makeButton ("loadButton", false);
+    saveButton = makeButton ("saveButton", false);
+    resaveButton = makeButton ("resaveButton", false);
+    deleteButton = makeButton ("deleteButton", false);
+    filterButton = makeButton ("filterButton", false);
+    allButton = makeButton ("allButton", true);
+    factoryButton = makeButton ("factoryButton", true);
+    userButton = makeButton ("userButton", true);
+    allButton->setToggleState (true, juce::dontSendNotification);
+
+    for (auto* button : { closeButton.get(), keepOpenButton.get(), loadButton.get(), saveButton.get(), resaveButton.get(),
+                          deleteButton.get(), filterButton.get(), allButton.get(), factoryButton.get(), userButton.get() })
+    {
+        button->addListener (this);
+        addAndMakeVisible (*button);
+    }
+
+    searchLabel.setFont (juce::Font (14.0f, juce::Font::bold));
+    searchLabel.setJustificationType (juce::Justification::centredLeft);
+    addAndMakeVisible (searchLabel);
+
+    searchEditor.setFont (juce::Font (14.0f, juce::Font::plain));
+    searchEditor.onTextChange = [this]
+    {
+        searchText = searchEditor.getText();
+        filterPresets (searchText);
+        clearSearchButton.setVisible (searchText.isNotEmpty() && searchEditor.getWidth() >= 44);
+        clearSearchButton.toFront (false);
+    };
+    addAndMakeVisible (searchEditor);
+
+    clearSearchButton.setName ("X");
+    clearSearchButton.onClick = [this]
+    {
+        searchEditor.setText ({}, true);
+        filterPresets ({});
+        clearSearchButton.setVisible (false);
+    };
+    addChildComponent (clearSearchButton);
+
+    sectionTitleLabel.setFont (juce::Font (14.0f, juce::Font::bold));
+    addAndMakeVisible (sectionTitleLabel);
+}
+
+void PresetPanel::setupTables()
+{
+    struct Column
+    {
+        int id, width, minimum, maximum;
+    };
+
+    struct Spec
+    {
+        const char* name;
+        std::vector<Column> columns;
+        int rowHeight;
+    };
+
+    const Spec specs[] = {
+        { "MasterCategories", { { 1, 160, 80, 300 } }, 38 },
+        { "Subcategories", { { 1, 200, 80, 400 } }, 34 },
+        { "Presets", { { 1, 260, 100, 600 }, { 2, 130, 50, 200 } }, 34 },
+        { "L1Presets", { { 1, 150, 50, 200 }, { 2, 100, 50, 300 } }, 32 },
+        { "L2Presets", { { 1, 150, 50, 200 }, { 2, 100, 50, 300 } }, 32 },
+    };
+
+    for (int i = 0; i < 5; ++i)
+    {
+        models[(size_t) i] = std::make_unique<PresetTableModel> (*this, i + 1, rows[(size_t) i]);
+        auto list = std::make_unique<juce::TableListBox> (specs[i].name, models[(size_t) i].get());
+        list->setRowHeight (specs[i].rowHeight);
+
+        for (const auto& column : specs[i].columns)
+            list->getHeader().addColumn ({}, column.id, column.width, column.minimum, column.maximum, juce::TableHeaderComponent::notSortable);
+
+        list->getHeader().setStretchToFitActive (true);
+        tables[(size_t) i] = std::make_unique<StylizedTableContainer>();
+        tables[(size_t) i]->setName (specs[i].name);
+        tables[(size_t) i]->setTableListBox (std::move (list));
+        addAndMakeVisible (*tables[(size_t) i]);
+    }
+}
+
+//==============================================================================
+const std::vector<PresetPanel::TableRow>& PresetPanel::getRows (int table) const
+{
+    return rows[(size_t) juce::jlimit (1, 5, table) - 1];
+}
+
+StylizedTableContainer& PresetPanel::getTable (int table) const
+{
+    return *tables[(size_t) juce::jlimit (1, 5, table) - 1];
+}
+
+bool PresetPanel::canRunPostedWork() const
+{
+    return ! destroying.load() && getParentComponent() != nullptr;
+}
+
+void PresetPanel::postIfAlive (std::function<void (PresetPanel&)> work)
+{
+    juce::MessageManager::callAsync ([weak = juce::WeakReference<PresetPanel> (this), work = std::move (work)]
+    {
+        if (auto* panel = weak.get(); panel != nullptr && panel->canRunPostedWork())
+            work (*panel);
+    });
+}
+
+//==============================================================================
+void PresetPanel::show()
+{
+    if (isOpen)
+        return;
+
+    isOpen = true;
+    setVisible (true);
+    toFront (false);
+    resized();
+    repaint();
+    refreshPresetList();
+}
+
+void PresetPanel::hide()
+{
+    if (isOpen)
+        isOpen = false;
+
+    if (onCloseRequested)
+        onCloseRequested();
+}
+
+void PresetPanel::setVisible (bool shouldBeVisible)
+{
+    juce::Component::setVisible (shouldBeVisible);
+
+    if (! shouldBeVisible)
+        return;
+
+    if (selectedCategory.isEmpty())
+    {
+        selectedCategory = "LIMITER";
+        selectedSubcategory = "FULL_STATE";
+    }
+
+    if (isShowing())
+        toFront (true);
+}
+
+void PresetPanel::paint (juce::Graphics& g)
+{
+    const auto area = getLocalBounds().toFloat().reduced (2.0f);
+    g.setColour (TC::StylizedTable::DEFAULT_BG.withMultipliedAlpha (0.6f));
+    g.fillRoundedRectangle (area, 15.0f);
+}
+
+//==============================================================================
+void PresetPanel::resized()
+{
+    const auto W = getWidth(), H = getHeight();
+    const auto C = std::max (0, W - 24);
+    const auto A = std::max (0, H - 16);
+    const auto r = std::min (A, 30);
+
+    // Tool row.
+    auto R = C;
+    const auto take = [&R] (int n)
+    {
+        const auto t = std::min (std::max (R, 0), n);
+        R -= t;
+        return t;
+    };
+
+    take (8);
+    const auto s = std::min (std::max (R, 0), 30);
+    settingsButton->setBounds (12 + R - s - (30 - s) / 2, 8 - (30 - r) / 2, 30, 30);
+    R -= s;
+
+    auto x = 12;
+    const auto place = [&x, r, &take] (juce::Component& component, int width)
+    {
+        const auto w = take (width);
+        component.setBounds (x, 8, w, r);
+        x += w;
+    };
+    const auto gap = [&x, &take] (int n) { x += take (n); };
+
+    place (searchLabel, 60);
+    gap (10);
+    place (searchEditor, R < 456 ? 90 : R < 586 ? R - 366 : 220);
+
+    const auto editor = searchEditor.getBounds();
+    clearSearchButton.setBounds (editor.getRight() - 26, editor.getY() + 4, 22, editor.getHeight() - 8);
+    clearSearchButton.setVisible (searchText.isNotEmpty() && editor.getWidth() >= 44);
+    clearSearchButton.toFront (false);
+
+    gap (10);
+    place (*filterButton, 90);
+    gap (10);
+    place (*allButton, 80);
+    gap (8);
+    place (*factoryButton, 80);
+    gap (8);
+    place (*userButton, 80);
+
+    // Bottom row and table area.
+    auto D = A - r;
+    const auto g = std::min (D, 15);
+    D -= g;
+    const auto b = std::min (D, 30);
+    D -= b;
+    const auto bottomY = 8 + r + g + D;
+    auto tableTop = 8 + r + g;
+    auto tableHeight = D - std::min (D, 10);
+
+    R = C;
+    const auto closeWidth = take (80);
+    closeButton->setBounds (12 + R, bottomY, closeWidth, b);
+    take (10);
+    const auto openWidth = take (80);
+    keepOpenButton->setBounds (12 + R, bottomY, openWidth, b);
+    take (10);
+
+    x = 12;
+    for (auto* button : { loadButton.get(), saveButton.get(), resaveButton.get(), deleteButton.get() })
+    {
+        const auto w = take (80);
+        button->setBounds (x, bottomY, w, b);
+        x += w + take (10);
+    }
+
+    titleLabel.setBounds (C / 2 - 88, bottomY, 200, b);
+
+    const auto topGap = std::min (tableHeight, 5);
+    tableTop += topGap;
+    tableHeight -= topGap;
+
+    const auto p = (int) ((float) C * 0.524f);
+    const auto q = std::max (p - 10, 0);
+    const auto categoryWidth = (int) (0.18f * (float) q) + 30;
+    const auto subcategoryWidth = (int) (0.32f * (float) q);
+
+    const auto& pass1 = rows[3];
+    const auto& pass2 = rows[4];
+    const auto withPasses = selectedCategory == "LIMITER" && C >= 875 && (! pass1.empty() || ! pass2.empty());
+    auto& pass1Table = *tables[3];
+    auto& pass2Table = *tables[4];
+
+    juce::Rectangle<int> left (12, tableTop, C, tableHeight);
+
+    if (withPasses)
+    {
+        const auto L = std::min (C, p + 100);
+        const auto passGap = std::min (C - L, 15);
+        const auto passX = 12 + L + passGap;
+        const auto passW = C - L - passGap;
+        const auto passTop = tableTop + std::min (20, tableHeight);
+        const auto Y = std::max (0, tableHeight - 20);
+
+        pass1Table.setVisible (! pass1.empty());
+        pass2Table.setVisible (! pass2.empty());
+
+        if (! pass1.empty() && ! pass2.empty())
+        {
+            const auto h1 = Y / 2;
+            pass1Table.setBounds (passX, passTop, passW, h1 - std::min (h1, 7));
+            const auto second = h1 + std::min (Y - h1, 8);
+            pass2Table.setBounds (passX, passTop + second, passW, Y - second);
+        }
+        else
+        {
+            auto& filled = pass1.empty() ? pass2Table : pass1Table;
+            auto& empty = pass1.empty() ? pass1Table : pass2Table;
+            filled.setBounds (passX, passTop, passW, Y);
+            empty.setBounds ({});
+        }
+
+        left = { 12, tableTop, L, tableHeight };
+    }
+    else
+    {
+        pass1Table.setBounds ({});
+        pass2Table.setBounds ({});
+        pass1Table.setVisible (false);
+        pass2Table.setVisible (false);
+    }
+
+    layoutAllPresetsSection (left, categoryWidth, subcategoryWidth, rows[1].size() >= 2);
+
+    dialogLayer.setBounds (getLocalBounds());
+    dialogLayer.toFront (false);
+}
+
+void PresetPanel::layoutAllPresetsSection (juce::Rectangle<int> area, int categoryWidth, int subcategoryWidth, bool showSubcategories)
+{
+    const auto lh = std::min (std::max (area.getHeight(), 0), 20);
+    sectionTitleLabel.setVisible (true);
+    sectionTitleLabel.setBounds (area.removeFromTop (lh));
+
+    const auto w = area.getWidth();
+    auto rest = area;
+    tables[0]->setBounds (rest.removeFromLeft (juce::jlimit (0, std::max (w, 0), categoryWidth)));
+    rest.removeFromLeft (std::min (rest.getWidth(), 5));
+
+    if (showSubcategories)
+    {
+        const auto room = w - categoryWidth - 5;
+        const auto width = (w - categoryWidth) < 6 ? 0 : std::min (subcategoryWidth, room);
+        tables[1]->setBounds (rest.removeFromLeft (std::max (0, std::min (width, rest.getWidth()))));
+        tables[1]->setVisible (true);
+        rest.removeFromLeft (std::min (rest.getWidth(), 5));
+    }
+    else
+    {
+        tables[1]->setBounds ({});
+        tables[1]->setVisible (false);
+    }
+
+    tables[2]->setBounds (rest);
+}
+
+//==============================================================================
+void PresetPanel::applyThemeColours()
+{
+    for (auto* label : { &titleLabel, &searchLabel, &sectionTitleLabel })
+        label->setColour (juce::Label::textColourId, TC::Text::PRIMARY);
+}
+
+void PresetPanel::applyTableBorderGradient()
+{
+    juce::ColourGradient gradient;
+    gradient.addColour (0.0, TC::RoundedPanel::BORDER_GRADIENT_1);
+    gradient.addColour (0.08, TC::RoundedPanel::BORDER_GRADIENT_2);
+    gradient.addColour (0.87, TC::RoundedPanel::BORDER_GRADIENT_3);
+    gradient.addColour (1.0, TC::RoundedPanel::BORDER_GRADIENT_4);
+
+    for (auto& table : tables)
+        table->setBorderGradient (gradient);
+}
+
+void PresetPanel::applySearchEditorTheme()
+{
+    searchEditor.setTextToShowWhenEmpty (LocaleStrings::getLocalizedText (LocaleStrings::presetpanel_search_placeholder, state), TC::Text::HINT);
+    searchEditor.setColour (juce::TextEditor::backgroundColourId, TC::StylizedTable::DEFAULT_BG);
+    searchEditor.setColour (juce::TextEditor::textColourId, TC::Text::PRIMARY);
+    searchEditor.setColour (juce::TextEditor::highlightColourId, TC::CorePalette::ACCENT_PINK.withAlpha ((juce::uint8) 0x40));
+    searchEditor.setColour (juce::TextEditor::highlightedTextColourId, TC::Text::PRIMARY);
+    searchEditor.setColour (juce::TextEditor::outlineColourId, TC::Browser::ROW_CATEGORY_BORDER);
+    searchEditor.setColour (juce::TextEditor::focusedOutlineColourId, TC::CorePalette::ACCENT_PINK.withAlpha ((juce::uint8) 0xB2));
+    searchEditor.applyColourToAllText (TC::Text::PRIMARY);
+    searchEditor.repaint();
+}
+
+void PresetPanel::refreshThemeColours()
+{
+    applyThemeColours();
+    applyTableBorderGradient();
+    applySearchEditorTheme();
+
+    for (auto& table : tables)
+        table->refreshThemeColours();
+
+    if (settingsCard != nullptr)
+        settingsCard->refreshThemeColours();
+
+    repaint();
+}
+
+//==============================================================================
+void PresetPanel::applyTexts()
+{
+    const auto local = [this] (const char* const* table) { return LocaleStrings::getLocalizedText (table, state); };
+    const auto tip = [this] (const char* const* table) { return TooltipStrings::getTooltipText (table, state); };
+
+    titleLabel.setText (local (LocaleStrings::presetpanel_title), juce::dontSendNotification);
+
+    const std::pair<HorizontalButton*, const char* const*> buttons[] = {
+        { closeButton.get(), LocaleStrings::presetpanel_close },   { keepOpenButton.get(), LocaleStrings::presetpanel_open },
+        { loadButton.get(), LocaleStrings::presetpanel_load },     { saveButton.get(), LocaleStrings::presetpanel_save },
+        { resaveButton.get(), LocaleStrings::presetpanel_resave }, { deleteButton.get(), LocaleStrings::presetpanel_delete },
+        { filterButton.get(), LocaleStrings::presetpanel_filter }, { allButton.get(), LocaleStrings::presetpanel_all },
+        { factoryButton.get(), LocaleStrings::presetpanel_factory }, { userButton.get(), LocaleStrings::presetpanel_user },
+    };
+
+    for (const auto& [button, table] : buttons)
+        button->setStateTexts (local (table), local (table));
+
+    settingsButton->setTooltip (local (LocaleStrings::presetsettings_gear_tooltip));
+    sectionTitleLabel.setText (local (LocaleStrings::presetpanel_table1_title), juce::dontSendNotification);
+    searchLabel.setText (local (LocaleStrings::presetpanel_search) + ":", juce::dontSendNotification);
+
+    const auto setColumns = [this] (int table, std::initializer_list<const char* const*> names)
+    {
+        auto& header = tables[(size_t) table]->getTableListBox()->getHeader();
+        int id = 1;
+
+        for (auto* name : names)
+            header.setColumnName (id++, LocaleStrings::getLocalizedText (name, state));
+    };
+
+    setColumns (0, { LocaleStrings::presetpanel_col_category });
+    setColumns (1, { LocaleStrings::presetpanel_col_subcategory });
+    setColumns (2, { LocaleStrings::presetpanel_col_name, LocaleStrings::presetpanel_col_source });
+    setColumns (3, { LocaleStrings::presetpanel_col_category, LocaleStrings::presetpanel_col_preset });
+    setColumns (4, { LocaleStrings::presetpanel_col_category, LocaleStrings::presetpanel_col_preset });
+
+    for (auto& table : tables)
+    {
+        table->getTableListBox()->updateContent();
+        table->getTableListBox()->repaint();
+    }
+
+    applySearchEditorTheme();
+
+    closeButton->setTooltip (tip (TooltipStrings::preset_close));
+    loadButton->setTooltip (tip (TooltipStrings::preset_load));
+    saveButton->setTooltip (tip (TooltipStrings::preset_save));
+    resaveButton->setTooltip (tip (TooltipStrings::preset_resave));
+    deleteButton->setTooltip (tip (TooltipStrings::preset_delete));
+    filterButton->setTooltip (tip (TooltipStrings::preset_filter));
+    allButton->setTooltip (tip (TooltipStrings::preset_type_all));
+    factoryButton->setTooltip (tip (TooltipStrings::preset_type_factory));
+    userButton->setTooltip (tip (TooltipStrings::preset_type_user));
+    searchEditor.setTooltip (tip (TooltipStrings::preset_search));
+    sectionTitleLabel.setTooltip (tip (TooltipStrings::preset_table_all));
+}
+
+void PresetPanel::localeChanged()
+{
+    if (destroying.load() || getParentComponent() == nullptr)
+        return;
+
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+    {
+        postIfAlive ([] (PresetPanel& panel) { panel.localeChanged(); });
+        return;
+    }
+
+    applyTexts();
+    refreshPresetList();
+    resized();
+    repaint();
+}
+
+void PresetPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == &processor.getPresetLibraryBroadcaster())
+        refreshPresetList();
+}
+
+//==============================================================================
+void PresetPanel::refreshPresetList()
+{
+    postIfAlive ([] (PresetPanel& panel)
+    {
+        panel.loadPresetList();
+        panel.buildMasterCategoryRows();
+        panel.populateSubcategories();
+        panel.populatePresets();
+        panel.buildL1TableStructure();
+        panel.buildL2TableStructure();
+        panel.repaint();
+    });
+}
+
+void PresetPanel::loadPresetList()
+{
+    for (auto& list : rows)
+        list.clear();
+
+    PresetListing::PlaceholderTexts texts;
+    texts.noPresetsAvailable = text ("presetpanel_no_presets_available");
+    texts.noPresetsAvailableFor = text ("presetpanel_no_presets_available_for");
+    presetCatalog = PresetListing::loadPresetList (locations, texts);
+
+    // Due automatic migrations run after every reload of the list; a run that moves files tells the
+    // processor's broadcaster, which reloads the list once more.
+    if (getParentComponent() != nullptr)
+        Migration::refreshAndRunAutomatic (processor.getMigrationRegistry());
+}
+
+PresetTableBuilder::Choice PresetPanel::currentChoice() const
+{
+    PresetTableBuilder::Choice choice;
+    choice.masterCategory = selectedCategory;
+    choice.subcategory = selectedSubcategory;
+    choice.searchText = searchText;
+    choice.source = sourceFilter;
+    choice.categoryFilters = activeCategoryFilters;
+    choice.resetLabel = text ("presetpanel_factory_reset_title");
+    return choice;
+}
+
+namespace
+{
+void refreshTable (StylizedTableContainer* table)
+{
+    if (table == nullptr || table->getTableListBox() == nullptr)
+        return;
+
+    table->getTableListBox()->updateContent();
+    table->getTableListBox()->repaint();
+}
+} // namespace
+
+void PresetPanel::buildMasterCategoryRows()
+{
+    rows[0] = PresetTableBuilder::masterCategoryRows();
+    refreshTable (tables[0].get());
+}
+
+void PresetPanel::populateSubcategories()
+{
+    rows[1] = PresetTableBuilder::subcategoryRows (currentChoice());
+    refreshTable (tables[1].get());
+    resized();
+}
+
+void PresetPanel::populatePresets()
+{
+    rows[2] = PresetTableBuilder::presetRows (presetCatalog, currentChoice());
+    refreshTable (tables[2].get());
+}
+
+void PresetPanel::buildL1TableStructure()
+{
+    rows[3] = PresetTableBuilder::passRows (presetCatalog, 1, currentChoice());
+    refreshTable (tables[3].get());
+}
+
+void PresetPanel::buildL2TableStructure()
+{
+    rows[4] = PresetTableBuilder::passRows (presetCatalog, 2, currentChoice());
+    refreshTable (tables[4].get());
+    resized();
+}
+
+//==============================================================================
+void PresetPanel::setSourceFilter (SourceFilter filter)
+{
+    sourceFilter = filter;
+    allButton->setToggleState (filter == SourceFilter::All, juce::dontSendNotification);
+    factoryButton->setToggleState (filter == SourceFilter::Factory, juce::dontSendNotification);
+    userButton->setToggleState (filter == SourceFilter::User, juce::dontSendNotification);
+    filterPresets (searchText);
+}
+
+void PresetPanel::filterPresets (const juce::String& newText)
+{
+    searchText = newText;
+    postIfAlive ([] (PresetPanel& panel) { panel.populatePresets(); });
+}
+
+void PresetPanel::showCategoryFilterMenu()
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&FilterMenuLookAndFeel::getInstance());
+
+    const auto ids = PresetTableBuilder::categoryIdList();
+    const auto ticked = [this] (const juce::String& id) { return activeCategoryFilters.contains (id.toUpperCase()); };
+    const auto limiterCount = ids.size() - 3;
+
+    menu.addItem (10000, text ("presetpanel_filter_select_all"));
+    menu.addItem (10001, text ("presetpanel_filter_clear_all"));
+    menu.addSeparator();
+    menu.addItem (99999, text ("presetpanel_filter_group_limiter"), false);
+
+    for (int i = 0; i < limiterCount; ++i)
+        menu.addItem (i + 1, getDisplayNameForParameterGroup (ids[i]), true, ticked (ids[i]));
+
+    menu.addSeparator();
+    menu.addItem (99995, text ("presetpanel_filter_group_graphs"), false);
+    menu.addItem (limiterCount + 1, text ("presetcategory_graphs_full"), true, ticked ("GRAPHS_FULL"));
+    menu.addItem (limiterCount + 2, text ("presetcategory_graphs_split"), true, ticked ("GRAPHS_SPLIT"));
+    menu.addItem (99994, text ("presetpanel_filter_group_color"), false);
+    menu.addItem (limiterCount + 3, text ("presetcategory_color"), true, ticked ("COLOR"));
+
+    menu.showMenuAsync (juce::PopupMenu::Options().withParentComponent (getTopLevelComponent()).withMousePosition(),
+                        [weak = juce::WeakReference<PresetPanel> (this)] (int result)
+                        {
+                            if (auto* panel = weak.get())
+                                panel->applyCategoryMenuResult (result);
+                        });
+}
+
+void PresetPanel::applyCategoryMenuResult (int result)
+{
+    const auto ids = PresetTableBuilder::categoryIdList();
+
+    if (result == 0)
+        return;
+
+    if (result == 10001)
+        activeCategoryFilters.clear();
+    else if (result == 10000)
+    {
+        activeCategoryFilters.clear();
+        for (const auto& id : ids)
+            activeCategoryFilters.add (id.toUpperCase());
+    }
+    else if (result >= 1 && result <= ids.size())
+    {
+        const auto id = ids[result - 1].toUpperCase();
+
+        if (activeCategoryFilters.contains (id))
+            activeCategoryFilters.removeString (id);
+        else
+            activeCategoryFilters.add (id);
+    }
+    else
+    {
+        return;
+    }
+
+    // The ticked categories narrow every table that lists categories: the subcategory list, the preset
+    // table and the two limiter-stage tables.
+    postIfAlive ([] (PresetPanel& panel)
+    {
+        panel.populateSubcategories();
+        const auto& subcategories = panel.rows[1];
+        const auto stillListed = std::any_of (subcategories.begin(), subcategories.end(),
+                                              [&panel] (const TableRow& row) { return row.label == panel.selectedSubcategory; });
+
+        if (! stillListed && ! subcategories.empty())
+            panel.selectedSubcategory = subcategories.front().label;
+
+        panel.populatePresets();
+        panel.buildL1TableStructure();
+        panel.buildL2TableStructure();
+    });
+}
+
+juce::String PresetPanel::getDisplayNameForParameterGroup (const juce::String& groupId) const
+{
+    static const std::pair<const char*, const char* const*> table[] = {
+        { "META_PRESET", LocaleStrings::presetcategory_meta_preset },
+        { "FULL_STATE", LocaleStrings::presetcategory_full_state },
+        { "TESK_FULL_PRESET", LocaleStrings::presetcategory_tesk_full_preset },
+        { "MACRO_PRESET", LocaleStrings::presetcategory_macro_preset },
+        { "MOOD_PRESET", LocaleStrings::presetcategory_mood_preset },
+        { "CROSSFEED", LocaleStrings::presetcategory_crossfeed_preset },
+        { "POSTDSPEQ", LocaleStrings::presetcategory_postdspeq },
+        { "GRAPHS_FULL", LocaleStrings::presetcategory_graphs_full },
+        { "GRAPHS_SPLIT", LocaleStrings::presetcategory_graphs_split },
+        { "COLOR", LocaleStrings::presetcategory_color },
+        { "IXEN_PASS1_L1", LocaleStrings::presetcategory_ixen_pass1_l1 },
+        { "IXEN_PASS1_L2", LocaleStrings::presetcategory_ixen_pass1_l2 },
+        { "SIMPLE_L1", LocaleStrings::presetcategory_simple_l1 },
+        { "SIMPLE_L2", LocaleStrings::presetcategory_simple_l2 },
+        { "STANDARD_L1", LocaleStrings::presetcategory_standard_l1 },
+        { "STANDARD_L2", LocaleStrings::presetcategory_standard_l2 },
+        { "ENHANCED_L1", LocaleStrings::presetcategory_enhanced_l1 },
+        { "ENHANCED_L2", LocaleStrings::presetcategory_enhanced_l2 },
+        { "GLOBAL_COLUMN", LocaleStrings::presetcategory_global_column },
+        { "MULTIBAND_COLUMN", LocaleStrings::presetcategory_multiband_column },
+        { "SOFT_COLUMN", LocaleStrings::presetcategory_soft_column },
+        { "OUTPUT_COLUMN", LocaleStrings::presetcategory_soft_column },
+        { "SOFT_LEGACY", LocaleStrings::presetcategory_soft_legacy },
+        { "SOFT_MVP2", LocaleStrings::presetcategory_soft_mvp2 },
+        { "SAFETY_COLUMN", LocaleStrings::presetcategory_safety_column },
+        { "METER_CONTAINER", LocaleStrings::presetcategory_meter_container },
+        { "DRIVE_REDUCTION", LocaleStrings::presetcategory_drive_reduction },
+        { "ADAPT_IN", LocaleStrings::presetcategory_adapt_in },
+        { "EQ_FULL", LocaleStrings::presetcategory_eq_full },
+        { "HC_BASE", LocaleStrings::presetcategory_hc_base },
+        { "PROFILE", LocaleStrings::presetcategory_profile },
+        { "MBE_REF", LocaleStrings::presetcategory_mbe_ref },
+        { "MBE_HTB", LocaleStrings::presetcategory_mbe_htb },
+        { "MBE_MSM", LocaleStrings::presetcategory_mbe_msm },
+        { "MBE_MSS", LocaleStrings::presetcategory_mbe_mss },
+        { "MBE_MS", LocaleStrings::presetcategory_mbe_ms },
+        { "MBE_LRP", LocaleStrings::presetcategory_mbe_lrp },
+        { "MBE_LRL", LocaleStrings::presetcategory_mbe_lrl },
+        { "MBE_LRR", LocaleStrings::presetcategory_mbe_lrr },
+        { "MBE_CR", LocaleStrings::presetcategory_mbe_cr },
+    };
+
+    const auto upper = groupId.toUpperCase();
+
+    for (const auto& [id, entry] : table)
+        if (upper == id)
+            return LocaleStrings::getLocalizedText (entry, state);
+
+    const auto name = juce::String (PresetParameterGroups::PresetParameterGroupManager::getParameterGroup (upper).displayName);
+    return name.isNotEmpty() ? name : groupId.replace ("_", " ");
+}
+
+//==============================================================================
+void PresetPanel::cellClickedForTable (int table, int row)
+{
+    if (table < 1 || table > 5 || row < 0 || row >= (int) rows[(size_t) table - 1].size())
+        return;
+
+    const auto& clicked = rows[(size_t) table - 1][(size_t) row];
+
+    if (table == 1 && clicked.kind == TableRow::Kind::Category)
+    {
+        selectedCategory = clicked.label;
+        selectedSubcategory = {};
+        populateSubcategories();
+
+        const auto wanted = PresetTableBuilder::defaultSubcategoryFor (selectedCategory);
+        const auto& subcategories = rows[1];
+        const auto found = std::find_if (subcategories.begin(), subcategories.end(),
+                                         [&wanted] (const TableRow& r) { return wanted.isNotEmpty() && r.label == wanted; });
+
+        if (found != subcategories.end())
+        {
+            selectedSubcategory = wanted;
+            populatePresets();
+            tables[1]->getTableListBox()->selectRow ((int) std::distance (subcategories.begin(), found), true, true);
+        }
+        else
+        {
+            rows[2].clear();
+            refreshTable (tables[2].get());
+        }
+
+        tables[0]->getTableListBox()->repaint();
+        return;
+    }
+
+    if (table == 2 && clicked.kind == TableRow::Kind::Header)
+    {
+        selectedSubcategory = clicked.label;
+        populatePresets();
+        tables[1]->getTableListBox()->repaint();
+        return;
+    }
+
+    if (table == 3)
+    {
+        selectedPresetRow = row;
+
+        if (clicked.kind == TableRow::Kind::Preset && clicked.info.parameterGroup.isNotEmpty())
+            state.state.setProperty ("selectedPresetCategory", clicked.info.parameterGroup.toUpperCase(), nullptr);
+    }
+}
+
+void PresetPanel::cellDoubleClickedForTable (int table, int row)
+{
+    if (table < 1 || table > 5 || row < 0 || row >= (int) rows[(size_t) table - 1].size())
+        return;
+
+    if (table <= 2)
+    {
+        cellClickedForTable (table, row);
+        return;
+    }
+
+    const auto clicked = rows[(size_t) table - 1][(size_t) row];
+
+    if (clicked.kind == TableRow::Kind::Reset)
+    {
+        if (table == 3)
+            selectedPresetRow = row;
+
+        showFactoryResetConfirmation();
+        return;
+    }
+
+    if (clicked.kind != TableRow::Kind::Preset)
+        return;
+
+    if (table == 3)
+        selectedPresetRow = row;
+
+    const auto group = clicked.info.parameterGroup;
+
+    if (group.isNotEmpty())
+        state.state.setProperty ("selectedPresetCategory", group.toUpperCase(), nullptr);
+
+    if (! loadPresetInfo (clicked.info, false))
+        return;
+
+    applyGroupParameters (group);
+
+    if (! keepOpenAfterLoad)
+        hide();
+}
+
+bool PresetPanel::loadPresetInfo (const PresetInfo& info, bool reportMissingFile)
+{
+    const juce::File file (info.filePath.isNotEmpty() && juce::File::isAbsolutePath (info.filePath) ? info.filePath : juce::String());
+
+    if (info.filePath.isEmpty() || ! file.existsAsFile())
+    {
+        if (reportMissingFile)
+            showLoadError ("presetpanel_load_error_title", "presetpanel_load_error_file_not_found", info.name);
+        return false;
+    }
+
+    const auto group = info.parameterGroup;
+    PresetService::LoadResult result;
+
+    if (group == "FULL_STATE")
+        result = PresetService::loadFullStatePreset (file, state);
+    else if (const auto panel = graphPanelFor (group))
+        result = loadGraphLayout (file, *panel, state);
+    else
+        result = PresetService::loadParameterGroupPreset (file, group, state);
+
+    if (! result.success)
+    {
+        showLoadError ("presetpanel_load_error_title", "presetpanel_load_error_failed", info.name);
+        return false;
+    }
+
+    if (graphPanelFor (group))
+        processor.getGraphDefaultsBroadcaster().sendChangeMessage();
+
+    state.state.setProperty ("currentPresetCategory", group.toUpperCase(), nullptr);
+    state.state.setProperty ("currentPresetName", info.name, nullptr);
+    state.state.setProperty ("currentPresetDirty", false, nullptr);
+    return true;
+}
+
+void PresetPanel::setPlainParameter (const juce::String& id, float plainValue)
+{
+    if (auto* parameter = state.getParameter (id))
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+}
+
+void PresetPanel::applyGroupParameters (const juce::String& group)
+{
+    const auto upper = group.toUpperCase();
+    const juce::StringArray stage1 { "IXEN_PASS1_L1", "SIMPLE_L1", "STANDARD_L1", "ENHANCED_L1" };
+    const juce::StringArray stage2 { "IXEN_PASS1_L2", "SIMPLE_L2", "STANDARD_L2", "ENHANCED_L2" };
+
+    if (const auto index = stage1.indexOf (group); index >= 0)
+        setPlainParameter ("typeLimiter1Slot1", (float) index);
+
+    if (group.containsIgnoreCase ("SOFT_COLUMN") || group.containsIgnoreCase ("SOFT_LEGACY") || group.containsIgnoreCase ("SOFT_MVP2"))
+        if (auto* parameter = state.getParameter ("autoNavButton"))
+            parameter->setValueNotifyingHost (1.0f);
+
+    if (upper == "SOFT_LEGACY")
+        setPlainParameter ("softSafetyAlgorithm", 0.0f);
+    else if (upper == "SOFT_MVP2")
+        setPlainParameter ("softSafetyAlgorithm", 1.0f);
+
+    if (group.containsIgnoreCase ("SAFETY_COLUMN"))
+        if (auto* parameter = state.getParameter ("safetyNavButton"))
+            parameter->setValueNotifyingHost (1.0f);
+
+    if (stage2.contains (group))
+    {
+        if (auto* parameter = state.getParameter ("pass2NavButton"))
+            parameter->setValueNotifyingHost (1.0f);
+
+        const auto type = group.containsIgnoreCase ("IXEN") ? 0 : group.containsIgnoreCase ("SIMPLE") ? 1 : group.containsIgnoreCase ("STANDARD") ? 2 : 3;
+        setPlainParameter ("typeLimiter2Slot1", (float) type);
+    }
+}
+
+void PresetPanel::loadSelectedPreset()
+{
+    loadButton->setToggleState (false, juce::dontSendNotification);
+
+    if (selectedPresetRow < 0 || selectedPresetRow >= (int) rows[2].size())
+        return;
+
+    const auto row = rows[2][(size_t) selectedPresetRow];
+
+    if (row.kind == TableRow::Kind::Reset)
+    {
+        showFactoryResetConfirmation();
+        return;
+    }
+
+    if (row.kind != TableRow::Kind::Preset)
+        return;
+
+    if (! loadPresetInfo (row.info, true))
+        return;
+
+    if (! keepOpenAfterLoad)
+        hide();
+}
+
+// Load errors are told in the browser's own notice, like every other preset outcome, so they stay inside the
+// plug-in window and follow the theme.
+void PresetPanel::showLoadError (const juce::String& titleKey, const juce::String& messageKey, const juce::String& name)
+{
+    showNotice (text (titleKey.toRawUTF8()), text (messageKey.toRawUTF8()).replace ("{name}", name));
+}
+
+void PresetPanel::showNotice (const juce::String& title, const juce::String& message)
+{
+    noticeDialog = CustomNoticeDialog::show (&dialogLayer, title, message, [weak = juce::WeakReference<PresetPanel> (this)]
+    {
+        if (auto* panel = weak.get())
+            panel->noticeDialog.reset();
+    });
+}
+
+//==============================================================================
+void PresetPanel::buttonClicked (juce::Button* button)
+{
+    if (button == closeButton.get())
+    {
+        hide();
+    }
+    else if (button == keepOpenButton.get())
+    {
+        keepOpenAfterLoad = keepOpenButton->getToggleState();
+    }
+    else if (button == loadButton.get())
+    {
+        loadSelectedPreset();
+    }
+    else if (button == saveButton.get())
+    {
+        saveButton->setToggleState (false, juce::dontSendNotification);
+        postIfAlive ([] (PresetPanel& panel) { panel.showSavePresetDialog(); });
+    }
+    else if (button == resaveButton.get())
+    {
+        requestResave();
+    }
+    else if (button == deleteButton.get())
+    {
+        if (selectedPresetRow >= 0 && selectedPresetRow < (int) rows[2].size())
+            deletePreset (selectedPresetRow);
+    }
+    else if (button == filterButton.get())
+    {
+        showCategoryFilterMenu();
+    }
+    else if (button == allButton.get())
+    {
+        setSourceFilter (SourceFilter::All);
+    }
+    else if (button == factoryButton.get())
+    {
+        setSourceFilter (SourceFilter::Factory);
+    }
+    else if (button == userButton.get())
+    {
+        setSourceFilter (SourceFilter::User);
+    }
+}
+
+//==============================================================================
+void PresetPanel::showSavePresetDialog()
+{
+    if (! isOpen)
+        return;
+
+    saveDialog = std::make_unique<CustomPresetSaveDialog> (text ("presetdialog_save_title"));
+    saveDialog->nameEditor.setText (text ("presetdialog_default_preset_name"), false);
+    saveDialog->nameEditor.selectAll();
+
+    const juce::WeakReference<PresetPanel> weak (this);
+    saveDialog->onSaveCallback = [weak] (const juce::String& name, const juce::String& group, const juce::String& description, bool limiter1)
+    {
+        if (auto* panel = weak.get())
+        {
+            panel->saveDialog.reset();
+            panel->performSavePreset (name, group, description, limiter1);
+        }
+    };
+    saveDialog->onCancelCallback = [weak]
+    {
+        if (auto* panel = weak.get())
+            panel->saveDialog.reset();
+    };
+
+    PresetDialogCard::showIn (dialogLayer, *saveDialog, 500, 400);
+}
+
+void PresetPanel::performSavePreset (const juce::String& name, const juce::String& typeId, const juce::String& description, bool isLimiter1)
+{
+    PresetSaver::Request request { name, typeId, description, isLimiter1 };
+    const juce::WeakReference<PresetPanel> weak (this);
+
+    auto ask = [weak] (const juce::String& presetName, PresetSaver::Kind kind, std::function<void (bool)> answer)
+    {
+        auto* panel = weak.get();
+
+        if (panel == nullptr)
+            return;
+
+        const auto prefix = text (kind == PresetSaver::Kind::graphs ? "presetpanel_overwrite_graphs_named_prefix" : "presetpanel_overwrite_named_prefix");
+        const auto message = prefix + " '" + presetName + "' " + text ("presetpanel_overwrite_named_suffix");
+        panel->confirmDialog = CustomConfirmDialog::show (
+            &panel->dialogLayer, text ("presetpanel_overwrite_title"), message,
+            [weak, answer = std::move (answer)] (bool overwrite)
+            {
+                if (auto* owner = weak.get())
+                {
+                    owner->confirmDialog.reset();
+                    answer (overwrite);
+                }
+            },
+            text ("presetpanel_overwrite_button"), text ("presetdialog_cancel_button"));
+    };
+
+    PresetSaver::save (request, state, locations, std::move (ask), [weak, name] (const PresetSaver::Outcome& outcome)
+    {
+        if (auto* panel = weak.get())
+            panel->completeSave (outcome, name);
+    });
+}
+
+void PresetPanel::completeSave (const PresetSaver::Outcome& outcome, const juce::String& shownName)
+{
+    const auto errorTitle = text ("presetpanel_save_error_title");
+    using Error = PresetService::SaveError;
+    using Kind = PresetSaver::Kind;
+
+    if (outcome.nameProblem == PresetSaver::NameProblem::empty)
+        return showNotice (errorTitle, text ("presetpanel_name_empty"));
+
+    if (outcome.nameProblem == PresetSaver::NameProblem::invalidCharacters)
+        return showNotice (errorTitle, text ("presetpanel_name_invalid_chars"));
+
+    if (outcome.cancelled)
+        return;
+
+    const auto& result = outcome.result;
+
+    switch (result.error)
+    {
+        case Error::none:
+            break;
+        case Error::noParametersForGroup:
+            return showNotice (errorTitle, text ("presetpanel_no_parameters_for_group") + " " + outcome.groupId);
+        case Error::cannotCreateFolder:
+            return showNotice (errorTitle, outcome.kind == Kind::fullState ? text ("presetpanel_create_preset_dir_failed")
+                                         : outcome.kind == Kind::graphs    ? text ("presetpanel_create_graphs_dir_failed")
+                                                                           : text ("presetpanel_create_preset_dir_for_failed") + " " + outcome.groupId);
+        case Error::noValidParameters:
+            return showNotice (errorTitle, text ("presetpanel_no_valid_parameters_for_group") + " " + outcome.groupId);
+        case Error::emptyPath:
+            return showNotice (errorTitle, text ("presetpanel_internal_empty_path") + "\n" + text ("presetpanel_save_dir_label") + ": "
+                                               + result.file.getParentDirectory().getFullPathName());
+        case Error::writeFailed:
+        {
+            if (outcome.kind != Kind::graphs)
+                return showNotice (errorTitle, text ("presetpanel_resave_write_failed"));
+
+            const auto folder = result.file.getParentDirectory();
+            return showNotice (errorTitle, text ("presetpanel_resave_graphs_write_failed") + "\n\n" + text ("presetpanel_file_label") + ": "
+                                               + result.file.getFullPathName() + "\n" + text ("presetpanel_dir_exists_label") + ": "
+                                               + text (folder.isDirectory() ? "presetpanel_yes" : "presetpanel_no") + "\n"
+                                               + text ("presetpanel_dir_writable_label") + ": "
+                                               + text (folder.hasWriteAccess() ? "presetpanel_yes" : "presetpanel_no"));
+        }
+    }
+
+    refreshPresetList();
+
+    const auto count = "\n(" + juce::String (result.savedCount) + " " + text ("presetpanel_parameters_suffix") + ")";
+
+    if (outcome.kind == Kind::fullState)
+        showNotice (text ("presetpanel_saved_title"), text ("presetpanel_full_state_preset_label") + " '" + shownName + "' " + text ("presetpanel_saved_successfully") + count);
+    else if (outcome.kind == Kind::graphs)
+        showNotice (text ("presetpanel_saved_title"), text ("presetpanel_graphs_preset_label") + " '" + shownName + "' " + text ("presetpanel_saved_successfully"));
+    else
+        showNotice (text ("presetpanel_saved_title"), text ("presetpanel_preset_label") + " '" + shownName + "' " + text ("presetpanel_saved_successfully") + count);
+}
+
+//==============================================================================
+void PresetPanel::requestResave()
+{
+    if (selectedPresetRow < 0 || selectedPresetRow >= (int) rows[2].size())
+        return;
+
+    const auto row = rows[2][(size_t) selectedPresetRow];
+
+    if (row.kind != TableRow::Kind::Preset)
+        return;
+
+    const auto question = text ("presetpanel_resave_confirm_prefix") + " [" + row.info.category + "] + [" + row.info.name + "]?\n"
+                        + text ("presetpanel_resave_confirm_overwrite");
+
+    postIfAlive ([info = row.info, question] (PresetPanel& panel)
+    {
+        if (! panel.isOpen)
+            return;
+
+        panel.resaveDialog = std::make_unique<CustomPresetResaveDialog> (question);
+        const juce::WeakReference<PresetPanel> weak (&panel);
+        panel.resaveDialog->onConfirmCallback = [weak, info]
+        {
+            if (auto* owner = weak.get())
+            {
+                if (owner->getParentComponent() != nullptr)
+                    owner->performResave (info);
+
+                owner->resaveDialog.reset();
+            }
+        };
+        panel.resaveDialog->onCancelCallback = [weak]
+        {
+            if (auto* owner = weak.get())
+                owner->resaveDialog.reset();
+        };
+        PresetDialogCard::showIn (panel.dialogLayer, *panel.resaveDialog, 520, 240);
+    });
+}
+
+void PresetPanel::performResave (const PresetInfo& info)
+{
+    if (info.isFactory)
+        return showNotice (text ("presetpanel_resave_not_allowed_title"), text ("presetpanel_resave_factory_disallowed"));
+
+    const auto outcome = PresetResave::resave (info, state, locations);
+    const auto errorTitle = text ("presetpanel_resave_error_title");
+    using Error = PresetResave::Error;
+
+    switch (outcome.error)
+    {
+        case Error::none:
+            break;
+        case Error::factoryPreset:
+        case Error::notUserPreset:
+            return showNotice (text ("presetpanel_resave_not_allowed_title"), text ("presetpanel_resave_factory_disallowed"));
+        case Error::colourPreset:
+            return showNotice (text ("presetpanel_resave_not_allowed_title"), text ("presetpanel_resave_colour_disallowed"));
+        case Error::noParametersForGroup:
+            return showNotice (errorTitle, text ("presetpanel_no_parameters_for_group") + " " + outcome.lookupKey);
+        case Error::xmlFailed:
+            return showNotice (errorTitle, text ("presetpanel_resave_xml_failed"));
+        case Error::noValidParameters:
+        case Error::writeFailed:
+            return showNotice (errorTitle, text ("presetpanel_resave_write_failed"));
+    }
+
+    if (outcome.kind == PresetResave::Kind::graphs && ! outcome.graphs.succeeded())
+        return showNotice (text ("presetpanel_save_error_title"), text ("presetpanel_resave_graphs_write_failed"));
+
+    refreshPresetList();
+
+    if (outcome.kind == PresetResave::Kind::graphs)
+        return showNotice (text ("presetpanel_saved_title"),
+                           text ("presetpanel_graphs_preset_label") + " '" + info.name + "' " + text ("presetpanel_saved_successfully"));
+
+    auto message = "'" + info.name + "' " + text ("presetpanel_resaved_local_suffix");
+
+    if (outcome.kind == PresetResave::Kind::fullState)
+        message << " (v" << outcome.version << ")";
+
+    showNotice (text ("presetpanel_resaved_title"), message);
+}
+
+//==============================================================================
+void PresetPanel::deletePreset (int rowIndex)
+{
+    if (rowIndex < 0 || rowIndex >= (int) rows[2].size())
+        return;
+
+    const auto row = rows[2][(size_t) rowIndex];
+
+    if (row.kind == TableRow::Kind::Header)
+        return;
+
+    const auto& info = row.info;
+    const auto withName = [&info] (const char* key) { return text (key).replace ("{0}", info.name); };
+
+    if (info.isFactory || info.filePath.contains ("/FACTORY/") || info.filePath.contains ("\\FACTORY\\"))
+        return showNotice (text ("presetdialog_error_factory_title"), withName ("presetdialog_error_factory_message"));
+
+    switch (PresetDeletion::check (info, locations))
+    {
+        case PresetDeletion::Refusal::none:
+            break;
+        case PresetDeletion::Refusal::factoryPreset:
+            return showNotice (text ("presetdialog_error_factory_title"), withName ("presetdialog_error_factory_message"));
+        case PresetDeletion::Refusal::moodPreset:
+            return showNotice (text ("presetdialog_error_mood_title"), withName ("presetdialog_error_mood_message"));
+        case PresetDeletion::Refusal::notUserPreset:
+            return showNotice (text ("presetdialog_error_user_only_title"), withName ("presetdialog_error_user_only_message"));
+        case PresetDeletion::Refusal::notFound:
+            return showNotice (text ("presetdialog_error_delete_title"), withName ("presetdialog_error_not_found_message"));
+    }
+
+    const auto name = info.name.isNotEmpty() ? info.name : juce::File (info.filePath).getFileNameWithoutExtension();
+    const auto twin = PresetDeletion::findTwin (juce::File (info.filePath), locations);
+    const auto twinText = twin.existsAsFile() ? getDisplayNameForParameterGroup (PresetListing::detectParameterGroupFromPath (twin)).toUpperCase()
+                                              : juce::String();
+
+    deleteDialog = std::make_unique<CustomPresetDeleteDialog> (name, twinText);
+    const juce::WeakReference<PresetPanel> weak (this);
+
+    deleteDialog->deleteCallback = [weak, info]
+    {
+        auto* panel = weak.get();
+
+        if (panel == nullptr)
+            return;
+
+        panel->deleteDialog.reset();
+        const auto outcome = PresetDeletion::deletePreset (info, panel->locations);
+
+        if (outcome.refusal == PresetDeletion::Refusal::notFound)
+            return panel->showNotice (text ("presetdialog_error_delete_title"), text ("presetdialog_error_not_found_message").replace ("{0}", info.name));
+
+        if (! outcome.succeeded())
+            return panel->showNotice (text ("presetdialog_error_delete_title"), text ("presetdialog_error_delete_failed_message").replace ("{0}", info.name));
+
+        panel->selectedPresetRow = -1;
+        panel->refreshPresetList();
+    };
+    deleteDialog->cancelCallback = [weak]
+    {
+        if (auto* panel = weak.get())
+            panel->deleteDialog.reset();
+    };
+
+    PresetDialogCard::showIn (dialogLayer, *deleteDialog, 450, 250);
+}
+
+//==============================================================================
+void PresetPanel::showFactoryResetConfirmation()
+{
+    const juce::WeakReference<PresetPanel> weak (this);
+    confirmDialog = CustomConfirmDialog::show (
+        &dialogLayer, text ("presetpanel_factory_reset_title"), text ("presetpanel_factory_reset_message"),
+        [weak] (bool confirmed)
+        {
+            auto* panel = weak.get();
+
+            if (panel == nullptr)
+                return;
+
+            panel->confirmDialog.reset();
+
+            if (! confirmed)
+                return;
+
+            auto& owner = panel->processor;
+            FactoryReset::Hooks hooks;
+            hooks.updateParameter = [&owner] (const juce::String& id, float plainValue) { owner.getUpdateManager().updateParameter (id, plainValue); };
+            hooks.graphLayoutsChanged = [&owner] { owner.getGraphDefaultsBroadcaster().sendChangeMessage(); };
+            hooks.requestFullReset = [&owner] { owner.requestReset (3, false); };
+            hooks.commitHistoryRow = [&owner] (const juce::String& label) { owner.commitProductStateHistoryRow (label); };
+            FactoryReset::perform (panel->state, hooks);
+
+            if (! panel->keepOpenAfterLoad)
+                panel->hide();
+        },
+        text ("presetpanel_factory_reset_button"), text ("common_cancel"));
+}
+
+void PresetPanel::openSettingsPanel()
+{
+    if (settingsCard != nullptr)
+    {
+        settingsCard.reset();
+        return;
+    }
+
+    settingsCard = std::make_unique<PresetSettingsComponent> (state);
+    settingsCard->onCloseRequested = [weak = juce::WeakReference<PresetPanel> (this)]
+    {
+        juce::MessageManager::callAsync ([weak]
+        {
+            if (auto* panel = weak.get())
+                panel->settingsCard.reset();
+        });
+    };
+
+    dialogLayer.addAndMakeVisible (*settingsCard);
+
+    if (dialogLayer.getWidth() > 0 && dialogLayer.getHeight() > 0)
+        settingsCard->setCentrePosition (dialogLayer.getLocalBounds().getCentre());
+
+    if (auto* top = getTopLevelComponent())
+    {
+        const auto area = top->getLocalArea (&dialogLayer, settingsCard->getBounds()).getIntersection (top->getLocalBounds());
+
+        if (! area.isEmpty())
+            settingsCard->getFrostedCard().captureBackgroundForArea (top, area);
+    }
+
+    dialogLayer.toFront (false);
+}

@@ -1,0 +1,156 @@
+#include "ui/presets/PresetTableModel.h"
+
+#include "ui/constants/TemplateConstantsV2.h"
+#include "ui/widgets/ScrollingNameLabel.h"
+
+namespace TC = TemplateConstantsV2;
+namespace Browser = TemplateConstantsV2::Browser;
+using Kind = PresetPanel::TableRow::Kind;
+
+namespace
+{
+void drawCellText (juce::Graphics& g, const juce::String& text, juce::Colour colour, juce::Font font, int x, int reduction, int width, int height)
+{
+    g.setColour (colour);
+    g.setFont (font);
+    g.drawText (text, juce::Rectangle<int> (x, 0, std::max (width - reduction, 0), height), juce::Justification::centredLeft, true);
+}
+} // namespace
+
+PresetPanel::PresetTableModel::PresetTableModel (PresetPanel& panel, int tableNumber, const std::vector<TableRow>& rowList)
+    : owner (panel), table (tableNumber), rows (rowList)
+{
+}
+
+int PresetPanel::PresetTableModel::getNumRows()
+{
+    return (int) rows.size();
+}
+
+void PresetPanel::PresetTableModel::paintRowBackground (juce::Graphics& g, int rowNumber, int width, int height, bool rowIsSelected)
+{
+    if (! isValid (rowNumber))
+        return;
+
+    const auto& row = rows[(size_t) rowNumber];
+    auto colour = rowNumber % 2 == 1 ? Browser::ROW_ODD : Browser::ROW_EVEN;
+
+    if (table == 1 && row.kind == Kind::Category && row.label == owner.selectedCategory)
+        colour = Browser::ROW_SELECTED;
+    else if (table == 2 && row.kind == Kind::Header && row.label == owner.selectedSubcategory)
+        colour = Browser::ROW_SELECTED;
+    else if (table == 3 && rowIsSelected)
+        colour = Browser::ROW_SELECTED;
+    else if (table >= 4 && row.kind == Kind::Header)
+        colour = Browser::ROW_CATEGORY_BG;
+    else if (table >= 4 && rowIsSelected)
+        colour = Browser::ROW_SELECTED;
+
+    g.fillAll (colour);
+
+    if (table >= 4 && row.kind == Kind::Header)
+    {
+        g.setColour (Browser::ROW_CATEGORY_BORDER);
+        g.drawLine (0.0f, (float) height - 1.0f, (float) width, (float) height - 1.0f);
+    }
+}
+
+void PresetPanel::PresetTableModel::paintCell (juce::Graphics& g, int rowNumber, int columnId, int width, int height, bool)
+{
+    if (! isValid (rowNumber))
+        return;
+
+    const auto& row = rows[(size_t) rowNumber];
+
+    if (table == 1 && row.kind == Kind::Category && columnId == 1)
+    {
+        const auto selected = row.label == owner.selectedCategory;
+        drawCellText (g, row.label, selected ? TC::Text::PRIMARY : Browser::TEXT_PRODUCT, juce::Font (16.0f, juce::Font::bold), 10, 15, width, height);
+    }
+    else if (table == 2 && row.kind == Kind::Header && columnId == 1)
+    {
+        const auto selected = row.label == owner.selectedSubcategory;
+        drawCellText (g, owner.getDisplayNameForParameterGroup (row.label), selected ? TC::Text::PRIMARY : Browser::TEXT_CATEGORY,
+                      juce::Font (14.0f, selected ? juce::Font::bold : juce::Font::plain), 10, 15, width, height);
+    }
+    else if (table == 3 && row.kind == Kind::Preset && columnId == 2)
+    {
+        drawCellText (g, row.info.isFactory ? "Factory" : "User", row.info.isFactory ? Browser::TEXT_SOURCE_FACTORY : Browser::TEXT_SOURCE_USER,
+                      juce::Font (12.0f, juce::Font::plain), 10, 20, width, height);
+    }
+    else if (table == 3 && row.kind == Kind::Reset)
+    {
+        if (columnId == 1)
+            drawCellText (g, row.label, TC::Status::WARNING, juce::Font (13.0f, juce::Font::bold), 10, 20, width, height);
+        else
+            drawCellText (g, "Reset", TC::Text::HINT, juce::Font (10.0f, juce::Font::bold), 4, 8, width, height);
+    }
+    else if (table >= 4 && columnId == 1)
+    {
+        if (row.kind == Kind::Category)
+            drawCellText (g, row.label, Browser::TEXT_PRODUCT, juce::Font (16.0f, juce::Font::bold), 10, 20, width, height);
+        else if (row.kind == Kind::Header)
+            drawCellText (g, "  " + owner.getDisplayNameForParameterGroup (row.label), Browser::TEXT_CATEGORY, juce::Font (13.0f, juce::Font::bold), 10, 20, width, height);
+        else if (row.kind == Kind::Preset)
+            drawCellText (g, "      " + owner.getDisplayNameForParameterGroup (row.info.category), Browser::TEXT_PRESET, juce::Font (14.0f, juce::Font::plain), 10, 20, width, height);
+    }
+}
+
+juce::String PresetPanel::PresetTableModel::nameCellText (int rowNumber) const
+{
+    const auto& info = rows[(size_t) rowNumber].info;
+    auto result = info.name;
+
+    if (info.isFactory || info.profileLabel.isEmpty())
+        return result;
+
+    const auto sameName = std::count_if (rows.begin(), rows.end(), [&info] (const TableRow& r) { return r.kind == Kind::Preset && r.info.name == info.name; });
+
+    if (sameName > 1)
+    {
+        result << juce::String (juce::CharPointer_UTF8 ("  \xc2\xb7  ")) << info.profileLabel;
+
+        if (info.dateText.isNotEmpty())
+            result << juce::String (juce::CharPointer_UTF8 (" \xc2\xb7 ")) << info.dateText;
+    }
+
+    return result;
+}
+
+juce::Component* PresetPanel::PresetTableModel::refreshComponentForCell (int rowNumber, int columnId, bool, juce::Component* existing)
+{
+    const auto nameColumn = table == 3 ? 1 : 2;
+
+    if (! isValid (rowNumber) || table < 3 || columnId != nameColumn || rows[(size_t) rowNumber].kind != Kind::Preset)
+    {
+        delete existing;
+        return nullptr;
+    }
+
+    auto* label = dynamic_cast<ScrollingNameLabel*> (existing);
+
+    if (label == nullptr)
+    {
+        delete existing;
+        label = new ScrollingNameLabel();
+        label->setHorizontalInsets (10, 10);
+        label->setJustification (juce::Justification::centredLeft);
+        label->setFont (owner.cellFont);
+        label->setColourProvider ([] { return Browser::TEXT_PRESET; });
+    }
+
+    label->setText (nameCellText (rowNumber));
+    return label;
+}
+
+void PresetPanel::PresetTableModel::cellClicked (int rowNumber, int, const juce::MouseEvent&)
+{
+    if (isValid (rowNumber))
+        owner.cellClickedForTable (table, rowNumber);
+}
+
+void PresetPanel::PresetTableModel::cellDoubleClicked (int rowNumber, int, const juce::MouseEvent&)
+{
+    if (isValid (rowNumber))
+        owner.cellDoubleClickedForTable (table, rowNumber);
+}

@@ -1,0 +1,160 @@
+#include "update/InstallerDownload.h"
+
+#include "account/HttpRequest.h"
+
+namespace
+{
+juce::String unquote (juce::String text)
+{
+    text = text.trim();
+    if (text.length() >= 2 && (text.startsWithChar ('"') || text.startsWithChar ('\'')) && text.getLastCharacter() == text[0])
+        return text.substring (1, text.length() - 1);
+    return text;
+}
+
+juce::String partValue (const juce::String& disposition, const juce::String& key)
+{
+    const auto at = disposition.indexOfIgnoreCase (key);
+    return disposition.substring (at + key.length()).upToFirstOccurrenceOf (";", false, false).trim();
+}
+} // namespace
+
+juce::File InstallerDownload::downloadsFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Downloads");
+}
+
+juce::String InstallerDownload::fileNameFromDisposition (const juce::String& disposition)
+{
+    if (disposition.containsIgnoreCase ("filename*="))
+    {
+        auto value = partValue (disposition, "filename*=");
+        if (value.contains ("''"))
+            value = value.fromFirstOccurrenceOf ("''", false, false);
+        return unquote (juce::URL::removeEscapeChars (value));
+    }
+    if (disposition.containsIgnoreCase ("filename="))
+        return unquote (partValue (disposition, "filename="));
+    return {};
+}
+
+juce::String InstallerDownload::fileNameFromAddress (const juce::URL& address)
+{
+    const auto last = address.getSubPath (false).fromLastOccurrenceOf ("/", false, false);
+    return last.containsChar ('.') ? juce::URL::removeEscapeChars (last) : juce::String();
+}
+
+juce::String InstallerDownload::plainFileName (const juce::String& name)
+{
+    auto plain = name.replaceCharacter ('\\', '/').fromLastOccurrenceOf ("/", false, false);
+    juce::String cleaned;
+    for (auto p = plain.getCharPointer(); ! p.isEmpty(); ++p)
+        if (*p >= 0x20 && *p != 0x7f)
+            cleaned << juce::String::charToString (*p);
+    cleaned = cleaned.trim();
+    while (cleaned.startsWithChar ('.'))
+        cleaned = cleaned.substring (1);
+    return cleaned;
+}
+
+juce::File InstallerDownload::freeTarget (const juce::File& folder, const juce::String& name)
+{
+    auto target = folder.getChildFile (name);
+    if (! target.exists())
+        return target;
+
+    const auto base = target.getFileNameWithoutExtension();
+    const auto extension = target.getFileExtension();
+    for (int n = 1;; ++n)
+    {
+        target = folder.getChildFile (base + "_(" + juce::String (n) + ")" + extension);
+        if (! target.exists())
+            return target;
+    }
+}
+
+InstallerDownload::Result InstallerDownload::run (const juce::String& address, const juce::File& targetFolder, Progress progress,
+                                                  ActiveRequests* requests)
+{
+    Result result;
+    const juce::URL chosen (address);
+    juce::File part;
+    std::unique_ptr<juce::FileOutputStream> out;
+    juce::String name;
+    bool writeFailed = false;
+
+    HttpRequest::BodySink sink;
+    sink.begin = [&] (const HttpResponse& head)
+    {
+        // An error page is not an installer.
+        if (! head.isSuccess())
+            return false;
+
+        auto disposition = head.header ("Content-Disposition");
+        name = plainFileName (fileNameFromDisposition (disposition));
+        if (name.isEmpty() && head.addresses.size() > 1)
+            name = plainFileName (fileNameFromAddress (head.addresses[1]));
+        if (name.isEmpty())
+            name = plainFileName (fileNameFromAddress (chosen));
+        if (name.isEmpty())
+            name = "download.bin";
+
+        if (! targetFolder.isDirectory() && targetFolder.createDirectory().failed())
+            return false;
+
+        part = targetFolder.getChildFile (name + ".part");
+        part.deleteFile();
+        out = std::make_unique<juce::FileOutputStream> (part, 16384);
+        return out->openedOk();
+    };
+
+    juce::int64 total = -1, received = 0;
+    sink.write = [&] (const char* data, int size)
+    {
+        if (! out->write (data, (size_t) size))
+        {
+            writeFailed = true;
+            return false;
+        }
+        received += size;
+        if (progress)
+            progress (total >= 1 ? (double) received / (double) total : -1.0);
+        return true;
+    };
+
+    auto begin = sink.begin;
+    sink.begin = [&] (const HttpResponse& head)
+    {
+        total = head.totalLength;
+        return begin (head);
+    };
+
+    const auto response = HttpRequest (chosen)
+                              .withHeaders ("Accept: */*\r\n")
+                              .withTimeout (60000)
+                              .withRedirects (10)
+                              .send (requests, &sink);
+
+    result.connected = response.connected;
+
+    if (out != nullptr)
+    {
+        out->flush();
+        const auto streamOk = out->getStatus().wasOk();
+        out.reset();
+
+        const auto complete = response.isSuccess() && response.bodyComplete && ! writeFailed && streamOk;
+        if (complete)
+        {
+            const auto target = freeTarget (targetFolder, name);
+            if (part.moveFileTo (target) && target.existsAsFile())
+            {
+                result.success = true;
+                result.file = target;
+                return result;
+            }
+        }
+        part.deleteFile();
+    }
+    return result;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "account/ActiveRequests.h"
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+// Downloads an installer into a folder. The bytes go to "<name>.part", which becomes "<name>" only when
+// the answer was a success and every announced byte arrived; otherwise it is deleted. Redirects stay on
+// https and on the hosts the download started from (see ServerAddress).
+class InstallerDownload
+{
+public:
+    struct Result
+    {
+        bool connected = false;
+        bool success = false;
+        juce::File file;        // the installer, on success
+    };
+
+    // Fraction of the announced length, or -1 when no length was announced. Called on the download's thread.
+    using Progress = std::function<void (double)>;
+
+    // Blocking; run on a thread of its own.
+    static Result run (const juce::String& address, const juce::File& targetFolder, Progress progress,
+                       ActiveRequests* requests = nullptr);
+
+    // "Downloads" in the user's home folder.
+    static juce::File downloadsFolder();
+
+    // The file name a Content-Disposition value names, or empty.
+    static juce::String fileNameFromDisposition (const juce::String& disposition);
+
+    // The last path part of an address when it holds a ".", URL escapes decoded; else empty.
+    static juce::String fileNameFromAddress (const juce::URL& address);
+
+    // The name reduced to a plain file name: no folders, no parent references, no control characters.
+    static juce::String plainFileName (const juce::String& name);
+
+    // The name in the folder, or name_(n).ext for the first n that is free.
+    static juce::File freeTarget (const juce::File& folder, const juce::String& name);
+};

@@ -1,0 +1,129 @@
+#include "update/VersionCheckService.h"
+
+#include "account/HttpRequest.h"
+#include "account/ServerAddress.h"
+#include "ui/locale/LocaleManager.h"
+
+namespace
+{
+bool has (const juce::var& v, const char* key)
+{
+    auto* object = v.getDynamicObject();
+    return object != nullptr && object->hasProperty (key);
+}
+
+juce::String textOf (const juce::var& v, const char* key)
+{
+    return has (v, key) ? v[key].toString() : juce::String();
+}
+
+juce::String locale (const char* key)
+{
+    return LocaleManager::getInstance().getString (key);
+}
+} // namespace
+
+bool VersionCheckService::checkForUpdates (VersionInfo& info, juce::String& error, const juce::String& languageCode, ActiveRequests* requests)
+{
+    info = {};
+    error = {};
+
+    try
+    {
+        const auto base = ServerAddress::getBaseUrl();
+        const auto response = HttpRequest (juce::URL (base.isEmpty() ? juce::String() : base + "frellix/version/"))
+                                  .withHeaders ("Accept: application/json\r\n")
+                                  .withTimeout (30000)
+                                  .withRedirects (5)
+                                  .send (requests);
+
+        if (! response.connected)
+        {
+            error = locale ("version_check_connection_failed");
+            return false;
+        }
+        if (response.status < 200 || response.status > 299)
+        {
+            error = locale ("version_check_service_error") + juce::String (response.status);
+            return false;
+        }
+        return readAnswer (juce::JSON::parse (response.body), languageCode, info, error);
+    }
+    catch (const std::exception& e)
+    {
+        info = {};
+        error = locale ("version_check_exception") + e.what();
+        return false;
+    }
+}
+
+bool VersionCheckService::readAnswer (const juce::var& answer, const juce::String& languageCode, VersionInfo& info, juce::String& error)
+{
+    info = {};
+    if (answer.getDynamicObject() == nullptr)
+    {
+        error = locale ("version_check_invalid_response");
+        return false;
+    }
+    if (has (answer, "error"))
+    {
+        error = answer["error"].toString();
+        return false;
+    }
+
+    info.currentVersion = textOf (answer, "current_version");
+    info.releaseDate = textOf (answer, "release_date");
+
+    const auto notes = answer["release_notes"];
+    if (notes.getDynamicObject() != nullptr)
+    {
+        const auto* lines = languageCode.isNotEmpty() && has (notes, languageCode.toRawUTF8()) ? notes[juce::Identifier (languageCode)].getArray() : nullptr;
+        if (lines == nullptr && has (notes, "en"))
+            lines = notes["en"].getArray();
+        if (lines != nullptr)
+        {
+            juce::StringArray texts;
+            for (const auto& line : *lines)
+                texts.add (line.toString());
+            info.releaseNotes = texts.joinIntoString ("\n");
+        }
+    }
+
+    info.updateMessage = "A new version is available!";
+    const auto message = answer["update_message"];
+    if (message.getDynamicObject() != nullptr)
+    {
+        if (languageCode.isNotEmpty() && has (message, languageCode.toRawUTF8()))
+            info.updateMessage = message[juce::Identifier (languageCode)].toString();
+        else if (has (message, "en"))
+            info.updateMessage = message["en"].toString();
+    }
+
+    info.forceUpdate = has (answer, "force_update") && (bool) answer["force_update"];
+
+    const auto urls = answer["download_urls"];
+    if (urls.getDynamicObject() != nullptr)
+    {
+        info.downloadUrlMac = textOf (urls, "mac");
+        info.downloadUrlMacX86 = textOf (urls, "macx86");
+        info.downloadUrlMacAuv2 = textOf (urls, "mac_auv2");
+        info.downloadUrlMacX86Auv2 = textOf (urls, "macx86_auv2");
+        info.downloadUrlWindows = textOf (urls, "windows");
+    }
+
+    info.isValid = true;
+    return true;
+}
+
+std::vector<int> VersionCheckService::parseVersion (const juce::String& version)
+{
+    std::vector<int> numbers;
+    if (version.isEmpty())
+        return numbers;
+
+    juce::StringArray pieces;
+    pieces.addTokens (version, ".", {});
+    for (const auto& piece : pieces)
+        numbers.push_back (std::atoi (piece.toRawUTF8()));
+    return numbers;
+}

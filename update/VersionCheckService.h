@@ -1,0 +1,36 @@
+#pragma once
+
+#include "account/ActiveRequests.h"
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+// Asks the account server's version endpoint which release is current.
+class VersionCheckService
+{
+public:
+    struct VersionInfo
+    {
+        juce::String currentVersion;
+        juce::String releaseDate;
+        juce::String releaseNotes;
+        juce::String updateMessage;
+        juce::String downloadUrlMac;
+        juce::String downloadUrlMacX86;
+        juce::String downloadUrlMacAuv2;
+        juce::String downloadUrlMacX86Auv2;
+        juce::String downloadUrlWindows;
+        bool forceUpdate = false;
+        bool isValid = false;
+    };
+
+    // Blocking; runs on a worker thread. Never throws.
+    static bool checkForUpdates (VersionInfo& info, juce::String& error, const juce::String& languageCode,
+                                 ActiveRequests* requests = nullptr);
+
+    // Fills the record from a parsed answer; false with the error text when the answer is unusable.
+    static bool readAnswer (const juce::var& answer, const juce::String& languageCode, VersionInfo& info, juce::String& error);
+
+    static std::vector<int> parseVersion (const juce::String& version);
+};
