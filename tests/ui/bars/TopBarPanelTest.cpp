@@ -477,3 +477,39 @@ TEST_F (TopBarPanelTest, TheBarStillHearsTheStateAfterASlotReplacedIt)
     EXPECT_EQ (topBar.getSelectedCategoryText(), "ADAPT_IN");
 }
 } // namespace
+
+#include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
+#include "ui/navigation/LibraryPanel.h"
+#include "ui/presets/PresetPanel.h"
+
+namespace
+{
+using namespace bars_test;
+
+// In the editor the pill opens and closes the library drawer on its presets page, and stepping lists only
+// what the browser's source filter lets through.
+TEST_F (TopBarPanelTest, InTheEditorThePillTogglesThePresetsPageAndSteppingFollowsTheSourceFilter)
+{
+    const auto factory = writePreset (tree(), "GLOBAL_COLUMN", "Factory One", true);
+    const auto user = writePreset (tree(), "GLOBAL_COLUMN", "User One", false);
+    IXENLimiterAudioProcessorEditorV2 editor (*processor, tree());
+    auto& topBar = *editor.getTopBar();
+    auto* library = editor.getLibraryPanel();
+    ASSERT_NE (library, nullptr);
+
+    topBar.getPresetPill().triggerClick();
+    pumpMessages();
+    EXPECT_TRUE (library->isShowing());
+
+    editor.getPresetPanel()->setSourceFilter (PresetPanel::SourceFilter::User);
+    topBar.chooseCategoryFromMenu ("GLOBAL_COLUMN");
+    topBar.stepPreset (+1);
+    EXPECT_EQ (property ("currentPresetFilePath"), user.getFullPathName());
+    topBar.stepPreset (+1);
+    EXPECT_EQ (property ("currentPresetFilePath"), user.getFullPathName()) << "the factory file is filtered out";
+
+    editor.getPresetPanel()->setSourceFilter (PresetPanel::SourceFilter::All);
+    topBar.stepPreset (-1);
+    EXPECT_EQ (property ("currentPresetFilePath"), factory.getFullPathName());
+}
+} // namespace
