@@ -44,7 +44,7 @@ protected:
         editor->addToDesktop (0);
         editor->setVisible (true);
         editor->toFront (true);
-        pumpUntil ([this] { return editor->hasKeyboardFocus (true) || juce::Process::isForegroundProcess(); }, 2000);
+        pumpUntil ([this] { return editor->isShowing() && editor->getPeer() != nullptr; }, 2000);
         pumpFor (200);
         main = dynamic_cast<MasterEditor&> (*editor).getMainEditor();
         ASSERT_NE (main, nullptr);
@@ -90,8 +90,13 @@ TEST_P (BarsScreenshot, BothBarsWithTheirMenusOpen)
 
     save (*editor, mode() + "_editor");
 
-    topBar.getPresetPill().onMenuToggle (true);
-    pumpFor (100);
+    // A menu opened before the window manager has finished showing the window closes at once: try again.
+    for (int attempt = 0; attempt < 10 && ! topBar.isCategoryMenuOpen(); ++attempt)
+    {
+        topBar.getPresetPill().onMenuToggle (true);
+        pumpFor (150);
+    }
+
     EXPECT_TRUE (topBar.isCategoryMenuOpen());
     save (*editor, mode() + "_category_menu");
     juce::PopupMenu::dismissAllActiveMenus();
