@@ -8,3 +8,6 @@ foreach(dir IN LISTS BRISOLAN_SOURCE_DIRS)
         "${CMAKE_SOURCE_DIR}/${dir}/*.h")
     list(APPEND BRISOLAN_SOURCES ${dir_sources})
 endforeach()
+
+# The now-playing bridge is a program of its own (cmake/BrisolanMediaBridge.cmake), not part of the library.
+list(FILTER BRISOLAN_SOURCES EXCLUDE REGEX "/platform/linux/bridge/")

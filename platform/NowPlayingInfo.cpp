@@ -1,9 +1,44 @@
 #include "platform/NowPlayingInfo.h"
 
-NowPlayingInfo::NowPlayingInfo()
+#include "platform/SharedBridgeState.h"
+
+#include <algorithm>
+#include <chrono>
+
+// Linux offers no system-wide transport commands to send, so the poller only reads.
+class NowPlayingInfo::Impl
 {
+public:
+    Impl (NowPlayingInfo& ownerToUse, SharedBridgeState& bridgeToUse) : owner (&ownerToUse), bridge (bridgeToUse) {}
+
+    void fetch()
+    {
+        const auto now = std::chrono::duration<double> (std::chrono::system_clock::now().time_since_epoch()).count();
+        const auto record = bridge.latestAt (now);
+
+        {
+            const juce::ScopedLock sl (owner->lock);
+            owner->current = record;
+        }
+
+        if (owner->onUpdate)
+            owner->onUpdate (record);
+    }
+
+private:
+    NowPlayingInfo* owner;
+    SharedBridgeState& bridge;
+};
+
+NowPlayingInfo::NowPlayingInfo() : NowPlayingInfo (SharedBridgeState::instance())
+{
+}
+
+NowPlayingInfo::NowPlayingInfo (SharedBridgeState& bridge) : impl (std::make_unique<Impl> (*this, bridge))
+{
+    bridge.startIfNeeded();
     startTimerHz (4);
-    fetch();
+    impl->fetch();
 }
 
 NowPlayingInfo::~NowPlayingInfo()
@@ -19,17 +54,13 @@ NowPlayingInfo::Metadata NowPlayingInfo::getCurrent() const
 
 void NowPlayingInfo::timerCallback()
 {
-    fetch();
+    impl->fetch();
 }
 
-void NowPlayingInfo::fetch()
+double NowPlayingInfo::advancedElapsed (double elapsed, double duration, double timestamp, double now)
 {
-    // The media bridge is not connected yet, so the record stays empty ("nothing known").
-    Metadata latest;
-    {
-        const juce::ScopedLock sl (lock);
-        current = latest;
-    }
-    if (onUpdate)
-        onUpdate (latest);
+    auto position = std::max (now - timestamp, 0.0) + elapsed;
+    if (duration > 0.0 && position > duration)
+        position = duration;
+    return std::max (position, 0.0);
 }

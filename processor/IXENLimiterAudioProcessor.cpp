@@ -45,6 +45,7 @@ IXENLimiterAudioProcessor::IXENLimiterAudioProcessor()
 IXENLimiterAudioProcessor::~IXENLimiterAudioProcessor()
 {
     aliveFlag->store (false);
+    deleteDetachedWindows();
     selfTest.stop();
 
     if (parameterListenersRegistered)
@@ -64,6 +65,18 @@ IXENLimiterAudioProcessor::~IXENLimiterAudioProcessor()
 
     visualizationEngine.reset();
     unregisterParameterListeners();
+}
+
+void IXENLimiterAudioProcessor::deleteDetachedWindows()
+{
+    const auto any = std::any_of (detachedWindows.begin(), detachedWindows.end(), [] (auto& w) { return w != nullptr; });
+    if (! any && retiredDetachedWindows.empty())
+        return;
+
+    const juce::MessageManagerLock lock;
+    for (auto it = detachedWindows.rbegin(); it != detachedWindows.rend(); ++it)
+        it->reset();
+    retiredDetachedWindows.clear();
 }
 
 //==============================================================================

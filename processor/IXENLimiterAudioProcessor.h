@@ -239,6 +239,13 @@ public:
     SharedVisualization::SharedPolarSampleBuffer& polarSampleBuffer = visualizationRings->polarSampleBuffer;
     SharedVisualization::SharedPolarLevelBuffer& polarLevelBuffer = visualizationRings->polarLevelBuffer;
     std::atomic<int64_t>& visualizationFrameCounter = visualizationRings->visualizationFrameCounter;
+
+    // The detached analysis windows, one slot per graph kind, owned here so that they outlive the editor.
+    // The interface's window host builds, shows and closes them; windows it closes from inside their own
+    // callbacks wait in the retired list until that callback has returned. Message thread only.
+    static constexpr int numDetachedWindowKinds = 8;
+    std::array<std::unique_ptr<juce::TopLevelWindow>, numDetachedWindowKinds> detachedWindows;
+    std::vector<std::unique_ptr<juce::TopLevelWindow>> retiredDetachedWindows;
     // Requests towards the audio thread.
     ChainRequests& getChainRequests() noexcept { return chainRequests; }
 
@@ -294,6 +301,7 @@ private:
     juce::String takePendingHistoryLabel();
 
     void setDefaultStateProperties();
+    void deleteDetachedWindows();
     void registerParameterListeners();
     void unregisterParameterListeners();
     void seedLiveRecord();

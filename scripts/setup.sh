@@ -14,6 +14,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick
   fonts-noto-cjk fonts-dejavu-core
   lilv-utils python3 openssl
+  libdbus-1-dev dbus-daemon
 )
 
 missing=()

@@ -463,6 +463,38 @@ juce::String PresetService::emptyGraphLayoutText (GraphPanel panel)
          + "\" pinned=\"0\" macro=\"hero-column-bands\">\n</GraphLayout>\n";
 }
 
+PresetService::GraphLayoutRead PresetService::readGraphsPresetLayout (const juce::File& file)
+{
+    GraphLayoutRead read;
+    if (! file.existsAsFile())
+    {
+        read.errorMessage = "Preset file not found: " + file.getFullPathName();
+        return read;
+    }
+
+    const auto root = juce::parseXML (file);
+    if (root == nullptr)
+    {
+        read.errorMessage = "Preset file is not valid XML: " + file.getFileName();
+        return read;
+    }
+
+    const juce::XmlElement* layout = root->getTagName().equalsIgnoreCase ("GraphLayout") ? root.get() : nullptr;
+    for (auto* child : root->getChildIterator())
+        if (layout == nullptr && child->getTagName().equalsIgnoreCase ("GraphLayout"))
+            layout = child;
+
+    if (layout == nullptr)
+    {
+        read.errorMessage = "Preset file holds no graph layout: " + file.getFileName();
+        return read;
+    }
+
+    read.layoutText = layout->toString (juce::XmlElement::TextFormat().withoutHeader());
+    read.success = true;
+    return read;
+}
+
 PresetService::SaveResult PresetService::saveGraphsPreset (const PresetLocations& locations, const juce::String& name,
                                                            const juce::String& description, GraphPanel panel,
                                                            juce::AudioProcessorValueTreeState& state)

@@ -76,6 +76,16 @@ public:
                                                    const juce::String& targetGroupId, juce::AudioProcessorValueTreeState& state,
                                                    const PresetDirectoryManager::PresetDirectoryStructure& folders = PresetDirectoryManager::getInstance());
 
+    // The layout element of a graph-layout preset (the root itself or a child of it) as text without an XML
+    // header, for the graph layout reader. A file that is not XML or holds no layout gives the reason.
+    struct GraphLayoutRead
+    {
+        bool success = false;
+        juce::String layoutText;
+        juce::String errorMessage;
+    };
+    static GraphLayoutRead readGraphsPresetLayout (const juce::File& file);
+
     // The layout text written when the tree holds none for the panel.
     static juce::String emptyGraphLayoutText (GraphPanel panel);
     static juce::String graphLayoutProperty (GraphPanel panel);

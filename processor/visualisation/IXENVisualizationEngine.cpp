@@ -1,19 +1,251 @@
 #include "processor/visualisation/IXENVisualizationEngine.h"
 
+#include <cmath>
+
 namespace IXENVisualization
 {
+namespace
+{
+constexpr float floorDb = -100.0f;
+
+float toDb (float magnitude) noexcept
+{
+    if (magnitude <= 0.0f)
+        return floorDb;
+    return std::max (20.0f * std::log10 (magnitude), floorDb);
+}
+
+// A sample that is not a number must not enter a sliding sum: it would stay there for good.
+float finiteLevel (float value) noexcept { return std::isfinite (value) ? value : 0.0f; }
+float finiteGain (float value) noexcept { return std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : 1.0f; }
+
+float rmsDb (double sumOfSquares, int length) noexcept
+{
+    const auto root = std::sqrt (std::max (sumOfSquares, 0.0) / (double) length);
+    return root > 1.0e-6 ? std::max ((float) (20.0 * std::log10 (root)), floorDb) : floorDb;
+}
+
+float averageReductionDb (double gainSum, int length) noexcept
+{
+    const auto argument = gainSum / (double) length + 1.0e-6;
+    return argument > 1.0e-6 ? (float) (-20.0 * std::log10 (argument)) : 100.0f;
+}
+} // namespace
+
+//==============================================================================
+void LinearMeterSmoother::reset (float initialValue, int stepsToTarget) noexcept
+{
+    current = target = initialValue;
+    step = 0.0f;
+    stepsToGo = 0;
+    steps = std::max (stepsToTarget, 1);
+}
+
+void LinearMeterSmoother::feed (float newValue, bool riseAtOnce) noexcept
+{
+    if (riseAtOnce && newValue > current)
+    {
+        current = target = newValue;
+        stepsToGo = 0;
+        return;
+    }
+
+    if (std::abs (newValue - target) <= 1.0e-6f * std::max (1.0f, std::abs (target)) && stepsToGo > 0)
+        return;
+
+    target = newValue;
+    stepsToGo = steps;
+    step = (target - current) / (float) steps;
+}
+
+void LinearMeterSmoother::advance() noexcept
+{
+    if (stepsToGo <= 0)
+        return;
+
+    --stepsToGo;
+    current = stepsToGo == 0 ? target : current + step;
+}
+
+//==============================================================================
+MeteringProcessingThread::MeteringProcessingThread (int number, SnapshotBlock& block)
+    : juce::Thread ("MeteringProcessing"), threadNumber (number), snapshots (block)
+{
+    resetSmoothers();
+}
+
+MeteringProcessingThread::~MeteringProcessingThread()
+{
+    keepRunning = false;
+    stopThread (1000);
+}
+
+void MeteringProcessingThread::resetSmoothers() noexcept
+{
+    // Order of the snapshot: input peaks, input RMS, output peaks, output RMS, reduction peaks, averages.
+    for (size_t i = 0; i < smoothers.size(); ++i)
+    {
+        const auto isLevel = i < 8;
+        const auto isPeak = (i % 4) < 2;
+        smoothers[i].reset (isLevel ? floorDb : 0.0f, isPeak ? 3 : 6);
+    }
+}
+
+int MeteringProcessingThread::windowLengthFor (double rate) noexcept
+{
+    if (! std::isfinite (rate))
+        rate = 48000.0;
+    return std::max (1, (int) std::lround (0.3 * std::max (std::min (rate, 1.0e7), 1.0)));
+}
+
+void MeteringProcessingThread::rebuildWindows (int length)
+{
+    windowLength = length;
+    for (size_t i = 0; i < windows.size(); ++i)
+    {
+        const auto isGain = i >= 4;
+        windows[i].assign ((size_t) length, isGain ? 1.0f : 0.0f);
+        sums[i] = isGain ? (double) length : 0.0;
+    }
+    writePosition = 0;
+}
+
+bool MeteringProcessingThread::processBatch()
+{
+    const auto length = windowLengthFor (sampleRate.load());
+    if (length != windowLength)
+        rebuildWindows (length);
+
+    auto* ring = meterBuffer.load();
+    if (ring == nullptr)
+        return false;
+
+    const auto cursor = SharedVisualization::SharedMeterBuffer::cursorFor (threadNumber);
+    const auto available = std::min (ring->numAvailable (cursor), maxRecordsPerBatch);
+    if (available == 0)
+        return false;
+
+    float peaks[6] = { floorDb, floorDb, floorDb, floorDb, 0.0f, 0.0f };
+
+    for (int i = 0; i < available; ++i)
+    {
+        if (ring->numAvailable (cursor) == 0)
+            break;
+
+        SharedVisualization::MeterFrame frame;
+        if (! ring->tryRead (ring->readPosition (cursor), frame))
+            break;
+        ring->advance (cursor);
+
+        const float values[6] = { finiteLevel (frame.inputL), finiteLevel (frame.inputR),
+                                  finiteLevel (frame.outputL), finiteLevel (frame.outputR),
+                                  finiteGain (frame.gainL), finiteGain (frame.gainR) };
+
+        for (size_t k = 0; k < 4; ++k)
+            peaks[k] = std::max (peaks[k], toDb (std::abs (values[k])));
+        for (size_t k = 4; k < 6; ++k)
+            peaks[k] = std::max (peaks[k], -toDb (values[k]));
+
+        const auto position = (size_t) writePosition;
+        for (size_t k = 0; k < 6; ++k)
+        {
+            auto& slot = windows[k][position];
+            const auto isGain = k >= 4;
+            sums[k] += isGain ? (double) values[k] - (double) slot
+                              : (double) values[k] * values[k] - (double) slot * slot;
+            slot = values[k];
+        }
+        writePosition = (writePosition + 1) % windowLength;
+    }
+
+    const float measured[12] = {
+        peaks[0], peaks[1], rmsDb (sums[0], windowLength), rmsDb (sums[1], windowLength),
+        peaks[2], peaks[3], rmsDb (sums[2], windowLength), rmsDb (sums[3], windowLength),
+        peaks[4], peaks[5], averageReductionDb (sums[4], windowLength), averageReductionDb (sums[5], windowLength)
+    };
+
+    for (size_t i = 0; i < smoothers.size(); ++i)
+    {
+        smoothers[i].feed (measured[i], (i % 4) < 2);
+        smoothers[i].advance();
+    }
+
+    publish();
+    return true;
+}
+
+void MeteringProcessingThread::publish() noexcept
+{
+    auto& s = snapshots[threadNumber == 7 ? 1u : 0u];
+    std::atomic<float>* fields[12] = { &s.inputPeakL, &s.inputPeakR, &s.inputRmsL, &s.inputRmsR,
+                                       &s.outputPeakL, &s.outputPeakR, &s.outputRmsL, &s.outputRmsR,
+                                       &s.gainReductionPeakL, &s.gainReductionPeakR,
+                                       &s.gainReductionAverageL, &s.gainReductionAverageR };
+    for (size_t i = 0; i < 12; ++i)
+        fields[i]->store (smoothers[i].getCurrent(), std::memory_order_relaxed);
+    s.valid.store (true, std::memory_order_release);
+}
+
+void MeteringProcessingThread::run()
+{
+    while (! threadShouldExit() && keepRunning.load())
+        wait (processBatch() ? batchPeriodMs : idlePollMs);
+}
+
+//==============================================================================
 IXENVisualizationEngine::IXENVisualizationEngine()
-    : snapshots (std::make_unique<std::array<MeterSnapshot, 2>>())
+    : snapshots (std::make_unique<SnapshotBlock>())
 {
 }
 
 IXENVisualizationEngine::~IXENVisualizationEngine()
 {
-    running = false;
+    if (running.load())
+    {
+        for (auto& thread : meteringThreads)
+        {
+            if (thread != nullptr)
+            {
+                thread->setKeepRunning (false);
+                thread->stopThread (1000);
+            }
+        }
+        for (auto& s : *snapshots)
+            s.valid = false;
+        running = false;
+    }
+
+    for (auto& thread : meteringThreads)
+        thread.reset();
+    snapshots.reset();
 }
 
-void IXENVisualizationEngine::start (SharedVisualization::SharedMeterBuffer& meterRing, double)
+void IXENVisualizationEngine::start (SharedVisualization::SharedMeterBuffer& meterRing, double sampleRate)
 {
     meterBuffer = &meterRing;
+    for (auto& thread : meteringThreads)
+        if (thread != nullptr)
+            thread->setMeterBuffer (meterBuffer);
+
+    if (running.load())
+        return;
+
+    for (auto& s : *snapshots)
+        s.valid = false;
+
+    for (size_t i = 0; i < meteringThreads.size(); ++i)
+    {
+        auto& thread = meteringThreads[i];
+        if (thread == nullptr)
+            thread = std::make_unique<MeteringProcessingThread> (6 + (int) i, *snapshots);
+
+        thread->setMeterBuffer (meterBuffer);
+        thread->setSampleRate (sampleRate);
+        thread->setKeepRunning (true);
+        thread->resetSmoothers();
+        thread->startThread();
+    }
+
+    running = true;
 }
 } // namespace IXENVisualization

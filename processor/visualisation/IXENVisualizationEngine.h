@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace IXENVisualization
 {
@@ -22,22 +23,88 @@ struct MeterSnapshot
     std::atomic<bool> valid { false };
 };
 
+using SnapshotBlock = std::array<MeterSnapshot, 2>;
+
+// A value that jumps or ramps linearly to its target over a fixed number of steps.
+class LinearMeterSmoother
+{
+public:
+    void reset (float initialValue, int stepsToTarget) noexcept;
+    // Peaks rise at once; everything else, and every fall, ramps.
+    void feed (float newValue, bool riseAtOnce) noexcept;
+    void advance() noexcept;
+    float getCurrent() const noexcept { return current; }
+
+private:
+    float current = 0.0f, target = 0.0f, step = 0.0f;
+    int stepsToGo = 0, steps = 1;
+};
+
+// Reduces one meter-ring cursor into one snapshot: peaks per batch, 300 ms RMS and mean-gain windows.
+class MeteringProcessingThread : public juce::Thread
+{
+public:
+    static constexpr int maxRecordsPerBatch = 2048;
+    static constexpr int batchPeriodMs = 16;
+    static constexpr int idlePollMs = 10;
+
+    MeteringProcessingThread (int threadNumber, SnapshotBlock& snapshots);
+    ~MeteringProcessingThread() override;
+
+    void setMeterBuffer (SharedVisualization::SharedMeterBuffer* ring) noexcept { meterBuffer.store (ring); }
+    void setSampleRate (double rate) noexcept { sampleRate.store (rate); }
+    void setKeepRunning (bool shouldRun) noexcept { keepRunning.store (shouldRun); }
+    void resetSmoothers() noexcept;
+
+    int getThreadNumber() const noexcept { return threadNumber; }
+    int getWindowLength() const noexcept { return windowLength; }
+
+    // The window length in samples for a rate: 300 ms, at least one sample.
+    static int windowLengthFor (double rate) noexcept;
+
+    // One batch as the thread runs it: reads at most maxRecordsPerBatch records, then smooths and
+    // publishes. Returns false without publishing when the ring is missing or empty. Only the thread that
+    // owns this object's cursor may call it (the worker itself, or a test while the worker is not running).
+    bool processBatch();
+
+    void run() override;
+
+private:
+    void rebuildWindows (int length);
+    void publish() noexcept;
+
+    const int threadNumber;
+    std::atomic<SharedVisualization::SharedMeterBuffer*> meterBuffer { nullptr };
+    SnapshotBlock& snapshots;
+    std::atomic<bool> keepRunning { true };
+    std::atomic<double> sampleRate { 48000.0 };
+    std::array<LinearMeterSmoother, 12> smoothers;
+
+    // Sliding windows: input L/R, output L/R, gain L/R.
+    int windowLength = 0;
+    std::array<std::vector<float>, 6> windows;
+    std::array<double, 6> sums {};
+    int writePosition = 0;
+};
+
 // Reduces the processor's meter ring into ready-made snapshots for the meter panels. Owned by the
-// processor; its worker threads are started by preparation.
+// processor; its worker threads are started by the first preparation.
 class IXENVisualizationEngine
 {
 public:
     IXENVisualizationEngine();
     ~IXENVisualizationEngine();
 
-    // Called by every preparation of the processor.
+    // Called by every preparation of the processor; only the first starts the threads.
     void start (SharedVisualization::SharedMeterBuffer& meterRing, double sampleRate);
 
-    const MeterSnapshot& getSnapshot (int index) const noexcept { return (*snapshots)[(size_t) index]; }
+    const MeterSnapshot& getSnapshot (int index) const noexcept { return (*snapshots)[(size_t) juce::jlimit (0, 1, index)]; }
     bool isRunning() const noexcept { return running.load(); }
+    const MeteringProcessingThread* getThread (int index) const noexcept { return meteringThreads[(size_t) index].get(); }
 
 private:
-    std::unique_ptr<std::array<MeterSnapshot, 2>> snapshots;
+    std::unique_ptr<SnapshotBlock> snapshots;
+    std::array<std::unique_ptr<MeteringProcessingThread>, 2> meteringThreads;
     SharedVisualization::SharedMeterBuffer* meterBuffer = nullptr;
     std::atomic<bool> running { false };
 

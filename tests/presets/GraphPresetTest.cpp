@@ -68,3 +68,38 @@ TEST_F (GraphPresetTest, ListedUnderItsPanelAndNotLoadableAsParameters)
     EXPECT_EQ (loaded.errorMessage, "No parameters found for group: GRAPHS_SPLIT");
 }
 } // namespace
+
+namespace
+{
+TEST_F (GraphPresetTest, LayoutIsReadBackFromAPresetOrABareLayoutFile)
+{
+    tree().state.setProperty ("graph_layout_full", storedLayout, nullptr);
+    const auto saved = save ("Wide", Panel::full);
+    const auto read = PresetService::readGraphsPresetLayout (saved.file);
+    ASSERT_TRUE (read.success) << read.errorMessage;
+    EXPECT_FALSE (read.layoutText.startsWith ("<?xml"));
+    EXPECT_TRUE (juce::parseXML (read.layoutText)->isEquivalentTo (juce::parseXML (storedLayout).get(), false));
+
+    const auto bare = shared.getChildFile ("bare.xml");
+    bare.replaceWithText (storedLayout);
+    EXPECT_TRUE (PresetService::readGraphsPresetLayout (bare).success);
+}
+
+TEST_F (GraphPresetTest, FilesWithoutALayoutAreRefusedWithAReason)
+{
+    struct Case { const char* text; const char* reason; };
+    const Case cases[] = { { "<GRAPHS_PRESET name=\"x\"/>", "holds no graph layout" },
+                           { "not xml at all <<<", "not valid XML" },
+                           { "<PARAMETERS><Other/></PARAMETERS>", "holds no graph layout" } };
+    for (auto& c : cases)
+    {
+        const auto file = shared.getChildFile ("case.xml");
+        file.replaceWithText (c.text);
+        const auto read = PresetService::readGraphsPresetLayout (file);
+        EXPECT_FALSE (read.success) << c.text;
+        EXPECT_TRUE (read.errorMessage.contains (c.reason)) << read.errorMessage;
+        EXPECT_TRUE (read.layoutText.isEmpty());
+    }
+    EXPECT_FALSE (PresetService::readGraphsPresetLayout (shared.getChildFile ("missing.xml")).success);
+}
+} // namespace

@@ -9,7 +9,10 @@
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/editor/EditorSizeRules.h"
 #include "ui/editor/TooltipRelay.h"
+#include "ui/editor/GraphInspectorPanel.h"
+#include "ui/editor/WindowButtonPanel.h"
 #include "ui/editor/WorkspacePlaceholder.h"
+#include "ui/visualisation/graphs/GraphPanel.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/meters/MeterContainerWithSliders.h"
 #include "ui/meters/MeterRowWithSliders.h"
@@ -164,8 +167,13 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
     limiterSlotPanel->setComponentID ("limiterSlotPanel");
     navigationMaster = makePlaceholder ("navigationMaster");
     helpPanel = makePlaceholder ("helpPanel");
-    graphPanel = makePlaceholder ("graphPanel");
-    graphInspectorPanel = makePlaceholder ("graphInspectorPanel");
+    graphPanel = std::make_unique<GraphPanel> (state, processor, "nav1_button", GraphLayout::full);
+    graphPanel->setComponentID ("graphPanel");
+    graphInspectorPanel = std::make_unique<GraphInspectorPanel> (state, processor);
+    graphInspectorPanel->setComponentID ("graphInspectorPanel");
+    // Never on screen: its popup keeps the window buttons bound to their parameters.
+    windowButtonPanel = std::make_unique<WindowButtonPanel> (state, processor);
+    windowButtonPanel->resetToHidden();
 
     tooltipWindow = std::make_unique<EventDrivenTooltip>();
     tooltipWindow->showDelayMs = 900;

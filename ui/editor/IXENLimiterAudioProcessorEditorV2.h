@@ -220,6 +220,7 @@ private:
     std::unique_ptr<juce::Component> helpPanel;
     std::unique_ptr<juce::Component> graphPanel;
     std::unique_ptr<juce::Component> graphInspectorPanel;
+    std::unique_ptr<class WindowButtonPanel> windowButtonPanel;
     std::unique_ptr<juce::Component> rightColumnDivider;
     int rightColumnWidth = 600, rightColumnDragStartWidth = 600, rightColumnAvailableWidth = 0;
     std::unique_ptr<juce::Component> limiterReserveDivider;

@@ -1,5 +1,6 @@
 #include "ui/editor/MasterEditor.h"
 
+#include "platform/ChildWindowHelper.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/editor/EditorSizeRules.h"
@@ -54,7 +55,7 @@ MasterEditor::~MasterEditor()
 
     Theme::ThemeManager::getInstance().unregisterEditorRoot (*this);
 
-    // Detached graph windows leave this editor's native window here once they exist.
+    ChildWindowHelper::detachChildWindowsForParent (this);
 
     if (pluginEditorRef.get() == this)
         pluginEditorRef = nullptr;

@@ -9,6 +9,7 @@
 #include "presets/migration/Migrations.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/visualisation/graphs/GraphLayoutStore.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/locale/TooltipStrings.h"
@@ -50,22 +51,26 @@ std::optional<PresetLocations::GraphPanel> graphPanelFor (const juce::String& gr
     return std::nullopt;
 }
 
-// Applies the layout held by a graph-layout preset file to the panel's layout property.
+// Applies the layout held by a graph-layout preset file to the panel: read, parsed, given the panel's mode,
+// then stored in the panel's layout property and as its user default.
 PresetService::LoadResult loadGraphLayout (const juce::File& file, PresetLocations::GraphPanel panel, juce::AudioProcessorValueTreeState& state)
 {
     PresetService::LoadResult result;
-    auto root = juce::parseXML (file);
-    auto* layout = root == nullptr ? nullptr
-                 : root->getTagName().equalsIgnoreCase ("GraphLayout") ? root.get()
-                                                                       : root->getChildByName ("GraphLayout");
+    const auto read = PresetService::readGraphsPresetLayout (file);
 
-    if (layout == nullptr)
+    if (! read.success)
+    {
+        result.errorMessage = read.errorMessage;
+        return result;
+    }
+
+    const auto mode = panel == PresetLocations::GraphPanel::split ? GraphLayout::split : GraphLayout::full;
+    if (! GraphLayout::Store::applyPresetLayout (state, mode, read.layoutText))
     {
         result.errorMessage = "The file holds no graph layout";
         return result;
     }
 
-    state.state.setProperty (PresetService::graphLayoutProperty (panel), layout->toString (juce::XmlElement::TextFormat().withoutHeader()), nullptr);
     result.success = true;
     return result;
 }
@@ -1376,6 +1381,10 @@ void PresetPanel::showFactoryResetConfirmation()
             FactoryReset::Hooks hooks;
             hooks.updateParameter = [&owner] (const juce::String& id, float plainValue) { owner.getUpdateManager().updateParameter (id, plainValue); };
             hooks.graphLayoutsChanged = [&owner] { owner.getGraphDefaultsBroadcaster().sendChangeMessage(); };
+            hooks.clearGraphLayoutDefault = [] (PresetLocations::GraphPanel graphPanel)
+            {
+                GraphLayout::Store::clearUserDefault (graphPanel == PresetLocations::GraphPanel::split ? GraphLayout::split : GraphLayout::full);
+            };
             hooks.requestFullReset = [&owner] { owner.requestReset (3, false); };
             hooks.commitHistoryRow = [&owner] (const juce::String& label) { owner.commitProductStateHistoryRow (label); };
             FactoryReset::perform (panel->state, hooks);

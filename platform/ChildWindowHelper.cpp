@@ -1,0 +1,269 @@
+#include "platform/ChildWindowHelper.h"
+
+#include <dlfcn.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <type_traits>
+#include <vector>
+
+namespace ChildWindowHelper
+{
+namespace
+{
+// libX11 is loaded at run time, as the framework loads it: a host without X never needs it.
+struct X11
+{
+    decltype (&::XOpenDisplay) openDisplay = nullptr;
+    decltype (&::XSetTransientForHint) setTransientForHint = nullptr;
+    decltype (&::XGetTransientForHint) getTransientForHint = nullptr;
+    decltype (&::XDeleteProperty) deleteProperty = nullptr;
+    decltype (&::XInternAtom) internAtom = nullptr;
+    decltype (&::XQueryTree) queryTree = nullptr;
+    decltype (&::XGetWindowProperty) getWindowProperty = nullptr;
+    decltype (&::XFree) free = nullptr;
+    decltype (&::XSync) sync = nullptr;
+    decltype (&::XSetErrorHandler) setErrorHandler = nullptr;
+    Display* display = nullptr;
+
+    static X11& get()
+    {
+        static X11 instance;
+        return instance;
+    }
+
+    bool available() const noexcept { return display != nullptr; }
+
+private:
+    X11()
+    {
+        auto* library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+        if (library == nullptr)
+            return;
+        auto load = [library] (auto& fn, const char* name) { fn = reinterpret_cast<std::remove_reference_t<decltype (fn)>> (dlsym (library, name)); return fn != nullptr; };
+        const auto ok = load (openDisplay, "XOpenDisplay") && load (setTransientForHint, "XSetTransientForHint")
+                     && load (getTransientForHint, "XGetTransientForHint") && load (deleteProperty, "XDeleteProperty")
+                     && load (internAtom, "XInternAtom") && load (queryTree, "XQueryTree")
+                     && load (getWindowProperty, "XGetWindowProperty") && load (free, "XFree") && load (sync, "XSync")
+                     && load (setErrorHandler, "XSetErrorHandler");
+        if (ok)
+            display = openDisplay (nullptr);
+    }
+};
+
+// A window id that vanished between the lookup and the call must not end the program.
+int lastError = 0;
+int recordError (Display*, XErrorEvent* e) { lastError = e->error_code; return 0; }
+
+template <typename Call>
+bool guardedCall (Call call)
+{
+    auto& x = X11::get();
+    lastError = 0;
+    auto previous = x.setErrorHandler (recordError);
+    call (x);
+    x.sync (x.display, False);
+    x.setErrorHandler (previous);
+    return lastError == 0;
+}
+
+struct Link
+{
+    uint64_t child, parent;
+};
+
+std::vector<Link>& links()
+{
+    static std::vector<Link> list;
+    return list;
+}
+
+std::vector<juce::Component::SafePointer<juce::Component>>& keptOnTop()
+{
+    static std::vector<juce::Component::SafePointer<juce::Component>> list;
+    return list;
+}
+
+bool hasWmState (X11& x, Window w)
+{
+    const auto wmState = x.internAtom (x.display, "WM_STATE", True);
+    if (wmState == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    const auto status = x.getWindowProperty (x.display, w, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count, &remaining, &data);
+    if (data != nullptr)
+        x.free (data);
+    return status == Success && type != None;
+}
+
+// The window a window manager knows for a native handle: the first ancestor with WM_STATE (a plug-in's
+// editor sits inside its host's window), or the handle itself.
+Window managedWindowFor (Window handle)
+{
+    auto& x = X11::get();
+    auto current = handle;
+    for (int depth = 0; depth < 32 && current != 0; ++depth)
+    {
+        if (hasWmState (x, current))
+            return current;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (x.queryTree (x.display, current, &root, &parent, &children, &count) == 0)
+            break;
+        if (children != nullptr)
+            x.free (children);
+        if (parent == 0 || parent == root)
+            break;
+        current = parent;
+    }
+    return handle;
+}
+
+void removeLink (const Link& link)
+{
+    auto& x = X11::get();
+    if (! x.available())
+        return;
+    // Only a hint that still names the parent we set is ours to delete.
+    Window current = 0;
+    guardedCall ([&] (X11& api) { api.getTransientForHint (api.display, (Window) link.child, &current); });
+    if ((uint64_t) current == link.parent)
+    {
+        const auto atom = x.internAtom (x.display, "WM_TRANSIENT_FOR", False);
+        guardedCall ([&] (X11& api) { api.deleteProperty (api.display, (Window) link.child, atom); });
+    }
+}
+
+void forgetChild (uint64_t child)
+{
+    auto& list = links();
+    for (auto it = list.begin(); it != list.end();)
+    {
+        if (it->child == child)
+        {
+            removeLink (*it);
+            it = list.erase (it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+}
+
+void keepOnTop (juce::TopLevelWindow& window)
+{
+    if (! window.isAlwaysOnTop())
+    {
+        window.setAlwaysOnTop (true);
+        keptOnTop().emplace_back (&window);
+    }
+    window.toFront (false);
+}
+} // namespace
+
+uint64_t nativeWindowOf (juce::Component* component)
+{
+    if (component == nullptr)
+        return 0;
+    auto* onDesktop = component;
+    while (onDesktop != nullptr && ! onDesktop->isOnDesktop())
+        onDesktop = onDesktop->getParentComponent();
+    if (onDesktop == nullptr)
+        return 0;
+
+    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+    {
+        auto* peer = juce::ComponentPeer::getPeer (i);
+        if (peer != nullptr && &peer->getComponent() == onDesktop)
+            return (uint64_t) (juce::pointer_sized_uint) peer->getNativeHandle();
+    }
+    return 0;
+}
+
+uint64_t transientParentOf (juce::Component* window)
+{
+    auto& x = X11::get();
+    const auto handle = nativeWindowOf (window);
+    if (! x.available() || handle == 0)
+        return 0;
+    Window parent = 0;
+    auto ok = false;
+    guardedCall ([&] (X11& api) { ok = api.getTransientForHint (api.display, (Window) handle, &parent) != 0; });
+    return ok ? (uint64_t) parent : 0;
+}
+
+bool isKeptOnTopByHelper (juce::Component* window)
+{
+    for (auto& p : keptOnTop())
+        if (p.getComponent() == window && window != nullptr)
+            return true;
+    return false;
+}
+
+void orderWindowAboveParent (juce::TopLevelWindow* window, juce::Component* parent, juce::Component* fallbackParent)
+{
+    const auto child = nativeWindowOf (window);
+    if (child == 0)
+        return;
+
+    forgetChild (child);
+
+    auto target = nativeWindowOf (parent);
+    if (target == 0)
+        target = nativeWindowOf (fallbackParent);
+    if (target == 0 || target == child)
+        return;
+
+    auto& x = X11::get();
+    if (! x.available())
+    {
+        keepOnTop (*window);
+        return;
+    }
+
+    const auto managedParent = managedWindowFor ((Window) target);
+    const auto ok = guardedCall ([&] (X11& api) { api.setTransientForHint (api.display, (Window) child, managedParent); });
+    if (! ok)
+    {
+        keepOnTop (*window);
+        return;
+    }
+    links().push_back ({ child, (uint64_t) managedParent });
+    window->toFront (false);
+}
+
+void detachChildWindowsForParent (juce::Component* parent)
+{
+    const auto handle = nativeWindowOf (parent);
+    if (handle == 0)
+        return;
+
+    const auto managed = X11::get().available() ? (uint64_t) managedWindowFor ((Window) handle) : handle;
+    auto& list = links();
+    for (auto it = list.begin(); it != list.end();)
+    {
+        if (it->parent == managed || it->parent == handle)
+        {
+            removeLink (*it);
+            it = list.erase (it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+
+    // Windows kept on top because no native link was possible go back to normal with their editor.
+    auto& top = keptOnTop();
+    for (auto& p : top)
+        if (auto* c = p.getComponent())
+            c->setAlwaysOnTop (false);
+    top.clear();
+}
+} // namespace ChildWindowHelper

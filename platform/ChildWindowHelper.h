@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+
+// Keeps a detached window above the native window that holds the editor. On X11 the window is made
+// transient for the editor's top-level window, so the window manager stacks it above; where that cannot
+// be done the window is kept always on top instead. A window or parent without a native peer is left as
+// it is. Every change is remembered, so detaching undoes exactly what was set here and nothing else.
+// Message thread only.
+namespace ChildWindowHelper
+{
+// fallbackParent: used when parent has no native window (the most recently created editor).
+void orderWindowAboveParent (juce::TopLevelWindow* window, juce::Component* parent, juce::Component* fallbackParent = nullptr);
+
+// Removes the ordering this program set for windows above the parent's native window.
+void detachChildWindowsForParent (juce::Component* parent);
+
+// Native window (an X11 window id) that holds a component, 0 when it has none.
+uint64_t nativeWindowOf (juce::Component* component);
+
+// The window a window is transient for, as the X server holds it; 0 when none or off X11.
+uint64_t transientParentOf (juce::Component* window);
+
+// Whether the window was kept on top because no native ordering was possible.
+bool isKeptOnTopByHelper (juce::Component* window);
+} // namespace ChildWindowHelper

@@ -1,0 +1,219 @@
+#include "fakes/FakeMediaBridge.h"
+#include "platform/NowPlayingInfo.h"
+#include "platform/SharedBridgeState.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using brisolan::test::FakeMediaBridge;
+using brisolan::test::pumpUntil;
+
+namespace
+{
+double secondsSince1970()
+{
+    return std::chrono::duration<double> (std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+MediaBridgeClient::Metadata record (const juce::String& title, const juce::String& artist, const juce::String& artwork = {})
+{
+    MediaBridgeClient::Metadata m;
+    m.title = title;
+    m.artist = artist;
+    m.artwork = artwork;
+    return m;
+}
+
+juce::MemoryBlock pngBytes (int size, bool noise)
+{
+    juce::Image image (juce::Image::RGB, size, size, true);
+    juce::Random random (7);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            image.setPixelAt (x, y, noise ? juce::Colour (random.nextInt()) : juce::Colours::orange);
+
+    juce::MemoryOutputStream out;
+    juce::PNGImageFormat().writeImageToStream (image, out);
+    return out.getMemoryBlock();
+}
+
+juce::String base64 (const juce::MemoryBlock& bytes)
+{
+    return juce::Base64::toBase64 (bytes.getData(), bytes.getSize());
+}
+
+// A bridge state of the test's own, reading the given fake bridge.
+struct FakeBridgeState
+{
+    explicit FakeBridgeState (const FakeMediaBridge& bridge) { state.client.setSearchFolders ({ bridge.getFolder() }); }
+    SharedBridgeState state;
+};
+} // namespace
+
+TEST (NowPlayingInfo, PositionAdvancesWhilePlayingUpToTheTrackLength)
+{
+    struct Case { const char* name; double elapsed, duration, sinceReport, expected; };
+    const Case cases[] = {
+        { "ten seconds later", 30.0, 200.0, 10.0, 40.0 },
+        { "past the end", 30.0, 200.0, 500.0, 200.0 },
+        { "unknown length keeps growing", 30.0, 0.0, 1000.0, 1030.0 },
+        { "report from the future", 30.0, 200.0, -5.0, 30.0 },
+        { "negative report", -4.0, 0.0, 1.0, 0.0 },
+    };
+
+    const double reportedAt = 1'700'000'000.0;
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ (NowPlayingInfo::advancedElapsed (c.elapsed, c.duration, reportedAt, reportedAt + c.sinceReport), c.expected) << c.name;
+}
+
+TEST (NowPlayingInfo, OnlyAPlayingTrackWithATimestampAdvances)
+{
+    struct Case { const char* name; bool playing; double timestamp; double expected; };
+    const double reportedAt = 1'700'000'000.0;
+    const Case cases[] = {
+        { "playing", true, reportedAt, 40.0 },
+        { "paused", false, reportedAt, 30.0 },
+        { "no timestamp", true, 0.0, 30.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SharedBridgeState state;
+        auto m = record ("Song", "Band");
+        m.elapsed = 30.0;
+        m.duration = 200.0;
+        m.playing = c.playing;
+        m.timestamp = c.timestamp;
+        state.store (m);
+        EXPECT_DOUBLE_EQ (state.latestAt (reportedAt + 10.0).elapsed, c.expected) << c.name;
+    }
+}
+
+TEST (NowPlayingInfo, ArtworkDecodingSkipsForeignCharacters)
+{
+    struct Case { const char* name; const char* text; const char* expected; };
+    const Case cases[] = {
+        { "plain", "TWFu", "Man" },
+        { "one pad", "TWE=", "Ma" },
+        { "two pads", "TQ==", "M" },
+        { "line breaks and stray characters", "T W\r\nF*#u", "Man" },
+        { "last incomplete group dropped", "TWFuTQ", "Man" },
+        { "text after padding skipped", "TQ==garbage", "M" },
+        { "group starting with padding", "=TWFu", "" },
+        { "padding in second place", "T=Fu", "" },
+        { "padding group after data", "TWFu====", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto bytes = SharedBridgeState::decodeArtwork (c.text);
+        EXPECT_EQ (bytes.toString(), juce::String (c.expected)) << c.name;
+    }
+}
+
+TEST (NowPlayingInfo, PictureIsKeptForTheSameTrackOnly)
+{
+    SharedBridgeState state;
+    const auto picture = base64 (pngBytes (16, false));
+
+    struct Step { const char* title; const char* artist; bool sendsPicture; bool hasPicture; };
+    const Step steps[] = {
+        { "Song", "Band", true, true },
+        { "Song", "Band", false, true },     // the bridge sends the picture once per track
+        { "Song", "Other", false, false },   // another track without picture
+        { "", "", false, false },
+    };
+
+    for (const auto& s : steps)
+    {
+        state.store (record (s.title, s.artist, s.sendsPicture ? picture : juce::String()));
+        EXPECT_EQ (state.latestAt (0.0).artwork.isValid(), s.hasPicture) << s.title << " / " << s.artist;
+    }
+
+    // A picture that does not decode leaves the rest of the record in force.
+    state.store (record ("Broken", "Band", "!!!!not a picture"));
+    EXPECT_EQ (state.latestAt (0.0).title, "Broken");
+    EXPECT_FALSE (state.latestAt (0.0).artwork.isValid());
+
+    state.clear();
+    EXPECT_TRUE (state.latestAt (0.0).title.isEmpty());
+}
+
+TEST (NowPlayingInfo, PollersShareOneBridgeAndAdvanceThePosition)
+{
+    FakeMediaBridge bridge;
+    const auto starts = bridge.getFolder().getSiblingFile ("starts");
+    bridge.write ("echo started >> '" + starts.getFullPathName() + "'\n"
+                  "now=$(date +%s)\n"
+                  "echo '{\"title\":\"Song\",\"artist\":\"Band\",\"duration\":200,\"elapsed\":30,\"playing\":true,\"timestamp\":'$((now - 10))'}'\n"
+                  "exec sleep 30");
+    FakeBridgeState shared (bridge);
+
+    auto first = std::make_unique<NowPlayingInfo> (shared.state);
+    NowPlayingInfo second (shared.state);
+
+    int updates = 0;
+    NowPlayingInfo::Metadata lastSeen;
+    second.onUpdate = [&] (const NowPlayingInfo::Metadata& m) { ++updates; lastSeen = m; };
+
+    ASSERT_TRUE (pumpUntil ([&] { return first->getCurrent().title == "Song" && second.getCurrent().title == "Song"; }));
+    EXPECT_EQ (second.getCurrent().artist, "Band");
+    EXPECT_EQ (lastSeen.title, "Song");
+
+    // Reported 30 s at ten seconds ago (whole seconds, so within one second of 40).
+    const auto elapsed = second.getCurrent().elapsed;
+    EXPECT_GE (elapsed, 39.9);
+    EXPECT_LT (elapsed, 41.5);
+
+    // The callback runs on every tick, whether or not anything changed.
+    const auto before = updates;
+    brisolan::test::pumpFor (1100);
+    EXPECT_GE (updates - before, 3);
+
+    // A poller going away leaves the bridge to the others.
+    first.reset();
+    EXPECT_TRUE (shared.state.client.isRunning());
+    EXPECT_EQ (starts.loadFileAsString().trim(), "started");
+    second.onUpdate = nullptr;
+}
+
+TEST (NowPlayingInfo, NothingPlayingEmptiesTheRecord)
+{
+    FakeMediaBridge bridge;
+    bridge.write ("echo '{\"title\":\"Song\",\"artist\":\"Band\",\"playing\":true}'\nsleep 0.6\necho '{}'\nexec sleep 30");
+    FakeBridgeState shared (bridge);
+
+    NowPlayingInfo poller (shared.state);
+    std::vector<juce::String> titles;
+    poller.onUpdate = [&] (const NowPlayingInfo::Metadata& m) { titles.push_back (m.title); };
+
+    ASSERT_TRUE (pumpUntil ([&] { return ! titles.empty() && titles.back() == "Song"; }));
+    ASSERT_TRUE (pumpUntil ([&] { return titles.back().isEmpty(); }));
+    EXPECT_TRUE (poller.getCurrent().artist.isEmpty());
+    EXPECT_FALSE (poller.getCurrent().playing);
+    poller.onUpdate = nullptr;
+}
+
+TEST (NowPlayingInfo, ALongArtworkLineWithLineBreaksBecomesThePicture)
+{
+    // About a megabyte of Base64, wrapped the way e-mail wraps it.
+    const auto encoded = base64 (pngBytes (512, true)).toStdString();
+    ASSERT_GT (encoded.size(), 500000u);
+    std::string wrapped;
+    for (size_t i = 0; i < encoded.size(); i += 76)
+        wrapped += encoded.substr (i, 76) + "\\n";
+
+    FakeMediaBridge bridge;
+    const auto line = bridge.getFolder().getSiblingFile ("record.json");
+    line.replaceWithText ("{\"title\":\"Cover\",\"artist\":\"Band\",\"artwork\":\"" + juce::String (wrapped) + "\"}\n");
+    bridge.write ("cat '" + line.getFullPathName() + "'\nexec sleep 30");
+    FakeBridgeState shared (bridge);
+
+    NowPlayingInfo poller (shared.state);
+    ASSERT_TRUE (pumpUntil ([&] { return poller.getCurrent().title == "Cover"; }, 10000));
+    const auto artwork = poller.getCurrent().artwork;
+    ASSERT_TRUE (artwork.isValid());
+    EXPECT_EQ (artwork.getWidth(), 512);
+}

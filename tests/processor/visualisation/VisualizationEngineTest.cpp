@@ -1,0 +1,203 @@
+#include "processor/visualisation/IXENVisualizationEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <thread>
+
+using namespace IXENVisualization;
+using SharedVisualization::MeterFrame;
+using SharedVisualization::SharedMeterBuffer;
+
+namespace
+{
+float db (double linear) { return (float) (20.0 * std::log10 (linear)); }
+
+struct Values
+{
+    float inPeakL, inPeakR, inRmsL, inRmsR, outPeakL, outPeakR, outRmsL, outRmsR, grPeakL, grPeakR, grAvgL, grAvgR;
+};
+
+Values read (const MeterSnapshot& s)
+{
+    return { s.inputPeakL, s.inputPeakR, s.inputRmsL, s.inputRmsR, s.outputPeakL, s.outputPeakR,
+             s.outputRmsL, s.outputRmsR, s.gainReductionPeakL, s.gainReductionPeakR,
+             s.gainReductionAverageL, s.gainReductionAverageR };
+}
+
+// Drives one metering thread by hand (never started): 2,048 frames pushed, one batch processed.
+struct ManualMeter
+{
+    std::unique_ptr<SharedMeterBuffer> ring = std::make_unique<SharedMeterBuffer>();
+    SnapshotBlock snapshots;
+    MeteringProcessingThread meter { 6, snapshots };
+    int64_t frame = 0;
+
+    ManualMeter() { meter.setMeterBuffer (ring.get()); }
+
+    void run (int batches, const std::function<MeterFrame (int64_t)>& signal)
+    {
+        for (int b = 0; b < batches; ++b)
+        {
+            for (int i = 0; i < MeteringProcessingThread::maxRecordsPerBatch; ++i)
+                ring->push (signal (frame++));
+            ASSERT_TRUE (meter.processBatch());
+        }
+    }
+
+    Values values() const { return read (snapshots[0]); }
+};
+
+constexpr double twoPi = 6.283185307179586;
+} // namespace
+
+TEST (VisualizationEngine, WindowLengthIsThreeHundredMilliseconds)
+{
+    EXPECT_EQ (MeteringProcessingThread::windowLengthFor (48000.0), 14400);
+    EXPECT_EQ (MeteringProcessingThread::windowLengthFor (96000.0), 28800);
+    EXPECT_EQ (MeteringProcessingThread::windowLengthFor (0.0), 1);
+    EXPECT_EQ (MeteringProcessingThread::windowLengthFor (std::numeric_limits<double>::quiet_NaN()), 14400);
+}
+
+// Known signals on every channel: a 1 kHz sine of amplitude 0.5, a full-scale constant, a constant 0.25,
+// silence, a gain of 0.5 and unity gain. 20 batches fill the 14,400-sample window and settle the smoothers.
+TEST (VisualizationEngine, ReadingsOfSynthesisedSignals)
+{
+    ManualMeter m;
+    m.run (20, [] (int64_t n)
+    {
+        const auto sine = 0.5f * (float) std::sin (twoPi * 1000.0 * (double) n / 48000.0);
+        return MeterFrame { sine, 1.0f, 0.25f, 0.0f, 0.5f, 1.0f };
+    });
+
+    const auto v = m.values();
+    EXPECT_TRUE (m.snapshots[0].valid.load());
+    EXPECT_FALSE (m.snapshots[1].valid.load());
+    EXPECT_NEAR (v.inPeakL, db (0.5), 0.01);
+    EXPECT_NEAR (v.inRmsL, db (0.5 / std::sqrt (2.0)), 0.01);
+    EXPECT_NEAR (v.inPeakR, 0.0, 1.0e-4);
+    EXPECT_NEAR (v.inRmsR, 0.0, 1.0e-4);
+    EXPECT_NEAR (v.outPeakL, db (0.25), 1.0e-3);
+    EXPECT_NEAR (v.outRmsL, db (0.25), 1.0e-3);
+    EXPECT_EQ (v.outPeakR, -100.0f);
+    EXPECT_EQ (v.outRmsR, -100.0f);
+    EXPECT_NEAR (v.grPeakL, 6.0206, 1.0e-3);
+    EXPECT_NEAR (v.grAvgL, 6.0206, 1.0e-3);
+    EXPECT_NEAR (v.grPeakR, 0.0, 1.0e-6);
+    EXPECT_NEAR (v.grAvgR, 0.0, 1.0e-4);
+}
+
+TEST (VisualizationEngine, PeaksRiseAtOnceAndFallOverThreeBatches)
+{
+    ManualMeter m;
+    m.run (1, [] (int64_t) { return MeterFrame { 1.0f, 1.0f, 1.0f, 1.0f, 0.25f, 0.25f }; });
+    EXPECT_NEAR (m.values().inPeakL, 0.0f, 1.0e-4);
+    EXPECT_NEAR (m.values().grPeakL, 12.04f, 0.01f);
+
+    const auto silence = [] (int64_t) { return MeterFrame { 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f }; };
+    m.run (1, silence);
+    EXPECT_NEAR (m.values().inPeakL, -100.0f / 3.0f, 0.01f);
+    m.run (1, silence);
+    EXPECT_GT (m.values().inPeakL, -100.0f);
+    m.run (1, silence);
+    EXPECT_EQ (m.values().inPeakL, -100.0f);
+    EXPECT_NEAR (m.values().grPeakL, 0.0f, 1.0e-6f);
+}
+
+TEST (VisualizationEngine, SilenceWithUnityGainReadsFloorAndNoReduction)
+{
+    ManualMeter m;
+    m.run (16, [] (int64_t) { return MeterFrame { 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f }; });
+    const auto v = m.values();
+    for (auto level : { v.inPeakL, v.inPeakR, v.inRmsL, v.inRmsR, v.outPeakL, v.outPeakR, v.outRmsL, v.outRmsR })
+        EXPECT_EQ (level, -100.0f);
+    EXPECT_NEAR (v.grAvgL, 0.0f, 1.0e-4f);
+    EXPECT_GE (v.grAvgL, -1.0e-5f);
+}
+
+// One bad sample must not poison the sliding sums for as long as the thread runs.
+TEST (VisualizationEngine, NonFiniteSamplesNeverEnterTheWindows)
+{
+    ManualMeter m;
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto inf = std::numeric_limits<float>::infinity();
+    m.run (1, [&] (int64_t n)
+    {
+        if (n == 100)
+            return MeterFrame { nan, inf, -inf, nan, nan, inf };
+        return MeterFrame { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f };
+    });
+    m.run (20, [] (int64_t) { return MeterFrame { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f }; });
+
+    const auto v = m.values();
+    for (auto level : { v.inPeakL, v.inPeakR, v.inRmsL, v.inRmsR, v.outPeakL, v.outPeakR, v.outRmsL, v.outRmsR })
+        EXPECT_NEAR (level, db (0.5), 1.0e-3);
+    EXPECT_NEAR (v.grAvgL, 6.0206f, 1.0e-3f);
+    EXPECT_NEAR (v.grAvgR, 6.0206f, 1.0e-3f);
+}
+
+TEST (VisualizationEngine, EmptyOrMissingRingPublishesNothing)
+{
+    SnapshotBlock snapshots;
+    MeteringProcessingThread meter { 7, snapshots };
+    EXPECT_FALSE (meter.processBatch());
+    auto ring = std::make_unique<SharedMeterBuffer>();
+    meter.setMeterBuffer (ring.get());
+    EXPECT_FALSE (meter.processBatch());
+    EXPECT_FALSE (snapshots[1].valid.load());
+    ring->push ({ 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f });
+    EXPECT_TRUE (meter.processBatch());
+    EXPECT_TRUE (snapshots[1].valid.load());      // thread 7 publishes snapshot 1
+    EXPECT_EQ (ring->numAvailable (7), 0);
+    EXPECT_EQ (ring->numAvailable (6), 1);        // the other thread's cursor is untouched
+}
+
+// The real threads: both snapshots settle on the signal the ring carries, a later start keeps the
+// first window length, and destruction stops the sleeping workers promptly.
+TEST (VisualizationEngine, ThreadsPublishBothSnapshotsAndStopWithTheEngine)
+{
+    auto ring = std::make_unique<SharedMeterBuffer>();
+    auto engine = std::make_unique<IXENVisualizationEngine>();
+    engine->start (*ring, 48000.0);
+    engine->start (*ring, 96000.0);
+    EXPECT_TRUE (engine->isRunning());
+
+    std::atomic<bool> stop { false };
+    std::thread writer ([&]
+    {
+        while (! stop)
+        {
+            for (int i = 0; i < 480; ++i)
+                ring->push ({ 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f });
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+    });
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    auto settled = [&]
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            const auto& s = engine->getSnapshot (i);
+            if (! s.valid || std::abs (s.outputRmsR.load() - db (0.5)) > 0.01f
+                || std::abs (s.gainReductionAverageL.load() - 6.0206f) > 0.01f)
+                return false;
+        }
+        return true;
+    };
+    while (! settled() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+
+    stop = true;
+    writer.join();
+    EXPECT_TRUE (settled());
+    EXPECT_EQ (engine->getThread (0)->getWindowLength(), 14400);
+    EXPECT_EQ (engine->getThread (1)->getWindowLength(), 14400);
+
+    const auto before = std::chrono::steady_clock::now();
+    engine.reset();
+    EXPECT_LT (std::chrono::steady_clock::now() - before, std::chrono::milliseconds (1000));
+}

@@ -1,0 +1,85 @@
+#include "ui/editor/EditorTestSupport.h"
+#include "ui/meters/MeterContainerWithSliders.h"
+#include "ui/meters/MeterRowWithSliders.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace
+{
+using Source = MeterPanelBase::Source;
+
+// Writes frames with a known gain into the meter ring, as the audio thread would, until both engine
+// snapshots have settled on the signal.
+bool feedUntilSettled (IXENLimiterAudioProcessor& processor, float level, float gain)
+{
+    auto* engine = processor.getVisualizationEngine();
+    const auto expectedReduction = -20.0f * std::log10 (gain);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        for (int i = 0; i < 480; ++i)
+            processor.meterBuffer.push ({ level, level, level, level, gain, gain });
+
+        auto settled = true;
+        for (int s = 0; s < 2; ++s)
+        {
+            const auto& snapshot = engine->getSnapshot (s);
+            settled = settled && snapshot.valid && std::abs (snapshot.gainReductionAverageL - expectedReduction) < 0.01f
+                   && std::abs (snapshot.gainReductionPeakR - expectedReduction) < 0.01f;
+        }
+        if (settled)
+            return true;
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
+    return false;
+}
+
+float feedValue (const MeterPanelBase& panel, int index) { return panel.getFeed().get (index); }
+} // namespace
+
+// Once the engine runs, the drive bars (peak reduction as primary, average reduction as secondary) and the
+// RMS values come from the engine's snapshot of the panel's source instead of the ring.
+TEST (MeterEngineFeed, DriveBarsFollowTheEngineSnapshotOfTheirSource)
+{
+    auto processor = editor_test::makeProcessor();
+    auto& state = processor->getParameterTree();
+    MeterContainerWithSliders column ({}, *processor, state, nullptr, Source::Editor);
+    MeterRowWithSliders row ({}, *processor, state);
+    MeterContainerWithSliders graph ("METERS", *processor, state, nullptr, Source::Graph);
+
+    processor->prepareToPlay (48000.0, 512);
+    ASSERT_TRUE (processor->getVisualizationEngine()->isRunning());
+    ASSERT_TRUE (feedUntilSettled (*processor, 0.5f, 0.5f));
+
+    const auto& snapshot0 = processor->getVisualizationEngine()->getSnapshot (0);
+    for (MeterPanelBase* panel : { (MeterPanelBase*) &column, (MeterPanelBase*) &row, (MeterPanelBase*) &graph })
+    {
+        panel->tick();
+        EXPECT_NEAR (feedValue (*panel, MeterValueFeed::drive + MeterValueFeed::leftPrimary), 6.02f, 0.02f);
+        EXPECT_NEAR (feedValue (*panel, MeterValueFeed::drive + MeterValueFeed::rightSecondary), 6.02f, 0.02f);
+        EXPECT_NEAR (feedValue (*panel, MeterValueFeed::output + MeterValueFeed::leftSecondary), -6.02f, 0.02f);
+    }
+
+    // The editor panels read snapshot 0 exactly as published.
+    column.tick();
+    EXPECT_EQ (feedValue (column, MeterValueFeed::drive + MeterValueFeed::leftSecondary), snapshot0.gainReductionAverageL.load());
+    processor->releaseResources();
+}
+
+TEST (MeterEngineFeed, WithoutAValidSnapshotThePanelsDrainTheRing)
+{
+    auto processor = editor_test::makeProcessor();   // never prepared: the engine publishes nothing
+    auto& state = processor->getParameterTree();
+    MeterContainerWithSliders column ({}, *processor, state, nullptr, Source::Editor);
+    ASSERT_FALSE (processor->getVisualizationEngine() != nullptr
+                  && processor->getVisualizationEngine()->getSnapshot (0).valid.load());
+
+    for (int i = 0; i < 500; ++i)
+        processor->meterBuffer.push ({ 0.5f, 0.5f, 0.5f, 0.5f, 0.25f, 0.25f });
+    column.tick();
+    EXPECT_NEAR (feedValue (column, MeterValueFeed::drive + MeterValueFeed::leftPrimary), 12.04f, 0.02f);
+    EXPECT_NEAR (feedValue (column, MeterValueFeed::input + MeterValueFeed::leftPrimary), -6.02f, 0.02f);
+}

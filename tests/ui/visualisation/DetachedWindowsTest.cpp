@@ -1,0 +1,204 @@
+#include "platform/ChildWindowHelper.h"
+#include "ui/editor/GraphButtonPopup.h"
+#include "ui/visualisation/GraphTestSupport.h"
+#include "ui/visualisation/graphs/GraphPlaceholderView.h"
+#include "ui/visualisation/windows/DetachedGraphWindow.h"
+#include "ui/visualisation/windows/DetachedWindows.h"
+#include "ui/visualisation/windows/FFTWindow.h"
+#include "ui/visualisation/windows/LoudnessMeterWindow.h"
+
+#include <gtest/gtest.h>
+
+using namespace graph_test;
+using IXENWindowing::DetachedGraphWindow;
+using IXENWindowing::IXENMeterWindow;
+
+namespace
+{
+class DetachedWindowsTest : public ::testing::Test
+{
+protected:
+    DetachedWindowsTest() { brisolan::test::prepareX11ForWindows(); }
+
+    ~DetachedWindowsTest() override
+    {
+        popup.reset();
+        processor.reset();
+        pumpMessages();
+    }
+
+    float parameter (GraphKind kind) { return state.getParameter (DetachedWindows::buttonParameterFor (kind))->getValue(); }
+    void setParameter (GraphKind kind, float v) { state.getParameter (DetachedWindows::buttonParameterFor (kind))->setValueNotifyingHost (v); }
+    juce::TopLevelWindow* window (GraphKind kind) { return DetachedWindows::find (*processor, kind); }
+
+    std::unique_ptr<IXENLimiterAudioProcessor> processor = std::make_unique<IXENLimiterAudioProcessor>();
+    juce::AudioProcessorValueTreeState& state = processor->getParameterTree();
+    std::unique_ptr<GraphButtonPopup> popup = std::make_unique<GraphButtonPopup> (state, *processor);
+};
+
+const GraphKind pillKinds[] = { GraphKind::vectorscope, GraphKind::polar_sample, GraphKind::polar_level, GraphKind::spectrum,
+                                GraphKind::spectrogram, GraphKind::waveform, GraphKind::metering, GraphKind::loudness };
+} // namespace
+
+TEST_F (DetachedWindowsTest, EachWindowOpensAndClosesFromItsButton)
+{
+    for (int i = 0; i < GraphButtonPopup::numPills; ++i)
+    {
+        const auto kind = pillKinds[i];
+        popup->getPill (i).triggerClick();
+        pumpMessages();
+        ASSERT_NE (window (kind), nullptr) << i;
+        EXPECT_TRUE (window (kind)->isVisible());
+        EXPECT_GT (parameter (kind), 0.99f);
+        const auto type = dynamic_cast<DetachedGraphWindow*> (window (kind))->getWindowType();
+        EXPECT_EQ (IXENMeterWindow::getActiveWindows().at (type).size(), 1u);
+
+        popup->getPill (i).triggerClick();
+        pumpMessages();
+        EXPECT_EQ (window (kind), nullptr) << i;
+        EXPECT_LT (parameter (kind), 0.01f);
+        EXPECT_EQ (IXENMeterWindow::getActiveWindows().count (type), 0u);
+    }
+}
+
+TEST_F (DetachedWindowsTest, EachWindowOpensAndClosesFromItsParameter)
+{
+    for (int i = 0; i < GraphButtonPopup::numPills; ++i)
+    {
+        const auto kind = pillKinds[i];
+        setParameter (kind, 1.0f);
+        pumpMessages();
+        ASSERT_NE (window (kind), nullptr) << i;
+        EXPECT_TRUE (popup->getPill (i).getToggleState());
+
+        setParameter (kind, 0.0f);
+        pumpMessages();
+        EXPECT_EQ (window (kind), nullptr) << i;
+        EXPECT_FALSE (popup->getPill (i).getToggleState());
+    }
+}
+
+TEST_F (DetachedWindowsTest, OpeningTwiceBuildsOneWindowAndTheCloseButtonDeletesItOnTheNextMessage)
+{
+    auto* first = DetachedWindows::open (*processor, GraphKind::spectrum);
+    auto* second = DetachedWindows::open (*processor, GraphKind::spectrum);
+    EXPECT_EQ (first, second);
+    EXPECT_NE (dynamic_cast<IXENWindowing::FFTWindow*> (first), nullptr);
+    EXPECT_EQ (dynamic_cast<DetachedGraphWindow*> (first)->getName(), "FFTWindow");
+
+    dynamic_cast<DetachedGraphWindow*> (first)->closeButtonPressed();
+    EXPECT_NE (window (GraphKind::spectrum), nullptr);   // nothing happens inside the handler
+    pumpMessages();
+    EXPECT_EQ (window (GraphKind::spectrum), nullptr);
+    EXPECT_LT (parameter (GraphKind::spectrum), 0.01f);
+    EXPECT_FALSE (popup->getPill (3).getToggleState());
+}
+
+// Hiding a window turns its parameter off; the popup's pill follows and asks for the close while the
+// window is still inside its own visibility callback. The window must be hidden at once and deleted only
+// after that callback has returned.
+TEST_F (DetachedWindowsTest, AWindowClosingItselfIsDeletedAfterItsCallbackReturns)
+{
+    auto* w = DetachedWindows::open (*processor, GraphKind::loudness);
+    juce::Component::SafePointer<juce::Component> safe (w);
+    w->setVisible (false);
+    EXPECT_EQ (window (GraphKind::loudness), nullptr);
+    EXPECT_NE (safe.getComponent(), nullptr);   // retired, not yet deleted
+    EXPECT_FALSE (safe->isVisible());
+    EXPECT_LT (parameter (GraphKind::loudness), 0.01f);
+    pumpMessages();
+    EXPECT_EQ (safe.getComponent(), nullptr);
+    EXPECT_TRUE (processor->retiredDetachedWindows.empty());
+
+    // Without the popup a hidden window stays owned, with its parameter off.
+    popup.reset();
+    auto* again = DetachedWindows::open (*processor, GraphKind::metering);
+    again->setVisible (false);
+    pumpMessages();
+    EXPECT_EQ (window (GraphKind::metering), again);
+    EXPECT_LT (parameter (GraphKind::metering), 0.01f);
+    EXPECT_EQ (DetachedWindows::open (*processor, GraphKind::metering), again);
+    EXPECT_GT (parameter (GraphKind::metering), 0.99f);
+}
+
+TEST_F (DetachedWindowsTest, WindowsDrainTheirOwnCursorWhileVisible)
+{
+    auto* w = dynamic_cast<DetachedGraphWindow*> (DetachedWindows::open (*processor, GraphKind::vectorscope));
+    auto* view = dynamic_cast<GraphPlaceholderView*> (w->getContainer());
+    ASSERT_NE (view, nullptr);
+    for (int i = 0; i < 5000; ++i)
+        processor->vectorscopeBuffer.push ({ 0.25f, 0.25f });
+    w->updateFromSharedData();
+    EXPECT_EQ (view->getFramesReceived(), 5000);
+    EXPECT_EQ (processor->vectorscopeBuffer.numAvailable (1), 5000);   // the tile's cursor is untouched
+
+    w->setVisible (false);
+    EXPECT_FALSE (view->isGraphActive());
+    processor->vectorscopeBuffer.push ({});
+    EXPECT_TRUE (pumpUntil ([&] { return false; }, 80) == false);
+    EXPECT_EQ (view->getFramesReceived(), 5000);   // a hidden window leaves its cursor behind
+}
+
+TEST_F (DetachedWindowsTest, SizeRulesOfTheWindows)
+{
+    auto* fft = dynamic_cast<DetachedGraphWindow*> (DetachedWindows::open (*processor, GraphKind::spectrum));
+    EXPECT_EQ (fft->getWidth(), 532);
+    EXPECT_NEAR (fft->getWindowConstrainer()->getFixedAspectRatio(), 532.0 / 400.0, 1.0e-9);
+    auto* loud = dynamic_cast<IXENWindowing::LoudnessMeterWindow*> (DetachedWindows::open (*processor, GraphKind::loudness));
+    ASSERT_NE (loud, nullptr);
+    EXPECT_EQ (loud->getWindowConstrainer()->getMinimumWidth(), 580);
+    EXPECT_EQ (loud->getWindowConstrainer()->getMaximumHeight(), 400);
+    auto* polar = dynamic_cast<DetachedGraphWindow*> (DetachedWindows::open (*processor, GraphKind::polar_level));
+    EXPECT_NEAR (polar->getWindowConstrainer()->getFixedAspectRatio(), 1.33, 1.0e-6);
+    EXPECT_EQ (polar->getWindowConstrainer()->getMinimumHeight(), 80);
+    saveScreenshot (*polar, "detached_polar_level_window");
+    saveScreenshot (*loud, "detached_loudness_window");
+}
+
+// The editor's window stands in for the host window: an opened window is made transient for it, so the
+// window manager keeps it above; tearing the editor down removes only that link.
+TEST_F (DetachedWindowsTest, ADetachedWindowIsKeptAboveTheEditorWindow)
+{
+    juce::DocumentWindow editorWindow ("Editor", juce::Colours::black, 0, true);
+    editorWindow.setSize (400, 300);
+    editorWindow.setVisible (true);
+    juce::DocumentWindow otherWindow ("Other", juce::Colours::black, 0, true);
+    otherWindow.setVisible (true);
+    ASSERT_NE (ChildWindowHelper::nativeWindowOf (&editorWindow), 0u);
+
+    auto* scope = DetachedWindows::open (*processor, GraphKind::vectorscope);
+    ChildWindowHelper::orderWindowAboveParent (scope, &editorWindow);
+    EXPECT_EQ (ChildWindowHelper::transientParentOf (scope), ChildWindowHelper::nativeWindowOf (&editorWindow));
+    EXPECT_FALSE (ChildWindowHelper::isKeptOnTopByHelper (scope));
+
+    // Ordering again (a second open) keeps one link; a window of another parent is not touched on detach.
+    ChildWindowHelper::orderWindowAboveParent (scope, &editorWindow);
+    auto* meters = DetachedWindows::open (*processor, GraphKind::metering);
+    ChildWindowHelper::orderWindowAboveParent (meters, &otherWindow);
+
+    // A parent without a native window falls back; with no fallback nothing changes.
+    juce::Component offscreen;
+    auto* spectrum = DetachedWindows::open (*processor, GraphKind::spectrum);
+    ChildWindowHelper::orderWindowAboveParent (spectrum, &offscreen);
+    EXPECT_EQ (ChildWindowHelper::transientParentOf (spectrum), 0u);
+    ChildWindowHelper::orderWindowAboveParent (spectrum, &offscreen, &editorWindow);
+    EXPECT_EQ (ChildWindowHelper::transientParentOf (spectrum), ChildWindowHelper::nativeWindowOf (&editorWindow));
+
+    ChildWindowHelper::detachChildWindowsForParent (&editorWindow);
+    EXPECT_EQ (ChildWindowHelper::transientParentOf (scope), 0u);
+    EXPECT_EQ (ChildWindowHelper::transientParentOf (spectrum), 0u);
+    EXPECT_EQ (ChildWindowHelper::transientParentOf (meters), ChildWindowHelper::nativeWindowOf (&otherWindow));
+    ChildWindowHelper::detachChildWindowsForParent (&otherWindow);
+    ChildWindowHelper::detachChildWindowsForParent (nullptr);
+}
+
+TEST_F (DetachedWindowsTest, TheProcessorDeletesItsWindowsWhenItGoes)
+{
+    juce::Component::SafePointer<juce::Component> a (DetachedWindows::open (*processor, GraphKind::waveform));
+    juce::Component::SafePointer<juce::Component> b (DetachedWindows::open (*processor, GraphKind::loudness));
+    popup.reset();
+    processor.reset();
+    EXPECT_EQ (a.getComponent(), nullptr);
+    EXPECT_EQ (b.getComponent(), nullptr);
+    EXPECT_TRUE (IXENMeterWindow::getActiveWindows().empty());
+}

@@ -1,0 +1,122 @@
+#include "presets/library/PresetListing.h"
+#include "presets/library/PresetService.h"
+#include "processor/IXENLimiterAudioProcessor.h"
+#include "support/TestEnvironment.h"
+#include "ui/visualisation/graphs/GraphLayoutStore.h"
+#include "ui/visualisation/graphs/GraphLayoutText.h"
+
+#include <gtest/gtest.h>
+
+using namespace GraphLayout;
+
+namespace
+{
+class GraphLayoutStoreTest : public ::testing::Test
+{
+protected:
+    IXENLimiterAudioProcessor processor;
+    juce::AudioProcessorValueTreeState& state = processor.getParameterTree();
+
+    static GraphLayoutState layoutOf (PanelMode mode, std::vector<GraphKind> kinds)
+    {
+        GraphLayoutState s;
+        s.mode = mode;
+        for (auto k : kinds)
+            s.graphs.push_back ({ k, hero, false, false, 1.0f, 0 });
+        return s;
+    }
+
+    static GraphLayoutState read (const juce::String& text)
+    {
+        GraphLayoutState s;
+        EXPECT_TRUE (parse (text.toStdString(), s)) << text;
+        return s;
+    }
+};
+} // namespace
+
+TEST_F (GraphLayoutStoreTest, CommitWritesTheModePropertyAndTheUserDefault)
+{
+    EXPECT_TRUE (Store::loadInstance (state, split).isEmpty());
+    const auto layout = layoutOf (split, { GraphKind::spectrum, GraphKind::waveform });
+    Store::commit (state, layout);
+
+    EXPECT_EQ (read (Store::loadInstance (state, split)), layout);
+    EXPECT_TRUE (Store::loadInstance (state, full).isEmpty());
+    EXPECT_EQ (read (Store::loadUserDefault (split)), layout);
+    EXPECT_TRUE (Store::getSettingsFile().existsAsFile());
+
+    auto odd = layoutOf ((PanelMode) 7, { GraphKind::loudness });
+    Store::commit (state, odd);
+    EXPECT_TRUE (state.state.hasProperty ("graph_layout_full"));
+    EXPECT_FALSE (Store::loadUserDefault (full).isEmpty());
+}
+
+TEST_F (GraphLayoutStoreTest, UserDefaultAndNewInstanceChoiceLiveInTheSettingsFile)
+{
+    EXPECT_EQ (Store::getNewInstanceLayout(), Store::lastUsed);
+    Store::setNewInstanceLayout (Store::empty);
+    EXPECT_EQ (Store::getNewInstanceLayout(), Store::empty);
+    Store::setNewInstanceLayout (5);
+    EXPECT_EQ (Store::getNewInstanceLayout(), Store::lastUsed);
+
+    Store::saveUserDefault (full, "<GraphLayout/>");
+    const auto modified = Store::getSettingsFile().getLastModificationTime();
+    Store::clearUserDefault (split);   // no key: file untouched
+    EXPECT_EQ (Store::getSettingsFile().getLastModificationTime(), modified);
+    Store::clearUserDefault (full);
+    EXPECT_TRUE (Store::loadUserDefault (full).isEmpty());
+
+    // A deleted state folder comes back with the next operation that opens the file.
+    Store::getSettingsFile().getParentDirectory().deleteRecursively();
+    EXPECT_EQ (Store::getNewInstanceLayout(), Store::lastUsed);
+    EXPECT_TRUE (Store::getSettingsFile().getParentDirectory().isDirectory());
+}
+
+// Two writers on the shared file each change their own key; neither may lose the other's.
+TEST_F (GraphLayoutStoreTest, ConcurrentWritersKeepEachOthersKeys)
+{
+    std::thread a ([] { for (int i = 0; i < 40; ++i) Store::saveUserDefault (full, "<GraphLayout n=\"" + juce::String (i) + "\"/>"); });
+    std::thread b ([] { for (int i = 0; i < 40; ++i) Store::saveUserDefault (split, "<GraphLayout m=\"" + juce::String (i) + "\"/>"); });
+    a.join();
+    b.join();
+    EXPECT_EQ (Store::loadUserDefault (full), "<GraphLayout n=\"39\"/>");
+    EXPECT_EQ (Store::loadUserDefault (split), "<GraphLayout m=\"39\"/>");
+}
+
+// A layout committed by a panel is saved as a graph-layout preset, listed under its panel, read back
+// and applied to another instance, which then holds the same layout.
+TEST_F (GraphLayoutStoreTest, GraphLayoutPresetsAreSavedListedAndApplied)
+{
+    const auto shared = brisolan::test::makeTemporaryFolder ("shared");
+    const auto locations = PresetLocations::underSharedDirectory (shared);
+    locations.ensureDirectoriesExist();
+
+    auto layout = layoutOf (full, { GraphKind::spectrogram, GraphKind::vectorscope, GraphKind::spectrum });
+    layout.graphs[1].locked = true;
+    layout.graphs[1].lockedPx = 240;
+    layout.setDivider (heroColumnBands, bandHeight, 310);
+    Store::commit (state, layout);
+
+    const auto saved = PresetService::saveGraphsPreset (locations, "Wide", {}, PresetLocations::GraphPanel::full, state);
+    ASSERT_TRUE (saved.succeeded()) << saved.errorMessage;
+
+    const auto list = PresetListing::loadPresetList (locations);
+    const auto listed = std::find_if (list.begin(), list.end(), [] (const PresetInfo& p) { return p.name == "Wide"; });
+    ASSERT_NE (listed, list.end());
+    EXPECT_EQ (listed->category, "GRAPHS_FULL");
+
+    const auto readBack = PresetService::readGraphsPresetLayout (juce::File (listed->filePath));
+    ASSERT_TRUE (readBack.success) << readBack.errorMessage;
+
+    IXENLimiterAudioProcessor other;
+    auto& otherState = other.getParameterTree();
+    ASSERT_TRUE (Store::applyPresetLayout (otherState, split, readBack.layoutText));
+    auto expected = layout;
+    expected.mode = split;   // the panel the preset is applied to decides the mode
+    EXPECT_EQ (read (Store::loadInstance (otherState, split)), expected);
+    EXPECT_EQ (read (Store::loadUserDefault (split)), expected);
+
+    EXPECT_FALSE (Store::applyPresetLayout (otherState, full, "no layout here"));
+    EXPECT_TRUE (Store::loadInstance (otherState, full).isEmpty());
+}

@@ -1,0 +1,451 @@
+#include "platform/ChildWindowHelper.h"
+#include "ui/visualisation/GraphTestSupport.h"
+#include "ui/visualisation/graphs/GraphLayoutStore.h"
+#include "ui/visualisation/graphs/GraphLayoutText.h"
+#include "ui/visualisation/graphs/GraphPanel.h"
+#include "ui/visualisation/graphs/GraphPlaceholderView.h"
+#include "ui/visualisation/graphs/StereoRunningWindows.h"
+#include "ui/visualisation/windows/DetachedWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace GraphLayout;
+using namespace graph_test;
+
+namespace
+{
+class GraphPanelTest : public ::testing::Test
+{
+protected:
+    GraphPanelTest() { brisolan::test::prepareX11ForWindows(); }
+
+    ~GraphPanelTest() override
+    {
+        panel.reset();
+        for (int k = 0; k < 8; ++k)
+            DetachedWindows::close (*processor, (GraphKind) k);
+        pumpMessages();
+    }
+
+    GraphPanel& build (PanelMode mode = full, juce::String activity = {}, int width = 1016, int height = 836)
+    {
+        panel = std::make_unique<GraphPanel> (state, *processor, activity, mode);
+        backdrop.setSize (width, height);
+        backdrop.addAndMakeVisible (*panel);
+        panel->setBounds (backdrop.getLocalBounds());
+        return *panel;
+    }
+
+    GraphLayoutState stored (PanelMode mode = full)
+    {
+        GraphLayoutState s;
+        EXPECT_TRUE (parse (Store::loadInstance (state, mode).toStdString(), s));
+        return s;
+    }
+
+    juce::Rectangle<int> tileBounds (GraphKind kind) { return panel->findTile (kind)->getBounds(); }
+
+    std::unique_ptr<IXENLimiterAudioProcessor> processor = std::make_unique<IXENLimiterAudioProcessor>();
+    juce::AudioProcessorValueTreeState& state = processor->getParameterTree();
+    Backdrop backdrop;
+    std::unique_ptr<GraphPanel> panel;
+};
+
+bool takesClicks (juce::Component& c)
+{
+    bool self = false, children = false;
+    c.getInterceptsMouseClicks (self, children);
+    return self;
+}
+
+// The three graphs of the worked example, added by their buttons: tiles placed as the solver places them
+// in the tile area, buttons toggled, bar collapsed and the layout committed.
+GraphPanel& addExampleGraphs (GraphPanel& p)
+{
+    for (auto kind : { GraphKind::spectrum, GraphKind::vectorscope, GraphKind::spectrogram })
+        p.getGraphButton (kind).onClick();
+    return p;
+}
+} // namespace
+
+TEST_F (GraphPanelTest, ButtonsAddGraphsAsTilesPlacedByTheSolver)
+{
+    auto& p = addExampleGraphs (build());
+    ASSERT_EQ (p.getTiles().size(), 3u);
+    EXPECT_TRUE (p.getSelectorBar().isCollapsed());
+    for (auto kind : { GraphKind::spectrum, GraphKind::vectorscope, GraphKind::spectrogram })
+        EXPECT_TRUE (p.getGraphButton (kind).getToggleState());
+    EXPECT_FALSE (p.getGraphButton (GraphKind::loudness).getToggleState());
+
+    const auto area = p.getTileArea();
+    const auto expected = layoutSelectingMacro (p.getLayoutState(), { area.getX(), area.getY(), area.getWidth(), area.getHeight() }, { true, true });
+    for (auto& t : expected.tiles)
+        EXPECT_EQ (tileBounds (t.kind), juce::Rectangle<int> (t.bounds.x, t.bounds.y, t.bounds.w, t.bounds.h));
+    EXPECT_EQ (p.getLayoutResult().macro, heroColumnBands);
+
+    const auto s = stored();
+    ASSERT_EQ (s.graphs.size(), 3u);
+    EXPECT_EQ (s.graphs[2].kind, GraphKind::spectrogram);
+    EXPECT_FALSE (Store::loadUserDefault (full).isEmpty());
+
+    // A second click on a shown graph's button removes it again.
+    p.getGraphButton (GraphKind::vectorscope).onClick();
+    EXPECT_EQ (p.findTile (GraphKind::vectorscope), nullptr);
+    EXPECT_EQ (stored().graphs.size(), 2u);
+    p.getGraphButton (GraphKind::vectorscope).onClick();
+    EXPECT_EQ (stored().graphs.back().kind, GraphKind::vectorscope);
+
+    p.getGraphButton (GraphKind::metering).onClick();
+    p.getGraphButton (GraphKind::waveform).onClick();
+    pumpMessages();
+    saveScreenshot (backdrop, "graph_panel_tiles");
+}
+
+TEST_F (GraphPanelTest, EmptyPanelShowsTheMessageAndAGraphThatDoesNotFitOpensAsAWindow)
+{
+    auto& p = build (full, {}, 1016, 10);
+    EXPECT_TRUE (p.getTiles().empty());
+    EXPECT_EQ (p.getTileArea().getHeight(), 0);
+    p.addGraph (GraphKind::polar_level);
+    EXPECT_TRUE (p.getTiles().empty());
+    EXPECT_TRUE (p.getLayoutState().graphs.empty());
+    ASSERT_NE (DetachedWindows::find (*processor, GraphKind::polar_level), nullptr);
+    EXPECT_GT (state.getParameter ("polarLevelButton")->getValue(), 0.5f);
+
+    panel->setBounds (0, 0, 1016, 836);
+    backdrop.setSize (1016, 836);
+    saveScreenshot (backdrop, "graph_panel_empty");
+}
+
+TEST_F (GraphPanelTest, NewPanelStartsFromTheInstanceTextThenTheUserDefault)
+{
+    Store::saveUserDefault (split, "<GraphLayout mode=\"split\"><Graph kind=\"waveform\"/></GraphLayout>");
+    EXPECT_EQ (build (split).getTiles().size(), 1u);
+
+    Store::setNewInstanceLayout (Store::empty);
+    EXPECT_TRUE (build (split).getTiles().empty());
+
+    state.state.setProperty ("graph_layout_full", "<GraphLayout mode=\"split\"><Graph kind=\"loudness\"/><Graph kind=\"mobile\"/></GraphLayout>", nullptr);
+    auto& p = build (full);
+    ASSERT_EQ (p.getTiles().size(), 1u);
+    EXPECT_EQ (p.getLayoutState().mode, full);   // the panel's own mode wins
+}
+
+TEST_F (GraphPanelTest, TileDraggedIntoTheRightEdgeZoneMovesToTheColumn)
+{
+    auto& p = addExampleGraphs (build());
+    auto& tile = *p.findTile (GraphKind::spectrum);
+    ASSERT_EQ (p.getLayoutResult().findTile (GraphKind::spectrum)->region, bands);
+
+    const auto area = p.getTileArea();
+    const juce::Point<int> grab (40, 12);
+    const auto target = tile.getLocalPoint (&p, juce::Point<int> (area.getRight() - 20, area.getY() + 120));
+
+    // Press, move past the threshold and hover: the indicator shows the column's edge zone.
+    tile.mouseDown (mouseAt (tile, grab, grab));
+    tile.mouseDrag (mouseAt (tile, grab + juce::Point<int> (2, 2), grab, true));
+    EXPECT_FALSE (p.isTileDragActive());   // under the drag threshold
+    tile.mouseDrag (mouseAt (tile, target, grab, true));
+    EXPECT_TRUE (p.isTileDragActive());
+    EXPECT_TRUE (p.getDropIndicator().isVisible());
+    EXPECT_TRUE (p.getDropIndicator().fits);
+    EXPECT_FLOAT_EQ (tile.getAlpha(), 0.6f);
+    saveScreenshot (backdrop, "graph_panel_tile_drag");
+
+    tile.mouseUp (mouseAt (tile, target, grab, true));
+    EXPECT_FALSE (p.isTileDragActive());
+    EXPECT_FALSE (p.getDropIndicator().isVisible());
+    EXPECT_EQ (p.getLayoutResult().findTile (GraphKind::spectrum)->region, column);
+    EXPECT_TRUE (stored().findEntry (GraphKind::spectrum)->userPlaced);
+    EXPECT_EQ (stored().findEntry (GraphKind::spectrum)->region, column);
+    EXPECT_FLOAT_EQ (tile.getAlpha(), 1.0f);
+    saveScreenshot (backdrop, "graph_panel_tile_dropped");
+}
+
+TEST_F (GraphPanelTest, DropThatWouldNotFitIsShownRedAndChangesNothing)
+{
+    auto& p = addExampleGraphs (build());
+    const auto before = stored();
+    auto& scope = *p.findTile (GraphKind::vectorscope);
+    const auto overBands = tileBounds (GraphKind::spectrum).getCentre();
+    const auto target = scope.getLocalPoint (&p, overBands);
+
+    const juce::Point<int> grab (30, 12);
+    scope.mouseDown (mouseAt (scope, grab, grab));
+    scope.mouseDrag (mouseAt (scope, target, grab, true));
+    EXPECT_TRUE (p.getDropIndicator().isVisible());
+    EXPECT_FALSE (p.getDropIndicator().fits);
+    scope.mouseUp (mouseAt (scope, target, grab, true));
+    EXPECT_EQ (stored(), before);
+
+    // A press outside the title strip never starts a drag.
+    scope.mouseDown (mouseAt (scope, { 30, 100 }, { 30, 100 }));
+    scope.mouseDrag (mouseAt (scope, { 300, 300 }, { 30, 100 }, true));
+    EXPECT_FALSE (p.isTileDragActive());
+}
+
+TEST_F (GraphPanelTest, ColumnDividerDraggedWidensTheColumnAndIsCommittedOnRelease)
+{
+    auto& p = addExampleGraphs (build());
+    const auto& dividers = p.getLayoutResult().dividers;
+    auto index = -1;
+    for (size_t i = 0; i < dividers.size(); ++i)
+        if (dividers[i].betweenTiles == 0 && dividers[i].divider == columnWidth)
+            index = (int) i;
+    ASSERT_GE (index, 0);
+    auto* handle = p.getDivider (index);
+    ASSERT_NE (handle, nullptr);
+    EXPECT_TRUE (takesClicks (*handle));
+
+    const auto startWidth = tileBounds (GraphKind::vectorscope).getWidth();
+    const auto committedBefore = stored();
+    dragOn (*handle, { 4, 100 }, { -56, 140 });
+    EXPECT_EQ (tileBounds (GraphKind::vectorscope).getWidth(), startWidth + 60);
+    EXPECT_EQ (tileBounds (GraphKind::spectrogram).getRight() + 8, tileBounds (GraphKind::vectorscope).getX());
+
+    const auto s = stored();
+    EXPECT_NE (s, committedBefore);
+    auto found = false;
+    for (auto& d : s.dividers)
+        found = found || (d.macro == heroColumnBands && d.divider == columnWidth && d.px == startWidth + 60);
+    EXPECT_TRUE (found);
+    saveScreenshot (backdrop, "graph_panel_divider_dragged");
+}
+
+TEST_F (GraphPanelTest, TileDividerMovesOnlyItsTwoNeighbours)
+{
+    auto& p = build (split, {}, 500, 900);
+    for (auto kind : { GraphKind::spectrum, GraphKind::waveform, GraphKind::metering })
+        p.addGraph (kind);
+    ASSERT_EQ (p.getTiles().size(), 3u);
+    const auto third = tileBounds (GraphKind::metering).getHeight();
+    const auto first = tileBounds (GraphKind::spectrum).getHeight();
+    p.beginDividerDrag (0);
+    p.dragDivider (-30);
+    p.endDividerDrag();
+    EXPECT_EQ (tileBounds (GraphKind::spectrum).getHeight(), first - 30);
+    EXPECT_EQ (tileBounds (GraphKind::metering).getHeight(), third);
+}
+
+TEST_F (GraphPanelTest, LockedTileKeepsItsSizeAndFreezesItsDividers)
+{
+    auto& p = build (split, {}, 500, 900);
+    p.addGraph (GraphKind::spectrum);
+    p.addGraph (GraphKind::waveform);
+    auto& tile = *p.findTile (GraphKind::spectrum);
+    const auto height = tile.getHeight();
+    tile.getLockButton().setToggleState (true, juce::dontSendNotification);
+    tile.onLockToggled (true);
+    EXPECT_TRUE (tile.isLocked());
+    EXPECT_EQ (stored (split).findEntry (GraphKind::spectrum)->lockedPx, height);
+    EXPECT_FALSE (takesClicks (*p.getDivider (0)));
+
+    panel->setSize (500, 700);
+    EXPECT_EQ (tile.getHeight(), height);
+}
+
+TEST_F (GraphPanelTest, DrainFeedsEachTileFromItsOwnCursorAtMost2048PerTick)
+{
+    auto& p = build();
+    p.addGraph (GraphKind::vectorscope);
+    p.addGraph (GraphKind::spectrum);
+    for (int i = 0; i < 3000; ++i)
+    {
+        processor->vectorscopeBuffer.push ({ 0.5f, -0.5f });
+        processor->fftBuffer.push ({ 0.1f, 0.1f });
+    }
+
+    auto* scope = dynamic_cast<GraphPlaceholderView*> (p.findTile (GraphKind::vectorscope)->getContent());
+    auto* spectrum = dynamic_cast<GraphPlaceholderView*> (p.findTile (GraphKind::spectrum)->getContent());
+    ASSERT_NE (scope, nullptr);
+    ASSERT_NE (spectrum, nullptr);
+
+    p.drainGraph (*p.findTile (GraphKind::vectorscope));
+    EXPECT_EQ (scope->getFramesReceived(), 2048);
+    EXPECT_TRUE (scope->isGraphActive());
+    p.drainGraph (*p.findTile (GraphKind::vectorscope));
+    EXPECT_EQ (scope->getFramesReceived(), 3000);
+    EXPECT_EQ (processor->vectorscopeBuffer.numAvailable (1), 0);
+    EXPECT_EQ (processor->vectorscopeBuffer.numAvailable (0), 3000);   // the window's cursor is its own
+
+    p.drainGraph (*p.findTile (GraphKind::spectrum));
+    EXPECT_EQ (spectrum->getFramesReceived(), 2048);
+    EXPECT_EQ (processor->fftBuffer.numAvailable (2), 952);
+    EXPECT_EQ (processor->fftBuffer.numAvailable (4), 3000);
+}
+
+TEST_F (GraphPanelTest, ActivityParameterStartsAndStopsTheDrain)
+{
+    auto& p = build (full, "nav1_button");
+    p.addGraph (GraphKind::polar_sample);
+    EXPECT_TRUE (p.areGraphsActive());
+    state.getParameter ("nav1_button")->setValueNotifyingHost (0.0f);
+    pumpMessages();
+    EXPECT_FALSE (p.areGraphsActive());
+    auto* view = dynamic_cast<GraphPlaceholderView*> (p.findTile (GraphKind::polar_sample)->getContent());
+    EXPECT_FALSE (view->isGraphActive());
+    state.getParameter ("nav1_button")->setValueNotifyingHost (1.0f);
+    pumpMessages();
+    EXPECT_TRUE (view->isGraphActive());
+}
+
+TEST_F (GraphPanelTest, BroadcastReloadsTilesFromTheStateAndMacroPickerPins)
+{
+    auto& p = addExampleGraphs (build());
+    state.state.setProperty ("graph_layout_full", "<GraphLayout pinned=\"1\" macro=\"hero-over-bands-full-column\"><Graph kind=\"loudness\"/></GraphLayout>", nullptr);
+    EXPECT_EQ (p.getTiles().size(), 3u);   // a property change alone rebuilds nothing
+    processor->getGraphDefaultsBroadcaster().sendSynchronousChangeMessage();
+    ASSERT_EQ (p.getTiles().size(), 1u);
+    EXPECT_NE (p.findTile (GraphKind::loudness), nullptr);
+    ASSERT_NE (p.getMacroPicker(), nullptr);
+    EXPECT_EQ (p.getMacroPicker()->getComboBox().getSelectedItemIndex(), 2);
+
+    p.chooseMacro (0);
+    EXPECT_FALSE (stored().pinned);
+    EXPECT_EQ (stored().macro, heroOverBandsFullColumn);
+    p.chooseMacro (1);
+    EXPECT_TRUE (stored().pinned);
+    EXPECT_EQ (stored().macro, heroColumnBands);
+}
+
+TEST_F (GraphPanelTest, OpenButtonMovesTheGraphIntoItsWindow)
+{
+    auto& p = addExampleGraphs (build());
+    p.findTile (GraphKind::spectrum)->onOpenClicked();
+    EXPECT_EQ (p.findTile (GraphKind::spectrum), nullptr);
+    auto* window = DetachedWindows::find (*processor, GraphKind::spectrum);
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_GT (state.getParameter ("spectrumButton")->getValue(), 0.5f);
+}
+
+TEST (GraphSelectorBar, RowsAndPreferredHeights)
+{
+    GraphSelectorBar bar;
+    std::vector<std::unique_ptr<juce::TextButton>> owned;
+    std::vector<juce::Button*> buttons;
+    for (int i = 0; i < 8; ++i)
+    {
+        owned.push_back (std::make_unique<juce::TextButton> ("b" + juce::String (i)));
+        buttons.push_back (owned.back().get());
+    }
+    bar.setButtons (buttons);
+
+    EXPECT_FALSE (bar.isMultiRow (600));
+    EXPECT_EQ (bar.getPreferredHeight (600), 42);
+    bar.setBounds (0, 0, 600, 42);
+    EXPECT_EQ (buttons[0]->getWidth(), 66);
+    EXPECT_FALSE (bar.getCollapseButton().isVisible());
+
+    EXPECT_TRUE (bar.isMultiRow (300));
+    EXPECT_EQ (bar.getPreferredHeight (300), 80);
+    bar.setBounds (0, 0, 300, 80);
+    EXPECT_TRUE (bar.getCollapseButton().isVisible());
+    EXPECT_EQ (bar.getCollapseButton().getX(), 268);
+
+    buttons[3]->setToggleState (true, juce::dontSendNotification);
+    buttons[5]->setToggleState (true, juce::dontSendNotification);
+    bar.setCollapsed (true);
+    EXPECT_EQ (bar.getPreferredHeight (300), 42);
+    EXPECT_EQ (bar.getCollapsedButtons(), (std::vector<juce::Button*> { buttons[3], buttons[5] }));
+    EXPECT_FALSE (buttons[0]->isVisible());
+}
+
+TEST_F (GraphPanelTest, DrainFeedsTheStereoWindowsOfStereoViewsOnly)
+{
+    auto& p = build();
+    p.addGraph (GraphKind::polar_level);
+    p.addGraph (GraphKind::spectrum);
+    for (int i = 0; i < 600; ++i)
+    {
+        processor->polarLevelBuffer.push ({ i == 10 ? std::numeric_limits<float>::quiet_NaN() : 0.5f, 0.5f });
+        processor->fftBuffer.push ({ 0.5f, 0.5f });
+    }
+    p.drainGraph (*p.findTile (GraphKind::polar_level));
+    p.drainGraph (*p.findTile (GraphKind::spectrum));
+
+    auto* polar = dynamic_cast<GraphFrameSink*> (p.findTile (GraphKind::polar_level)->getContent());
+    ASSERT_NE (polar->getStereoWindows(), nullptr);
+    EXPECT_NEAR (polar->getStereoWindows()->correlation(), 1.0, 1.0e-9);
+    EXPECT_EQ (dynamic_cast<GraphFrameSink*> (p.findTile (GraphKind::spectrum)->getContent())->getStereoWindows(), nullptr);
+}
+
+TEST (GraphTileLayout, ButtonsTitleAndContentShareTheStrip)
+{
+    GraphTile tile (GraphKind::spectrum, "FFT", std::make_unique<juce::Component>());
+    tile.setSize (400, 300);
+    EXPECT_EQ (tile.getRemoveButton().getBounds(), juce::Rectangle<int> (368, 6, 26, 24));
+    EXPECT_EQ (tile.getOpenButton().getBounds(), juce::Rectangle<int> (312, 6, 52, 24));
+    EXPECT_EQ (tile.getLockButton().getBounds(), juce::Rectangle<int> (260, 6, 48, 24));
+    EXPECT_EQ (tile.getTitleLabel().getBounds(), juce::Rectangle<int> (6, 6, 248, 24));
+    EXPECT_EQ (tile.getContent()->getBounds(), juce::Rectangle<int> (6, 34, 388, 260));
+
+    tile.setSize (12, 12);
+    for (juce::Component* c : { (juce::Component*) &tile.getRemoveButton(), (juce::Component*) &tile.getOpenButton(),
+                                (juce::Component*) &tile.getLockButton(), (juce::Component*) &tile.getTitleLabel(), tile.getContent() })
+    {
+        EXPECT_EQ (c->getWidth(), 0);
+        EXPECT_EQ (c->getHeight(), 0);
+    }
+}
+
+TEST (ColumnResizeDivider, LineIsFourteenPixelsShortOfEachEnd)
+{
+    ColumnResizeDividerComponent handle;
+    handle.setSize (8, 200);
+    EXPECT_EQ (handle.lineArea(), juce::Rectangle<float> (3.0f, 14.0f, 2.0f, 172.0f));
+    handle.setHorizontal (true);
+    handle.setSize (20, 8);
+    EXPECT_EQ (handle.lineArea().getWidth(), 0.0f);
+}
+
+TEST (GraphSelectorBar, SpectrogramButtonTakesItsShortTextWhenNarrow)
+{
+    GraphSelectorBar bar;
+    HorizontalButton button ("SpectrogramTile");
+    std::vector<juce::Button*> buttons { &button };
+    bar.setButtons (buttons);
+    bar.setAdaptiveText (&button, "SPECTROGRAM", "SPECTRO");
+    bar.setBounds (0, 0, 80, 42);
+    EXPECT_EQ (button.getButtonText(), "SPECTRO");
+    bar.setBounds (0, 0, 400, 42);
+    EXPECT_EQ (button.getButtonText(), "SPECTROGRAM");
+}
+
+// The X and OPEN buttons remove the tile that owns them; the tile must outlive its own click.
+TEST_F (GraphPanelTest, TileButtonsRemoveTheirOwnTileSafely)
+{
+    auto& p = addExampleGraphs (build());
+    juce::Component::SafePointer<juce::Component> removed (p.findTile (GraphKind::vectorscope));
+    p.findTile (GraphKind::vectorscope)->getRemoveButton().triggerClick();
+    pumpMessages();
+    EXPECT_EQ (p.findTile (GraphKind::vectorscope), nullptr);
+    EXPECT_EQ (removed.getComponent(), nullptr);
+    EXPECT_EQ (stored().findEntry (GraphKind::vectorscope), nullptr);
+
+    p.findTile (GraphKind::spectrum)->getOpenButton().triggerClick();
+    pumpMessages();
+    EXPECT_EQ (p.findTile (GraphKind::spectrum), nullptr);
+    EXPECT_NE (DetachedWindows::find (*processor, GraphKind::spectrum), nullptr);
+}
+
+// A tile's OPEN in a panel on screen: the window opens above the panel's own top-level window.
+TEST_F (GraphPanelTest, WindowOpenedFromATileIsKeptAboveThePanelsWindow)
+{
+    auto& p = addExampleGraphs (build());
+    juce::DocumentWindow host ("Editor", juce::Colours::black, 0, true);
+    host.setContentNonOwned (&backdrop, true);
+    host.setVisible (true);
+
+    p.findTile (GraphKind::spectrogram)->onOpenClicked();
+    auto* window = DetachedWindows::find (*processor, GraphKind::spectrogram);
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (ChildWindowHelper::transientParentOf (window), ChildWindowHelper::nativeWindowOf (&host));
+    saveScreenshot (backdrop, "graph_panel_after_open");
+
+    ChildWindowHelper::detachChildWindowsForParent (&host);
+    EXPECT_EQ (ChildWindowHelper::transientParentOf (window), 0u);
+    host.clearContentComponent();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "processor/IXENLimiterAudioProcessor.h"
+#include "support/MessagePump.h"
+#include "support/X11TestDisplay.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace graph_test
+{
+using brisolan::test::pumpMessages;
+using brisolan::test::pumpUntil;
+
+inline juce::File screenshotFolder() { return juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots"); }
+
+inline void saveScreenshot (juce::Component& component, const juce::String& name)
+{
+    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    const auto file = screenshotFolder().getChildFile (name + ".png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
+// A mouse event on a component, as the framework would deliver it.
+inline juce::MouseEvent mouseAt (juce::Component& target, juce::Point<int> position, juce::Point<int> downAt, bool dragged = false)
+{
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (source, position.toFloat(), juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                             &target, &target, now, downAt.toFloat(), now, 1, dragged);
+}
+
+// Presses at `from`, drags in steps to `to` and releases there, all in the target's coordinates.
+inline void dragOn (juce::Component& target, juce::Point<int> from, juce::Point<int> to, int steps = 6)
+{
+    target.mouseDown (mouseAt (target, from, from));
+    for (int i = 1; i <= steps; ++i)
+        target.mouseDrag (mouseAt (target, from + (to - from) * i / steps, from, true));
+    target.mouseUp (mouseAt (target, to, from, true));
+}
+
+// A dark backdrop that gives panels a parent, as the editor does.
+class Backdrop : public juce::Component
+{
+public:
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xFF0B0A1Au)); }
+};
+} // namespace graph_test

@@ -1,0 +1,216 @@
+#include "ui/editor/GraphButtonPopup.h"
+
+#include "platform/ChildWindowHelper.h"
+#include "processor/IXENLimiterAudioProcessor.h"
+#include "ui/editor/MasterEditor.h"
+#include "ui/locale/LocaleManager.h"
+#include "ui/locale/LocaleStrings.h"
+#include "ui/locale/TooltipStrings.h"
+#include "ui/visualisation/windows/DetachedWindows.h"
+
+namespace
+{
+struct PillSpec
+{
+    const char* name;
+    const char* initialText;
+    const char* const* localeTable;
+    const char* const* tooltipTable;
+    GraphKind kind;
+};
+
+const PillSpec pillSpecs[] = {
+    { "Vectorscope", "VECTORSCOPE", LocaleStrings::windowbuttonpanel_vectorscope, TooltipStrings::window_vectorscope, GraphKind::vectorscope },
+    { "PolarSample", "POLAR SAMPLE", LocaleStrings::windowbuttonpanel_polar_sample, TooltipStrings::window_polar_sample, GraphKind::polar_sample },
+    { "PolarLevel", "POLAR LEVEL", LocaleStrings::windowbuttonpanel_polar_level, TooltipStrings::window_polar_level, GraphKind::polar_level },
+    { "FFT", "SPECTRUM", LocaleStrings::windowbuttonpanel_spectrum, TooltipStrings::window_spectrum, GraphKind::spectrum },
+    { nullptr, nullptr, nullptr, nullptr, GraphKind::spectrogram },
+    { "Waveform", "WAVEFORM", LocaleStrings::windowbuttonpanel_waveform, TooltipStrings::window_waveform, GraphKind::waveform },
+    { "Metering", "METERING", LocaleStrings::windowbuttonpanel_metering, TooltipStrings::window_metering, GraphKind::metering },
+    { "Loudness", "LOUD", LocaleStrings::windowbuttonpanel_loudness, TooltipStrings::window_loudness, GraphKind::loudness },
+};
+} // namespace
+
+GraphButtonPopup::GraphButtonPopup (juce::AudioProcessorValueTreeState& state, IXENLimiterAudioProcessor& owner)
+    : apvts (state), processor (owner)
+{
+    auto& lm = LocaleManager::getInstance();
+    lm.addLocaleListener (this);
+
+    addAndMakeVisible (backingA);
+    addAndMakeVisible (backingB);
+
+    closeButton = std::make_unique<HorizontalButton> ("CloseButton");
+    closeButton->setStateTexts (juce::String::fromUTF8 ("\xe2\x9c\x95"), juce::String::fromUTF8 ("\xe2\x9c\x95"));
+    closeButton->setClickingTogglesState (false);
+    closeButton->setSubtleStyle (true);
+    closeButton->addListener (this);
+    addAndMakeVisible (*closeButton);
+
+    for (size_t i = 0; i < pills.size(); ++i)
+    {
+        const auto& spec = pillSpecs[i];
+        const auto isSpectrogram = spec.kind == GraphKind::spectrogram;
+        pills[i] = std::make_unique<HorizontalButton> (isSpectrogram ? lm.getString ("spectrogram_title") : juce::String (spec.name));
+        addAndMakeVisible (*pills[i]);
+        const auto text = isSpectrogram ? lm.getString ("windowbuttonpanel_spectrogram") : juce::String (spec.initialText);
+        pills[i]->setStateTexts (text, text);
+        pills[i]->setClickingTogglesState (true);
+    }
+
+    loudnessPill = std::make_unique<HorizontalButtonWToggle> ("Loudness");
+    loudnessPill->setStateTexts ("LOUD", "LOUD");
+    loudnessPill->setClickingTogglesState (true);
+    loudnessPill->setNestedToggleEnabled (true);
+    addAndMakeVisible (*loudnessPill);
+    if (auto* p = apvts.getRawParameterValue ("loudnessMeterEnabled"))
+        loudnessPill->setNestedToggleState (p->load() > 0.5f);
+    loudnessPill->onNestedToggle = [this] (bool on)
+    {
+        if (auto* p = apvts.getParameter ("loudnessMeterEnabled"))
+            p->setValueNotifyingHost (on ? 1.0f : 0.0f);
+    };
+
+    for (int i = 0; i < numPills; ++i)
+        attachments[(size_t) i] = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
+            apvts, DetachedWindows::buttonParameterFor (pillSpecs[i].kind), getPill (i));
+
+    // Listening only now: the attachments' initial states open no window.
+    for (int i = 0; i < numPills; ++i)
+        getPill (i).addListener (this);
+
+    setBorderThickness (1.4f);
+    repaint();
+    setLookAndFeel (&lookAndFeel);
+    apvts.addParameterListener ("loudnessMeterEnabled", this);
+    refreshThemeColours();
+}
+
+GraphButtonPopup::~GraphButtonPopup()
+{
+    apvts.removeParameterListener ("loudnessMeterEnabled", this);
+    LocaleManager::getInstance().removeLocaleListener (this);
+    for (int i = 0; i < numPills; ++i)
+        getPill (i).removeListener (this);
+    closeButton->removeListener (this);
+    loudnessPill->onNestedToggle = nullptr;
+    for (auto& a : attachments)
+        a.reset();
+    setLookAndFeel (nullptr);
+}
+
+juce::Button& GraphButtonPopup::getPill (int index) const
+{
+    if (index >= 0 && index < (int) pills.size())
+        return *pills[(size_t) index];
+    return *loudnessPill;
+}
+
+void GraphButtonPopup::resized()
+{
+    auto content = getLocalBounds().reduced (8);
+    auto header = content.removeFromTop (24);
+    content.removeFromTop (std::min (6, content.getHeight()));
+    closeButton->setBounds (getWidth() - 32, 8, 24, 24);
+    juce::ignoreUnused (header);
+
+    const auto leftWidth = std::min (content.getWidth(), (content.getWidth() - 8) / 2);
+    auto left = content.removeFromLeft (leftWidth);
+    content.removeFromLeft (std::min (8, content.getWidth()));
+    auto right = content;
+
+    std::array<juce::Rectangle<int>, 5> rows;
+    for (auto& row : rows)
+    {
+        row = left.removeFromTop (std::min (30, left.getHeight()));
+        left.removeFromTop (std::min (8, left.getHeight()));
+    }
+    for (int i = 0; i < 5; ++i)
+        getPill (i).setBounds (rows[(size_t) i]);
+    for (int i = 0; i < 3; ++i)
+        getPill (5 + i).setBounds (right.getX(), rows[(size_t) i].getY(), right.getWidth(), rows[(size_t) i].getHeight());
+
+    backingA.setBounds (getLocalBounds());
+    backingB.setBounds (getLocalBounds());
+    backingB.toBack();
+    backingA.toBack();
+}
+
+void GraphButtonPopup::buttonClicked (juce::Button* button)
+{
+    if (button == closeButton.get())
+    {
+        if (onCloseRequested)
+            onCloseRequested();
+        return;
+    }
+
+    for (int i = 0; i < numPills; ++i)
+    {
+        if (button != &getPill (i))
+            continue;
+        const auto kind = pillSpecs[i].kind;
+        if (button->getToggleState())
+        {
+            if (auto* window = DetachedWindows::open (processor, kind))
+                ChildWindowHelper::orderWindowAboveParent (window, getTopLevelComponent(), MasterEditor::getMostRecentEditor());
+        }
+        else
+        {
+            DetachedWindows::close (processor, kind);
+        }
+        return;
+    }
+}
+
+void GraphButtonPopup::parameterChanged (const juce::String& id, float value)
+{
+    if (id != "loudnessMeterEnabled")
+        return;
+    juce::WeakReference<GraphButtonPopup> weak (this);
+    juce::MessageManager::callAsync ([weak, value]
+    {
+        if (auto* popup = weak.get())
+            if (popup->loudnessPill->getNestedToggleState() != (value > 0.5f))
+            {
+                popup->loudnessPill->setNestedToggleState (value > 0.5f);
+                popup->loudnessPill->repaint();
+            }
+    });
+}
+
+void GraphButtonPopup::localeChanged()
+{
+    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        juce::WeakReference<GraphButtonPopup> weak (this);
+        juce::MessageManager::callAsync ([weak] { if (auto* p = weak.get(); p != nullptr && p->getParentComponent() != nullptr) p->localeChanged(); });
+        return;
+    }
+
+    auto& lm = LocaleManager::getInstance();
+    for (size_t i = 0; i < pills.size(); ++i)
+    {
+        const auto& spec = pillSpecs[i];
+        const auto text = spec.localeTable != nullptr ? LocaleStrings::getLocalizedText (spec.localeTable, apvts)
+                                                      : lm.getString ("windowbuttonpanel_spectrogram");
+        addAndMakeVisible (*pills[i]);
+        pills[i]->setStateTexts (text, text);
+        pills[i]->setClickingTogglesState (true);
+        pills[i]->setTooltip (spec.tooltipTable != nullptr ? TooltipStrings::getTooltipText (spec.tooltipTable, apvts)
+                                                          : lm.getString ("tooltip_window_spectrogram"));
+    }
+    const auto loud = LocaleStrings::getLocalizedText (LocaleStrings::windowbuttonpanel_loudness, apvts);
+    loudnessPill->setStateTexts (loud, loud);
+    loudnessPill->setTooltip (TooltipStrings::getTooltipText (TooltipStrings::window_loudness, apvts));
+    repaint();
+}
+
+void GraphButtonPopup::refreshThemeColours()
+{
+    closeButton->refreshThemeColours();
+    for (auto& p : pills)
+        p->refreshThemeColours();
+    loudnessPill->refreshThemeColours();
+    repaint();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ui/locale/LocaleListener.h"
+#include "ui/theme/ThemeRefreshable.h"
+#include "ui/widgets/AppDesLookAndFeel.h"
+#include "ui/widgets/HorizontalButton.h"
+#include "ui/widgets/HorizontalButtonWToggle.h"
+#include "ui/widgets/RoundedPanelBase.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class IXENLimiterAudioProcessor;
+
+// Eight window pills, each bound to the shown flag of one detached window. A pill turned on (by a click,
+// or by its parameter changing anywhere) opens the window above the editor; turned off, it closes it.
+class GraphButtonPopup : public RoundedPanelBase,
+                         public Theme::ThemeRefreshable,
+                         private juce::Button::Listener,
+                         private juce::AudioProcessorValueTreeState::Listener,
+                         private LocaleListener
+{
+public:
+    static constexpr int numPills = 8;
+
+    GraphButtonPopup (juce::AudioProcessorValueTreeState& state, IXENLimiterAudioProcessor& processor);
+    ~GraphButtonPopup() override;
+
+    std::function<void()> onCloseRequested;
+
+    juce::Button& getPill (int index) const;
+    HorizontalButton& getCloseButton() noexcept { return *closeButton; }
+
+    void resized() override;
+    void refreshThemeColours() override;
+
+private:
+    void buttonClicked (juce::Button*) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void localeChanged() override;
+
+    RoundedPanelBase backingA, backingB;
+    std::unique_ptr<HorizontalButton> closeButton;
+    std::array<std::unique_ptr<HorizontalButton>, 7> pills;
+    std::unique_ptr<HorizontalButtonWToggle> loudnessPill;
+    juce::AudioProcessorValueTreeState& apvts;
+    IXENLimiterAudioProcessor& processor;
+    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>, numPills> attachments;
+    AppDesLookAndFeel lookAndFeel;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (GraphButtonPopup)
+};

@@ -1,0 +1,62 @@
+#include "ui/visualisation/graphs/GraphContentFactory.h"
+
+#include "processor/IXENLimiterAudioProcessor.h"
+#include "ui/meters/LoudnessMeterContainer.h"
+#include "ui/meters/MeterContainerWithSliders.h"
+#include "ui/visualisation/graphs/GraphPlaceholderView.h"
+
+#include <array>
+
+namespace GraphContentFactory
+{
+namespace
+{
+std::array<Builder, GraphLayout::numPlaceableKinds>& builders()
+{
+    static std::array<Builder, GraphLayout::numPlaceableKinds> table;
+    return table;
+}
+
+std::unique_ptr<juce::Component> builtIn (GraphKind kind, juce::AudioProcessorValueTreeState& state,
+                                          IXENLimiterAudioProcessor& processor)
+{
+    if (kind == GraphKind::metering)
+        return std::make_unique<MeterContainerWithSliders> ("METERS", processor, state, nullptr, MeterPanelBase::Source::Graph);
+    if (kind == GraphKind::loudness)
+        return std::make_unique<LoudnessMeterContainer> ("Loudness", processor, state);
+    return std::make_unique<GraphPlaceholderView> (placeholderTitle (kind), kind <= GraphKind::polar_level);
+}
+} // namespace
+
+juce::String placeholderTitle (GraphKind kind)
+{
+    switch (kind)
+    {
+        case GraphKind::vectorscope:  return "Vectorscope";
+        case GraphKind::polar_sample: return "Polar Sample";
+        case GraphKind::polar_level:  return "Polar Level";
+        case GraphKind::spectrum:     return "Spectrum";
+        case GraphKind::spectrogram:  return "Spectrogram";
+        case GraphKind::waveform:     return "Waveform";
+        case GraphKind::metering:     return "Metering";
+        case GraphKind::loudness:     return "Loudness";
+        default:                      return {};
+    }
+}
+
+void setBuilder (GraphKind kind, Builder builder)
+{
+    if (kind >= 0 && kind < GraphLayout::numPlaceableKinds)
+        builders()[(size_t) kind] = std::move (builder);
+}
+
+std::unique_ptr<juce::Component> create (GraphKind kind, Host host, juce::AudioProcessorValueTreeState& state,
+                                         IXENLimiterAudioProcessor& processor)
+{
+    if (kind < 0 || kind >= GraphLayout::numPlaceableKinds)
+        return nullptr;
+    if (const auto& builder = builders()[(size_t) kind])
+        return builder (host, state, processor);
+    return builtIn (kind, state, processor);
+}
+} // namespace GraphContentFactory

@@ -1,0 +1,20 @@
+#pragma once
+
+class StereoRunningWindows;
+
+// What a graph view offers its feeders (the graph drain and the detached windows): it can be switched on
+// and off, and takes one stereo frame of the processed output at a time. Views that drain their own rings
+// (the waveform) only take the switch and the sample rate.
+class GraphFrameSink
+{
+public:
+    virtual ~GraphFrameSink() = default;
+
+    virtual void setGraphActive (bool shouldBeActive) = 0;
+    virtual bool isGraphActive() const = 0;
+    virtual void pushSample (float left, float right) = 0;
+    virtual void setSampleRate (double) {}
+
+    // The correlation and balance windows of a stereo-field view, fed after each frame; null for others.
+    virtual StereoRunningWindows* getStereoWindows() { return nullptr; }
+};

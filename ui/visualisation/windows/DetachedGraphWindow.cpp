@@ -1,0 +1,233 @@
+#include "ui/visualisation/windows/DetachedGraphWindow.h"
+
+#include "processor/IXENLimiterAudioProcessor.h"
+#include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleManager.h"
+#include "ui/visualisation/graphs/GraphContentFactory.h"
+#include "ui/visualisation/graphs/GraphFrameSink.h"
+#include "ui/visualisation/graphs/StereoRunningWindows.h"
+
+namespace IXENWindowing
+{
+namespace
+{
+const DetachedGraphWindow::Spec specs[] = {
+    { GraphKind::vectorscope, "Vectorscope", IXENMeterWindow::Vectorscope, 800, 600, "lissajousButton" },
+    { GraphKind::polar_sample, "Polar Sample", IXENMeterWindow::PolarSample, 532, 400, "polarSampleButton" },
+    { GraphKind::polar_level, "Polar Level", IXENMeterWindow::PolarLevel, 532, 400, "polarLevelButton" },
+    { GraphKind::spectrum, "FFTWindow", IXENMeterWindow::FFT, 390, 280, "spectrumButton" },
+    { GraphKind::spectrogram, "Spectrogram", IXENMeterWindow::Spectrogram, 800, 500, "spectrogramButton" },
+    { GraphKind::waveform, "Waveform", IXENMeterWindow::Waveform, 600, 400, "waveformGraphButton" },
+    { GraphKind::metering, "Metering", IXENMeterWindow::Metering, 400, 350, "meteringWindowButton" },
+    { GraphKind::loudness, "Loudness Meter", IXENMeterWindow::LoudnessMeter, 555, 300, "loudnessWindowButton" },
+};
+
+juce::String titleFor (const DetachedGraphWindow::Spec& spec)
+{
+    if (spec.kind == GraphKind::spectrogram)
+        return LocaleManager::getInstance().getString ("spectrogram_title");
+    return spec.title;
+}
+
+template <typename Ring>
+void drainAll (Ring& ring, int cursor, GraphFrameSink& sink)
+{
+    const auto n = ring.numAvailable (cursor);
+    for (int i = 0; i < n; ++i)
+    {
+        if (ring.numAvailable (cursor) == 0)
+            return;
+        SharedVisualization::StereoFrame frame;
+        if (! ring.tryRead (ring.readPosition (cursor), frame))
+            return;
+        ring.advance (cursor);
+        sink.pushSample (frame.left, frame.right);
+        if (auto* windows = sink.getStereoWindows())
+            windows->push (frame.left, frame.right);
+    }
+}
+} // namespace
+
+const DetachedGraphWindow::Spec& DetachedGraphWindow::specFor (GraphKind kind)
+{
+    return specs[(size_t) juce::jlimit (0, 7, (int) kind)];
+}
+
+DetachedGraphWindow::DetachedGraphWindow (GraphKind kind, IXENLimiterAudioProcessor& owner, juce::AudioProcessorValueTreeState& state)
+    : IXENMeterWindow (titleFor (specFor (kind)), specFor (kind).type, specFor (kind).builtWidth, specFor (kind).builtHeight),
+      spec (specFor (kind)), processor (&owner), apvts (state)
+{
+}
+
+DetachedGraphWindow::~DetachedGraphWindow()
+{
+    stopTimer();
+    if (tooltip != nullptr)
+        tooltip->detachFromComponent (this);
+    clearContentComponent();
+    onClose = nullptr;
+    onParameterChange = nullptr;
+    tooltip.reset();
+    setConstrainer (nullptr);
+    constrainer.reset();
+    host.reset();
+    container.reset();
+}
+
+bool DetachedGraphWindow::hasDataTimer() const noexcept
+{
+    return spec.kind <= GraphKind::waveform;
+}
+
+void DetachedGraphWindow::detachFromProcessor()
+{
+    stopTimer();
+    onClose = nullptr;
+    onParameterChange = nullptr;
+}
+
+void DetachedGraphWindow::createContentComponent()
+{
+    host.reset();
+    container = GraphContentFactory::create (spec.kind, GraphContentFactory::Host::window, apvts, *processor);
+    if (spec.kind == GraphKind::metering)
+    {
+        setContentNonOwned (container.get(), true);
+        return;
+    }
+    host = std::make_unique<StandaloneGraphWindowHost> (container.get());
+    setContentNonOwned (host.get(), spec.kind == GraphKind::loudness);
+}
+
+void DetachedGraphWindow::setupWindowProperties()
+{
+    struct Rule { int w, h, minW, maxW, minH, maxH; };
+    auto applyRule = [this] (Rule r, bool fixedAspect)
+    {
+        setSize (r.w, r.h);
+        constrainer = std::make_unique<juce::ComponentBoundsConstrainer>();
+        if (fixedAspect)
+            constrainer->setFixedAspectRatio (r.h > 0 ? std::max ((double) r.w / (double) r.h, 0.0) : 0.0);
+        constrainer->setSizeLimits (r.minW, r.minH, r.maxW, r.maxH);
+        setConstrainer (constrainer.get());
+        setResizable (true, true);
+        centreWithSize (r.w, r.h);
+    };
+
+    switch (spec.kind)
+    {
+        case GraphKind::spectrum:    applyRule ({ 532, 400, 320, 1600, 280, 1200 }, true); break;
+        case GraphKind::spectrogram: applyRule ({ 900, 560, 520, 1800, 340, 1200 }, true); break;
+        case GraphKind::waveform:    applyRule ({ 800, 400, 400, 1200, 300, 800 }, true); break;
+        case GraphKind::loudness:
+            applyRule ({ 580, 300, 580, 750, 300, 400 }, false);
+            tooltip = std::make_unique<EventDrivenTooltip>();
+            tooltip->showDelayMs = 900;
+            tooltip->attachToComponent (this);
+            break;
+        case GraphKind::metering:
+            centreWithSize (335, 370);
+            setResizable (true, true);
+            refreshThemeColours();
+            break;
+        default:
+            setResizable (true, true);
+            setSize (800, 600);
+            centreWithSize (800, 600);
+            constrainer = std::make_unique<juce::ComponentBoundsConstrainer>();
+            constrainer->setMinimumHeight (80);
+            if (spec.kind != GraphKind::vectorscope)
+                constrainer->setFixedAspectRatio ((double) 1.33f);
+            setConstrainer (constrainer.get());
+            break;
+    }
+}
+
+juce::Colour DetachedGraphWindow::getLiveWindowBackgroundColour() const
+{
+    if (spec.kind == GraphKind::metering)
+        return TemplateConstantsV2::CorePalette::NEAR_BLACK;
+    return IXENMeterWindow::getLiveWindowBackgroundColour();
+}
+
+void DetachedGraphWindow::setViewActive (bool active)
+{
+    if (auto* sink = dynamic_cast<GraphFrameSink*> (container.get()))
+        if (spec.kind <= GraphKind::waveform && sink->isGraphActive() != active)
+            sink->setGraphActive (active);
+}
+
+void DetachedGraphWindow::updateFromSharedData()
+{
+    auto* sink = dynamic_cast<GraphFrameSink*> (container.get());
+    if (sink == nullptr || processor == nullptr)
+        return;
+
+    const auto rate = processor->getSampleRate();
+    switch (spec.kind)
+    {
+        case GraphKind::vectorscope:
+            if (processor->vectorscopeBuffer.numAvailable (0) == 0) return;
+            setViewActive (true);
+            drainAll (processor->vectorscopeBuffer, 0, *sink);
+            break;
+        case GraphKind::polar_sample:
+            if (processor->polarSampleBuffer.numAvailable (0) == 0) return;
+            setViewActive (true);
+            drainAll (processor->polarSampleBuffer, 0, *sink);
+            break;
+        case GraphKind::polar_level:
+            if (processor->polarLevelBuffer.numAvailable (0) == 0) return;
+            setViewActive (true);
+            drainAll (processor->polarLevelBuffer, 0, *sink);
+            break;
+        case GraphKind::spectrum:
+            if (processor->fftBuffer.numAvailable (0) == 0) return;
+            setViewActive (true);
+            if (rate > 0.0) sink->setSampleRate (rate);
+            drainAll (processor->fftBuffer, 0, *sink);
+            break;
+        case GraphKind::spectrogram:
+            setViewActive (true);
+            if (rate > 0.0) sink->setSampleRate (rate);
+            drainAll (processor->fftBuffer, SharedVisualization::SharedFFTBuffer::detachedSpectrogram, *sink);
+            break;
+        case GraphKind::waveform:
+            if (rate > 0.0) sink->setSampleRate (rate);
+            break;
+        default:
+            break;
+    }
+}
+
+void DetachedGraphWindow::timerCallback()
+{
+    const CallbackScope scope (callbackDepth);
+    if (isVisible())
+        updateFromSharedData();
+}
+
+void DetachedGraphWindow::visibilityChanged()
+{
+    const CallbackScope scope (callbackDepth);
+    juce::DocumentWindow::visibilityChanged();
+    setViewActive (isVisible());
+    if (! isVisible() && onParameterChange)
+    {
+        auto callback = onParameterChange;
+        callback (spec.buttonParameter, false);
+    }
+}
+
+void DetachedGraphWindow::closeButtonPressed()
+{
+    juce::Component::SafePointer<DetachedGraphWindow> safe (this);
+    juce::MessageManager::callAsync ([safe]
+    {
+        if (safe == nullptr || ! safe->onClose)
+            return;
+        auto close = safe->onClose;
+        close();
+    });
+}
+} // namespace IXENWindowing

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "ui/visualisation/graphs/GraphLayoutState.h"
+#include "ui/visualisation/windows/StandaloneGraphWindowHost.h"
+#include "ui/visualisation/windows/WindowingFramework.h"
+#include "ui/widgets/EventDrivenTooltip.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <memory>
+
+class IXENLimiterAudioProcessor;
+
+namespace IXENWindowing
+{
+// One detached analysis window of a graph kind. The kinds differ only in data (title, size rules, ring
+// and cursor, button parameter), which the window takes from a table; the view itself comes from the
+// graph content factory, as in a tile.
+class DetachedGraphWindow : public IXENMeterWindow,
+                            private juce::Timer
+{
+public:
+    static constexpr int timerPeriodMs = 33;
+
+    struct Spec
+    {
+        GraphKind kind;
+        const char* title;
+        WindowType type;
+        int builtWidth, builtHeight;
+        const char* buttonParameter;
+    };
+
+    static const Spec& specFor (GraphKind kind);
+
+    DetachedGraphWindow (GraphKind kind, IXENLimiterAudioProcessor& processor, juce::AudioProcessorValueTreeState& state);
+    ~DetachedGraphWindow() override;
+
+    std::function<void (const juce::String&, bool)> onParameterChange;
+    std::function<void()> onClose;
+
+    GraphKind getKind() const noexcept { return spec.kind; }
+    const Spec& getSpec() const noexcept { return spec; }
+    juce::Component* getContainer() const noexcept { return container.get(); }
+    juce::ComponentBoundsConstrainer* getWindowConstrainer() const noexcept { return constrainer.get(); }
+
+    // True while one of the window's own callbacks runs: a close then must not delete the window at once.
+    bool isInsideOwnCallback() const noexcept { return callbackDepth > 0; }
+
+    void startDataTimer() { if (hasDataTimer()) startTimer (timerPeriodMs); }
+    bool hasDataTimer() const noexcept;
+    void stopDataTimer() { stopTimer(); }
+    void detachFromProcessor();
+
+    void createContentComponent() override;
+    void setupWindowProperties() override;
+    juce::Colour getLiveWindowBackgroundColour() const override;
+    void updateFromSharedData() override;
+    void closeButtonPressed() override;
+    void visibilityChanged() override;
+
+private:
+    void timerCallback() override;
+    void setViewActive (bool active);
+
+    struct CallbackScope
+    {
+        explicit CallbackScope (int& d) : depth (d) { ++depth; }
+        ~CallbackScope() { --depth; }
+        int& depth;
+    };
+
+    const Spec& spec;
+    IXENLimiterAudioProcessor* processor;
+    juce::AudioProcessorValueTreeState& apvts;
+    std::unique_ptr<juce::Component> container;
+    std::unique_ptr<StandaloneGraphWindowHost> host;
+    std::unique_ptr<juce::ComponentBoundsConstrainer> constrainer;
+    std::unique_ptr<EventDrivenTooltip> tooltip;   // the loudness window only
+    int callbackDepth = 0;
+};
+} // namespace IXENWindowing
