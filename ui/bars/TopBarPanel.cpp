@@ -9,6 +9,8 @@
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/locale/TooltipStrings.h"
+#include "ui/visualisation/graphs/GraphLayoutStore.h"
+#include "ui/visualisation/graphs/GraphLayoutText.h"
 #include "ui/widgets/WidgetIcons.h"
 
 namespace TC = TemplateConstantsV2;
@@ -721,16 +723,18 @@ bool TopBarPanel::loadGraphLayoutPreset (const PresetEntry& entry, const juce::S
     if (layout == nullptr)
         return false;
 
+    GraphLayout::GraphLayoutState parsed;
+
+    if (! GraphLayout::parse (layout->toString (juce::XmlElement::TextFormat().withoutHeader()).toStdString(), parsed))
+        return false;
+
     // The layout is stored for the panel of the folder it came from, whatever mode the file names.
-    juce::XmlElement applied (*layout);
-    applied.setAttribute ("mode", split ? "split" : "full");
-    const auto layoutText = applied.toString (juce::XmlElement::TextFormat().withoutHeader());
+    parsed.mode = split ? GraphLayout::split : GraphLayout::full;
+    const auto layoutText = juce::String::fromUTF8 (GraphLayout::serialize (parsed).c_str());
 
     auto& tree = parameterTree.state;
     tree.setProperty (split ? "graph_layout_split" : "graph_layout_full", layoutText, nullptr);
-
-    if (saveGraphLayoutUserDefault)
-        saveGraphLayoutUserDefault (split ? 1 : 0, layoutText);
+    GraphLayout::Store::saveUserDefault (split ? 1 : 0, layoutText);
 
     processor.getGraphDefaultsBroadcaster().sendSynchronousChangeMessage();
 

@@ -45,10 +45,6 @@ public:
     // The preset browser's source filter (0 all, 1 factory only, 2 user only); 0 while unset.
     std::function<int()> presetSourceFilter;
 
-    // Stores a stepped graph layout as the user default of its panel (0 full, 1 split); unset until the
-    // graph-layout store exists.
-    std::function<void (int panelMode, const juce::String& layoutText)> saveGraphLayoutUserDefault;
-
     void paint (juce::Graphics&) override;
     void resized() override;
 

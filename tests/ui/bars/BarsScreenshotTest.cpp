@@ -90,9 +90,12 @@ TEST_P (BarsScreenshot, BothBarsWithTheirMenusOpen)
 
     save (*editor, mode() + "_editor");
 
-    // A menu opened before the window manager has finished showing the window closes at once: try again.
-    for (int attempt = 0; attempt < 10 && ! topBar.isCategoryMenuOpen(); ++attempt)
+    // A menu closes when the window loses the focus (the window manager still showing it, or another test's
+    // window on the same display taking it): try again.
+    for (int attempt = 0; attempt < 40 && ! topBar.isCategoryMenuOpen(); ++attempt)
     {
+        editor->toFront (true);
+        pumpFor (50);
         topBar.getPresetPill().onMenuToggle (true);
         pumpFor (150);
     }
@@ -109,7 +112,8 @@ TEST_P (BarsScreenshot, BothBarsWithTheirMenusOpen)
     }
 
     bottomBar.getMenu().getMenuButton().triggerClick();
-    pumpFor (100);
+    pumpUntil ([&bottomBar] { return bottomBar.getMenu().isOpen(); }, 3000);
+    pumpFor (50);
     EXPECT_TRUE (bottomBar.getMenu().isOpen());
     save (*editor, mode() + "_bottom_menu");
     bottomBar.getMenu().close();

@@ -1,5 +1,7 @@
 #include "BarsTestSupport.h"
 #include "ui/bars/TopBarPanel.h"
+#include "ui/visualisation/graphs/GraphLayoutStore.h"
+#include "ui/visualisation/graphs/GraphLayoutText.h"
 
 #include <gtest/gtest.h>
 
@@ -190,20 +192,21 @@ TEST_F (TopBarPanelTest, GraphLayoutStepAppliesTheLayoutToItsOwnPanelAndTellsThe
                                  "<Tile kind=\"spectrum\"/></GraphLayout></GRAPHS_PRESET>");
     LayoutBroadcastCounter counter;
     processor->getGraphDefaultsBroadcaster().addChangeListener (&counter);
-    juce::String savedDefault;
 
     auto& topBar = makeBar();
-    topBar.saveGraphLayoutUserDefault = [&savedDefault] (int mode, const juce::String& text) { savedDefault = juce::String (mode) + ":" + text; };
     topBar.chooseCategoryFromMenu ("GRAPHS_FULL");
     topBar.stepPreset (+1);
 
-    const auto layout = juce::parseXML (property ("graph_layout_full"));
-    ASSERT_NE (layout, nullptr);
-    EXPECT_EQ (layout->getStringAttribute ("mode"), "full");
-    EXPECT_NE (layout->getChildByName ("Tile"), nullptr);
-    EXPECT_FALSE (property ("graph_layout_full").startsWith ("<?xml"));
+    GraphLayout::GraphLayoutState applied;
+    applied.mode = GraphLayout::split;
+    ASSERT_TRUE (GraphLayout::parse (property ("graph_layout_full").toStdString(), applied));
+    EXPECT_EQ (applied.mode, GraphLayout::full);
+    EXPECT_TRUE (property ("graph_layout_split").isEmpty());
     EXPECT_EQ (counter.calls, 1);
-    EXPECT_TRUE (savedDefault.startsWith ("0:"));
+    GraphLayout::GraphLayoutState userDefault;
+    userDefault.mode = GraphLayout::split;
+    ASSERT_TRUE (GraphLayout::parse (GraphLayout::Store::loadUserDefault (0).toStdString(), userDefault));
+    EXPECT_EQ (userDefault.mode, GraphLayout::full) << "stored as the full panel's user default";
     EXPECT_EQ (property ("currentPresetName"), "Wide View");
     EXPECT_EQ (property ("currentPresetCategory"), "GRAPHS_FULL");
     EXPECT_EQ (property ("currentPresetFilePath"), file.getFullPathName());
