@@ -57,7 +57,7 @@ bool LoudnessMeterModule::prepare (double newSampleRate, int)
     writeIndex.exchange (0);
     readIndex.exchange (0);
     std::fill (sampleRing.begin(), sampleRing.end(), 0.0f);
-    resetRequested.store (false);
+    resetsTaken.store (resetRequests.load());
     requestedRate.store (0.0);
     droppedBlocks.store (0);
     publishResetValues();
@@ -95,7 +95,7 @@ void LoudnessMeterModule::stopWorker()
 
 void LoudnessMeterModule::reset() noexcept
 {
-    resetRequested.store (true);
+    resetRequests.fetch_add (1);
     publishResetValues();
 }
 
@@ -145,6 +145,8 @@ void LoudnessMeterModule::pushBuffer (const juce::AudioBuffer<float>& buffer) no
 
 LoudnessMeterModule::Readings LoudnessMeterModule::getReadings() const noexcept
 {
+    if (isResetPending())
+        return { RESET_LOUDNESS, RESET_LOUDNESS, RESET_LOUDNESS, RESET_RANGE, RESET_TRUE_PEAK, RESET_TRUE_PEAK };
     const auto larger = [] (const std::atomic<float>& a, const std::atomic<float>& b)
     { return std::max (a.load (std::memory_order_relaxed), b.load (std::memory_order_relaxed)); };
     return { larger (momentaryL, momentaryR), larger (shortTermL, shortTermR),
@@ -187,7 +189,7 @@ void LoudnessMeterModule::drainQueuedBatches()
             peak = maxSkippingNaN (peak, processBatch());
             truePeakL.store ((float) peak, std::memory_order_relaxed);
             truePeakR.store ((float) peak, std::memory_order_relaxed);
-            if (shouldStop.load (std::memory_order_relaxed) || resetRequested.load())
+            if (shouldStop.load (std::memory_order_relaxed) || isResetPending())
                 break;
         }
     }
@@ -195,13 +197,15 @@ void LoudnessMeterModule::drainQueuedBatches()
 
 void LoudnessMeterModule::takeResetRequest()
 {
-    if (! resetRequested.exchange (false))
+    const auto requested = resetRequests.load();
+    if (requested == resetsTaken.load())
         return;
     if (const auto rate = requestedRate.exchange (0.0); rate > 0.0)
         sampleRate.store (rate);
     persistentData->engine.resetImpl (sampleRate.load());
     readIndex.exchange (writeIndex.load());
     publishResetValues();
+    resetsTaken.store (requested);
 }
 
 void LoudnessMeterModule::readBatch()

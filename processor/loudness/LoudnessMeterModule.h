@@ -53,7 +53,7 @@ public:
 
     std::uint32_t getDroppedBlocks() const noexcept { return droppedBlocks.load (std::memory_order_relaxed); }
     int getQueuedSamples() const noexcept;
-    bool isResetPending() const noexcept { return resetRequested.load(); }
+    bool isResetPending() const noexcept { return resetRequests.load() != resetsTaken.load(); }
     bool isWorkerRunning() const noexcept { return workerThread != nullptr; }
     double getSampleRate() const noexcept { return sampleRate.load(); }
 
@@ -87,7 +87,10 @@ private:
     std::atomic<float> truePeakL, truePeakR;
     std::atomic<double> sampleRate { 48000.0 };
 
-    std::atomic<bool> resetRequested { false };
+    // A reset is pending while more were requested than the worker has taken; readings show their reset
+    // values until it is taken, so a batch computed before the reset never shows after it.
+    std::atomic<std::uint32_t> resetRequests { 0 };
+    std::atomic<std::uint32_t> resetsTaken { 0 };
     std::atomic<double> requestedRate { 0.0 };   // 0: keep the current rate
     std::atomic<std::uint32_t> droppedBlocks { 0 };
 

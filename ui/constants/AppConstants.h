@@ -7,8 +7,12 @@
 // else leaves the setting empty, which callers treat as "service not configured".
 //   account server base URL: BRISOLAN_API_BASE_URL (environment) / BRISOLAN_DEFAULT_API_BASE_URL (build)
 //   mobile app page:         BRISOLAN_MOBILE_APP_URL (environment) / BRISOLAN_DEFAULT_MOBILE_APP_URL (build)
+//   maker's web site:        BRISOLAN_WEBSITE_URL (environment) / BRISOLAN_DEFAULT_WEBSITE_URL (build)
 #ifndef BRISOLAN_DEFAULT_API_BASE_URL
  #define BRISOLAN_DEFAULT_API_BASE_URL ""
+#endif
+#ifndef BRISOLAN_DEFAULT_WEBSITE_URL
+ #define BRISOLAN_DEFAULT_WEBSITE_URL ""
 #endif
 #ifndef BRISOLAN_DEFAULT_MOBILE_APP_URL
  #define BRISOLAN_DEFAULT_MOBILE_APP_URL ""
@@ -24,6 +28,8 @@ juce::String normaliseHttpsUrl (const juce::String& text, bool asBaseUrl);
 juce::String readHttpsSetting (const char* environmentVariable, const char* builtInValue, bool asBaseUrl);
 
 inline const juce::String API_BASE_URL = readHttpsSetting ("BRISOLAN_API_BASE_URL", BRISOLAN_DEFAULT_API_BASE_URL, true);
+// The site the terms, privacy and password-recovery pages live on ("/terms", "/privacy").
+inline const juce::String WEBSITE_URL = readHttpsSetting ("BRISOLAN_WEBSITE_URL", BRISOLAN_DEFAULT_WEBSITE_URL, true);
 inline const juce::String MOBILE_APP_GET_URL = readHttpsSetting ("BRISOLAN_MOBILE_APP_URL", BRISOLAN_DEFAULT_MOBILE_APP_URL, false);
 
 inline const juce::String PRODUCT_NAME { "IXEN Studio" };

@@ -1,6 +1,7 @@
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "ui/backgrounds/DynamicBackgroundContainer.h"
 #include "ui/bars/BottomBarPanel.h"
 #include "ui/bars/TopBarPanel.h"
 #include "ui/bars/UserManualWindowOwner.h"
@@ -145,15 +146,20 @@ void IXENLimiterAudioProcessorEditorV2::readStoredLayoutState()
 }
 
 // The workspace in its fixed order, bottom to top. The panels of later subsystems are placeholders: the
-// animated background, the top and bottom bars, the navigation column, the test-signal panel, the help
+// top and bottom bars, the navigation column, the test-signal panel, the help
 // panel, the graph page and inspector, and the waveform. The diagnostics strip, the column dividers and the
 // library drawer have nothing to show until they are built.
 void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
 {
     SafeEditor safeThis (this);
 
-    backgroundContainer = makePlaceholder ("backgroundContainer", WorkspacePlaceholder::Kind::backdrop);
+    backgroundContainer = std::make_unique<DynamicBackgroundContainer> (state, false);
+    backgroundContainer->setComponentID ("backgroundContainer");
+    backgroundContainer->setInterceptsMouseClicks (false, false);
     addAndMakeVisible (*backgroundContainer, 0);
+    // The meter snapshot exists once the processor has been prepared; the FFT ring always does.
+    auto* engine = processor.getVisualizationEngine();
+    backgroundContainer->setAudioSources (engine != nullptr ? &engine->getSnapshot (0) : nullptr, &processor.fftBuffer);
 
     topBar = std::make_unique<TopBarPanel> (state, processor);
     topBar->setComponentID ("topBar");
@@ -165,6 +171,12 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
     reservePanel = makePlaceholder ("reservePanel");
     limiterSlotPanel = std::make_unique<LimiterSlotPanel> (state);
     limiterSlotPanel->setComponentID ("limiterSlotPanel");
+    limiterSlotPanel->getControlPanel().setBackgroundAnimationHandler (
+        [background = juce::Component::SafePointer<DynamicBackgroundContainer> (backgroundContainer.get())] (bool paused)
+        {
+            if (background != nullptr)
+                paused ? background->pauseAnimation() : background->resumeAnimation();
+        });
     navigationMaster = makePlaceholder ("navigationMaster");
     helpPanel = makePlaceholder ("helpPanel");
     graphPanel = std::make_unique<GraphPanel> (state, processor, "nav1_button", GraphLayout::full);

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class DynamicBackgroundContainer;
 class IXENLimiterAudioProcessor;
 class BottomBarPanel;
 class LibraryPanel;
@@ -154,6 +155,8 @@ public:
     TopBarPanel* getTopBar() const noexcept { return topBar.get(); }
     BottomBarPanel* getBottomBar() const noexcept { return bottomBar.get(); }
     UserManualWindowOwner& getUserManualWindows() noexcept { return *userManualWindows; }
+    // The animated background behind the workspace; the control panel pauses and resumes it.
+    DynamicBackgroundContainer* getBackgroundContainer() const noexcept { return backgroundContainer.get(); }
     MeterContainerWithSliders* getMeterContainer() const noexcept { return meterContainer.get(); }
     MeterRowWithSliders* getMeterRow() const noexcept { return meterRow.get(); }
     EventDrivenTooltip* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
@@ -209,7 +212,7 @@ private:
     EditorSizePersistence sizePersistence;
 
     AppDesLookAndFeel lookAndFeel;
-    std::unique_ptr<juce::Component> backgroundContainer;
+    std::unique_ptr<DynamicBackgroundContainer> backgroundContainer;
     std::unique_ptr<TopBarPanel> topBar;
     std::unique_ptr<BottomBarPanel> bottomBar;
     std::unique_ptr<juce::Component> navigationMaster;

@@ -2,6 +2,7 @@
 
 #include "platform/ChildWindowHelper.h"
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "ui/bars/BottomBarPanel.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/editor/EditorSizeRules.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
@@ -41,7 +42,20 @@ MasterEditor::MasterEditor (IXENLimiterAudioProcessor& processorToUse)
     applySizeRules();
     mainEditor->setBounds (0, 0, getWidth(), getHeight());
 
-    // The account overlay is built here, above the main editor and hidden, once the account dialogs exist.
+    authOverlay = std::make_unique<AuthLandingOverlay> (parameters, false);
+    authOverlay->onAuthenticated = [safeThis = SafeMaster (this)]
+    {
+        if (safeThis != nullptr && safeThis->authOverlay != nullptr)
+            safeThis->authOverlay->setVisible (false);
+    };
+    // A language picked on the overlay reaches the bottom bar's menu and the locale of this instance.
+    authOverlay->onLanguageChanged = [safeThis = SafeMaster (this)]
+    {
+        if (safeThis != nullptr && safeThis->mainEditor != nullptr && safeThis->mainEditor->getBottomBar() != nullptr)
+            safeThis->mainEditor->getBottomBar()->syncLanguageSelectionFromState();
+    };
+    addChildComponent (*authOverlay);
+    authOverlay->setBounds (getLocalBounds());
 
     scheduleInitialLayoutSync();
 }
@@ -60,6 +74,12 @@ MasterEditor::~MasterEditor()
     if (pluginEditorRef.get() == this)
         pluginEditorRef = nullptr;
 
+    if (authOverlay != nullptr)
+    {
+        authOverlay->onAuthenticated = nullptr;
+        authOverlay->onLanguageChanged = nullptr;
+    }
+    authOverlay.reset();
     mainEditor.reset();
 }
 
@@ -96,10 +116,27 @@ void MasterEditor::paint (juce::Graphics& g)
     g.fillAll (TemplateConstantsV2::CorePalette::DARK_BG_RAISED);
 }
 
+void MasterEditor::showAuthOverlay (AuthLandingOverlay::View view)
+{
+    if (authOverlay == nullptr)
+        return;
+    authOverlay->setBounds (getLocalBounds());
+    authOverlay->setVisible (true);
+    authOverlay->toFront (true);
+    authOverlay->setView (view);
+}
+
 void MasterEditor::resized()
 {
     if (mainEditor != nullptr && mainEditor->isVisible())
         mainEditor->setBounds (0, 0, getWidth(), getHeight());
+
+    if (authOverlay != nullptr)
+    {
+        authOverlay->setBounds (getLocalBounds());
+        if (authOverlay->isVisible())
+            authOverlay->toFront (true);
+    }
 
     sizePersistence.schedule();
 }

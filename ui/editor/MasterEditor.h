@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/account/AuthLandingOverlay.h"
 #include "ui/editor/CompactLayoutProvider.h"
 #include "ui/editor/EditorSizePersistence.h"
 
@@ -14,8 +15,8 @@ class IXENLimiterAudioProcessorEditorV2;
 // The editor the host or the standalone window shows: a thin frame around the main editor, which fills it.
 // It decides the window size (limits clamped to the display the editor is on, the saved size restored and
 // saved again after resizes), boots the process theme, and keeps a process-wide weak reference to the newest
-// editor for detached windows that need a parent. The account overlay lies above the main editor once the
-// account dialogs are built.
+// editor for detached windows that need a parent. The account overlay lies above the main editor, hidden
+// until it is asked for.
 class MasterEditor : public juce::AudioProcessorEditor,
                      public CompactLayoutProvider,
                      public juce::AudioProcessorValueTreeState::Listener,
@@ -48,6 +49,10 @@ public:
     void scheduleInitialLayoutSync();
 
     IXENLimiterAudioProcessorEditorV2* getMainEditor() const noexcept { return mainEditor.get(); }
+    AuthLandingOverlay* getAuthOverlay() const noexcept { return authOverlay.get(); }
+
+    // Shows the account overlay over the whole editor, in front and focused, in the view.
+    void showAuthOverlay (AuthLandingOverlay::View view);
     bool isInitialLayoutSynced() const noexcept { return initialLayoutSynced; }
 
     // The most recently built editor of the process, or null.
@@ -60,6 +65,7 @@ private:
 
     IXENLimiterAudioProcessor& processor;
     std::unique_ptr<IXENLimiterAudioProcessorEditorV2> mainEditor;
+    std::unique_ptr<AuthLandingOverlay> authOverlay;
     EditorSizePersistence sizePersistence;
     bool initialLayoutSyncScheduled = false;
     bool initialLayoutSynced = false;

@@ -140,3 +140,28 @@ TEST (MasterEditor, InitialLayoutSyncWaitsUntilTheEditorIsOnScreen)
     EXPECT_TRUE (editor->isInitialLayoutSynced());
     editor->removeFromDesktop();
 }
+
+// The account overlay lies hidden over the whole editor until it is asked for, then covers it in front;
+// reaching the signed-in view hands back to the editor, which hides it.
+TEST (MasterEditorAccountOverlay, ShowsOverTheWholeEditorAndHidesWhenSignedIn)
+{
+    auto processor = editor_test::makeProcessor();
+    auto editor = openEditor (*processor);
+    ASSERT_NE (editor, nullptr);
+    auto* overlay = editor->getAuthOverlay();
+    ASSERT_NE (overlay, nullptr);
+    EXPECT_FALSE (overlay->isVisible());
+    EXPECT_EQ (overlay->getBounds(), editor->getLocalBounds());
+
+    editor->showAuthOverlay (AuthLandingOverlay::View::logIn);
+    EXPECT_TRUE (overlay->isVisible());
+    EXPECT_GT (editor->getIndexOfChildComponent (overlay), editor->getIndexOfChildComponent (editor->getMainEditor()));
+    EXPECT_EQ (overlay->getCurrentView(), AuthLandingOverlay::View::logIn);
+    EXPECT_EQ (overlay->getSignupDialog()->mode, AuthSignupDialog::Mode::logIn);
+
+    editor->setSize (1300, 900);
+    EXPECT_EQ (overlay->getBounds(), editor->getLocalBounds());
+
+    overlay->setView (AuthLandingOverlay::View::signedIn);
+    EXPECT_FALSE (overlay->isVisible());
+}

@@ -95,7 +95,7 @@ void DetachedGraphWindow::createContentComponent()
         setContentNonOwned (container.get(), true);
         return;
     }
-    host = std::make_unique<StandaloneGraphWindowHost> (container.get());
+    host = std::make_unique<StandaloneGraphWindowHost> (container.get(), &apvts);
     setContentNonOwned (host.get(), spec.kind == GraphKind::loudness);
 }
 

@@ -1,9 +1,18 @@
 #include "ui/visualisation/windows/StandaloneGraphWindowHost.h"
 
+#include "ui/backgrounds/DynamicBackgroundContainer.h"
 #include "ui/constants/TemplateConstantsV2.h"
 
-StandaloneGraphWindowHost::StandaloneGraphWindowHost (juce::Component* container) : content (container)
+StandaloneGraphWindowHost::StandaloneGraphWindowHost (juce::Component* container, juce::AudioProcessorValueTreeState* state)
+    : content (container)
 {
+    if (state != nullptr)
+    {
+        background = std::make_unique<DynamicBackgroundContainer> (*state, true);
+        background->setInterceptsMouseClicks (false, false);
+        addAndMakeVisible (*background);
+    }
+
     card.setBorderThickness (1.4f);
     card.setMobileBacking (true);
     card.setThemeTintFill (true, 0.8f, 0.3f);
@@ -21,6 +30,9 @@ StandaloneGraphWindowHost::~StandaloneGraphWindowHost()
 
 void StandaloneGraphWindowHost::resized()
 {
+    if (background != nullptr)
+        background->setBounds (getLocalBounds());
+
     card.setBounds (6, 6, std::max (getWidth() - 12, 0), std::max (getHeight() - 12, 0));
     if (auto* c = content.getComponent())
         c->setBounds (card.getLocalBounds());
@@ -28,13 +40,16 @@ void StandaloneGraphWindowHost::resized()
 
 void StandaloneGraphWindowHost::paint (juce::Graphics& g)
 {
-    g.fillAll (TemplateConstantsV2::CorePalette::NEAR_BLACK);
+    if (background == nullptr)
+        g.fillAll (TemplateConstantsV2::CorePalette::NEAR_BLACK);
 }
 
 void StandaloneGraphWindowHost::refreshThemeColours()
 {
     if (auto* themed = dynamic_cast<Theme::ThemeRefreshable*> (content.getComponent()))
         themed->refreshThemeColours();
+    if (background != nullptr)
+        background->refreshThemeColours();
     card.repaint();
     repaint();
 }

@@ -3,25 +3,33 @@
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/RoundedPanelBase.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The frame of a detached graph window: a dark backdrop with a rounded card on top that holds the view
-// container. The host never owns the container; its window deletes the host first.
+#include <memory>
+
+class DynamicBackgroundContainer;
+
+// The frame of a detached graph window: a still background (the chosen background style, or a dark
+// backdrop without a parameter tree) with a rounded card on top that holds the view container. The host
+// never owns the container; its window deletes the host first.
 class StandaloneGraphWindowHost : public juce::Component,
                                   public Theme::ThemeRefreshable
 {
 public:
-    explicit StandaloneGraphWindowHost (juce::Component* container);
+    explicit StandaloneGraphWindowHost (juce::Component* container, juce::AudioProcessorValueTreeState* state = nullptr);
     ~StandaloneGraphWindowHost() override;
 
     juce::Component* getContainer() const noexcept { return content.getComponent(); }
     RoundedPanelBase& getCard() noexcept { return card; }
+    DynamicBackgroundContainer* getBackground() const noexcept { return background.get(); }
 
     void resized() override;
     void paint (juce::Graphics&) override;
     void refreshThemeColours() override;
 
 private:
+    std::unique_ptr<DynamicBackgroundContainer> background;
     RoundedPanelBase card;
     juce::Component::SafePointer<juce::Component> content;
 };

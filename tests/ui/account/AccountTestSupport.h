@@ -1,0 +1,98 @@
+#pragma once
+
+#include "support/MessagePump.h"
+#include "support/TreeProcessor.h"
+#include "ui/locale/LocaleManager.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace account_test
+{
+using brisolan::test::pumpFor;
+using brisolan::test::pumpMessages;
+using brisolan::test::pumpUntil;
+
+inline juce::File screenshotFolder()
+{
+    return juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots");
+}
+
+inline void saveScreenshot (juce::Component& component, const juce::String& name)
+{
+    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    const auto file = screenshotFolder().getChildFile (name + ".png");
+    ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk());
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+}
+
+// A desktop window on the test display: clicks sent to it go through the framework's hit-testing, so a
+// component covered by another cannot be clicked.
+class Window : public juce::Component
+{
+public:
+    explicit Window (juce::Rectangle<int> bounds)
+    {
+        setBounds (bounds);
+        setOpaque (true);
+        addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        setVisible (true);
+        pumpMessages();
+    }
+
+    ~Window() override { removeFromDesktop(); }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+};
+
+// A left click at the centre of the component (or at a point of it), sent to its window as the display
+// would send it.
+inline void click (juce::Component& component, juce::Point<int> local)
+{
+    auto* peer = component.getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto position = peer->globalToLocal (component.localPointToGlobal (local).toFloat());
+    const auto time = juce::Time::currentTimeMillis();
+    using Source = juce::MouseInputSource;
+    peer->handleMouseEvent (Source::InputSourceType::mouse, position, {}, Source::defaultPressure, Source::defaultOrientation, time);
+    peer->handleMouseEvent (Source::InputSourceType::mouse, position, juce::ModifierKeys::leftButtonModifier, Source::defaultPressure,
+                            Source::defaultOrientation, time + 1);
+    peer->handleMouseEvent (Source::InputSourceType::mouse, position, {}, Source::defaultPressure, Source::defaultOrientation, time + 2);
+    pumpMessages();
+}
+
+inline void click (juce::Component& component)
+{
+    click (component, component.getLocalBounds().getCentre());
+}
+
+// Clicks into a field and types the text at its caret.
+inline void type (juce::TextEditor& field, const juce::String& text)
+{
+    click (field);
+    field.moveCaretToEnd();
+    field.insertTextAtCaret (text);
+    pumpMessages();
+}
+
+// The processor's parameter tree, with the language parameter the overlay reads.
+class ParameterTree
+{
+public:
+    ParameterTree() : state (processor, nullptr, "PARAMS", makeLayout()) {}
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout makeLayout()
+    {
+        juce::AudioProcessorValueTreeState::ParameterLayout layout;
+        layout.add (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { "current_language", 1 }, "Language", 0, 6, 0));
+        layout.add (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { "backgroundStyle", 1 }, "Background", 0, 26, 0));
+        return layout;
+    }
+
+    brisolan::test::TreeProcessor processor;
+    juce::AudioProcessorValueTreeState state;
+};
+} // namespace account_test

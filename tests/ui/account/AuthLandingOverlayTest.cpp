@@ -1,0 +1,172 @@
+#include "AccountTestSupport.h"
+
+#include "account/TempSession.h"
+#include "account/TokenFile.h"
+#include "platform/PathConstants.h"
+#include "support/FakeAccountServer.h"
+#include "ui/account/AuthLandingOverlay.h"
+
+// The overlay's views, its language menu, and what it does with the stored session: restore, sign-out and
+// the terms acceptance.
+
+namespace
+{
+using namespace account_test;
+using View = AuthLandingOverlay::View;
+
+juce::File tokenPath()
+{
+    return PathConstants::getPaidTokenDataFile();
+}
+
+class AuthLandingOverlayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LocaleManager::getInstance().loadLocale ("en");
+        tokenPath().deleteFile();
+        TempSession::setToken ({});
+        parent.setBounds (0, 0, 1200, 800);
+    }
+
+    void TearDown() override { LocaleManager::getInstance().loadLocale ("en"); }
+
+    std::unique_ptr<AuthLandingOverlay> build (std::function<void (LoginUtilities&)> adjust = {})
+    {
+        auto overlay = std::make_unique<AuthLandingOverlay> (tree.state, false, adjust);
+        parent.addAndMakeVisible (*overlay);
+        overlay->setBounds (parent.getLocalBounds());
+        pumpMessages();
+        return overlay;
+    }
+
+    ParameterTree tree;
+    juce::Component parent;
+};
+
+TEST_F (AuthLandingOverlayTest, ViewsShowTheirChildren)
+{
+    auto overlay = build();
+    int handovers = 0;
+    overlay->onAuthenticated = [&handovers] { ++handovers; };
+
+    // A loaded session has its terms accepted: no terms panel, the sign-up form first.
+    EXPECT_EQ (overlay->getTermsDialog(), nullptr);
+    EXPECT_EQ (overlay->getCurrentView(), View::signUp);
+    EXPECT_TRUE (overlay->getSignupDialog()->isVisible());
+
+    overlay->setView (View::landing);
+    EXPECT_FALSE (overlay->getSignupDialog()->isVisible());
+    EXPECT_TRUE (overlay->getTitleLabel().isVisible());
+    EXPECT_TRUE (overlay->getLanguageDropdown()->isVisible());
+
+    overlay->setView (View::signedIn);
+    EXPECT_EQ (handovers, 1);
+    EXPECT_TRUE (overlay->getBackground().isVisible());
+    for (auto* c : std::initializer_list<juce::Component*> { overlay->getSignupDialog(), &overlay->getTitleLabel(), overlay->getLanguageDropdown(),
+                                                             &overlay->getNoticeLabel(), &overlay->getVersionLabel() })
+        EXPECT_FALSE (c->isVisible());
+}
+
+TEST_F (AuthLandingOverlayTest, StoredLanguageIsSelectedAndLoaded)
+{
+    tree.state.getParameter ("current_language")->setValueNotifyingHost (4.0f / 6.0f);
+    auto overlay = build();
+    pumpMessages();
+    auto& combo = overlay->getLanguageDropdown()->getComboBox();
+    EXPECT_EQ (combo.getText(), "DEUTSCH (DE)");
+    EXPECT_EQ (LocaleManager::getInstance().getCurrentLanguage(), "de");
+
+    int changes = 0;
+    overlay->onLanguageChanged = [&changes] { ++changes; };
+    combo.setSelectedItemIndex (2, juce::sendNotificationSync);
+    pumpMessages();
+    EXPECT_EQ (changes, 1);
+    EXPECT_EQ (LocaleManager::getInstance().getCurrentLanguage(), "jp");
+    EXPECT_EQ ((int) tree.state.state["current_language"], 2);
+    EXPECT_NEAR (tree.state.getParameter ("current_language")->getValue(), 2.0f / 6.0f, 1e-4f);
+    EXPECT_EQ (overlay->getSignupDialog()->signupButton->getButtonText(), LocaleManager::getInstance().getString ("signupform_sign_up"));
+}
+
+TEST_F (AuthLandingOverlayTest, SignOutKeepsOnlyTheSyncChoice)
+{
+    auto overlay = build();
+    auto& session = overlay->getLoginUtilities();
+    session.accessToken = "acc";
+    session.refreshTokenText = "ref";
+    session.accessTokenExpiry = session.now() + 100000;
+    session.cloudSyncMode = false;
+    session.userFullName = "Ada";
+    session.saveTokenData ("Ada", "ada@example.test");
+    TempSession::setToken ("acc");
+
+    overlay->signOut();
+    pumpMessages();
+    const auto file = TokenFile::read (tokenPath());
+    ASSERT_NE (file.getDynamicObject(), nullptr);
+    EXPECT_EQ (file.getDynamicObject()->getProperties().size(), 1);
+    EXPECT_FALSE ((bool) file["cloudSyncMode"]);
+    EXPECT_TRUE (TempSession::getToken().isEmpty());
+    EXPECT_TRUE (session.accessToken.isEmpty());
+    EXPECT_EQ (session.accessTokenExpiry, 0);
+    EXPECT_EQ (session.userFullName, "Ada");
+}
+
+TEST_F (AuthLandingOverlayTest, AcceptingTheTermsKeepsTheRestOfTheFile)
+{
+    tokenPath().getParentDirectory().createDirectory();
+    tokenPath().replaceWithText ("not json");
+    auto overlay = build ([] (LoginUtilities& s) { s.termsAccepted = false; });
+    ASSERT_NE (overlay->getTermsDialog(), nullptr);
+    overlay->setView (View::landing);
+
+    auto& terms = *overlay->getTermsDialog();
+    terms.getAgreeBox().triggerClick();
+    pumpMessages();
+    terms.getContinueButton().triggerClick();
+    pumpMessages();
+
+    const auto file = TokenFile::read (tokenPath());
+    ASSERT_NE (file.getDynamicObject(), nullptr);
+    EXPECT_EQ (file.getDynamicObject()->getProperties().size(), 1);
+    EXPECT_TRUE ((bool) file["termsAccepted"]);
+    EXPECT_EQ (overlay->getCurrentView(), View::signUp);
+    EXPECT_FALSE (terms.isVisible());
+}
+
+TEST_F (AuthLandingOverlayTest, RestorePublishesALiveTokenAndRefreshesALapsedOne)
+{
+    brisolan::test::FakeAccountServer server;
+    ASSERT_TRUE (server.isRunning());
+    {
+        LoginUtilities stored;
+        stored.accessToken = "live";
+        stored.refreshTokenText = "ref";
+        stored.accessTokenExpiry = juce::Time::currentTimeMillis() + 600000;
+        stored.refreshTokenExpiry = juce::Time::currentTimeMillis() + 6000000;
+        stored.saveTokenData ("Ada", "ada@example.test");
+    }
+    {
+        auto overlay = build();
+        EXPECT_EQ (TempSession::getToken(), "live");
+    }
+    pumpMessages();
+
+    {
+        LoginUtilities stored;
+        stored.accessToken = "old";
+        stored.refreshTokenText = "ref";
+        stored.accessTokenExpiry = juce::Time::currentTimeMillis() - 1000;
+        stored.refreshTokenExpiry = juce::Time::currentTimeMillis() + 6000000;
+        stored.saveTokenData ("Ada", "ada@example.test");
+    }
+    TempSession::setToken ({});
+    auto overlay = build();
+    ASSERT_TRUE (pumpUntil ([] { return TempSession::getToken().isNotEmpty(); }, 10000));
+    EXPECT_NE (TempSession::getToken(), "old");
+    EXPECT_EQ (server.requestsTo ("/api/v1/authentication/auth/refresh/").size(), 1);
+    ASSERT_TRUE (pumpUntil ([] { return TokenFile::read (tokenPath())["token"].toString() != "old"; }, 5000));
+    EXPECT_EQ (TokenFile::read (tokenPath())["userFullName"].toString(), "Ada");
+}
+} // namespace

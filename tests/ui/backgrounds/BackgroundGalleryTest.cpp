@@ -1,0 +1,195 @@
+// Renders every background style at the editor's default size, paused (as a new instance shows it) and
+// after some animation frames, in the dark and the light theme, into build/screenshots/backgrounds.
+
+#include "BackgroundTestSupport.h"
+
+#include "processor/visualisation/IXENVisualizationEngine.h"
+#include "ui/backgrounds/BackgroundStyleBase.h"
+#include "ui/backgrounds/AtmosphericBackground.h"
+#include "ui/backgrounds/CrossfeedImageBackground.h"
+#include "ui/backgrounds/DynamicBackgroundContainer.h"
+#include "ui/backgrounds/HexagonalGridBackgroundTesk.h"
+#include "ui/backgrounds/NoiseGrainBackgroundTesk.h"
+#include "ui/backgrounds/VendrasolHeroBackground.h"
+#include "ui/constants/TemplateConstantsV2.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace background_test;
+
+constexpr int width = 960, height = 780;
+constexpr int framesToRun = 12;
+constexpr float startPhase = 2.25f; // minutes into the animation, where the hexagon flares show
+
+struct Sources
+{
+    SharedVisualization::SharedFFTBuffer ring;
+    IXENVisualization::MeterSnapshot levels;
+    int ringPhase = 0;
+
+    Sources()
+    {
+        levels.inputRmsL = -9.0f;
+        levels.inputRmsR = -11.0f;
+        levels.gainReductionPeakL = 5.0f;
+        levels.gainReductionPeakR = 7.0f;
+        levels.valid = true;
+    }
+};
+
+// Waits until a style that builds its content in the background has it.
+void waitForContent (juce::Component& style)
+{
+    if (auto* hero = dynamic_cast<VendrasolHeroBackground*> (&style))
+    {
+        render (style);
+        EXPECT_TRUE (pumpUntil ([hero] { return hero->getPainter().hasThemedWave(); }, 60000));
+    }
+    else if (auto* crossfeed = dynamic_cast<CrossfeedImageBackground*> (&style))
+    {
+        render (style);
+
+        if (crossfeed->isRemapInFlight())
+        {
+            EXPECT_TRUE (pumpUntil ([crossfeed] { return crossfeed->hasRemappedLayers(); }, 60000));
+        }
+    }
+}
+
+// As the editor shows it: over the outer editor's backdrop, which shows through where a style is translucent.
+juce::Image onBackdrop (const juce::Image& picture)
+{
+    juce::Image out (juce::Image::ARGB, picture.getWidth(), picture.getHeight(), true);
+    juce::Graphics g (out);
+    g.fillAll (TemplateConstantsV2::CorePalette::DARK_BG_RAISED);
+    g.drawImageAt (picture, 0, 0);
+    return out;
+}
+
+void setPhase (juce::Component& style, float phase)
+{
+    if (auto* base = dynamic_cast<BackgroundStyleBase*> (&style))
+        base->setAnimationPhase (phase);
+    else if (auto* orbs = dynamic_cast<AtmosphericBackground*> (&style))
+        orbs->setAnimationPhase (phase);
+}
+
+// The picture a running style shows after some frames at ten frames a second; the audio-reactive styles
+// get their sources as the editor hands them over and see signal between frames.
+juce::Image animatedFrame (int index, Sources& sources)
+{
+    auto style = BackgroundStyles::create ((BackgroundStyle) index, false);
+    style->setSize (width, height);
+
+    if (auto* grain = dynamic_cast<NoiseGrainBackgroundTesk*> (style.get()))
+    {
+        grain->sampleRing = &sources.ring;
+        grain->glowIntensity = 0.38f;
+    }
+
+    if (auto* hexagons = dynamic_cast<HexagonalGridBackgroundTesk*> (style.get()))
+        hexagons->levelSnapshot = &sources.levels;
+
+    waitForContent (*style);
+    juce::Image frame;
+
+    for (int i = 0; i < framesToRun; ++i)
+    {
+        writeChord (sources.ring, 4800, 0.7f, sources.ringPhase);
+
+        if (auto* grain = dynamic_cast<NoiseGrainBackgroundTesk*> (style.get()))
+            grain->readRing();
+
+        setPhase (*style, startPhase + (float) i * 0.1f / 60.0f);
+        frame = render (*style);
+    }
+
+    return frame;
+}
+
+// What a new instance shows: the container, paused by default, renders the style once.
+juce::Image pausedFrame (int index)
+{
+    BackgroundTree tree;
+    tree.setStyle (index);
+    juce::Component parent;
+    parent.setSize (width, height);
+    DynamicBackgroundContainer container (tree.state, false);
+    parent.addAndMakeVisible (container);
+    container.setBounds (parent.getLocalBounds());
+
+    if (auto* style = container.getBackground())
+    {
+        waitForContent (*style);
+        container.refreshSnapshotCache();
+    }
+
+    EXPECT_TRUE (container.isSnapshotMode());
+    return render (container);
+}
+
+struct ThemeCase
+{
+    const char* name;
+    bool light;
+};
+
+class BackgroundGallery : public ::testing::TestWithParam<ThemeCase>
+{
+protected:
+    void TearDown() override { applyTheme ({}); }
+};
+
+TEST_P (BackgroundGallery, EveryStyleRendersPausedAndAnimated)
+{
+    applyTheme (GetParam().light ? lightSeeds() : Theme::ThemeSeeds {});
+    const auto folder = screenshotFolder().getChildFile (GetParam().name);
+    const auto names = styleNames();
+    Sources sources;
+
+    for (int index = 0; index < BackgroundStyles::count; ++index)
+    {
+        SCOPED_TRACE (names[index]);
+        const auto stem = juce::String (index).paddedLeft ('0', 2) + "-" + names[index].replaceCharacter (' ', '_');
+        const auto paused = pausedFrame (index);
+        const auto animated = animatedFrame (index, sources);
+
+        savePng (onBackdrop (paused), folder.getChildFile (stem + "-paused.png"));
+        savePng (onBackdrop (animated), folder.getChildFile (stem + "-animated.png"));
+
+        EXPECT_GT (distinctColours (paused), 8);
+        EXPECT_GT (distinctColours (animated), 8);
+        EXPECT_EQ (samePixels (paused, animated), ! BackgroundStyles::isAnimated ((BackgroundStyle) index));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Themes, BackgroundGallery, ::testing::Values (ThemeCase { "dark", false }, ThemeCase { "light", true }),
+                          [] (const auto& test) { return std::string (test.param.name); });
+
+// The grey twins look the same under every theme; the themed styles follow it.
+TEST (BackgroundThemes, GreyTwinsIgnoreTheThemeAndThemedStylesFollowIt)
+{
+    std::vector<juce::Image> dark;
+
+    for (int index = 0; index < 22; ++index)
+    {
+        auto style = BackgroundStyles::create ((BackgroundStyle) index, true);
+        style->setSize (320, 240);
+        dark.push_back (render (*style));
+    }
+
+    applyTheme (lightSeeds());
+
+    for (int index = 0; index < 22; ++index)
+    {
+        SCOPED_TRACE (styleNames()[index]);
+        auto style = BackgroundStyles::create ((BackgroundStyle) index, true);
+        style->setSize (320, 240);
+        EXPECT_EQ (samePixels (dark[(size_t) index], render (*style)), index >= 11);
+    }
+
+    applyTheme ({});
+}
+} // namespace

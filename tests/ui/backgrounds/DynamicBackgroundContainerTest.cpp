@@ -1,0 +1,294 @@
+#include "BackgroundTestSupport.h"
+
+#include "processor/visualisation/IXENVisualizationEngine.h"
+#include "ui/backgrounds/AtmosphericBackground.h"
+#include "ui/backgrounds/DiamondFieldBackground.h"
+#include "ui/backgrounds/DynamicBackgroundContainer.h"
+#include "ui/backgrounds/HexagonalGridBackgroundTesk.h"
+#include "ui/backgrounds/NoiseGrainBackgroundTesk.h"
+#include "ui/backgrounds/ScanlinesBackground.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace background_test;
+
+class DynamicBackgroundContainerTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<DynamicBackgroundContainer> makeContainer (bool still = false)
+    {
+        auto container = std::make_unique<DynamicBackgroundContainer> (tree.state, still);
+        parent.addAndMakeVisible (*container);
+        container->setBounds (parent.getLocalBounds());
+        return container;
+    }
+
+    static bool styleIsAnimating (juce::Component* style)
+    {
+        if (auto* base = dynamic_cast<BackgroundStyleBase*> (style))
+            return ! base->isPaused();
+        if (auto* orbs = dynamic_cast<AtmosphericBackground*> (style))
+            return ! orbs->isPaused();
+        return false;
+    }
+
+    BackgroundTree tree;
+    juce::Component parent;
+
+    void SetUp() override { parent.setSize (240, 180); }
+};
+
+TEST_F (DynamicBackgroundContainerTest, NewInstanceShowsOrbsAsOneStillSnapshot)
+{
+    auto container = makeContainer();
+
+    EXPECT_NE (dynamic_cast<AtmosphericBackground*> (container->getBackground()), nullptr);
+    EXPECT_TRUE (container->isSnapshotMode());
+    EXPECT_FALSE (container->getBackground()->isVisible());
+    EXPECT_FALSE (styleIsAnimating (container->getBackground()));
+    EXPECT_EQ (container->getSnapshotImage().getWidth(), 240);
+    EXPECT_EQ (container->getSnapshotImage().getHeight(), 180);
+}
+
+TEST_F (DynamicBackgroundContainerTest, SwitchingPauseOffShowsTheLiveStyleAndOnAgainTakesAFreshSnapshot)
+{
+    auto container = makeContainer();
+
+    tree.setPaused (false);
+    pumpMessages();
+    EXPECT_FALSE (container->isSnapshotMode());
+    EXPECT_TRUE (container->getBackground()->isVisible());
+    EXPECT_TRUE (styleIsAnimating (container->getBackground()));
+    EXPECT_FALSE (container->getSnapshotImage().isValid());
+
+    tree.setPaused (true);
+    pumpMessages();
+    EXPECT_TRUE (container->isSnapshotMode());
+    EXPECT_FALSE (container->getBackground()->isVisible());
+    EXPECT_FALSE (styleIsAnimating (container->getBackground()));
+    EXPECT_TRUE (container->getSnapshotImage().isValid());
+}
+
+TEST_F (DynamicBackgroundContainerTest, StillContainerNeverLeavesSnapshotMode)
+{
+    auto container = makeContainer (true);
+    tree.setPaused (false);
+    pumpMessages();
+
+    EXPECT_TRUE (container->isSnapshotMode());
+    EXPECT_FALSE (styleIsAnimating (container->getBackground()));
+}
+
+TEST_F (DynamicBackgroundContainerTest, StyleChangeRebuildsOnceAndTheSameIndexRebuildsNothing)
+{
+    auto container = makeContainer();
+    tree.setStyle (2);
+    pumpMessages();
+
+    auto* scanlines = dynamic_cast<ScanlinesBackground*> (container->getBackground());
+    ASSERT_NE (scanlines, nullptr);
+    EXPECT_EQ (container->getCurrentStyleIndex(), 2);
+
+    tree.setStyle (2);
+    tree.state.getParameter ("backgroundStyle")->sendValueChangedMessageToListeners (tree.state.getParameter ("backgroundStyle")->getValue());
+    pumpMessages();
+    EXPECT_EQ (container->getBackground(), scanlines);
+}
+
+TEST_F (DynamicBackgroundContainerTest, StyleChangeWhileDetachedTakesEffectWhenAttachedAgain)
+{
+    auto container = makeContainer();
+    parent.removeChildComponent (container.get());
+
+    tree.setStyle (2);
+    pumpMessages();
+    EXPECT_NE (dynamic_cast<AtmosphericBackground*> (container->getBackground()), nullptr);
+    EXPECT_EQ (container->getCurrentStyleIndex(), 0);
+
+    parent.addAndMakeVisible (*container);
+    EXPECT_NE (dynamic_cast<ScanlinesBackground*> (container->getBackground()), nullptr);
+    EXPECT_EQ (container->getCurrentStyleIndex(), 2);
+}
+
+TEST_F (DynamicBackgroundContainerTest, QuickChangeAndReturnEndsOnTheStyleTheParameterHolds)
+{
+    auto container = makeContainer();
+    tree.setStyle (2);
+    tree.setStyle (0);
+    pumpMessages();
+
+    EXPECT_NE (dynamic_cast<AtmosphericBackground*> (container->getBackground()), nullptr);
+    EXPECT_EQ (container->getCurrentStyleIndex(), 0);
+}
+
+TEST_F (DynamicBackgroundContainerTest, DeletingWithAPendingStyleChangeIsSafe)
+{
+    auto container = makeContainer();
+    tree.setStyle (5);
+    container.reset();
+    pumpMessages();
+    SUCCEED();
+}
+
+TEST_F (DynamicBackgroundContainerTest, OutOfRangeIndexBuildsDiamonds)
+{
+    auto container = makeContainer();
+    container->createBackground (99);
+    EXPECT_NE (dynamic_cast<DiamondFieldBackground*> (container->getBackground()), nullptr);
+    container->createBackground (-1);
+    EXPECT_NE (dynamic_cast<DiamondFieldBackground*> (container->getBackground()), nullptr);
+}
+
+TEST (DynamicBackgroundContainerParameters, MissingParametersMeanDiamondsAndPaused)
+{
+    BackgroundTree tree (false, false);
+    juce::Component parent;
+    parent.setSize (100, 80);
+    DynamicBackgroundContainer container (tree.state, false);
+    parent.addAndMakeVisible (container);
+    container.setBounds (parent.getLocalBounds());
+
+    EXPECT_NE (dynamic_cast<DiamondFieldBackground*> (container.getBackground()), nullptr);
+    EXPECT_TRUE (container.isSnapshotMode());
+}
+
+TEST_F (DynamicBackgroundContainerTest, ResizingWhilePausedRendersTheSnapshotAtTheNewSize)
+{
+    auto container = makeContainer();
+    container->setSize (300, 120);
+    EXPECT_EQ (container->getSnapshotImage().getWidth(), 300);
+    EXPECT_EQ (container->getSnapshotImage().getHeight(), 120);
+
+    container->setSize (0, 0);
+    EXPECT_EQ (container->getSnapshotImage().getWidth(), 300);
+}
+
+TEST_F (DynamicBackgroundContainerTest, AudioSourcesReachTheTwoReactiveStyles)
+{
+    SharedVisualization::SharedFFTBuffer ring;
+    IXENVisualization::MeterSnapshot levels;
+    auto container = makeContainer();
+
+    container->createBackground ((int) BackgroundStyle::GrainB);
+    auto* grain = dynamic_cast<NoiseGrainBackgroundTesk*> (container->getBackground());
+    ASSERT_NE (grain, nullptr);
+    EXPECT_FLOAT_EQ (grain->glowIntensity, 1.0f);
+
+    container->setAudioSources (nullptr, &ring);
+    EXPECT_EQ (grain->sampleRing, &ring);
+    EXPECT_FLOAT_EQ (grain->glowIntensity, 1.0f);
+
+    container->setAudioSources (&levels, &ring);
+    container->createBackground ((int) BackgroundStyle::GrainB);
+    grain = dynamic_cast<NoiseGrainBackgroundTesk*> (container->getBackground());
+    EXPECT_FLOAT_EQ (grain->glowIntensity, 0.38f);
+    EXPECT_EQ (grain->sampleRing, &ring);
+
+    container->createBackground ((int) BackgroundStyle::HexagonsB);
+    auto* hexagons = dynamic_cast<HexagonalGridBackgroundTesk*> (container->getBackground());
+    ASSERT_NE (hexagons, nullptr);
+    EXPECT_EQ (hexagons->levelSnapshot, &levels);
+}
+
+TEST_F (DynamicBackgroundContainerTest, RoundedCornersReachTheStyle)
+{
+    auto container = makeContainer();
+    container->roundedCornersEnabled = true;
+    container->cornerRadius = 9.0f;
+    container->applyRoundedCornersToBackground();
+
+    auto* orbs = dynamic_cast<AtmosphericBackground*> (container->getBackground());
+    ASSERT_NE (orbs, nullptr);
+    EXPECT_TRUE (orbs->roundedClipEnabled);
+    EXPECT_FLOAT_EQ (orbs->cornerRadius, 9.0f);
+
+    container->createBackground (2);
+    auto* scanlines = dynamic_cast<ScanlinesBackground*> (container->getBackground());
+    EXPECT_TRUE (scanlines->roundedClipEnabled);
+    EXPECT_FLOAT_EQ (scanlines->cornerRadius, 9.0f);
+}
+
+// A running background in an editor that is not on screen advances and repaints nothing.
+TEST_F (DynamicBackgroundContainerTest, HiddenBackgroundAnimatesNothing)
+{
+    auto container = makeContainer();
+    tree.setStyle (2);
+    tree.setPaused (false);
+    pumpMessages();
+
+    auto* style = dynamic_cast<BackgroundStyleBase*> (container->getBackground());
+    ASSERT_NE (style, nullptr);
+    ASSERT_FALSE (parent.isShowing());
+
+    pumpFor (350);
+    EXPECT_EQ (style->getAnimationPhase(), 0.0f);
+}
+} // namespace
+
+#include "ui/locale/LocaleManager.h"
+
+namespace
+{
+// The colour panel's drop-down names every style in the current language; in English they are the
+// parameter's choice names.
+TEST (BackgroundStylesTable, EveryStyleHasItsEnglishChoiceNameAsLocaleText)
+{
+    LocaleManager::getInstance().initialize ("en");
+    const auto names = background_test::styleNames();
+
+    for (int index = 0; index < BackgroundStyles::count; ++index)
+        EXPECT_EQ (LocaleManager::getInstance().getString (BackgroundStyles::localeKey ((BackgroundStyle) index)), names[index]);
+
+    EXPECT_EQ (BackgroundStyles::localeKey ((BackgroundStyle) 40), BackgroundStyles::localeKey (BackgroundStyle::Diamonds));
+}
+} // namespace
+
+#include "ui/backgrounds/CrossfeedImageBackground.h"
+
+namespace
+{
+class DynamicBackgroundContainerTheme : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        parent.setSize (240, 180);
+        parent.addAndMakeVisible (container);
+        container.setBounds (parent.getLocalBounds());
+    }
+
+    void TearDown() override { background_test::applyTheme ({}); }
+
+    background_test::BackgroundTree tree;
+    juce::Component parent;
+    DynamicBackgroundContainer container { tree.state, true };
+};
+
+TEST_F (DynamicBackgroundContainerTheme, PausedSnapshotFollowsATheme)
+{
+    container.createBackground ((int) BackgroundStyle::Rings);
+    const auto before = container.getSnapshotImage().createCopy();
+
+    background_test::applyTheme (background_test::lightSeeds());
+    EXPECT_FALSE (background_test::samePixels (before, container.getSnapshotImage()));
+}
+
+TEST_F (DynamicBackgroundContainerTheme, CrossfeedBehindASnapshotRecoloursAndTheSnapshotFollows)
+{
+    container.createBackground ((int) BackgroundStyle::Crossfeed);
+    const auto before = container.getSnapshotImage().createCopy();
+    auto* crossfeed = dynamic_cast<CrossfeedImageBackground*> (container.getBackground());
+    ASSERT_NE (crossfeed, nullptr);
+
+    Theme::ThemeSeeds green;
+    green.accentPrimary = juce::Colour (0xFF3DDC84u);
+    green.accentSecondary = juce::Colour (0xFF16A34Au);
+    background_test::applyTheme (green);
+
+    ASSERT_TRUE (background_test::pumpUntil ([crossfeed] { return crossfeed->hasRemappedLayers(); }, 30000));
+    background_test::pumpMessages();
+    EXPECT_FALSE (background_test::samePixels (before, container.getSnapshotImage()));
+}
+} // namespace

@@ -1,0 +1,129 @@
+// The message-thread cost of one animation frame of each animated background style at the editor's
+// default size (960 x 780): the tick's work (the phase step; the spectrum style also reads and analyses
+// the 100 ms of audio that arrived) and the paint of the whole style, into an image as the software
+// renderer paints a window. Also the cost of a paused background: one snapshot draw.
+
+#include "processor/visualisation/IXENVisualizationEngine.h"
+#include "processor/visualisation/SharedVisualization.h"
+#include "ui/backgrounds/AtmosphericBackground.h"
+#include "ui/backgrounds/BackgroundStyleBase.h"
+#include "ui/backgrounds/BackgroundStyles.h"
+#include "ui/backgrounds/DynamicBackgroundContainer.h"
+#include "ui/backgrounds/HexagonalGridBackgroundTesk.h"
+#include "ui/backgrounds/NoiseGrainBackgroundTesk.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr int editorWidth = 960, editorHeight = 780;
+constexpr float minutesPerFrame = 0.1f / 60.0f;
+constexpr int framesPerTick = 4800; // 100 ms at 48 kHz
+
+const char* const styleNames[] = { "Orbs", "Diamonds", "Scanlines", "Starburst", "Aurora", "Matrix", "Rings", "Hexagons",
+                                   "Stripes", "Bokeh", "Grain", "OrbsB", "DiamondsB", "ScanlinesB", "StarburstB", "AuroraB",
+                                   "MatrixB", "RingsB", "HexagonsB", "StripesB", "BokehB", "GrainB" };
+
+void writeMusic (SharedVisualization::SharedFFTBuffer& ring, int frames, int& phase)
+{
+    for (int i = 0; i < frames; ++i, ++phase)
+    {
+        const auto t = (double) phase / 48000.0;
+        const auto x = 0.3 * std::sin (juce::MathConstants<double>::twoPi * 110.0 * t) + 0.2 * std::sin (juce::MathConstants<double>::twoPi * 1760.0 * t);
+        ring.push ({ (float) x, (float) x });
+    }
+}
+
+void setPhase (juce::Component& style, float phase)
+{
+    if (auto* base = dynamic_cast<BackgroundStyleBase*> (&style))
+        base->setAnimationPhase (phase);
+    else if (auto* orbs = dynamic_cast<AtmosphericBackground*> (&style))
+        orbs->setAnimationPhase (phase);
+}
+
+void animatedFrame (benchmark::State& state)
+{
+    const auto index = (int) state.range (0);
+    auto style = BackgroundStyles::create ((BackgroundStyle) index, false);
+    style->setSize (editorWidth, editorHeight);
+
+    auto ring = std::make_unique<SharedVisualization::SharedFFTBuffer>();
+    IXENVisualization::MeterSnapshot levels;
+    levels.inputRmsL = levels.inputRmsR = -10.0f;
+    levels.gainReductionPeakL = levels.gainReductionPeakR = 6.0f;
+    levels.valid = true;
+    int audioPhase = 0;
+
+    auto* grain = dynamic_cast<NoiseGrainBackgroundTesk*> (style.get());
+    if (grain != nullptr)
+        grain->sampleRing = ring.get();
+    if (auto* hexagons = dynamic_cast<HexagonalGridBackgroundTesk*> (style.get()))
+        hexagons->levelSnapshot = &levels;
+
+    juce::Image target (juce::Image::ARGB, editorWidth, editorHeight, true);
+    auto phase = 1.0f;
+
+    for (auto _ : state)
+    {
+        if (grain != nullptr)
+        {
+            state.PauseTiming();
+            writeMusic (*ring, framesPerTick, audioPhase);
+            state.ResumeTiming();
+            grain->readRing();
+        }
+
+        phase += minutesPerFrame;
+        setPhase (*style, phase);
+        juce::Graphics g (target);
+        style->paintEntireComponent (g, true);
+    }
+
+    state.SetLabel (styleNames[index]);
+}
+
+void pausedFrame (benchmark::State& state)
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "bgAnimationPaused", 1 }, "Paused", true));
+
+    struct Holder : juce::AudioProcessor
+    {
+        Holder() : juce::AudioProcessor (BusesProperties()) {}
+        const juce::String getName() const override { return {}; }
+        void prepareToPlay (double, int) override {}
+        void releaseResources() override {}
+        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+        double getTailLengthSeconds() const override { return 0; }
+        bool acceptsMidi() const override { return false; }
+        bool producesMidi() const override { return false; }
+        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+        bool hasEditor() const override { return false; }
+        int getNumPrograms() override { return 1; }
+        int getCurrentProgram() override { return 0; }
+        void setCurrentProgram (int) override {}
+        const juce::String getProgramName (int) override { return {}; }
+        void changeProgramName (int, const juce::String&) override {}
+        void getStateInformation (juce::MemoryBlock&) override {}
+        void setStateInformation (const void*, int) override {}
+    } holder;
+
+    juce::AudioProcessorValueTreeState tree (holder, nullptr, "state", std::move (layout));
+    DynamicBackgroundContainer container (tree, false);
+    container.setSize (editorWidth, editorHeight);
+    juce::Image target (juce::Image::ARGB, editorWidth, editorHeight, true);
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (target);
+        container.paintEntireComponent (g, true);
+    }
+}
+} // namespace
+
+BENCHMARK (animatedFrame)->DenseRange (0, 21)->Unit (benchmark::kMillisecond);
+BENCHMARK (pausedFrame)->Unit (benchmark::kMillisecond);

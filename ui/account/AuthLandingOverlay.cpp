@@ -1,0 +1,601 @@
+#include "ui/account/AuthLandingOverlay.h"
+
+#include "account/AuthResponseText.h"
+#include "account/AuthTaskDispatcher.h"
+#include "account/TaskManager.h"
+#include "account/TempSession.h"
+#include "account/TokenFile.h"
+#include "platform/PathConstants.h"
+#include "ui/account/AccountPages.h"
+#include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleManager.h"
+#include "ui/locale/LocaleStrings.h"
+
+namespace
+{
+namespace C = TemplateConstantsV2;
+
+juce::String tr (const char* key)
+{
+    return LocaleManager::getInstance().getString (key);
+}
+
+// The theme-coloured backdrop of the account page.
+class OverlayBackdrop : public juce::Component
+{
+public:
+    void paint (juce::Graphics& g) override
+    {
+        const auto b = getLocalBounds().toFloat();
+        g.setGradientFill (juce::ColourGradient (C::CorePalette::NEAR_BLACK, 0.0f, 0.0f,
+                                                 C::DialogOverlay::BACKGROUND, b.getRight(), b.getBottom(), false));
+        g.fillAll();
+        g.setGradientFill (juce::ColourGradient (C::DialogOverlay::RADIAL_CENTER.withMultipliedAlpha (2.0f), b.getWidth() * 0.3f, b.getHeight() * 0.45f,
+                                                 C::DialogOverlay::RADIAL_EDGE, b.getWidth() * 0.95f, b.getHeight() * 0.45f, true));
+        g.fillAll();
+    }
+};
+
+juce::String text (const juce::var& object, std::initializer_list<const char*> keys)
+{
+    for (auto* key : keys)
+        if (AuthResponseText::has (object, key))
+            return object[key].toString();
+    return {};
+}
+
+bool usableTokenAnswer (const juce::String& answer)
+{
+    const auto parsed = juce::JSON::parse (answer);
+    return parsed.getDynamicObject() != nullptr && AuthResponseText::text (parsed, "token").isNotEmpty();
+}
+} // namespace
+
+const char* const AuthLandingOverlay::languageCodes[languageCount] = { "en", "ru", "jp", "pt", "de", "es", "fr" };
+const char* const AuthLandingOverlay::languageItems[languageCount] = {
+    "ENGLISH (EN)",
+    "\xd0\xa0\xd0\xa3\xd0\xa1\xd0\xa1\xd0\x9a\xd0\x98\xd0\x99 (RU)",
+    "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e (JP)",
+    "PORTUGU\xc3\x8aS (PT)",
+    "DEUTSCH (DE)",
+    "ESPA\xc3\x91OL (ES)",
+    "FRAN\xc3\x87" "AIS (FR)",
+};
+
+AuthLandingOverlay::AuthLandingOverlay (juce::AudioProcessorValueTreeState& state, bool unused)
+    : AuthLandingOverlay (state, unused, {})
+{
+}
+
+AuthLandingOverlay::AuthLandingOverlay (juce::AudioProcessorValueTreeState& state, bool,
+                                        const std::function<void (LoginUtilities&)>& adjustLoadedSession)
+    : parameters (state)
+{
+    setInterceptsMouseClicks (true, true);
+
+    restoreSession();
+    if (adjustLoadedSession)
+        adjustLoadedSession (loginUtilities);
+
+    background = std::make_unique<OverlayBackdrop>();
+    addAndMakeVisible (*background);
+
+    setupHero();
+    ensureSignupDialog();
+
+    if (! loginUtilities.termsAccepted)
+    {
+        TermsClickwrapDialog::Options options;
+        options.termsVersion = "1";
+        options.termsUrl = AccountPages::termsAddress();
+        options.privacyUrl = AccountPages::privacyAddress();
+        options.termsUpdated = false;
+        termsDialog = std::make_unique<TermsClickwrapDialog> (options, [this] (const juce::String&) { handleTermsAccepted(); });
+        addAndMakeVisible (*termsDialog);
+    }
+
+    languageDropdown = std::make_unique<RoundedDropDownContainer> ("languageDropdown");
+    languageDropdown->setFontHeight (16.0f);
+    languageDropdown->scheduleAsyncComboThemeSync();
+    addAndMakeVisible (*languageDropdown);
+    juce::MessageManager::callAsync ([weak = juce::WeakReference<AuthLandingOverlay> (this)]
+    {
+        if (auto* self = weak.get())
+            self->setupLanguageDropdown();
+    });
+
+    noticeLabel = std::make_unique<juce::Label> ("notice", LocaleManager::getInstance().getProductCopyrightString ({}));
+    noticeLabel->setFont (juce::Font (10.0f, juce::Font::plain));
+    noticeLabel->setJustificationType (juce::Justification::centredRight);
+    noticeLabel->setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (*noticeLabel);
+
+    versionLabel = std::make_unique<juce::Label> ("version", "Version 0.9.18");
+    versionLabel->setFont (juce::Font (10.0f, juce::Font::bold));
+    versionLabel->setJustificationType (juce::Justification::centredLeft);
+    versionLabel->setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (*versionLabel);
+
+    applyThemeColours();
+    LocaleManager::getInstance().addLocaleListener (this);
+
+    if (loginUtilities.termsAccepted)
+        currentView = View::signUp;
+}
+
+AuthLandingOverlay::~AuthLandingOverlay()
+{
+    LocaleManager::getInstance().removeLocaleListener (this);
+    termsDialog.reset();
+    languageDropdown.reset();
+    onLanguageChanged = nullptr;
+    onTwoFactorRequired = nullptr;
+    pendingLoginEmail = {};
+    syncModeInfoPanel.reset();
+    bodyLabel.reset();
+    subtitleLabel.reset();
+    titleLabel.reset();
+    versionLabel.reset();
+    noticeLabel.reset();
+    signupDialog.reset();
+    background.reset();
+    onAuthenticated = nullptr;
+}
+
+//==============================================================================
+void AuthLandingOverlay::setupHero()
+{
+    auto make = [this] (const char* key, const juce::Font& font)
+    {
+        auto label = std::make_unique<LabelComponent> (tr (key));
+        label->setFont (font);
+        label->setJustification (juce::Justification::centred);
+        label->setUnderline (false);
+        addAndMakeVisible (*label);
+        return label;
+    };
+    titleLabel = make ("landingoverlay_title", juce::Font (80.0f, juce::Font::bold));
+    subtitleLabel = make ("landingoverlay_subtitle", juce::Font (36.0f, juce::Font::bold));
+    bodyLabel = make ("landingoverlay_body2", juce::Font (24.0f, juce::Font::plain));
+}
+
+void AuthLandingOverlay::ensureSignupDialog()
+{
+    if (signupDialog != nullptr)
+        return;
+
+    signupDialog = std::make_unique<AuthSignupDialog> (this, loginUtilities);
+    signupDialog->embeddedInOverlay = true;
+    signupDialog->closeButton->setVisible (false);
+    signupDialog->setBufferedToImage (true);
+
+    signupDialog->onSyncInfoRequested = [this] { toggleSyncModeInfo(); };
+    signupDialog->onLayoutChanged = [this] { resized(); };
+    signupDialog->onLoginRequested = [this] (const juce::String& email, const juce::String& password) { handleLoginRequested (email, password); };
+    signupDialog->onAuthSuccess = [this] (const juce::String&, const juce::String&, const juce::String&, const juce::String& answer) { handleAuthSuccess (answer); };
+
+    addAndMakeVisible (*signupDialog);
+}
+
+void AuthLandingOverlay::setView (View view)
+{
+    currentView = view;
+
+    for (auto* c : std::initializer_list<juce::Component*> { background.get(), titleLabel.get(), subtitleLabel.get(), bodyLabel.get(), languageDropdown.get() })
+        if (c != nullptr)
+            c->setVisible (true);
+
+    const auto formView = view == View::signUp || view == View::logIn;
+    if (termsDialog != nullptr)
+    {
+        const auto showTerms = ! loginUtilities.termsAccepted && (formView || view == View::landing);
+        termsDialog->setVisible (showTerms);
+        if (showTerms)
+            termsDialog->toFront (false);
+    }
+
+    if (signupDialog != nullptr)
+        signupDialog->setVisible (formView);
+
+    for (auto* c : { noticeLabel.get(), versionLabel.get() })
+        if (c != nullptr)
+            c->setVisible (true);
+
+    if (view == View::signUp)
+    {
+        ensureSignupDialog();
+        signupDialog->applyMode (AuthSignupDialog::Mode::signUp);
+    }
+    else if (view == View::logIn)
+    {
+        ensureSignupDialog();
+        signupDialog->applyMode (AuthSignupDialog::Mode::logIn);
+    }
+
+    if (view == View::signedIn)
+    {
+        for (auto* c : std::initializer_list<juce::Component*> { signupDialog.get(), termsDialog.get(), titleLabel.get(), subtitleLabel.get(), bodyLabel.get(),
+                                                                 languageDropdown.get(), noticeLabel.get(), versionLabel.get() })
+            if (c != nullptr)
+                c->setVisible (false);
+        if (onAuthenticated)
+            onAuthenticated();
+        return;
+    }
+
+    resized();
+    toFront (true);
+}
+
+void AuthLandingOverlay::visibilityChanged()
+{
+    // Typed passwords do not outlive the page the user saw them on.
+    if (! isVisible() && signupDialog != nullptr)
+        signupDialog->clearAllFields();
+}
+
+void AuthLandingOverlay::applyThemeColours()
+{
+    const auto primary = C::Text::PRIMARY;
+    if (titleLabel != nullptr)
+        titleLabel->setTextColour (C::CorePalette::ACCENT_PINK);
+    if (subtitleLabel != nullptr)
+        subtitleLabel->setTextColour (primary);
+    if (bodyLabel != nullptr)
+        bodyLabel->setTextColour (primary.withAlpha ((juce::uint8) 0xE6));
+    if (noticeLabel != nullptr)
+        noticeLabel->setColour (juce::Label::textColourId, primary.withAlpha ((juce::uint8) 0xB2));
+    if (versionLabel != nullptr)
+        versionLabel->setColour (juce::Label::textColourId, primary.withAlpha ((juce::uint8) 0xE6));
+
+    if (signupDialog != nullptr)
+        signupDialog->refreshThemeColours();
+    if (termsDialog != nullptr)
+        termsDialog->refreshThemeColours();
+    if (syncModeInfoPanel != nullptr)
+        syncModeInfoPanel->refreshThemeColours();
+}
+
+void AuthLandingOverlay::refreshThemeColours()
+{
+    applyThemeColours();
+    repaint();
+}
+
+void AuthLandingOverlay::paint (juce::Graphics&) {}
+
+//==============================================================================
+float AuthLandingOverlay::textScaleFor (int width)
+{
+    const auto s = (float) (width - 900) / 480.0f;
+    return s < 0.5f ? 0.5f : juce::jmin (s, 1.0f);
+}
+
+void AuthLandingOverlay::resized()
+{
+    const auto W = getWidth();
+    const auto H = getHeight();
+    if (background != nullptr)
+        background->setBounds (0, 0, W, H);
+
+    const auto A = juce::jmax (0, W - 80);
+    const auto B = juce::jmax (0, H - 80);
+
+    const auto band = H - 80 >= 21 ? H - 100 : 0;
+    const auto preferred = signupDialog == nullptr ? 700 : signupDialog->getPreferredHeight();
+    const auto cardHeight = juce::jmin (band, preferred);
+    const auto cardTop = 50 + (band - cardHeight) / 2;
+    const auto cardLeft = 40 + A - juce::jmin (A, 480);
+    const juce::Rectangle<int> card (cardLeft, cardTop, 480, cardHeight);
+    const auto formView = currentView == View::signUp || currentView == View::logIn;
+
+    if (signupDialog != nullptr)
+    {
+        signupDialog->setBounds (card);
+        signupDialog->setVisible (formView);
+    }
+
+    if (termsDialog != nullptr)
+    {
+        termsDialog->setBounds (card);
+        const auto showTerms = ! loginUtilities.termsAccepted && (formView || currentView == View::landing);
+        termsDialog->setVisible (showTerms);
+        if (showTerms)
+            termsDialog->toFront (false);
+    }
+
+    const auto heroWidth = juce::jmax (0, A - juce::jmin (A, 480) - 40);
+    heroArea = { 40, 40, heroWidth, B };
+    const auto hero = heroWidth > 0 && H > 80 ? heroArea : getLocalBounds();
+
+    const auto s = textScaleFor (W);
+    titleLabel->setFont (juce::Font (80.0f * s, juce::Font::bold));
+    subtitleLabel->setFont (juce::Font (36.0f * s, juce::Font::bold));
+    bodyLabel->setFont (juce::Font (24.0f * s, juce::Font::plain));
+
+    const auto y = hero.getY() + (int) ((double) (hero.getHeight() - 390) / 3.3);
+    titleLabel->setBounds (hero.getX(), y, hero.getWidth(), 150);
+    subtitleLabel->setBounds (hero.getX(), y + 186, hero.getWidth(), 80);
+    bodyLabel->setBounds (hero.getX(), y + 290, hero.getWidth(), 100);
+
+    if (languageDropdown != nullptr)
+    {
+        languageDropdown->setBounds (W - 162, 12, 150, 35);
+        languageDropdown->toFront (false);
+    }
+    noticeLabel->setBounds (W - 412, H - 32, 400, 20);
+    versionLabel->setBounds (12, H - 32, 200, 20);
+}
+
+//==============================================================================
+void AuthLandingOverlay::setupLanguageDropdown()
+{
+    if (languageDropdown == nullptr || getParentComponent() == nullptr)
+        return;
+
+    juce::StringArray items;
+    for (auto* item : languageItems)
+        items.add (juce::String (juce::CharPointer_UTF8 (item)));
+    languageDropdown->setItems (items);
+
+    auto& locale = LocaleManager::getInstance();
+    auto index = LocaleStrings::getCurrentLanguageIndex (parameters);
+    if (index < 0 || index >= languageCount)
+    {
+        index = -1;
+        for (int i = 0; i < languageCount; ++i)
+            if (locale.getCurrentLanguage() == languageCodes[i])
+                index = i;
+    }
+    index = juce::jmax (0, index);
+
+    languageDropdown->getComboBox().setSelectedItemIndex (index, juce::dontSendNotification);
+    languageDropdown->syncComboThemeColours();
+    languageDropdown->scheduleAsyncComboThemeSync();
+
+    if (locale.getCurrentLanguage() != languageCodes[index])
+        locale.loadLocale (languageCodes[index]);
+
+    languageDropdown->getComboBox().onChange = [this] { languageChosen(); };
+}
+
+void AuthLandingOverlay::languageChosen()
+{
+    const auto index = languageDropdown->getComboBox().getSelectedItemIndex();
+    if (index < 0 || index >= languageCount)
+        return;
+
+    LocaleStrings::setLanguageForAllParams (parameters, index);
+    parameters.state.setProperty ("current_language", index, nullptr);
+
+    auto& locale = LocaleManager::getInstance();
+    if (locale.getCurrentLanguage() != languageCodes[index])
+        locale.loadLocale (languageCodes[index]);
+
+    if (onLanguageChanged)
+        onLanguageChanged();
+}
+
+void AuthLandingOverlay::localeChanged()
+{
+    juce::MessageManager::callAsync ([weak = juce::WeakReference<AuthLandingOverlay> (this)]
+    {
+        auto* self = weak.get();
+        if (self == nullptr || self->getParentComponent() == nullptr)
+            return;
+        self->refreshTexts();
+    });
+}
+
+void AuthLandingOverlay::refreshTexts()
+{
+    titleLabel->setText (tr ("landingoverlay_title"));
+    subtitleLabel->setText (tr ("landingoverlay_subtitle"));
+    bodyLabel->setText (tr ("landingoverlay_body2"));
+    noticeLabel->setText (LocaleManager::getInstance().getProductCopyrightString ({}), juce::dontSendNotification);
+    applyThemeColours();
+    repaint();
+}
+
+//==============================================================================
+juce::Rectangle<int> AuthLandingOverlay::syncPanelBounds() const
+{
+    auto w = juce::roundToInt ((float) getWidth() * 0.4f);
+    w = juce::jmax (1, juce::jmin (w, 420));
+    w = juce::jmax (1, juce::jmin (w, heroArea.getWidth()));
+    const auto h = juce::jmin (heroArea.getHeight(), signupDialog != nullptr ? signupDialog->getHeight() : 650);
+    return { heroArea.getX() + (heroArea.getWidth() - w) / 2, heroArea.getY() + (heroArea.getHeight() - h) / 2, w, h };
+}
+
+void AuthLandingOverlay::toggleSyncModeInfo()
+{
+    if (syncModeInfoPanel == nullptr)
+    {
+        syncModeInfoPanel = std::make_unique<SyncModeInfoPanel>();
+        addAndMakeVisible (*syncModeInfoPanel);
+    }
+
+    syncModeInfoPanel->shownBounds = syncPanelBounds();
+    syncModeInfoPanel->toFront (false);
+
+    if (syncModeInfoPanel->isShowing)
+        syncModeInfoPanel->startHiding();
+    else
+        syncModeInfoPanel->startShowing();
+}
+
+//==============================================================================
+void AuthLandingOverlay::restoreSession()
+{
+    loginUtilities.loadTokenData();
+
+    const auto now = loginUtilities.now();
+    if (loginUtilities.accessToken.isNotEmpty() && now <= loginUtilities.accessTokenExpiry)
+        TempSession::setToken (loginUtilities.accessToken);
+
+    const auto accessLapsed = loginUtilities.accessToken.isEmpty() || now > loginUtilities.accessTokenExpiry;
+    if (! accessLapsed || loginUtilities.refreshTokenText.isEmpty() || now >= loginUtilities.refreshTokenExpiry)
+        return;
+
+    // The refresh itself stores the new pair with its expiry and writes the file.
+    loginUtilities.refreshToken ([weak = juce::WeakReference<AuthLandingOverlay> (this)] (bool ok, juce::String token)
+    {
+        juce::MessageManager::callAsync ([weak, ok, token]
+        {
+            auto* self = weak.get();
+            if (self == nullptr || ! ok)
+                return;
+            auto& session = self->loginUtilities;
+            session.setLoggedInState (true);
+            session.saveTokenData (session.userFullName, session.userEmailAddress);
+            TempSession::setToken (token);
+        });
+    });
+}
+
+void AuthLandingOverlay::handleAuthSuccess (const juce::String& answer)
+{
+    juce::MessageManager::callAsync ([weak = juce::WeakReference<AuthLandingOverlay> (this), answer]
+    {
+        auto* self = weak.get();
+        if (self == nullptr || self->getParentComponent() == nullptr)
+            return;
+
+        // A registration that succeeded without tokens: the user logs in with the new account.
+        if (! usableTokenAnswer (answer))
+        {
+            if (self->signupDialog != nullptr && self->signupDialog->getParentComponent() != nullptr)
+                self->signupDialog->applyMode (AuthSignupDialog::Mode::logIn);
+            return;
+        }
+
+        self->loginUtilities.storeSignIn (answer);
+        if (self->signupDialog != nullptr && self->signupDialog->getParentComponent() != nullptr)
+            self->signupDialog->setVisible (false);
+        self->fetchUserProfileAndPersist();
+        self->setView (View::signedIn);
+    });
+}
+
+void AuthLandingOverlay::handleLoginRequested (const juce::String& email, const juce::String& password)
+{
+    pendingLoginEmail = email;
+    loginUtilities.login (email, password, [weak = juce::WeakReference<AuthLandingOverlay> (this)] (bool ok, juce::String answer)
+    {
+        juce::MessageManager::callAsync ([weak, ok, answer]
+        {
+            if (auto* self = weak.get())
+                self->handleLoginAnswer (ok, answer);
+        });
+    });
+}
+
+void AuthLandingOverlay::handleLoginAnswer (bool ok, const juce::String& answer)
+{
+    if (ok && usableTokenAnswer (answer))
+    {
+        loginUtilities.storeSignIn (answer);
+        if (signupDialog != nullptr)
+            signupDialog->setVisible (false);
+        fetchUserProfileAndPersist();
+        setView (View::signedIn);
+        return;
+    }
+
+    if (! ok && answer == "TWO_FACTOR_REQUIRED")
+    {
+        show2FADialog();
+        return;
+    }
+
+    if (signupDialog != nullptr)
+        signupDialog->showError (ok || answer.isEmpty() ? tr ("landingoverlay_login_failed") : answer);
+}
+
+void AuthLandingOverlay::show2FADialog()
+{
+    if (onTwoFactorRequired)
+    {
+        onTwoFactorRequired (pendingLoginEmail);
+        return;
+    }
+
+    if (signupDialog != nullptr)
+        signupDialog->showError (tr ("landingoverlay_login_failed"));
+}
+
+void AuthLandingOverlay::fetchUserProfileAndPersist()
+{
+    if (loginUtilities.accessToken.isEmpty())
+        return;
+
+    TaskManager::getInstance().auth()->getProfile (loginUtilities.accessToken, [weak = juce::WeakReference<AuthLandingOverlay> (this)] (bool ok, juce::var profile)
+    {
+        juce::MessageManager::callAsync ([weak, ok, profile]
+        {
+            auto* self = weak.get();
+            if (self == nullptr || ! ok || profile.getDynamicObject() == nullptr)
+                return;
+
+            auto& session = self->loginUtilities;
+            const auto name = text (profile, { "full_name", "fullName", "name" });
+            const auto email = text (profile, { "email", "user_email", "username" });
+            const auto first = text (profile, { "first_name", "firstName" });
+            const auto last = text (profile, { "last_name", "lastName" });
+
+            if (email.isNotEmpty())
+                session.userEmailAddress = email;
+            if (name.isNotEmpty())
+                session.userFullName = name;
+            else if (first.isNotEmpty() || last.isNotEmpty())
+                session.userFullName = (first + " " + last).trim();
+
+            session.saveTokenData (session.userFullName, session.userEmailAddress);
+        });
+    });
+}
+
+void AuthLandingOverlay::signOut()
+{
+    const auto cloud = loginUtilities.cloudSyncMode;
+    loginUtilities.accessToken = {};
+    loginUtilities.refreshTokenText = {};
+    loginUtilities.accessTokenExpiry = 0;
+    loginUtilities.refreshTokenExpiry = 0;
+    TempSession::setToken ({});
+
+    const auto file = PathConstants::getPaidTokenDataFile();
+    if (file.existsAsFile())
+        file.deleteFile();
+
+    auto* object = new juce::DynamicObject();
+    object->setProperty ("cloudSyncMode", cloud);
+    TokenFile::write (file, juce::var (object));
+
+    loginUtilities.setLoggedInState (false);
+}
+
+void AuthLandingOverlay::validateTokenAsync (std::function<void (bool)> callback)
+{
+    loginUtilities.validateToken ([weak = juce::WeakReference<AuthLandingOverlay> (this), callback] (bool valid)
+    {
+        auto* self = weak.get();
+        if (self == nullptr || self->getParentComponent() == nullptr || ! callback)
+            return;
+        callback (valid);
+    });
+}
+
+void AuthLandingOverlay::handleTermsAccepted()
+{
+    const auto file = PathConstants::getPaidTokenDataFile();
+    auto data = file.existsAsFile() ? TokenFile::read (file) : juce::var();
+    if (data.getDynamicObject() == nullptr)
+        data = juce::var (new juce::DynamicObject());
+
+    loginUtilities.termsAccepted = true;
+    data.getDynamicObject()->setProperty ("termsAccepted", true);
+    TokenFile::write (file, data);
+
+    setView (View::signUp);
+}

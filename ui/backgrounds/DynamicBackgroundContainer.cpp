@@ -1,0 +1,274 @@
+#include "ui/backgrounds/DynamicBackgroundContainer.h"
+
+#include "ui/backgrounds/AtmosphericBackground.h"
+#include "ui/backgrounds/BackgroundStyleBase.h"
+#include "ui/backgrounds/BackgroundStyles.h"
+#include "ui/backgrounds/HexagonalGridBackgroundTesk.h"
+#include "ui/backgrounds/NoiseGrainBackgroundTesk.h"
+#include "ui/theme/ThemeManager.h"
+
+namespace
+{
+const juce::String styleParameter { "backgroundStyle" };
+const juce::String pausedParameter { "bgAnimationPaused" };
+constexpr float attachedGrainGlow = 0.38f;
+} // namespace
+
+DynamicBackgroundContainer::DynamicBackgroundContainer (juce::AudioProcessorValueTreeState& treeToUse, bool isStill)
+    : tree (treeToUse), still (isStill)
+{
+    auto index = 1;
+
+    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (styleParameter)))
+        index = choice->getIndex();
+
+    // The weak-reference master exists before any listener thread can ask for it.
+    const juce::WeakReference<DynamicBackgroundContainer> warmUp (this);
+
+    requestedStyleIndex = index;
+    createBackground (index);
+
+    tree.addParameterListener (styleParameter, this);
+    tree.addParameterListener (pausedParameter, this);
+    Theme::ThemeManager::getInstance().addChangeListener (this);
+}
+
+DynamicBackgroundContainer::~DynamicBackgroundContainer()
+{
+    Theme::ThemeManager::getInstance().removeChangeListener (this);
+    tree.removeParameterListener (styleParameter, this);
+    tree.removeParameterListener (pausedParameter, this);
+    masterReference.clear();
+    snapshotImage = {};
+    background.reset();
+}
+
+void DynamicBackgroundContainer::createBackground (int index)
+{
+    if (background != nullptr)
+        removeChildComponent (background.get());
+
+    const auto style = index >= 0 && index < BackgroundStyles::count ? (BackgroundStyle) index : BackgroundStyle::Diamonds;
+    auto created = BackgroundStyles::create (style, still);
+    std::swap (background, created);
+    created.reset();
+    currentStyleIndex = index;
+
+    if (background == nullptr)
+        return;
+
+    addAndMakeVisible (*background);
+    background->setBounds (getLocalBounds());
+
+    if (auto* base = dynamic_cast<BackgroundStyleBase*> (background.get()))
+    {
+        base->onContentChanged = [weakThis = juce::WeakReference<DynamicBackgroundContainer> (this)]
+        {
+            if (auto* container = weakThis.get())
+            {
+                container->refreshSnapshotCache();
+                container->repaint();
+            }
+        };
+    }
+
+    applyRoundedCornersToBackground();
+    handOverAudioSources();
+    syncSnapshotState();
+}
+
+void DynamicBackgroundContainer::handOverAudioSources()
+{
+    if (auto* grain = dynamic_cast<NoiseGrainBackgroundTesk*> (background.get()))
+    {
+        if (levelSnapshot != nullptr)
+            grain->glowIntensity = attachedGrainGlow;
+
+        if (sampleRing != nullptr)
+            grain->sampleRing = sampleRing;
+    }
+    else if (auto* hexagons = dynamic_cast<HexagonalGridBackgroundTesk*> (background.get()))
+    {
+        if (levelSnapshot != nullptr)
+            hexagons->levelSnapshot = levelSnapshot;
+    }
+}
+
+void DynamicBackgroundContainer::setAudioSources (const IXENVisualization::MeterSnapshot* snapshot, SharedVisualization::SharedFFTBuffer* ring)
+{
+    levelSnapshot = snapshot;
+    sampleRing = ring;
+    handOverAudioSources();
+    refreshSnapshotCache();
+}
+
+void DynamicBackgroundContainer::applyRoundedCornersToBackground()
+{
+    if (auto* orbs = dynamic_cast<AtmosphericBackground*> (background.get()))
+    {
+        orbs->roundedClipEnabled = roundedCornersEnabled;
+        orbs->cornerRadius = cornerRadius;
+        orbs->repaint();
+    }
+    else if (auto* base = dynamic_cast<BackgroundStyleBase*> (background.get()))
+    {
+        base->roundedClipEnabled = roundedCornersEnabled;
+        base->cornerRadius = cornerRadius;
+        base->repaint();
+    }
+}
+
+bool DynamicBackgroundContainer::parameterSaysPaused() const
+{
+    auto* parameter = tree.getParameter (pausedParameter);
+    return parameter == nullptr || parameter->getValue() > 0.5f;
+}
+
+void DynamicBackgroundContainer::syncSnapshotState()
+{
+    if (background == nullptr)
+        return;
+
+    const auto shouldPause = still || parameterSaysPaused();
+
+    if (shouldPause != snapshotMode)
+    {
+        snapshotMode = shouldPause;
+
+        if (! snapshotMode)
+            snapshotImage = {};
+    }
+
+    if (snapshotMode)
+    {
+        pauseAnimation();
+        refreshSnapshotCache();
+        background->setVisible (false);
+        return;
+    }
+
+    snapshotImage = {};
+    background->setVisible (true);
+
+    if (still || parameterSaysPaused())
+        pauseAnimation();
+    else
+        resumeAnimation();
+}
+
+void DynamicBackgroundContainer::refreshSnapshotCache()
+{
+    if (! snapshotMode || background == nullptr || getWidth() < 1 || getHeight() < 1)
+        return;
+
+    background->setVisible (true);
+    background->setBounds (getLocalBounds());
+    snapshotImage = background->createComponentSnapshot (background->getLocalBounds(), true, 1.0f);
+    background->setVisible (false);
+}
+
+void DynamicBackgroundContainer::pauseAnimation()
+{
+    if (auto* orbs = dynamic_cast<AtmosphericBackground*> (background.get()))
+        orbs->pauseAnimation();
+    else if (auto* base = dynamic_cast<BackgroundStyleBase*> (background.get()))
+        base->pauseAnimation();
+}
+
+void DynamicBackgroundContainer::resumeAnimation()
+{
+    if (auto* orbs = dynamic_cast<AtmosphericBackground*> (background.get()))
+        orbs->resumeAnimation();
+    else if (auto* base = dynamic_cast<BackgroundStyleBase*> (background.get()))
+        base->resumeAnimation();
+}
+
+void DynamicBackgroundContainer::paint (juce::Graphics& g)
+{
+    if (! snapshotMode || ! snapshotImage.isValid())
+        return;
+
+    if (snapshotImage.getBounds() == getLocalBounds())
+        g.drawImageAt (snapshotImage, 0, 0);
+    else
+        g.drawImageTransformed (snapshotImage, juce::AffineTransform::scale ((float) getWidth() / (float) snapshotImage.getWidth(),
+                                                                             (float) getHeight() / (float) snapshotImage.getHeight()));
+}
+
+void DynamicBackgroundContainer::resized()
+{
+    if (background != nullptr)
+        background->setBounds (getLocalBounds());
+
+    syncSnapshotState();
+}
+
+void DynamicBackgroundContainer::refreshThemeColours()
+{
+    if (background != nullptr)
+        background->repaint();
+
+    refreshSnapshotCache();
+    repaint();
+}
+
+void DynamicBackgroundContainer::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source != &Theme::ThemeManager::getInstance())
+        return;
+
+    // Posted, so styles that follow the theme themselves (the crossfeed's recolouring) have heard of it first.
+    juce::MessageManager::callAsync ([weakThis = juce::WeakReference<DynamicBackgroundContainer> (this)]
+    {
+        if (auto* container = weakThis.get())
+            container->refreshThemeColours();
+    });
+}
+
+void DynamicBackgroundContainer::parameterChanged (const juce::String& parameterId, float newValue)
+{
+    const juce::WeakReference<DynamicBackgroundContainer> weakThis (this);
+
+    if (parameterId == styleParameter)
+    {
+        const auto index = (int) newValue;
+
+        if (requestedStyleIndex.exchange (index) == index)
+            return;
+
+        juce::MessageManager::callAsync ([weakThis]
+        {
+            if (auto* container = weakThis.get())
+                container->applyRequestedStyle();
+        });
+    }
+    else if (parameterId == pausedParameter)
+    {
+        juce::MessageManager::callAsync ([weakThis]
+        {
+            if (auto* container = weakThis.get())
+            {
+                container->syncSnapshotState();
+                container->repaint();
+            }
+        });
+    }
+}
+
+void DynamicBackgroundContainer::applyRequestedStyle()
+{
+    const auto index = requestedStyleIndex.load();
+
+    if (getParentComponent() == nullptr || index == currentStyleIndex.load())
+        return;
+
+    createBackground (index);
+    resized();
+    repaint();
+}
+
+void DynamicBackgroundContainer::parentHierarchyChanged()
+{
+    if (getParentComponent() != nullptr && requestedStyleIndex.load() != currentStyleIndex.load())
+        applyRequestedStyle();
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "ui/backgrounds/HeroWaveLayerCache.h"
+#include "ui/theme/ThemeRefreshable.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
+
+namespace IXENVisualization
+{
+struct MeterSnapshot;
+}
+
+namespace SharedVisualization
+{
+class SharedFFTBuffer;
+}
+
+// The background behind a window's, panel's or overlay's content. It owns one style component, chosen by
+// "backgroundStyle", and follows "bgAnimationPaused": while paused (or when built still) the style is
+// rendered once into an image, hidden and paused, and the container paints that image instead.
+//
+// Parameter changes may arrive on any thread; the container posts the work to the message thread. A style
+// change that arrives while the container has no parent is carried out when it gains one. After a theme
+// change (once every listener of the theme manager has heard of it) the container refreshes itself, so a
+// paused snapshot shows the new colours.
+class DynamicBackgroundContainer : public juce::Component,
+                                   public Theme::ThemeRefreshable,
+                                   public juce::AudioProcessorValueTreeState::Listener,
+                                   private juce::ChangeListener
+{
+public:
+    DynamicBackgroundContainer (juce::AudioProcessorValueTreeState& tree, bool still);
+    ~DynamicBackgroundContainer() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void refreshThemeColours() override;
+    void parameterChanged (const juce::String& parameterId, float newValue) override;
+
+    // Replaces the style; an index outside the table builds "Diamonds".
+    void createBackground (int index);
+
+    // Copies roundedCornersEnabled and cornerRadius into the current style and repaints it. Owners that
+    // change the corners call this, then refreshSnapshotCache(), then repaint the container.
+    void applyRoundedCornersToBackground();
+
+    void syncSnapshotState();
+    void refreshSnapshotCache();
+
+    void pauseAnimation();
+    void resumeAnimation();
+
+    // Sets both audio sources, hands them to the current style and refreshes the snapshot.
+    void setAudioSources (const IXENVisualization::MeterSnapshot* snapshot, SharedVisualization::SharedFFTBuffer* ring);
+
+    juce::Component* getBackground() const noexcept { return background.get(); }
+    int getCurrentStyleIndex() const noexcept { return currentStyleIndex.load(); }
+    bool isSnapshotMode() const noexcept { return snapshotMode; }
+    const juce::Image& getSnapshotImage() const noexcept { return snapshotImage; }
+
+    // Owner-set; the container never reads through the two sources itself.
+    const IXENVisualization::MeterSnapshot* levelSnapshot = nullptr;
+    SharedVisualization::SharedFFTBuffer* sampleRing = nullptr;
+    bool roundedCornersEnabled = false;
+    float cornerRadius = 15.0f;
+
+private:
+    void parentHierarchyChanged() override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void applyRequestedStyle();
+    void handOverAudioSources();
+    bool parameterSaysPaused() const;
+
+    juce::AudioProcessorValueTreeState& tree;
+    std::unique_ptr<juce::Component> background;
+    std::atomic<int> currentStyleIndex { 1 };   // the style that is built
+    std::atomic<int> requestedStyleIndex { 1 }; // the newest index "backgroundStyle" asked for
+    const bool still;
+    bool snapshotMode = false;
+    juce::Image snapshotImage;
+
+    // Keeps the shared hero artwork alive while this background exists, so switching styles does not
+    // rebuild it; the last holder's release cancels and joins its builds.
+    std::shared_ptr<HeroBackground::WaveLayerCache> heroArtwork = HeroBackground::WaveLayerCache::getInstance();
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (DynamicBackgroundContainer)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DynamicBackgroundContainer)
+};
