@@ -15,6 +15,7 @@ public:
         bool settable = true;
         bool muted = false;
         int writes = 0;
+        bool readable = false; // a volume that cannot be set can still be read
     };
 
     std::map<juce::String, Device> devices;
@@ -40,7 +41,7 @@ public:
     float getVolume (const juce::String& deviceName) override
     {
         auto* device = find (deviceName);
-        return device != nullptr && device->settable ? device->volume : 0.0f;
+        return device != nullptr && (device->settable || device->readable) ? device->volume : 0.0f;
     }
 
     bool setVolume (const juce::String& deviceName, float volume) override

@@ -21,6 +21,9 @@
 #include "ui/constants/LibraryPages.h"
 #include "ui/presets/MigrationDialog.h"
 #include "ui/presets/PresetPanel.h"
+#include "ui/theme/ColorPanel.h"
+#include "ui/visualisation/graphs/ColumnResizeDividerComponent.h"
+#include "standalone/AudioSettingsDrawerPanel.h"
 
 namespace TC = TemplateConstantsV2;
 
@@ -87,6 +90,9 @@ IXENLimiterAudioProcessorEditorV2::IXENLimiterAudioProcessorEditorV2 (IXENLimite
             safeThis->toggleDriveRowLayout();
     });
 
+    // Moving over any control arms the tooltip.
+    tooltipWindow->attachToComponent (this);
+
     if (auto* tooltips = state.getParameter ("tooltip_enabled"))
     {
         state.addParameterListener ("tooltip_enabled", this);
@@ -116,6 +122,12 @@ IXENLimiterAudioProcessorEditorV2::~IXENLimiterAudioProcessorEditorV2()
 
     if (tooltipWindow != nullptr)
         tooltipWindow->detachFromComponent (this);
+
+    if (colorPanel != nullptr)
+        colorPanel->onCloseRequested = nullptr;
+
+    if (audioSettingsDrawerPanel != nullptr)
+        audioSettingsDrawerPanel->onCloseRequested = nullptr;
 
     for (auto& host : drawerHosts)
         if (host != nullptr)
@@ -187,6 +199,32 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
     windowButtonPanel = std::make_unique<WindowButtonPanel> (state, processor);
     windowButtonPanel->resetToHidden();
 
+    // A drag moves a column edge; only its end writes the widths to the state.
+    const auto makeDivider = [safeThis] (void (IXENLimiterAudioProcessorEditorV2::*started)(),
+                                         void (IXENLimiterAudioProcessorEditorV2::*dragged) (int))
+    {
+        auto divider = std::make_unique<ColumnResizeDividerComponent>();
+        divider->onDragStart = [safeThis, started]
+        {
+            if (safeThis != nullptr)
+                (safeThis.getComponent()->*started)();
+        };
+        divider->onDrag = [safeThis, dragged] (int distance)
+        {
+            if (safeThis != nullptr)
+                (safeThis.getComponent()->*dragged) (distance);
+        };
+        divider->onDragEnd = [safeThis]
+        {
+            if (safeThis != nullptr)
+                safeThis->persistTwoColumnLayoutState();
+        };
+        return divider;
+    };
+    rightColumnDivider = makeDivider (&IXENLimiterAudioProcessorEditorV2::rightColumnDragStarted, &IXENLimiterAudioProcessorEditorV2::rightColumnDragged);
+    limiterReserveDivider = makeDivider (&IXENLimiterAudioProcessorEditorV2::limiterReserveDragStarted,
+                                         &IXENLimiterAudioProcessorEditorV2::limiterReserveDragged);
+
     tooltipWindow = std::make_unique<EventDrivenTooltip>();
     tooltipWindow->showDelayMs = 900;
 
@@ -245,9 +283,9 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
     };
 }
 
-// The bars report through callbacks holding a weak reference to the editor. The audio-settings drawer and the
-// other drawer panels are not built yet: their openers stay unset until they are, and the bars then only close
-// their menu (the audio-settings button turns itself off again).
+// The bars report through callbacks holding a weak reference to the editor. The diagnostics, account and
+// settings drawer panels are not built yet: their openers stay unset until they are, and the menu then only
+// closes.
 void IXENLimiterAudioProcessorEditorV2::wireBars()
 {
     SafeEditor safeThis (this);
@@ -279,6 +317,27 @@ void IXENLimiterAudioProcessorEditorV2::wireBars()
     popup.settings.hide = hide (Drawer::generalSettings);
     popup.colour.isOpen = drawerIsOpen (Drawer::colourPanel);
     popup.colour.hide = hide (Drawer::colourPanel);
+    popup.colour.open = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->showColorPanelPopup();
+    };
+    popup.toggleAudioSettings = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->toggleAudioSettingsDrawer();
+    };
+
+    topBar->onAudioSettingsOpen = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->openAudioSettingsDrawer();
+    };
+    topBar->onAudioSettingsClose = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->hideAudioSettingsDrawer();
+    };
 
     popup.openManual = [safeThis]
     {
@@ -942,8 +1001,107 @@ void IXENLimiterAudioProcessorEditorV2::hideDrawer (Drawer drawer)
     if (postedToMessageThread ([drawer] (auto& editor) { editor.hideDrawer (drawer); }))
         return;
 
+    if (drawer == Drawer::audioSettings && audioSettingsDrawerPanel != nullptr)
+        audioSettingsDrawerPanel->prepareToHide();
+
     if (auto& host = drawerHosts[(size_t) drawer]; host != nullptr)
         host->hide();
+}
+
+void IXENLimiterAudioProcessorEditorV2::openAudioSettingsDrawer()
+{
+    if (postedToMessageThread ([] (auto& editor) { editor.openAudioSettingsDrawer(); }))
+        return;
+
+    const auto isNew = drawerHosts[(size_t) Drawer::audioSettings] == nullptr;
+    auto& host = openDrawer (Drawer::audioSettings, [this]
+    {
+        auto panel = std::make_unique<AudioSettingsDrawerPanel> (state);
+        panel->onCloseRequested = [safeThis = SafeEditor (this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->hideAudioSettingsDrawer();
+        };
+        audioSettingsDrawerPanel = panel.get();
+        return panel;
+    });
+
+    if (isNew)
+        host.onHidden = [safeThis = SafeEditor (this)]
+        {
+            if (safeThis == nullptr)
+                return;
+
+            if (safeThis->audioSettingsDrawerPanel != nullptr)
+                safeThis->audioSettingsDrawerPanel->prepareToHide();
+
+            if (safeThis->topBar != nullptr)
+                safeThis->topBar->setAudioSettingsButtonToggled (false);
+
+            safeThis->enforceOverlayZOrder (false);
+        };
+
+    if (audioSettingsDrawerPanel != nullptr)
+        audioSettingsDrawerPanel->prepareToShow();
+
+    if (topBar != nullptr)
+        topBar->setAudioSettingsButtonToggled (true);
+}
+
+void IXENLimiterAudioProcessorEditorV2::hideAudioSettingsDrawer()
+{
+    hideDrawer (Drawer::audioSettings);
+}
+
+void IXENLimiterAudioProcessorEditorV2::toggleAudioSettingsDrawer()
+{
+    if (auto* host = getDrawerHost (Drawer::audioSettings); host != nullptr && host->isShown())
+        hideAudioSettingsDrawer();
+    else
+        openAudioSettingsDrawer();
+}
+
+void IXENLimiterAudioProcessorEditorV2::showColorPanelPopup()
+{
+    if (postedToMessageThread ([] (auto& editor) { editor.showColorPanelPopup(); }))
+        return;
+
+    const auto compact = getHeight() < 700;
+
+    // The layout form is chosen when the drawer shows, before it slides in.
+    if (colorPanel != nullptr && colorPanel->compactLayout != compact)
+    {
+        colorPanel->compactLayout = compact;
+        colorPanel->resized();
+        colorPanel->repaint();
+    }
+
+    openDrawer (Drawer::colourPanel, [this, compact]
+    {
+        auto panel = std::make_unique<ColorPanel> (state);
+        panel->showCards = true;
+        panel->compactLayout = compact;
+        panel->onCloseRequested = [safeThis = SafeEditor (this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->hideColorPanelPopup();
+        };
+        colorPanel = panel.get();
+        return panel;
+    });
+}
+
+void IXENLimiterAudioProcessorEditorV2::hideColorPanelPopup()
+{
+    hideDrawer (Drawer::colourPanel);
+}
+
+void IXENLimiterAudioProcessorEditorV2::toggleColorPanelPopup()
+{
+    if (auto* host = getDrawerHost (Drawer::colourPanel); host != nullptr && host->isShown())
+        hideColorPanelPopup();
+    else
+        showColorPanelPopup();
 }
 
 //==============================================================================

@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+class AudioSettingsDrawerPanel;
+class ColorPanel;
 class DynamicBackgroundContainer;
 class IXENLimiterAudioProcessor;
 class BottomBarPanel;
@@ -118,6 +120,19 @@ public:
     RightSlidePanelHost& openDrawer (Drawer drawer, const std::function<std::unique_ptr<juce::Component>()>& makePanel);
     void hideDrawer (Drawer drawer);
     RightSlidePanelHost* getDrawerHost (Drawer drawer) const noexcept { return drawerHosts[(size_t) drawer].get(); }
+
+    // The audio settings drawer: output volume, device selector and input mute. The top bar's audio
+    // settings button and mute indicator call these. Any thread.
+    void openAudioSettingsDrawer();
+    void hideAudioSettingsDrawer();
+    void toggleAudioSettingsDrawer();
+    AudioSettingsDrawerPanel* getAudioSettingsDrawerPanel() const noexcept { return audioSettingsDrawerPanel; }
+
+    // The colour panel drawer; compact while the editor is under 700 px high. Any thread.
+    void showColorPanelPopup();
+    void hideColorPanelPopup();
+    void toggleColorPanelPopup();
+    ColorPanel* getColorPanel() const noexcept { return colorPanel; }
 
     //==============================================================================
     // The library drawer on its presets page: closes it when it is open on that page, else opens it there
@@ -246,6 +261,8 @@ private:
 
     std::array<std::unique_ptr<RightSlidePanelHost>, 5> drawerHosts;
     std::unique_ptr<UserManualWindowOwner> userManualWindows;
+    AudioSettingsDrawerPanel* audioSettingsDrawerPanel = nullptr; // owned by its drawer host
+    ColorPanel* colorPanel = nullptr;                             // owned by its drawer host
     std::unique_ptr<MigrationDialog> migrationDialog;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IXENLimiterAudioProcessorEditorV2)

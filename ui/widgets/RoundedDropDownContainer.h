@@ -62,6 +62,7 @@ public:
     void setItems (const juce::StringArray& items);
     void setSelectedItemIndex (int index, juce::NotificationType notification = juce::dontSendNotification);
     void setParameterAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId);
+    void clearParameterAttachment() { attachment.reset(); }
     void addListener (Listener* listener);
     void removeListener (Listener* listener);
 

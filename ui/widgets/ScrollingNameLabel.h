@@ -29,6 +29,7 @@ public:
     void setColourProvider (std::function<juce::Colour()> provider);
     void setTextColour (juce::Colour newColour);
     juce::Colour getTextColour() const noexcept { return colour; }
+    bool hasColourProvider() const noexcept { return colourProvider != nullptr; }
 
     // Follows the text of another value, through the formatter when one is set.
     void bindToValue (const juce::Value& source, std::function<juce::String (const juce::String&)> formatter = {});

@@ -4,6 +4,7 @@
 #include "ui/visualisation/graphs/GraphLayoutText.h"
 #include "ui/visualisation/graphs/GraphPanel.h"
 #include "ui/visualisation/graphs/GraphPlaceholderView.h"
+#include "ui/visualisation/stereo/StereoFieldContainer.h"
 #include "ui/visualisation/graphs/StereoRunningWindows.h"
 #include "ui/visualisation/windows/DetachedWindows.h"
 
@@ -248,6 +249,7 @@ TEST_F (GraphPanelTest, LockedTileKeepsItsSizeAndFreezesItsDividers)
 
 TEST_F (GraphPanelTest, DrainFeedsEachTileFromItsOwnCursorAtMost2048PerTick)
 {
+    const ScopedPlaceholderBuilder scopeStub (GraphKind::vectorscope), spectrumStub (GraphKind::spectrum);
     auto& p = build();
     p.addGraph (GraphKind::vectorscope);
     p.addGraph (GraphKind::spectrum);
@@ -284,7 +286,8 @@ TEST_F (GraphPanelTest, ActivityParameterStartsAndStopsTheDrain)
     state.getParameter ("nav1_button")->setValueNotifyingHost (0.0f);
     pumpMessages();
     EXPECT_FALSE (p.areGraphsActive());
-    auto* view = dynamic_cast<GraphPlaceholderView*> (p.findTile (GraphKind::polar_sample)->getContent());
+    auto* view = dynamic_cast<GraphFrameSink*> (p.findTile (GraphKind::polar_sample)->getContent());
+    ASSERT_NE (view, nullptr);
     EXPECT_FALSE (view->isGraphActive());
     state.getParameter ("nav1_button")->setValueNotifyingHost (1.0f);
     pumpMessages();
@@ -353,7 +356,7 @@ TEST (GraphSelectorBar, RowsAndPreferredHeights)
     EXPECT_FALSE (buttons[0]->isVisible());
 }
 
-TEST_F (GraphPanelTest, DrainFeedsTheStereoWindowsOfStereoViewsOnly)
+TEST_F (GraphPanelTest, DrainFeedsTheMetersOfStereoViewsOnly)
 {
     auto& p = build();
     p.addGraph (GraphKind::polar_level);
@@ -366,9 +369,10 @@ TEST_F (GraphPanelTest, DrainFeedsTheStereoWindowsOfStereoViewsOnly)
     p.drainGraph (*p.findTile (GraphKind::polar_level));
     p.drainGraph (*p.findTile (GraphKind::spectrum));
 
-    auto* polar = dynamic_cast<GraphFrameSink*> (p.findTile (GraphKind::polar_level)->getContent());
-    ASSERT_NE (polar->getStereoWindows(), nullptr);
-    EXPECT_NEAR (polar->getStereoWindows()->correlation(), 1.0, 1.0e-9);
+    auto* polar = dynamic_cast<StereoFieldContainer*> (p.findTile (GraphKind::polar_level)->getContent());
+    ASSERT_NE (polar, nullptr);
+    EXPECT_NEAR (polar->getPolarityDisplay().targetCorrelation(), 1.0f, 1.0e-6f);   // the NaN entered as 0
+    EXPECT_NEAR (polar->getBalanceDisplay().targetBalance(), 0.0f, 1.0e-6f);
     EXPECT_EQ (dynamic_cast<GraphFrameSink*> (p.findTile (GraphKind::spectrum)->getContent())->getStereoWindows(), nullptr);
 }
 

@@ -3,6 +3,8 @@
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "support/MessagePump.h"
 #include "support/X11TestDisplay.h"
+#include "ui/visualisation/graphs/GraphContentFactory.h"
+#include "ui/visualisation/graphs/GraphPlaceholderView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -10,6 +12,22 @@ namespace graph_test
 {
 using brisolan::test::pumpMessages;
 using brisolan::test::pumpUntil;
+
+// While it lives, tiles and windows of the kind host the frame-counting placeholder, so drain tests can
+// count what a view is fed whatever view the kind has.
+struct ScopedPlaceholderBuilder
+{
+    explicit ScopedPlaceholderBuilder (GraphKind k) : kind (k)
+    {
+        GraphContentFactory::setBuilder (k, [k] (GraphContentFactory::Host, juce::AudioProcessorValueTreeState&, IXENLimiterAudioProcessor&)
+        {
+            return std::make_unique<GraphPlaceholderView> (GraphContentFactory::placeholderTitle (k), k <= GraphKind::polar_level);
+        });
+    }
+    ~ScopedPlaceholderBuilder() { GraphContentFactory::setBuilder (kind, {}); }
+
+    GraphKind kind;
+};
 
 inline juce::File screenshotFolder() { return juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots"); }
 

@@ -4,6 +4,9 @@
 #include "ui/meters/LoudnessMeterContainer.h"
 #include "ui/meters/MeterContainerWithSliders.h"
 #include "ui/visualisation/graphs/GraphPlaceholderView.h"
+#include "ui/visualisation/stereo/SharedPolarLevelContainer.h"
+#include "ui/visualisation/stereo/SharedPolarSampleContainer.h"
+#include "ui/visualisation/stereo/SharedVectorscopeContainer.h"
 
 #include <array>
 
@@ -22,6 +25,12 @@ std::unique_ptr<juce::Component> builtIn (GraphKind kind, juce::AudioProcessorVa
 {
     if (kind == GraphKind::metering)
         return std::make_unique<MeterContainerWithSliders> ("METERS", processor, state, nullptr, MeterPanelBase::Source::Graph);
+    if (kind == GraphKind::vectorscope)
+        return std::make_unique<SharedVectorscopeContainer> (state);
+    if (kind == GraphKind::polar_sample)
+        return std::make_unique<SharedPolarSampleContainer> (state);
+    if (kind == GraphKind::polar_level)
+        return std::make_unique<SharedPolarLevelContainer> (state);
     if (kind == GraphKind::loudness)
         return std::make_unique<LoudnessMeterContainer> ("Loudness", processor, state);
     return std::make_unique<GraphPlaceholderView> (placeholderTitle (kind), kind <= GraphKind::polar_level);

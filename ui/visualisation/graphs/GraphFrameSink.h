@@ -17,4 +17,6 @@ public:
 
     // The correlation and balance windows of a stereo-field view, fed after each frame; null for others.
     virtual StereoRunningWindows* getStereoWindows() { return nullptr; }
+    // The same frame for a stereo-field view's correlation and balance meters, after pushSample.
+    virtual void addMeterFrame (float, float) {}
 };

@@ -55,8 +55,7 @@ void drainStereo (Ring& ring, int cursor, int limit, GraphFrameSink& sink)
             return;
         ring.advance (cursor);
         sink.pushSample (frame.left, frame.right);
-        if (auto* windows = sink.getStereoWindows())
-            windows->push (frame.left, frame.right);
+        sink.addMeterFrame (frame.left, frame.right);
     }
 }
 } // namespace

@@ -23,6 +23,11 @@ public:
     void pushSample (float left, float right) override;
     void setSampleRate (double rate) override { sampleRate = rate; }
     StereoRunningWindows* getStereoWindows() override { return stereoField ? &stereoWindows : nullptr; }
+    void addMeterFrame (float left, float right) override
+    {
+        if (stereoField)
+            stereoWindows.push (left, right);
+    }
 
     int64_t getFramesReceived() const noexcept { return framesReceived; }
     double getSampleRate() const noexcept { return sampleRate; }

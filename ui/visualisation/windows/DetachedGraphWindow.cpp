@@ -42,8 +42,7 @@ void drainAll (Ring& ring, int cursor, GraphFrameSink& sink)
             return;
         ring.advance (cursor);
         sink.pushSample (frame.left, frame.right);
-        if (auto* windows = sink.getStereoWindows())
-            windows->push (frame.left, frame.right);
+        sink.addMeterFrame (frame.left, frame.right);
     }
 }
 } // namespace

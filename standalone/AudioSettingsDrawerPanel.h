@@ -1,0 +1,101 @@
+#pragma once
+
+#include "standalone/CompactAudioSettingsPanel.h"
+#include "ui/locale/LocaleListener.h"
+#include "ui/theme/ThemeRefreshable.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <memory>
+
+// The content of the audio settings drawer: the system output volume of the device the application plays
+// through (standalone only), then the compact audio settings panel.
+class AudioSettingsDrawerPanel : public juce::Component,
+                                 public Theme::ThemeRefreshable,
+                                 private LocaleListener
+{
+public:
+    // The output device's name and a slider bound to its system volume. While the drawer is open it
+    // follows the system every 500 ms and on every device change. A device whose volume cannot be set
+    // shows its real volume, a disabled slider and a note saying so.
+    class DesktopOutputVolumeSection : public juce::Component,
+                                       public Theme::ThemeRefreshable,
+                                       private juce::Timer,
+                                       private juce::ChangeListener
+    {
+    public:
+        class VolumeSliderLookAndFeel : public juce::LookAndFeel_V4
+        {
+        public:
+            void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos, float minSliderPos,
+                                   float maxSliderPos, juce::Slider::SliderStyle, juce::Slider&) override;
+            juce::Slider::SliderLayout getSliderLayout (juce::Slider&) override;
+        };
+
+        explicit DesktopOutputVolumeSection (juce::AudioProcessorValueTreeState& state);
+        ~DesktopOutputVolumeSection() override;
+
+        void visibilityChanged() override;
+        void parentHierarchyChanged() override;
+        void paint (juce::Graphics&) override;
+        void resized() override;
+        void refreshThemeColours() override;
+
+        void localeChanged();
+        void syncFromSystemState();
+        void refreshDeviceLabel();
+
+        void setPollEnabled (bool enabled);
+        bool isPolling() const noexcept { return isTimerRunning(); }
+
+        juce::Slider& getVolumeSlider() noexcept { return *volumeSlider; }
+        juce::Label& getDeviceLabel() noexcept { return deviceLabel; }
+        juce::Label& getTitleLabel() noexcept { return titleLabel; }
+        juce::Label& getNotSettableLabel() noexcept { return notSettableLabel; }
+        bool isVolumeSettable() const noexcept { return volumeSettable; }
+        bool isForcingSlider() const noexcept { return forceVolumeSlider; }
+        bool isMutedShown() const noexcept { return muted; }
+
+    private:
+        void changeListenerCallback (juce::ChangeBroadcaster*) override;
+        void timerCallback() override;
+        void applyTimerStartRule();
+        void applySliderEnablement();
+
+        juce::AudioProcessorValueTreeState& valueTreeState;
+        juce::Label titleLabel, deviceLabel, notSettableLabel;
+        std::unique_ptr<juce::Slider> volumeSlider;
+        std::unique_ptr<VolumeSliderLookAndFeel> sliderLookAndFeel;
+        juce::String deviceLabelText;
+        bool forceVolumeSlider = false, volumeSettable = false, suppressSliderCallback = false, muted = false;
+        bool pollEnabled = false, deviceLabelIsFallback = false, listeningToDeviceManager = false;
+
+        JUCE_DECLARE_WEAK_REFERENCEABLE (DesktopOutputVolumeSection)
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DesktopOutputVolumeSection)
+    };
+
+    explicit AudioSettingsDrawerPanel (juce::AudioProcessorValueTreeState& state);
+    ~AudioSettingsDrawerPanel() override;
+
+    void resized() override;
+    void refreshThemeColours() override;
+    void localeChanged() override;
+
+    // The editor calls these when it starts showing and when it hides the drawer; any thread.
+    void prepareToShow();
+    void prepareToHide();
+
+    CompactAudioSettingsPanel& getCompactPanel() noexcept { return *compactPanel; }
+    DesktopOutputVolumeSection* getOutputVolumeSection() noexcept { return outputVolumeSection.get(); }
+
+    std::function<void()> onCloseRequested;
+
+private:
+    juce::AudioProcessorValueTreeState& valueTreeState;
+    std::unique_ptr<DesktopOutputVolumeSection> outputVolumeSection;
+    std::unique_ptr<CompactAudioSettingsPanel> compactPanel;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (AudioSettingsDrawerPanel)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioSettingsDrawerPanel)
+};

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "standalone/CustomStandaloneFilterWindow.h"
+#include "ui/backgrounds/DynamicBackgroundContainer.h"
+#include "ui/locale/LocaleListener.h"
+#include "ui/theme/ThemeRefreshable.h"
+#include "ui/widgets/RoundedPanelBase.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <functional>
+#include <memory>
+
+// The lower part of the audio settings drawer: a title, a round close button, the "Mute Audio Input"
+// toggle kept in step with the application window, and the framework's device selector, themed, in a
+// viewport without visible scroll bars. Without an application window (the plug-in formats) there is no
+// selector and no toggle.
+class CompactAudioSettingsPanel : public RoundedPanelBase,
+                                  public Theme::ThemeRefreshable,
+                                  public LocaleListener,
+                                  public CustomStandaloneFilterWindow::MuteInputListener
+{
+public:
+    class CompactAudioLookAndFeel : public juce::LookAndFeel_V4
+    {
+    public:
+        void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                                bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                                const juce::String& shortcutKeyText, const juce::Drawable* icon, const juce::Colour* textColour) override;
+        juce::Font getPopupMenuFont() override;
+        void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY,
+                           int buttonW, int buttonH, juce::ComboBox&) override;
+        juce::Font getComboBoxFont (juce::ComboBox&) override;
+        juce::Font getLabelFont (juce::Label&) override;
+        void drawGroupComponentOutline (juce::Graphics&, int width, int height, const juce::String& text,
+                                        const juce::Justification&, juce::GroupComponent&) override;
+        void refreshThemeColours();
+    };
+
+    class CircleButtonLookAndFeel : public juce::LookAndFeel_V4
+    {
+    public:
+        void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&, bool highlighted, bool down) override;
+        void drawButtonText (juce::Graphics&, juce::TextButton&, bool, bool) override {}
+    };
+
+    explicit CompactAudioSettingsPanel (juce::AudioProcessorValueTreeState& state);
+    ~CompactAudioSettingsPanel() override;
+
+    void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
+    void resized() override;
+    void localeChanged() override;
+    void refreshThemeColours() override;
+    void muteInputStateChanged (bool muted) override;
+
+    void setEmbedded (bool shouldBeEmbedded);
+    bool isEmbedded() const noexcept { return embedded; }
+
+    static void applyLookAndFeelRecursively (juce::Component* component, juce::LookAndFeel* lookAndFeel);
+    static void applyAudioSelectorThemeRecursively (juce::Component* component);
+
+    juce::AudioDeviceSelectorComponent* getDeviceSelector() const noexcept { return deviceSelector.get(); }
+    juce::ToggleButton& getMuteInputToggle() noexcept { return muteInputToggle; }
+    juce::TextButton& getCloseButton() noexcept { return closeButton; }
+    juce::Label& getTitleLabel() noexcept { return titleLabel; }
+    juce::Viewport& getViewport() noexcept { return viewport; }
+    DynamicBackgroundContainer* getBackground() const noexcept { return background.get(); }
+
+    std::function<void()> onCloseRequested;
+
+private:
+    void applyCardOptions();
+
+    juce::AudioProcessorValueTreeState& state;
+    std::unique_ptr<DynamicBackgroundContainer> background;
+    juce::Label titleLabel;
+    juce::TextButton closeButton;
+    juce::Viewport viewport;
+    std::unique_ptr<juce::AudioDeviceSelectorComponent> deviceSelector;
+    juce::ToggleButton muteInputToggle;
+    bool embedded = false;
+    bool hasWindow = false;
+    CircleButtonLookAndFeel circleButtonLookAndFeel;
+    CompactAudioLookAndFeel compactLookAndFeel;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (CompactAudioSettingsPanel)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CompactAudioSettingsPanel)
+};

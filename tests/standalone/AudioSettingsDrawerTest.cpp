@@ -1,0 +1,262 @@
+// The audio settings drawer in the application window: device selector, system output volume over a fake
+// mixer, and the input mute kept across a restart.
+#include "support/X11TestDisplay.h"
+#include "StandaloneFixture.h"
+#include "support/TestEnvironment.h"
+#include "fakes/FakeSystemVolumeBackend.h"
+
+#include "platform/SystemVolumeControl.h"
+#include "processor/IXENLimiterAudioProcessor.h"
+#include "standalone/AudioSettingsDrawerPanel.h"
+#include "standalone/CustomStandaloneFilterWindow.h"
+#include "ui/constants/TemplateConstantsV2.h"
+#include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
+#include "ui/editor/MasterEditor.h"
+#include "ui/locale/LocaleManager.h"
+#include "ui/theme/ColorPanel.h"
+#include "ui/theme/ThemeManager.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace
+{
+using Editor = IXENLimiterAudioProcessorEditorV2;
+using Section = AudioSettingsDrawerPanel::DesktopOutputVolumeSection;
+
+void saveScreenshot (juce::Component& component, const juce::String& name)
+{
+    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    {
+        juce::Graphics g (image);
+        g.fillAll (TemplateConstantsV2::CorePalette::DARK_BG);
+        g.drawImageAt (component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f), 0, 0);
+    }
+
+    const auto file = juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots/" + name + ".png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+}
+
+class AudioSettingsDrawerTest : public StandaloneFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (! brisolan::test::hasDisplay())
+            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+
+        brisolan::test::prepareX11ForWindows();
+        StandaloneFixture::SetUp();
+
+        auto backend = std::make_unique<FakeSystemVolumeBackend>();
+        mixer = backend.get();
+        mixer->devices["Fake Stereo"] = { 0.37f, true, false, 0 };
+        mixer->devices["Fake Other"] = { 0.8f, true, false, 0 };
+        mixer->defaultDevice = "Fake Stereo";
+        previousBackend = SystemVolumeControl::setBackend (std::move (backend));
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        SystemVolumeControl::setBackend (std::move (previousBackend));
+    }
+
+    CustomStandalonePluginHolder::Options productOptions()
+    {
+        auto o = options();
+        o.createProcessor = [] { return std::make_unique<IXENLimiterAudioProcessor>(); };
+        return o;
+    }
+
+    void openWindow()
+    {
+        window = std::make_unique<CustomStandaloneFilterWindow> ("Brisolan Limiter", juce::Colours::black, productOptions());
+        brisolan::test::pumpMessages();
+    }
+
+    Editor& editor()
+    {
+        auto* master = dynamic_cast<MasterEditor*> (window->getContentComponent());
+        return *master->getMainEditor();
+    }
+
+    AudioSettingsDrawerPanel& openDrawer()
+    {
+        editor().openAudioSettingsDrawer();
+        auto* host = editor().getDrawerHost (Editor::Drawer::audioSettings);
+        EXPECT_TRUE (brisolan::test::pumpUntil ([host] { return host->getProgress() >= 1.0f; }));
+        return *editor().getAudioSettingsDrawerPanel();
+    }
+
+    FakeSystemVolumeBackend* mixer = nullptr;
+    std::unique_ptr<SystemVolumeBackend> previousBackend;
+    std::unique_ptr<CustomStandaloneFilterWindow> window;
+};
+} // namespace
+
+TEST_F (AudioSettingsDrawerTest, ShowsTheDeviceSelectorAndFollowsTheSystemVolume)
+{
+    openWindow();
+    auto& drawer = openDrawer();
+    auto* section = drawer.getOutputVolumeSection();
+    ASSERT_NE (section, nullptr);
+    ASSERT_NE (drawer.getCompactPanel().getDeviceSelector(), nullptr);
+    EXPECT_TRUE (drawer.getCompactPanel().getDeviceSelector()->isShowing());
+    EXPECT_TRUE (drawer.getCompactPanel().getMuteInputToggle().isShowing());
+    EXPECT_EQ (section->getBounds(), juce::Rectangle<int> (12, 12, 396, 74));
+    EXPECT_EQ (drawer.getCompactPanel().getY(), 86);
+
+    // Opening shows the system's volume without writing it back, and starts the poll.
+    EXPECT_EQ (section->getDeviceLabel().getText(), "Fake Stereo");
+    EXPECT_NEAR (section->getVolumeSlider().getValue(), 0.37, 0.001);
+    EXPECT_EQ (mixer->devices["Fake Stereo"].writes, 0);
+    EXPECT_TRUE (section->isPolling());
+    EXPECT_TRUE (section->getVolumeSlider().isEnabled());
+    EXPECT_FALSE (section->getNotSettableLabel().isVisible());
+
+    saveScreenshot (editor(), "audio_settings_drawer_standalone");
+    saveScreenshot (drawer, "audio_settings_drawer_panel");
+
+    // The slider drives the system volume.
+    section->getVolumeSlider().setValue (0.6, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (mixer->devices["Fake Stereo"].volume, 0.6f);
+
+    // Changes made elsewhere reach the slider within a poll; a change of 0.005 or less does not move it.
+    mixer->devices["Fake Stereo"].volume = 0.604f;
+    brisolan::test::pumpFor (650);
+    EXPECT_NEAR (section->getVolumeSlider().getValue(), 0.6, 0.0001);
+    mixer->devices["Fake Stereo"].volume = 0.2f;
+    mixer->devices["Fake Stereo"].muted = true;
+    EXPECT_TRUE (brisolan::test::pumpUntil ([section] { return std::abs (section->getVolumeSlider().getValue() - 0.2) < 0.001; }, 1500));
+    EXPECT_TRUE (section->isMutedShown());
+
+    // Another output device relabels the section and shows that device's volume without waiting for the poll.
+    auto& deviceManager = window->getPluginHolder()->getDeviceManager();
+    auto setup = deviceManager.getAudioDeviceSetup();
+    setup.outputDeviceName = setup.inputDeviceName = "Fake Other";
+    ASSERT_TRUE (deviceManager.setAudioDeviceSetup (setup, true).isEmpty());
+    brisolan::test::pumpMessages();
+    EXPECT_EQ (section->getDeviceLabel().getText(), "Fake Other");
+    EXPECT_NEAR (section->getVolumeSlider().getValue(), 0.8, 0.001);
+
+    // The close button hides the drawer and stops the poll.
+    drawer.getCompactPanel().getCloseButton().triggerClick();
+    brisolan::test::pumpMessages();
+    EXPECT_FALSE (section->isPolling());
+    EXPECT_FALSE (editor().getDrawerHost (Editor::Drawer::audioSettings)->isShown());
+
+    // Reopening shows the same drawer again.
+    editor().toggleAudioSettingsDrawer();
+    EXPECT_EQ (editor().getAudioSettingsDrawerPanel(), &drawer);
+    EXPECT_TRUE (section->isPolling());
+
+    // From another thread the request is carried out on the message thread.
+    std::thread ([&drawer] { drawer.prepareToHide(); }).join();
+    EXPECT_TRUE (section->isPolling());
+    brisolan::test::pumpMessages();
+    EXPECT_FALSE (section->isPolling());
+}
+
+TEST_F (AudioSettingsDrawerTest, AVolumeThatCannotBeSetIsShownAndSaidSo)
+{
+    mixer->devices["Fake Stereo"] = { 0.45f, false, false, 0, true };
+
+    for (const bool force : { false, true })
+    {
+        SCOPED_TRACE (force ? "forced slider" : "plain");
+        openWindow();
+        auto& state = dynamic_cast<IXENLimiterAudioProcessor*> (window->getPluginHolder()->getProcessor())->getParameterTree();
+        state.state.setProperty ("force_volume_slider", force, nullptr);
+
+        auto* section = openDrawer().getOutputVolumeSection();
+        ASSERT_NE (section, nullptr);
+        EXPECT_FALSE (section->isVolumeSettable());
+        EXPECT_NEAR (section->getVolumeSlider().getValue(), 0.45, 0.001);
+        EXPECT_TRUE (section->getNotSettableLabel().isVisible());
+        EXPECT_EQ (section->getNotSettableLabel().getText(), "Volume cannot be set");
+        EXPECT_EQ (section->getVolumeSlider().isEnabled(), force);
+
+        // Moving a forced slider writes nothing, and the next poll puts it back where the system has it.
+        section->getVolumeSlider().setValue (0.9, juce::sendNotificationSync);
+        EXPECT_EQ (mixer->devices["Fake Stereo"].writes, 0);
+        section->syncFromSystemState();
+        EXPECT_NEAR (section->getVolumeSlider().getValue(), 0.45, 0.001);
+
+        if (! force)
+            saveScreenshot (*openDrawer().getOutputVolumeSection(), "audio_settings_volume_not_settable");
+
+        window.reset();
+    }
+}
+
+TEST_F (AudioSettingsDrawerTest, TheInputMuteIsToggledFromTheDrawerAndKeptAcrossARestart)
+{
+    openWindow();
+    window->setMuteInput (false);
+    auto& toggle = openDrawer().getCompactPanel().getMuteInputToggle();
+    EXPECT_FALSE (toggle.getToggleState());
+
+    toggle.triggerClick();
+    brisolan::test::pumpMessages();
+    EXPECT_TRUE (window->isInputMuted());
+    EXPECT_TRUE (toggle.getToggleState());
+
+    // A change made elsewhere reaches the toggle.
+    window->setMuteInput (false);
+    EXPECT_FALSE (toggle.getToggleState());
+    toggle.triggerClick();
+    brisolan::test::pumpMessages();
+    ASSERT_TRUE (window->isInputMuted());
+
+    window.reset();
+    startNewRun();
+    openWindow();
+    EXPECT_TRUE (window->isInputMuted());
+    EXPECT_TRUE (openDrawer().getCompactPanel().getMuteInputToggle().getToggleState());
+
+    openDrawer().getCompactPanel().getMuteInputToggle().triggerClick();
+    brisolan::test::pumpMessages();
+    window.reset();
+    startNewRun();
+    openWindow();
+    EXPECT_FALSE (window->isInputMuted());
+}
+
+TEST_F (AudioSettingsDrawerTest, FollowsThemeAndLanguageChangesDownToTheSelectorsOwnControls)
+{
+    openWindow();
+    auto& drawer = openDrawer();
+    auto& compact = drawer.getCompactPanel();
+    juce::ComboBox* combo = nullptr;
+
+    std::function<void (juce::Component&)> findCombo = [&] (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (combo == nullptr)
+                combo = dynamic_cast<juce::ComboBox*> (child);
+
+            findCombo (*child);
+        }
+    };
+    findCombo (*compact.getDeviceSelector());
+    ASSERT_NE (combo, nullptr);
+
+    Theme::ThemeManager::getInstance().setSeeds (ColorPanel::factoryPreset (2));
+    drawer.refreshThemeColours();
+    EXPECT_EQ (combo->findColour (juce::ComboBox::outlineColourId), TemplateConstantsV2::CorePalette::ACCENT_PURPLE);
+    EXPECT_EQ (compact.getTitleLabel().findColour (juce::Label::textColourId), TemplateConstantsV2::Text::PRIMARY);
+
+    // A device name is kept over a language change; the texts follow it.
+    LocaleManager::getInstance().loadLocale ("de");
+    brisolan::test::pumpMessages();
+    EXPECT_EQ (compact.getTitleLabel().getText(), "Audio-Einstellungen");
+    EXPECT_EQ (compact.getMuteInputToggle().getButtonText(), "Audioeingang stummschalten");
+    EXPECT_EQ (drawer.getOutputVolumeSection()->getTitleLabel().getText(), juce::String (juce::CharPointer_UTF8 ("Ausgangslautst\xc3\xa4rke")));
+    EXPECT_EQ (drawer.getOutputVolumeSection()->getDeviceLabel().getText(), "Fake Stereo");
+}

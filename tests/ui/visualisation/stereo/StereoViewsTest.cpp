@@ -1,0 +1,319 @@
+#include "processor/IXENLimiterAudioProcessor.h"
+#include "support/MessagePump.h"
+#include "ui/visualisation/GraphTestSupport.h"
+#include "ui/visualisation/stereo/PolarLevelComponent.h"
+#include "ui/visualisation/stereo/PolarSampleComponent.h"
+#include "ui/visualisation/stereo/VectorscopeComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace
+{
+constexpr auto pi = juce::MathConstants<float>::pi;
+const auto qnan = std::numeric_limits<float>::quiet_NaN();
+const auto inf = std::numeric_limits<float>::infinity();
+} // namespace
+
+TEST (VectorscopeView, DotPositionsAndSizes)
+{
+    const auto r = 100.0f;
+    struct Case { float x, y, ex, ey; };
+    for (const auto& c : { Case { 1.0f, 1.0f, 0.0f, 0.99999f }, Case { -1.0f, -1.0f, 0.0f, -0.99999f },
+                           Case { 1.0f, -1.0f, 0.99999f, 0.0f }, Case { -1.0f, 1.0f, -0.99999f, 0.0f } })
+    {
+        const auto p = VectorscopeComponent::dotCentre (c.x, c.y, 200.0f, 150.0f, r);
+        EXPECT_NEAR (p.x, 200.0f + c.ex * r, 1.0e-3f);
+        EXPECT_NEAR (p.y, 150.0f + c.ey * r, 1.0e-3f);
+    }
+    EXPECT_FLOAT_EQ (VectorscopeComponent::dotDiameter (100, 400), 1.15f);
+    EXPECT_FLOAT_EQ (VectorscopeComponent::dotDiameter (300, 300), 1.85f);
+    EXPECT_NEAR (VectorscopeComponent::dotDiameter (203, 500), 1.4f, 1.0e-6f);
+}
+
+TEST (VectorscopeView, KeepsEverySecondFrameOnlyWhileOnAndClampsBadSamples)
+{
+    VectorscopeComponent v;
+    v.pushSample (0.5f, 0.5f);
+    v.pushSample (0.5f, 0.5f);
+    EXPECT_EQ (v.getWriteIndex(), 0);   // off: dropped
+
+    v.setActive (true);
+    v.pushSample (0.1f, 0.1f);          // first after a clear: dropped
+    v.pushSample (2.0f, -inf);
+    v.pushSample (0.3f, 0.3f);
+    v.pushSample (qnan, 0.5f);
+    EXPECT_EQ (v.getWriteIndex(), 2);
+    EXPECT_EQ (v.getPoints()[0].x, 1.0f);
+    EXPECT_EQ (v.getPoints()[0].y, -1.0f);
+    EXPECT_EQ (v.getPoints()[1].x, 0.0f);   // NaN never reaches the path
+    EXPECT_EQ (v.getPoints()[1].y, 0.5f);
+
+    v.setActive (true);                     // no change: nothing cleared
+    EXPECT_EQ (v.getWriteIndex(), 2);
+    for (int i = 0; i < 4096; ++i)
+        v.pushSample (0.2f, 0.2f);
+    EXPECT_EQ (v.getWriteIndex(), 2);       // 4,096 frames fill the ring once
+    v.setActive (false);
+    EXPECT_EQ (v.getWriteIndex(), 0);
+    EXPECT_EQ (v.getPoints()[5].x, 0.0f);
+}
+
+TEST (PolarLevelView, DirectionsLevelsAndBins)
+{
+    struct Case { float l, r; int bin; float angle, level; };
+    for (const auto& c : { Case { 0.5f, 0.5f, 90, 0.0f, 0.5f }, Case { -0.5f, -0.5f, 90, 0.0f, 0.5f },
+                           Case { 1.0f, -1.0f, 0, -pi / 2.0f, 1.0f }, Case { -1.0f, 1.0f, 179, pi / 2.0f, 1.0f },
+                           Case { 0.5f, 0.25f, 71, -0.3218f, 0.3953f }, Case { -0.5f, -0.25f, 71, -0.3218f, 0.3953f },
+                           Case { 0.5f, 0.0f, 45, -pi / 4.0f, 0.3536f }, Case { -0.5f, 0.0f, 45, -pi / 4.0f, 0.3536f },
+                           Case { 0.0f, -0.5f, 135, pi / 4.0f, 0.3536f } })
+    {
+        const auto e = PolarLevelComponent::makeEntry (c.l, c.r);
+        EXPECT_TRUE (e.valid);
+        EXPECT_EQ (e.bin, c.bin) << c.l << " " << c.r;
+        EXPECT_NEAR (e.angle, c.angle, 1.0e-4f);
+        EXPECT_NEAR (e.level, c.level, 1.0e-4f);
+    }
+    EXPECT_FALSE (PolarLevelComponent::makeEntry (inf, 0.5f).valid);
+}
+
+TEST (PolarLevelView, DropsFramesWhileOffAndNaNFramesAlways)
+{
+    PolarLevelComponent v;
+    for (int i = 0; i < 10; ++i)
+        v.pushSample (0.5f, 0.5f);
+    v.setActive (true);
+    v.pushSample (qnan, 0.5f);    // not counted
+    v.pushSample (0.5f, 0.5f);   // dropped by the decimation
+    v.pushSample (inf, 0.5f);    // kept, invalid
+    v.pushSample (0.5f, 0.5f);   // dropped
+    v.pushSample (0.5f, 0.5f);   // kept
+    int valid = 0, written = 0;
+    for (const auto& e : v.getHistory())
+    {
+        valid += e.valid ? 1 : 0;
+        written += (e.left != 0.0f || e.right != 0.0f) ? 1 : 0;
+    }
+    EXPECT_EQ (written, 2);
+    EXPECT_EQ (valid, 1);
+
+    // A repaint with data and with every kind of entry draws without trouble.
+    v.setSize (300, 150);
+    juce::Image image (juce::Image::ARGB, 300, 150, true);
+    juce::Graphics g (image);
+    v.paint (g);
+}
+
+TEST (PolarSampleView, AnglesStorageAndTheOffSwitch)
+{
+    bool lower = false;
+    EXPECT_NEAR (PolarSampleComponent::frameAngle (0.5f, 0.5f, lower), pi / 2.0f, 1.0e-6f);
+    EXPECT_FALSE (lower);
+    EXPECT_NEAR (PolarSampleComponent::frameAngle (-0.5f, -0.5f, lower), pi / 2.0f, 1.0e-6f);
+    EXPECT_TRUE (lower);
+    const auto diameter = PolarSampleComponent::frameAngle (0.5f, -0.5f, lower);
+    EXPECT_TRUE (std::abs (diameter) < 1.0e-6f || std::abs (diameter - pi) < 1.0e-6f);
+
+    PolarSampleComponent v;
+    v.pushSample (0.4f, 0.4f);
+    v.pushSample (0.4f, 0.4f);
+    EXPECT_EQ (v.getPointRing()[0].heightHint, 0.0f);   // a view that is off keeps nothing
+    v.setActive (true);
+    v.pushSample (0.1f, 0.1f, 123.0f);
+    v.pushSample (2.0f, -3.0f, 7.0f);
+    EXPECT_EQ (v.getPointRing()[0].x, 1.0f);
+    EXPECT_EQ (v.getPointRing()[0].y, -1.0f);
+    EXPECT_EQ (v.getPointRing()[0].heightHint, -1.0f);
+    EXPECT_EQ (v.getPointRing()[0].seq, 0u);
+}
+
+TEST (PolarSampleView, FlatTickPlacesPointsAndSkipsNaN)
+{
+    PolarSampleComponent v;
+    v.setSize (400, 300);
+    v.setVisible (true);
+    v.setActive (true);
+    v.pushSample (0.0f, 0.0f);
+    v.pushSample (0.5f, 0.5f);    // mono: straight up at half the radius
+    v.pushSample (0.0f, 0.0f);
+    v.pushSample (qnan, 0.5f);
+    v.timerCallback();
+    const auto r = std::min (0.85f * 300.0f - 10.0f, 0.45f * 400.0f);
+    ASSERT_EQ (v.getCachedPoints().size(), 2047u);
+    const auto& p = v.getCachedPoints()[0];
+    EXPECT_NEAR (p.x, 200.0f, 1.0e-3f);
+    EXPECT_NEAR (p.y, 0.85f * 300.0f - std::sqrt (0.5f) * r, 1.0e-3f);
+    EXPECT_EQ (p.age, 2);
+    EXPECT_EQ (v.getThreeDButton().getBounds(), juce::Rectangle<int> (345, 34, 48, 24));
+    EXPECT_EQ (v.getParticlesButton().getBounds(), juce::Rectangle<int> (345, 7, 48, 24));
+}
+
+TEST (PolarSampleView, ProjectionOfTheDefaultViewAndCameraDistances)
+{
+    const auto c = PolarSampleComponent::makeProjectionContext (400, 300, 0.0f, 18.0f, 0.0f, 1.15f);
+    EXPECT_NEAR (c.cameraDistance, 3.25f / 1.15f, 1.0e-5f);
+    EXPECT_NEAR (c.scale, 170.51f, 0.01f);
+    EXPECT_NEAR (c.originX, 200.0f, 0.01f);
+    EXPECT_NEAR (c.originY, 241.04f, 0.01f);
+    const auto centre = c.project (0.0f, 0.0f, 0.0f);
+    EXPECT_NEAR (centre.x, c.originX, 1.0e-4f);
+    EXPECT_NEAR (centre.y, c.originY, 1.0e-4f);
+
+    EXPECT_FLOAT_EQ (PolarSampleComponent::makeProjectionContext (400, 300, 0, 18, 0, 0.3f).cameraDistance, 6.5f);
+    EXPECT_FLOAT_EQ (PolarSampleComponent::makeProjectionContext (400, 300, 0, 18, 0, 4.0f).cameraDistance, 1.3f);
+
+    // Yaw 90°: the floor diameter (x axis) runs into the screen, so its ends share a screen x.
+    const auto turned = PolarSampleComponent::makeProjectionContext (400, 300, 90.0f, 18.0f, 0.0f, 1.15f);
+    EXPECT_NEAR (turned.project (1.0f, 0.0f, 0.0f).x, turned.project (-1.0f, 0.0f, 0.0f).x, 1.0e-3f);
+
+    // Points behind the eye are held at a perspective factor of 5.
+    float s = 0.0f;
+    c.project (0.0f, 0.0f, -100.0f, &s);
+    EXPECT_FLOAT_EQ (s, 5.0f);
+}
+
+TEST (PolarSampleView, HeightGainRisesWithLoudnessSkipsNonFiniteSlotsAndFallsInSilence)
+{
+    PolarSampleComponent v;
+    v.setSize (400, 300);
+    v.setActive (true);
+    for (int i = 0; i < 2048; ++i)   // kept frames alternate between a loud one and a NaN one
+    {
+        v.pushSample (0.5f, 0.5f);
+        v.pushSample (0.5f, 0.5f);
+        v.pushSample (qnan, qnan);
+        v.pushSample (qnan, qnan);
+    }
+    v.update3DCache();
+    // sum over 2048 slots, half of them NaN: rms = sqrt(1024·0.25/2048), target = 1.35·rms^0.55
+    const auto target = std::min (1.0f, 1.35f * std::pow (std::sqrt (1024.0f * 0.25f / 2048.0f), 0.55f));
+    EXPECT_TRUE (std::isfinite (v.getHeightGain()));
+    EXPECT_NEAR (v.getHeightGain(), 0.14f * target, 1.0e-5f);
+    for (int i = 0; i < 200; ++i)
+        v.update3DCache();
+    EXPECT_NEAR (v.getHeightGain(), target, 1.0e-6f);
+    EXPECT_GT (v.countDots3D(), 0);
+    EXPECT_LE (v.countDots3D(), 2048);
+
+    v.setActive (false);   // the ring is cleared: silence
+    const auto before = v.getHeightGain();
+    v.update3DCache();
+    EXPECT_NEAR (v.getHeightGain(), before * 0.975f, 1.0e-6f);
+    for (int i = 0; i < 400; ++i)
+        v.update3DCache();
+    EXPECT_EQ (v.getHeightGain(), 0.0f);
+    EXPECT_EQ (v.countDots3D(), 0);
+}
+
+TEST (PolarSampleView, ThreeDSwitchAndViewParametersFollowTheTree)
+{
+    IXENLimiterAudioProcessor processor;
+    auto& state = processor.getParameterTree();
+    PolarSampleComponent v;
+    v.setSize (400, 300);
+    v.connectToParameters (state);
+    EXPECT_EQ (v.getViewMode(), 0);
+    auto* threeD = state.getParameter ("polar_sample_3d");
+    ASSERT_NE (threeD, nullptr);
+    threeD->setValueNotifyingHost (1.0f);
+    brisolan::test::pumpMessages();
+    EXPECT_EQ (v.getViewMode(), 1);
+    v.getThreeDButton().triggerClick();
+    brisolan::test::pumpMessages();
+    EXPECT_EQ (v.getViewMode(), 0);
+    EXPECT_LT (threeD->getValue(), 0.5f);
+}
+
+TEST (PolarSamplePerspectiveCard, FadesInOnHoverTakesClicksFromTheThirdTickAndHidesInTheFlatView)
+{
+    IXENLimiterAudioProcessor processor;
+    PolarSampleComponent v;
+    v.setSize (400, 300);
+    v.connectToParameters (processor.getParameterTree());
+    auto* card = v.getPerspectivePanel();
+    ASSERT_NE (card, nullptr);
+    EXPECT_EQ (card->getBounds(), juce::Rectangle<int> (261, 64, 132, 229));
+
+    v.stepPerspectiveCard (true);   // flat view: forced hidden
+    EXPECT_FALSE (card->isVisible());
+    EXPECT_EQ (v.getPanelFade(), 0.0f);
+
+    v.getThreeDButton().triggerClick();
+    brisolan::test::pumpMessages();
+    ASSERT_EQ (v.getViewMode(), 1);
+    v.stepPerspectiveCard (true);
+    EXPECT_TRUE (card->isVisible());
+    EXPECT_NEAR (v.getPanelFade(), 0.14f, 1.0e-6f);
+    bool self = true, children = true;
+    card->getInterceptsMouseClicks (self, children);
+    EXPECT_FALSE (self);
+    v.stepPerspectiveCard (true);
+    v.stepPerspectiveCard (true);
+    card->getInterceptsMouseClicks (self, children);
+    EXPECT_TRUE (self && children);
+    for (int i = 0; i < 5; ++i)
+        v.stepPerspectiveCard (true);
+    EXPECT_NEAR (v.getPanelFade(), 1.0f, 1.0e-6f);
+    for (int i = 0; i < 7; ++i)
+        v.stepPerspectiveCard (false);
+    EXPECT_TRUE (card->isVisible());
+    v.stepPerspectiveCard (false);
+    EXPECT_FALSE (card->isVisible());
+}
+
+TEST (PolarSamplePerspectiveCard, ViewParametersReachTheViewClampedAndWithoutWriteBack)
+{
+    IXENLimiterAudioProcessor processor;
+    auto& state = processor.getParameterTree();
+    PolarSampleComponent v;
+    v.setSize (400, 300);
+    v.connectToParameters (state);
+    EXPECT_FLOAT_EQ (v.getPitch(), 18.0f);
+    auto* pitch = state.getParameter ("polar_sample_pitch");
+    ASSERT_NE (pitch, nullptr);
+    pitch->setValueNotifyingHost (pitch->convertTo0to1 (45.0f));
+    brisolan::test::pumpMessages();
+    EXPECT_NEAR (v.getPitch(), 45.0f, 0.05f);
+    EXPECT_NEAR (pitch->convertFrom0to1 (pitch->getValue()), 45.0f, 0.05f);
+
+    v.setViewValues (400.0f, -500.0f, 400.0f, 9.0f);   // clamped to the parameter ranges
+    EXPECT_FLOAT_EQ (v.getYaw(), 180.0f);
+    EXPECT_FLOAT_EQ (v.getPitch(), -180.0f);
+}
+
+TEST (PolarSamplePerspectiveCard, RelativeDragAndTypedValuesSetTheParameters)
+{
+    IXENLimiterAudioProcessor processor;
+    auto& state = processor.getParameterTree();
+    PolarSampleComponent v;
+    v.setSize (400, 300);
+    v.connectToParameters (state);
+    auto* card = v.getPerspectivePanel();
+    ASSERT_NE (card, nullptr);
+    auto* yawRow = card->getChildComponent (0);
+    auto* slider = dynamic_cast<juce::Slider*> (yawRow->getChildComponent (2));
+    ASSERT_NE (slider, nullptr);
+
+    // 45 px to the right from 0 cross 45/180 of the 360° range.
+    slider->mouseDown (graph_test::mouseAt (*slider, { 20, 5 }, { 20, 5 }));
+    slider->mouseDrag (graph_test::mouseAt (*slider, { 65, 5 }, { 20, 5 }, true));
+    brisolan::test::pumpMessages();
+    EXPECT_NEAR (slider->getValue(), 90.0, 0.05);
+    EXPECT_NEAR (v.getYaw(), 90.0f, 0.05f);
+    slider->mouseDrag (graph_test::mouseAt (*slider, { 400, 5 }, { 20, 5 }, true));
+    brisolan::test::pumpMessages();
+    EXPECT_EQ (slider->getValue(), 180.0);   // stops at the end of the range
+
+    // A typed value in the Pitch field becomes the parameter's value in one gesture.
+    auto* pitchRow = card->getChildComponent (1);
+    auto* field = dynamic_cast<juce::Label*> (pitchRow->getChildComponent (1));
+    ASSERT_NE (field, nullptr);
+    field->setText ("45", juce::sendNotificationSync);
+    brisolan::test::pumpMessages();
+    auto* pitch = state.getParameter ("polar_sample_pitch");
+    EXPECT_NEAR (pitch->convertFrom0to1 (pitch->getValue()), 45.0f, 0.05f);
+    EXPECT_EQ (field->getText(), "45.0");
+    field->setText ("abc", juce::sendNotificationSync);
+    EXPECT_EQ (field->getText(), "45.0");   // not a number: the current value comes back
+}

@@ -1,0 +1,288 @@
+#include "ui/visualisation/stereo/PolarLevelComponent.h"
+
+#include "ui/visualisation/stereo/StereoFieldDrawing.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+namespace
+{
+constexpr auto pi = juce::MathConstants<float>::pi;
+
+juce::Point<float> polar (float cx, float baseY, float rho, float sinPhi, float cosPhi) noexcept
+{
+    return { cx + rho * sinPhi, baseY - rho * cosPhi };
+}
+} // namespace
+
+PolarLevelComponent::PolarLevelComponent() { setSize (200, 200); }
+
+PolarLevelComponent::~PolarLevelComponent() { stopTimer(); }
+
+PolarLevelComponent::PolarLevelEntry PolarLevelComponent::makeEntry (float left, float right) noexcept
+{
+    PolarLevelEntry e;
+    e.left = left;
+    e.right = right;
+    if (std::isinf (left) || std::isinf (right))
+        return e;
+    auto mid = (left + right) * 0.5f, side = (left - right) * 0.5f;
+    const auto level = std::sqrt (side * side + mid * mid);
+    // A frame and its negation point the same way: the lower half folds up through the centre, so a
+    // one-sided signal stays on its side in both half cycles.
+    if (mid < 0.0f)
+    {
+        mid = -mid;
+        side = -side;
+    }
+    const auto psi = -std::atan2 (side, mid);
+    if (! std::isfinite (psi) || ! std::isfinite (level))
+        return e;
+    e.level = level;
+    e.angle = psi;
+    e.bin = juce::jlimit (0, numBins - 1, (int) (((pi / 2.0f + psi) * 180.0f) / pi));
+    e.valid = true;
+    return e;
+}
+
+void PolarLevelComponent::pushSample (float left, float right)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const juce::ScopedLock lock (dataLock);
+    if (std::isnan (left) || std::isnan (right) || ! active)
+        return;
+    const auto c = decimationCounter++;
+    if (c <= 0)
+        return;
+    decimationCounter = 0;
+    history[(size_t) writeIndex] = makeEntry (left, right);
+    writeIndex = (writeIndex + 1) % historySize;
+}
+
+void PolarLevelComponent::setActive (bool on)
+{
+    if (on == active)
+        return;
+    active = on;
+    history.fill ({});
+    writeIndex = 0;
+    decimationCounter = 0;
+    inPhasePeaks.fill (0.0f);
+    outOfPhaseLeftPeaks.fill (0.0f);
+    outOfPhaseRightPeaks.fill (0.0f);
+    if (on)
+        startTimer (16);
+    else
+        stopTimer();
+    repaint();
+}
+
+void PolarLevelComponent::buildTables()
+{
+    for (int i = 0; i < numBins; ++i)
+    {
+        const auto a = (float) i * pi / 179.0f - pi / 2.0f;
+        const auto b = (float) i * 2.0f * pi / 179.0f - pi;
+        binSin[(size_t) i] = std::sin (a);
+        binCos[(size_t) i] = std::cos (a);
+        spokeSin[(size_t) i] = std::sin (b);
+        spokeCos[(size_t) i] = std::cos (b);
+        spokeFront[(size_t) i] = std::abs (b) <= pi / 4.0f;
+    }
+    tablesReady = true;
+}
+
+void PolarLevelComponent::rebuildLayers (float scale, int iw, int ih, float cx, float baseY, float r)
+{
+    using namespace TemplateConstantsV2::Graph;
+    using StereoFieldDrawing::withAlpha;
+    const auto disc = StereoFieldDrawing::halfDisc (cx, baseY, r);
+
+    backgroundCache = juce::Image (juce::Image::ARGB, iw, ih, true);
+    {
+        juce::Graphics g (backgroundCache);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        juce::ColourGradient face (withAlpha (PLOT_BACKGROUND, 0x4C), cx, baseY - r, withAlpha (PLOT_BACKGROUND, 0x14), cx, baseY, false);
+        face.addColour (0.4, withAlpha (VECTORSCOPE_POINT, 0x12));
+        face.addColour (1.0, withAlpha (PLOT_BACKGROUND, 0x2E));
+        g.setGradientFill (face);
+        g.fillPath (disc);
+        g.saveState();
+        g.reduceClipRegion (disc);
+        for (auto f : { 0.25f, 0.5f, 0.75f, 1.0f })
+        {
+            juce::Path arc;
+            arc.addCentredArc (cx, baseY, f * r, f * r, 0.0f, -pi / 2.0f, pi / 2.0f, true);
+            g.setColour (withAlpha (VECTORSCOPE_GRID, f < 1.0f ? 0x77 : 0xB8));
+            g.strokePath (arc, juce::PathStrokeType (0.5f));
+        }
+        g.setColour (withAlpha (VECTORSCOPE_GRID, 0x77));
+        for (auto deg : { 90.0f, 45.0f, 0.0f, -45.0f, -90.0f })
+        {
+            const auto phi = juce::degreesToRadians (deg);
+            const auto end = polar (cx, baseY, r, std::sin (phi), std::cos (phi));
+            g.drawLine (cx, baseY, end.x, end.y, 0.8f);
+        }
+        g.setColour (withAlpha (VECTORSCOPE_GRID, 0x85));
+        g.drawLine (cx - r, baseY, cx + r, baseY, 0.8f);
+        g.restoreState();
+    }
+
+    overlayCache = juce::Image (juce::Image::ARGB, iw, ih, true);
+    {
+        juce::Graphics g (overlayCache);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.saveState();
+        g.reduceClipRegion (disc);
+        g.setGradientFill (juce::ColourGradient (withAlpha (PLOT_BACKGROUND, 0x00), cx, baseY - 0.35f * r,
+                                                 withAlpha (PLOT_BACKGROUND, 0x3D), cx, baseY, false));
+        g.fillPath (disc);
+        g.restoreState();
+        g.setColour (withAlpha (PLOT_BACKGROUND, 0x7A));
+        g.strokePath (disc, juce::PathStrokeType (2.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded),
+                      juce::AffineTransform::translation (0.0f, 0.8f));
+        g.setColour (withAlpha (VECTORSCOPE_GRID, 0xB8));
+        g.strokePath (disc, juce::PathStrokeType (1.05f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    }
+}
+
+void PolarLevelComponent::paint (juce::Graphics& g)
+{
+    using namespace TemplateConstantsV2::Graph;
+    using StereoFieldDrawing::withAlpha;
+    const auto w = getWidth(), h = getHeight();
+    const auto cx = 0.5f * (float) w, baseY = 0.85f * (float) h;
+    const auto r = juce::jmin (0.85f * (float) h - 10.0f, 0.45f * (float) w);
+    if (r <= 0.0f)
+        return;
+
+    const auto s = StereoFieldDrawing::pixelScale (g);
+    const auto iw = StereoFieldDrawing::layerSize (s, w), ih = StereoFieldDrawing::layerSize (s, h);
+    const auto key = StereoFieldDrawing::colourKey();
+    if (! backgroundCache.isValid() || backgroundCache.getWidth() != iw || backgroundCache.getHeight() != ih || key != cachedColourKey)
+    {
+        cachedColourKey = key;
+        rebuildLayers (s, iw, ih, cx, baseY, r);
+    }
+    if (! tablesReady)
+        buildTables();
+    StereoFieldDrawing::drawLayer (g, backgroundCache, w, h);
+
+    g.saveState();
+    g.reduceClipRegion (StereoFieldDrawing::halfDisc (cx, baseY, r));
+
+    std::array<float, numBins> levelMax {}, angleAt {};
+    float globalMax = 0.0f;
+    auto zoneFor = [this] (float psi) -> std::array<float, numBins>&
+    {
+        if (std::abs (psi) <= pi / 4.0f)
+            return inPhasePeaks;
+        return psi < 0.0f ? outOfPhaseLeftPeaks : outOfPhaseRightPeaks;
+    };
+    for (const auto& e : history)
+    {
+        if (! e.valid || ! (e.level > levelMax[(size_t) e.bin]))
+            continue;
+        levelMax[(size_t) e.bin] = e.level;
+        angleAt[(size_t) e.bin] = e.angle;
+        auto& zone = zoneFor (e.angle);
+        zone[(size_t) e.bin] = juce::jmax (zone[(size_t) e.bin], e.level);
+        globalMax = juce::jmax (globalMax, e.level);
+    }
+
+    // Peak outlines, one per zone.
+    std::array<juce::Path, 3> outlines;
+    std::array<juce::Point<float>, 3> firstPoint;
+    std::array<bool, 3> started {};
+    std::array<std::array<float, numBins>*, 3> zones { &inPhasePeaks, &outOfPhaseLeftPeaks, &outOfPhaseRightPeaks };
+    for (int i = 0; i < numBins; ++i)
+    {
+        for (size_t z = 0; z < 3; ++z)
+        {
+            const auto v = (*zones[z])[(size_t) i];
+            if (v <= 0.001f)
+                continue;
+            const auto p = polar (cx, baseY, v * r, binSin[(size_t) i], binCos[(size_t) i]);
+            if (! StereoFieldDrawing::usable (p.x, p.y))
+                continue;
+            if (! started[z])
+            {
+                outlines[z].startNewSubPath (p);
+                firstPoint[z] = p;
+                started[z] = true;
+            }
+            else
+            {
+                outlines[z].lineTo (p);
+            }
+        }
+        for (auto* zone : zones)
+            (*zone)[(size_t) i] *= 0.99f;
+    }
+    for (size_t z = 0; z < 3; ++z)
+    {
+        if (! started[z])
+            continue;
+        outlines[z].lineTo (cx, baseY);
+        outlines[z].lineTo (firstPoint[z]);
+        outlines[z].closeSubPath();
+        g.setColour (withAlpha (z == 0 ? VECTORSCOPE_POINT : POLAR_OUT_OF_PHASE, 0xB8));
+        g.strokePath (outlines[z], juce::PathStrokeType (0.85f));
+    }
+
+    // Spokes.
+    std::array<std::array<juce::Path, 8>, 2> spokes;
+    for (int i = 0; i < numBins; ++i)
+    {
+        const auto v = levelMax[(size_t) i];
+        if (! (v > 0.001f))
+            continue;
+        const auto m = juce::jmin (1.0f, 0.8f * v);
+        const auto end = polar (cx, baseY, m * r, spokeSin[(size_t) i], spokeCos[(size_t) i]);
+        if (end.y > baseY || ! StereoFieldDrawing::usable (end.x, end.y))
+            continue;
+        const auto step = juce::jlimit (0, 7, (int) (8.0f * m));
+        auto& path = spokes[spokeFront[(size_t) i] ? 0 : 1][(size_t) step];
+        path.startNewSubPath (cx, baseY);
+        path.lineTo (end);
+    }
+    static constexpr int spokeAlpha[] = { 0x0A, 0x0D, 0x10, 0x12, 0x15, 0x18, 0x1B, 0x1D };
+    for (int group = 0; group < 2; ++group)
+        for (int step = 0; step < 8; ++step)
+            if (! spokes[(size_t) group][(size_t) step].isEmpty())
+            {
+                g.setColour (withAlpha (group == 0 ? VECTORSCOPE_POINT : POLAR_OUT_OF_PHASE, spokeAlpha[step]));
+                g.strokePath (spokes[(size_t) group][(size_t) step], juce::PathStrokeType (2.4f));
+            }
+
+    // Needles for the loudest frame of each bin.
+    std::array<std::array<juce::Path, 8>, 2> needles;
+    for (int i = 0; i < numBins; ++i)
+    {
+        const auto v = levelMax[(size_t) i];
+        if (! (v > 0.001f))
+            continue;
+        const auto psi = angleAt[(size_t) i];
+        const auto group = std::abs (psi) <= pi / 4.0f ? 0 : 1;
+        const auto& zone = zoneFor (psi);
+        const auto t = (group == 0 ? 0.45f : 0.35f) * globalMax;
+        const auto f = v < t ? (v / t) * (v / t) : 1.0f;
+        const auto length = juce::jmin (zone[(size_t) i], v) * r * f;
+        const auto end = polar (cx, baseY, length, std::sin (psi), std::cos (psi));
+        if (! StereoFieldDrawing::usable (end.x, end.y))
+            continue;
+        const auto step = std::isfinite (v) ? juce::jlimit (0, 7, (int) (8.0f * juce::jmin (1.0f, v))) : 0;
+        auto& path = needles[(size_t) group][(size_t) step];
+        path.startNewSubPath (cx, baseY);
+        path.lineTo (end);
+    }
+    for (int group = 0; group < 2; ++group)
+        for (int step = 0; step < 8; ++step)
+            if (! needles[(size_t) group][(size_t) step].isEmpty())
+            {
+                g.setColour (withAlpha (group == 0 ? VECTORSCOPE_POINT : POLAR_OUT_OF_PHASE, 0x40 + 0x10 * step));
+                g.strokePath (needles[(size_t) group][(size_t) step], juce::PathStrokeType (1.0f));
+            }
+
+    g.restoreState();
+    StereoFieldDrawing::drawLayer (g, overlayCache, w, h);
+}

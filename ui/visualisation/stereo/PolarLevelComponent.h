@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <cstdint>
+
+// Direction and level of the recent frames on a half disc: 180 one-degree bins from -90° (left) through
+// 0° (mono, straight up) to +90° (right), drawn as peak outlines, spokes and needles.
+class PolarLevelComponent : public juce::Component,
+                            private juce::Timer
+{
+public:
+    static constexpr int historySize = 512;
+    static constexpr int numBins = 180;
+
+    struct PolarLevelEntry
+    {
+        float left = 0.0f, right = 0.0f, level = 0.0f, angle = 0.0f;
+        int32_t bin = 0;
+        bool valid = false;
+    };
+
+    PolarLevelComponent();
+    ~PolarLevelComponent() override;
+
+    void pushSample (float left, float right);
+    void setActive (bool on);
+    bool isActive() const noexcept { return active; }
+
+    // Direction, level and bin of one frame; invalid for infinite or unusable samples.
+    static PolarLevelEntry makeEntry (float left, float right) noexcept;
+
+    const std::array<PolarLevelEntry, historySize>& getHistory() const noexcept { return history; }
+
+    void paint (juce::Graphics&) override;
+
+private:
+    void timerCallback() override { repaint(); }
+    void rebuildLayers (float scale, int iw, int ih, float cx, float baseY, float r);
+    void buildTables();
+
+    std::array<PolarLevelEntry, historySize> history {};
+    int writeIndex = 0;
+    int decimationCounter = 0;
+    juce::Image backgroundCache, overlayCache;
+    uint32_t cachedColourKey = 0;
+    std::array<float, numBins> inPhasePeaks {}, outOfPhaseLeftPeaks {}, outOfPhaseRightPeaks {};
+    bool tablesReady = false;
+    std::array<float, numBins> binSin {}, binCos {}, spokeSin {}, spokeCos {};
+    std::array<bool, numBins> spokeFront {};
+    bool active = false;
+    juce::CriticalSection dataLock;
+};

@@ -1,0 +1,473 @@
+#include "ui/visualisation/stereo/PolarSampleComponent.h"
+
+#include "ui/locale/LocaleManager.h"
+#include "ui/visualisation/stereo/StereoFieldDrawing.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+// The perspective card lives in the 3D source.
+namespace PolarPerspective
+{
+void connect (juce::Component* panel, juce::AudioProcessorValueTreeState& state);
+void sync (juce::Component* panel, float yaw, float pitch, float roll, float perspective);
+} // namespace PolarPerspective
+
+namespace
+{
+constexpr auto pi = juce::MathConstants<float>::pi;
+
+float magnitude (const PolarSampleComponent::PointSlot& s) noexcept { return std::sqrt (s.x * s.x + s.y * s.y); }
+
+int batchLevel (float v) noexcept { return juce::jlimit (0, 15, (int) std::floor (16.0f * v)); }
+} // namespace
+
+float PolarSampleComponent::frameAngle (float left, float right, bool& lowerHalf) noexcept
+{
+    auto theta = std::atan2 (left + right, right - left);
+    lowerHalf = theta < 0.0f || theta > pi;
+    if (lowerHalf)
+        theta += pi;
+    return theta;
+}
+
+PolarSampleComponent::PolarSampleComponent()
+{
+    setSize (200, 200);
+    for (auto* b : { &particlesButton, &threeDButton })
+    {
+        addAndMakeVisible (*b);
+        b->setClickingTogglesState (true);
+        b->setToggleState (false, juce::dontSendNotification);
+        b->addListener (this);
+        b->setLookAndFeel (&pillLookAndFeel);
+    }
+    particlesButton.setButtonText (LocaleManager::getInstance().getString ("polarsample_party"));
+    threeDButton.setButtonText ("3D");
+    LocaleManager::getInstance().addLocaleListener (this);
+    setButtonColours();
+    cachedPoints.reserve (ringSize);
+    particles.reserve ((size_t) maxParticles);
+    for (auto& p : stemPaths)
+        p.preallocateSpace (108);
+    for (auto& p : dotPaths)
+        p.preallocateSpace (1616);
+    setup3DPerspectiveControls();
+    startTimer (16);
+}
+
+PolarSampleComponent::~PolarSampleComponent()
+{
+    stopTimer();
+    LocaleManager::getInstance().removeLocaleListener (this);
+    for (auto* b : { &particlesButton, &threeDButton })
+    {
+        b->removeListener (this);
+        b->setLookAndFeel (nullptr);
+    }
+    threeDAttachment.reset();
+    perspectivePanel.reset();
+}
+
+void PolarSampleComponent::setButtonColours()
+{
+    for (auto* b : { &particlesButton, &threeDButton })
+    {
+        b->setColour (juce::TextButton::buttonColourId, TemplateConstantsV2::Button::TRANSPARENT_BG);
+        b->setColour (juce::TextButton::buttonOnColourId, TemplateConstantsV2::Button::TRANSPARENT_BG);
+        b->setColour (juce::TextButton::textColourOffId, TemplateConstantsV2::Text::PRIMARY);
+        b->setColour (juce::TextButton::textColourOnId, TemplateConstantsV2::Graph::PILL_BUTTON_TEXT_ON);
+    }
+}
+
+void PolarSampleComponent::pushSample (float left, float right, float)
+{
+    // A view that is off keeps nothing, like the other stereo views.
+    if (! active)
+        return;
+    left = left < -1.0f ? -1.0f : (left > 1.0f ? 1.0f : left);
+    right = right < -1.0f ? -1.0f : (right > 1.0f ? 1.0f : right);
+    if (decimationCounter <= 0)
+    {
+        decimationCounter = 1;
+        return;
+    }
+    decimationCounter = 0;
+    const juce::ScopedNoDenormals noDenormals;
+    const juce::ScopedLock lock (dataLock);
+    pointRing[(size_t) writeIndex] = { left, right, -1.0f, keptCount };
+    writeIndex = (writeIndex + 1) % ringSize;
+    ++keptCount;
+}
+
+void PolarSampleComponent::setActive (bool on)
+{
+    if (on == active)
+        return;
+    active = on;
+    pointRing.fill ({});
+    writeIndex = 0;
+    keptCount = 0;
+    decimationCounter = 0;
+    if (on)
+        startTimer (16);
+    else
+        stopTimer();
+    repaint();
+}
+
+void PolarSampleComponent::connectToParameters (juce::AudioProcessorValueTreeState& state)
+{
+    threeDAttachment.reset();
+    if (auto* p = state.getParameter ("polar_sample_3d"))
+    {
+        threeDButton.setToggleState (p->getValue() >= 0.5f, juce::dontSendNotification);
+        threeDAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "polar_sample_3d", threeDButton);
+        applyViewMode (threeDButton.getToggleState() ? 1 : 0);
+    }
+
+    PolarPerspective::connect (perspectivePanel.get(), state);
+}
+
+void PolarSampleComponent::setViewValues (float newYaw, float newPitch, float newRoll, float newPerspective)
+{
+    newYaw = juce::jlimit (-180.0f, 180.0f, newYaw);
+    newPitch = juce::jlimit (-180.0f, 180.0f, newPitch);
+    newRoll = juce::jlimit (0.0f, 360.0f, newRoll);
+    newPerspective = juce::jlimit (0.5f, 2.5f, newPerspective);
+    if (newYaw == yaw && newPitch == pitch && newRoll == roll && newPerspective == perspective)
+        return;
+    yaw = newYaw;
+    pitch = newPitch;
+    roll = newRoll;
+    perspective = newPerspective;
+    hemisphereCache = {};
+    PolarPerspective::sync (perspectivePanel.get(), yaw, pitch, roll, perspective);
+    repaint();
+}
+
+void PolarSampleComponent::buttonClicked (juce::Button* b)
+{
+    if (b == &particlesButton)
+    {
+        particlesEnabled = particlesButton.getToggleState();
+        if (active)
+            startTimer (16);
+        repaint();
+    }
+    else if (b == &threeDButton)
+    {
+        applyViewMode (threeDButton.getToggleState() ? 1 : 0);
+    }
+}
+
+void PolarSampleComponent::applyViewMode (int mode)
+{
+    if (mode == viewMode)
+        return;
+    viewMode = mode;
+    threeDButton.setToggleState (mode == 1, juce::dontSendNotification);
+    if (mode == 1)
+        update3DCache();
+    update3DPerspectiveControlVisibility();
+    resized();
+    repaint();
+}
+
+void PolarSampleComponent::timerCallback()
+{
+    if (! isVisible())
+        return;
+    if (viewMode == 1)
+    {
+        update3DPerspectiveControlVisibility();
+        update3DCache();
+        repaint();
+        return;
+    }
+    tickFlat();
+    repaint();
+}
+
+void PolarSampleComponent::tickFlat()
+{
+    for (auto& p : particles)
+    {
+        p.life -= 0.02f;
+        p.position += p.velocity * 2.0f;
+    }
+    particles.erase (std::remove_if (particles.begin(), particles.end(), [] (const Particle& p) { return ! (p.life > 0.0f); }),
+                     particles.end());
+
+    const auto w = (float) getWidth(), h = (float) getHeight();
+    auto& random = juce::Random::getSystemRandom();
+    for (const auto& slot : pointRing)
+    {
+        const auto m = magnitude (slot);
+        if (! (m > 0.7f) || (int) particles.size() >= maxParticles || keptCount - slot.seq > 9u)
+            continue;
+        bool lower = false;
+        const auto theta = frameAngle (slot.x, slot.y, lower);
+        const auto d = juce::jmin (1.0f, m) * 0.45f * w;
+        const auto heading = 2.0f * pi * random.nextFloat();
+        particles.push_back ({ { 0.5f * w + d * std::cos (theta), 0.5f * h - d * std::sin (theta) },
+                               { 0.5f * std::cos (heading), 0.5f * std::sin (heading) }, 1.0f, lower });
+    }
+
+    if (w <= 0.0f || h <= 0.0f)
+        return;
+    plotCentreX = 0.5f * w;
+    plotBaselineY = 0.85f * h;
+    plotRadius = juce::jmin (0.85f * h - 10.0f, 0.45f * w);
+    cachedPoints.clear();
+    for (const auto& slot : pointRing)
+    {
+        bool lower = false;
+        const auto theta = frameAngle (slot.x, slot.y, lower);
+        const auto rho = juce::jmin (1.0f, magnitude (slot)) * plotRadius;
+        const auto x = plotCentreX + rho * std::cos (theta), y = plotBaselineY - rho * std::sin (theta);
+        if (! StereoFieldDrawing::usable (x, y))
+            continue;
+        cachedPoints.push_back ({ x, y, rho, lower, (int32_t) (keptCount - slot.seq) });
+    }
+}
+
+void PolarSampleComponent::resized()
+{
+    const auto w = getWidth(), h = getHeight();
+    const auto s = juce::jmax (1.0f, juce::jmin ((float) w / 200.0f, (float) h / 200.0f));
+    const auto bh = (int) (20.0f * 0.8f * s), bw = (int) (40.0f * 0.8f * s);
+    const auto g = juce::jmax (5, (int) (5.0f * s));
+    const auto x = juce::jmax (g, w - g - bw);
+    particlesButton.setBounds (x, g, bw, bh);
+    threeDButton.setBounds (x, g + g / 2 + bh, bw, bh);
+    if (perspectivePanel != nullptr)
+    {
+        const auto gap = juce::jmax (4, bh / 4);
+        const auto k = juce::jlimit (0.8f, 1.35f, (float) bw / 32.0f);
+        const auto pw = juce::jlimit (96, 132, juce::roundToInt (112.0f * k));
+        const auto ph = juce::jlimit (220, 270, juce::roundToInt (246.0f * k));
+        const auto top = threeDButton.getBottom() + gap;
+        perspectivePanel->setBounds (w - g - pw, top, pw, juce::jmin (juce::jmax (0, h - top - g), ph));
+        perspectivePanel->toFront (false);
+        threeDButton.toFront (false);
+        particlesButton.toFront (false);
+    }
+    const auto font = juce::Font (juce::jmin (0.8f * (float) bh, 12.0f));
+    pillLookAndFeel.setDefaultSansSerifTypeface (font.getTypefacePtr());
+}
+
+void PolarSampleComponent::refreshThemeColours()
+{
+    setButtonColours();
+    backgroundCache = {};
+    overlayCache = {};
+    hemisphereCache = {};
+    if (auto* themed = dynamic_cast<Theme::ThemeRefreshable*> (perspectivePanel.get()))
+        themed->refreshThemeColours();
+    repaint();
+}
+
+void PolarSampleComponent::localeChanged()
+{
+    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<PolarSampleComponent> (this)]
+        {
+            if (safe != nullptr && safe->getParentComponent() != nullptr)
+                safe->localeChanged();
+        });
+        return;
+    }
+    if (getParentComponent() == nullptr)
+        return;
+    particlesButton.setButtonText (LocaleManager::getInstance().getString ("polarsample_party"));
+    repaint();
+}
+
+void PolarSampleComponent::PillButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button,
+                                                                        const juce::Colour& background, bool, bool)
+{
+    auto area = button.getLocalBounds().toFloat().reduced (1.2f);
+    area = area.withWidth (juce::jmax (0.0f, area.getWidth())).withHeight (juce::jmax (0.0f, area.getHeight()));
+    area.removeFromTop (juce::jmin (2.0f, area.getHeight()));
+    area.removeFromBottom (juce::jmin (2.0f, area.getHeight()));
+    juce::Path pill;
+    pill.addRoundedRectangle (area, 0.5f * area.getHeight());
+    g.setColour (background);
+    g.fillPath (pill);
+    g.setColour (TemplateConstantsV2::Graph::PILL_BUTTON_BORDER);
+    g.strokePath (pill, juce::PathStrokeType (1.1f));
+}
+
+//==============================================================================
+void PolarSampleComponent::paint (juce::Graphics& g)
+{
+    if (getWidth() <= 0 || getHeight() <= 0)
+        return;
+    if (viewMode == 1)
+        paint3D (g);
+    else
+        paintFlat (g);
+}
+
+void PolarSampleComponent::rebuildFlatLayers (float scale, int iw, int ih, float cx, float cy, float r)
+{
+    using namespace TemplateConstantsV2::Graph;
+    using StereoFieldDrawing::withAlpha;
+    const auto disc = StereoFieldDrawing::halfDisc (cx, cy, r);
+
+    backgroundCache = juce::Image (juce::Image::ARGB, iw, ih, true);
+    {
+        juce::Graphics g (backgroundCache);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        juce::ColourGradient face (withAlpha (PLOT_BACKGROUND, 0x4C), cx, cy - r, withAlpha (PLOT_BACKGROUND, 0x14), cx, cy, false);
+        face.addColour (0.4, withAlpha (VECTORSCOPE_POINT, 0x12));
+        face.addColour (1.0, withAlpha (PLOT_BACKGROUND, 0x2E));
+        g.setGradientFill (face);
+        g.fillPath (disc);
+        g.saveState();
+        g.reduceClipRegion (disc);
+        for (auto f : { 0.25f, 0.5f, 0.75f, 1.0f })
+        {
+            juce::Path arc;
+            arc.addCentredArc (cx, cy, f * r, f * r, 0.0f, -pi / 2.0f, pi / 2.0f, true);
+            g.setColour (withAlpha (VECTORSCOPE_GRID, f < 1.0f ? 0x77 : 0xB8));
+            g.strokePath (arc, juce::PathStrokeType (0.5f));
+        }
+        for (auto deg : { 0.0f, 45.0f, 90.0f, 135.0f, 180.0f })
+        {
+            if (deg > 0.0f)
+                g.setColour (withAlpha (VECTORSCOPE_GRID, 0x77));
+            const auto t = juce::degreesToRadians (deg);
+            g.drawLine (cx, cy, cx + r * std::cos (t), cy - r * std::sin (t), 0.8f);
+        }
+        g.setColour (withAlpha (VECTORSCOPE_GRID, 0x85));
+        g.drawLine (cx - r, cy, cx + r, cy, 0.8f);
+        g.restoreState();
+    }
+
+    overlayCache = juce::Image (juce::Image::ARGB, iw, ih, true);
+    {
+        juce::Graphics g (overlayCache);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.saveState();
+        g.reduceClipRegion (disc);
+        g.setGradientFill (juce::ColourGradient (withAlpha (PLOT_BACKGROUND, 0x00), cx, cy - 0.35f * r,
+                                                 withAlpha (PLOT_BACKGROUND, 0x3D), cx, cy, false));
+        g.fillPath (disc);
+        g.restoreState();
+        g.setColour (withAlpha (PLOT_BACKGROUND, 0x7A));
+        g.strokePath (disc, juce::PathStrokeType (2.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded),
+                      juce::AffineTransform::translation (0.0f, 0.8f));
+        g.setColour (withAlpha (VECTORSCOPE_GRID, 0xB8));
+        g.strokePath (disc, juce::PathStrokeType (1.05f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    }
+}
+
+void PolarSampleComponent::paintFlat (juce::Graphics& g)
+{
+    using namespace TemplateConstantsV2::Graph;
+    using StereoFieldDrawing::withAlpha;
+    const auto w = getWidth(), h = getHeight();
+    const auto cx = 0.5f * (float) w, cy = 0.85f * (float) h;
+    const auto r = juce::jmin (0.85f * (float) h - 10.0f, 0.45f * (float) w);
+    const auto disc = StereoFieldDrawing::halfDisc (cx, cy, r);
+
+    const auto s = StereoFieldDrawing::pixelScale (g);
+    const auto iw = StereoFieldDrawing::layerSize (s, w), ih = StereoFieldDrawing::layerSize (s, h);
+    const auto key = StereoFieldDrawing::colourKey();
+    if (! backgroundCache.isValid() || backgroundCache.getWidth() != iw || backgroundCache.getHeight() != ih || key != cachedColourKey)
+    {
+        cachedColourKey = key;
+        rebuildFlatLayers (s, iw, ih, cx, cy, r);
+    }
+    StereoFieldDrawing::drawLayer (g, backgroundCache, w, h);
+    g.saveState();
+    g.reduceClipRegion (disc);
+    const juce::Colour groupColour[2] = { VECTORSCOPE_POINT, POLAR_ACCENT };
+
+    if (particlesEnabled)
+    {
+        // Links between every eighth point, halos around the young ones, then the particles.
+        std::array<std::array<std::array<juce::Path, 8>, 16>, 2> links;
+        std::array<std::array<juce::Path, 16>, 2> halos, dots;
+        const auto reach = 0.8f * r;
+        std::vector<const CachedPoint*> sample;
+        sample.reserve (cachedPoints.size() / 8 + 1);
+        for (size_t i = 0; i < cachedPoints.size(); i += 8)
+            if (cachedPoints[i].radiusPx > 0.05f * r)
+                sample.push_back (&cachedPoints[i]);
+        const auto haloBase = juce::jlimit (2.2f, 3.2f, r / 38.0f);
+        for (size_t i = 0; i < sample.size(); ++i)
+        {
+            const auto& a = *sample[i];
+            if (a.age > 90)
+                continue;
+            const auto fade = juce::jmax (0.1f, 1.0f - (float) a.age / 120.0f);
+            for (size_t j = i + 1; j < sample.size(); ++j)
+            {
+                const auto& b = *sample[j];
+                const auto dx = b.x - a.x, dy = b.y - a.y;
+                if (std::abs (dx) > reach || std::abs (dy) > reach)
+                    continue;
+                const auto dist = std::sqrt (dx * dx + dy * dy);
+                if (! (dist < reach))
+                    continue;
+                const auto c = (1.0f - dist / reach) * (1.0f - dist / reach);
+                const auto alpha = 0.55f * fade * c;
+                const auto level = juce::jlimit (0, 15, (int) std::floor (16.0f * alpha / 0.55f));
+                const auto width = juce::jlimit (0, 7, (int) std::floor (8.0f * c));
+                const auto group = (a.radiusPx > b.radiusPx ? a.lowerHalf : b.lowerHalf) ? 1 : 0;
+                auto& path = links[(size_t) group][(size_t) level][(size_t) width];
+                path.startNewSubPath (a.x, a.y);
+                path.lineTo (b.x, b.y);
+            }
+            if (a.age < 40)
+            {
+                const auto d = haloBase * fade;
+                halos[a.lowerHalf ? 1 : 0][(size_t) batchLevel (fade)].addEllipse (a.x - 0.5f * d, a.y - 0.5f * d, d, d);
+            }
+        }
+        const auto particleBase = juce::jlimit (0.9f, 1.35f, r / 95.0f);
+        for (const auto& p : particles)
+        {
+            const auto d = p.life * particleBase;
+            dots[p.lowerHalf ? 1 : 0][(size_t) batchLevel (p.life)].addEllipse (p.position.x - 0.5f * d, p.position.y - 0.5f * d, d, d);
+        }
+        for (int group = 0; group < 2; ++group)
+            for (int a = 0; a < 16; ++a)
+                for (int k = 0; k < 8; ++k)
+                    if (! links[(size_t) group][(size_t) a][(size_t) k].isEmpty())
+                    {
+                        g.setColour (groupColour[group].withAlpha (((float) a + 0.5f) / 16.0f * 0.55f));
+                        g.strokePath (links[(size_t) group][(size_t) a][(size_t) k],
+                                      juce::PathStrokeType (0.3f + 0.9f * ((float) k + 0.5f) / 8.0f));
+                    }
+        for (int group = 0; group < 2; ++group)
+            for (int b = 0; b < 16; ++b)
+                if (! halos[(size_t) group][(size_t) b].isEmpty())
+                {
+                    g.setColour (groupColour[group].withAlpha (((float) b + 0.5f) / 16.0f * 0.15f));
+                    g.fillPath (halos[(size_t) group][(size_t) b]);
+                }
+        for (int group = 0; group < 2; ++group)
+            for (int b = 0; b < 16; ++b)
+                if (! dots[(size_t) group][(size_t) b].isEmpty())
+                {
+                    g.setColour (groupColour[group].withAlpha (((float) b + 0.5f) / 16.0f * 0.8f));
+                    g.fillPath (dots[(size_t) group][(size_t) b]);
+                }
+    }
+
+    std::array<juce::Path, 2> points;
+    const auto d = juce::jlimit (1.1f, 1.75f, r / 65.0f);
+    for (const auto& p : cachedPoints)
+        if (p.radiusPx > 0.01f * r)
+            points[p.lowerHalf ? 1 : 0].addEllipse (p.x - 0.5f * d, p.y - 0.5f * d, d, d);
+    g.setColour (withAlpha (VECTORSCOPE_POINT, 0xE6));
+    g.fillPath (points[0]);
+    g.setColour (withAlpha (POLAR_ACCENT, 0xEB));
+    g.fillPath (points[1]);
+    g.restoreState();
+    StereoFieldDrawing::drawLayer (g, overlayCache, w, h);
+}

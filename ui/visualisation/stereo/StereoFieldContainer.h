@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ui/theme/ThemeRefreshable.h"
+#include "ui/visualisation/graphs/GraphFrameSink.h"
+#include "ui/visualisation/stereo/PolarityLineDisplay.h"
+#include "ui/visualisation/stereo/StereoBalanceDisplay.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// What the three stereo-field containers share: a title above the view, the correlation meter to its
+// right, the balance meter below, and the timer that moves both meters. The feeders hand every frame to
+// the view and, with non-finite samples as 0, to the two meters.
+class StereoFieldContainer : public juce::Component,
+                             public juce::Timer,
+                             public Theme::ThemeRefreshable,
+                             public GraphFrameSink
+{
+public:
+    ~StereoFieldContainer() override;
+
+    // Non-finite samples enter the meters as 0.
+    void addMeterFrame (float left, float right) override;
+    // Moves both meters towards their targets; nowMs comes from a monotonic clock.
+    void updateMeters (double nowMs);
+
+    SharedMetering::PolarityLineDisplay& getPolarityDisplay() noexcept { return polarityDisplay; }
+    SharedMetering::StereoBalanceDisplay& getBalanceDisplay() noexcept { return balanceDisplay; }
+    juce::Label& getTitleLabel() noexcept { return titleLabel; }
+
+    void visibilityChanged() override;
+    void paint (juce::Graphics&) override {}
+    void resized() override;
+    void refreshThemeColours() override;
+    void timerCallback() override;
+
+    static double nowMs() noexcept { return juce::Time::getMillisecondCounterHiRes(); }
+
+protected:
+    StereoFieldContainer (int intervalMs, bool wideView);
+    // Adds the view and the meters and starts the timer; called by the subclass once its view exists.
+    void initialise (juce::Component& view, const juce::String& title);
+    virtual void repaintAfterTick() { repaint(); }
+
+private:
+    juce::Component* viewComponent = nullptr;
+    SharedMetering::PolarityLineDisplay polarityDisplay;
+    SharedMetering::StereoBalanceDisplay balanceDisplay;
+    juce::Label titleLabel;
+    int intervalMs;
+    bool wideView;
+};

@@ -1,0 +1,149 @@
+#include "ui/visualisation/stereo/VectorscopeComponent.h"
+
+#include "ui/visualisation/stereo/StereoFieldDrawing.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+namespace
+{
+float clampUnit (float v) noexcept
+{
+    if (std::isnan (v))
+        return 0.0f;   // a NaN never reaches the path
+    return juce::jlimit (-1.0f, 1.0f, v);
+}
+} // namespace
+
+VectorscopeComponent::VectorscopeComponent() { setSize (200, 200); }
+
+VectorscopeComponent::~VectorscopeComponent() { stopTimer(); }
+
+void VectorscopeComponent::pushSample (float left, float right) noexcept
+{
+    const juce::ScopedNoDenormals noDenormals;
+    if (! active)
+        return;
+    const auto c = decimationCounter++;
+    if (c <= 0)
+        return;
+    decimationCounter = 0;
+    pointRing[(size_t) writeIndex] = { clampUnit (left), clampUnit (right) };
+    writeIndex = (writeIndex + 1) % ringSize;
+}
+
+void VectorscopeComponent::setActive (bool on)
+{
+    if (on == active)
+        return;
+    active = on;
+    pointRing.fill ({});
+    writeIndex = 0;
+    decimationCounter = 0;
+    if (on)
+        startTimer (33);
+    else
+        stopTimer();
+}
+
+juce::Point<float> VectorscopeComponent::dotCentre (float x, float y, float cx, float cy, float r) noexcept
+{
+    constexpr auto k = 0.70710677f;
+    return { cx + (k * x - k * y) * r * 0.7071f, cy + (k * x + k * y) * r * 0.7071f };
+}
+
+float VectorscopeComponent::dotDiameter (int w, int h) noexcept
+{
+    return juce::jlimit (1.15f, 1.85f, (float) juce::jmin (w, h) / 145.0f);
+}
+
+juce::Path VectorscopeComponent::diamond() const
+{
+    const auto cx = 0.5f * (float) getWidth(), cy = 0.5f * (float) getHeight();
+    const auto r = juce::jmax (0.0f, 0.5f * (float) juce::jmin (getWidth(), getHeight()) - 1.0f);
+    juce::Path p;
+    p.startNewSubPath (cx, cy - r);
+    p.lineTo (cx + r, cy);
+    p.lineTo (cx, cy + r);
+    p.lineTo (cx - r, cy);
+    p.closeSubPath();
+    return p;
+}
+
+void VectorscopeComponent::rebuildLayers (float scale, int iw, int ih)
+{
+    using namespace TemplateConstantsV2::Graph;
+    using StereoFieldDrawing::withAlpha;
+    const auto cx = 0.5f * (float) getWidth(), cy = 0.5f * (float) getHeight();
+    const auto r = juce::jmax (0.0f, 0.5f * (float) juce::jmin (getWidth(), getHeight()) - 1.0f);
+    const auto shape = diamond();
+
+    backgroundCache = juce::Image (juce::Image::ARGB, iw, ih, true);
+    {
+        juce::Graphics g (backgroundCache);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        juce::ColourGradient face (withAlpha (PLOT_BACKGROUND, 0x4C), cx, cy - r, withAlpha (PLOT_BACKGROUND, 0x14), cx, cy + r, false);
+        face.addColour (0.4, withAlpha (VECTORSCOPE_POINT, 0x12));
+        face.addColour (1.0, withAlpha (PLOT_BACKGROUND, 0x2E));
+        g.setGradientFill (face);
+        g.fillPath (shape);
+        g.saveState();
+        g.reduceClipRegion (shape);
+        g.setColour (withAlpha (VECTORSCOPE_GRID, 0x77));
+        g.drawLine (cx, cy - r, cx, cy + r, 0.8f);
+        g.drawLine (cx - r, cy, cx + r, cy, 0.8f);
+        g.restoreState();
+    }
+
+    overlayCache = juce::Image (juce::Image::ARGB, iw, ih, true);
+    {
+        juce::Graphics g (overlayCache);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.saveState();
+        g.reduceClipRegion (shape);
+        g.setGradientFill (juce::ColourGradient (withAlpha (PLOT_BACKGROUND, 0x00), cx, cy - 0.18f * r,
+                                                 withAlpha (PLOT_BACKGROUND, 0x38), cx, cy + r, false));
+        g.fillPath (shape);
+        g.restoreState();
+        const juce::PathStrokeType rim (2.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+        g.setColour (withAlpha (PLOT_BACKGROUND, 0x7A));
+        g.strokePath (shape, rim, juce::AffineTransform::translation (0.0f, 0.8f));
+        g.setColour (withAlpha (VECTORSCOPE_GRID, 0xB8));
+        g.strokePath (shape, juce::PathStrokeType (1.05f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    }
+}
+
+void VectorscopeComponent::paint (juce::Graphics& g)
+{
+    const auto w = getWidth(), h = getHeight();
+    const auto s = StereoFieldDrawing::pixelScale (g);
+    if (w > 0 && h > 0)
+    {
+        const auto iw = StereoFieldDrawing::layerSize (s, w), ih = StereoFieldDrawing::layerSize (s, h);
+        const auto key = StereoFieldDrawing::colourKey();
+        if (! backgroundCache.isValid() || backgroundCache.getWidth() != iw || backgroundCache.getHeight() != ih
+            || key != cachedColourKey)
+        {
+            cachedColourKey = key;
+            rebuildLayers (s, iw, ih);
+        }
+    }
+    StereoFieldDrawing::drawLayer (g, backgroundCache, w, h);
+
+    const auto cx = 0.5f * (float) w, cy = 0.5f * (float) h;
+    const auto r = juce::jmax (0.0f, 0.5f * (float) juce::jmin (w, h) - 1.0f);
+    g.saveState();
+    g.reduceClipRegion (diamond());
+    const auto d = dotDiameter (w, h);
+    juce::Path dots;
+    for (const auto& p : pointRing)
+    {
+        if (std::abs (p.x) + std::abs (p.y) < 1.0e-5f)
+            continue;
+        const auto c = dotCentre (p.x, p.y, cx, cy, r);
+        dots.addEllipse (c.x - 0.5f * d, c.y - 0.5f * d, d, d);
+    }
+    g.setColour (StereoFieldDrawing::withAlpha (TemplateConstantsV2::Graph::VECTORSCOPE_POINT, 0xE0));
+    g.fillPath (dots);
+    g.restoreState();
+    StereoFieldDrawing::drawLayer (g, overlayCache, w, h);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <cstdint>
+
+// The stereo frames as a cloud of dots in a diamond turned by 45°: the vertical axis carries the sum of
+// the channels, the horizontal one their difference. Keeps every second frame it is given, 2,048 of them.
+class VectorscopeComponent : public juce::Component,
+                             private juce::Timer
+{
+public:
+    static constexpr int ringSize = 2048;
+
+    struct VectorscopePoint
+    {
+        float x = 0.0f, y = 0.0f;
+    };
+
+    VectorscopeComponent();
+    ~VectorscopeComponent() override;
+
+    void pushSample (float left, float right) noexcept;
+    void setActive (bool on);
+    bool isActive() const noexcept { return active; }
+
+    // Centre of the dot of a kept frame in a diamond of radius r around (cx, cy).
+    static juce::Point<float> dotCentre (float x, float y, float cx, float cy, float r) noexcept;
+    static float dotDiameter (int w, int h) noexcept;
+
+    const std::array<VectorscopePoint, ringSize>& getPoints() const noexcept { return pointRing; }
+    int getWriteIndex() const noexcept { return writeIndex; }
+
+    void paint (juce::Graphics&) override;
+
+private:
+    void timerCallback() override { repaint(); }
+    juce::Path diamond() const;
+    void rebuildLayers (float scale, int iw, int ih);
+
+    std::array<VectorscopePoint, ringSize> pointRing {};
+    int writeIndex = 0;
+    int decimationCounter = 0;
+    bool active = false;
+    juce::Image backgroundCache, overlayCache;
+    uint32_t cachedColourKey = 0;
+};
