@@ -149,6 +149,11 @@ public:
     std::atomic<bool> driveCurveUsedMath { false };
     std::atomic<bool> driveCurvePublished { false };
 
+    // Why the limiter runs on window peak detection instead of its own: 0 no override, 1 the Enhanced
+    // sidechain at 96 kHz or more, 2 the Standard sidechain above 48 kHz, 3 a sample rate above 196 kHz,
+    // 4 a limiter settling transition. Written by the chain, read by the interface without locking.
+    std::atomic<int> peakDetectionOverrideReason { 0 };
+
     static constexpr int numShadowProcessors = 3;
     IxenLimiterShadowProcessor* getShadowProcessor (int index) noexcept { return shadowProcessors[(size_t) index].get(); }
 
