@@ -17,7 +17,7 @@ public:
     UserManualWindowOwner() = default;
     ~UserManualWindowOwner();
 
-    // Builds the window; unset until the manual viewer exists, and then opening does nothing.
+    // Builds the window; while unset, opening does nothing.
     Factory makeWindow;
 
     void open (const juce::String& languageCode);

@@ -24,6 +24,7 @@
 #include "ui/theme/ColorPanel.h"
 #include "ui/visualisation/graphs/ColumnResizeDividerComponent.h"
 #include "standalone/AudioSettingsDrawerPanel.h"
+#include "update/UserManualWindow.h"
 #include "update/VersionManager.h"
 
 namespace TC = TemplateConstantsV2;
@@ -315,6 +316,7 @@ void IXENLimiterAudioProcessorEditorV2::wireBars()
 {
     SafeEditor safeThis (this);
     userManualWindows = std::make_unique<UserManualWindowOwner>();
+    userManualWindows->makeWindow = &UserManualWindow::open;
 
     auto& popup = bottomBar->getMenu().getPopup();
     const auto drawerIsOpen = [safeThis] (Drawer drawer)
