@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class AccountPanelComponent;
 class AudioSettingsDrawerPanel;
 class ColorPanel;
 class DynamicBackgroundContainer;
@@ -131,6 +132,21 @@ public:
     void toggleColorPanelPopup();
     ColorPanel* getColorPanel() const noexcept { return colorPanel; }
 
+    // The account drawer: the account card, refreshed from the login session each time it shows; a
+    // signed-in session is checked with the server then. Any thread.
+    struct ResolvedAccountUiState
+    {
+        juce::String fullName, emailAddress;
+        bool signedIn = false;
+    };
+    void showAccountPanelPopup();
+    void hideAccountPanelPopup();
+    void toggleAccountPanelPopup();
+    ResolvedAccountUiState resolveAccountUiState() const;
+    AccountPanelComponent* getAccountPanel() const noexcept { return accountPanel; }
+    // Run by the card's CHECK FOR UPDATES button; set by whoever owns the update check.
+    std::function<void()> onCheckForUpdatesRequested;
+
     //==============================================================================
     // The library drawer on its presets page: closes it when it is open on that page, else opens it there
     // (closing the right-hand drawers first). The top bar's preset button calls this.
@@ -189,6 +205,8 @@ private:
     void localeChanged() override;
     void handleAsyncUpdate() override;
 
+    void showConsolidatedAccountPopup();
+    void applyAccountSessionCheck (int outcome);
     void buildWorkspace();
     void createLibraryPanel();
     void applyStartLayout();
@@ -255,6 +273,7 @@ private:
     std::array<std::unique_ptr<RightSlidePanelHost>, 5> drawerHosts;
     AudioSettingsDrawerPanel* audioSettingsDrawerPanel = nullptr; // owned by its drawer host
     ColorPanel* colorPanel = nullptr;                             // owned by its drawer host
+    AccountPanelComponent* accountPanel = nullptr;                // owned by its drawer host
     std::unique_ptr<MigrationDialog> migrationDialog;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IXENLimiterAudioProcessorEditorV2)

@@ -46,6 +46,8 @@ MasterEditor::MasterEditor (IXENLimiterAudioProcessor& processorToUse)
     {
         if (safeThis != nullptr && safeThis->authOverlay != nullptr)
             safeThis->authOverlay->setVisible (false);
+        if (safeThis != nullptr && safeThis->mainEditor != nullptr)
+            safeThis->mainEditor->showAccountPanelPopup();
     };
     addChildComponent (*authOverlay);
     authOverlay->setBounds (getLocalBounds());
