@@ -2,9 +2,9 @@
 
 #include "account/AuthResponseText.h"
 #include "account/HttpRequest.h"
-#include "account/LoginUtilities.h"
 #include "account/ServerAddress.h"
 #include "account/TempSession.h"
+#include "account/TokenFile.h"
 #include "platform/PathConstants.h"
 
 #include <juce_events/juce_events.h>
@@ -38,13 +38,10 @@ void postToMessageThread (std::function<void()> step)
 
 juce::String AccountRequests::currentToken()
 {
+    // The file is read directly: loading a whole session would start its own token check.
     auto token = TempSession::getToken();
     if (token.isEmpty())
-    {
-        LoginUtilities stored;
-        if (stored.loadTokenData())
-            token = stored.accessToken;
-    }
+        token = TokenFile::read (PathConstants::getPaidTokenDataFile())["token"].toString();
     return token;
 }
 

@@ -38,7 +38,7 @@ std::unique_ptr<HorizontalButton> makePanelPill (const juce::String& name, bool 
 
 void setPanelAlpha (juce::Component& component, float alpha)
 {
-    if (component.getAlpha() != alpha)
+    if (std::abs (component.getAlpha() - alpha) > 0.01f)
     {
         component.setAlpha (alpha);
         component.repaint();
@@ -453,7 +453,7 @@ void AccountPanelComponent::resized()
     take (88);
     take (5);
 
-    for (auto* card : { &aboutCard, &softwareCard, &contactCard, &emailCard, &accountCard })
+    for (auto* card : { &accountCard, &emailCard, &contactCard, &softwareCard, &aboutCard })
         card->toBack();
 }
 
