@@ -178,6 +178,7 @@ TEST (AccountPanelAccordion, DeletionNeedsTheSectionOpenAndTheToggleTicked)
     pumpMessages();
     EXPECT_TRUE (card->deleteAccountButton->isEnabled());
     EXPECT_NEAR (card->deleteAccountButton->getAlpha(), 1.0f, 0.01f);
+    saveCardShot (*card, "account-panel-delete-open");
     card->deleteAccountButton->triggerClick();
     pumpMessages();
     EXPECT_EQ (deletions, 1);
