@@ -7,6 +7,7 @@
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/editor/ThemeAutoSwitcher.h"
 #include "ui/theme/ThemeManager.h"
+#include "ui/visualisation/waveform/WaveformGraphBuilder.h"
 
 namespace
 {
@@ -28,6 +29,7 @@ MasterEditor::MasterEditor (IXENLimiterAudioProcessor& processorToUse)
     auto& parameters = processor.getParameterTree();
 
     pluginEditorRef = this;
+    WaveformGraphBuilder::registerBuilder();
     Theme::ThemeManager::getInstance().prepareForNewEditor (parameters.state, *this);
     ThemeAutoSwitcher::getInstance().attach (parameters);
 

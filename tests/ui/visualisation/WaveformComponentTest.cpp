@@ -1,0 +1,178 @@
+#include "ui/locale/LocaleStrings.h"
+#include "ui/visualisation/graphs/GraphContentFactory.h"
+#include "ui/visualisation/waveform/WaveformComponent.h"
+#include "ui/visualisation/waveform/WaveformGraphBuilder.h"
+
+#include "GraphTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace graph_test;
+
+namespace
+{
+class WaveformComponentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WaveformGraphBuilder::registerBuilder();
+        processor->prepareToPlay (48000.0, 512);
+        setPlain ("inputLevelingEnabled", 1.0f);
+        setPlain ("drive", 6.0f);
+        backdrop.setSize (1400, 520);
+    }
+
+    void TearDown() override { GraphContentFactory::setBuilder (GraphKind::waveform, {}); }
+
+    void setPlain (const juce::String& id, float value)
+    {
+        if (auto* parameter = state.getParameter (id))
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    WaveformComponent& makeView (GraphContentFactory::Host host, juce::Rectangle<int> bounds)
+    {
+        views.push_back (GraphContentFactory::create (GraphKind::waveform, host, state, *processor));
+        auto* view = dynamic_cast<WaveformComponent*> (views.back().get());
+        EXPECT_NE (view, nullptr);
+        backdrop.addAndMakeVisible (*view);
+        view->setBounds (bounds);
+        return *view;
+    }
+
+    // A programme with phrases, accents and a quiet passage: a few tones under a slow envelope with a
+    // louder hit every 0.7 s.
+    void play (double seconds, const std::function<void()>& afterBlock)
+    {
+        const int blocks = (int) std::ceil (seconds * 48000.0 / 512.0);
+        juce::AudioBuffer<float> block (2, 512);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < blocks; ++b)
+        {
+            for (int i = 0; i < 512; ++i)
+            {
+                const auto t = (double) sampleClock++ / 48000.0;
+                const auto phrase = 0.55 + 0.35 * std::sin (juce::MathConstants<double>::twoPi * 0.23 * t);
+                const auto quiet = (t > 3.0 && t < 4.2) ? 0.15 : 1.0;
+                const auto hitPhase = std::fmod (t, 0.7);
+                const auto hit = hitPhase < 0.03 ? 1.0 + 1.6 * (1.0 - hitPhase / 0.03) : 1.0;
+                const auto tone = 0.6 * std::sin (juce::MathConstants<double>::twoPi * 110.0 * t)
+                                  + 0.3 * std::sin (juce::MathConstants<double>::twoPi * 331.0 * t)
+                                  + 0.1 * std::sin (juce::MathConstants<double>::twoPi * 1250.0 * t);
+                const auto v = (float) (0.35 * phrase * quiet * hit * tone);
+                block.setSample (0, i, v);
+                block.setSample (1, i, v * 0.9f);
+            }
+            processor->processBlock (block, midi);
+            afterBlock();
+        }
+    }
+
+    std::unique_ptr<IXENLimiterAudioProcessor> processor = std::make_unique<IXENLimiterAudioProcessor>();
+    juce::AudioProcessorValueTreeState& state = processor->getParameterTree();
+    Backdrop backdrop;
+    std::vector<std::unique_ptr<juce::Component>> views;
+    int64_t sampleClock = 0;
+};
+} // namespace
+
+TEST_F (WaveformComponentTest, TileAndWindowViewsDrainTheirOwnCursorsAndEachSeeEveryFrame)
+{
+    auto& tile = makeView (GraphContentFactory::Host::tile, { 0, 0, 700, 300 });
+    auto& window = makeView (GraphContentFactory::Host::window, { 700, 0, 700, 300 });
+    EXPECT_EQ (tile.waveformCursor(), 2);
+    EXPECT_EQ (tile.adaptCursor(), 3);
+    EXPECT_EQ (window.waveformCursor(), 1);
+    EXPECT_EQ (window.adaptCursor(), 1);
+
+    play (2.0, [&] { tile.tick(); window.tick(); });
+    const auto columns = (int) (188 * 512 / 1024);
+    EXPECT_EQ (tile.getModel().getCount(), columns);
+    EXPECT_EQ (window.getModel().getCount(), columns);
+    EXPECT_EQ (processor->waveformBuffer.numAvailable (2), 0);
+    EXPECT_EQ (processor->waveformBuffer.numAvailable (1), 0);
+    EXPECT_EQ (processor->adaptTimelineBuffer.numAvailable (3), 0);
+
+    // Disabled: nothing drains; enabling again skips the backlog.
+    tile.setViewEnabled (false);
+    play (0.5, [&] { tile.tick(); });
+    EXPECT_EQ (tile.getModel().getCount(), columns);
+    tile.setViewEnabled (true);
+    EXPECT_EQ (processor->waveformBuffer.numAvailable (2), 0);
+    EXPECT_EQ (tile.getModel().getRecordsInColumn(), 0);
+}
+
+TEST_F (WaveformComponentTest, ProgrammeWithAdaptiveLevelingShowsLayersCalloutsAndPeakTable)
+{
+    auto& view = makeView (GraphContentFactory::Host::tile, { 0, 0, 1400, 520 });
+    view.setSampleRate (48000.0);
+    play (7.0, [&] { view.tick(); });
+
+    const auto& model = view.getModel();
+    EXPECT_GT (model.getCount(), 300);
+    int callouts = 0;
+    for (const auto& c : model.getPeakCallouts())
+        callouts += c.active ? 1 : 0;
+    EXPECT_GE (callouts, 1);
+    const auto ranks = view.getPeakTable().computeRanks();
+    EXPECT_GT (ranks.longTerm[0], -30.0f);
+    EXPECT_GE (ranks.longTerm[0], ranks.longTerm[1]);
+
+    view.repaint();
+    saveScreenshot (backdrop, "waveform_tile_programme");
+
+    // Paused and scrolled back: the picture stops following the audio.
+    view.getModel().stepBack();
+    view.getModel().stepBack();
+    EXPECT_TRUE (view.getModel().isPaused());
+    const auto countBefore = view.getModel().getCount();
+    play (0.5, [&] { view.tick(); });
+    EXPECT_EQ (view.getModel().getCount(), countBefore);
+    saveScreenshot (backdrop, "waveform_tile_paused");
+}
+
+TEST_F (WaveformComponentTest, WheelOverTheAxisStripNarrowsTheRangeThroughTheParameter)
+{
+    auto& view = makeView (GraphContentFactory::Host::tile, { 0, 0, 700, 300 });
+    EXPECT_FLOAT_EQ (view.getModel().getFloorDb(), -16.0f);
+    auto* zone = view.getComponentAt (10, 150);
+    ASSERT_NE (zone, nullptr);
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaY = -10.0f;
+    zone->mouseWheelMove (mouseAt (*zone, { 10, 150 }, { 10, 150 }), wheel);
+    pumpMessages();
+    const auto expectedValue = WaveformYAxis::wheelValue (2.0, -10.0f);
+    EXPECT_NEAR (state.getParameter ("waveform_y_range")->convertFrom0to1 (state.getParameter ("waveform_y_range")->getValue()),
+                 expectedValue, 0.01);
+    EXPECT_NEAR (view.getModel().getFloorDb(), WaveformYAxis::valueToFloor (expectedValue), 0.1f);
+}
+
+TEST_F (WaveformComponentTest, PeakTableCollapsesToItsTab)
+{
+    auto& view = makeView (GraphContentFactory::Host::tile, { 0, 0, 520, 260 });
+    view.setSampleRate (48000.0);
+    play (3.0, [&] { view.tick(); });
+    auto& table = view.getPeakTable();
+    saveScreenshot (backdrop, "waveform_tile_small");
+    const auto area = table.getToggleArea();
+    ASSERT_FALSE (area.isEmpty());
+    table.mouseDown (mouseAt (table, area.getCentre(), area.getCentre()));
+    EXPECT_TRUE (table.isCollapsed());
+    saveScreenshot (backdrop, "waveform_tile_table_collapsed");
+    EXPECT_EQ (table.getToggleArea(), juce::Rectangle<int> (65, 40, 22, 42));
+}
+
+TEST_F (WaveformComponentTest, PeakTableFollowsTheLanguage)
+{
+    auto& view = makeView (GraphContentFactory::Host::tile, { 0, 0, 1400, 520 });
+    view.setSampleRate (48000.0);
+    play (1.5, [&] { view.tick(); });
+    LocaleStrings::setLanguageForAllParams (state, 4); // German
+    view.getPeakTable().localeChanged();
+    saveScreenshot (backdrop, "waveform_tile_peak_table_de");
+    LocaleStrings::setLanguageForAllParams (state, 0);
+    view.getPeakTable().localeChanged();
+}

@@ -1,0 +1,430 @@
+#include "ui/visualisation/waveform/WaveformComponent.h"
+
+#include "ui/constants/TemplateConstantsV2.h"
+#include "ui/visualisation/waveform/WaveformDecimation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+namespace C = TemplateConstantsV2;
+
+constexpr float plotLeft = 65.0f, plotTop = 40.0f;
+
+juce::Colour withAlphaByte (juce::Colour c, int alpha) { return c.withAlpha ((juce::uint8) alpha); }
+
+juce::uint8 opacityByte (float f)
+{
+    if (f <= 0.0f)
+        return 0;
+    if (f >= 1.0f)
+        return 0xFF;
+    return (juce::uint8) std::nearbyint (f * 255.0f);
+}
+
+float cornerRadius (float w, float h) { return std::min (15.0f, 0.5f * std::min (w, h)); }
+
+void reduceClipToRoundedBounds (juce::Graphics& g, juce::Rectangle<float> bounds)
+{
+    juce::Path clip;
+    clip.addRoundedRectangle (bounds, cornerRadius (bounds.getWidth(), bounds.getHeight()));
+    g.reduceClipRegion (clip);
+}
+
+juce::ColourGradient borderGradient (juce::Point<float> from, juce::Point<float> to)
+{
+    juce::ColourGradient border (C::RoundedPanel::BORDER_GRADIENT_1, from, C::RoundedPanel::BORDER_GRADIENT_4, to, false);
+    border.addColour (0.08, C::RoundedPanel::BORDER_GRADIENT_2);
+    border.addColour (0.87, C::RoundedPanel::BORDER_GRADIENT_3);
+    return border;
+}
+} // namespace
+
+WaveformComponent::WaveformComponent (ConsumerMode consumerMode, juce::AudioProcessorValueTreeState* state)
+    : mode (consumerMode)
+{
+    model.onColumnClosed = [this] (float peakDb) { peakTable.pushColumn (peakDb); };
+
+    rangeSlider.setSliderStyle (juce::Slider::LinearVertical);
+    rangeSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    rangeSlider.setRange (0.0, 9.0, 0.01);
+    rangeSlider.setValue (2.0, juce::dontSendNotification);
+    rangeSlider.setAlpha (0.0f);
+    rangeSlider.setInterceptsMouseClicks (false, false);
+    addChildComponent (rangeSlider);
+    if (state != nullptr && state->getParameter ("waveform_y_range") != nullptr)
+        rangeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (*state, "waveform_y_range", rangeSlider);
+    rangeSlider.addListener (this);
+    model.setFloorDb (WaveformYAxis::valueToFloor (rangeSlider.getValue()));
+
+    peakTable.setValueTreeState (state);
+    addAndMakeVisible (peakTable);
+
+    yAxisZone.onWheel = [this] (const juce::MouseWheelDetails& wheel)
+    {
+        rangeSlider.setValue (WaveformYAxis::wheelValue (rangeSlider.getValue(), wheel.deltaY), juce::sendNotificationAsync);
+    };
+    yAxisZone.onHoverChanged = [this] (bool hovered)
+    {
+        if (hovered != yAxisHovered)
+        {
+            yAxisHovered = hovered;
+            repaint();
+        }
+    };
+    addAndMakeVisible (yAxisZone);
+
+    setOpaque (false);
+    juce::Timer::startTimer (4);
+    juce::HighResolutionTimer::startTimer (8);
+}
+
+WaveformComponent::~WaveformComponent()
+{
+    juce::Timer::stopTimer();
+    juce::HighResolutionTimer::stopTimer();
+    rangeSlider.removeListener (this);
+    rangeAttachment.reset();
+}
+
+void WaveformComponent::setRings (SharedVisualization::SharedWaveformBuffer* waveform, SharedVisualization::SharedAdaptTimelineBuffer* adapt)
+{
+    waveformRing = waveform;
+    adaptRing = adapt;
+    if (waveformRing != nullptr)
+        waveformRing->skipToWrite (waveformCursor());
+    if (adaptRing != nullptr)
+        adaptRing->skipToWrite (adaptCursor());
+}
+
+void WaveformComponent::setSampleRate (double rate)
+{
+    if (! (rate > 0.0) || ! std::isfinite (rate))
+        return;
+    sampleRate.store (rate);
+    peakTable.setViewState (model.getClampedVisibleSeconds(), model.isPaused(), model.getScrollOffsetSeconds());
+    peakTable.setColumnRate (rate / WaveformHistoryModel::framesPerColumn);
+    peakTable.repaint();
+}
+
+void WaveformComponent::setViewEnabled (bool on)
+{
+    if (enabled.exchange (on) == on)
+        return;
+    if (on)
+    {
+        if (waveformRing != nullptr)
+            waveformRing->skipToWrite (waveformCursor());
+        if (adaptRing != nullptr)
+            adaptRing->skipToWrite (adaptCursor());
+        model.restartColumn();
+        juce::Timer::startTimer (4);
+        juce::HighResolutionTimer::startTimer (8);
+    }
+    else
+    {
+        juce::Timer::stopTimer();
+        juce::HighResolutionTimer::stopTimer();
+    }
+}
+
+void WaveformComponent::tick()
+{
+    if (getParentComponent() == nullptr || ! enabled.load())
+        return;
+
+    if (! model.isPaused() && waveformRing != nullptr)
+        model.drain (*waveformRing, waveformCursor(), adaptRing, adaptCursor(), {});
+
+    const auto cps = getColumnRate();
+    model.updateScrollLimits (cps);
+    pushViewState();
+    model.updatePeakCallouts (cps);
+    repaintIfChanged();
+}
+
+void WaveformComponent::repaintIfChanged()
+{
+    const PictureKey key { model.getCount(), model.getVisibleSeconds(), model.getScrollOffsetSeconds(), model.isPaused(), model.getFloorDb() };
+    if (key == lastPicture)
+        return;
+    lastPicture = key;
+    repaint();
+}
+
+void WaveformComponent::pushViewState()
+{
+    peakTable.setViewState (model.getClampedVisibleSeconds(), model.isPaused(), model.getScrollOffsetSeconds());
+    if (getColumnRate() > 0.0)
+        peakTable.setColumnRate (getColumnRate());
+}
+
+void WaveformComponent::resetWaveformData()
+{
+    juce::Component::SafePointer<WaveformComponent> safe (this);
+    juce::MessageManager::callAsync ([safe]
+    {
+        if (safe == nullptr || safe->getParentComponent() == nullptr)
+            return;
+        safe->model.reset();
+        safe->peakTable.reset();
+        safe->repaint();
+    });
+}
+
+void WaveformComponent::hiResTimerCallback()
+{
+    juce::Component::SafePointer<WaveformComponent> safe (this);
+    juce::MessageManager::callAsync ([safe]
+    {
+        if (safe != nullptr)
+            safe->repaintIfChanged();
+    });
+}
+
+void WaveformComponent::sliderValueChanged (juce::Slider* slider)
+{
+    if (slider != &rangeSlider)
+        return;
+    model.setFloorDb (WaveformYAxis::valueToFloor (rangeSlider.getValue()));
+    repaint();
+}
+
+void WaveformComponent::refreshThemeColours()
+{
+    staticDirty = true;
+    peakTable.refreshThemeColours();
+    repaint();
+}
+
+void WaveformComponent::resized()
+{
+    const auto bounds = getLocalBounds();
+    peakTable.setBounds (bounds);
+    pushViewState();
+    peakTable.toFront (false);
+    yAxisZone.setBounds (0, 0, 65, getHeight());
+    yAxisZone.toFront (false);
+}
+
+float WaveformComponent::yFor (float db) const noexcept
+{
+    const auto m = model.getFloorDb();
+    const auto ph = (float) getHeight() - 70.0f;
+    return plotTop + ph - (db - m) / (WaveformYAxis::topDb - m) * ph;
+}
+
+void WaveformComponent::paint (juce::Graphics& g)
+{
+    paintStaticLayer (g);
+    const auto plotShown = getWidth() >= 76 && getHeight() >= 71;
+    paintLayers (g);
+    if (plotShown)
+        paintCallouts (g);
+}
+
+void WaveformComponent::paintStaticLayer (juce::Graphics& g)
+{
+    if (getWidth() < 1 || getHeight() < 1)
+        return;
+    auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (! (scale > 0.0f))
+        scale = 1.0f;
+    const auto iw = std::max (1, juce::roundToInt ((float) getWidth() * scale));
+    const auto ih = std::max (1, juce::roundToInt ((float) getHeight() * scale));
+    if (staticDirty || ! staticLayer.isValid() || staticLayer.getWidth() != iw || staticLayer.getHeight() != ih
+        || staticFloorDb != model.getFloorDb() || staticHovered != yAxisHovered)
+    {
+        staticLayer = juce::Image (juce::Image::ARGB, iw, ih, true);
+        juce::Graphics ig (staticLayer);
+        ig.addTransform (juce::AffineTransform::scale (scale));
+        paintCard (ig);
+        if (getWidth() >= 76 && getHeight() >= 71)
+            paintPlotFrame (ig);
+        staticFloorDb = model.getFloorDb();
+        staticHovered = yAxisHovered;
+        staticDirty = false;
+    }
+    g.drawImage (staticLayer, getLocalBounds().toFloat());
+}
+
+void WaveformComponent::paintCard (juce::Graphics& g) const
+{
+    const auto w = (float) getWidth(), h = (float) getHeight();
+    const auto radius = cornerRadius (w, h);
+    g.setGradientFill (juce::ColourGradient (C::RoundedPanel::BG_GRADIENT_1, 0.0f, 0.0f, C::RoundedPanel::BG_GRADIENT_2, w, h, false));
+    g.fillRoundedRectangle (0.0f, 0.0f, w, h, radius);
+    g.setGradientFill (borderGradient ({ 0.0f, 0.0f }, { w, h }));
+    g.drawRoundedRectangle (0.5f, 0.5f, std::max (0.0f, w - 1.0f), std::max (0.0f, h - 1.0f), radius, 1.4f);
+}
+
+void WaveformComponent::paintPlotFrame (juce::Graphics& g) const
+{
+    const auto pw = (float) getWidth() - 75.0f, ph = (float) getHeight() - 70.0f;
+    const juce::Rectangle<float> plot (plotLeft, plotTop, pw, ph);
+    const auto cp = cornerRadius (pw, ph);
+    g.setColour (withAlphaByte (C::Graph::PLOT_BACKGROUND, 0x66));
+    g.fillRoundedRectangle (plot, cp);
+
+    const auto m = model.getFloorDb();
+    g.setColour (withAlphaByte (C::Graph::AXIS_LABEL, 0xCC));
+    g.setFont (14.0f);
+    for (int d = 2; (float) d >= m; d -= 2)
+        g.drawText (juce::String (d) + " dB", 10, (int) yFor ((float) d) - 10, 50, 20, juce::Justification::right, true);
+
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+        reduceClipToRoundedBounds (g, plot);
+        g.setColour (withAlphaByte (C::Graph::GRID_LINE, 0x80));
+        if (getWidth() - 10 > 65)
+            for (int d = 2; (float) d >= m; d -= 2)
+                g.fillRect (plotLeft, (float) (int) yFor ((float) d), pw, 1.0f);
+    }
+
+    g.setGradientFill (borderGradient ({ plotLeft, plotTop }, { plotLeft + pw, plotTop + ph }));
+    g.drawRoundedRectangle (plotLeft + 0.5f, plotTop + 0.5f, std::max (0.0f, pw - 1.0f), std::max (0.0f, ph - 1.0f), cp, 1.4f);
+
+    if (yAxisHovered)
+    {
+        g.setColour (withAlphaByte (C::Graph::HOVER_HIGHLIGHT, 0x08));
+        g.fillRect (0, 0, 65, getHeight());
+        g.setColour (withAlphaByte (C::Graph::HOVER_BORDER, 0x26));
+        g.drawLine (65.0f, 0.0f, 65.0f, (float) getHeight(), 0.5f);
+    }
+}
+
+void WaveformComponent::paintLayers (juce::Graphics& g)
+{
+    const auto cps = getColumnRate();
+    model.copyVisible (cps, visible);
+    if (visible.input.size() <= 1 && visible.output.size() <= 1 && visible.gainReduction.size() <= 1)
+        return;
+
+    const auto w = getWidth();
+    const auto pw = (float) w - 75.0f, ph = (float) getHeight() - 70.0f;
+    const auto bottom = plotTop + ph;
+    const auto target = std::max (1, w - 75);
+
+    juce::Graphics::ScopedSaveState saved (g);
+    reduceClipToRoundedBounds (g, { plotLeft, plotTop, pw, ph });
+
+    const juce::PathStrokeType thin (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
+    const auto buildPaths = [&] (float baseline)
+    {
+        outline.clear();
+        fill.clear();
+        const auto n = (int) points.size();
+        for (int i = 0; i < n; ++i)
+        {
+            const auto x = plotLeft + (float) i * pw / (float) n;
+            const auto y = yFor (points[(size_t) i]);
+            if (i == 0)
+            {
+                outline.startNewSubPath (x, y);
+                fill.startNewSubPath (x, baseline);
+            }
+            else
+            {
+                outline.lineTo (x, y);
+            }
+            fill.lineTo (x, y);
+        }
+        if (n > 0)
+        {
+            fill.lineTo (plotLeft + (float) (n - 1) * pw / (float) n, baseline);
+            fill.closeSubPath();
+        }
+        return n > 0;
+    };
+
+    const auto y0 = yFor (0.0f);
+    if (visible.gainReduction.size() > 1)
+    {
+        WaveformDecimation::reduce (visible.gainReduction.data(), (int) visible.gainReduction.size(), w < 76 ? 1 : target,
+                                    WaveformDecimation::Keep::minimum, points);
+        if (buildPaths (y0))
+        {
+            g.setGradientFill (juce::ColourGradient (withAlphaByte (C::Graph::GR_COLOR, 0x66), 0.0f, y0,
+                                                     withAlphaByte (C::Graph::GR_COLOR, 0x03), 0.0f, bottom, false));
+            g.fillPath (fill);
+            g.setColour (withAlphaByte (C::Graph::GR_LINE, 0xCC));
+            g.strokePath (outline, thin);
+        }
+        if (w >= 76)
+        {
+            g.setColour (withAlphaByte (C::Graph::GR_LINE, 0x99));
+            g.fillRect (plotLeft, (float) (int) y0, pw, 1.0f);
+        }
+    }
+
+    const auto level = [&] (const std::vector<float>& series, juce::Colour top, juce::Colour low, juce::Colour line, float thickness)
+    {
+        if (series.size() <= 1)
+            return;
+        WaveformDecimation::reduce (series.data(), (int) series.size(), target, WaveformDecimation::Keep::maximum, points);
+        if (! buildPaths (bottom))
+            return;
+        g.setGradientFill (juce::ColourGradient (withAlphaByte (top, 0xB2), 0.0f, plotTop, withAlphaByte (low, 0x03), 0.0f, bottom, false));
+        g.fillPath (fill);
+        g.setColour (withAlphaByte (line, 0xE6));
+        g.strokePath (outline, juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    };
+    level (visible.output, C::Graph::OUTPUT_WAVEFORM, C::Graph::OUTPUT_WAVEFORM, C::Graph::OUTPUT_WAVEFORM_LINE, 0.7f);
+    level (visible.input, C::Graph::INPUT_WAVEFORM, C::Graph::INPUT_WAVEFORM_GRADIENT, C::Graph::INPUT_WAVEFORM, 0.35f);
+
+    if (w >= 80 && getHeight() >= 72)
+    {
+        const auto fw = std::min (0.5f * pw, 18.0f);
+        const auto edge = withAlphaByte (C::Graph::PLOT_BACKGROUND, 0xE6);
+        g.setGradientFill (juce::ColourGradient (edge, plotLeft, 0.0f, edge.withAlpha ((juce::uint8) 0), plotLeft + fw, 0.0f, false));
+        g.fillRect (plotLeft, plotTop, fw, ph);
+        g.setGradientFill (juce::ColourGradient (edge, plotLeft + pw, 0.0f, edge.withAlpha ((juce::uint8) 0), plotLeft + pw - fw, 0.0f, false));
+        g.fillRect (plotLeft + pw - fw, plotTop, fw, ph);
+    }
+}
+
+void WaveformComponent::paintCallouts (juce::Graphics& g) const
+{
+    const auto pw = (float) getWidth() - 75.0f, ph = (float) getHeight() - 70.0f;
+    const auto q = pw / (float) model.getClampedVisibleSeconds();
+    juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (65, 40, (int) pw, (int) ph);
+    const juce::Font font (12.0f);
+    g.setFont (font);
+
+    for (const auto& callout : model.getPeakCallouts())
+    {
+        if (! callout.active || callout.peakDb < -900.0f)
+            continue;
+        const auto x = (float) (getWidth() - 10) - (float) callout.secondsAgo * q;
+        const auto y = yFor (callout.peakDb);
+        const auto Y = (int) std::nearbyint (y);
+        const auto u = (x - plotLeft) / pw;
+        auto a = 1.0f;
+        if (u <= 0.1f)
+        {
+            a = std::min (1.0f, (u - 0.05f) / 0.05f);
+            if (a <= 0.0f)
+                continue;
+        }
+
+        const auto text = juce::String (callout.peakDb, 1) + " dB";
+        const auto tw = (int) std::ceil (font.getStringWidthFloat (text));
+        const auto th = (int) std::ceil (font.getHeight());
+        const auto cw = tw + 8, ch = th + 4;
+        const auto chipRadius = cornerRadius ((float) cw, (float) ch);
+        const auto alpha = opacityByte (a);
+
+        g.setColour (C::Graph::INPUT_WAVEFORM.withAlpha (alpha));
+        g.drawLine (x, y, x, (float) Y + 9.0f, 1.0f);
+
+        const auto left = (int) std::nearbyint (x) - cw / 2, top = Y + 10;
+        g.setColour (C::Graph::WAVEFORM_OVERLAY_BG.withAlpha (opacityByte (0.85f * a)));
+        g.fillRoundedRectangle ((float) left, (float) top, (float) cw, (float) ch, chipRadius);
+        g.setColour (C::GraphPalette::DARK_MAGENTA.withAlpha (alpha));
+        g.drawRoundedRectangle ((float) left, (float) top, (float) cw, (float) ch, chipRadius, 1.4f);
+        g.setColour (C::Text::PRIMARY.withAlpha (alpha));
+        g.drawText (text, left + 4, top + 2, std::max (0, tw), std::max (0, th), juce::Justification::centred, true);
+    }
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "processor/visualisation/SharedVisualization.h"
+#include "ui/theme/ThemeRefreshable.h"
+#include "ui/visualisation/graphs/GraphFrameSink.h"
+#include "ui/visualisation/waveform/WaveformHistoryModel.h"
+#include "ui/visualisation/waveform/WaveformPeakTableComponent.h"
+#include "ui/visualisation/waveform/WaveformYAxis.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <memory>
+
+// The level-history view of the detached waveform window and of the graph panel's waveform tile:
+// drains its own cursors of the waveform and adaptive rings every 4 ms and draws input, output and gain
+// reduction with peak callouts and the peak table.
+class WaveformComponent : public juce::Component,
+                          public GraphFrameSink,
+                          public Theme::ThemeRefreshable,
+                          private juce::Timer,
+                          private juce::HighResolutionTimer,
+                          private juce::Slider::Listener
+{
+public:
+    enum class ConsumerMode
+    {
+        detachedWindow = 1,
+        graphTile = 2
+    };
+
+    explicit WaveformComponent (ConsumerMode mode, juce::AudioProcessorValueTreeState* state = nullptr);
+    ~WaveformComponent() override;
+
+    // Set by the owner before the view is enabled; null rings leave the view undrained.
+    void setRings (SharedVisualization::SharedWaveformBuffer* waveformRing, SharedVisualization::SharedAdaptTimelineBuffer* adaptRing);
+
+    void setGraphActive (bool shouldBeActive) override { setViewEnabled (shouldBeActive); }
+    bool isGraphActive() const override { return enabled.load(); }
+    void pushSample (float, float) override {}
+    void setSampleRate (double rate) override;
+
+    void setViewEnabled (bool on);
+    double getColumnRate() const noexcept { return sampleRate.load() / WaveformHistoryModel::framesPerColumn; }
+
+    // The 4 ms tick; public so tests can drive it without waiting.
+    void tick();
+    void resetWaveformData();
+
+    WaveformHistoryModel& getModel() noexcept { return model; }
+    WaveformPeakTableComponent& getPeakTable() noexcept { return peakTable; }
+    int waveformCursor() const noexcept { return mode == ConsumerMode::detachedWindow ? 1 : 2; }
+    int adaptCursor() const noexcept
+    {
+        return mode == ConsumerMode::detachedWindow ? SharedVisualization::SharedAdaptTimelineBuffer::detachedWaveform
+                                                    : SharedVisualization::SharedAdaptTimelineBuffer::graphTileWaveform;
+    }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void refreshThemeColours() override;
+
+private:
+    void timerCallback() override { tick(); }
+    void hiResTimerCallback() override;
+    void sliderValueChanged (juce::Slider*) override;
+    void pushViewState();
+    // The picture only moves when a column closes or the view state changes; other ticks paint nothing.
+    void repaintIfChanged();
+
+    void paintCard (juce::Graphics&) const;
+    void paintPlotFrame (juce::Graphics&) const;
+    void paintLayers (juce::Graphics&);
+    void paintCallouts (juce::Graphics&) const;
+    float yFor (float db) const noexcept;
+    void paintStaticLayer (juce::Graphics&);
+
+    const ConsumerMode mode;
+    WaveformHistoryModel model { WaveformHistoryModel::Flavour::window };
+    WaveformPeakTableComponent peakTable;
+    WaveformYAxis::InteractionZone yAxisZone;
+    juce::Slider rangeSlider;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> rangeAttachment;
+    bool yAxisHovered = false;
+
+    SharedVisualization::SharedWaveformBuffer* waveformRing = nullptr;
+    SharedVisualization::SharedAdaptTimelineBuffer* adaptRing = nullptr;
+    std::atomic<double> sampleRate { 44100.0 };
+    std::atomic<bool> enabled { true };
+
+    WaveformHistoryModel::VisibleColumns visible;
+    std::vector<float> points;
+    juce::Path outline, fill;
+
+    // Card, plot fill, scale, grid and border: redrawn only when size, pixel scale, floor, hover or theme change.
+    struct PictureKey
+    {
+        int columns = -1;
+        double visibleSeconds = 0.0, scrollOffsetSeconds = 0.0;
+        bool paused = false;
+        float floorDb = 0.0f;
+        bool operator== (const PictureKey& o) const noexcept
+        {
+            return columns == o.columns && visibleSeconds == o.visibleSeconds && scrollOffsetSeconds == o.scrollOffsetSeconds
+                   && paused == o.paused && floorDb == o.floorDb;
+        }
+    };
+    PictureKey lastPicture;
+
+    juce::Image staticLayer;
+    float staticFloorDb = 0.0f;
+    bool staticHovered = false, staticDirty = true;
+};
