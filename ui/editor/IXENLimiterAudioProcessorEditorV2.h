@@ -145,8 +145,6 @@ public:
     void toggleAccountPanelPopup();
     ResolvedAccountUiState resolveAccountUiState() const;
     AccountPanelComponent* getAccountPanel() const noexcept { return accountPanel; }
-    // Run by the card's CHECK FOR UPDATES button; set by whoever owns the update check.
-    std::function<void()> onCheckForUpdatesRequested;
 
     //==============================================================================
     // The library drawer on its presets page: closes it when it is open on that page, else opens it there

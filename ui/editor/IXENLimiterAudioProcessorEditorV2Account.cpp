@@ -91,8 +91,8 @@ void IXENLimiterAudioProcessorEditorV2::showConsolidatedAccountPopup()
         };
         panel->onCheckForUpdates = [safeThis]
         {
-            if (safeThis != nullptr && safeThis->getParentComponent() != nullptr && safeThis->onCheckForUpdatesRequested)
-                safeThis->onCheckForUpdatesRequested();
+            if (safeThis != nullptr && safeThis->getParentComponent() != nullptr)
+                safeThis->checkForUpdatesNow();
         };
         panel->onDeleteAccount = [safeThis]
         {
