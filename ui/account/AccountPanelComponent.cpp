@@ -111,9 +111,6 @@ AccountPanelComponent::AccountPanelComponent (juce::AudioProcessorValueTreeState
     deleteHeaderLabel.setInterceptsMouseClicks (false, false);
     deleteInfoLabel.setFont (juce::Font (13.0f));
     deleteInfoLabel.setJustificationType (juce::Justification::topLeft);
-    deleteHeaderButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
-    deleteHeaderButton.setColour (juce::ComboBox::outlineColourId, juce::Colours::transparentBlack);
-    deleteHeaderButton.setButtonText ({});
     deleteAccordion.addAndMakeVisible (deleteHeaderLabel);
     deleteAccordion.addAndMakeVisible (deleteHeaderButton);
     deleteAccordion.addChildComponent (deleteInfoLabel);

@@ -75,7 +75,7 @@ public:
 
     DeleteAccountAccordionPanel deleteAccordion;
     juce::Label deleteHeaderLabel;
-    juce::TextButton deleteHeaderButton;
+    juce::ImageButton deleteHeaderButton;   // invisible: the card draws the chevron over it
     juce::Label deleteInfoLabel;
     juce::ToggleButton deleteConfirmToggle;
     std::unique_ptr<HorizontalButton> deleteAccountButton;
