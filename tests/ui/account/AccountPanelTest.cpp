@@ -23,7 +23,7 @@ using namespace account_test;
 
 namespace
 {
-using Rect = juce::Rectangle<int>;
+using PanelRect = juce::Rectangle<int>;
 
 std::unique_ptr<AccountPanelComponent> makeCard (int width, int height, const juce::String& email, bool open)
 {
@@ -54,7 +54,7 @@ void saveCardShot (AccountPanelComponent& card, const juce::String& name)
     ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
 }
 
-juce::var tokenFile() { return TokenFile::read (PathConstants::getPaidTokenDataFile()); }
+juce::var panelTokenFile() { return TokenFile::read (PathConstants::getPaidTokenDataFile()); }
 
 void writeSignedInTokenFile()
 {
@@ -92,10 +92,10 @@ TEST_P (AccountPanelStack, CardsStackFromTheTopWithFixedHeights)
     for (int i = 0; i < 5; ++i)
     {
         SCOPED_TRACE (i);
-        EXPECT_EQ (cards[i]->getBounds(), Rect (15, c.cardTops[i], c.width - 30, heights[i]));
+        EXPECT_EQ (cards[i]->getBounds(), PanelRect (15, c.cardTops[i], c.width - 30, heights[i]));
         EXPECT_TRUE (cards[i]->isVisible());
     }
-    EXPECT_EQ (card->deleteAccordion.getBounds(), Rect (15, c.accordionTop, c.width - 30, c.open ? 145 : 39));
+    EXPECT_EQ (card->deleteAccordion.getBounds(), PanelRect (15, c.accordionTop, c.width - 30, c.open ? 145 : 39));
 }
 
 INSTANTIATE_TEST_SUITE_P (Cards, AccountPanelStack, ::testing::Values (
@@ -108,20 +108,20 @@ INSTANTIATE_TEST_SUITE_P (Cards, AccountPanelStack, ::testing::Values (
 TEST (AccountPanelLayout, HeaderRowsAndLinksSitAtTheirPlaces)
 {
     auto card = makeCard (420, 740, "ada@example.test", false);
-    EXPECT_EQ (card->closeButton->getBounds(), Rect (380, 10, 30, 30));
-    EXPECT_EQ (card->logoutButton->getBounds(), Rect (282, 11, 90, 28));
-    EXPECT_EQ (card->signInButton->getBounds(), Rect (184, 11, 90, 28));
-    EXPECT_EQ (card->titleLabel.getBounds(), Rect (12, 12, 200, 28));
-    EXPECT_EQ (card->emailLabel.getBounds(), Rect (27, 60, 366, 22));
-    EXPECT_EQ (card->loginStatusLabel.getBounds(), Rect (27, 82, 366, 22));
-    EXPECT_EQ (card->emailOptInTitleLabel.getBounds(), Rect (27, 125, 366, 16));
-    EXPECT_EQ (card->emailOptInDropdown->getBounds(), Rect (27, 145, 180, 30));
-    EXPECT_EQ (card->contactEmailLink.getBounds(), Rect (213, 240, 180, 22));
-    EXPECT_EQ (card->contactTitleLabel.getBounds(), Rect (27, 240, 178, 22));
-    EXPECT_EQ (card->communityChatLink.getBounds(), Rect (27, 266, 178, 24));
-    EXPECT_EQ (card->websiteLink.getBounds(), Rect (215, 266, 178, 24));
-    EXPECT_EQ (card->checkForUpdatesButton->getBounds(), Rect (27, 343, 180, 30));
-    EXPECT_EQ (card->asioTrademarkLabel.getBounds(), Rect (27, 441, 366, 15));
+    EXPECT_EQ (card->closeButton->getBounds(), PanelRect (380, 10, 30, 30));
+    EXPECT_EQ (card->logoutButton->getBounds(), PanelRect (282, 11, 90, 28));
+    EXPECT_EQ (card->signInButton->getBounds(), PanelRect (184, 11, 90, 28));
+    EXPECT_EQ (card->titleLabel.getBounds(), PanelRect (12, 12, 200, 28));
+    EXPECT_EQ (card->emailLabel.getBounds(), PanelRect (27, 60, 366, 22));
+    EXPECT_EQ (card->loginStatusLabel.getBounds(), PanelRect (27, 82, 366, 22));
+    EXPECT_EQ (card->emailOptInTitleLabel.getBounds(), PanelRect (27, 125, 366, 16));
+    EXPECT_EQ (card->emailOptInDropdown->getBounds(), PanelRect (27, 145, 180, 30));
+    EXPECT_EQ (card->contactEmailLink.getBounds(), PanelRect (213, 240, 180, 22));
+    EXPECT_EQ (card->contactTitleLabel.getBounds(), PanelRect (27, 240, 178, 22));
+    EXPECT_EQ (card->communityChatLink.getBounds(), PanelRect (27, 266, 178, 24));
+    EXPECT_EQ (card->websiteLink.getBounds(), PanelRect (215, 266, 178, 24));
+    EXPECT_EQ (card->checkForUpdatesButton->getBounds(), PanelRect (27, 343, 180, 30));
+    EXPECT_EQ (card->asioTrademarkLabel.getBounds(), PanelRect (27, 441, 366, 15));
 
     // Cards are at the back, every row above them.
     const AccountPanelComponent::SectionCard* backToFront[] = { &card->aboutCard, &card->softwareCard, &card->contactCard, &card->emailCard, &card->accountCard };
@@ -143,15 +143,15 @@ TEST (AccountPanelLayout, AccordionHeadingSplitsLabelAndButton)
     {
         SCOPED_TRACE (width);
         auto card = makeCard (width, 740, "ada@example.test", true);   // accordion width = card width - 30
-        EXPECT_EQ (card->deleteHeaderLabel.getBounds(), Rect (10, 8, labelWidth, 23));
+        EXPECT_EQ (card->deleteHeaderLabel.getBounds(), PanelRect (10, 8, labelWidth, 23));
         EXPECT_EQ (card->deleteHeaderButton.getX(), buttonX);
         EXPECT_EQ (card->deleteHeaderButton.getRight(), width - 30 - 10);
     }
 
     auto card = makeCard (420, 740, "ada@example.test", true);
-    EXPECT_EQ (card->deleteInfoLabel.getBounds(), Rect (10, 31, 370, 36));
-    EXPECT_EQ (card->deleteConfirmToggle.getBounds(), Rect (10, 71, 370, 28));
-    EXPECT_EQ (card->deleteAccountButton->getBounds(), Rect (10, 107, 200, 30));
+    EXPECT_EQ (card->deleteInfoLabel.getBounds(), PanelRect (10, 31, 370, 36));
+    EXPECT_EQ (card->deleteConfirmToggle.getBounds(), PanelRect (10, 71, 370, 28));
+    EXPECT_EQ (card->deleteAccountButton->getBounds(), PanelRect (10, 107, 200, 30));
 }
 
 //==============================================================================
@@ -392,7 +392,7 @@ TEST_F (AccountDrawer, UnreachableServerKeepsTheSessionAndShowsItOffline)
     EXPECT_TRUE (card.isLoggedIn);
     EXPECT_TRUE (card.loginStatusLabel.getText().contains ("OFFLINE"));
     EXPECT_EQ (master->getAuthOverlay()->getLoginUtilities().accessToken, "acc");
-    EXPECT_EQ (tokenFile()["token"].toString(), "acc");
+    EXPECT_EQ (panelTokenFile()["token"].toString(), "acc");
     saveCardShot (card, "account-panel-offline");
 }
 
@@ -406,7 +406,7 @@ TEST_F (AccountDrawer, RejectedSessionIsSignedOutAfterOneRefreshAttempt)
     // Loading the session runs its own check too, so one or two refreshes are tried, never none.
     EXPECT_GE (server.requestsTo ("/api/v1/authentication/auth/refresh/").size(), 1);
     EXPECT_TRUE (master->getAuthOverlay()->getLoginUtilities().accessToken.isEmpty());
-    EXPECT_FALSE (tokenFile().hasProperty ("token"));
+    EXPECT_FALSE (panelTokenFile().hasProperty ("token"));
     EXPECT_FALSE (card.emailLabel.isVisible());
     saveCardShot (card, "account-panel-signed-out");
 }
@@ -418,7 +418,7 @@ TEST_F (AccountDrawer, LogoutAndDeletionEndTheSession)
     pumpFor (300);
     card.logoutButton->triggerClick();
     ASSERT_TRUE (pumpUntil ([&card] { return ! card.isLoggedIn; }, 3000));
-    EXPECT_FALSE (tokenFile().hasProperty ("token"));
+    EXPECT_FALSE (panelTokenFile().hasProperty ("token"));
 
     // Deletion through the card: the request goes out and the session ends only once it is confirmed.
     signIn();
@@ -432,7 +432,7 @@ TEST_F (AccountDrawer, LogoutAndDeletionEndTheSession)
     ASSERT_TRUE (pumpUntil ([this] { return server.requestsTo ("/api/v1/profile/").size() >= 1 && ! server.requestsTo ("/api/v1/profile/").isEmpty(); }, 10000));
     pumpFor (500);
     EXPECT_TRUE (card.isLoggedIn);
-    EXPECT_EQ (tokenFile()["token"].toString(), "acc");
+    EXPECT_EQ (panelTokenFile()["token"].toString(), "acc");
 
     server.reset();
     card.deleteAccountButton->triggerClick();
@@ -441,7 +441,7 @@ TEST_F (AccountDrawer, LogoutAndDeletionEndTheSession)
     for (const auto& r : server.requests())
         deleteSent = deleteSent || r["method"].toString() == "DELETE";
     EXPECT_TRUE (deleteSent);
-    EXPECT_FALSE (tokenFile().hasProperty ("token"));
+    EXPECT_FALSE (panelTokenFile().hasProperty ("token"));
 }
 
 TEST_F (AccountDrawer, CheckForUpdatesButtonStartsAManualCheck)
