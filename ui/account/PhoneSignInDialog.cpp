@@ -8,12 +8,12 @@ namespace
 {
 namespace C = TemplateConstantsV2;
 
-juce::String tr (const char* key)
+juce::String phoneText (const char* key)
 {
     return LocaleManager::getInstance().getString (key);
 }
 
-void setButtonText (juce::TextButton& button, const juce::String& text)
+void setPhoneButtonText (juce::TextButton& button, const juce::String& text)
 {
     if (button.getButtonText() != text)
     {
@@ -189,24 +189,24 @@ juce::String PhoneSignInDialog::stepsText() const
     juce::StringArray steps;
     int n = 0;
     for (auto key : { "phonesignin_step_open", "phonesignin_step_account", "phonesignin_step_scan", "phonesignin_step_approve" })
-        steps.add (juce::String (++n) + ".  " + tr (key));
+        steps.add (juce::String (++n) + ".  " + phoneText (key));
     return steps.joinIntoString ("\n");
 }
 
 void PhoneSignInDialog::applyLocaleStrings()
 {
-    titleLabel.setText (tr ("phonesignin_title"), juce::dontSendNotification);
-    bodyLabel.setText (tr ("phonesignin_body"), juce::dontSendNotification);
-    codeLabel.setText (userCode.isEmpty() ? juce::String() : tr ("social_status_code") + " " + userCode, juce::dontSendNotification);
+    titleLabel.setText (phoneText ("phonesignin_title"), juce::dontSendNotification);
+    bodyLabel.setText (phoneText ("phonesignin_body"), juce::dontSendNotification);
+    codeLabel.setText (userCode.isEmpty() ? juce::String() : phoneText ("social_status_code") + " " + userCode, juce::dontSendNotification);
     stepsLabel.setText (stepsText(), juce::dontSendNotification);
-    getAppLabel.setText (tr ("phonesignin_get_app"), juce::dontSendNotification);
-    setButtonText (newCodeButton, tr ("phonesignin_new_code"));
-    setButtonText (cancelButton, tr ("twofactor_cancel"));
+    getAppLabel.setText (phoneText ("phonesignin_get_app"), juce::dontSendNotification);
+    setPhoneButtonText (newCodeButton, phoneText ("phonesignin_new_code"));
+    setPhoneButtonText (cancelButton, phoneText ("twofactor_cancel"));
 
     static const char* const statusKeys[] = { "phonesignin_status_starting", "phonesignin_status_waiting", "phonesignin_status_approved",
                                               "phonesignin_status_expired",  "phonesignin_status_denied",  "phonesignin_status_failed" };
     const auto index = (int) phase;
-    statusLabel.setText (index >= 0 && index < 6 ? tr (statusKeys[index]) : juce::String(), juce::dontSendNotification);
+    statusLabel.setText (index >= 0 && index < 6 ? phoneText (statusKeys[index]) : juce::String(), juce::dontSendNotification);
 }
 
 void PhoneSignInDialog::applyThemeColours()
@@ -265,12 +265,12 @@ int PhoneSignInDialog::measuredHeight (const juce::String& text, const juce::Fon
 
 int PhoneSignInDialog::titleHeightForWidth (int width) const
 {
-    return juce::jmax (measuredHeight (tr ("phonesignin_title"), juce::Font (20.0f, juce::Font::bold), width) + 4, 28);
+    return juce::jmax (measuredHeight (phoneText ("phonesignin_title"), juce::Font (20.0f, juce::Font::bold), width) + 4, 28);
 }
 
 int PhoneSignInDialog::bodyHeightForWidth (int width) const
 {
-    return measuredHeight (tr ("phonesignin_body"), juce::Font (16.0f, juce::Font::plain), width) + 4;
+    return measuredHeight (phoneText ("phonesignin_body"), juce::Font (16.0f, juce::Font::plain), width) + 4;
 }
 
 int PhoneSignInDialog::stepsHeightForWidth (int width) const

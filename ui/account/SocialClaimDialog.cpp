@@ -7,12 +7,12 @@ namespace
 {
 namespace C = TemplateConstantsV2;
 
-juce::String tr (const char* key)
+juce::String claimText (const char* key)
 {
     return LocaleManager::getInstance().getString (key);
 }
 
-void setButtonText (juce::TextButton& button, const juce::String& text)
+void setClaimButtonText (juce::TextButton& button, const juce::String& text)
 {
     if (button.getButtonText() != text)
     {
@@ -83,7 +83,7 @@ void SocialClaimDialog::submit()
     const auto password = passwordField->getText();
     if (password.isEmpty())
     {
-        const auto message = tr ("validation_enter_password");
+        const auto message = claimText ("validation_enter_password");
         errorLabel.setText (message, juce::dontSendNotification);
         errorLabel.setVisible (message.isNotEmpty());
         setBusy (false);
@@ -103,7 +103,7 @@ void SocialClaimDialog::setBusy (bool shouldBeBusy)
     connectButton.setEnabled (! busy);
     cancelButton.setEnabled (! busy);
     passwordField->setEnabled (! busy);
-    setButtonText (connectButton, tr (busy ? "social_claim_connecting" : "social_claim_connect"));
+    setClaimButtonText (connectButton, claimText (busy ? "social_claim_connecting" : "social_claim_connect"));
     repaint();
 }
 
@@ -132,12 +132,12 @@ void SocialClaimDialog::cancelPressed()
 
 void SocialClaimDialog::applyLocaleStrings()
 {
-    titleLabel.setText (tr ("social_claim_title"), juce::dontSendNotification);
-    bodyLabel.setText (tr ("social_claim_body").replace ("{provider}", providerWord), juce::dontSendNotification);
-    appleNoteLabel.setText (tr ("social_claim_apple_revoke_note"), juce::dontSendNotification);
-    passwordField->setPlaceholder (tr ("signupform_password_placeholder"), C::Text::PLACEHOLDER_BRIGHT);
-    setButtonText (connectButton, tr (busy ? "social_claim_connecting" : "social_claim_connect"));
-    setButtonText (cancelButton, tr ("twofactor_cancel"));
+    titleLabel.setText (claimText ("social_claim_title"), juce::dontSendNotification);
+    bodyLabel.setText (claimText ("social_claim_body").replace ("{provider}", providerWord), juce::dontSendNotification);
+    appleNoteLabel.setText (claimText ("social_claim_apple_revoke_note"), juce::dontSendNotification);
+    passwordField->setPlaceholder (claimText ("signupform_password_placeholder"), C::Text::PLACEHOLDER_BRIGHT);
+    setClaimButtonText (connectButton, claimText (busy ? "social_claim_connecting" : "social_claim_connect"));
+    setClaimButtonText (cancelButton, claimText ("twofactor_cancel"));
 }
 
 void SocialClaimDialog::applyThemeColours()
@@ -158,7 +158,7 @@ void SocialClaimDialog::applyThemeColours()
     passwordField->setColour (juce::TextEditor::backgroundColourId, C::Auth::PILL_EDITOR_BG.withAlpha ((juce::uint8) 0x66));
     passwordField->setColour (juce::TextEditor::outlineColourId, C::Auth::PILL_EDITOR_OUTLINE);
     passwordField->setColour (juce::TextEditor::focusedOutlineColourId, C::Auth::PILL_EDITOR_FOCUSED);
-    passwordField->setPlaceholder (tr ("signupform_password_placeholder"), C::Text::PLACEHOLDER_BRIGHT);
+    passwordField->setPlaceholder (claimText ("signupform_password_placeholder"), C::Text::PLACEHOLDER_BRIGHT);
     passwordField->applyFieldColours();
 }
 

@@ -7,12 +7,12 @@ namespace
 {
 namespace C = TemplateConstantsV2;
 
-juce::String tr (const char* key)
+juce::String noticeText (const char* key)
 {
     return LocaleManager::getInstance().getString (key);
 }
 
-void setButtonText (juce::TextButton& button, const juce::String& text)
+void setNoticeButtonText (juce::TextButton& button, const juce::String& text)
 {
     if (button.getButtonText() != text)
     {
@@ -76,21 +76,21 @@ int SocialEmailNoticeDialog::measuredHeight (const juce::String& text, const juc
 
 int SocialEmailNoticeDialog::titleHeightForWidth (int width) const
 {
-    return juce::jmax (measuredHeight (tr ("social_hidden_email_title"), titleFont(), width), 26) + 4;
+    return juce::jmax (measuredHeight (noticeText ("social_hidden_email_title"), titleFont(), width), 26) + 4;
 }
 
 int SocialEmailNoticeDialog::preferredHeightForWidth (int width) const
 {
     const auto inner = width - 44;
-    return titleHeightForWidth (inner) + measuredHeight (tr ("social_hidden_email_body"), bodyFont(), inner) + 150;
+    return titleHeightForWidth (inner) + measuredHeight (noticeText ("social_hidden_email_body"), bodyFont(), inner) + 150;
 }
 
 void SocialEmailNoticeDialog::applyLocaleStrings()
 {
-    titleLabel.setText (tr ("social_hidden_email_title"), juce::dontSendNotification);
-    bodyLabel.setText (tr ("social_hidden_email_body"), juce::dontSendNotification);
-    setButtonText (continueButton, tr ("social_hidden_email_done"));
-    setButtonText (copyButton, tr (copied ? "social_hidden_email_copied" : "social_hidden_email_copy"));
+    titleLabel.setText (noticeText ("social_hidden_email_title"), juce::dontSendNotification);
+    bodyLabel.setText (noticeText ("social_hidden_email_body"), juce::dontSendNotification);
+    setNoticeButtonText (continueButton, noticeText ("social_hidden_email_done"));
+    setNoticeButtonText (copyButton, noticeText (copied ? "social_hidden_email_copied" : "social_hidden_email_copy"));
 }
 
 void SocialEmailNoticeDialog::applyThemeColours()
