@@ -64,6 +64,7 @@ A = "/api/v1/authentication/"
 DEFAULT_ROUTES = {
     "GET /api/v1/profile/": {"status": 200, "json": PROFILE, "require_bearer": True},
     "PUT /api/v1/profile/marketing/consent/": {"status": 200, "json": {"success": True}, "require_bearer": True},
+    "DELETE /api/v1/profile/": {"status": 204, "require_bearer": True},
     "POST " + A + "auth/register/": {"status": 201, "json": TOKENS},
     "POST " + A + "auth/login/": {"status": 200, "json": TOKENS},
     "POST " + A + "auth/refresh/": {"status": 200, "json": TOKENS},

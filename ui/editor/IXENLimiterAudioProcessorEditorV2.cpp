@@ -1,5 +1,7 @@
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 
+#include "ui/account/AccountPanelComponent.h"
+
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/backgrounds/DynamicBackgroundContainer.h"
 #include "ui/bars/BottomBarPanel.h"
@@ -154,6 +156,9 @@ IXENLimiterAudioProcessorEditorV2::~IXENLimiterAudioProcessorEditorV2()
 
     if (audioSettingsDrawerPanel != nullptr)
         audioSettingsDrawerPanel->onCloseRequested = nullptr;
+
+    if (accountPanel != nullptr)
+        accountPanel->onClose = accountPanel->onLogout = accountPanel->onSignIn = accountPanel->onCheckForUpdates = nullptr;
 
     for (auto& host : drawerHosts)
         if (host != nullptr)

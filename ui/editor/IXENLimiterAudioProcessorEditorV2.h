@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class AccountPanelComponent;
 class AudioSettingsDrawerPanel;
 class ColorPanel;
 class DynamicBackgroundContainer;
@@ -135,6 +136,19 @@ public:
     void toggleColorPanelPopup();
     ColorPanel* getColorPanel() const noexcept { return colorPanel; }
 
+    // The account drawer: the account card, refreshed from the login session each time it shows; a
+    // signed-in session is checked with the server then. Any thread.
+    struct ResolvedAccountUiState
+    {
+        juce::String fullName, emailAddress;
+        bool signedIn = false;
+    };
+    void showAccountPanelPopup();
+    void hideAccountPanelPopup();
+    void toggleAccountPanelPopup();
+    ResolvedAccountUiState resolveAccountUiState() const;
+    AccountPanelComponent* getAccountPanel() const noexcept { return accountPanel; }
+
     //==============================================================================
     // The library drawer on its presets page: closes it when it is open on that page, else opens it there
     // (closing the right-hand drawers first). The top bar's preset button calls this.
@@ -202,6 +216,8 @@ private:
     void localeChanged() override;
     void handleAsyncUpdate() override;
 
+    void showConsolidatedAccountPopup();
+    void applyAccountSessionCheck (int outcome);
     void buildWorkspace();
     void wireBars();
     void createLibraryPanel();
@@ -270,6 +286,7 @@ private:
     std::unique_ptr<UserManualWindowOwner> userManualWindows;
     AudioSettingsDrawerPanel* audioSettingsDrawerPanel = nullptr; // owned by its drawer host
     ColorPanel* colorPanel = nullptr;                             // owned by its drawer host
+    AccountPanelComponent* accountPanel = nullptr;                // owned by its drawer host
     std::unique_ptr<MigrationDialog> migrationDialog;
     std::unique_ptr<VersionManager> versionManager;
 

@@ -49,6 +49,8 @@ MasterEditor::MasterEditor (IXENLimiterAudioProcessor& processorToUse)
     {
         if (safeThis != nullptr && safeThis->authOverlay != nullptr)
             safeThis->authOverlay->setVisible (false);
+        if (safeThis != nullptr && safeThis->mainEditor != nullptr)
+            safeThis->mainEditor->showAccountPanelPopup();
     };
     // A language picked on the overlay reaches the bottom bar's menu and the locale of this instance.
     authOverlay->onLanguageChanged = [safeThis = SafeMaster (this)]

@@ -1,0 +1,455 @@
+// The account card: its stacked layout, the delete accordion, the status rows, the e-mail preference and
+// account deletion against the fake account server, and the editor's account drawer.
+#include "AccountTestSupport.h"
+
+#include "account/AccountRequests.h"
+#include "account/LoginUtilities.h"
+#include "account/TempSession.h"
+#include "account/TokenFile.h"
+#include "platform/PathConstants.h"
+#include "support/FakeAccountServer.h"
+#include "ui/account/AccountPanelComponent.h"
+#include "ui/account/AuthLandingOverlay.h"
+#include "ui/constants/TemplateConstantsV2.h"
+#include "ui/editor/EditorTestSupport.h"
+#include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
+#include "ui/editor/MasterEditor.h"
+#include "ui/locale/LocaleTypeface.h"
+#include "update/VersionManager.h"
+
+#include <gtest/gtest.h>
+
+using namespace account_test;
+
+namespace
+{
+using PanelRect = juce::Rectangle<int>;
+
+std::unique_ptr<AccountPanelComponent> makeCard (int width, int height, const juce::String& email, bool open)
+{
+    LocaleManager::getInstance().loadLocale ("en");
+    auto card = std::make_unique<AccountPanelComponent> (nullptr, false);
+    card->useSectionCards = true;
+    card->userEmail = email;
+    card->isLoggedIn = email.isNotEmpty();
+    card->refreshInfo();
+    if (open)
+        card->toggleDeleteAccordion();
+    card->setSize (width, height);
+    return card;
+}
+
+void saveCardShot (AccountPanelComponent& card, const juce::String& name)
+{
+    juce::Image image (juce::Image::ARGB, card.getWidth(), card.getHeight(), true);
+    {
+        juce::Graphics g (image);
+        g.fillAll (TemplateConstantsV2::CorePalette::DARK_BG);
+        g.drawImageAt (card.createComponentSnapshot (card.getLocalBounds(), true, 1.0f), 0, 0);
+    }
+    const auto file = screenshotFolder().getChildFile (name + ".png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+}
+
+juce::var panelTokenFile() { return TokenFile::read (PathConstants::getPaidTokenDataFile()); }
+
+void writeSignedInTokenFile()
+{
+    auto* object = new juce::DynamicObject();
+    object->setProperty ("token", "acc");
+    object->setProperty ("refreshToken", "ref");
+    object->setProperty ("expirationTime", juce::Time::currentTimeMillis() + 3600000);
+    object->setProperty ("refreshTokenExpirationTime", juce::Time::currentTimeMillis() + 7200000);
+    object->setProperty ("userFullName", "Ada Tester");
+    object->setProperty ("userEmailAddress", "ada@example.test");
+    ASSERT_TRUE (TokenFile::write (PathConstants::getPaidTokenDataFile(), juce::var (object)));
+}
+} // namespace
+
+//==============================================================================
+struct StackCase
+{
+    const char* name;
+    int width, height;
+    const char* email;
+    bool open;
+    int cardTops[5];    // account, e-mail, contact, software, about
+    int accordionTop, accountHeight;
+};
+
+class AccountPanelStack : public ::testing::TestWithParam<StackCase> {};
+
+TEST_P (AccountPanelStack, CardsStackFromTheTopWithFixedHeights)
+{
+    const auto& c = GetParam();
+    auto card = makeCard (c.width, c.height, c.email, c.open);
+
+    const AccountPanelComponent::SectionCard* cards[] = { &card->accountCard, &card->emailCard, &card->contactCard, &card->softwareCard, &card->aboutCard };
+    const int heights[] = { c.accountHeight, 66, 72, 74, 88 };
+    for (int i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_EQ (cards[i]->getBounds(), PanelRect (15, c.cardTops[i], c.width - 30, heights[i]));
+        EXPECT_TRUE (cards[i]->isVisible());
+    }
+    EXPECT_EQ (card->deleteAccordion.getBounds(), PanelRect (15, c.accordionTop, c.width - 30, c.open ? 145 : 39));
+}
+
+INSTANTIATE_TEST_SUITE_P (Cards, AccountPanelStack, ::testing::Values (
+    StackCase { "SignedInClosed", 420, 740, "ada@example.test", false, { 52, 117, 232, 309, 388 }, 188, 60 },
+    StackCase { "SignedInOpen", 420, 740, "ada@example.test", true, { 52, 117, 338, 415, 494 }, 188, 60 },
+    StackCase { "SignedOut", 420, 740, "", false, { 52, 95, 210, 287, 366 }, 166, 38 },
+    StackCase { "HiddenAddressOpenCut", 420, 520, "x1@privaterelay.appleid.com", true, { 52, 131, 352, 429, 508 }, 202, 74 }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (AccountPanelLayout, HeaderRowsAndLinksSitAtTheirPlaces)
+{
+    auto card = makeCard (420, 740, "ada@example.test", false);
+    EXPECT_EQ (card->closeButton->getBounds(), PanelRect (380, 10, 30, 30));
+    EXPECT_EQ (card->logoutButton->getBounds(), PanelRect (282, 11, 90, 28));
+    EXPECT_EQ (card->signInButton->getBounds(), PanelRect (184, 11, 90, 28));
+    EXPECT_EQ (card->titleLabel.getBounds(), PanelRect (12, 12, 200, 28));
+    EXPECT_EQ (card->emailLabel.getBounds(), PanelRect (27, 60, 366, 22));
+    EXPECT_EQ (card->loginStatusLabel.getBounds(), PanelRect (27, 82, 366, 22));
+    EXPECT_EQ (card->emailOptInTitleLabel.getBounds(), PanelRect (27, 125, 366, 16));
+    EXPECT_EQ (card->emailOptInDropdown->getBounds(), PanelRect (27, 145, 180, 30));
+    EXPECT_EQ (card->contactEmailLink.getBounds(), PanelRect (213, 240, 180, 22));
+    EXPECT_EQ (card->contactTitleLabel.getBounds(), PanelRect (27, 240, 178, 22));
+    EXPECT_EQ (card->communityChatLink.getBounds(), PanelRect (27, 266, 178, 24));
+    EXPECT_EQ (card->websiteLink.getBounds(), PanelRect (215, 266, 178, 24));
+    EXPECT_EQ (card->checkForUpdatesButton->getBounds(), PanelRect (27, 343, 180, 30));
+    EXPECT_EQ (card->asioTrademarkLabel.getBounds(), PanelRect (27, 441, 366, 15));
+
+    // Cards are at the back, every row above them.
+    const AccountPanelComponent::SectionCard* backToFront[] = { &card->aboutCard, &card->softwareCard, &card->contactCard, &card->emailCard, &card->accountCard };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ (card->getIndexOfChildComponent (backToFront[i]), i);
+}
+
+TEST (AccountPanelLayout, NarrowCardCollapsesRowsButKeepsCards)
+{
+    auto card = makeCard (50, 740, "ada@example.test", false);
+    EXPECT_EQ (card->loginStatusLabel.getWidth(), 0);
+    EXPECT_EQ (card->emailOptInDropdown->getWidth(), 0);
+    EXPECT_EQ (card->emailCard.getWidth(), 20);
+}
+
+TEST (AccountPanelLayout, AccordionHeadingSplitsLabelAndButton)
+{
+    for (auto [width, labelWidth, buttonX] : { std::tuple { 330, 187, 197 }, std::tuple { 180, 74, 84 } })
+    {
+        SCOPED_TRACE (width);
+        auto card = makeCard (width, 740, "ada@example.test", true);   // accordion width = card width - 30
+        EXPECT_EQ (card->deleteHeaderLabel.getBounds(), PanelRect (10, 8, labelWidth, 23));
+        EXPECT_EQ (card->deleteHeaderButton.getX(), buttonX);
+        EXPECT_EQ (card->deleteHeaderButton.getRight(), width - 30 - 10);
+    }
+
+    auto card = makeCard (420, 740, "ada@example.test", true);
+    EXPECT_EQ (card->deleteInfoLabel.getBounds(), PanelRect (10, 31, 370, 36));
+    EXPECT_EQ (card->deleteConfirmToggle.getBounds(), PanelRect (10, 71, 370, 28));
+    EXPECT_EQ (card->deleteAccountButton->getBounds(), PanelRect (10, 107, 200, 30));
+}
+
+//==============================================================================
+TEST (AccountPanelAccordion, DeletionNeedsTheSectionOpenAndTheToggleTicked)
+{
+    auto card = makeCard (420, 740, "ada@example.test", false);
+    int deletions = 0;
+    card->onDeleteAccount = [&deletions] { ++deletions; };
+
+    EXPECT_FALSE (card->deleteInfoLabel.isVisible());
+    card->deleteAccountButton->triggerClick();
+    pumpMessages();
+    EXPECT_EQ (deletions, 0);
+    EXPECT_FALSE (card->deleteAccountButton->isEnabled());
+    EXPECT_NEAR (card->deleteAccountButton->getAlpha(), 0.45f, 0.01f);
+
+    card->deleteHeaderButton.triggerClick();
+    pumpMessages();
+    EXPECT_TRUE (card->deleteConfirmToggle.isVisible());
+    card->deleteAccountButton->triggerClick();
+    pumpMessages();
+    EXPECT_EQ (deletions, 0);
+
+    card->deleteConfirmToggle.triggerClick();
+    pumpMessages();
+    EXPECT_TRUE (card->deleteAccountButton->isEnabled());
+    EXPECT_NEAR (card->deleteAccountButton->getAlpha(), 1.0f, 0.01f);
+    saveCardShot (*card, "account-panel-delete-open");
+    card->deleteAccountButton->triggerClick();
+    pumpMessages();
+    EXPECT_EQ (deletions, 1);
+
+    // Closing unticks: opening again asks for the confirmation once more.
+    card->toggleDeleteAccordion();
+    card->toggleDeleteAccordion();
+    EXPECT_FALSE (card->deleteConfirmToggle.getToggleState());
+    EXPECT_FALSE (card->deleteAccountButton->isEnabled());
+    EXPECT_EQ (card->contactCard.getY(), 338);
+}
+
+TEST (AccountPanelAccordion, OutlineOnlyForDarkText)
+{
+    using A = AccountPanelComponent::DeleteAccountAccordionPanel;
+    EXPECT_NEAR (A::perceivedBrightness (juce::Colours::white), 1.0f, 1e-5f);
+    EXPECT_NEAR (A::perceivedBrightness (juce::Colours::black), 0.0f, 1e-5f);
+    EXPECT_NEAR (A::perceivedBrightness (juce::Colour (0xFF808080)), 0.502f, 1e-3f);
+}
+
+TEST (AccountPanelInfo, StatusRowsAndButtonsFollowTheSession)
+{
+    auto card = makeCard (420, 740, "", false);
+    EXPECT_FALSE (card->emailLabel.isVisible());
+    EXPECT_EQ (card->loginStatusLabel.getText(), "LOG IN STATUS: LOGGED OUT");
+    EXPECT_FALSE (card->logoutButton->isEnabled());
+    EXPECT_TRUE (card->signInButton->isEnabled());
+    EXPECT_NEAR (card->logoutButton->getAlpha(), 0.4f, 0.01f);
+
+    card->userEmail = " X@PrivateRelay.AppleID.com ";
+    card->isLoggedIn = true;
+    card->isOffline = true;
+    card->refreshInfo();
+    EXPECT_TRUE (card->emailLabel.isVisible());
+    EXPECT_TRUE (card->emailLabel.getText().startsWith ("ACCOUNT EMAIL:  X@PrivateRelay.AppleID.com \n"));
+    EXPECT_EQ (card->emailLabel.findColour (juce::Label::textColourId), TemplateConstantsV2::CorePalette::PURPLE_MAGENTA);
+    EXPECT_EQ (card->accountCard.getHeight(), 74);
+    EXPECT_TRUE (card->loginStatusLabel.getText().startsWith ("LOG IN STATUS: LOGGED IN"));
+    EXPECT_TRUE (card->loginStatusLabel.getText().contains ("OFFLINE"));
+    EXPECT_TRUE (card->logoutButton->isEnabled());
+    EXPECT_FALSE (card->signInButton->isEnabled());
+}
+
+//==============================================================================
+class AccountPanelServer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LocaleTypeface::installAsDefault();
+        ASSERT_TRUE (server.isRunning());
+        PathConstants::getPaidTokenDataFile().deleteFile();
+        TempSession::setToken ({});
+    }
+
+    void TearDown() override { TempSession::setToken ({}); }
+
+    brisolan::test::FakeAccountServer server;
+};
+
+TEST_F (AccountPanelServer, EmailPreferenceIsSentAndKeptOrRevertedOnRefusal)
+{
+    TempSession::setToken ("acc");
+    auto card = makeCard (420, 740, "ada@example.test", false);
+    auto& combo = card->emailOptInDropdown->getComboBox();
+    ASSERT_EQ (combo.getSelectedItemIndex(), 1);
+
+    combo.setSelectedItemIndex (0, juce::sendNotificationSync);
+    EXPECT_FALSE (card->emailOptInDropdown->isEnabled());
+    ASSERT_TRUE (pumpUntil ([&card] { return card->emailOptInDropdown->isEnabled(); }, 10000));
+    EXPECT_EQ (combo.getSelectedItemIndex(), 0);
+
+    const auto sent = server.requestsTo ("/api/v1/profile/marketing/consent/");
+    ASSERT_EQ (sent.size(), 1);
+    EXPECT_EQ (sent[0]["method"].toString(), "PUT");
+    EXPECT_EQ (brisolan::test::FakeAccountServer::headerValue (sent[0], "Authorization"), "Bearer acc");
+    const auto body = juce::JSON::parse (sent[0]["body"].toString());
+    EXPECT_TRUE ((bool) body["enabled"]);
+    EXPECT_EQ (body["source"].toString(), "desktop_app");
+
+    server.script (R"({"PUT /api/v1/profile/marketing/consent/": {"status": 500, "json": {"detail": "down"}}})");
+    combo.setSelectedItemIndex (1, juce::sendNotificationSync);
+    ASSERT_TRUE (pumpUntil ([&card] { return card->emailOptInDropdown->isEnabled(); }, 10000));
+    EXPECT_EQ (combo.getSelectedItemIndex(), 0);
+    EXPECT_EQ (server.requestsTo ("/api/v1/profile/marketing/consent/").size(), 2);
+}
+
+TEST_F (AccountPanelServer, StoredConsentIsReadFromTheProfile)
+{
+    TempSession::setToken ("acc");
+    server.script (R"({"GET /api/v1/profile/": {"status": 200, "json": {"email": "a@b.test", "isEmailNotificationsEnabled": true}}})");
+    bool answered = false, ok = false, consent = false;
+    AccountRequests::readProfileAsync ([&] (bool success, const MarketingConsentService::Profile& p) { answered = true; ok = success; consent = p.emailNotificationsEnabled; });
+    ASSERT_TRUE (pumpUntil ([&answered] { return answered; }, 10000));
+    EXPECT_TRUE (ok);
+    EXPECT_TRUE (consent);
+    EXPECT_TRUE (server.requestsTo ("/api/v1/profile/marketing").isEmpty());
+}
+
+struct DeletionCase
+{
+    const char* name;
+    const char* route;     // empty: the default answer (204)
+    bool deleted;
+};
+
+class AccountDeletion : public AccountPanelServer, public ::testing::WithParamInterface<DeletionCase> {};
+
+TEST_P (AccountDeletion, TokenFileGoesOnlyAfterTheServerConfirmed)
+{
+    const auto& c = GetParam();
+    writeSignedInTokenFile();
+    if (juce::String (c.route).isNotEmpty())
+        server.script (c.route);
+
+    bool answered = false, deleted = false;
+    AccountRequests::deleteAccountAsync ([&] (bool ok, const juce::String&) { answered = true; deleted = ok; });
+    ASSERT_TRUE (pumpUntil ([&answered] { return answered; }, 10000));
+
+    EXPECT_EQ (deleted, c.deleted);
+    EXPECT_EQ (PathConstants::getPaidTokenDataFile().existsAsFile(), ! c.deleted);
+    const auto sent = server.requestsTo ("/api/v1/profile/");
+    ASSERT_EQ (sent.size(), 1);
+    EXPECT_EQ (sent[0]["method"].toString(), "DELETE");
+    EXPECT_EQ (brisolan::test::FakeAccountServer::headerValue (sent[0], "Authorization"), "Bearer acc");
+}
+
+INSTANTIATE_TEST_SUITE_P (Answers, AccountDeletion, ::testing::Values (
+    DeletionCase { "NoContent", "", true },
+    DeletionCase { "OkWithSuccess", R"({"DELETE /api/v1/profile/": {"status": 200, "json": {"success": true}}})", true },
+    DeletionCase { "Forbidden", R"({"DELETE /api/v1/profile/": {"status": 403, "json": {"detail": "no"}}})", false },
+    DeletionCase { "ServerError", R"({"DELETE /api/v1/profile/": {"status": 500, "text": "oops"}})", false },
+    DeletionCase { "SuccessFalse", R"({"DELETE /api/v1/profile/": {"status": 200, "json": {"success": false, "error": "busy"}}})", false }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (AccountPanelServer, DeletionWithoutATokenSendsNothing)
+{
+    bool answered = false, deleted = true;
+    AccountRequests::deleteAccountAsync ([&] (bool ok, const juce::String&) { answered = true; deleted = ok; });
+    EXPECT_TRUE (answered);
+    EXPECT_FALSE (deleted);
+    EXPECT_TRUE (server.requests().isEmpty());
+}
+
+//==============================================================================
+// The drawer in the editor, with the overlay's session signed in.
+class AccountDrawer : public AccountPanelServer
+{
+protected:
+    void SetUp() override
+    {
+        AccountPanelServer::SetUp();
+        LocaleManager::getInstance().loadLocale ("en");
+        processor = editor_test::makeProcessor();
+        master.reset (dynamic_cast<MasterEditor*> (processor->createEditor()));
+        ASSERT_NE (master, nullptr);
+        master->setSize (1200, 800);
+        pumpMessages();
+    }
+
+    void TearDown() override
+    {
+        master.reset();
+        processor.reset();
+        AccountPanelServer::TearDown();
+    }
+
+    void signIn()
+    {
+        writeSignedInTokenFile();
+        auto& session = master->getAuthOverlay()->getLoginUtilities();
+        ASSERT_TRUE (session.loadTokenData());
+        TempSession::setToken ("acc");
+    }
+
+    AccountPanelComponent& openDrawer()
+    {
+        editor().showAccountPanelPopup();
+        pumpUntil ([this] { auto* h = editor().getDrawerHost (Editor::Drawer::account); return h != nullptr && ! h->isAnimating(); }, 3000);
+        return *editor().getAccountPanel();
+    }
+
+    using Editor = IXENLimiterAudioProcessorEditorV2;
+    Editor& editor() { return *master->getMainEditor(); }
+
+    std::unique_ptr<IXENLimiterAudioProcessor> processor;
+    std::unique_ptr<MasterEditor> master;
+};
+
+TEST_F (AccountDrawer, ConfirmedSessionShowsTheUserAndTheStoredConsent)
+{
+    signIn();
+    server.script (R"({"GET /api/v1/profile/": {"status": 200, "json": {"email": "ada@example.test", "isEmailNotificationsEnabled": true}}})");
+    auto& card = openDrawer();
+    EXPECT_TRUE (card.isLoggedIn);
+    EXPECT_EQ (card.userEmail, "ada@example.test");
+    ASSERT_TRUE (pumpUntil ([&card] { return card.emailOptInDropdown->getComboBox().getSelectedItemIndex() == 0; }, 10000));
+    pumpFor (300);
+    EXPECT_FALSE (card.isOffline);
+    EXPECT_TRUE (server.requestsTo ("/api/v1/profile/marketing").isEmpty());   // showing the stored value sends nothing
+    saveCardShot (card, "account-panel-signed-in");
+}
+
+TEST_F (AccountDrawer, UnreachableServerKeepsTheSessionAndShowsItOffline)
+{
+    signIn();
+    server.script (R"({"GET /api/v1/profile/": {"status": 503, "text": "maintenance"}})");
+    auto& card = openDrawer();
+    ASSERT_TRUE (pumpUntil ([&card] { return card.isOffline; }, 10000));
+    EXPECT_TRUE (card.isLoggedIn);
+    EXPECT_TRUE (card.loginStatusLabel.getText().contains ("OFFLINE"));
+    EXPECT_EQ (master->getAuthOverlay()->getLoginUtilities().accessToken, "acc");
+    EXPECT_EQ (panelTokenFile()["token"].toString(), "acc");
+    saveCardShot (card, "account-panel-offline");
+}
+
+TEST_F (AccountDrawer, RejectedSessionIsSignedOutAfterOneRefreshAttempt)
+{
+    signIn();
+    server.script (R"({"GET /api/v1/profile/": {"status": 401, "json": {"detail": "expired"}},
+                       "POST /api/v1/authentication/auth/refresh/": {"status": 401, "json": {"detail": "no"}}})");
+    auto& card = openDrawer();
+    ASSERT_TRUE (pumpUntil ([&card] { return ! card.isLoggedIn; }, 10000));
+    // Loading the session runs its own check too, so one or two refreshes are tried, never none.
+    EXPECT_GE (server.requestsTo ("/api/v1/authentication/auth/refresh/").size(), 1);
+    EXPECT_TRUE (master->getAuthOverlay()->getLoginUtilities().accessToken.isEmpty());
+    EXPECT_FALSE (panelTokenFile().hasProperty ("token"));
+    EXPECT_FALSE (card.emailLabel.isVisible());
+    saveCardShot (card, "account-panel-signed-out");
+}
+
+TEST_F (AccountDrawer, LogoutAndDeletionEndTheSession)
+{
+    signIn();
+    auto& card = openDrawer();
+    pumpFor (300);
+    card.logoutButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&card] { return ! card.isLoggedIn; }, 3000));
+    EXPECT_FALSE (panelTokenFile().hasProperty ("token"));
+
+    // Deletion through the card: the request goes out and the session ends only once it is confirmed.
+    signIn();
+    server.reset();
+    server.script (R"({"DELETE /api/v1/profile/": {"status": 403, "json": {"detail": "no"}}})");
+    editor().showAccountPanelPopup();
+    ASSERT_TRUE (pumpUntil ([&card] { return card.isLoggedIn; }, 3000));
+    card.toggleDeleteAccordion();
+    card.deleteConfirmToggle.triggerClick();
+    card.deleteAccountButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([this] { return server.requestsTo ("/api/v1/profile/").size() >= 1 && ! server.requestsTo ("/api/v1/profile/").isEmpty(); }, 10000));
+    pumpFor (500);
+    EXPECT_TRUE (card.isLoggedIn);
+    EXPECT_EQ (panelTokenFile()["token"].toString(), "acc");
+
+    server.reset();
+    card.deleteAccountButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&card] { return ! card.isLoggedIn; }, 10000));
+    bool deleteSent = false;
+    for (const auto& r : server.requests())
+        deleteSent = deleteSent || r["method"].toString() == "DELETE";
+    EXPECT_TRUE (deleteSent);
+    EXPECT_FALSE (panelTokenFile().hasProperty ("token"));
+}
+
+TEST_F (AccountDrawer, CheckForUpdatesButtonStartsAManualCheck)
+{
+    auto& card = openDrawer();
+    ASSERT_NE (editor().getVersionManager(), nullptr);
+    editor().getVersionManager()->manualCheck = false;
+    card.checkForUpdatesButton->triggerClick();
+    pumpMessages();
+    EXPECT_TRUE (editor().getVersionManager()->manualCheck);
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "ui/locale/LocaleListener.h"
+#include "ui/theme/ThemeRefreshable.h"
+#include "ui/widgets/HorizontalButton.h"
+#include "ui/widgets/RoundedDropDownContainer.h"
+#include "ui/widgets/RoundedPanelBase.h"
+#include "ui/widgets/ToggleIconButtonComponent.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+// The account card: who is signed in, log-out / sign-in, the e-mail preference, account deletion behind
+// an accordion, contact links and the software version. It holds no sign-in logic: its owner pushes the
+// data in and assigns the callbacks.
+class AccountPanelComponent : public juce::Component,
+                              public Theme::ThemeRefreshable,
+                              public LocaleListener
+{
+public:
+    class SectionCard : public RoundedPanelBase
+    {
+    public:
+        SectionCard() { setCornerRadius (15.0f); }
+    };
+
+    class DeleteAccountAccordionPanel : public RoundedPanelBase
+    {
+    public:
+        DeleteAccountAccordionPanel() { setCornerRadius (15.0f); }
+        void paint (juce::Graphics&) override;
+        static float perceivedBrightness (juce::Colour colour);
+    };
+
+    AccountPanelComponent (juce::AudioProcessorValueTreeState* parameters, bool embedded);
+    ~AccountPanelComponent() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void refreshThemeColours() override;
+    void localeChanged() override;
+
+    void refreshInfo();
+    void applyThemeColours();
+    void updateDeleteAccountButtonState();
+    void setupEmailOptInControls();
+    void populateEmailOptInItems();
+    void handleEmailOptInDropdownChanged();
+
+    // Shows the consent stored on the server (true = On) without sending anything.
+    void showStoredEmailConsent (bool enabled);
+
+    // Opens or closes the delete section (the header button's action).
+    void toggleDeleteAccordion();
+
+    // A hidden (private relay) address: trimmed, ends with the relay suffix, ignoring case.
+    static bool isHiddenAddress (const juce::String& address);
+
+    std::function<void()> onLogout, onSignIn, onCheckForUpdates, onDeleteAccount, onClose;
+
+    bool embedded = false;
+    bool useSectionCards = false;
+
+    SectionCard accountCard, emailCard, contactCard, softwareCard, aboutCard;
+
+    juce::Label titleLabel, emailLabel, loginStatusLabel;
+    std::unique_ptr<HorizontalButton> logoutButton, signInButton;
+
+    juce::Label emailOptInTitleLabel;
+    std::unique_ptr<RoundedDropDownContainer> emailOptInDropdown;
+    bool updatingEmailOptIn = false;
+
+    DeleteAccountAccordionPanel deleteAccordion;
+    juce::Label deleteHeaderLabel;
+    juce::ImageButton deleteHeaderButton;   // invisible: the card draws the chevron over it
+    juce::Label deleteInfoLabel;
+    juce::ToggleButton deleteConfirmToggle;
+    std::unique_ptr<HorizontalButton> deleteAccountButton;
+    bool deleteAccordionExpanded = false;
+
+    juce::Label contactTitleLabel;
+    juce::HyperlinkButton contactEmailLink, communityChatLink, websiteLink;
+    juce::Label softwareTitleLabel;
+    std::unique_ptr<HorizontalButton> checkForUpdatesButton;
+    juce::Label versionLabel, copyrightLabel, vstTrademarkLabel, asioTrademarkLabel;
+
+    juce::String userName, userEmail;
+    bool isLoggedIn = false;
+    // Signed in, but the account server could not be reached to confirm the session.
+    bool isOffline = false;
+
+    std::unique_ptr<ToggleIconButtonComponent> closeButton;
+    juce::AudioProcessorValueTreeState* parameters = nullptr;
+
+    static constexpr const char* supportContactAddress = "support@brisolan.com";
+    static constexpr const char* communityChatName = "Brisolan Community";
+    static constexpr const char* communityChatInviteUrl = "https://community.brisolan.com/invite";
+    static constexpr const char* websiteHost = "brisolan.com";
+    static constexpr const char* privateRelaySuffix = "@privaterelay.appleid.com";
+
+private:
+    int emailRowHeight() const;
+    void applyTexts();
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (AccountPanelComponent)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AccountPanelComponent)
+};
