@@ -98,6 +98,8 @@ public:
     BlockStatistics& getBlockStatistics() noexcept { return blockStatistics; }
     ChainLoadStatistics& getLoadStatistics() noexcept { return loadStatistics; }
     int getReportedLatencySamples() const noexcept { return reportedLatencySamples.load(); }
+    // The latency the current settings need; differs from the reported one until the report is made.
+    int getTargetLatencySamples() const noexcept { return pendingLatencySamples.load(); }
     bool isFullPreparationPending() const noexcept { return fullPreparationPending.load(); }
 
     // Input, then output: momentary, short-term, integrated, loudness range, true peak left and right.

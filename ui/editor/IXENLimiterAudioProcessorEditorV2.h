@@ -17,6 +17,7 @@
 #include <vector>
 
 class AudioSettingsDrawerPanel;
+class OptimizationDataPanel;
 class ColorPanel;
 class DynamicBackgroundContainer;
 class IXENLimiterAudioProcessor;
@@ -130,6 +131,13 @@ public:
     void hideColorPanelPopup();
     void toggleColorPanelPopup();
     ColorPanel* getColorPanel() const noexcept { return colorPanel; }
+
+    // The diagnostics drawer; its open state is mirrored in "nav4_button" (the processor measures its load
+    // only while that is on). Opening hides the inline diagnostics strip. Any thread.
+    void openOptimizationDataDrawer();
+    void hideOptimizationDataDrawer();
+    void toggleOptimizationDataDrawer();
+    OptimizationDataPanel* getOptimizationDataPanel() const noexcept { return optimizationDataPanel; }
 
     //==============================================================================
     // The library drawer on its presets page: closes it when it is open on that page, else opens it there
@@ -255,6 +263,7 @@ private:
     std::array<std::unique_ptr<RightSlidePanelHost>, 5> drawerHosts;
     AudioSettingsDrawerPanel* audioSettingsDrawerPanel = nullptr; // owned by its drawer host
     ColorPanel* colorPanel = nullptr;                             // owned by its drawer host
+    OptimizationDataPanel* optimizationDataPanel = nullptr;       // owned by its drawer host
     std::unique_ptr<MigrationDialog> migrationDialog;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IXENLimiterAudioProcessorEditorV2)
