@@ -91,4 +91,22 @@ bool isPermittedRedirect (const juce::URL& origin, const juce::URL& target)
     const auto host = hostOf (target);
     return hostMatches (host, hostOf (juce::URL (getBaseUrl()))) || hostMatches (host, hostOf (origin));
 }
+bool isPermittedDownload (const juce::URL& url)
+{
+    if (! isPermittedUrl (url))
+        return false;
+
+    const auto host = hostOf (url);
+    if (hostMatches (host, hostOf (juce::URL (getBaseUrl()))))
+        return true;
+
+    juce::StringArray configured;
+    configured.addTokens (juce::SystemStats::getEnvironmentVariable ("BRISOLAN_DOWNLOAD_HOSTS", {}), ",", {});
+    configured.trim();
+    configured.removeEmptyStrings();
+    for (const auto& allowed : configured)
+        if (hostMatches (host, allowed.toLowerCase()))
+            return true;
+    return false;
+}
 } // namespace ServerAddress

@@ -24,5 +24,10 @@ bool isPermittedUrl (const juce::URL& url);
 // started at, or a sub-domain of either.
 bool isPermittedRedirect (const juce::URL& origin, const juce::URL& target);
 
+// An installer may be offered from a permitted address (see isPermittedUrl) whose host is the base
+// address's host, one of the download hosts configured in BRISOLAN_DOWNLOAD_HOSTS (comma-separated), or
+// a sub-domain of either.
+bool isPermittedDownload (const juce::URL& url);
+
 juce::String hostOf (const juce::URL& url);
 } // namespace ServerAddress

@@ -13,6 +13,9 @@ enum class Provider : juce::int32
 
 juce::String providerName (Provider provider);
 
+// The trimmed "email" claim of an identity token (a JSON Web Token, signature not checked), or empty.
+juce::String emailFromIdentityToken (const juce::String& identityToken);
+
 enum class Outcome : juce::int32
 {
     Success = 0,

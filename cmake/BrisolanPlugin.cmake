@@ -52,6 +52,7 @@ target_link_libraries(BrisolanLimiter
         juce::juce_audio_formats
         juce::juce_dsp
         juce::juce_gui_extra
+        juce::juce_cryptography
     PUBLIC
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags
@@ -64,7 +65,8 @@ target_link_libraries(BrisolanLimiter
 file(GLOB_RECURSE BRISOLAN_RESOURCE_FILES CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/resources/*.json"
     "${CMAKE_SOURCE_DIR}/resources/*.png"
-    "${CMAKE_SOURCE_DIR}/resources/*.svg")
+    "${CMAKE_SOURCE_DIR}/resources/*.svg"
+    "${CMAKE_SOURCE_DIR}/resources/*.html")
 if(BRISOLAN_RESOURCE_FILES)
     juce_add_binary_data(BrisolanResources NAMESPACE BrisolanBinaryData SOURCES ${BRISOLAN_RESOURCE_FILES})
     set_target_properties(BrisolanResources PROPERTIES POSITION_INDEPENDENT_CODE TRUE)

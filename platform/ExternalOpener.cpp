@@ -79,6 +79,25 @@ bool open (const juce::String& address)
     return launcher ? launcher (arguments) : launchXdgOpen (arguments);
 }
 
+bool openLocal (const juce::File& fileOrFolder)
+{
+    if (! fileOrFolder.exists())
+        return false;
+
+    // The file:// form escapes every character a shell or URL parser could read as syntax.
+    const auto address = juce::URL (fileOrFolder).toString (false);
+    if (! address.startsWith ("file://") || hasUnsafeCharacters (address))
+        return false;
+
+    Launcher launcher;
+    {
+        const juce::ScopedLock sl (launcherLock());
+        launcher = currentLauncher();
+    }
+    const juce::StringArray arguments { "xdg-open", address };
+    return launcher ? launcher (arguments) : launchXdgOpen (arguments);
+}
+
 void setLauncher (Launcher launcher)
 {
     const juce::ScopedLock sl (launcherLock());

@@ -13,6 +13,10 @@ namespace ExternalOpener
 // True when the address was handed over.
 bool open (const juce::String& address);
 
+// Hands a local file or folder that exists to the system (its default application, or the file manager
+// for a folder), as a file:// address in one argument. True when it was handed over.
+bool openLocal (const juce::File& fileOrFolder);
+
 // The check open() applies.
 bool isAcceptable (const juce::String& address);
 

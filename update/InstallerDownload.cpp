@@ -1,6 +1,9 @@
 #include "update/InstallerDownload.h"
 
 #include "account/HttpRequest.h"
+#include "account/ServerAddress.h"
+
+#include <juce_cryptography/juce_cryptography.h>
 
 namespace
 {
@@ -73,11 +76,29 @@ juce::File InstallerDownload::freeTarget (const juce::File& folder, const juce::
     }
 }
 
+juce::String InstallerDownload::sha256Of (const juce::File& file)
+{
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return {};
+    return juce::SHA256 (in).toHexString().toLowerCase();
+}
+
+bool InstallerDownload::isSha256Text (const juce::String& text)
+{
+    return text.length() == 64 && text.containsOnly ("0123456789abcdefABCDEF");
+}
+
 InstallerDownload::Result InstallerDownload::run (const juce::String& address, const juce::File& targetFolder, Progress progress,
-                                                  ActiveRequests* requests)
+                                                  ActiveRequests* requests, const juce::String& expectedSha256)
 {
     Result result;
     const juce::URL chosen (address);
+    if (! ServerAddress::isPermittedDownload (chosen) || (expectedSha256.isNotEmpty() && ! isSha256Text (expectedSha256.trim())))
+    {
+        result.refused = true;
+        return result;
+    }
     juce::File part;
     std::unique_ptr<juce::FileOutputStream> out;
     juce::String name;
@@ -143,7 +164,9 @@ InstallerDownload::Result InstallerDownload::run (const juce::String& address, c
         const auto streamOk = out->getStatus().wasOk();
         out.reset();
 
-        const auto complete = response.isSuccess() && response.bodyComplete && ! writeFailed && streamOk;
+        auto complete = response.isSuccess() && response.bodyComplete && ! writeFailed && streamOk;
+        if (complete && expectedSha256.isNotEmpty())
+            complete = sha256Of (part) == expectedSha256.trim().toLowerCase();
         if (complete)
         {
             const auto target = freeTarget (targetFolder, name);

@@ -7,13 +7,15 @@
 #include <functional>
 
 // Downloads an installer into a folder. The bytes go to "<name>.part", which becomes "<name>" only when
-// the answer was a success and every announced byte arrived; otherwise it is deleted. Redirects stay on
+// the answer was a success, every announced byte arrived and, when a SHA-256 is expected, the bytes have
+// that digest; otherwise it is deleted. Redirects stay on
 // https and on the hosts the download started from (see ServerAddress).
 class InstallerDownload
 {
 public:
     struct Result
     {
+        bool refused = false;   // the address is not one an installer may come from
         bool connected = false;
         bool success = false;
         juce::File file;        // the installer, on success
@@ -24,7 +26,13 @@ public:
 
     // Blocking; run on a thread of its own.
     static Result run (const juce::String& address, const juce::File& targetFolder, Progress progress,
-                       ActiveRequests* requests = nullptr);
+                       ActiveRequests* requests = nullptr, const juce::String& expectedSha256 = {});
+
+    // The lower-case hex SHA-256 of a file's bytes.
+    static juce::String sha256Of (const juce::File& file);
+
+    // 64 hexadecimal digits.
+    static bool isSha256Text (const juce::String& text);
 
     // "Downloads" in the user's home folder.
     static juce::File downloadsFolder();

@@ -109,6 +109,16 @@ bool VersionCheckService::readAnswer (const juce::var& answer, const juce::Strin
         info.downloadUrlMacAuv2 = textOf (urls, "mac_auv2");
         info.downloadUrlMacX86Auv2 = textOf (urls, "macx86_auv2");
         info.downloadUrlWindows = textOf (urls, "windows");
+
+        const auto hashes = answer["download_sha256"];
+        for (const auto* key : { "mac", "macx86", "mac_auv2", "macx86_auv2", "windows" })
+        {
+            const auto address = textOf (urls, key);
+            const auto hash = textOf (hashes, key).trim().toLowerCase();
+            // A malformed digest is kept as it stands: the download refuses it rather than skip the check.
+            if (address.isNotEmpty() && hash.isNotEmpty())
+                info.downloadSha256.set (address, hash);
+        }
     }
 
     info.isValid = true;

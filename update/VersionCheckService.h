@@ -23,6 +23,12 @@ public:
         juce::String downloadUrlWindows;
         bool forceUpdate = false;
         bool isValid = false;
+
+        // The published SHA-256 (lower-case hex) of each download address, where the answer gives one
+        // ("download_sha256", keyed like "download_urls").
+        juce::StringPairArray downloadSha256 { false };
+
+        juce::String sha256For (const juce::String& address) const { return downloadSha256.getValue (address, {}); }
     };
 
     // Blocking; runs on a worker thread. Never throws.

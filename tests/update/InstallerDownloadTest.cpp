@@ -1,7 +1,11 @@
 #include "update/InstallerDownload.h"
 
+#include "account/ServerAddress.h"
+
 #include "support/FakeAccountServer.h"
 #include "support/TestEnvironment.h"
+
+#include <juce_cryptography/juce_cryptography.h>
 
 #include <gtest/gtest.h>
 
@@ -148,4 +152,54 @@ TEST (InstallerDownload, FileNameHelpers)
     EXPECT_EQ (InstallerDownload::plainFileName ("/etc/passwd"), "passwd");
     EXPECT_EQ (InstallerDownload::plainFileName (".."), "");
     EXPECT_EQ (InstallerDownload::plainFileName ("a\nb.dmg"), "ab.dmg");
+}
+
+TEST_F (InstallerDownloadTest, APublishedDigestMustMatchTheBytes)
+{
+    juce::MemoryBlock body (200000);
+    for (int i = 0; i < 200000; ++i)
+        body[(size_t) i] = (char) ((i * 7 + 3) % 251);
+    const auto digest = juce::SHA256 (body).toHexString();
+
+    const auto address = server.baseUrl() + "downloads/setup.dmg";
+    const auto good = InstallerDownload::run (address, folder, {}, nullptr, digest.toUpperCase());
+    ASSERT_TRUE (good.success);
+    EXPECT_EQ (InstallerDownload::sha256Of (good.file), digest);
+    good.file.deleteFile();
+
+    for (const auto& wrong : { juce::String::repeatedString ("0", 64), juce::String ("abc"), digest + "00" })
+    {
+        const auto result = InstallerDownload::run (address, folder, {}, nullptr, wrong);
+        EXPECT_FALSE (result.success) << wrong;
+        EXPECT_TRUE (filesInFolder().isEmpty()) << wrong;
+    }
+}
+
+TEST (InstallerDownload, InstallersComeOnlyFromTheConfiguredHosts)
+{
+    ASSERT_TRUE (ServerAddress::setBaseUrlOverride ("https://api.brisolan.example/"));
+    struct Case { const char* address; bool permitted; };
+    const Case cases[] = {
+        { "https://api.brisolan.example/downloads/a.dmg", true },
+        { "https://dl.api.brisolan.example/a.dmg", true },
+        { "https://API.BRISOLAN.EXAMPLE/a.dmg", true },
+        { "http://api.brisolan.example/a.dmg", false },
+        { "https://brisolan.example.evil.test/a.dmg", false },
+        { "https://evilapi.brisolan.example/a.dmg", false },
+        { "https://elsewhere.test/a.dmg", false },
+        { "file:///etc/passwd", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (ServerAddress::isPermittedDownload (juce::URL (c.address)), c.permitted) << c.address;
+
+    setenv ("BRISOLAN_DOWNLOAD_HOSTS", " cdn.example.test , other.test", 1);
+    EXPECT_TRUE (ServerAddress::isPermittedDownload (juce::URL ("https://eu.cdn.example.test/a.dmg")));
+    EXPECT_TRUE (ServerAddress::isPermittedDownload (juce::URL ("https://other.test/a.dmg")));
+    EXPECT_FALSE (ServerAddress::isPermittedDownload (juce::URL ("https://example.test/a.dmg")));
+    unsetenv ("BRISOLAN_DOWNLOAD_HOSTS");
+    ServerAddress::setBaseUrlOverride ({});
+
+    const auto refused = InstallerDownload::run ("https://elsewhere.test/a.dmg", juce::File(), {});
+    EXPECT_TRUE (refused.refused);
+    EXPECT_FALSE (refused.connected);
 }

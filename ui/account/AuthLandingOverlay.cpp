@@ -49,6 +49,26 @@ bool usableTokenAnswer (const juce::String& answer)
     const auto parsed = juce::JSON::parse (answer);
     return parsed.getDynamicObject() != nullptr && AuthResponseText::text (parsed, "token").isNotEmpty();
 }
+// The token pair of a verified code: "access_token" before "token"; a text that is no JSON object is
+// the access token itself.
+juce::String twoFactorTokenPair (const juce::String& answer)
+{
+    const auto parsed = juce::JSON::parse (answer);
+    auto access = answer;
+    juce::String refresh;
+    if (auto* object = parsed.getDynamicObject())
+    {
+        if (object->hasProperty ("access_token"))
+            access = object->getProperty ("access_token").toString();
+        else if (object->hasProperty ("token"))
+            access = object->getProperty ("token").toString();
+        refresh = object->getProperty ("refresh_token").toString();
+    }
+    auto* pair = new juce::DynamicObject();
+    pair->setProperty ("token", access.trim());
+    pair->setProperty ("refresh_token", refresh);
+    return juce::JSON::toString (juce::var (pair), true);
+}
 } // namespace
 
 const char* const AuthLandingOverlay::languageCodes[languageCount] = { "en", "ru", "jp", "pt", "de", "es", "fr" };
@@ -126,6 +146,7 @@ AuthLandingOverlay::AuthLandingOverlay (juce::AudioProcessorValueTreeState& stat
 AuthLandingOverlay::~AuthLandingOverlay()
 {
     LocaleManager::getInstance().removeLocaleListener (this);
+    twoFactorDialog.reset();
     termsDialog.reset();
     languageDropdown.reset();
     onLanguageChanged = nullptr;
@@ -515,13 +536,66 @@ void AuthLandingOverlay::handleLoginAnswer (bool ok, const juce::String& answer)
 void AuthLandingOverlay::show2FADialog()
 {
     if (onTwoFactorRequired)
-    {
         onTwoFactorRequired (pendingLoginEmail);
-        return;
-    }
 
-    if (signupDialog != nullptr)
-        signupDialog->showError (tr ("landingoverlay_login_failed"));
+    auto* parent = static_cast<juce::Component*> (this);
+    while (parent->getParentComponent() != nullptr)
+        parent = parent->getParentComponent();
+
+    auto* pool = TaskManager::getInstance().auth();
+    const juce::WeakReference<AuthLandingOverlay> weak (this);
+    twoFactorDialog.reset();
+    twoFactorDialog = TwoFactorAuthDialog::show (
+        parent, pendingLoginEmail,
+        [weak] (const juce::String& code)
+        {
+            if (auto* self = weak.get())
+                self->verify2FACode (code);
+        },
+        [weak]
+        {
+            if (auto* self = weak.get())
+                self->twoFactorDialog.reset();
+        },
+        true, pool->pendingTwoFactorContactType());
+
+    pool->requestLoginTwoFactorCode (pendingLoginEmail, [weak] (bool ok, juce::String)
+    {
+        if (ok)
+            return;
+        juce::MessageManager::callAsync ([weak]
+        {
+            auto* self = weak.get();
+            if (self != nullptr && self->signupDialog != nullptr)
+                self->signupDialog->showError (tr ("landingoverlay_send_code_failed"));
+        });
+    });
+}
+
+void AuthLandingOverlay::verify2FACode (const juce::String& code)
+{
+    const juce::WeakReference<AuthLandingOverlay> weak (this);
+    TaskManager::getInstance().auth()->verifyLoginTwoFactorCode (pendingLoginEmail, code, [weak] (bool ok, juce::String answer)
+    {
+        juce::MessageManager::callAsync ([weak, ok, answer]
+        {
+            auto* self = weak.get();
+            if (self == nullptr)
+                return;
+
+            if (ok && self->loginUtilities.storeSignIn (twoFactorTokenPair (answer)))
+            {
+                self->fetchUserProfileAndPersist();
+                if (self->signupDialog != nullptr)
+                    self->signupDialog->setVisible (false);
+                self->setView (View::signedIn);
+                return;
+            }
+
+            if (self->signupDialog != nullptr)
+                self->signupDialog->showError (ok || answer.isEmpty() ? tr ("landingoverlay_verification_failed") : answer);
+        });
+    });
 }
 
 void AuthLandingOverlay::fetchUserProfileAndPersist()

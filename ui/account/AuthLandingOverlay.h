@@ -4,6 +4,7 @@
 #include "ui/account/AuthSignupDialog.h"
 #include "ui/account/SyncModeInfoPanel.h"
 #include "ui/account/TermsClickwrapDialog.h"
+#include "ui/account/TwoFactorAuthDialog.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/LabelComponent.h"
@@ -58,6 +59,7 @@ public:
     void signOut();
     void validateTokenAsync (std::function<void (bool)> callback);
     void show2FADialog();
+    void verify2FACode (const juce::String& code);
 
     // The bounds the sync-mode panel gets when shown, for the overlay's width and hero area.
     juce::Rectangle<int> syncPanelBounds() const;
@@ -65,12 +67,13 @@ public:
     std::function<void()> onAuthenticated;
     std::function<void()> onLanguageChanged;
 
-    // The two-factor flow's hook: a password log-in needs a code for the address.
+    // Told when a password log-in needs a code for the address, before the code dialog opens.
     std::function<void (const juce::String&)> onTwoFactorRequired;
 
     LoginUtilities& getLoginUtilities() noexcept { return loginUtilities; }
     AuthSignupDialog* getSignupDialog() const noexcept { return signupDialog.get(); }
     TermsClickwrapDialog* getTermsDialog() const noexcept { return termsDialog.get(); }
+    TwoFactorAuthDialog* getTwoFactorDialog() const noexcept { return twoFactorDialog.get(); }
     SyncModeInfoPanel* getSyncModeInfoPanel() const noexcept { return syncModeInfoPanel.get(); }
     RoundedDropDownContainer* getLanguageDropdown() const noexcept { return languageDropdown.get(); }
     LabelComponent& getTitleLabel() noexcept { return *titleLabel; }
@@ -101,6 +104,7 @@ private:
     std::unique_ptr<juce::Component> background;
     std::unique_ptr<AuthSignupDialog> signupDialog;
     std::unique_ptr<TermsClickwrapDialog> termsDialog;
+    std::unique_ptr<TwoFactorAuthDialog> twoFactorDialog;
     std::unique_ptr<RoundedDropDownContainer> languageDropdown;
     std::unique_ptr<juce::Label> noticeLabel;
     std::unique_ptr<juce::Label> versionLabel;

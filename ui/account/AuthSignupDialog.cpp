@@ -122,6 +122,11 @@ AuthSignupDialog::~AuthSignupDialog()
     errorDialog.reset();
     if (onSocialSignInCancelled && socialBusy)
         onSocialSignInCancelled();
+    socialCoordinator->cancel();
+    phoneDialog.reset();
+    twoFactorDialog.reset();
+    emailNotice.reset();
+    endClaim();
 
     // No password outlives the dialog in a field or its undo history.
     clearAllFields();
@@ -279,8 +284,14 @@ void AuthSignupDialog::setupSocialComponents()
         button->setClickingTogglesState (false);
         button->onClick = [this, provider]
         {
+            if (socialBusy)
+                return;
             if (onSocialSignInRequested)
                 onSocialSignInRequested (provider);
+            if (provider == "phone")
+                beginPhoneSignIn();
+            else
+                beginSocialSignIn (provider == "apple" ? social::Provider::Apple : social::Provider::Google);
         };
         addChildComponent (*button);
         return button;
@@ -374,7 +385,487 @@ void AuthSignupDialog::cancelSocialSignIn()
 {
     if (onSocialSignInCancelled)
         onSocialSignInCancelled();
+    socialCoordinator->cancel();
     setSocialBusy (false, {}, false);
+}
+
+namespace
+{
+juce::String deviceLabel()
+{
+    auto* app = juce::JUCEApplicationBase::getInstance();
+    return OAuthBrowserFlow::deviceLabelForThisBuild (app != nullptr ? app->getApplicationName() : juce::String ("Brisolan Limiter"));
+}
+
+juce::Component& topLevelOf (juce::Component& component)
+{
+    auto* top = &component;
+    while (top->getParentComponent() != nullptr)
+        top = top->getParentComponent();
+    return *top;
+}
+} // namespace
+
+void AuthSignupDialog::beginSocialSignIn (social::Provider provider)
+{
+    if (socialBusy)
+        return;
+
+    const auto name = social::providerName (provider);
+    setSocialBusy (true, tr ("social_status_opening_browser").replace ("{provider}", name), true);
+
+    const juce::WeakReference<AuthSignupDialog> weak (this);
+    SocialSignInCoordinator::Callbacks callbacks;
+    callbacks.onSessionStarted = [weak, name] (const AuthTaskDispatcher::DeviceCodeSession& session)
+    {
+        auto* self = weak.get();
+        if (self == nullptr)
+            return;
+        auto text = tr ("social_status_finish_in_browser").replace ("{provider}", name);
+        if (session.userCode.isNotEmpty())
+            text << "\n" << tr ("social_status_code") << " " << session.userCode;
+        self->setSocialBusy (true, text, true);
+    };
+    callbacks.onComplete = [weak] (const social::SignInResult& result)
+    {
+        if (auto* self = weak.get())
+            self->handleSocialResult (result);
+    };
+    socialCoordinator->signIn (provider, this, deviceLabel(), std::move (callbacks));
+}
+
+void AuthSignupDialog::beginPhoneSignIn()
+{
+    if (socialBusy)
+        return;
+
+    setSocialBusy (true, tr ("phonesignin_card_status"), false);
+
+    const juce::WeakReference<AuthSignupDialog> weak (this);
+    PhoneSignInDialog::Callbacks callbacks;
+    callbacks.onSuccess = [weak] (const social::SignInResult& result)
+    {
+        if (auto* self = weak.get())
+        {
+            self->phoneDialog.reset();
+            self->handleSocialResult (result);
+        }
+    };
+    callbacks.onCancel = [weak]
+    {
+        if (auto* self = weak.get())
+        {
+            self->phoneDialog.reset();
+            self->setSocialBusy (false, {}, false);
+        }
+    };
+
+    auto dialog = std::make_unique<PhoneSignInDialog> (deviceLabel(), std::move (callbacks));
+    auto& top = topLevelOf (*this);
+    const auto w = juce::jmin (top.getWidth(), 464);
+    const auto h = juce::jmin (top.getHeight() - 24, dialog->preferredHeightForWidth (w - 72));
+    dialog->setVisible (true);
+    top.addChildComponent (*dialog);
+    dialog->setBounds (juce::Rectangle<int> (w - 24, h).withCentre (top.getLocalBounds().getCentre()));
+    dialog->setAlwaysOnTop (true);
+    dialog->toFront (false);
+    phoneDialog = std::move (dialog);
+}
+
+void AuthSignupDialog::handleSocialResult (const social::SignInResult& result)
+{
+    const auto via = result.approvedVia.trim().toLowerCase();
+    const auto word = via == "apple"   ? juce::String ("Apple")
+                    : via == "google"  ? juce::String ("Google")
+                    : via == "phone"   ? juce::String ("your phone")
+                                       : social::providerName (result.provider);
+    const auto named = [&word] (const char* key) { return tr (key).replace ("{provider}", word); };
+
+    switch (result.outcome)
+    {
+        case social::Outcome::Success:
+            finishSocialSignIn (result.accessToken, result.refreshToken,
+                                result.email.isNotEmpty() ? result.email : social::emailFromIdentityToken (result.credential.identityToken),
+                                result.credential.fullName);
+            return;
+        case social::Outcome::Cancelled:
+            setSocialBusy (false, {}, false);
+            return;
+        case social::Outcome::TimedOut:
+            setSocialBusy (false, {}, false);
+            showError (named ("social_error_timeout"));
+            return;
+        case social::Outcome::AlreadyLinked:
+            setSocialBusy (false, {}, false);
+            showError (named ("social_error_already_linked"));
+            return;
+        case social::Outcome::NoEmail:
+            setSocialBusy (false, {}, false);
+            showError (named ("social_error_no_email"));
+            return;
+        case social::Outcome::AccountExists:
+            setSocialBusy (true, tr ("social_status_account_exists"), false);
+            beginClaimFlow (result);
+            return;
+        case social::Outcome::Failed:
+        default:
+        {
+            setSocialBusy (false, {}, false);
+            auto message = named ("social_error_generic");
+            if (result.errorMessage.isNotEmpty())
+                message << "\n" << result.errorMessage;
+            showError (message);
+            return;
+        }
+    }
+}
+
+void AuthSignupDialog::finishSocialSignIn (const juce::String& accessToken, const juce::String& refreshToken,
+                                           const juce::String& email, const juce::String& fullName)
+{
+    if (! email.trim().endsWithIgnoreCase ("@privaterelay.appleid.com"))
+    {
+        setSocialBusy (false, {}, false);
+        deliverSocialTokens (accessToken, refreshToken, email, fullName);
+        return;
+    }
+
+    setSocialBusy (true, {}, false);
+    const juce::WeakReference<AuthSignupDialog> weak (this);
+    auto notice = std::make_unique<SocialEmailNoticeDialog> (email, [weak, accessToken, refreshToken, email, fullName]
+    {
+        auto* self = weak.get();
+        if (self == nullptr)
+            return;
+        self->emailNotice.reset();
+        self->setSocialBusy (false, {}, false);
+        self->deliverSocialTokens (accessToken, refreshToken, email, fullName);
+    });
+
+    auto& top = topLevelOf (*this);
+    const auto width = top.getWidth() < 424 ? top.getWidth() - 24 : 400;
+    const auto height = juce::jmin (top.getHeight() - 24, notice->preferredHeightForWidth (width));
+    notice->setVisible (true);
+    top.addChildComponent (*notice);
+    notice->setBounds (juce::Rectangle<int> (width, height).withCentre (top.getLocalBounds().getCentre()));
+    notice->setAlwaysOnTop (true);
+    notice->toFront (false);
+    notice->getContinueButton().grabKeyboardFocus();
+    emailNotice = std::move (notice);
+}
+
+//==============================================================================
+// Identity claim.
+void AuthSignupDialog::beginClaimFlow (const social::SignInResult& result)
+{
+    endClaim();
+    pendingClaim = std::make_unique<PendingClaim>();
+    pendingClaim->provider = result.provider;
+    pendingClaim->credential = result.credential;
+    pendingClaim->email = social::emailFromIdentityToken (result.credential.identityToken);
+
+    const juce::WeakReference<AuthSignupDialog> weak (this);
+    auto dialog = std::make_unique<SocialClaimDialog> (
+        result.provider, pendingClaim->email,
+        [weak] (const juce::String& password)
+        {
+            auto* self = weak.get();
+            if (self == nullptr || self->pendingClaim == nullptr)
+                return;
+            self->pendingClaim->password = password;
+            if (self->pendingClaim->email.isNotEmpty())
+                self->submitClaimPassword (password);
+            else
+                self->showClaimError (tr ("social_error_no_email").replace ("{provider}", social::providerName (self->pendingClaim->provider)));
+        },
+        [weak]
+        {
+            if (auto* self = weak.get())
+            {
+                self->endClaim();
+                self->setSocialBusy (false, {}, false);
+            }
+        });
+
+    auto& top = topLevelOf (*this);
+    const auto w = juce::jmin (top.getWidth() - 32, dialog->getWidth());
+    const auto h = juce::jmin (top.getHeight() - 32, dialog->getHeight());
+    dialog->setVisible (true);
+    top.addChildComponent (*dialog);
+    dialog->setBounds (juce::Rectangle<int> (w, h).withCentre (top.getLocalBounds().getCentre()));
+    dialog->setAlwaysOnTop (true);
+    dialog->toFront (false);
+    dialog->getPasswordField().grabKeyboardFocus();
+    claimDialog = std::move (dialog);
+}
+
+// Ends a claim whatever its outcome; the typed password goes with it.
+void AuthSignupDialog::endClaim()
+{
+    if (pendingClaim != nullptr)
+        pendingClaim->password = juce::String();
+    pendingClaim.reset();
+    if (claimDialog != nullptr)
+        claimDialog->getPasswordField().clearCompletely();
+    claimDialog.reset();
+}
+
+void AuthSignupDialog::showClaimError (const juce::String& message)
+{
+    if (claimDialog != nullptr)
+        claimDialog->showError (message);
+}
+
+void AuthSignupDialog::submitClaimPassword (const juce::String& password)
+{
+    if (pendingClaim == nullptr)
+        return;
+
+    const juce::WeakReference<AuthSignupDialog> weak (this);
+    const auto email = pendingClaim->email;
+    loginUtilities.login (email, password, [weak, email] (bool ok, juce::String answer)
+    {
+        juce::MessageManager::callAsync ([weak, email, ok, answer]
+        {
+            auto* self = weak.get();
+            if (self == nullptr || self->pendingClaim == nullptr)
+                return;
+
+            if (ok)
+            {
+                const auto parsed = juce::JSON::parse (answer);
+                if (auto* object = parsed.getDynamicObject(); object != nullptr && object->hasProperty ("token"))
+                {
+                    auto& session = self->loginUtilities;
+                    session.accessToken = object->getProperty ("token").toString();
+                    session.refreshTokenText = object->getProperty ("refresh_token").toString();
+                    session.accessTokenExpiry = session.now() + 604800000;
+                    session.refreshTokenExpiry = LoginUtilities::expiryFromJwt (session.refreshTokenText, juce::RelativeTime::seconds (7776000));
+                    TempSession::setToken (session.accessToken);
+                    self->continueClaimAfterLogin();
+                }
+                else
+                {
+                    self->showClaimError (tr ("landingoverlay_login_failed"));
+                }
+                return;
+            }
+
+            if (answer == "TWO_FACTOR_REQUIRED")
+            {
+                self->pendingTwoFactorEmail = email;
+                self->show2FADialog();
+                return;
+            }
+            self->showClaimError (answer.isNotEmpty() ? answer : tr ("landingoverlay_login_failed"));
+        });
+    });
+}
+
+void AuthSignupDialog::continueClaimAfterLogin()
+{
+    if (pendingClaim == nullptr)
+        return;
+    if (claimDialog != nullptr)
+        claimDialog->setBusy (true);
+
+    auto& claim = *pendingClaim;
+    if (claim.provider == social::Provider::Google || claim.freshCredential)
+    {
+        const juce::WeakReference<AuthSignupDialog> weak (this);
+        TaskManager::getInstance().auth()->linkIdentity (
+            loginUtilities.accessToken, claim.provider == social::Provider::Google ? "google" : "apple", claim.credential.identityToken,
+            claim.credential.nonce, claim.password, claim.freshCredential ? claim.credential.authorizationCode : juce::String(),
+            claim.freshCredential ? claim.credential.clientId : juce::String(),
+            [weak] (AuthTaskDispatcher::SocialAuthResult answer)
+            {
+                juce::MessageManager::callAsync ([weak, answer]
+                {
+                    if (auto* self = weak.get())
+                        self->handleLinkResult (answer);
+                });
+            });
+        return;
+    }
+
+    askForFreshCredential (false);
+}
+
+// Without a fresh credential an Apple claim signs in to the existing account and leaves the identity
+// unlinked (linkAfterwards false); after a rejected proof the claim dialog shows why (true).
+void AuthSignupDialog::askForFreshCredential (bool afterRejectedProof)
+{
+    const juce::WeakReference<AuthSignupDialog> weak (this);
+    SocialSignInCoordinator::obtainFreshCredential (pendingClaim->provider, this,
+        [weak, afterRejectedProof] (bool ok, bool cancelled, social::NativeCredential credential, juce::String message)
+        {
+            auto* self = weak.get();
+            if (self == nullptr || self->pendingClaim == nullptr)
+                return;
+            if (ok)
+            {
+                self->pendingClaim->credential = credential;
+                self->pendingClaim->freshCredential = true;
+                self->continueClaimAfterLogin();
+                return;
+            }
+            if (afterRejectedProof)
+            {
+                if (cancelled)
+                    self->showClaimError ({});
+                else
+                    self->showClaimError (message);
+                return;
+            }
+            const auto access = self->loginUtilities.accessToken;
+            const auto refresh = self->loginUtilities.refreshTokenText;
+            const auto email = self->pendingClaim->email;
+            self->endClaim();
+            self->finishSocialSignIn (access, refresh, email, {});
+        });
+}
+
+void AuthSignupDialog::handleLinkResult (const AuthTaskDispatcher::SocialAuthResult& answer)
+{
+    if (pendingClaim == nullptr)
+        return;
+
+    auto& claim = *pendingClaim;
+    const auto word = social::providerName (claim.provider);
+    const auto& code = answer.errorCode;
+
+    if (answer.success)
+    {
+        const auto access = loginUtilities.accessToken;
+        const auto refresh = loginUtilities.refreshTokenText;
+        const auto email = answer.email.isNotEmpty() ? answer.email : claim.email;
+        const auto fullName = claim.credential.fullName;
+        endClaim();
+        finishSocialSignIn (access, refresh, email, fullName);
+        return;
+    }
+
+    if (code == "password_incorrect" || code == "password_required")
+    {
+        showClaimError (tr ("social_claim_password_incorrect"));
+        return;
+    }
+
+    if (code == "already_linked_to_other_identity" || code == "identity_claimed_by_other_account")
+    {
+        endClaim();
+        setSocialBusy (false, {}, false);
+        showError (code == "identity_claimed_by_other_account" && answer.errorMessage.isNotEmpty()
+                       ? answer.errorMessage
+                       : tr ("social_error_already_linked").replace ("{provider}", word));
+        return;
+    }
+
+    const auto proofRejected = answer.statusCode == 400 || answer.statusCode == 401 || code == "proof_invalid" || code == "invalid_identity_token";
+    if (proofRejected && ! claim.reauthAttempted)
+    {
+        claim.reauthAttempted = true;
+        askForFreshCredential (true);
+        return;
+    }
+
+    const auto fallback = tr ("social_error_generic").replace ("{provider}", word);
+    // A bare status ("http_401") carries no words for the user.
+    showClaimError (answer.errorMessage.isNotEmpty() && ! code.startsWith ("http_") ? answer.errorMessage : fallback);
+}
+
+//==============================================================================
+// The two-factor step of a claim's password log-in.
+void AuthSignupDialog::show2FADialog()
+{
+    auto& top = topLevelOf (*this);
+    auto* pool = TaskManager::getInstance().auth();
+    const juce::WeakReference<AuthSignupDialog> weak (this);
+
+    twoFactorDialog.reset();
+    twoFactorDialog = TwoFactorAuthDialog::show (
+        &top, pendingTwoFactorEmail,
+        [weak] (const juce::String& code)
+        {
+            if (auto* self = weak.get())
+                self->verify2FACode (code);
+        },
+        [weak]
+        {
+            auto* self = weak.get();
+            if (self == nullptr)
+                return;
+            self->twoFactorDialog.reset();
+            self->pendingTwoFactorEmail = {};
+            if (self->pendingClaim != nullptr)
+            {
+                self->endClaim();
+                self->setSocialBusy (false, {}, false);
+            }
+        },
+        true, pool->pendingTwoFactorContactType());
+
+    pool->requestLoginTwoFactorCode (pendingTwoFactorEmail, [weak] (bool ok, juce::String text)
+    {
+        if (ok)
+            return;
+        juce::MessageManager::callAsync ([weak, text]
+        {
+            if (auto* self = weak.get())
+            {
+                self->showError (tr ("landingoverlay_verification_code_failed") + " " + text);
+                self->twoFactorDialog.reset();
+            }
+        });
+    });
+}
+
+void AuthSignupDialog::verify2FACode (const juce::String& code)
+{
+    const juce::WeakReference<AuthSignupDialog> weak (this);
+    TaskManager::getInstance().auth()->verifyLoginTwoFactorCode (pendingTwoFactorEmail, code, [weak] (bool ok, juce::String answer)
+    {
+        juce::MessageManager::callAsync ([weak, ok, answer]
+        {
+            auto* self = weak.get();
+            if (self == nullptr)
+                return;
+
+            if (! ok)
+            {
+                self->showError (tr ("landingoverlay_verification_failed") + " " + answer);
+                return;
+            }
+
+            const auto parsed = juce::JSON::parse (answer);
+            auto access = answer;
+            juce::String refresh;
+            if (auto* object = parsed.getDynamicObject())
+            {
+                if (object->hasProperty ("token"))
+                    access = object->getProperty ("token").toString();
+                refresh = object->getProperty ("refresh_token").toString();
+            }
+            self->twoFactorDialog.reset();
+
+            if (self->pendingClaim != nullptr)
+            {
+                auto& session = self->loginUtilities;
+                session.accessToken = access;
+                session.refreshTokenText = refresh;
+                session.accessTokenExpiry = session.now() + 604800000;
+                session.refreshTokenExpiry = LoginUtilities::expiryFromJwt (refresh, juce::RelativeTime::seconds (7776000));
+                TempSession::setToken (access);
+                self->continueClaimAfterLogin();
+                return;
+            }
+
+            // The claim was dropped meanwhile: the verified code still signs the user in.
+            const auto email = self->pendingTwoFactorEmail;
+            self->setSocialBusy (false, {}, false);
+            self->deliverSocialTokens (access, refresh, email, {});
+        });
+    });
 }
 
 juce::String AuthSignupDialog::passwordRulesText()

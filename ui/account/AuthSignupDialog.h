@@ -2,6 +2,11 @@
 
 #include "ui/account/AuthModeTabStrip.h"
 #include "ui/account/CustomErrorDialog.h"
+#include "ui/account/PhoneSignInDialog.h"
+#include "ui/account/SocialClaimDialog.h"
+#include "ui/account/SocialEmailNoticeDialog.h"
+#include "ui/account/TwoFactorAuthDialog.h"
+#include "ui/account/SocialSignInCoordinator.h"
 #include "ui/account/SignupActionButtonLookAndFeel.h"
 #include "ui/account/SignupCloseButtonLookAndFeel.h"
 #include "ui/account/StyledText.h"
@@ -64,6 +69,39 @@ public:
     void deliverSocialTokens (const juce::String& accessToken, const juce::String& refreshToken,
                               const juce::String& email, const juce::String& fullName);
 
+    // The browser sign-in (Apple, Google), the phone sign-in and their results.
+    void beginSocialSignIn (social::Provider provider);
+    void beginPhoneSignIn();
+    void handleSocialResult (const social::SignInResult& result);
+    void finishSocialSignIn (const juce::String& accessToken, const juce::String& refreshToken,
+                             const juce::String& email, const juce::String& fullName);
+
+    // Connecting a provider identity to the existing account of its e-mail.
+    struct PendingClaim
+    {
+        social::Provider provider = social::Provider::Google;
+        social::NativeCredential credential;
+        juce::String email;
+        juce::String password;
+        bool reauthAttempted = false;
+        bool freshCredential = false;
+    };
+
+    void beginClaimFlow (const social::SignInResult& result);
+    void submitClaimPassword (const juce::String& password);
+    void continueClaimAfterLogin();
+    void handleLinkResult (const AuthTaskDispatcher::SocialAuthResult& answer);
+    void show2FADialog();
+    void verify2FACode (const juce::String& code);
+
+    PendingClaim* getPendingClaim() const noexcept { return pendingClaim.get(); }
+    SocialClaimDialog* getClaimDialog() const noexcept { return claimDialog.get(); }
+    SocialEmailNoticeDialog* getEmailNotice() const noexcept { return emailNotice.get(); }
+    TwoFactorAuthDialog* getTwoFactorDialog() const noexcept { return twoFactorDialog.get(); }
+    SocialSignInCoordinator& getSocialCoordinator() noexcept { return *socialCoordinator; }
+    PhoneSignInDialog* getPhoneDialog() const noexcept { return phoneDialog.get(); }
+    bool isSocialBusy() const noexcept { return socialBusy; }
+
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
@@ -111,6 +149,13 @@ public:
     std::unique_ptr<StyledText> socialHeadline, socialStatusText, socialFootnote;
     std::unique_ptr<HorizontalButton> appleButton, googleButton, phoneButton;
     std::unique_ptr<juce::TextButton> socialCancelButton;
+    std::unique_ptr<SocialSignInCoordinator> socialCoordinator = std::make_unique<SocialSignInCoordinator>();
+    std::unique_ptr<PhoneSignInDialog> phoneDialog;
+    std::unique_ptr<PendingClaim> pendingClaim;
+    std::unique_ptr<SocialClaimDialog> claimDialog;
+    std::unique_ptr<SocialEmailNoticeDialog> emailNotice;
+    std::unique_ptr<TwoFactorAuthDialog> twoFactorDialog;
+    juce::String pendingTwoFactorEmail;
     std::unique_ptr<juce::TextButton> closeButton;
 
     std::function<void (const juce::String&, const juce::String&, const juce::String&, const juce::String&)> onAuthSuccess;
@@ -132,6 +177,9 @@ private:
     void setupSyncComponents();
     void setupLoginComponents();
     void cancelSocialSignIn();
+    void endClaim();
+    void showClaimError (const juce::String& message);
+    void askForFreshCredential (bool linkAfterwards);
     void layoutSignUp (int x, int contentWidth, int m);
     void layoutLogIn (int x, int contentWidth, int m);
     void layoutSyncSection (Stack& stack, int x, int contentWidth);

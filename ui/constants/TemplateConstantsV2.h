@@ -783,4 +783,13 @@ namespace FrostedGlass
 {
 inline const juce::Colour FALLBACK_BG = CorePalette::DARK_BG;
 } // namespace FrostedGlass
+
+// CSS colour text: #RRGGBB when opaque, otherwise #RRGGBBAA.
+inline juce::String toCssHex (juce::Colour colour)
+{
+    auto text = juce::String::formatted ("#%02X%02X%02X", colour.getRed(), colour.getGreen(), colour.getBlue());
+    if (colour.getAlpha() != 255)
+        text << juce::String::formatted ("%02X", colour.getAlpha());
+    return text;
+}
 } // namespace TemplateConstantsV2

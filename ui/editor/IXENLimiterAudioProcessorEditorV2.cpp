@@ -22,6 +22,7 @@
 #include "ui/theme/ColorPanel.h"
 #include "ui/visualisation/graphs/ColumnResizeDividerComponent.h"
 #include "standalone/AudioSettingsDrawerPanel.h"
+#include "update/VersionManager.h"
 
 namespace TC = TemplateConstantsV2;
 
@@ -101,10 +102,34 @@ IXENLimiterAudioProcessorEditorV2::IXENLimiterAudioProcessorEditorV2 (IXENLimite
     setResizeLimits (minimum.x, minimum.y, EditorSizeRules::maximumWidth, EditorSizeRules::maximumHeight);
     setResizable (true, true);
 
-    // The daily update check starts here once the version manager is built.
+    startUpdateChecks();
 
     restoreSavedRoute();
     persistMainRoute = true;
+}
+
+void IXENLimiterAudioProcessorEditorV2::startUpdateChecks()
+{
+    versionManager = std::make_unique<VersionManager>();
+    juce::MessageManager::callAsync ([safeThis = SafeEditor (this)]
+    {
+        if (safeThis == nullptr || safeThis->getParentComponent() == nullptr || safeThis->versionManager == nullptr)
+            return;
+        auto& manager = *safeThis->versionManager;
+        manager.owner = safeThis.getComponent();
+        manager.manualCheck = false;
+        manager.performVersionCheck();
+        manager.startDailyChecks();
+    });
+}
+
+void IXENLimiterAudioProcessorEditorV2::checkForUpdatesNow()
+{
+    if (versionManager == nullptr)
+        return;
+    versionManager->owner = this;
+    versionManager->manualCheck = true;
+    versionManager->performVersionCheck();
 }
 
 IXENLimiterAudioProcessorEditorV2::~IXENLimiterAudioProcessorEditorV2()

@@ -28,6 +28,7 @@ class PresetPanel;
 class MeterContainerWithSliders;
 class MultibandEditorPanel;
 class MeterRowWithSliders;
+class VersionManager;
 
 // The main editor: builds every panel of the workspace, lays them out in routes and columns, keeps the
 // route and visibility state mirrored into parameters and state properties, drives the meters from its
@@ -180,7 +181,13 @@ public:
     TooltipRelay* getTooltipRelay() const noexcept { return tooltipRelay.get(); }
     juce::Component* findWorkspaceChild (const juce::String& slotName) const;
 
+    // The update check: automatic after construction and daily; this runs one the user asked for.
+    VersionManager* getVersionManager() const noexcept { return versionManager.get(); }
+    void checkForUpdatesNow();
+
 private:
+    void startUpdateChecks();
+
     enum class NavigationToggle
     {
         graphs,
@@ -265,6 +272,7 @@ private:
     ColorPanel* colorPanel = nullptr;                             // owned by its drawer host
     OptimizationDataPanel* optimizationDataPanel = nullptr;       // owned by its drawer host
     std::unique_ptr<MigrationDialog> migrationDialog;
+    std::unique_ptr<VersionManager> versionManager;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IXENLimiterAudioProcessorEditorV2)
 };

@@ -205,6 +205,9 @@ class LoudnessMeterModuleRates : public ::testing::TestWithParam<double> {};
 
 TEST_P (LoudnessMeterModuleRates, NoBlocksAreDroppedInRealTime)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer build runs the worker far slower than the audio it must keep up with";
+#endif
     const auto rate = GetParam();
     const auto signal = tone (rate, { { 3.0, -23.0 } });
 

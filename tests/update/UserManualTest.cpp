@@ -1,0 +1,158 @@
+#include "update/ManualCopies.h"
+#include "update/ManualDialogLookAndFeel.h"
+#include "update/UserManualDialog.h"
+#include "update/UserManualWindow.h"
+
+#include "platform/ExternalOpener.h"
+#include "platform/PathConstants.h"
+#include "support/MessagePump.h"
+#include "ui/constants/TemplateConstantsV2.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+juce::File manualFolder()
+{
+    return PathConstants::getProductDirectoryRealPath().getChildFile ("data/manual");
+}
+
+void install (const juce::String& code, const juce::String& text)
+{
+    const auto file = PathConstants::getManualFileForLanguage (code);
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText (text);
+}
+
+int modeOf (const juce::File& f)
+{
+    struct stat info {};
+    return lstat (f.getFullPathName().toRawUTF8(), &info) == 0 ? (int) (info.st_mode & 0777) : -1;
+}
+
+struct CleanManualFolder
+{
+    CleanManualFolder() { manualFolder().deleteRecursively(); ManualCopies::folder().deleteRecursively(); }
+    ~CleanManualFolder() { manualFolder().deleteRecursively(); }
+};
+} // namespace
+
+TEST (UserManual, CssHexColours)
+{
+    EXPECT_EQ (TemplateConstantsV2::toCssHex (juce::Colours::white), "#FFFFFF");
+    EXPECT_EQ (TemplateConstantsV2::toCssHex (juce::Colours::white.withAlpha ((juce::uint8) 128)), "#FFFFFF80");
+    EXPECT_EQ (TemplateConstantsV2::toCssHex (juce::Colour (0x00123456u)), "#12345600");
+    EXPECT_EQ (TemplateConstantsV2::toCssHex (juce::Colour (0xFF4A90E2u)), "#4A90E2");
+}
+
+TEST (UserManual, ContentFallsBackFromTheLanguageToEnglishToTheBuiltInManual)
+{
+    CleanManualFolder clean;
+    EXPECT_EQ (PathConstants::getManualFileForLanguage ("de").getFileName(), "BrisolanLimiter_UserManual_de_Embed.html");
+
+    // Nothing installed: the manual the program carries.
+    EXPECT_TRUE (UserManualDialog::getManualContentForLanguage ("de").contains ("Benutzerhandbuch"));
+    for (const auto& code : UserManualDialog::languageCodes())
+        EXPECT_TRUE (UserManualDialog::builtInManual (code).contains ("<html lang=\"" + code + "\">")) << code;
+    const auto builtIn = UserManualDialog::getManualContentForLanguage ("en");
+    EXPECT_TRUE (builtIn.contains ("Brisolan Limiter")) << builtIn.substring (0, 200);
+    EXPECT_TRUE (builtIn.contains ("</head>"));
+    EXPECT_TRUE (builtIn.contains ("class=\"docs-content\""));
+    for (const auto& section : { "Limiter columns", "Meters and gain sliders", "Loudness panel", "Presets browser",
+                                 "Graphs", "State slots", "Settings" })
+        EXPECT_TRUE (builtIn.contains (section)) << section;
+
+    install ("en", "<html><head></head><body>installed english</body></html>");
+    EXPECT_TRUE (UserManualDialog::getManualContentForLanguage ("de").contains ("installed english"));
+    install ("de", "<html><head></head><body>installiert</body></html>");
+    EXPECT_TRUE (UserManualDialog::getManualContentForLanguage ("de").contains ("installiert"));
+
+    // A folder under the file's name counts as missing.
+    PathConstants::getManualFileForLanguage ("fr").createDirectory();
+    EXPECT_TRUE (UserManualDialog::getManualContentForLanguage ("fr").contains ("installed english"));
+}
+
+TEST (UserManual, TheNotInstalledPageNamesTheExpectedFileAndTakesTheColours)
+{
+    const auto page = UserManualDialog::notInstalledPage ("en");
+    EXPECT_TRUE (page.contains ("Manual Not Installed"));
+    EXPECT_TRUE (page.contains ("Expected path: <code>" + manualFolder().getChildFile ("BrisolanLimiter_UserManual_en_Embed.html").getFullPathName()));
+    EXPECT_TRUE (page.contains ("a.btn:hover { background: #407DC4; }")) << "LINK_BLUE darkened by 0.15";
+    EXPECT_TRUE (page.contains ("</head>"));
+    EXPECT_TRUE (page.contains ("target=\"_blank\">Open Manual Online</a>"));
+}
+
+TEST (UserManual, TheSearchScriptGoesBeforeEveryHeadEnd)
+{
+    const auto script = UserManualDialog::pageScript();
+    EXPECT_TRUE (script.contains ("window.juceSearchManual = searchManual"));
+    EXPECT_EQ (UserManualDialog::withSearchScript ("<p>no head</p>"), "<p>no head</p>");
+    const auto twice = UserManualDialog::withSearchScript ("<head></head><head></head>");
+    EXPECT_EQ (twice, "<head>\n" + script + "\n</head><head>\n" + script + "\n</head>");
+}
+
+TEST (UserManual, AnySearchTermSurvivesTheAddressFragment)
+{
+    const juce::String terms[] = { "level", "say \"hi\"", "back\\slash", "two\nlines", "a#b%c&d", "Lautstärke", "a.c", "' OR 1=1" };
+    for (const auto& term : terms)
+    {
+        const auto fragment = UserManualDialog::searchFragment (term, 7);
+        ASSERT_TRUE (fragment.startsWith ("#search-7="));
+        const auto encoded = fragment.fromFirstOccurrenceOf ("=", false, false);
+        EXPECT_TRUE (encoded.containsOnly ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.~%")) << encoded;
+        EXPECT_EQ (juce::URL::removeEscapeChars (encoded), term);
+    }
+}
+
+TEST (UserManual, CopiesArePrivateUniqueAndWrittenWhole)
+{
+    ManualCopies::folder().deleteRecursively();
+    const auto first = ManualCopies::write ("de", "temp", "<html>\nline\r\nend</html>");
+    const auto second = ManualCopies::write ("de", "temp", "x");
+    ASSERT_TRUE (first.existsAsFile());
+    ASSERT_TRUE (second.existsAsFile());
+    EXPECT_NE (first, second);
+    EXPECT_TRUE (first.getFileName().startsWith ("BrisolanLimiter_UserManual_de_temp-"));
+    EXPECT_EQ (first.getParentDirectory(), ManualCopies::folder());
+    EXPECT_TRUE (first.isAChildOf (juce::File::getSpecialLocation (juce::File::userHomeDirectory)));
+    EXPECT_NE (first.getParentDirectory(), juce::File::getSpecialLocation (juce::File::tempDirectory));
+    EXPECT_EQ (modeOf (ManualCopies::folder()), 0700);
+    EXPECT_EQ (modeOf (first), 0600);
+
+    juce::MemoryBlock bytes;
+    first.loadFileAsData (bytes);
+    EXPECT_EQ (bytes.toString(), "<html>\r\nline\r\nend</html>");
+
+    // A folder that became a link (to somewhere another user could read) is refused.
+    ManualCopies::folder().deleteRecursively();
+    const auto elsewhere = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("elsewhere");
+    elsewhere.createDirectory();
+    ASSERT_TRUE (elsewhere.createSymbolicLink (ManualCopies::folder(), true));
+    EXPECT_EQ (ManualCopies::write ("en", "temp", "secret"), juce::File());
+    EXPECT_TRUE (elsewhere.findChildFiles (juce::File::findFiles, false).isEmpty());
+    ManualCopies::folder().deleteFile();
+}
+
+TEST (UserManual, LookAndFeelPillAndArrow)
+{
+    const auto pill = ManualDialogLookAndFeel::pillPath (150, 30).getBounds();
+    EXPECT_NEAR (pill.getX(), 0.7f, 1.0e-4f);
+    EXPECT_NEAR (pill.getWidth(), 148.6f, 1.0e-3f);
+    EXPECT_TRUE (ManualDialogLookAndFeel::pillPath (1, 30).isEmpty());
+    const auto arrow = ManualDialogLookAndFeel::arrowPath (150, 30).getBounds();
+    EXPECT_EQ (arrow, juce::Rectangle<float> (128.0f, 12.0f, 14.0f, 6.0f));
+}
+
+TEST (UserManual, PluginsOpenTheManualInTheSystemBrowser)
+{
+    juce::StringArray opened;
+    ExternalOpener::setLauncher ([&] (const juce::StringArray& arguments) { opened.add (arguments[1]); return true; });
+    // A test process is no standalone application: the window is not built, the page goes to the browser.
+    EXPECT_FALSE (UserManualWindow::canEmbedWebView());
+    EXPECT_EQ (UserManualWindow::open ("de", {}), nullptr);
+    ExternalOpener::setLauncher ({});
+    ASSERT_EQ (opened.size(), 1);
+    EXPECT_TRUE (opened[0].startsWith (juce::URL (ManualCopies::folder()).toString (false) + "/BrisolanLimiter_UserManual_de_browser-"));
+}

@@ -1,0 +1,99 @@
+#include "update/UserManualWindow.h"
+
+#include "support/MessagePump.h"
+#include "ui/locale/LocaleManager.h"
+
+#include <gtest/gtest.h>
+
+using brisolan::test::pumpUntil;
+
+namespace
+{
+void wait (int ms)
+{
+    pumpUntil ([] { return false; }, ms);
+}
+
+// The web view draws in a window of its own process, which a component snapshot cannot see: the
+// screen itself is captured.
+bool captureScreen (const juce::String& name)
+{
+    const auto target = juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots").getChildFile (name);
+    target.getParentDirectory().createDirectory();
+    juce::ChildProcess import;
+    if (! import.start (juce::StringArray { "import", "-window", "root", target.getFullPathName() }))
+        return false;
+    import.waitForProcessToFinish (20000);
+    return target.existsAsFile();
+}
+} // namespace
+
+TEST (UserManualWindow, TheWindowLaysOutItsControlsAndClosesThroughItsOwner)
+{
+    LocaleManager::getInstance().initialize ("en");
+    int closeRequests = 0;
+    auto window = std::make_unique<UserManualWindow> ("de", [&] { ++closeRequests; });
+    auto& dialog = window->getDialog();
+
+    EXPECT_EQ (window->getName(), "Brisolan Limiter - User Manual");
+    EXPECT_EQ (dialog.getCurrentLanguage(), "de");
+    EXPECT_EQ (dialog.getLanguageBox().getText(), "DEUTSCH (DE)");
+    EXPECT_TRUE (dialog.getDisplayCopy().getFileName().startsWith ("BrisolanLimiter_UserManual_de_temp-"));
+    EXPECT_TRUE (dialog.getDisplayCopy().loadFileAsString().contains ("juceSearchManual"));
+
+    dialog.setSize (1000, 700);
+    EXPECT_EQ (dialog.getCloseButton().getBounds(), juce::Rectangle<int> (910, 5, 80, 30));
+    EXPECT_EQ (dialog.getSearchButton().getBounds(), juce::Rectangle<int> (690, 5, 80, 30));
+    EXPECT_EQ (dialog.getSearchField().getBounds(), juce::Rectangle<int> (10, 5, 200, 30));
+    EXPECT_EQ (dialog.getLanguageBox().getBounds(), juce::Rectangle<int> (295, 5, 150, 30));
+    EXPECT_EQ (dialog.getWebView()->getBounds(), juce::Rectangle<int> (10, 40, 980, 650));
+
+    dialog.setSize (250, 100);
+    EXPECT_EQ (dialog.getCloseButton().getWidth(), 80);
+    EXPECT_EQ (dialog.getSearchField().getWidth(), 0) << "the left-hand controls shrink first";
+    EXPECT_EQ (dialog.getLanguageBox().getWidth(), 0);
+
+    // Search: an empty term changes nothing; a term becomes the page address's fragment.
+    const auto before = dialog.getShownAddress();
+    dialog.performSearch ({});
+    EXPECT_EQ (dialog.getShownAddress(), before);
+    dialog.getSearchField().setText ("say \"hi\"");
+    dialog.getSearchButton().triggerClick();
+    wait (50);
+    EXPECT_EQ (dialog.getShownAddress(), before + "#search-1=say%20%22hi%22");
+
+    // Choosing the same language does nothing; another loads a fresh copy without the search.
+    const auto copy = dialog.getDisplayCopy();
+    dialog.selectLanguage ("de");
+    EXPECT_EQ (dialog.getDisplayCopy(), copy);
+    dialog.getLanguageBox().setSelectedItemIndex (0, juce::sendNotificationSync);
+    EXPECT_EQ (dialog.getCurrentLanguage(), "en");
+    EXPECT_NE (dialog.getDisplayCopy(), copy);
+    EXPECT_FALSE (dialog.getShownAddress().contains ("#"));
+
+    dialog.getCloseButton().triggerClick();
+    wait (50);
+    EXPECT_EQ (closeRequests, 1);
+}
+
+// Shows the manual in the web view on the test display, searches it and saves a screenshot
+// (screenshots/manual-window-search.png in the build folder).
+TEST (UserManualWindow, TheManualShowsInTheWebViewAndASearchMarksText)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs the test display";
+
+    LocaleManager::getInstance().initialize ("en");
+    auto window = std::make_unique<UserManualWindow> ("en", [] {});
+    window->setTopLeftPosition (0, 0);
+    window->showAndBringToFront();
+    wait (6000);
+    ASSERT_TRUE (captureScreen ("manual-window.png"));
+
+    window->getDialog().getSearchField().setText ("loudness");
+    window->getDialog().performSearch ("loudness");
+    wait (3000);
+    ASSERT_TRUE (captureScreen ("manual-window-search.png"));
+    window.reset();
+    wait (200);
+}

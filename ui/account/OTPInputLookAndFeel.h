@@ -1,0 +1,11 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The code field's look: the background from the field's colour, outlined by the dialog's three-stop
+// diagonal gradient.
+class OTPInputLookAndFeel : public juce::LookAndFeel_V4
+{
+public:
+    void drawTextEditorOutline (juce::Graphics&, int width, int height, juce::TextEditor&) override;
+};

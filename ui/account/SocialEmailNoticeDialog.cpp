@@ -1,0 +1,198 @@
+#include "ui/account/SocialEmailNoticeDialog.h"
+
+#include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleManager.h"
+
+namespace
+{
+namespace C = TemplateConstantsV2;
+
+juce::String tr (const char* key)
+{
+    return LocaleManager::getInstance().getString (key);
+}
+
+void setButtonText (juce::TextButton& button, const juce::String& text)
+{
+    if (button.getButtonText() != text)
+    {
+        button.setButtonText (text);
+        button.repaint();
+    }
+}
+
+const juce::Font titleFont() { return juce::Font (20.0f, juce::Font::bold); }
+const juce::Font bodyFont() { return juce::Font (18.0f, juce::Font::plain); }
+} // namespace
+
+SocialEmailNoticeDialog::SocialEmailNoticeDialog (const juce::String& emailText, std::function<void()> onContinue)
+    : email (emailText), continueCallback (std::move (onContinue))
+{
+    titleLabel.setFont (titleFont());
+    titleLabel.setJustificationType (juce::Justification::centred);
+    titleLabel.setMinimumHorizontalScale (1.0f);
+    bodyLabel.setFont (bodyFont());
+    bodyLabel.setJustificationType (juce::Justification::topLeft);
+    bodyLabel.setMinimumHorizontalScale (1.0f);
+    // The card is sized by measuring the text at the label's full width.
+    bodyLabel.setBorderSize (juce::BorderSize<int> (0));
+    titleLabel.setBorderSize (juce::BorderSize<int> (0));
+    emailLabel.setFont (juce::Font (18.0f, juce::Font::bold));
+    emailLabel.setJustificationType (juce::Justification::centred);
+    emailLabel.setMinimumHorizontalScale (0.6f);
+    emailLabel.setText (email, juce::dontSendNotification);
+    for (auto* c : std::initializer_list<juce::Component*> { &titleLabel, &bodyLabel, &emailLabel, &continueButton, &copyButton })
+        addAndMakeVisible (*c);
+
+    continueButton.onClick = [this] { finish(); };
+    copyButton.onClick = [this] { copyAddress(); };
+    continueButton.setLookAndFeel (&pillStyle);
+    copyButton.setLookAndFeel (&pillStyle);
+
+    applyLocaleStrings();
+    applyThemeColours();
+    setSize (400, preferredHeightForWidth (400));
+    LocaleManager::getInstance().addLocaleListener (this);
+}
+
+SocialEmailNoticeDialog::~SocialEmailNoticeDialog()
+{
+    stopTimer();
+    LocaleManager::getInstance().removeLocaleListener (this);
+    continueButton.setLookAndFeel (nullptr);
+    copyButton.setLookAndFeel (nullptr);
+}
+
+int SocialEmailNoticeDialog::measuredHeight (const juce::String& text, const juce::Font& font, int width)
+{
+    juce::AttributedString attributed;
+    attributed.setJustification (juce::Justification::topLeft);
+    attributed.setWordWrap (juce::AttributedString::byWord);
+    attributed.append (text, font);
+    juce::TextLayout layout;
+    layout.createLayout (attributed, (float) juce::jmax (1, width));
+    return (int) std::ceil (layout.getHeight());
+}
+
+int SocialEmailNoticeDialog::titleHeightForWidth (int width) const
+{
+    return juce::jmax (measuredHeight (tr ("social_hidden_email_title"), titleFont(), width), 26) + 4;
+}
+
+int SocialEmailNoticeDialog::preferredHeightForWidth (int width) const
+{
+    const auto inner = width - 44;
+    return titleHeightForWidth (inner) + measuredHeight (tr ("social_hidden_email_body"), bodyFont(), inner) + 150;
+}
+
+void SocialEmailNoticeDialog::applyLocaleStrings()
+{
+    titleLabel.setText (tr ("social_hidden_email_title"), juce::dontSendNotification);
+    bodyLabel.setText (tr ("social_hidden_email_body"), juce::dontSendNotification);
+    setButtonText (continueButton, tr ("social_hidden_email_done"));
+    setButtonText (copyButton, tr (copied ? "social_hidden_email_copied" : "social_hidden_email_copy"));
+}
+
+void SocialEmailNoticeDialog::applyThemeColours()
+{
+    pillStyle.refreshThemeColours();
+    titleLabel.setColour (juce::Label::textColourId, C::Text::PRIMARY);
+    bodyLabel.setColour (juce::Label::textColourId, C::Text::PRIMARY.withAlpha ((juce::uint8) 0xEB));
+    emailLabel.setColour (juce::Label::textColourId, C::CorePalette::PURPLE_MAGENTA);
+    for (auto* button : { &continueButton, &copyButton })
+    {
+        button->setColour (juce::TextButton::textColourOffId, C::Text::PRIMARY);
+        button->setColour (juce::TextButton::textColourOnId, C::CorePalette::ACCENT_PINK);
+    }
+}
+
+void SocialEmailNoticeDialog::refreshThemeColours()
+{
+    applyThemeColours();
+    repaint();
+}
+
+void SocialEmailNoticeDialog::copyAddress()
+{
+    juce::SystemClipboard::copyTextToClipboard (email);
+    copied = true;
+    applyLocaleStrings();
+    startTimer (1500);
+}
+
+void SocialEmailNoticeDialog::timerCallback()
+{
+    stopTimer();
+    copied = false;
+    applyLocaleStrings();
+}
+
+void SocialEmailNoticeDialog::finish()
+{
+    auto callback = std::move (continueCallback);
+    continueCallback = nullptr;
+    if (auto* parent = getParentComponent())
+        parent->removeChildComponent (this);
+    juce::MessageManager::callAsync ([callback = std::move (callback)]
+    {
+        if (callback)
+            callback();
+    });
+}
+
+void SocialEmailNoticeDialog::localeChanged()
+{
+    juce::MessageManager::callAsync ([weak = juce::WeakReference<SocialEmailNoticeDialog> (this)]
+    {
+        auto* self = weak.get();
+        if (self == nullptr || self->getParentComponent() == nullptr)
+            return;
+        self->applyLocaleStrings();
+        self->applyThemeColours();
+        self->resized();
+        self->repaint();
+    });
+}
+
+void SocialEmailNoticeDialog::resized()
+{
+    const auto iw = juce::jmax (0, getWidth() - 44);
+    const auto a = juce::jmax (0, getHeight() - 36);
+    auto rest = a;
+    const auto take = [&rest] (int amount)
+    {
+        const auto taken = juce::jmin (amount, rest);
+        rest -= taken;
+        return taken;
+    };
+
+    const auto t = take (titleHeightForWidth (iw));
+    titleLabel.setBounds (22, 18, iw, t);
+    const auto g1 = take (10);
+    const auto bh = take (40);
+    const auto buttonsY = 18 + a - bh;
+    const auto g2 = take (10);
+    const auto eh = take (28);
+    const auto emailY = buttonsY - g2 - eh;
+    emailLabel.setBounds (22, emailY, iw, eh);
+    const auto g3 = take (10);
+    const auto bodyY = 18 + t + g1;
+    bodyLabel.setBounds (22, bodyY, iw, juce::jmax (0, emailY - g3 - bodyY));
+
+    const auto rw = juce::jmin (iw, 340);
+    const auto bw = (rw - 14) / 2;
+    const auto x = 22 + (iw - (2 * bw + 14)) / 2;
+    copyButton.setBounds (x, buttonsY, bw, bh);
+    continueButton.setBounds (x + bw + 14, buttonsY, bw, bh);
+}
+
+void SocialEmailNoticeDialog::paint (juce::Graphics& g)
+{
+    const auto r = juce::Rectangle<float> (1.0f, 1.0f, juce::jmax (0.0f, (float) getWidth() - 2.0f), juce::jmax (0.0f, (float) getHeight() - 2.0f));
+    g.setColour (C::DialogOverlay::BACKGROUND);
+    g.fillRoundedRectangle (r, 12.0f);
+    juce::ColourGradient gradient (C::DialogOverlay::BORDER_1, r.getTopLeft(), C::DialogOverlay::BORDER_3, r.getBottomRight(), false);
+    gradient.addColour (0.5, C::DialogOverlay::BORDER_2);
+    g.setGradientFill (gradient);
+    g.drawRoundedRectangle (r, 12.0f, 2.0f);
+}

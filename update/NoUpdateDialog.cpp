@@ -1,0 +1,97 @@
+#include "update/NoUpdateDialog.h"
+
+#include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleManager.h"
+
+namespace
+{
+juce::String textOr (const char* key, const char* fallback)
+{
+    const auto text = LocaleManager::getInstance().getString (key);
+    return text.isEmpty() ? juce::String (juce::CharPointer_UTF8 (fallback)) : text;
+}
+} // namespace
+
+NoUpdateDialog::NoUpdateDialog (const juce::String& installedVersion)
+{
+    titleLabel.setText (textOr ("update_no_update_title", "You're Up to Date!"), juce::dontSendNotification);
+    titleLabel.setFont (juce::Font (22.0f, juce::Font::bold));
+    titleLabel.setJustificationType (juce::Justification::centred);
+    titleLabel.setColour (juce::Label::textColourId, TemplateConstantsV2::Text::PRIMARY);
+    addAndMakeVisible (titleLabel);
+
+    messageLabel.setText (textOr ("update_no_update_message", "You are running the latest version.") + "\n" + installedVersion,
+                          juce::dontSendNotification);
+    messageLabel.setFont (juce::Font (14.0f, juce::Font::plain));
+    messageLabel.setJustificationType (juce::Justification::centred);
+    messageLabel.setColour (juce::Label::textColourId, TemplateConstantsV2::Text::SECONDARY);
+    addAndMakeVisible (messageLabel);
+
+    okButton.setColour (juce::TextButton::textColourOffId, TemplateConstantsV2::Text::PRIMARY);
+    okButton.setColour (juce::TextButton::textColourOnId, TemplateConstantsV2::Text::PRIMARY);
+    okButton.onClick = [this] { closeLater (this); };
+    addAndMakeVisible (okButton);
+
+    setSize (380, 200);
+}
+
+juce::Component::SafePointer<NoUpdateDialog> NoUpdateDialog::showOver (juce::Component& owner, const juce::String& installedVersion)
+{
+    juce::Component::SafePointer<NoUpdateDialog> notice (new NoUpdateDialog (installedVersion));
+    juce::Timer::callAfterDelay (autoCloseMs, [notice] { closeLater (notice); });
+
+    notice->setVisible (true);
+    owner.addAndMakeVisible (notice.getComponent());
+    notice->setSize (std::min (owner.getWidth() - 32, 380), std::min (owner.getHeight() - 32, 200));
+    notice->setCentrePosition (owner.getLocalBounds().getCentre());
+    notice->toFront (true);
+    notice->grabKeyboardFocus();
+    return notice;
+}
+
+void NoUpdateDialog::closeLater (juce::Component::SafePointer<NoUpdateDialog> notice)
+{
+    if (notice == nullptr || notice->closing)
+        return;
+
+    notice->closing = true;
+    if (auto* parent = notice->getParentComponent())
+        parent->removeChildComponent (notice.getComponent());
+
+    juce::MessageManager::callAsync ([notice]
+    {
+        if (notice != nullptr)
+            delete notice.getComponent();
+    });
+}
+
+void NoUpdateDialog::paint (juce::Graphics& g)
+{
+    namespace D = TemplateConstantsV2::DialogOverlay;
+    const auto w = (float) getWidth(), h = (float) getHeight();
+    const juce::Rectangle<float> outer (1.0f, 1.0f, std::max (w - 2.0f, 0.0f), std::max (h - 2.0f, 0.0f));
+
+    g.setColour (D::BACKGROUND);
+    g.fillRoundedRectangle (outer, 12.0f);
+
+    juce::ColourGradient border (D::BORDER_1, 1.0f, 1.0f, D::BORDER_3, w - 1.0f, h - 1.0f, false);
+    border.addColour (0.5, D::BORDER_2);
+    g.setGradientFill (border);
+    g.drawRoundedRectangle (outer, 12.0f, 2.0f);
+
+    const juce::Rectangle<float> inner (3.0f, 3.0f, std::max (w - 6.0f, 0.0f), std::max (h - 6.0f, 0.0f));
+    g.setGradientFill (juce::ColourGradient (D::RADIAL_CENTER, w / 2.0f, h / 2.0f, D::RADIAL_EDGE, w / 2.0f, h / 2.0f + 0.6f * h, true));
+    g.fillRoundedRectangle (inner, 10.0f);
+}
+
+void NoUpdateDialog::resized()
+{
+    const auto width = std::max (getWidth() - 48, 0);
+    const auto height = std::max (getHeight() - 40, 0);
+    const auto t = std::min (height, 36);
+    const auto g = std::min (height - t, 8);
+    const auto m = std::min (height - t - g, 50);
+    titleLabel.setBounds (24, 20, width, t);
+    messageLabel.setBounds (24, 20 + t + g, width, m);
+    okButton.setBounds (width / 2 - 26, t + g + m + 28, 100, 36);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The short "up to date" notice after a check the user asked for. It owns itself: OK or three seconds
+// close it. Deletion is always posted, never done inside the button's own click.
+class NoUpdateDialog : public juce::Component
+{
+public:
+    static constexpr int autoCloseMs = 3000;
+
+    // Builds the notice, centres it over the owner and shows it.
+    static juce::Component::SafePointer<NoUpdateDialog> showOver (juce::Component& owner, const juce::String& installedVersion);
+
+    explicit NoUpdateDialog (const juce::String& installedVersion);
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    juce::TextButton& getOkButton() noexcept { return okButton; }
+    juce::Label& getTitleLabel() noexcept { return titleLabel; }
+    juce::Label& getMessageLabel() noexcept { return messageLabel; }
+
+private:
+    // Takes the notice off its parent now and deletes it on a later turn of the message loop.
+    static void closeLater (juce::Component::SafePointer<NoUpdateDialog> notice);
+
+    juce::Label titleLabel, messageLabel;
+    juce::TextButton okButton { "OK" };
+    bool closing = false;
+
+    JUCE_DECLARE_NON_COPYABLE (NoUpdateDialog)
+};

@@ -1,0 +1,75 @@
+#include "update/UserManualWindow.h"
+
+#include "platform/ExternalOpener.h"
+#include "ui/constants/TemplateConstantsV2.h"
+#include "update/ManualCopies.h"
+
+UserManualWindow::UserManualWindow (const juce::String& interfaceLanguage, std::function<void()> onCloseRequested)
+    : juce::DocumentWindow ("Brisolan Limiter - User Manual", TemplateConstantsV2::CorePalette::DARK_BG, juce::DocumentWindow::allButtons),
+      closeRequested (std::move (onCloseRequested))
+{
+    const auto language = interfaceLanguage.isEmpty() ? juce::String ("en") : interfaceLanguage;
+
+    pendingDialog = std::make_unique<UserManualDialog> ("en");
+    dialog = pendingDialog.get();
+    setContentOwned (pendingDialog.release(), true);
+
+    setResizable (true, true);
+    setUsingNativeTitleBar (true);
+    centreWithSize (1000, 700);
+    setResizeLimits (800, 600, 1400, 1000);
+
+    if (language != dialog->getCurrentLanguage())
+        dialog->selectLanguage (language);
+}
+
+UserManualWindow::~UserManualWindow()
+{
+    pendingDialog.reset();
+    clearContentComponent();
+}
+
+void UserManualWindow::closeButtonPressed()
+{
+    setVisible (false);
+    if (closeRequested)
+    {
+        closeRequested();
+        return;
+    }
+
+    // Called from a click inside this window: the deletion waits until that click has returned.
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<UserManualWindow> (this)]
+    {
+        delete safe.getComponent();
+    });
+}
+
+void UserManualWindow::showAndBringToFront()
+{
+    setVisible (true);
+    toFront (true);
+}
+
+bool UserManualWindow::canEmbedWebView()
+{
+    return juce::JUCEApplicationBase::isStandaloneApp();
+}
+
+bool UserManualWindow::openInSystemBrowser (const juce::String& language)
+{
+    const auto code = language.isEmpty() ? juce::String ("en") : language;
+    const auto content = UserManualDialog::getManualContentForLanguage (code);
+    const auto copy = content.isNotEmpty() ? ManualCopies::write (code, "browser", content) : juce::File();
+    return copy.existsAsFile() && ExternalOpener::openLocal (copy);
+}
+
+std::unique_ptr<juce::DocumentWindow> UserManualWindow::open (const juce::String& interfaceLanguage, std::function<void()> closeRequested)
+{
+    if (! canEmbedWebView())
+    {
+        openInSystemBrowser (interfaceLanguage);
+        return nullptr;
+    }
+    return std::make_unique<UserManualWindow> (interfaceLanguage, std::move (closeRequested));
+}
