@@ -20,7 +20,7 @@ void onMessageThread (std::function<void()> work)
         juce::MessageManager::callAsync (std::move (work));
 }
 
-bool has (const juce::var& v, const char* key)
+bool loginHas (const juce::var& v, const char* key)
 {
     return AuthResponseText::has (v, key);
 }
@@ -62,7 +62,7 @@ bool LoginUtilities::readJwtExpiry (const juce::String& token, juce::Time& expir
         return false;
 
     const auto claims = juce::JSON::parse (decoded.toUTF8());
-    if (! has (claims, "exp"))
+    if (! loginHas (claims, "exp"))
         return false;
 
     const auto seconds = (juce::int64) (double) claims["exp"];
@@ -106,29 +106,29 @@ bool LoginUtilities::loadTokenData()
     if (data.getDynamicObject() == nullptr)
         return false;
 
-    if (has (data, "token"))
+    if (loginHas (data, "token"))
         accessToken = data["token"].toString();
-    if (has (data, "refreshToken"))
+    if (loginHas (data, "refreshToken"))
         refreshTokenText = data["refreshToken"].toString();
-    if (has (data, "expirationTime"))
+    if (loginHas (data, "expirationTime"))
         accessTokenExpiry = (juce::int64) data["expirationTime"];
-    if (has (data, "refreshTokenExpirationTime"))
+    if (loginHas (data, "refreshTokenExpirationTime"))
         refreshTokenExpiry = (juce::int64) data["refreshTokenExpirationTime"];
 
     juce::Time jwtExpiry;
     if (refreshTokenText.isNotEmpty() && readJwtExpiry (refreshTokenText, jwtExpiry))
         refreshTokenExpiry = jwtExpiry.toMilliseconds();
 
-    userFullName = has (data, "userFullName") ? data["userFullName"].toString() : juce::String();
-    userEmailAddress = has (data, "userEmailAddress") ? data["userEmailAddress"].toString() : juce::String();
-    cloudSyncMode = has (data, "cloudSyncMode") ? (bool) data["cloudSyncMode"] : true;
-    autoSyncEnabled = has (data, "autoSyncEnabled") ? (bool) data["autoSyncEnabled"] : true;
-    onboardingCompleted = has (data, "onboardingCompleted") ? (bool) data["onboardingCompleted"] : false;
-    walkthroughCompleted = has (data, "walkthroughCompleted") ? (bool) data["walkthroughCompleted"] : false;
+    userFullName = loginHas (data, "userFullName") ? data["userFullName"].toString() : juce::String();
+    userEmailAddress = loginHas (data, "userEmailAddress") ? data["userEmailAddress"].toString() : juce::String();
+    cloudSyncMode = loginHas (data, "cloudSyncMode") ? (bool) data["cloudSyncMode"] : true;
+    autoSyncEnabled = loginHas (data, "autoSyncEnabled") ? (bool) data["autoSyncEnabled"] : true;
+    onboardingCompleted = loginHas (data, "onboardingCompleted") ? (bool) data["onboardingCompleted"] : false;
+    walkthroughCompleted = loginHas (data, "walkthroughCompleted") ? (bool) data["walkthroughCompleted"] : false;
 
     // The terms dialog is switched off, so the terms count as accepted in memory; the file records only
     // an acceptance the user actually gave, never one made up here.
-    termsRecorded = has (data, "termsAccepted") && (bool) data["termsAccepted"];
+    termsRecorded = loginHas (data, "termsAccepted") && (bool) data["termsAccepted"];
     termsAccepted = true;
 
     if (accessToken.isNotEmpty() && now() <= accessTokenExpiry)
@@ -167,10 +167,10 @@ void LoginUtilities::writeSession (const juce::String& fullName, const juce::Str
     object->setProperty ("userFullName", fullName);
     object->setProperty ("userEmailAddress", emailAddress);
     object->setProperty ("cloudSyncMode", cloudSyncMode);
-    if (has (previous, "autoSyncEnabled"))
+    if (loginHas (previous, "autoSyncEnabled"))
         object->setProperty ("autoSyncEnabled", autoSyncEnabled);
     object->setProperty ("onboardingCompleted", onboardingCompleted);
-    if (termsRecorded || (has (previous, "termsAccepted") && (bool) previous["termsAccepted"]))
+    if (termsRecorded || (loginHas (previous, "termsAccepted") && (bool) previous["termsAccepted"]))
         object->setProperty ("termsAccepted", termsAccepted);
     object->setProperty ("walkthroughCompleted", walkthroughCompleted);
 
@@ -182,7 +182,7 @@ void LoginUtilities::persistRefreshedSession (const juce::String& refreshTokenUs
     // Re-read first: another instance may have signed out (or refreshed) since this one last looked,
     // and writing now would bring back a login the user ended.
     const auto onDisk = TokenFile::read (PathConstants::getPaidTokenDataFile());
-    const auto diskRefresh = has (onDisk, "refreshToken") ? onDisk["refreshToken"].toString() : juce::String();
+    const auto diskRefresh = loginHas (onDisk, "refreshToken") ? onDisk["refreshToken"].toString() : juce::String();
 
     // A missing or unreadable file records no sign-out (a sign-out leaves the sync choice behind).
     if (onDisk.getDynamicObject() == nullptr || diskRefresh == refreshTokenUsed || diskRefresh == refreshTokenText)
@@ -244,7 +244,7 @@ void LoginUtilities::fetchProfileAndPersist (std::function<void (bool)> callback
             auto pick = [&profile] (std::initializer_list<const char*> keys)
             {
                 for (auto* key : keys)
-                    if (has (profile, key))
+                    if (loginHas (profile, key))
                         return profile[key].toString();
                 return juce::String();
             };

@@ -6,7 +6,7 @@ pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
 
 file(GLOB BRISOLAN_MEDIA_BRIDGE_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/platform/linux/bridge/*.cpp")
 add_executable(ixen_media_bridge ${BRISOLAN_MEDIA_BRIDGE_SOURCES})
-target_link_libraries(ixen_media_bridge PRIVATE PkgConfig::DBUS)
+target_link_libraries(ixen_media_bridge PRIVATE PkgConfig::DBUS BrisolanWarnings)
 set_target_properties(ixen_media_bridge PROPERTIES
     OUTPUT_NAME ixen-media-bridge
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/MediaBridge")

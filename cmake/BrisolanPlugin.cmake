@@ -26,6 +26,8 @@ juce_add_plugin(BrisolanLimiter
     FORMATS ${BRISOLAN_FORMATS})
 
 target_sources(BrisolanLimiter PRIVATE ${BRISOLAN_SOURCES})
+brisolan_own_code(BrisolanLimiter)
+brisolan_precompile_headers(BrisolanLimiter)
 
 target_include_directories(BrisolanLimiter PUBLIC "${CMAKE_SOURCE_DIR}")
 
@@ -55,7 +57,6 @@ target_link_libraries(BrisolanLimiter
         juce::juce_cryptography
     PUBLIC
         juce::juce_recommended_config_flags
-        juce::juce_recommended_warning_flags
         PkgConfig::AUDIO_CODECS
         PkgConfig::QRCODEGEN
         PkgConfig::ALSA)

@@ -1,4 +1,6 @@
 # The project's own sources: every .cpp under the source folders. Adding a file needs no edit here.
+# A folder of this list that does not exist yet (an area still to be built) is skipped; once it exists,
+# the next build's glob check picks it up.
 set(BRISOLAN_SOURCE_DIRS processor platform ui presets standalone account update)
 
 set(BRISOLAN_SOURCES)

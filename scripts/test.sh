@@ -5,6 +5,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 
+# Whether a warning in the project's own code fails the build. Turn it ON here (and so in CI) once the
+# engine sources build without warnings.
+export BRISOLAN_WERROR=${BRISOLAN_WERROR:-OFF}
+
 "$root/scripts/build.sh" release
 "$root/scripts/build.sh" asan brisolan_unit_tests
 

@@ -11,7 +11,7 @@
 
 namespace
 {
-juce::String loc (const char* key)
+juce::String manualText (const char* key)
 {
     return LocaleManager::getInstance().getString (key);
 }
@@ -189,10 +189,10 @@ UserManualDialog::UserManualDialog (const juce::String& languageCode)
 {
     lookAndFeel.refreshThemeColours();
 
-    closeButton.setStateTexts (loc ("manual_close"), loc ("manual_close"));
-    openBrowserButton.setStateTexts (loc ("manual_open_browser"), loc ("manual_open_browser"));
-    searchButton.setStateTexts (loc ("manual_search"), loc ("manual_search"));
-    languageLabel.setText (loc ("manual_language_label"), juce::dontSendNotification);
+    closeButton.setStateTexts (manualText ("manual_close"), manualText ("manual_close"));
+    openBrowserButton.setStateTexts (manualText ("manual_open_browser"), manualText ("manual_open_browser"));
+    searchButton.setStateTexts (manualText ("manual_search"), manualText ("manual_search"));
+    languageLabel.setText (manualText ("manual_language_label"), juce::dontSendNotification);
     currentLanguage = languageCode;
     LocaleManager::getInstance().addLocaleListener (this);
 
@@ -208,7 +208,7 @@ UserManualDialog::UserManualDialog (const juce::String& languageCode)
     searchField.setMultiLine (false);
     searchField.setJustification (juce::Justification::centredLeft);
     searchField.setIndents (12, 0);
-    searchField.setTextToShowWhenEmpty (loc ("manual_search_placeholder"), TemplateConstantsV2::Text::PRIMARY.withAlpha ((juce::uint8) 0x80));
+    searchField.setTextToShowWhenEmpty (manualText ("manual_search_placeholder"), TemplateConstantsV2::Text::PRIMARY.withAlpha ((juce::uint8) 0x80));
     searchField.onReturnKey = [this] { performSearch (searchField.getText()); };
 
     for (auto* button : { &closeButton, &openBrowserButton, &searchButton })
@@ -310,13 +310,13 @@ void UserManualDialog::openInBrowser()
         if (copy.existsAsFile())
             ExternalOpener::openLocal (copy);
         else
-            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, loc ("manual_open_error_title"),
-                                                    loc ("manual_open_error_message"));
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, manualText ("manual_open_error_title"),
+                                                    manualText ("manual_open_error_message"));
         return;
     }
 
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, loc ("manual_not_available_title"),
-                                            loc ("manual_not_available_message").replace ("{language}", currentLanguage));
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, manualText ("manual_not_available_title"),
+                                            manualText ("manual_not_available_message").replace ("{language}", currentLanguage));
 }
 
 void UserManualDialog::applyThemeColours()
@@ -329,7 +329,7 @@ void UserManualDialog::applyThemeColours()
     searchField.setColour (juce::CaretComponent::caretColourId, T::Text::PRIMARY);
     searchField.setColour (juce::TextEditor::outlineColourId, T::Button::TRANSPARENT_BG);
     searchField.setColour (juce::TextEditor::focusedOutlineColourId, T::Text::PRIMARY.withAlpha ((juce::uint8) 0xE6));
-    searchField.setTextToShowWhenEmpty (loc ("manual_search_placeholder"), T::Text::PRIMARY.withAlpha ((juce::uint8) 0x80));
+    searchField.setTextToShowWhenEmpty (manualText ("manual_search_placeholder"), T::Text::PRIMARY.withAlpha ((juce::uint8) 0x80));
     languageBox.setColour (juce::ComboBox::backgroundColourId, T::DialogOverlay::COMBO_FILL);
     languageBox.setColour (juce::ComboBox::textColourId, T::Text::PRIMARY);
     languageBox.setColour (juce::ComboBox::arrowColourId, T::DialogOverlay::COMBO_ARROW);
@@ -356,11 +356,11 @@ void UserManualDialog::localeChanged()
         return;
     }
 
-    closeButton.setStateTexts (loc ("manual_close"), loc ("manual_close"));
-    openBrowserButton.setStateTexts (loc ("manual_open_browser"), loc ("manual_open_browser"));
-    searchButton.setStateTexts (loc ("manual_search"), loc ("manual_search"));
-    languageLabel.setText (loc ("manual_language_label"), juce::dontSendNotification);
-    searchField.setTextToShowWhenEmpty (loc ("manual_search_placeholder"), TemplateConstantsV2::Text::PRIMARY.withAlpha ((juce::uint8) 0x80));
+    closeButton.setStateTexts (manualText ("manual_close"), manualText ("manual_close"));
+    openBrowserButton.setStateTexts (manualText ("manual_open_browser"), manualText ("manual_open_browser"));
+    searchButton.setStateTexts (manualText ("manual_search"), manualText ("manual_search"));
+    languageLabel.setText (manualText ("manual_language_label"), juce::dontSendNotification);
+    searchField.setTextToShowWhenEmpty (manualText ("manual_search_placeholder"), TemplateConstantsV2::Text::PRIMARY.withAlpha ((juce::uint8) 0x80));
     repaint();
 }
 

@@ -6,7 +6,7 @@
 
 namespace
 {
-bool has (const juce::var& v, const char* key)
+bool answerHas (const juce::var& v, const char* key)
 {
     auto* object = v.getDynamicObject();
     return object != nullptr && object->hasProperty (key);
@@ -14,7 +14,7 @@ bool has (const juce::var& v, const char* key)
 
 juce::String textOf (const juce::var& v, const char* key)
 {
-    return has (v, key) ? v[key].toString() : juce::String();
+    return answerHas (v, key) ? v[key].toString() : juce::String();
 }
 
 juce::String locale (const char* key)
@@ -65,7 +65,7 @@ bool VersionCheckService::readAnswer (const juce::var& answer, const juce::Strin
         error = locale ("version_check_invalid_response");
         return false;
     }
-    if (has (answer, "error"))
+    if (answerHas (answer, "error"))
     {
         error = answer["error"].toString();
         return false;
@@ -77,8 +77,8 @@ bool VersionCheckService::readAnswer (const juce::var& answer, const juce::Strin
     const auto notes = answer["release_notes"];
     if (notes.getDynamicObject() != nullptr)
     {
-        const auto* lines = languageCode.isNotEmpty() && has (notes, languageCode.toRawUTF8()) ? notes[juce::Identifier (languageCode)].getArray() : nullptr;
-        if (lines == nullptr && has (notes, "en"))
+        const auto* lines = languageCode.isNotEmpty() && answerHas (notes, languageCode.toRawUTF8()) ? notes[juce::Identifier (languageCode)].getArray() : nullptr;
+        if (lines == nullptr && answerHas (notes, "en"))
             lines = notes["en"].getArray();
         if (lines != nullptr)
         {
@@ -93,13 +93,13 @@ bool VersionCheckService::readAnswer (const juce::var& answer, const juce::Strin
     const auto message = answer["update_message"];
     if (message.getDynamicObject() != nullptr)
     {
-        if (languageCode.isNotEmpty() && has (message, languageCode.toRawUTF8()))
+        if (languageCode.isNotEmpty() && answerHas (message, languageCode.toRawUTF8()))
             info.updateMessage = message[juce::Identifier (languageCode)].toString();
-        else if (has (message, "en"))
+        else if (answerHas (message, "en"))
             info.updateMessage = message["en"].toString();
     }
 
-    info.forceUpdate = has (answer, "force_update") && (bool) answer["force_update"];
+    info.forceUpdate = answerHas (answer, "force_update") && (bool) answer["force_update"];
 
     const auto urls = answer["download_urls"];
     if (urls.getDynamicObject() != nullptr)

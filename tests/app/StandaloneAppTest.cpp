@@ -317,4 +317,4 @@ TEST_P (StandaloneAppDamagedState, StartsWithDefaultsAndQuitsCleanly)
 
 INSTANTIATE_TEST_SUITE_P (StateFiles, StandaloneAppDamagedState,
                           ::testing::Values ("window_state.xml", "audio_device_state.xml", "plugin_state.bin"),
-                          [] (const auto& info) { return juce::File::createLegalFileName (info.param).replaceCharacter ('.', '_').toStdString(); });
+                          [] (const auto& testInfo) { return juce::File::createLegalFileName (testInfo.param).replaceCharacter ('.', '_').toStdString(); });

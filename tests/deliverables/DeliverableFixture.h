@@ -17,4 +17,10 @@ std::vector<ExpectedParameter> readExpectedParameters();
 
 // Runs a program to completion and returns its standard output.
 juce::String runAndCapture (const juce::StringArray& command, int timeoutMs = 60000);
+
+// The id the VST3 wrapper gives a parameter: the id's hash with the top bit cleared.
+inline juce::String vst3IdFor (const juce::String& parameterId)
+{
+    return juce::String ((juce::uint32) parameterId.hashCode() & 0x7fffffffu);
+}
 } // namespace brisolan::test

@@ -5,6 +5,7 @@
 #include <set>
 
 using brisolan::test::readExpectedParameters;
+using brisolan::test::vst3IdFor;
 
 namespace
 {
@@ -19,12 +20,6 @@ juce::File vst3Bundle()
 juce::File lv2Bundle()
 {
     return juce::File (BRISOLAN_LV2_DIR);
-}
-
-// The id the VST3 wrapper gives a parameter: the id's hash with the top bit cleared.
-juce::String vst3IdFor (const juce::String& parameterId)
-{
-    return juce::String ((juce::uint32) parameterId.hashCode() & 0x7fffffffu);
 }
 } // namespace
 

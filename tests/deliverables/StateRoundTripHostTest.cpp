@@ -1,4 +1,4 @@
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "deliverables/DeliverableFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,7 @@
 // project does.
 namespace
 {
-juce::String vst3IdFor (const juce::String& parameterId)
-{
-    return juce::String ((juce::uint32) parameterId.hashCode() & 0x7fffffffu);
-}
+using brisolan::test::vst3IdFor;
 
 class HostedState : public ::testing::Test
 {

@@ -29,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P (Names, AlsaSystemVolumeBackendCardMatch, ::testing::Va
     CardMatch { "letter_case_differs", "hda intel pch, ALC892 Analog", "HDA Intel PCH", false },
     CardMatch { "software_device", "Default ALSA Output", "HDA Intel PCH", false },
     CardMatch { "empty_card_name", "Anything", "", false }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (AlsaSystemVolumeBackend, UnknownAndEmptyNamesUseTheDefaultControl)
 {
@@ -46,7 +46,9 @@ TEST (AlsaSystemVolumeBackend, MasterVolumeGoesThereAndBackOrIsNotSettable)
     const auto hasSoundCard = snd_card_next (&firstCard) == 0 && firstCard >= 0;
 
     if (! hasSoundCard)
+    {
         EXPECT_FALSE (backend.isVolumeSettable ({}));
+    }
 
     if (! backend.isVolumeSettable ({}))
     {
@@ -54,7 +56,9 @@ TEST (AlsaSystemVolumeBackend, MasterVolumeGoesThereAndBackOrIsNotSettable)
         EXPECT_FALSE (backend.setVolume ({}, 0.5f));
 
         if (! hasSoundCard)
+        {
             EXPECT_FALSE (backend.isMuted ({}));
+        }
 
         return;
     }

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P (Values, SystemVolumeControlWrite, ::testing::Values (
     VolumeWrite { "above_full", 1.7f, 1.0f },
     VolumeWrite { "below_silent", -0.2f, 0.0f },
     VolumeWrite { "not_a_number_is_ignored", std::numeric_limits<float>::quiet_NaN(), 0.5f }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST_F (SystemVolumeControlTest, AReadOnlyVolumeIsReportedAsNotSettableAndNeverWritten)
 {

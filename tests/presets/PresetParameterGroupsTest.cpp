@@ -72,7 +72,7 @@ TEST (PresetParameterGroups, ListsHaveTheirSizesAndLeadingIds)
     EXPECT_EQ (NAVIGATION_PARAMS.back(), "nav11_button");
 }
 
-struct LookupCase
+struct GroupLookupCase
 {
     const char* label;
     juce::String groupId;
@@ -80,7 +80,7 @@ struct LookupCase
     size_t parameterCount;
 };
 
-class PresetParameterGroupsLookup : public ::testing::TestWithParam<LookupCase> {};
+class PresetParameterGroupsLookup : public ::testing::TestWithParam<GroupLookupCase> {};
 
 TEST_P (PresetParameterGroupsLookup, AnyCaseFindsTheGroupAndUnknownIdsFallBackToFullState)
 {
@@ -90,20 +90,20 @@ TEST_P (PresetParameterGroupsLookup, AnyCaseFindsTheGroupAndUnknownIdsFallBackTo
 }
 
 INSTANTIATE_TEST_SUITE_P (Ids, PresetParameterGroupsLookup,
-                          ::testing::Values (LookupCase { "lower_full_state", "full_state", "Full State", 153 },
-                                             LookupCase { "mixed_full_state", "Full_State", "Full State", 153 },
-                                             LookupCase { "lower_stage", "ixen_pass1_l1", "Ixen pass 1 Pass 1", 7 },
-                                             LookupCase { "empty", "", "Full State", 153 },
-                                             LookupCase { "mood", "MOOD_PRESET", "Full State", 153 },
-                                             LookupCase { "eq_full", "EQ_FULL", "Full State", 153 },
-                                             LookupCase { "trailing_blank", "SOFT_COLUMN ", "Full State", 153 },
-                                             LookupCase { "meta", "META_PRESET", "Meta Preset", 0 },
-                                             LookupCase { "graphs_full", "GRAPHS_FULL", "Graphs Full", 0 },
-                                             LookupCase { "graphs_split", "graphs_split", "Graphs Split", 0 },
-                                             LookupCase { "color", "COLOR", "Color Theme", 0 },
-                                             LookupCase { "macro", "MACRO_PRESET", "Macro Preset", 11 },
-                                             LookupCase { "adaptive_input", "ADAPT_IN", "Adaptive Input", 29 },
-                                             LookupCase { "meter", "meter_container", "METER_CONTAINER", 3 }),
+                          ::testing::Values (GroupLookupCase { "lower_full_state", "full_state", "Full State", 153 },
+                                             GroupLookupCase { "mixed_full_state", "Full_State", "Full State", 153 },
+                                             GroupLookupCase { "lower_stage", "ixen_pass1_l1", "Ixen pass 1 Pass 1", 7 },
+                                             GroupLookupCase { "empty", "", "Full State", 153 },
+                                             GroupLookupCase { "mood", "MOOD_PRESET", "Full State", 153 },
+                                             GroupLookupCase { "eq_full", "EQ_FULL", "Full State", 153 },
+                                             GroupLookupCase { "trailing_blank", "SOFT_COLUMN ", "Full State", 153 },
+                                             GroupLookupCase { "meta", "META_PRESET", "Meta Preset", 0 },
+                                             GroupLookupCase { "graphs_full", "GRAPHS_FULL", "Graphs Full", 0 },
+                                             GroupLookupCase { "graphs_split", "graphs_split", "Graphs Split", 0 },
+                                             GroupLookupCase { "color", "COLOR", "Color Theme", 0 },
+                                             GroupLookupCase { "macro", "MACRO_PRESET", "Macro Preset", 11 },
+                                             GroupLookupCase { "adaptive_input", "ADAPT_IN", "Adaptive Input", 29 },
+                                             GroupLookupCase { "meter", "meter_container", "METER_CONTAINER", 3 }),
                           [] (const auto& instance) { return std::string (instance.param.label); });
 
 TEST (PresetParameterGroups, TheTableHasTwentyFiveGroupsAndCopiesAreIndependent)

@@ -9,7 +9,7 @@ using namespace presets_test;
 
 namespace
 {
-const juce::String uuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+const juce::String resaveUuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
 
 class PresetResaveTest : public PresetLibraryTest, public ::testing::Test
 {
@@ -23,8 +23,8 @@ protected:
 
     juce::File userFile (const juce::String& group, const juce::String& root, Attributes attributes)
     {
-        attributes.insert (attributes.begin(), { "preset_uuid", uuid });
-        return writePresetFile (userFolder (group).getChildFile ("Warm [id=" + uuid + "].xml"), root, attributes);
+        attributes.insert (attributes.begin(), { "preset_uuid", resaveUuid });
+        return writePresetFile (userFolder (group).getChildFile ("Warm [id=" + resaveUuid + "].xml"), root, attributes);
     }
 };
 
@@ -40,7 +40,7 @@ TEST_F (PresetResaveTest, StagePresetKeepsItsFileAndIdentityAndRewritesItsTwin)
 
     const auto root = readXml (file);
     EXPECT_EQ (root->getIntAttribute ("version"), 4);
-    EXPECT_EQ (root->getStringAttribute ("preset_uuid"), uuid);
+    EXPECT_EQ (root->getStringAttribute ("preset_uuid"), resaveUuid);
     for (const char* attribute : { "category", "parameterGroupId", "lookupId" })
         EXPECT_EQ (root->getStringAttribute (attribute), "SIMPLE_L1") << attribute;
     EXPECT_DOUBLE_EQ (root->getDoubleAttribute ("attackSimpleLimiter1Slot1"), 0.75);
@@ -79,13 +79,13 @@ TEST_F (PresetResaveTest, APresetDeletedAfterListingIsWrittenAgainAtItsPath)
 
     ASSERT_TRUE (PresetResave::resave (info, tree(), locations).succeeded());
     EXPECT_EQ (readXml (file)->getIntAttribute ("version"), 1);
-    EXPECT_EQ (readXml (file)->getStringAttribute ("preset_uuid"), uuid);
+    EXPECT_EQ (readXml (file)->getStringAttribute ("preset_uuid"), resaveUuid);
 }
 
 TEST_F (PresetResaveTest, GraphPresetsAreSavedAgainByName)
 {
-    const auto file = writePresetFile (locations.graphsFolder (PresetLocations::GraphPanel::split, false).getChildFile ("Wide [id=" + uuid + "].xml"),
-                                       "GRAPHS_PRESET", { { "name", "Wide" }, { "preset_uuid", uuid }, { "version", "2" } });
+    const auto file = writePresetFile (locations.graphsFolder (PresetLocations::GraphPanel::split, false).getChildFile ("Wide [id=" + resaveUuid + "].xml"),
+                                       "GRAPHS_PRESET", { { "name", "Wide" }, { "preset_uuid", resaveUuid }, { "version", "2" } });
     const auto outcome = PresetResave::resave (listed (file), tree(), locations);
     ASSERT_TRUE (outcome.succeeded());
     EXPECT_EQ (outcome.kind, PresetResave::Kind::graphs);
@@ -97,9 +97,9 @@ TEST_F (PresetResaveTest, GraphPresetsAreSavedAgainByName)
 TEST_F (PresetResaveTest, RefusedRecordsLeaveEveryFileAsItWas)
 {
     const auto factory = writePresetFile (locations.limiter.factoryDirs.simpleL1.getChildFile ("F.xml"), "PARAMETERS", { { "name", "F" } });
-    const auto colour = writePresetFile (locations.colorFolder (false).getChildFile ("C [id=" + uuid + "].xml"), "COLOR_PRESET",
-                                         { { "name", "C" }, { "preset_uuid", uuid } });
-    const auto outside = writePresetFile (shared.getChildFile ("outside.xml"), "PARAMETERS", { { "name", "Out" }, { "preset_uuid", uuid } });
+    const auto colour = writePresetFile (locations.colorFolder (false).getChildFile ("C [id=" + resaveUuid + "].xml"), "COLOR_PRESET",
+                                         { { "name", "C" }, { "preset_uuid", resaveUuid } });
+    const auto outside = writePresetFile (shared.getChildFile ("outside.xml"), "PARAMETERS", { { "name", "Out" }, { "preset_uuid", resaveUuid } });
     const auto link = userFolder ("SIMPLE_L1").getChildFile ("Link.xml");
     ASSERT_TRUE (outside.createSymbolicLink (link, true));
 

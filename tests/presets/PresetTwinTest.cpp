@@ -170,14 +170,14 @@ TEST_F (PresetSaverTest, AFailedSaveWritesNoTwin)
     EXPECT_EQ (filesIn ("STANDARD_L2"), 0u);
 }
 
-struct NameCase
+struct TwinNameCase
 {
     const char* label;
     juce::String name;
     PresetSaver::NameProblem problem;
 };
 
-class PresetSaverNames : public PresetSaverTest, public ::testing::WithParamInterface<NameCase> {};
+class PresetSaverNames : public PresetSaverTest, public ::testing::WithParamInterface<TwinNameCase> {};
 
 TEST_P (PresetSaverNames, RejectedNamesWriteNothing)
 {
@@ -187,10 +187,10 @@ TEST_P (PresetSaverNames, RejectedNamesWriteNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P (Names, PresetSaverNames,
-                          ::testing::Values (NameCase { "empty", "", PresetSaver::NameProblem::empty },
-                                             NameCase { "slash", "A/B", PresetSaver::NameProblem::invalidCharacters },
-                                             NameCase { "colon", "A:B", PresetSaver::NameProblem::invalidCharacters },
-                                             NameCase { "backslash", "A\\B", PresetSaver::NameProblem::invalidCharacters },
-                                             NameCase { "brackets_and_dots", "Warm [v2] 1.0", PresetSaver::NameProblem::none }),
+                          ::testing::Values (TwinNameCase { "empty", "", PresetSaver::NameProblem::empty },
+                                             TwinNameCase { "slash", "A/B", PresetSaver::NameProblem::invalidCharacters },
+                                             TwinNameCase { "colon", "A:B", PresetSaver::NameProblem::invalidCharacters },
+                                             TwinNameCase { "backslash", "A\\B", PresetSaver::NameProblem::invalidCharacters },
+                                             TwinNameCase { "brackets_and_dots", "Warm [v2] 1.0", PresetSaver::NameProblem::none }),
                           [] (const auto& instance) { return std::string (instance.param.label); });
 } // namespace

@@ -11,8 +11,8 @@ namespace Soft = Migration::SoftColumnPresets;
 
 namespace
 {
-const juce::String uuidA = "0f8fad5b-d9cb-469f-a165-70867728950e";
-const juce::String uuidB = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
+const juce::String softUuidA = "0f8fad5b-d9cb-469f-a165-70867728950e";
+const juce::String softUuidB = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
 
 class SoftColumnPresetsTest : public ::testing::Test
 {
@@ -55,22 +55,22 @@ class SoftColumnPresetsAlgorithm : public SoftColumnPresetsTest, public ::testin
 
 TEST_P (SoftColumnPresetsAlgorithm, EachPresetMovesToTheFolderOfItsAlgorithm)
 {
-    Attributes attributes { { "name", "Warm" }, { "preset_uuid", uuidA }, { "version", "3" }, { "category", "SOFT_COLUMN" },
+    Attributes attributes { { "name", "Warm" }, { "preset_uuid", softUuidA }, { "version", "3" }, { "category", "SOFT_COLUMN" },
                             { "parameterGroupId", "SOFT_COLUMN" }, { "lookupId", "SOFT_COLUMN" } };
     if (GetParam().algorithm != "<none>")
         attributes.push_back ({ "softSafetyAlgorithm", GetParam().algorithm });
-    source ("Warm [id=" + uuidA + "].xml", attributes);
+    source ("Warm [id=" + softUuidA + "].xml", attributes);
 
     const auto result = move();
     EXPECT_EQ (result.migrated, 1);
-    const auto moved = Soft::targetDirectory (GetParam().category, shared).getChildFile ("Warm [id=" + uuidA + "].xml");
+    const auto moved = Soft::targetDirectory (GetParam().category, shared).getChildFile ("Warm [id=" + softUuidA + "].xml");
     ASSERT_TRUE (moved.existsAsFile());
     const auto root = readXml (moved);
     for (const char* attribute : { "category", "parameterGroupId", "lookupId" })
         EXPECT_EQ (root->getStringAttribute (attribute), GetParam().category) << attribute;
     EXPECT_EQ (root->getIntAttribute ("version"), 4);
     EXPECT_EQ (attributeNames (*root)[0], "name");
-    EXPECT_EQ (result.log.front(), "moved Warm [id=" + uuidA + "].xml -> " + GetParam().category + " (v4)");
+    EXPECT_EQ (result.log.front(), "moved Warm [id=" + softUuidA + "].xml -> " + GetParam().category + " (v4)");
 }
 
 INSTANTIATE_TEST_SUITE_P (Algorithms, SoftColumnPresetsAlgorithm,
@@ -96,10 +96,10 @@ TEST_F (SoftColumnPresetsTest, AMoveWithoutVersionOrLookupIdWritesVersionTwoAndN
 
 TEST_F (SoftColumnPresetsTest, StaleCopiesAreRemovedByTheAutomaticMigration)
 {
-    const auto stale = source ("Warm.xml", { { "name", "Warm" }, { "preset_uuid", uuidA }, { "version", "2" } });
-    copyIn ("SOFT_LEGACY", "Warm [id=" + uuidA + "].xml", { { "name", "Warm" }, { "preset_uuid", uuidA }, { "version", "3" } });
-    source ("Other.xml", { { "name", "Other" }, { "preset_uuid", uuidB }, { "version", "2" } });
-    copyIn ("SOFT_MVP2", "Other.xml", { { "name", "Other" }, { "preset_uuid", uuidB }, { "version", "2" } });
+    const auto stale = source ("Warm.xml", { { "name", "Warm" }, { "preset_uuid", softUuidA }, { "version", "2" } });
+    copyIn ("SOFT_LEGACY", "Warm [id=" + softUuidA + "].xml", { { "name", "Warm" }, { "preset_uuid", softUuidA }, { "version", "3" } });
+    source ("Other.xml", { { "name", "Other" }, { "preset_uuid", softUuidB }, { "version", "2" } });
+    copyIn ("SOFT_MVP2", "Other.xml", { { "name", "Other" }, { "preset_uuid", softUuidB }, { "version", "2" } });
 
     EXPECT_EQ (Soft::detectStaleCopies (shared), 1);
     EXPECT_EQ (Soft::detectPresetsToMove (shared), 1);
@@ -112,11 +112,11 @@ TEST_F (SoftColumnPresetsTest, StaleCopiesAreRemovedByTheAutomaticMigration)
 
 TEST_F (SoftColumnPresetsTest, TheMoveSkipsWhatIsAlreadyMigratedAndReplacesACopyThatIsNotNewer)
 {
-    source ("Warm.xml", { { "name", "Warm" }, { "preset_uuid", uuidA }, { "version", "2" } });
-    copyIn ("SOFT_MVP2", "Newer.xml", { { "name", "Warm" }, { "preset_uuid", uuidA }, { "version", "3" } });
-    copyIn ("SOFT_LEGACY", "Newest.xml", { { "name", "Warm" }, { "preset_uuid", uuidA }, { "version", "9" } });
-    source ("Same.xml", { { "name", "Same" }, { "preset_uuid", uuidB }, { "version", "2" } });
-    const auto notNewer = copyIn ("SOFT_LEGACY", "Same.xml", { { "name", "Same" }, { "preset_uuid", uuidB }, { "version", "2" } });
+    source ("Warm.xml", { { "name", "Warm" }, { "preset_uuid", softUuidA }, { "version", "2" } });
+    copyIn ("SOFT_MVP2", "Newer.xml", { { "name", "Warm" }, { "preset_uuid", softUuidA }, { "version", "3" } });
+    copyIn ("SOFT_LEGACY", "Newest.xml", { { "name", "Warm" }, { "preset_uuid", softUuidA }, { "version", "9" } });
+    source ("Same.xml", { { "name", "Same" }, { "preset_uuid", softUuidB }, { "version", "2" } });
+    const auto notNewer = copyIn ("SOFT_LEGACY", "Same.xml", { { "name", "Same" }, { "preset_uuid", softUuidB }, { "version", "2" } });
 
     const auto result = move();
     EXPECT_EQ (result.skipped, 1);
@@ -127,8 +127,8 @@ TEST_F (SoftColumnPresetsTest, TheMoveSkipsWhatIsAlreadyMigratedAndReplacesACopy
 
 TEST_F (SoftColumnPresetsTest, TheMoveNeverOverwritesADifferentPreset)
 {
-    source ("Warm.xml", { { "name", "Warm" }, { "preset_uuid", uuidA }, { "version", "1" } });
-    const auto different = copyIn ("SOFT_LEGACY", "Warm.xml", { { "name", "Warm" }, { "preset_uuid", uuidB }, { "version", "5" } });
+    source ("Warm.xml", { { "name", "Warm" }, { "preset_uuid", softUuidA }, { "version", "1" } });
+    const auto different = copyIn ("SOFT_LEGACY", "Warm.xml", { { "name", "Warm" }, { "preset_uuid", softUuidB }, { "version", "5" } });
     const auto differentText = different.loadFileAsString();
 
     const auto result = move();
@@ -138,7 +138,7 @@ TEST_F (SoftColumnPresetsTest, TheMoveNeverOverwritesADifferentPreset)
     const auto files = PresetFiles::listXmlFiles (Soft::targetDirectory ("SOFT_LEGACY", shared), false);
     ASSERT_EQ (files.size(), 2u);
     const auto moved = files[0] == different ? files[1] : files[0];
-    EXPECT_EQ (readXml (moved)->getStringAttribute ("preset_uuid"), uuidA);
+    EXPECT_EQ (readXml (moved)->getStringAttribute ("preset_uuid"), softUuidA);
     EXPECT_TRUE (moved.getFileName().startsWith ("Warm [id="));
     EXPECT_EQ (result.log.front(), ("moved Warm.xml -> SOFT_LEGACY (v2) as " + moved.getFileName()).toStdString());
 }
@@ -217,8 +217,8 @@ TEST_F (SoftColumnPresetsTest, NoSourceFolderMeansAnEmptyRun)
 
 TEST_F (SoftColumnPresetsTest, RegisteredMigrationsRunUnderTheSharedLockAndTellThePresetBrowser)
 {
-    source ("Warm.xml", { { "name", "Warm" }, { "preset_uuid", uuidA }, { "version", "2" } });
-    copyIn ("SOFT_LEGACY", "Warm [id=" + uuidA + "].xml", { { "name", "Warm" }, { "preset_uuid", uuidA }, { "version", "3" } });
+    source ("Warm.xml", { { "name", "Warm" }, { "preset_uuid", softUuidA }, { "version", "2" } });
+    copyIn ("SOFT_LEGACY", "Warm [id=" + softUuidA + "].xml", { { "name", "Warm" }, { "preset_uuid", softUuidA }, { "version", "3" } });
     source ("Move.xml", { { "name", "Move" }, { "softSafetyAlgorithm", "1" } });
 
     int presetsChanged = 0, signInRequests = 0;

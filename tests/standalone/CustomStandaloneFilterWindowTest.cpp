@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P (Displays, CustomStandaloneFilterWindowPlacement, ::tes
     Placement { "mostly_on_second_display", juce::Point<int> (1800, 100), 800, 600, { 1920, 100 } },
     Placement { "far_away_goes_to_last_display", juce::Point<int> (-5000, -5000), 800, 600, { 1920, 0 } },
     Placement { "larger_than_the_area_sits_top_left", juce::Point<int> (2000, 300), 1500, 1200, { 1920, 0 } }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (CustomStandaloneFilterWindowPlacementEdge, NoDisplaysMeansTheOrigin)
 {
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P (StateFiles, CustomStandaloneFilterWindowUnusableState,
     UnusableWindowState { "empty", "", true },
     UnusableWindowState { "missing_y", R"(<WindowState windowX="12"/>)", false },
     UnusableWindowState { "minus_one_hundred_means_missing", R"(<WindowState windowX="-100" windowY="40"/>)", false }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST_F (CustomStandaloneFilterWindowTest, QuitSavesThePluginStateAndTheMute)
 {

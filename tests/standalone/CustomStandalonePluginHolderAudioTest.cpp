@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P (Devices, CustomStandalonePluginHolderAudio, ::testing:
     DeviceShape { "extra_inputs_ignored", 4, 2, false, { 0, 1 } },
     DeviceShape { "one_output_gets_channel_zero", 2, 1, false, { 0, 1 } },
     DeviceShape { "extra_outputs_stay_silent", 2, 4, false, { 0, 1 } }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 using CustomStandalonePluginHolderAudioTest = StandaloneFixture;
 
@@ -161,4 +161,4 @@ INSTANTIATE_TEST_SUITE_P (Blocks, CustomStandalonePluginHolderSkippedBlock, ::te
     SkippedBlock { "processor_not_prepared", 64, 2, false },
     SkippedBlock { "no_samples", 0, 2, true },
     SkippedBlock { "no_outputs", 64, 0, true }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });

@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P (StateFiles, CustomStandalonePluginHolderDamagedFile, :
     DamagedFile { "device_xml_is_a_folder", "audio_device_state.xml", nullptr, true },
     DamagedFile { "empty_plugin_state", "plugin_state.bin", "", false },
     DamagedFile { "plugin_state_is_a_folder", "plugin_state.bin", nullptr, true }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST_F (CustomStandalonePluginHolderTest, ADamagedPluginStateIsHandedOverUnchanged)
 {
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P (Devices, CustomStandalonePluginHolderRestart, ::testin
     Restart { "rate_more_than_one_hertz_off", 44101.5, 512, true },
     Restart { "new_rate", 48000.0, 512, true },
     Restart { "new_block_size", 44100.0, 256, true }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST_F (CustomStandalonePluginHolderTest, AStoppedDeviceReleasesTheProcessor)
 {

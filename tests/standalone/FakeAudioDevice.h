@@ -15,8 +15,8 @@ struct FakeDeviceSpec
 class FakeAudioDevice final : public juce::AudioIODevice
 {
 public:
-    FakeAudioDevice (const FakeDeviceSpec& specToUse, const juce::String& typeName)
-        : juce::AudioIODevice (specToUse.name, typeName), spec (specToUse) {}
+    FakeAudioDevice (const FakeDeviceSpec& specToUse, const juce::String& deviceTypeName)
+        : juce::AudioIODevice (specToUse.name, deviceTypeName), spec (specToUse) {}
 
     ~FakeAudioDevice() override { close(); }
 

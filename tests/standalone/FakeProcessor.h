@@ -51,6 +51,8 @@ public:
 
     void releaseResources() override { journal->events.push_back ("release"); }
 
+    using juce::AudioProcessor::processBlock;
+
     // Output = half the input plus a per-channel offset, so a test can tell processed audio apart.
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override
     {

@@ -16,7 +16,7 @@
 
 namespace
 {
-constexpr int blockSize = 512;
+constexpr int benchBlockSize = 512;
 
 // Noise bursts over a low sine, 6 dB over full scale: the limiter works all the time.
 juce::AudioBuffer<float> makeProgramme (double rate, int numSamples)
@@ -59,29 +59,29 @@ void processBlockBenchmark (benchmark::State& state)
         manager.updateParameter ("safety_enabled", 1.0f);
     }
     manager.updateParameter ("tone", tone ? 1.0f : 0.0f);
-    processor->setRateAndBufferSizeDetails (rate, blockSize);
-    processor->prepareToPlay (rate, blockSize);
+    processor->setRateAndBufferSizeDetails (rate, benchBlockSize);
+    processor->prepareToPlay (rate, benchBlockSize);
 
     const auto programme = makeProgramme (rate, (int) rate * 4);
-    juce::AudioBuffer<float> block (2, blockSize);
+    juce::AudioBuffer<float> block (2, benchBlockSize);
     juce::MidiBuffer midi;
     int position = 0;
 
     for (auto _ : state)
     {
         state.PauseTiming();
-        if (position + blockSize > programme.getNumSamples())
+        if (position + benchBlockSize > programme.getNumSamples())
             position = 0;
         for (int c = 0; c < 2; ++c)
-            block.copyFrom (c, 0, programme, c, position, blockSize);
-        position += blockSize;
+            block.copyFrom (c, 0, programme, c, position, benchBlockSize);
+        position += benchBlockSize;
         state.ResumeTiming();
 
         processor->processBlock (block, midi);
         benchmark::DoNotOptimize (block.getReadPointer (0));
     }
 
-    setCounters (state, rate, blockSize);
+    setCounters (state, rate, benchBlockSize);
 }
 
 // One stage's pass alone, once per stereo frame, as the chain calls it.
@@ -144,8 +144,8 @@ void familyNames (benchmark::internal::Benchmark* benchmark)
     for (auto tone : { 0, 1 })
     {
         for (auto family : { 0, 1, 2, 3 })
-            for (auto rate : { 44100, 48000, 96000 })
-                benchmark->Args ({ family, rate, 0, tone });
+            for (auto sampleRate : { 44100, 48000, 96000 })
+                benchmark->Args ({ family, sampleRate, 0, tone });
         for (auto family : { 0, 1, 2, 3 })
             benchmark->Args ({ family, 48000, 1, tone });
     }

@@ -14,7 +14,7 @@ namespace
 {
 namespace C = TemplateConstantsV2;
 
-juce::String tr (const char* key)
+juce::String signupText (const char* key)
 {
     return LocaleManager::getInstance().getString (key);
 }
@@ -38,7 +38,7 @@ void setVisibleIfAttached (juce::Component* c, bool visible)
 // their layout never depends on the glyph.
 juce::String toggleText (const char* key)
 {
-    return LeadingSymbol::split (tr (key)).words;
+    return LeadingSymbol::split (signupText (key)).words;
 }
 
 const char* qrIconSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><g fill="#FFFFFF">
@@ -78,13 +78,13 @@ AuthSignupDialog::AuthSignupDialog (juce::Component* parent, LoginUtilities& ses
     setupSignupComponents();
     setupSyncComponents();
 
-    signupButton = std::make_unique<juce::TextButton> (tr ("signupform_sign_up"));
+    signupButton = std::make_unique<juce::TextButton> (signupText ("signupform_sign_up"));
     signupButton->setLookAndFeel (&actionLookAndFeel);
     signupButton->setEnabled (false);
     signupButton->onClick = [this] { onSignup(); };
     addAndMakeVisible (*signupButton);
 
-    loginLink = std::make_unique<juce::TextButton> (tr ("signupform_login_link"));
+    loginLink = std::make_unique<juce::TextButton> (signupText ("signupform_login_link"));
     loginLink->setLookAndFeel (&linkLookAndFeel);
     loginLink->onClick = [this] { applyMode (Mode::logIn); };
     addAndMakeVisible (*loginLink);
@@ -140,7 +140,7 @@ void AuthSignupDialog::setupSignupComponents()
 {
     auto makeLabel = [this] (const char* key, float height)
     {
-        auto label = std::make_unique<LabelComponent> (tr (key));
+        auto label = std::make_unique<LabelComponent> (signupText (key));
         label->setFont (juce::Font (height, juce::Font::plain));
         label->setJustification (juce::Justification::centredLeft);
         label->setUnderline (false);
@@ -162,7 +162,7 @@ void AuthSignupDialog::setupSignupComponents()
     auto makeField = [this] (const juce::String& name, juce::juce_wchar mask, const char* placeholderKey)
     {
         auto field = std::make_unique<TransparentTextEditor> (name, mask);
-        field->setPlaceholder (tr (placeholderKey), C::Text::PLACEHOLDER_BRIGHT);
+        field->setPlaceholder (signupText (placeholderKey), C::Text::PLACEHOLDER_BRIGHT);
         addAndMakeVisible (*field);
         return field;
     };
@@ -171,15 +171,15 @@ void AuthSignupDialog::setupSignupComponents()
     passwordField = makeField ("passwordField", '*', "signupform_password_placeholder");
     confirmPasswordField = makeField ("confirmPasswordField", '*', "signupform_confirm_password_placeholder");
 
-    showPasswordToggle = std::make_unique<HorizontalButton> (tr ("signupform_show"));
-    showPasswordToggle->setStateTexts (tr ("signupform_show"), tr ("signupform_hide"));
+    showPasswordToggle = std::make_unique<HorizontalButton> (signupText ("signupform_show"));
+    showPasswordToggle->setStateTexts (signupText ("signupform_show"), signupText ("signupform_hide"));
     showPasswordToggle->onClick = [this] { togglePasswordVisibility(); };
     addAndMakeVisible (*showPasswordToggle);
 }
 
 void AuthSignupDialog::setupSyncComponents()
 {
-    syncModeLabel = std::make_unique<LabelComponent> (tr ("sync_mode_label"));
+    syncModeLabel = std::make_unique<LabelComponent> (signupText ("sync_mode_label"));
     syncModeLabel->setFont (juce::Font (14.0f, juce::Font::plain));
     syncModeLabel->setJustification (juce::Justification::centredLeft);
     syncModeLabel->setUnderline (false);
@@ -206,13 +206,13 @@ void AuthSignupDialog::setupSyncComponents()
     };
     addAndMakeVisible (*syncInfoButton);
 
-    syncHintLabel = std::make_unique<LabelComponent> (tr ("sync_mode_required"));
+    syncHintLabel = std::make_unique<LabelComponent> (signupText ("sync_mode_required"));
     syncHintLabel->setFont (juce::Font (11.0f, juce::Font::plain));
     syncHintLabel->setJustification (juce::Justification::centred);
     syncHintLabel->setUnderline (false);
     addAndMakeVisible (*syncHintLabel);
 
-    privacyLink = std::make_unique<juce::HyperlinkButton> (tr ("privacy_policy"), juce::URL());
+    privacyLink = std::make_unique<juce::HyperlinkButton> (signupText ("privacy_policy"), juce::URL());
     privacyLink->setFont (juce::Font (11.0f, juce::Font::plain), false, juce::Justification::centred);
     privacyLink->onClick = [] { AccountPages::open ("privacy"); };
     addAndMakeVisible (*privacyLink);
@@ -222,7 +222,7 @@ void AuthSignupDialog::setupLoginComponents()
 {
     auto makeLabel = [this] (const char* key)
     {
-        auto label = std::make_unique<LabelComponent> (tr (key));
+        auto label = std::make_unique<LabelComponent> (signupText (key));
         label->setFont (juce::Font (14.0f, juce::Font::plain));
         label->setJustification (juce::Justification::centredLeft);
         label->setUnderline (false);
@@ -233,31 +233,31 @@ void AuthSignupDialog::setupLoginComponents()
     loginPasswordLabel = makeLabel ("signupform_password");
 
     loginEmailField = std::make_unique<TransparentTextEditor> (juce::String(), 0);
-    loginEmailField->setPlaceholder (tr ("signupform_email_placeholder"), C::Text::PLACEHOLDER_BRIGHT);
+    loginEmailField->setPlaceholder (signupText ("signupform_email_placeholder"), C::Text::PLACEHOLDER_BRIGHT);
     addChildComponent (*loginEmailField);
 
     loginPasswordField = std::make_unique<TransparentTextEditor> ("loginPasswordField", '*');
-    loginPasswordField->setPlaceholder (tr ("signupform_password_placeholder"), C::Text::PLACEHOLDER_BRIGHT);
+    loginPasswordField->setPlaceholder (signupText ("signupform_password_placeholder"), C::Text::PLACEHOLDER_BRIGHT);
     loginPasswordField->onReturnKey = [this] { submitLogin(); };
     addChildComponent (*loginPasswordField);
 
-    loginShowPasswordToggle = std::make_unique<HorizontalButton> (tr ("signupform_show"));
-    loginShowPasswordToggle->setStateTexts (tr ("signupform_show"), tr ("signupform_hide"));
+    loginShowPasswordToggle = std::make_unique<HorizontalButton> (signupText ("signupform_show"));
+    loginShowPasswordToggle->setStateTexts (signupText ("signupform_show"), signupText ("signupform_hide"));
     loginShowPasswordToggle->onClick = [this] { toggleLoginPasswordVisibility(); };
     addChildComponent (*loginShowPasswordToggle);
 
-    signInButton = std::make_unique<juce::TextButton> (tr ("loginform_sign_in"));
+    signInButton = std::make_unique<juce::TextButton> (signupText ("loginform_sign_in"));
     signInButton->setLookAndFeel (&actionLookAndFeel);
     signInButton->setEnabled (false);
     signInButton->onClick = [this] { submitLogin(); };
     addChildComponent (*signInButton);
 
-    backToSignupLink = std::make_unique<juce::TextButton> (tr ("loginform_back_to_signup"));
+    backToSignupLink = std::make_unique<juce::TextButton> (signupText ("loginform_back_to_signup"));
     backToSignupLink->setLookAndFeel (&linkLookAndFeel);
     backToSignupLink->onClick = [this] { applyMode (Mode::signUp); };
     addChildComponent (*backToSignupLink);
 
-    forgotPasswordLink = std::make_unique<juce::HyperlinkButton> (tr ("loginform_forgot_password"), juce::URL());
+    forgotPasswordLink = std::make_unique<juce::HyperlinkButton> (signupText ("loginform_forgot_password"), juce::URL());
     forgotPasswordLink->setFont (juce::Font (14.0f, juce::Font::underlined), false, juce::Justification::centred);
     forgotPasswordLink->onClick = [] { AccountPages::open ({}); };
     addChildComponent (*forgotPasswordLink);
@@ -307,7 +307,7 @@ void AuthSignupDialog::setupSocialComponents()
     socialStatusText->setJustification (juce::Justification::centred);
     addChildComponent (*socialStatusText);
 
-    socialCancelButton = std::make_unique<juce::TextButton> (tr ("twofactor_cancel"));
+    socialCancelButton = std::make_unique<juce::TextButton> (signupText ("twofactor_cancel"));
     socialCancelButton->setLookAndFeel (&linkLookAndFeel);
     socialCancelButton->onClick = [this] { cancelSocialSignIn(); };
     addChildComponent (*socialCancelButton);
@@ -321,15 +321,15 @@ void AuthSignupDialog::setupSocialComponents()
 void AuthSignupDialog::applySocialLocaleStrings()
 {
     if (modeTabStrip != nullptr)
-        modeTabStrip->setLabels ({ tr ("authtabs_create_account"), tr ("authtabs_social"), tr ("authtabs_login") });
+        modeTabStrip->setLabels ({ signupText ("authtabs_create_account"), signupText ("authtabs_social"), signupText ("authtabs_login") });
     if (socialHeadline != nullptr)
-        socialHeadline->setText (tr ("social_card_headline"));
-    setButtonText (appleButton.get(), tr ("social_continue_with_apple"));
-    setButtonText (googleButton.get(), tr ("social_continue_with_google"));
-    setButtonText (phoneButton.get(), tr ("phonesignin_button"));
-    setButtonText (socialCancelButton.get(), tr ("twofactor_cancel"));
+        socialHeadline->setText (signupText ("social_card_headline"));
+    setButtonText (appleButton.get(), signupText ("social_continue_with_apple"));
+    setButtonText (googleButton.get(), signupText ("social_continue_with_google"));
+    setButtonText (phoneButton.get(), signupText ("phonesignin_button"));
+    setButtonText (socialCancelButton.get(), signupText ("twofactor_cancel"));
     if (socialFootnote != nullptr)
-        socialFootnote->setText (tr ("social_footnote_browser").replace ("{provider}", "Apple / Google"));
+        socialFootnote->setText (signupText ("social_footnote_browser").replace ("{provider}", "Apple / Google"));
 }
 
 void AuthSignupDialog::setSocialBusy (bool busy, const juce::String& statusText, bool cancellable)
@@ -871,8 +871,8 @@ void AuthSignupDialog::verify2FACode (const juce::String& code)
 juce::String AuthSignupDialog::passwordRulesText()
 {
     const juce::String bullet (juce::CharPointer_UTF8 (" \xe2\x80\xa2 "));
-    return tr ("signupform_req_length") + bullet + tr ("signupform_req_uppercase") + "\n"
-         + tr ("signupform_req_lowercase") + bullet + tr ("signupform_req_number");
+    return signupText ("signupform_req_length") + bullet + signupText ("signupform_req_uppercase") + "\n"
+         + signupText ("signupform_req_lowercase") + bullet + signupText ("signupform_req_number");
 }
 
 //==============================================================================
@@ -975,7 +975,7 @@ void AuthSignupDialog::applyThemeColours()
             field->applyFieldColours();
     for (const auto& [field, key] : fields)
         if (field != nullptr)
-            field->setPlaceholder (tr (key), C::Text::PLACEHOLDER_BRIGHT);
+            field->setPlaceholder (signupText (key), C::Text::PLACEHOLDER_BRIGHT);
 }
 
 void AuthSignupDialog::refreshThemeColours()
@@ -1000,7 +1000,7 @@ void AuthSignupDialog::applyTexts()
     auto label = [] (LabelComponent* l, const char* key)
     {
         if (l != nullptr && l->getParentComponent() != nullptr)
-            l->setText (tr (key));
+            l->setText (signupText (key));
     };
     label (fullNameLabel.get(), "signupform_full_name");
     label (emailLabel.get(), "signupform_email");
@@ -1014,17 +1014,17 @@ void AuthSignupDialog::applyTexts()
     if (requirementsText != nullptr)
         requirementsText->setText (passwordRulesText());
 
-    setButtonText (signupButton.get(), tr (signupRunning ? "signupdialog_creating_account" : "signupform_sign_up"));
-    setButtonText (loginLink.get(), tr ("signupform_login_link"));
-    setButtonText (signInButton.get(), tr ("loginform_sign_in"));
-    setButtonText (backToSignupLink.get(), tr ("loginform_back_to_signup"));
-    setButtonText (privacyLink.get(), tr ("privacy_policy"));
-    setButtonText (forgotPasswordLink.get(), tr ("loginform_forgot_password"));
+    setButtonText (signupButton.get(), signupText (signupRunning ? "signupdialog_creating_account" : "signupform_sign_up"));
+    setButtonText (loginLink.get(), signupText ("signupform_login_link"));
+    setButtonText (signInButton.get(), signupText ("loginform_sign_in"));
+    setButtonText (backToSignupLink.get(), signupText ("loginform_back_to_signup"));
+    setButtonText (privacyLink.get(), signupText ("privacy_policy"));
+    setButtonText (forgotPasswordLink.get(), signupText ("loginform_forgot_password"));
     if (forgotPasswordLink != nullptr)
-        forgotPasswordLink->setTooltip (tr ("loginform_forgot_password_tooltip"));
+        forgotPasswordLink->setTooltip (signupText ("loginform_forgot_password_tooltip"));
     for (auto* toggle : { showPasswordToggle.get(), loginShowPasswordToggle.get() })
         if (toggle != nullptr)
-            toggle->setStateTexts (tr ("signupform_show"), tr ("signupform_hide"));
+            toggle->setStateTexts (signupText ("signupform_show"), signupText ("signupform_hide"));
     if (cloudSyncToggle != nullptr)
         cloudSyncToggle->setStateTexts (toggleText ("sync_mode_cloud"), toggleText ("sync_mode_cloud"));
     if (localSyncToggle != nullptr)
@@ -1045,7 +1045,7 @@ void AuthSignupDialog::showError (const juce::String& message)
     if (top == nullptr)
         top = this;
 
-    errorDialog = std::make_unique<CustomErrorDialog> (tr ("signupdialog_signup_error_title"), message);
+    errorDialog = std::make_unique<CustomErrorDialog> (signupText ("signupdialog_signup_error_title"), message);
     errorDialog->setVisible (true);
     top->addChildComponent (*errorDialog);
 
@@ -1082,13 +1082,13 @@ void AuthSignupDialog::onSignup()
 
     if (problem != nullptr)
     {
-        showError (tr (problem));
+        showError (signupText (problem));
         return;
     }
 
     signupButton->setEnabled (false);
     signupRunning = true;
-    setButtonText (signupButton.get(), tr ("signupdialog_creating_account"));
+    setButtonText (signupButton.get(), signupText ("signupdialog_creating_account"));
 
     // The completion keeps the name and address only: the password goes to the request and nowhere else.
     loginUtilities.signup (emailField->getText(), passwordField->getText(), fullNameField->getText(),
@@ -1104,7 +1104,7 @@ void AuthSignupDialog::onSignup()
             if (self->signupButton != nullptr && self->signupButton->getParentComponent() != nullptr)
             {
                 self->signupButton->setEnabled (true);
-                setButtonText (self->signupButton.get(), tr ("signupform_sign_up"));
+                setButtonText (self->signupButton.get(), signupText ("signupform_sign_up"));
             }
 
             if (ok)
@@ -1116,7 +1116,7 @@ void AuthSignupDialog::onSignup()
                 return;
             }
 
-            self->showError (tr ("landingoverlay_signup_failed") + " " + answer);
+            self->showError (signupText ("landingoverlay_signup_failed") + " " + answer);
         });
     });
 }
@@ -1125,7 +1125,7 @@ void AuthSignupDialog::submitLogin()
 {
     if (loginEmailField->isEmpty() || loginPasswordField->isEmpty())
     {
-        showError (tr ("validation_enter_email_address"));
+        showError (signupText ("validation_enter_email_address"));
         return;
     }
 

@@ -9,7 +9,7 @@ namespace
 {
 namespace C = TemplateConstantsV2;
 
-juce::String tr (const char* key)
+juce::String syncInfoText (const char* key)
 {
     return LocaleManager::getInstance().getString (key);
 }
@@ -96,19 +96,19 @@ juce::Label& SyncModeInfoPanel::getLabel (const juce::String& name)
 void SyncModeInfoPanel::setTexts()
 {
     // The titles start with a pictograph: it is drawn in a slot of its own so the words never move.
-    const auto cloud = LeadingSymbol::split (tr ("sync_info_cloud_title"));
-    const auto local = LeadingSymbol::split (tr ("sync_info_local_title"));
+    const auto cloud = LeadingSymbol::split (syncInfoText ("sync_info_cloud_title"));
+    const auto local = LeadingSymbol::split (syncInfoText ("sync_info_local_title"));
     cloudSymbol = cloud.symbol;
     localSymbol = local.symbol;
 
-    titleLabel->setText (tr ("sync_info_title"), juce::dontSendNotification);
+    titleLabel->setText (syncInfoText ("sync_info_title"), juce::dontSendNotification);
     cloudTitle->setText (cloud.words, juce::dontSendNotification);
-    cloudDesc->setText (tr ("sync_info_cloud_desc"), juce::dontSendNotification);
+    cloudDesc->setText (syncInfoText ("sync_info_cloud_desc"), juce::dontSendNotification);
     localTitle->setText (local.words, juce::dontSendNotification);
-    localDesc->setText (tr ("sync_info_local_desc"), juce::dontSendNotification);
-    migrationTitle->setText (tr ("sync_info_migration_title"), juce::dontSendNotification);
-    migrationDesc->setText (tr ("sync_info_migration_desc"), juce::dontSendNotification);
-    warning->setText (tr ("sync_info_warning"), juce::dontSendNotification);
+    localDesc->setText (syncInfoText ("sync_info_local_desc"), juce::dontSendNotification);
+    migrationTitle->setText (syncInfoText ("sync_info_migration_title"), juce::dontSendNotification);
+    migrationDesc->setText (syncInfoText ("sync_info_migration_desc"), juce::dontSendNotification);
+    warning->setText (syncInfoText ("sync_info_warning"), juce::dontSendNotification);
     repaint();
 }
 

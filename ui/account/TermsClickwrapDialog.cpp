@@ -10,7 +10,7 @@ namespace
 {
 namespace C = TemplateConstantsV2;
 
-juce::String tr (const char* key)
+juce::String termsText (const char* key)
 {
     return LocaleManager::getInstance().getString (key);
 }
@@ -53,9 +53,9 @@ TermsClickwrapDialog::TermsClickwrapDialog (const Options& options, std::functio
       privacyUrl (options.privacyUrl),
       termsUpdated (options.termsUpdated),
       onAccepted (std::move (acceptedCallback)),
-      termsLink (tr ("terms_clickwrap_view_terms")),
-      privacyLink (tr ("terms_clickwrap_view_privacy")),
-      continueButton (tr ("terms_clickwrap_continue"))
+      termsLink (termsText ("terms_clickwrap_view_terms")),
+      privacyLink (termsText ("terms_clickwrap_view_privacy")),
+      continueButton (termsText ("terms_clickwrap_continue"))
 {
     setInterceptsMouseClicks (true, true);
 
@@ -72,7 +72,7 @@ TermsClickwrapDialog::TermsClickwrapDialog (const Options& options, std::functio
         addAndMakeVisible (*label);
     }
 
-    agreeBox.setButtonText (tr ("terms_clickwrap_checkbox_label"));
+    agreeBox.setButtonText (termsText ("terms_clickwrap_checkbox_label"));
     agreeBox.onClick = [this] { continueButton.setEnabled (agreeBox.getToggleState()); };
     addAndMakeVisible (agreeBox);
 
@@ -131,13 +131,13 @@ void TermsClickwrapDialog::WrappedLabelLook::drawLabel (juce::Graphics& g, juce:
 
 void TermsClickwrapDialog::updateCopy()
 {
-    titleLabel.setText (tr (termsUpdated ? "terms_clickwrap_title_updated" : "terms_clickwrap_title"), juce::dontSendNotification);
-    introLabel.setText (tr (termsUpdated ? "terms_clickwrap_intro_updated" : "terms_clickwrap_intro"), juce::dontSendNotification);
-    noteLabel.setText (tr ("terms_clickwrap_data_note"), juce::dontSendNotification);
-    setButtonText (agreeBox, tr ("terms_clickwrap_checkbox_label"));
-    setButtonText (termsLink, tr ("terms_clickwrap_view_terms"));
-    setButtonText (privacyLink, tr ("terms_clickwrap_view_privacy"));
-    setButtonText (continueButton, tr ("terms_clickwrap_continue"));
+    titleLabel.setText (termsText (termsUpdated ? "terms_clickwrap_title_updated" : "terms_clickwrap_title"), juce::dontSendNotification);
+    introLabel.setText (termsText (termsUpdated ? "terms_clickwrap_intro_updated" : "terms_clickwrap_intro"), juce::dontSendNotification);
+    noteLabel.setText (termsText ("terms_clickwrap_data_note"), juce::dontSendNotification);
+    setButtonText (agreeBox, termsText ("terms_clickwrap_checkbox_label"));
+    setButtonText (termsLink, termsText ("terms_clickwrap_view_terms"));
+    setButtonText (privacyLink, termsText ("terms_clickwrap_view_privacy"));
+    setButtonText (continueButton, termsText ("terms_clickwrap_continue"));
 }
 
 void TermsClickwrapDialog::applyThemeColours()

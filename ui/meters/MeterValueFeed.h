@@ -30,6 +30,9 @@ public:
         rightLabel
     };
 
+    // The index of one value: a group's first index plus a role.
+    friend constexpr int operator+ (Group group, Role role) noexcept { return (int) group + (int) role; }
+
     // A pass reads at most this many frames, the newest: a backlog (a stalled message thread, a high rate)
     // is dropped rather than shown late. About 170 ms at 48 kHz, 43 ms at 192 kHz.
     static constexpr int maxRecordsPerPass = 8192;

@@ -5,7 +5,7 @@
 
 namespace
 {
-void setTextIfChanged (juce::Button& button, const juce::String& text)
+void setResaveTextIfChanged (juce::Button& button, const juce::String& text)
 {
     if (button.getButtonText() != text)
         button.setButtonText (text);
@@ -82,8 +82,8 @@ void CustomPresetResaveDialog::localeChanged()
 {
     PresetDialogCard::onMessageThread (*this, [this]
     {
-        setTextIfChanged (confirmButton, LocaleManager::getInstance().getString ("presetdialog_confirm_button"));
-        setTextIfChanged (cancelButton, LocaleManager::getInstance().getString ("presetdialog_cancel_button"));
+        setResaveTextIfChanged (confirmButton, LocaleManager::getInstance().getString ("presetdialog_confirm_button"));
+        setResaveTextIfChanged (cancelButton, LocaleManager::getInstance().getString ("presetdialog_cancel_button"));
         repaint();
     });
 }

@@ -18,7 +18,7 @@ juce::Colour ink()
     return DialogPillButtonLookAndFeel::contrastTextColour (DO::BACKGROUND);
 }
 
-void setTextIfChanged (juce::Button& button, const juce::String& text)
+void setMigrationTextIfChanged (juce::Button& button, const juce::String& text)
 {
     if (button.getButtonText() != text)
     {
@@ -320,10 +320,10 @@ void MigrationDialog::rebuild()
             logText << juce::String (line) << "\r\n";
 
     logView.setText (logText, false);
-    setTextIfChanged (logButton, T (showLog ? "migration_dialog_hide_log" : "migration_dialog_show_log"));
+    setMigrationTextIfChanged (logButton, T (showLog ? "migration_dialog_hide_log" : "migration_dialog_show_log"));
     logButton.setEnabled (logText.isNotEmpty());
     logView.setVisible (showLog && logText.isNotEmpty());
-    setTextIfChanged (closeButton, T ("migration_dialog_close"));
+    setMigrationTextIfChanged (closeButton, T ("migration_dialog_close"));
 
     refreshThemeColours();
 
@@ -472,20 +472,20 @@ void MigrationDialog::updateActionButton (Card& card)
 
         if (card.hasCopyOption)
         {
-            setTextIfChanged (card.actionButton, T ("migration_action_refresh_no_copy").replace ("{count}", count));
-            setTextIfChanged (card.keepCopiesButton, T ("migration_action_refresh_with_copy").replace ("{count}", count));
+            setMigrationTextIfChanged (card.actionButton, T ("migration_action_refresh_no_copy").replace ("{count}", count));
+            setMigrationTextIfChanged (card.keepCopiesButton, T ("migration_action_refresh_with_copy").replace ("{count}", count));
             card.keepCopiesButton.setEnabled (enabled);
         }
         else
         {
-            setTextIfChanged (card.actionButton, T (card.actionLabelKey != nullptr ? card.actionLabelKey : "migration_action_migrate_count").replace ("{count}", count));
+            setMigrationTextIfChanged (card.actionButton, T (card.actionLabelKey != nullptr ? card.actionLabelKey : "migration_action_migrate_count").replace ("{count}", count));
         }
 
         card.actionButton.setEnabled (enabled);
         return;
     }
 
-    setTextIfChanged (card.actionButton, card.actionLabelKey != nullptr ? T (card.actionLabelKey).replace ("{count}", {}).trim() : T ("migration_action_migrate"));
+    setMigrationTextIfChanged (card.actionButton, card.actionLabelKey != nullptr ? T (card.actionLabelKey).replace ("{count}", {}).trim() : T ("migration_action_migrate"));
 }
 
 //==============================================================================

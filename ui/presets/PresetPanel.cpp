@@ -22,7 +22,7 @@ namespace TC = TemplateConstantsV2;
 
 namespace
 {
-juce::String text (const char* key)
+juce::String panelText (const char* key)
 {
     return LocaleManager::getInstance().getString (key);
 }
@@ -616,8 +616,8 @@ void PresetPanel::loadPresetList()
         list.clear();
 
     PresetListing::PlaceholderTexts texts;
-    texts.noPresetsAvailable = text ("presetpanel_no_presets_available");
-    texts.noPresetsAvailableFor = text ("presetpanel_no_presets_available_for");
+    texts.noPresetsAvailable = panelText ("presetpanel_no_presets_available");
+    texts.noPresetsAvailableFor = panelText ("presetpanel_no_presets_available_for");
     presetCatalog = PresetListing::loadPresetList (locations, texts);
 
     // Due automatic migrations run after every reload of the list; a run that moves files tells the
@@ -634,7 +634,7 @@ PresetTableBuilder::Choice PresetPanel::currentChoice() const
     choice.searchText = searchText;
     choice.source = sourceFilter;
     choice.categoryFilters = activeCategoryFilters;
-    choice.resetLabel = text ("presetpanel_factory_reset_title");
+    choice.resetLabel = panelText ("presetpanel_factory_reset_title");
     return choice;
 }
 
@@ -707,20 +707,20 @@ void PresetPanel::showCategoryFilterMenu()
     const auto ticked = [this] (const juce::String& id) { return activeCategoryFilters.contains (id.toUpperCase()); };
     const auto limiterCount = ids.size() - 3;
 
-    menu.addItem (10000, text ("presetpanel_filter_select_all"));
-    menu.addItem (10001, text ("presetpanel_filter_clear_all"));
+    menu.addItem (10000, panelText ("presetpanel_filter_select_all"));
+    menu.addItem (10001, panelText ("presetpanel_filter_clear_all"));
     menu.addSeparator();
-    menu.addItem (99999, text ("presetpanel_filter_group_limiter"), false);
+    menu.addItem (99999, panelText ("presetpanel_filter_group_limiter"), false);
 
     for (int i = 0; i < limiterCount; ++i)
         menu.addItem (i + 1, getDisplayNameForParameterGroup (ids[i]), true, ticked (ids[i]));
 
     menu.addSeparator();
-    menu.addItem (99995, text ("presetpanel_filter_group_graphs"), false);
-    menu.addItem (limiterCount + 1, text ("presetcategory_graphs_full"), true, ticked ("GRAPHS_FULL"));
-    menu.addItem (limiterCount + 2, text ("presetcategory_graphs_split"), true, ticked ("GRAPHS_SPLIT"));
-    menu.addItem (99994, text ("presetpanel_filter_group_color"), false);
-    menu.addItem (limiterCount + 3, text ("presetcategory_color"), true, ticked ("COLOR"));
+    menu.addItem (99995, panelText ("presetpanel_filter_group_graphs"), false);
+    menu.addItem (limiterCount + 1, panelText ("presetcategory_graphs_full"), true, ticked ("GRAPHS_FULL"));
+    menu.addItem (limiterCount + 2, panelText ("presetcategory_graphs_split"), true, ticked ("GRAPHS_SPLIT"));
+    menu.addItem (99994, panelText ("presetpanel_filter_group_color"), false);
+    menu.addItem (limiterCount + 3, panelText ("presetcategory_color"), true, ticked ("COLOR"));
 
     menu.showMenuAsync (juce::PopupMenu::Options().withParentComponent (getTopLevelComponent()).withMousePosition(),
                         [weak = juce::WeakReference<PresetPanel> (this)] (int result)
@@ -1029,7 +1029,7 @@ void PresetPanel::loadSelectedPreset()
 // plug-in window and follow the theme.
 void PresetPanel::showLoadError (const juce::String& titleKey, const juce::String& messageKey, const juce::String& name)
 {
-    showNotice (text (titleKey.toRawUTF8()), text (messageKey.toRawUTF8()).replace ("{name}", name));
+    showNotice (panelText (titleKey.toRawUTF8()), panelText (messageKey.toRawUTF8()).replace ("{name}", name));
 }
 
 void PresetPanel::showNotice (const juce::String& title, const juce::String& message)
@@ -1094,8 +1094,8 @@ void PresetPanel::showSavePresetDialog()
     if (! isOpen)
         return;
 
-    saveDialog = std::make_unique<CustomPresetSaveDialog> (text ("presetdialog_save_title"));
-    saveDialog->nameEditor.setText (text ("presetdialog_default_preset_name"), false);
+    saveDialog = std::make_unique<CustomPresetSaveDialog> (panelText ("presetdialog_save_title"));
+    saveDialog->nameEditor.setText (panelText ("presetdialog_default_preset_name"), false);
     saveDialog->nameEditor.selectAll();
 
     const juce::WeakReference<PresetPanel> weak (this);
@@ -1128,10 +1128,10 @@ void PresetPanel::performSavePreset (const juce::String& name, const juce::Strin
         if (panel == nullptr)
             return;
 
-        const auto prefix = text (kind == PresetSaver::Kind::graphs ? "presetpanel_overwrite_graphs_named_prefix" : "presetpanel_overwrite_named_prefix");
-        const auto message = prefix + " '" + presetName + "' " + text ("presetpanel_overwrite_named_suffix");
+        const auto prefix = panelText (kind == PresetSaver::Kind::graphs ? "presetpanel_overwrite_graphs_named_prefix" : "presetpanel_overwrite_named_prefix");
+        const auto message = prefix + " '" + presetName + "' " + panelText ("presetpanel_overwrite_named_suffix");
         panel->confirmDialog = CustomConfirmDialog::show (
-            &panel->dialogLayer, text ("presetpanel_overwrite_title"), message,
+            &panel->dialogLayer, panelText ("presetpanel_overwrite_title"), message,
             [weak, answer = std::move (answer)] (bool overwrite)
             {
                 if (auto* owner = weak.get())
@@ -1140,7 +1140,7 @@ void PresetPanel::performSavePreset (const juce::String& name, const juce::Strin
                     answer (overwrite);
                 }
             },
-            text ("presetpanel_overwrite_button"), text ("presetdialog_cancel_button"));
+            panelText ("presetpanel_overwrite_button"), panelText ("presetdialog_cancel_button"));
     };
 
     PresetSaver::save (request, state, locations, std::move (ask), [weak, name] (const PresetSaver::Outcome& outcome)
@@ -1152,15 +1152,15 @@ void PresetPanel::performSavePreset (const juce::String& name, const juce::Strin
 
 void PresetPanel::completeSave (const PresetSaver::Outcome& outcome, const juce::String& shownName)
 {
-    const auto errorTitle = text ("presetpanel_save_error_title");
+    const auto errorTitle = panelText ("presetpanel_save_error_title");
     using Error = PresetService::SaveError;
     using Kind = PresetSaver::Kind;
 
     if (outcome.nameProblem == PresetSaver::NameProblem::empty)
-        return showNotice (errorTitle, text ("presetpanel_name_empty"));
+        return showNotice (errorTitle, panelText ("presetpanel_name_empty"));
 
     if (outcome.nameProblem == PresetSaver::NameProblem::invalidCharacters)
-        return showNotice (errorTitle, text ("presetpanel_name_invalid_chars"));
+        return showNotice (errorTitle, panelText ("presetpanel_name_invalid_chars"));
 
     if (outcome.cancelled)
         return;
@@ -1172,40 +1172,40 @@ void PresetPanel::completeSave (const PresetSaver::Outcome& outcome, const juce:
         case Error::none:
             break;
         case Error::noParametersForGroup:
-            return showNotice (errorTitle, text ("presetpanel_no_parameters_for_group") + " " + outcome.groupId);
+            return showNotice (errorTitle, panelText ("presetpanel_no_parameters_for_group") + " " + outcome.groupId);
         case Error::cannotCreateFolder:
-            return showNotice (errorTitle, outcome.kind == Kind::fullState ? text ("presetpanel_create_preset_dir_failed")
-                                         : outcome.kind == Kind::graphs    ? text ("presetpanel_create_graphs_dir_failed")
-                                                                           : text ("presetpanel_create_preset_dir_for_failed") + " " + outcome.groupId);
+            return showNotice (errorTitle, outcome.kind == Kind::fullState ? panelText ("presetpanel_create_preset_dir_failed")
+                                         : outcome.kind == Kind::graphs    ? panelText ("presetpanel_create_graphs_dir_failed")
+                                                                           : panelText ("presetpanel_create_preset_dir_for_failed") + " " + outcome.groupId);
         case Error::noValidParameters:
-            return showNotice (errorTitle, text ("presetpanel_no_valid_parameters_for_group") + " " + outcome.groupId);
+            return showNotice (errorTitle, panelText ("presetpanel_no_valid_parameters_for_group") + " " + outcome.groupId);
         case Error::emptyPath:
-            return showNotice (errorTitle, text ("presetpanel_internal_empty_path") + "\n" + text ("presetpanel_save_dir_label") + ": "
+            return showNotice (errorTitle, panelText ("presetpanel_internal_empty_path") + "\n" + panelText ("presetpanel_save_dir_label") + ": "
                                                + result.file.getParentDirectory().getFullPathName());
         case Error::writeFailed:
         {
             if (outcome.kind != Kind::graphs)
-                return showNotice (errorTitle, text ("presetpanel_resave_write_failed"));
+                return showNotice (errorTitle, panelText ("presetpanel_resave_write_failed"));
 
             const auto folder = result.file.getParentDirectory();
-            return showNotice (errorTitle, text ("presetpanel_resave_graphs_write_failed") + "\n\n" + text ("presetpanel_file_label") + ": "
-                                               + result.file.getFullPathName() + "\n" + text ("presetpanel_dir_exists_label") + ": "
-                                               + text (folder.isDirectory() ? "presetpanel_yes" : "presetpanel_no") + "\n"
-                                               + text ("presetpanel_dir_writable_label") + ": "
-                                               + text (folder.hasWriteAccess() ? "presetpanel_yes" : "presetpanel_no"));
+            return showNotice (errorTitle, panelText ("presetpanel_resave_graphs_write_failed") + "\n\n" + panelText ("presetpanel_file_label") + ": "
+                                               + result.file.getFullPathName() + "\n" + panelText ("presetpanel_dir_exists_label") + ": "
+                                               + panelText (folder.isDirectory() ? "presetpanel_yes" : "presetpanel_no") + "\n"
+                                               + panelText ("presetpanel_dir_writable_label") + ": "
+                                               + panelText (folder.hasWriteAccess() ? "presetpanel_yes" : "presetpanel_no"));
         }
     }
 
     refreshPresetList();
 
-    const auto count = "\n(" + juce::String (result.savedCount) + " " + text ("presetpanel_parameters_suffix") + ")";
+    const auto count = "\n(" + juce::String (result.savedCount) + " " + panelText ("presetpanel_parameters_suffix") + ")";
 
     if (outcome.kind == Kind::fullState)
-        showNotice (text ("presetpanel_saved_title"), text ("presetpanel_full_state_preset_label") + " '" + shownName + "' " + text ("presetpanel_saved_successfully") + count);
+        showNotice (panelText ("presetpanel_saved_title"), panelText ("presetpanel_full_state_preset_label") + " '" + shownName + "' " + panelText ("presetpanel_saved_successfully") + count);
     else if (outcome.kind == Kind::graphs)
-        showNotice (text ("presetpanel_saved_title"), text ("presetpanel_graphs_preset_label") + " '" + shownName + "' " + text ("presetpanel_saved_successfully"));
+        showNotice (panelText ("presetpanel_saved_title"), panelText ("presetpanel_graphs_preset_label") + " '" + shownName + "' " + panelText ("presetpanel_saved_successfully"));
     else
-        showNotice (text ("presetpanel_saved_title"), text ("presetpanel_preset_label") + " '" + shownName + "' " + text ("presetpanel_saved_successfully") + count);
+        showNotice (panelText ("presetpanel_saved_title"), panelText ("presetpanel_preset_label") + " '" + shownName + "' " + panelText ("presetpanel_saved_successfully") + count);
 }
 
 //==============================================================================
@@ -1219,8 +1219,8 @@ void PresetPanel::requestResave()
     if (row.kind != TableRow::Kind::Preset)
         return;
 
-    const auto question = text ("presetpanel_resave_confirm_prefix") + " [" + row.info.category + "] + [" + row.info.name + "]?\n"
-                        + text ("presetpanel_resave_confirm_overwrite");
+    const auto question = panelText ("presetpanel_resave_confirm_prefix") + " [" + row.info.category + "] + [" + row.info.name + "]?\n"
+                        + panelText ("presetpanel_resave_confirm_overwrite");
 
     postIfAlive ([info = row.info, question] (PresetPanel& panel)
     {
@@ -1251,10 +1251,10 @@ void PresetPanel::requestResave()
 void PresetPanel::performResave (const PresetInfo& info)
 {
     if (info.isFactory)
-        return showNotice (text ("presetpanel_resave_not_allowed_title"), text ("presetpanel_resave_factory_disallowed"));
+        return showNotice (panelText ("presetpanel_resave_not_allowed_title"), panelText ("presetpanel_resave_factory_disallowed"));
 
     const auto outcome = PresetResave::resave (info, state, locations);
-    const auto errorTitle = text ("presetpanel_resave_error_title");
+    const auto errorTitle = panelText ("presetpanel_resave_error_title");
     using Error = PresetResave::Error;
 
     switch (outcome.error)
@@ -1263,33 +1263,33 @@ void PresetPanel::performResave (const PresetInfo& info)
             break;
         case Error::factoryPreset:
         case Error::notUserPreset:
-            return showNotice (text ("presetpanel_resave_not_allowed_title"), text ("presetpanel_resave_factory_disallowed"));
+            return showNotice (panelText ("presetpanel_resave_not_allowed_title"), panelText ("presetpanel_resave_factory_disallowed"));
         case Error::colourPreset:
-            return showNotice (text ("presetpanel_resave_not_allowed_title"), text ("presetpanel_resave_colour_disallowed"));
+            return showNotice (panelText ("presetpanel_resave_not_allowed_title"), panelText ("presetpanel_resave_colour_disallowed"));
         case Error::noParametersForGroup:
-            return showNotice (errorTitle, text ("presetpanel_no_parameters_for_group") + " " + outcome.lookupKey);
+            return showNotice (errorTitle, panelText ("presetpanel_no_parameters_for_group") + " " + outcome.lookupKey);
         case Error::xmlFailed:
-            return showNotice (errorTitle, text ("presetpanel_resave_xml_failed"));
+            return showNotice (errorTitle, panelText ("presetpanel_resave_xml_failed"));
         case Error::noValidParameters:
         case Error::writeFailed:
-            return showNotice (errorTitle, text ("presetpanel_resave_write_failed"));
+            return showNotice (errorTitle, panelText ("presetpanel_resave_write_failed"));
     }
 
     if (outcome.kind == PresetResave::Kind::graphs && ! outcome.graphs.succeeded())
-        return showNotice (text ("presetpanel_save_error_title"), text ("presetpanel_resave_graphs_write_failed"));
+        return showNotice (panelText ("presetpanel_save_error_title"), panelText ("presetpanel_resave_graphs_write_failed"));
 
     refreshPresetList();
 
     if (outcome.kind == PresetResave::Kind::graphs)
-        return showNotice (text ("presetpanel_saved_title"),
-                           text ("presetpanel_graphs_preset_label") + " '" + info.name + "' " + text ("presetpanel_saved_successfully"));
+        return showNotice (panelText ("presetpanel_saved_title"),
+                           panelText ("presetpanel_graphs_preset_label") + " '" + info.name + "' " + panelText ("presetpanel_saved_successfully"));
 
-    auto message = "'" + info.name + "' " + text ("presetpanel_resaved_local_suffix");
+    auto message = "'" + info.name + "' " + panelText ("presetpanel_resaved_local_suffix");
 
     if (outcome.kind == PresetResave::Kind::fullState)
         message << " (v" << outcome.version << ")";
 
-    showNotice (text ("presetpanel_resaved_title"), message);
+    showNotice (panelText ("presetpanel_resaved_title"), message);
 }
 
 //==============================================================================
@@ -1304,23 +1304,23 @@ void PresetPanel::deletePreset (int rowIndex)
         return;
 
     const auto& info = row.info;
-    const auto withName = [&info] (const char* key) { return text (key).replace ("{0}", info.name); };
+    const auto withName = [&info] (const char* key) { return panelText (key).replace ("{0}", info.name); };
 
     if (info.isFactory || info.filePath.contains ("/FACTORY/") || info.filePath.contains ("\\FACTORY\\"))
-        return showNotice (text ("presetdialog_error_factory_title"), withName ("presetdialog_error_factory_message"));
+        return showNotice (panelText ("presetdialog_error_factory_title"), withName ("presetdialog_error_factory_message"));
 
     switch (PresetDeletion::check (info, locations))
     {
         case PresetDeletion::Refusal::none:
             break;
         case PresetDeletion::Refusal::factoryPreset:
-            return showNotice (text ("presetdialog_error_factory_title"), withName ("presetdialog_error_factory_message"));
+            return showNotice (panelText ("presetdialog_error_factory_title"), withName ("presetdialog_error_factory_message"));
         case PresetDeletion::Refusal::moodPreset:
-            return showNotice (text ("presetdialog_error_mood_title"), withName ("presetdialog_error_mood_message"));
+            return showNotice (panelText ("presetdialog_error_mood_title"), withName ("presetdialog_error_mood_message"));
         case PresetDeletion::Refusal::notUserPreset:
-            return showNotice (text ("presetdialog_error_user_only_title"), withName ("presetdialog_error_user_only_message"));
+            return showNotice (panelText ("presetdialog_error_user_only_title"), withName ("presetdialog_error_user_only_message"));
         case PresetDeletion::Refusal::notFound:
-            return showNotice (text ("presetdialog_error_delete_title"), withName ("presetdialog_error_not_found_message"));
+            return showNotice (panelText ("presetdialog_error_delete_title"), withName ("presetdialog_error_not_found_message"));
     }
 
     const auto name = info.name.isNotEmpty() ? info.name : juce::File (info.filePath).getFileNameWithoutExtension();
@@ -1342,10 +1342,10 @@ void PresetPanel::deletePreset (int rowIndex)
         const auto outcome = PresetDeletion::deletePreset (info, panel->locations);
 
         if (outcome.refusal == PresetDeletion::Refusal::notFound)
-            return panel->showNotice (text ("presetdialog_error_delete_title"), text ("presetdialog_error_not_found_message").replace ("{0}", info.name));
+            return panel->showNotice (panelText ("presetdialog_error_delete_title"), panelText ("presetdialog_error_not_found_message").replace ("{0}", info.name));
 
         if (! outcome.succeeded())
-            return panel->showNotice (text ("presetdialog_error_delete_title"), text ("presetdialog_error_delete_failed_message").replace ("{0}", info.name));
+            return panel->showNotice (panelText ("presetdialog_error_delete_title"), panelText ("presetdialog_error_delete_failed_message").replace ("{0}", info.name));
 
         panel->selectedPresetRow = -1;
         panel->refreshPresetList();
@@ -1364,7 +1364,7 @@ void PresetPanel::showFactoryResetConfirmation()
 {
     const juce::WeakReference<PresetPanel> weak (this);
     confirmDialog = CustomConfirmDialog::show (
-        &dialogLayer, text ("presetpanel_factory_reset_title"), text ("presetpanel_factory_reset_message"),
+        &dialogLayer, panelText ("presetpanel_factory_reset_title"), panelText ("presetpanel_factory_reset_message"),
         [weak] (bool confirmed)
         {
             auto* panel = weak.get();
@@ -1392,7 +1392,7 @@ void PresetPanel::showFactoryResetConfirmation()
             if (! panel->keepOpenAfterLoad)
                 panel->hide();
         },
-        text ("presetpanel_factory_reset_button"), text ("common_cancel"));
+        panelText ("presetpanel_factory_reset_button"), panelText ("common_cancel"));
 }
 
 void PresetPanel::openSettingsPanel()

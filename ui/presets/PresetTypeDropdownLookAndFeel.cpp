@@ -6,7 +6,7 @@ namespace TC = TemplateConstantsV2;
 
 namespace
 {
-juce::Colour brighten (juce::Colour c, float amount)
+juce::Colour dropdownBrighten (juce::Colour c, float amount)
 {
     const auto channel = [amount] (juce::uint8 v) { return (juce::uint8) (255 - (int) ((255 - v) / (1.0f + amount))); };
     return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
@@ -34,7 +34,7 @@ void PresetTypeDropdownLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const 
     if (isHeading (text))
     {
         const auto caption = text.substring (3, text.length() - 3).trim();
-        g.setColour (brighten (TC::DialogOverlay::POPUP_HEADER_TEXT, 0.3f));
+        g.setColour (dropdownBrighten (TC::DialogOverlay::POPUP_HEADER_TEXT, 0.3f));
         g.setFont (getPopupMenuFont().boldened());
         g.drawText (caption, juce::Rectangle<int> (area.getX() + 10, area.getY(), std::max (area.getWidth() - 20, 0), std::max (area.getHeight(), 0)),
                     juce::Justification::centredLeft, true);

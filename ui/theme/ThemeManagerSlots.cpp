@@ -24,7 +24,7 @@ struct PassSources
     }
 };
 
-juce::Colour at (juce::Colour colour, juce::uint8 alpha) noexcept
+juce::Colour withAlphaByte (juce::Colour colour, juce::uint8 alpha) noexcept
 {
     return colour.withAlpha (alpha);
 }
@@ -60,8 +60,8 @@ void applyCorePalette (const PassSources& in)
     CorePalette::ACTIVE_ORANGE = D::CorePalette::ACTIVE_ORANGE;
     CorePalette::WARNING_RED = D::CorePalette::WARNING_RED;
     CorePalette::TRACK_GRAY = D::CorePalette::TRACK_GRAY;
-    CorePalette::GRADIENT_PINK_START = at (CorePalette::ACCENT_PINK, 0xD9);
-    CorePalette::GRADIENT_PINK_END = at (CorePalette::ACCENT_PINK_BRIGHT, 0xBF);
+    CorePalette::GRADIENT_PINK_START = withAlphaByte (CorePalette::ACCENT_PINK, 0xD9);
+    CorePalette::GRADIENT_PINK_END = withAlphaByte (CorePalette::ACCENT_PINK_BRIGHT, 0xBF);
 }
 
 void applyMasterTint (const PassSources& in)
@@ -99,23 +99,23 @@ void applyRoundedPanel (const PassSources& in)
     RoundedPanel::BACK_PANEL = CorePalette::DARK_BG;
     RoundedPanel::BACK_PANEL_RADIAL_2 = CorePalette::DARK_BG;
     RoundedPanel::FILL_2 = CorePalette::DARK_BG;
-    RoundedPanel::BG_GRADIENT_1 = at (MasterTint::BACKGROUND_COLOR_1, 0x57);
-    RoundedPanel::HERO_PNG_LIGHT_THEME_SUBTLE_FILL_1 = at (MasterTint::BACKGROUND_COLOR_1, 0x57);
-    RoundedPanel::BG_GRADIENT_2 = at (MasterTint::BACKGROUND_COLOR_2, 0x7A);
-    RoundedPanel::HERO_PNG_LIGHT_THEME_SUBTLE_FILL_2 = at (MasterTint::BACKGROUND_COLOR_2, 0x7A);
-    RoundedPanel::BORDER_GRADIENT_1 = at (MasterTint::BORDER_ACCENT_1, 0x85);
-    RoundedPanel::MOBILE_BACKING_BASE_BORDER = at (MasterTint::BORDER_ACCENT_1, 0x85);
-    RoundedPanel::MOBILE_BACKING_STACKED_BORDER = at (MasterTint::BORDER_ACCENT_1, 0x85);
-    RoundedPanel::MOBILE_BACKING_BORDER = at (MasterTint::BORDER_ACCENT_1, 0x85);
-    RoundedPanel::BORDER_GRADIENT_2 = at (MasterTint::BORDER_NEUTRAL_1, 0x99);
-    RoundedPanel::BORDER_GRADIENT_3 = at (MasterTint::BORDER_NEUTRAL_2, 0xB2);
-    RoundedPanel::BORDER_GRADIENT_4 = at (MasterTint::BORDER_ACCENT_2, 0xF5);
+    RoundedPanel::BG_GRADIENT_1 = withAlphaByte (MasterTint::BACKGROUND_COLOR_1, 0x57);
+    RoundedPanel::HERO_PNG_LIGHT_THEME_SUBTLE_FILL_1 = withAlphaByte (MasterTint::BACKGROUND_COLOR_1, 0x57);
+    RoundedPanel::BG_GRADIENT_2 = withAlphaByte (MasterTint::BACKGROUND_COLOR_2, 0x7A);
+    RoundedPanel::HERO_PNG_LIGHT_THEME_SUBTLE_FILL_2 = withAlphaByte (MasterTint::BACKGROUND_COLOR_2, 0x7A);
+    RoundedPanel::BORDER_GRADIENT_1 = withAlphaByte (MasterTint::BORDER_ACCENT_1, 0x85);
+    RoundedPanel::MOBILE_BACKING_BASE_BORDER = withAlphaByte (MasterTint::BORDER_ACCENT_1, 0x85);
+    RoundedPanel::MOBILE_BACKING_STACKED_BORDER = withAlphaByte (MasterTint::BORDER_ACCENT_1, 0x85);
+    RoundedPanel::MOBILE_BACKING_BORDER = withAlphaByte (MasterTint::BORDER_ACCENT_1, 0x85);
+    RoundedPanel::BORDER_GRADIENT_2 = withAlphaByte (MasterTint::BORDER_NEUTRAL_1, 0x99);
+    RoundedPanel::BORDER_GRADIENT_3 = withAlphaByte (MasterTint::BORDER_NEUTRAL_2, 0xB2);
+    RoundedPanel::BORDER_GRADIENT_4 = withAlphaByte (MasterTint::BORDER_ACCENT_2, 0xF5);
     RoundedPanel::BACK_PANEL_RADIAL_1 = CorePalette::DARK_BG_RAISED;
     RoundedPanel::FILL_1 = CorePalette::DARK_BG_RAISED;
     RoundedPanel::NESTED_CARD_FILL_1 = CorePalette::DARK_BG.overlaidWith (RoundedPanel::BG_GRADIENT_1);
     RoundedPanel::NESTED_CARD_FILL_2 = CorePalette::DARK_BG.overlaidWith (RoundedPanel::BG_GRADIENT_2);
-    RoundedPanel::INSET_SECTION_FILL_1 = at (Text::PRIMARY, 0x14);
-    RoundedPanel::INSET_SECTION_FILL_2 = at (Text::PRIMARY, 0x0D);
+    RoundedPanel::INSET_SECTION_FILL_1 = withAlphaByte (Text::PRIMARY, 0x14);
+    RoundedPanel::INSET_SECTION_FILL_2 = withAlphaByte (Text::PRIMARY, 0x0D);
     RoundedPanel::MOBILE_BACKING_BASE_FILL_1 = Detail::sunlightShift (MasterTint::BACKGROUND_COLOR_1, in.seeds.sunlightBasePastel, 0xAD);
     RoundedPanel::MOBILE_BACKING_BASE_FILL_2 = Detail::sunlightShift (MasterTint::BACKGROUND_COLOR_2, in.seeds.sunlightBasePastel, 0xAD);
     RoundedPanel::MOBILE_BACKING_STACKED_FILL_1 = Detail::sunlightShift (MasterTint::BACKGROUND_COLOR_1, in.seeds.sunlightStackedPastel, 0xB8);
@@ -128,17 +128,17 @@ void applyRoundedPanel (const PassSources& in)
 void applyButton()
 {
     Button::DARK_FILL = CorePalette::DARK_PURPLE_BLACK;
-    Button::DARK_FILL_DIM = at (CorePalette::DARK_PURPLE_BLACK, 0xCC);
+    Button::DARK_FILL_DIM = withAlphaByte (CorePalette::DARK_PURPLE_BLACK, 0xCC);
     Button::BORDER_NORMAL_2 = CorePalette::ACCENT_PINK;
     Button::TEXT_PINK = CorePalette::ACCENT_PINK;
-    Button::PINK_GRADIENT_1 = at (CorePalette::ACCENT_PINK, 0xD9);
-    Button::HOVER_FILL_1 = at (CorePalette::ACCENT_PINK, 0xBF);
-    Button::NESTED_HOVER_FILL_1 = at (CorePalette::ACCENT_PINK, 0x80);
-    Button::CIRCULAR_ACTIVE_1 = at (CorePalette::ACCENT_PINK, 0xE6);
-    Button::CIRCULAR_HOVER_1 = at (CorePalette::ACCENT_PINK, 0x66);
-    Button::PINK_GRADIENT_2 = at (CorePalette::ACCENT_PINK_BRIGHT, 0xBF);
-    Button::HOVER_FILL_2 = at (CorePalette::ACCENT_PINK_BRIGHT, 0xA6);
-    Button::NESTED_HOVER_FILL_2 = at (CorePalette::ACCENT_PINK_BRIGHT, 0x66);
+    Button::PINK_GRADIENT_1 = withAlphaByte (CorePalette::ACCENT_PINK, 0xD9);
+    Button::HOVER_FILL_1 = withAlphaByte (CorePalette::ACCENT_PINK, 0xBF);
+    Button::NESTED_HOVER_FILL_1 = withAlphaByte (CorePalette::ACCENT_PINK, 0x80);
+    Button::CIRCULAR_ACTIVE_1 = withAlphaByte (CorePalette::ACCENT_PINK, 0xE6);
+    Button::CIRCULAR_HOVER_1 = withAlphaByte (CorePalette::ACCENT_PINK, 0x66);
+    Button::PINK_GRADIENT_2 = withAlphaByte (CorePalette::ACCENT_PINK_BRIGHT, 0xBF);
+    Button::HOVER_FILL_2 = withAlphaByte (CorePalette::ACCENT_PINK_BRIGHT, 0xA6);
+    Button::NESTED_HOVER_FILL_2 = withAlphaByte (CorePalette::ACCENT_PINK_BRIGHT, 0x66);
     Button::BORDER_NORMAL_1 = CorePalette::ACCENT_PURPLE;
     Button::BORDER_ACTIVE_1 = CorePalette::PURPLE_MEDIUM;
     Button::BORDER_ACTIVE_2 = CorePalette::PURPLE_VARIANT;
@@ -148,17 +148,17 @@ void applyButton()
     Button::ICON_COLOR = Text::PRIMARY;
     Button::GLASS_HOVER_TEXT = Text::PRIMARY;
     Button::GLASS_ACTIVE_TEXT = Text::PRIMARY;
-    Button::GLASS_OFF_TEXT = at (Text::PRIMARY, 0xD9);
-    Button::CIRCULAR_ACTIVE_2 = at (CorePalette::ACCENT_PINK_WARM, 0xE6);
-    Button::CIRCULAR_HOVER_2 = at (CorePalette::ACCENT_PINK_WARM, 0x66);
-    Button::GLASS_ACTIVE_FILL_1 = at (CorePalette::WAVEFORM_PINK, 0x80);
-    Button::GLASS_ACTIVE_FILL_2 = at (CorePalette::WAVEFORM_PURPLE, 0x80);
+    Button::GLASS_OFF_TEXT = withAlphaByte (Text::PRIMARY, 0xD9);
+    Button::CIRCULAR_ACTIVE_2 = withAlphaByte (CorePalette::ACCENT_PINK_WARM, 0xE6);
+    Button::CIRCULAR_HOVER_2 = withAlphaByte (CorePalette::ACCENT_PINK_WARM, 0x66);
+    Button::GLASS_ACTIVE_FILL_1 = withAlphaByte (CorePalette::WAVEFORM_PINK, 0x80);
+    Button::GLASS_ACTIVE_FILL_2 = withAlphaByte (CorePalette::WAVEFORM_PURPLE, 0x80);
 }
 
 void applyRotaryKnob()
 {
-    RotaryKnob::ARC_FILL = at (CorePalette::ACCENT_PINK, 0xD9);
-    RotaryKnob::ARC_FILL_NEGATIVE = at (CorePalette::LEFT_CHANNEL, 0xD9);
+    RotaryKnob::ARC_FILL = withAlphaByte (CorePalette::ACCENT_PINK, 0xD9);
+    RotaryKnob::ARC_FILL_NEGATIVE = withAlphaByte (CorePalette::LEFT_CHANNEL, 0xD9);
     RotaryKnob::TICK_MARKER = CorePalette::NEAR_BLACK;
     RotaryKnob::VALUE_TEXT = Text::PRIMARY;
     RotaryKnob::LABEL_TEXT = Text::PRIMARY;
@@ -166,12 +166,12 @@ void applyRotaryKnob()
 
 void applySlider()
 {
-    Slider::TRACK_BACKGROUND = at (CorePalette::TRACK_GRAY, 0x4C);
+    Slider::TRACK_BACKGROUND = withAlphaByte (CorePalette::TRACK_GRAY, 0x4C);
     Slider::VALUE_TEXT = Text::PRIMARY;
     Slider::EDITOR_TEXT = Text::PRIMARY;
-    Slider::BIPOLAR_CENTER_LINE = at (Text::PRIMARY, 0x66);
-    Slider::BIPOLAR_NEGATIVE_FILL_1 = at (CorePalette::LEFT_CHANNEL, 0xD9);
-    Slider::BIPOLAR_NEGATIVE_FILL_2 = at (CorePalette::LEFT_CHANNEL, 0x8C);
+    Slider::BIPOLAR_CENTER_LINE = withAlphaByte (Text::PRIMARY, 0x66);
+    Slider::BIPOLAR_NEGATIVE_FILL_1 = withAlphaByte (CorePalette::LEFT_CHANNEL, 0xD9);
+    Slider::BIPOLAR_NEGATIVE_FILL_2 = withAlphaByte (CorePalette::LEFT_CHANNEL, 0x8C);
     Slider::VALUE_BACKGROUND = Text::COMBOBOX_BACKGROUND;
     Slider::EDITOR_BACKGROUND = Text::COMBOBOX_BACKGROUND;
     Slider::EDITOR_OUTLINE = Text::COMBOBOX_BACKGROUND;
@@ -179,27 +179,27 @@ void applySlider()
     Slider::BACKGROUND_COLOR = CorePalette::DARK_BG_RAISED;
     Slider::MINI_TRACK_BG = CorePalette::DARK_ELEMENT;
     Slider::MINI_THUMB_INNER = CorePalette::ACCENT_PINK;
-    Slider::MINI_FILL = at (CorePalette::ACCENT_PINK, 0xB2);
+    Slider::MINI_FILL = withAlphaByte (CorePalette::ACCENT_PINK, 0xB2);
 }
 
 void applyColorPanel()
 {
     ColorPanel::SCROLLBAR_THUMB = CorePalette::ACCENT_PINK;
-    ColorPanel::SCROLLBAR_TRACK = at (Text::PRIMARY, 0x14);
+    ColorPanel::SCROLLBAR_TRACK = withAlphaByte (Text::PRIMARY, 0x14);
     ColorPanel::SCROLLBAR_BG = juce::Colours::transparentBlack;
 }
 
 void applyAudioPlayer()
 {
-    AudioPlayer::FROSTED_TINT = at (juce::Colours::black, 0x45);
-    AudioPlayer::NOW_PLAYING_TEXT_PRIMARY = at (Text::PRIMARY, 0xF2);
-    AudioPlayer::NOW_PLAYING_TEXT_SECONDARY = at (Text::PRIMARY, 0xA6);
-    AudioPlayer::NOW_PLAYING_THUMBNAIL_FILL = at (Text::PRIMARY, 0x1F);
-    AudioPlayer::NOW_PLAYING_THUMBNAIL_BORDER = at (Text::PRIMARY, 0x61);
-    AudioPlayer::NOW_PLAYING_THUMBNAIL_ICON = at (Text::PRIMARY, 0x80);
-    AudioPlayer::TRACK_PROGRESS_BACKGROUND = at (Text::PRIMARY, 0x30);
-    AudioPlayer::TRACK_PROGRESS_FILL_1 = at (CorePalette::ACCENT_PINK, 0xD9);
-    AudioPlayer::TRACK_PROGRESS_FILL_2 = at (CorePalette::ACCENT_PINK_BRIGHT, 0xBF);
+    AudioPlayer::FROSTED_TINT = withAlphaByte (juce::Colours::black, 0x45);
+    AudioPlayer::NOW_PLAYING_TEXT_PRIMARY = withAlphaByte (Text::PRIMARY, 0xF2);
+    AudioPlayer::NOW_PLAYING_TEXT_SECONDARY = withAlphaByte (Text::PRIMARY, 0xA6);
+    AudioPlayer::NOW_PLAYING_THUMBNAIL_FILL = withAlphaByte (Text::PRIMARY, 0x1F);
+    AudioPlayer::NOW_PLAYING_THUMBNAIL_BORDER = withAlphaByte (Text::PRIMARY, 0x61);
+    AudioPlayer::NOW_PLAYING_THUMBNAIL_ICON = withAlphaByte (Text::PRIMARY, 0x80);
+    AudioPlayer::TRACK_PROGRESS_BACKGROUND = withAlphaByte (Text::PRIMARY, 0x30);
+    AudioPlayer::TRACK_PROGRESS_FILL_1 = withAlphaByte (CorePalette::ACCENT_PINK, 0xD9);
+    AudioPlayer::TRACK_PROGRESS_FILL_2 = withAlphaByte (CorePalette::ACCENT_PINK_BRIGHT, 0xBF);
 }
 
 void applyDialogOverlay (const PassSources& in)
@@ -209,8 +209,8 @@ void applyDialogOverlay (const PassSources& in)
     DialogOverlay::PILL_BORDER_1 = CorePalette::ACCENT_PURPLE;
     DialogOverlay::FIELD_OUTLINE = CorePalette::ACCENT_PURPLE;
     DialogOverlay::BORDER_2 = CorePalette::PURPLE_MAGENTA;
-    DialogOverlay::RADIAL_CENTER = at (CorePalette::PURPLE_MAGENTA, 0x30);
-    DialogOverlay::RADIAL_EDGE = at (CorePalette::PURPLE_MAGENTA, 0x00);
+    DialogOverlay::RADIAL_CENTER = withAlphaByte (CorePalette::PURPLE_MAGENTA, 0x30);
+    DialogOverlay::RADIAL_EDGE = withAlphaByte (CorePalette::PURPLE_MAGENTA, 0x00);
     DialogOverlay::BORDER_3 = CorePalette::ACCENT_PINK_LIGHT;
     DialogOverlay::PILL_BORDER_2 = CorePalette::ACCENT_PINK_LIGHT;
     DialogOverlay::FIELD_FOCUSED = CorePalette::ACCENT_PINK_LIGHT;
@@ -230,27 +230,27 @@ void applyEssentialsNotice()
 void applyAuth()
 {
     Auth::PILL_EDITOR_BG = CorePalette::DARK_PURPLE_PILL;
-    Auth::PILL_EDITOR_BG_ALPHA = at (CorePalette::DARK_PURPLE_PILL, 0xCC);
-    Auth::PILL_EDITOR_OUTLINE = at (Text::PRIMARY, 0xB2);
-    Auth::PILL_EDITOR_FOCUSED = at (Text::PRIMARY, 0xF2);
+    Auth::PILL_EDITOR_BG_ALPHA = withAlphaByte (CorePalette::DARK_PURPLE_PILL, 0xCC);
+    Auth::PILL_EDITOR_OUTLINE = withAlphaByte (Text::PRIMARY, 0xB2);
+    Auth::PILL_EDITOR_FOCUSED = withAlphaByte (Text::PRIMARY, 0xF2);
 }
 
 void applyDropdown()
 {
     Dropdown::POPUP_BG = CorePalette::NEAR_BLACK;
-    Dropdown::ITEM_BG = at (CorePalette::NEAR_BLACK, 0x8C);
+    Dropdown::ITEM_BG = withAlphaByte (CorePalette::NEAR_BLACK, 0x8C);
     Dropdown::ITEM_HIGHLIGHT = CorePalette::ACCENT_PINK;
     Dropdown::SEPARATOR_DARK = Text::SEPARATOR_DARK;
     Dropdown::SEPARATOR_LIGHT = Text::SEPARATOR_LIGHT;
     Dropdown::TEXT = Text::PRIMARY;
     Dropdown::ARROW = Text::PRIMARY;
-    Dropdown::TEXT_DISABLED_ALPHA = at (Text::PRIMARY, 0x80);
-    Dropdown::TRANSPARENT_OUTLINE = at (Text::PRIMARY, 0x4C);
+    Dropdown::TEXT_DISABLED_ALPHA = withAlphaByte (Text::PRIMARY, 0x80);
+    Dropdown::TRANSPARENT_OUTLINE = withAlphaByte (Text::PRIMARY, 0x4C);
     Dropdown::COMBO_BG = Text::COMBOBOX_BACKGROUND;
     Dropdown::COMBO_OUTLINE = Text::COMBOBOX_BACKGROUND;
     Dropdown::COMBO_BUTTON = Text::COMBOBOX_BACKGROUND;
     Dropdown::POPUP_MENU_BG = juce::Colour (0xFF1E2B45u);
-    Dropdown::TRANSPARENT_FILL = at (CorePalette::DARK_PURPLE_PILL, 0x66);
+    Dropdown::TRANSPARENT_FILL = withAlphaByte (CorePalette::DARK_PURPLE_PILL, 0x66);
     Dropdown::LABEL_COLOR = Text::LABEL;
 }
 
@@ -313,16 +313,16 @@ void applyVSDataViz()
 {
     VSDataViz::BUTTON_TEXT_ON = CorePalette::ACCENT_PINK;
     VSDataViz::ICON_GRAD_END = CorePalette::ACCENT_PINK_LIGHT;
-    VSDataViz::TABLE_BG = at (Text::PRIMARY, 0x0D);
-    VSDataViz::TABLE_SEPARATOR = at (Text::PRIMARY, 0x33);
+    VSDataViz::TABLE_BG = withAlphaByte (Text::PRIMARY, 0x0D);
+    VSDataViz::TABLE_SEPARATOR = withAlphaByte (Text::PRIMARY, 0x33);
 }
 
 void applyAdaptTimeline (const PassSources& in)
 {
     AdaptTimeline::TRACE_DRIVE = CorePalette::ACCENT_PINK;
     AdaptTimeline::CONTROL_SLIDER_THUMB_INNER = CorePalette::ACCENT_PINK;
-    AdaptTimeline::CONTROL_SLIDER_FILL = at (CorePalette::ACCENT_PINK, 0xB2);
-    AdaptTimeline::CONTROL_EDITOR_OUTLINE = at (CorePalette::ACCENT_PINK, 0xBF);
+    AdaptTimeline::CONTROL_SLIDER_FILL = withAlphaByte (CorePalette::ACCENT_PINK, 0xB2);
+    AdaptTimeline::CONTROL_EDITOR_OUTLINE = withAlphaByte (CorePalette::ACCENT_PINK, 0xBF);
     AdaptTimeline::TRACE_VELOCITY = in.derive (3, D::AdaptTimeline::TRACE_VELOCITY);
     AdaptTimeline::TRACE_LUFS = in.derive (3, D::AdaptTimeline::TRACE_LUFS);
     AdaptTimeline::TRACE_SHADOW = in.derive (3, D::AdaptTimeline::TRACE_SHADOW);
@@ -345,24 +345,24 @@ void applyAdaptTimeline (const PassSources& in)
     AdaptTimeline::TRACE_INPUT_LUFS = GraphPalette::BRIGHT_PURPLE;
     AdaptTimeline::TRACE_OUTPUT_LUFS = GraphPalette::ORCHID;
     AdaptTimeline::TRACE_LANE_A_RMS = CorePalette::LEFT_CHANNEL;
-    AdaptTimeline::CONTROL_SLIDER_NEGATIVE = at (CorePalette::LEFT_CHANNEL, 0xD9);
+    AdaptTimeline::CONTROL_SLIDER_NEGATIVE = withAlphaByte (CorePalette::LEFT_CHANNEL, 0xD9);
     AdaptTimeline::TRACE_LANE_A_MOM = CorePalette::RIGHT_CHANNEL;
     AdaptTimeline::TRACE_LANE_B_RMS = CorePalette::ACCENT_PURPLE;
     AdaptTimeline::TRACE_LANE_B_MOM = CorePalette::ACCENT_PINK_WARM;
     AdaptTimeline::EVENT_SILENCE = in.derive (0, D::AdaptTimeline::EVENT_SILENCE);
-    AdaptTimeline::EVENT_LABEL_BG = at (CorePalette::NEAR_BLACK, 0xD9);
-    AdaptTimeline::TRACK_FILL = at (CorePalette::NEAR_BLACK, 0x66);
+    AdaptTimeline::EVENT_LABEL_BG = withAlphaByte (CorePalette::NEAR_BLACK, 0xD9);
+    AdaptTimeline::TRACK_FILL = withAlphaByte (CorePalette::NEAR_BLACK, 0x66);
     AdaptTimeline::EVENT_LABEL_TEXT = Detail::contrastTextOn (CorePalette::NEAR_BLACK);
     AdaptTimeline::PILL_TAB_BORDER = CorePalette::TRACK_GRAY;
     AdaptTimeline::CONTROL_SLIDER_THUMB_OUTER = Text::PRIMARY;
-    AdaptTimeline::PAUSED_TEXT = at (Text::PRIMARY, 0x30);
-    AdaptTimeline::DIAG_TEXT = at (Text::PRIMARY, 0xAB);
-    AdaptTimeline::TRACK_LINE = at (Text::PRIMARY, 0x38);
-    AdaptTimeline::TRACK_LINE_SUBTLE = at (Text::PRIMARY, 0x1F);
-    AdaptTimeline::TRACK_FRAME = at (Text::PRIMARY, 0x73);
-    AdaptTimeline::CONTROL_SLIDER_TRACK = at (Text::PRIMARY, 0x2E);
-    AdaptTimeline::CONTROL_SLIDER_CENTER_LINE = at (Text::PRIMARY, 0x66);
-    AdaptTimeline::CONTROL_EDITOR_BG = at (DialogOverlay::BACKGROUND, 0xA6);
+    AdaptTimeline::PAUSED_TEXT = withAlphaByte (Text::PRIMARY, 0x30);
+    AdaptTimeline::DIAG_TEXT = withAlphaByte (Text::PRIMARY, 0xAB);
+    AdaptTimeline::TRACK_LINE = withAlphaByte (Text::PRIMARY, 0x38);
+    AdaptTimeline::TRACK_LINE_SUBTLE = withAlphaByte (Text::PRIMARY, 0x1F);
+    AdaptTimeline::TRACK_FRAME = withAlphaByte (Text::PRIMARY, 0x73);
+    AdaptTimeline::CONTROL_SLIDER_TRACK = withAlphaByte (Text::PRIMARY, 0x2E);
+    AdaptTimeline::CONTROL_SLIDER_CENTER_LINE = withAlphaByte (Text::PRIMARY, 0x66);
+    AdaptTimeline::CONTROL_EDITOR_BG = withAlphaByte (DialogOverlay::BACKGROUND, 0xA6);
     AdaptTimeline::CONTROL_EDITOR_TEXT = Detail::contrastTextOn (DialogOverlay::BACKGROUND);
     AdaptTimeline::CONTENT_POS_BLUE = AdaptTimeline::TRACE_VELOCITY;
     AdaptTimeline::CONTENT_POS_GREEN = AdaptTimeline::TRACE_LUFS;
@@ -394,57 +394,57 @@ void applyAtmospheric (const PassSources& in)
 void applyMobileUI()
 {
     MobileUI::POPUP_BG_SOLID = CorePalette::NEAR_BLACK;
-    MobileUI::POPUP_BG = at (CorePalette::NEAR_BLACK, 0x80);
-    MobileUI::POPUP_ITEM_BG = at (CorePalette::NEAR_BLACK, 0x8C);
-    MobileUI::OVERLAY_DIM = at (CorePalette::NEAR_BLACK, 0x40);
-    MobileUI::OVERLAY_BACKDROP = at (CorePalette::NEAR_BLACK, 0xD9);
-    MobileUI::POPUP_ITEM_BG_95 = at (CorePalette::DARK_PURPLE_BLACK, 0xF2);
-    MobileUI::DEVICE_ACCENT_PINK_FAINT = at (CorePalette::ACCENT_PINK, 0x12);
+    MobileUI::POPUP_BG = withAlphaByte (CorePalette::NEAR_BLACK, 0x80);
+    MobileUI::POPUP_ITEM_BG = withAlphaByte (CorePalette::NEAR_BLACK, 0x8C);
+    MobileUI::OVERLAY_DIM = withAlphaByte (CorePalette::NEAR_BLACK, 0x40);
+    MobileUI::OVERLAY_BACKDROP = withAlphaByte (CorePalette::NEAR_BLACK, 0xD9);
+    MobileUI::POPUP_ITEM_BG_95 = withAlphaByte (CorePalette::DARK_PURPLE_BLACK, 0xF2);
+    MobileUI::DEVICE_ACCENT_PINK_FAINT = withAlphaByte (CorePalette::ACCENT_PINK, 0x12);
     MobileUI::PINK_GRAD_1 = CorePalette::GRADIENT_PINK_START;
     MobileUI::PINK_GRAD_2 = CorePalette::GRADIENT_PINK_END;
     MobileUI::GLOW_PURPLE_MAGENTA = CorePalette::PURPLE_MAGENTA;
     MobileUI::GLOW_LEFT_CHANNEL = CorePalette::LEFT_CHANNEL;
     MobileUI::TEXT_LIGHT_GRAY = Text::SECONDARY;
-    MobileUI::TEXT_WHITE_70 = at (Text::PRIMARY, 0xB2);
-    MobileUI::TEXT_WHITE_60 = at (Text::PRIMARY, 0x99);
-    MobileUI::TEXT_WHITE_50 = at (Text::PRIMARY, 0x80);
-    MobileUI::TEXT_WHITE_45 = at (Text::PRIMARY, 0x73);
-    MobileUI::TEXT_WHITE_40 = at (Text::PRIMARY, 0x66);
-    MobileUI::TEXT_WHITE_30 = at (Text::PRIMARY, 0x4C);
-    MobileUI::TEXT_WHITE_15 = at (Text::PRIMARY, 0x26);
-    MobileUI::TEXT_WHITE_10 = at (Text::PRIMARY, 0x1A);
-    MobileUI::TEXT_WHITE_08 = at (Text::PRIMARY, 0x14);
-    MobileUI::SUBTLE_OVERLAY = at (Text::PRIMARY, 0x30);
-    MobileUI::STEPPER_BUTTON_BORDER = at (Text::PRIMARY, 0x2E);
-    MobileUI::STEPPER_BUTTON_SUNLIGHT_BORDER = at (Text::PRIMARY, 0x85);
-    MobileUI::STEPPER_BUTTON_SUNLIGHT_BORDER_ACTIVE = at (Text::PRIMARY, 0xBD);
-    MobileUI::SUB_CARD_FILL = at (juce::Colours::white, 0x0A);
-    MobileUI::SUB_CARD_BORDER = at (juce::Colours::white, 0x1A);
-    MobileUI::STEPPER_BUTTON_PRESS_FILL = at (juce::Colours::white, 0x1F);
-    MobileUI::STEPPER_BUTTON_HOVER_FILL = at (juce::Colours::white, 0x0F);
-    MobileUI::STEPPER_BUTTON_BORDER_ACTIVE = at (juce::Colours::white, 0x4C);
-    MobileUI::DEVICE_CARD_SURFACE_WASH = at (juce::Colours::white, 0x0E);
-    MobileUI::MATRIX_PANEL_BG = at (juce::Colours::black, 0x2E);
-    MobileUI::DEVICE_CARD_OVERLAY = at (juce::Colours::black, 0x2E);
+    MobileUI::TEXT_WHITE_70 = withAlphaByte (Text::PRIMARY, 0xB2);
+    MobileUI::TEXT_WHITE_60 = withAlphaByte (Text::PRIMARY, 0x99);
+    MobileUI::TEXT_WHITE_50 = withAlphaByte (Text::PRIMARY, 0x80);
+    MobileUI::TEXT_WHITE_45 = withAlphaByte (Text::PRIMARY, 0x73);
+    MobileUI::TEXT_WHITE_40 = withAlphaByte (Text::PRIMARY, 0x66);
+    MobileUI::TEXT_WHITE_30 = withAlphaByte (Text::PRIMARY, 0x4C);
+    MobileUI::TEXT_WHITE_15 = withAlphaByte (Text::PRIMARY, 0x26);
+    MobileUI::TEXT_WHITE_10 = withAlphaByte (Text::PRIMARY, 0x1A);
+    MobileUI::TEXT_WHITE_08 = withAlphaByte (Text::PRIMARY, 0x14);
+    MobileUI::SUBTLE_OVERLAY = withAlphaByte (Text::PRIMARY, 0x30);
+    MobileUI::STEPPER_BUTTON_BORDER = withAlphaByte (Text::PRIMARY, 0x2E);
+    MobileUI::STEPPER_BUTTON_SUNLIGHT_BORDER = withAlphaByte (Text::PRIMARY, 0x85);
+    MobileUI::STEPPER_BUTTON_SUNLIGHT_BORDER_ACTIVE = withAlphaByte (Text::PRIMARY, 0xBD);
+    MobileUI::SUB_CARD_FILL = withAlphaByte (juce::Colours::white, 0x0A);
+    MobileUI::SUB_CARD_BORDER = withAlphaByte (juce::Colours::white, 0x1A);
+    MobileUI::STEPPER_BUTTON_PRESS_FILL = withAlphaByte (juce::Colours::white, 0x1F);
+    MobileUI::STEPPER_BUTTON_HOVER_FILL = withAlphaByte (juce::Colours::white, 0x0F);
+    MobileUI::STEPPER_BUTTON_BORDER_ACTIVE = withAlphaByte (juce::Colours::white, 0x4C);
+    MobileUI::DEVICE_CARD_SURFACE_WASH = withAlphaByte (juce::Colours::white, 0x0E);
+    MobileUI::MATRIX_PANEL_BG = withAlphaByte (juce::Colours::black, 0x2E);
+    MobileUI::DEVICE_CARD_OVERLAY = withAlphaByte (juce::Colours::black, 0x2E);
 }
 
 void applyMobile()
 {
     Mobile::TRANSPORT_ICON = Text::PRIMARY;
-    Mobile::TRANSPORT_ICON_DIM = at (Text::PRIMARY, 0x99);
-    Mobile::TRANSPORT_BG_CIRCLE = at (Text::PRIMARY, 0x40);
-    Mobile::TRANSPORT_BG_LIGHT = at (Text::PRIMARY, 0x30);
-    Mobile::TRANSPORT_BG_FAINT = at (Text::PRIMARY, 0x21);
-    Mobile::REPEAT_ACTIVE_BG = at (CorePalette::ACCENT_PINK, 0x99);
-    Mobile::REPEAT_ACTIVE_FILL = at (CorePalette::ACCENT_PINK, 0xB2);
-    Mobile::REPEAT_ACTIVE_FILL_BRIGHT = at (CorePalette::ACCENT_PINK, 0xCC);
+    Mobile::TRANSPORT_ICON_DIM = withAlphaByte (Text::PRIMARY, 0x99);
+    Mobile::TRANSPORT_BG_CIRCLE = withAlphaByte (Text::PRIMARY, 0x40);
+    Mobile::TRANSPORT_BG_LIGHT = withAlphaByte (Text::PRIMARY, 0x30);
+    Mobile::TRANSPORT_BG_FAINT = withAlphaByte (Text::PRIMARY, 0x21);
+    Mobile::REPEAT_ACTIVE_BG = withAlphaByte (CorePalette::ACCENT_PINK, 0x99);
+    Mobile::REPEAT_ACTIVE_FILL = withAlphaByte (CorePalette::ACCENT_PINK, 0xB2);
+    Mobile::REPEAT_ACTIVE_FILL_BRIGHT = withAlphaByte (CorePalette::ACCENT_PINK, 0xCC);
 }
 
 void applyWindowMeter()
 {
     WindowMeter::POLARITY_GRID = Graph::VECTORSCOPE_GRID;
     WindowMeter::BALANCE_GRID = Graph::VECTORSCOPE_GRID;
-    WindowMeter::POLARITY_LABEL = at (Text::PRIMARY, 0xB8);
+    WindowMeter::POLARITY_LABEL = withAlphaByte (Text::PRIMARY, 0xB8);
     WindowMeter::POLARITY_INDICATOR = GraphPalette::DEEP_PURPLE;
     WindowMeter::BALANCE_INDICATOR = GraphPalette::DEEP_PURPLE;
 }
@@ -462,44 +462,44 @@ void applyMacroUI (const PassSources& in)
 {
     MacroUI::MENU_BG = CorePalette::NEAR_BLACK;
     MacroUI::MENU_BG_ALT = in.derive (0, juce::Colour (0xFF0A0015u));
-    MacroUI::TITLE_EDITOR_BG = at (CorePalette::DARK_PURPLE_PILL, 0xCC);
-    MacroUI::TITLE_EDITOR_OUTLINE = at (Text::PRIMARY, 0x4C);
+    MacroUI::TITLE_EDITOR_BG = withAlphaByte (CorePalette::DARK_PURPLE_PILL, 0xCC);
+    MacroUI::TITLE_EDITOR_OUTLINE = withAlphaByte (Text::PRIMARY, 0x4C);
     MacroUI::COMBO_BG = in.derive (0, juce::Colour (0xFF1A0A2Eu));
     MacroUI::COMBO_OUTLINE = CorePalette::ACCENT_PURPLE;
 }
 
 void applyBrowser (const PassSources& in)
 {
-    Browser::ROW_CATEGORY_BG = at (Text::PRIMARY, 0x12);
-    Browser::ROW_CATEGORY_BORDER = at (Text::PRIMARY, 0x1F);
-    Browser::ROW_ODD = at (Text::PRIMARY, 0x0A);
-    Browser::ROW_ODD_ALT = at (Text::PRIMARY, 0x0A);
-    Browser::TEXT_CATEGORY = at (Text::PRIMARY, 0x9E);
-    Browser::TEXT_PRESET = at (Text::PRIMARY, 0xED);
-    Browser::TEXT_SOURCE_FACTORY = at (Text::PRIMARY, 0x73);
+    Browser::ROW_CATEGORY_BG = withAlphaByte (Text::PRIMARY, 0x12);
+    Browser::ROW_CATEGORY_BORDER = withAlphaByte (Text::PRIMARY, 0x1F);
+    Browser::ROW_ODD = withAlphaByte (Text::PRIMARY, 0x0A);
+    Browser::ROW_ODD_ALT = withAlphaByte (Text::PRIMARY, 0x0A);
+    Browser::TEXT_CATEGORY = withAlphaByte (Text::PRIMARY, 0x9E);
+    Browser::TEXT_PRESET = withAlphaByte (Text::PRIMARY, 0xED);
+    Browser::TEXT_SOURCE_FACTORY = withAlphaByte (Text::PRIMARY, 0x73);
     Browser::SEARCH_BG = in.derive (0, juce::Colour (0xFF1E1E1Eu));
     Browser::SEARCH_OUTLINE = in.derive (1, juce::Colour (0xFF4E198Eu));
     Browser::TEXT_PRODUCT = CorePalette::ACCENT_PINK;
-    Browser::SEARCH_FOCUSED_OUTLINE = at (CorePalette::ACCENT_PINK, 0xBF);
-    Browser::TEXT_SOURCE_USER = at (CorePalette::ACCENT_PINK, 0xCC);
-    Browser::ROW_SELECTED = at (CorePalette::ACCENT_PURPLE, 0x42);
-    Browser::ROW_SELECTED_ALT = at (CorePalette::ACCENT_PURPLE, 0x33);
+    Browser::SEARCH_FOCUSED_OUTLINE = withAlphaByte (CorePalette::ACCENT_PINK, 0xBF);
+    Browser::TEXT_SOURCE_USER = withAlphaByte (CorePalette::ACCENT_PINK, 0xCC);
+    Browser::ROW_SELECTED = withAlphaByte (CorePalette::ACCENT_PURPLE, 0x42);
+    Browser::ROW_SELECTED_ALT = withAlphaByte (CorePalette::ACCENT_PURPLE, 0x33);
     Browser::ROW_EVEN = juce::Colours::transparentBlack;
     Browser::ROW_EVEN_ALT = juce::Colours::transparentBlack;
 }
 
 void applyBrowserOverlay()
 {
-    BrowserOverlay::OVERLAY_BACKGROUND = at (CorePalette::NEAR_BLACK, 0x40);
-    BrowserOverlay::TABLE_PANEL_BACKGROUND = at (CorePalette::NEAR_BLACK, 0x99);
+    BrowserOverlay::OVERLAY_BACKGROUND = withAlphaByte (CorePalette::NEAR_BLACK, 0x40);
+    BrowserOverlay::TABLE_PANEL_BACKGROUND = withAlphaByte (CorePalette::NEAR_BLACK, 0x99);
     BrowserOverlay::PANEL_FILL = CorePalette::DARK_PURPLE_BLACK;
     BrowserOverlay::TABLE_PANEL_BORDER = GraphPalette::DARK_MAGENTA;
-    BrowserOverlay::ROW_SELECTED = at (CorePalette::ACCENT_PURPLE, 0x42);
-    BrowserOverlay::ROW_SELECTED_ALT = at (CorePalette::ACCENT_PURPLE, 0x33);
+    BrowserOverlay::ROW_SELECTED = withAlphaByte (CorePalette::ACCENT_PURPLE, 0x42);
+    BrowserOverlay::ROW_SELECTED_ALT = withAlphaByte (CorePalette::ACCENT_PURPLE, 0x33);
     BrowserOverlay::ROW_EVEN = juce::Colours::transparentBlack;
     BrowserOverlay::ROW_EVEN_ALT = juce::Colours::transparentBlack;
-    BrowserOverlay::ROW_ODD = at (Text::PRIMARY, 0x0A);
-    BrowserOverlay::ROW_ODD_ALT = at (Text::PRIMARY, 0x0A);
+    BrowserOverlay::ROW_ODD = withAlphaByte (Text::PRIMARY, 0x0A);
+    BrowserOverlay::ROW_ODD_ALT = withAlphaByte (Text::PRIMARY, 0x0A);
 }
 
 void applySyncUI (const PassSources& in)
@@ -507,18 +507,18 @@ void applySyncUI (const PassSources& in)
     SyncUI::PANEL_BG = CorePalette::DARK_PURPLE_BLACK;
     SyncUI::DARK_PURPLE = in.derive (1, juce::Colour (0xFF1A0D2Eu));
     SyncUI::SERVER_ACCENT = CorePalette::ACCENT_PINK;
-    SyncUI::PROGRESS_FILL = at (CorePalette::ACCENT_PINK, 0xD9);
-    SyncUI::PRODUCT_HEADER_TEXT = at (CorePalette::ACCENT_PINK, 0xD9);
-    SyncUI::ROW_ODD = at (Text::PRIMARY, 0x0A);
-    SyncUI::ROW_CATEGORY_HEADER = at (Text::PRIMARY, 0x12);
+    SyncUI::PROGRESS_FILL = withAlphaByte (CorePalette::ACCENT_PINK, 0xD9);
+    SyncUI::PRODUCT_HEADER_TEXT = withAlphaByte (CorePalette::ACCENT_PINK, 0xD9);
+    SyncUI::ROW_ODD = withAlphaByte (Text::PRIMARY, 0x0A);
+    SyncUI::ROW_CATEGORY_HEADER = withAlphaByte (Text::PRIMARY, 0x12);
 }
 
 void applyStylizedTable()
 {
-    StylizedTable::DEFAULT_BG = at (CorePalette::DARK_BG_RAISED, 0x59);
-    StylizedTable::LIGHT_ACCENT = at (CorePalette::ACCENT_PURPLE, 0x42);
+    StylizedTable::DEFAULT_BG = withAlphaByte (CorePalette::DARK_BG_RAISED, 0x59);
+    StylizedTable::LIGHT_ACCENT = withAlphaByte (CorePalette::ACCENT_PURPLE, 0x42);
     StylizedTable::TEXT = Text::PRIMARY;
-    StylizedTable::DARK_ACCENT = at (Text::PRIMARY, 0x0A);
+    StylizedTable::DARK_ACCENT = withAlphaByte (Text::PRIMARY, 0x0A);
     StylizedTable::BORDER_START = RoundedPanel::BORDER_GRADIENT_1;
     StylizedTable::BORDER_END = RoundedPanel::BORDER_GRADIENT_4;
     StylizedTable::SCROLLBAR_THUMB = CorePalette::ACCENT_PINK;
@@ -574,24 +574,24 @@ void ThemeManager::applyPaletteToTemplateConstantsV2()
 void ThemeManager::applyOnboardingRamp (bool lightBackground)
 {
     Onboarding::TEXT_PRIMARY = Text::PRIMARY;
-    Onboarding::TEXT_PRIMARY_90 = at (Text::PRIMARY, 0xE6);
-    Onboarding::TEXT_PRIMARY_85 = at (Text::PRIMARY, 0xD9);
-    Onboarding::TEXT_PRIMARY_80 = at (Text::PRIMARY, 0xCC);
-    Onboarding::TEXT_PRIMARY_70 = at (Text::PRIMARY, 0xB2);
-    Onboarding::TEXT_PRIMARY_60 = at (Text::PRIMARY, 0x99);
-    Onboarding::TEXT_PRIMARY_50 = at (Text::PRIMARY, 0x80);
-    Onboarding::TEXT_PRIMARY_30 = at (Text::PRIMARY, 0x4C);
-    Onboarding::WHITE_OVERLAY_05 = at (Text::PRIMARY, 0x0D);
-    Onboarding::WHITE_OVERLAY_08 = at (Text::PRIMARY, 0x14);
-    Onboarding::WHITE_OVERLAY_12 = at (Text::PRIMARY, 0x1F);
-    Onboarding::WHITE_OVERLAY_15 = at (Text::PRIMARY, 0x26);
-    Onboarding::WHITE_OVERLAY_19 = at (Text::PRIMARY, 0x30);
-    Onboarding::WHITE_OVERLAY_25 = at (Text::PRIMARY, 0x40);
-    Onboarding::WHITE_OVERLAY_37 = at (Text::PRIMARY, 0x5E);
-    Onboarding::WHITE_OVERLAY_50 = at (Text::PRIMARY, 0x80);
-    Onboarding::CLOSE_X_COLOR = at (Text::PRIMARY, 0xB2);
+    Onboarding::TEXT_PRIMARY_90 = withAlphaByte (Text::PRIMARY, 0xE6);
+    Onboarding::TEXT_PRIMARY_85 = withAlphaByte (Text::PRIMARY, 0xD9);
+    Onboarding::TEXT_PRIMARY_80 = withAlphaByte (Text::PRIMARY, 0xCC);
+    Onboarding::TEXT_PRIMARY_70 = withAlphaByte (Text::PRIMARY, 0xB2);
+    Onboarding::TEXT_PRIMARY_60 = withAlphaByte (Text::PRIMARY, 0x99);
+    Onboarding::TEXT_PRIMARY_50 = withAlphaByte (Text::PRIMARY, 0x80);
+    Onboarding::TEXT_PRIMARY_30 = withAlphaByte (Text::PRIMARY, 0x4C);
+    Onboarding::WHITE_OVERLAY_05 = withAlphaByte (Text::PRIMARY, 0x0D);
+    Onboarding::WHITE_OVERLAY_08 = withAlphaByte (Text::PRIMARY, 0x14);
+    Onboarding::WHITE_OVERLAY_12 = withAlphaByte (Text::PRIMARY, 0x1F);
+    Onboarding::WHITE_OVERLAY_15 = withAlphaByte (Text::PRIMARY, 0x26);
+    Onboarding::WHITE_OVERLAY_19 = withAlphaByte (Text::PRIMARY, 0x30);
+    Onboarding::WHITE_OVERLAY_25 = withAlphaByte (Text::PRIMARY, 0x40);
+    Onboarding::WHITE_OVERLAY_37 = withAlphaByte (Text::PRIMARY, 0x5E);
+    Onboarding::WHITE_OVERLAY_50 = withAlphaByte (Text::PRIMARY, 0x80);
+    Onboarding::CLOSE_X_COLOR = withAlphaByte (Text::PRIMARY, 0xB2);
     Onboarding::ACCENT_1 = CorePalette::GRADIENT_PINK_START;
-    Onboarding::SCROLLBAR_THUMB = at (CorePalette::GRADIENT_PINK_START, 0x80);
+    Onboarding::SCROLLBAR_THUMB = withAlphaByte (CorePalette::GRADIENT_PINK_START, 0x80);
     Onboarding::ACCENT_2 = CorePalette::GRADIENT_PINK_END;
 
     Onboarding::VSFlow::PANEL_BG = lightBackground ? CorePalette::DARK_PURPLE_BLACK : juce::Colour (0xFF000000u);
@@ -602,24 +602,24 @@ void ThemeManager::applyOnboardingRamp (bool lightBackground)
     Onboarding::VSFlow::BORDER_GRAD_3 = CorePalette::ACCENT_PINK_LIGHT;
     Onboarding::VSFlow::DISMISS_OUTLINE_HOVER = Text::PRIMARY;
     Onboarding::VSFlow::INPUT_TEXT = Text::PRIMARY;
-    Onboarding::VSFlow::DISMISS_OUTLINE_NORMAL = at (Text::PRIMARY, 0x54);
-    Onboarding::VSFlow::LOCKED_TEXT = at (Text::PRIMARY, 0xCC);
-    Onboarding::VSFlow::RESULT_HOVER_BG = at (Text::PRIMARY, 0x1A);
-    Onboarding::VSFlow::TABLE_ROW_ALT_1 = at (Text::PRIMARY, 0x0F);
-    Onboarding::VSFlow::TABLE_ROW_ALT_2 = at (Text::PRIMARY, 0x05);
-    Onboarding::VSFlow::TABLE_ROW_SELECTED = at (Text::PRIMARY, 0x2E);
-    Onboarding::VSFlow::ALPHABET_BAR_TEXT = at (Text::PRIMARY, 0xD9);
-    Onboarding::VSFlow::ICON_CIRCLE_OUTLINE = at (Text::PRIMARY, 0x4C);
-    Onboarding::VSFlow::AXIS_LABEL = at (Text::PRIMARY, 0xCC);
-    Onboarding::VSFlow::FORM_PLACEHOLDER = at (Text::PRIMARY, 0xCC);
-    Onboarding::VSFlow::FORM_FIELD_BG = at (Text::PRIMARY, 0x1F);
-    Onboarding::VSFlow::BUTTON_BG = at (Text::PRIMARY, 0x1A);
-    Onboarding::VSFlow::TRACK_BG = at (Text::PRIMARY, 0x26);
-    Onboarding::VSFlow::GRID_MARKER = at (Text::PRIMARY, 0x40);
-    Onboarding::VSFlow::LEGEND_TEXT = at (Text::PRIMARY, 0xAB);
-    Onboarding::VSFlow::MARKER_WHITE = at (Text::PRIMARY, 0x66);
+    Onboarding::VSFlow::DISMISS_OUTLINE_NORMAL = withAlphaByte (Text::PRIMARY, 0x54);
+    Onboarding::VSFlow::LOCKED_TEXT = withAlphaByte (Text::PRIMARY, 0xCC);
+    Onboarding::VSFlow::RESULT_HOVER_BG = withAlphaByte (Text::PRIMARY, 0x1A);
+    Onboarding::VSFlow::TABLE_ROW_ALT_1 = withAlphaByte (Text::PRIMARY, 0x0F);
+    Onboarding::VSFlow::TABLE_ROW_ALT_2 = withAlphaByte (Text::PRIMARY, 0x05);
+    Onboarding::VSFlow::TABLE_ROW_SELECTED = withAlphaByte (Text::PRIMARY, 0x2E);
+    Onboarding::VSFlow::ALPHABET_BAR_TEXT = withAlphaByte (Text::PRIMARY, 0xD9);
+    Onboarding::VSFlow::ICON_CIRCLE_OUTLINE = withAlphaByte (Text::PRIMARY, 0x4C);
+    Onboarding::VSFlow::AXIS_LABEL = withAlphaByte (Text::PRIMARY, 0xCC);
+    Onboarding::VSFlow::FORM_PLACEHOLDER = withAlphaByte (Text::PRIMARY, 0xCC);
+    Onboarding::VSFlow::FORM_FIELD_BG = withAlphaByte (Text::PRIMARY, 0x1F);
+    Onboarding::VSFlow::BUTTON_BG = withAlphaByte (Text::PRIMARY, 0x1A);
+    Onboarding::VSFlow::TRACK_BG = withAlphaByte (Text::PRIMARY, 0x26);
+    Onboarding::VSFlow::GRID_MARKER = withAlphaByte (Text::PRIMARY, 0x40);
+    Onboarding::VSFlow::LEGEND_TEXT = withAlphaByte (Text::PRIMARY, 0xAB);
+    Onboarding::VSFlow::MARKER_WHITE = withAlphaByte (Text::PRIMARY, 0x66);
     Onboarding::VSFlow::INPUT_BG = CorePalette::DARK_BG_RAISED;
-    Onboarding::VSFlow::PLACEHOLDER_TEXT = at (Text::SECONDARY, 0xCC);
+    Onboarding::VSFlow::PLACEHOLDER_TEXT = withAlphaByte (Text::SECONDARY, 0xCC);
     Onboarding::VSFlow::CIRCLE_BG = CorePalette::NEAR_BLACK;
 }
 } // namespace Theme

@@ -229,29 +229,29 @@ void HorizontalButton::paintPill (juce::Graphics& g, juce::Rectangle<float> r, b
 
     const auto labelColour = getLabelColour();
     const juce::Font font (fontHeight, juce::Font::bold);
-    const auto text = getButtonText();
+    const auto buttonText = getButtonText();
     g.setFont (font);
     g.setColour (labelColour);
 
     if (icon == nullptr)
     {
-        g.drawText (text, r.toNearestInt(), juce::Justification::centred, true);
+        g.drawText (buttonText, r.toNearestInt(), juce::Justification::centred, true);
     }
     else
     {
         const auto copy = Theme::SvgIcon::createRetintedCopy (icon.get(), labelColour);
         const auto size = std::min (0.64f * r.getHeight(), fontHeight + 2.0f);
-        const auto textWidth = text.isEmpty() ? 0.0f : font.getStringWidthFloat (text);
-        const auto left = text.isEmpty() ? r.getCentreX() - size / 2.0f
+        const auto textWidth = buttonText.isEmpty() ? 0.0f : font.getStringWidthFloat (buttonText);
+        const auto left = buttonText.isEmpty() ? r.getCentreX() - size / 2.0f
                                          : r.getCentreX() - (size + 4.0f + textWidth) / 2.0f;
 
         if (size > 0.0f && copy != nullptr)
             copy->drawWithin (g, { left, r.getCentreY() - size / 2.0f, size, size }, juce::RectanglePlacement::centred, 1.0f);
 
-        if (text.isNotEmpty())
+        if (buttonText.isNotEmpty())
         {
             g.setColour (labelColour);
-            g.drawText (text, juce::Rectangle<float> (left + size + 4.0f, r.getY(), textWidth + 4.0f, r.getHeight()).toNearestInt(),
+            g.drawText (buttonText, juce::Rectangle<float> (left + size + 4.0f, r.getY(), textWidth + 4.0f, r.getHeight()).toNearestInt(),
                         juce::Justification::centredLeft, true);
         }
     }

@@ -8,7 +8,7 @@ namespace TC = TemplateConstantsV2;
 
 namespace
 {
-juce::ColourGradient diagonal (juce::Colour first, juce::Colour second, juce::Rectangle<float> r)
+juce::ColourGradient dualToggleDiagonal (juce::Colour first, juce::Colour second, juce::Rectangle<float> r)
 {
     return { first, r.getX(), r.getY(), second, r.getRight(), r.getBottom(), false };
 }
@@ -75,9 +75,9 @@ juce::Point<float> HorizontalButtonWDualToggle::pointerPosition() const
 
 void HorizontalButtonWDualToggle::synchroniseLabel()
 {
-    const auto text = getButtonText();
+    const auto buttonText = getButtonText();
 
-    if (text == cachedText && juce::approximatelyEqual (labelFontHeight, cachedFontHeight))
+    if (buttonText == cachedText && juce::approximatelyEqual (labelFontHeight, cachedFontHeight))
         return;
 
     if (! juce::approximatelyEqual (labelFontHeight, cachedFontHeight))
@@ -86,8 +86,8 @@ void HorizontalButtonWDualToggle::synchroniseLabel()
         labelFont = juce::Font (labelFontHeight, juce::Font::bold);
     }
 
-    cachedText = text;
-    displayText = text.toUpperCase();
+    cachedText = buttonText;
+    displayText = buttonText.toUpperCase();
     marquee.measure (labelFont, displayText);
     marquee.setScrolling (marquee.overflows (labelArea.getWidth()));
 }
@@ -304,13 +304,13 @@ void HorizontalButtonWDualToggle::drawArrowButton (juce::Graphics& g, const juce
 
         if (selected || hovered)
         {
-            g.setGradientFill (selected ? diagonal (TC::Button::PINK_GRADIENT_1, TC::Button::PINK_GRADIENT_2, area)
-                                        : diagonal (TC::Button::NESTED_HOVER_FILL_1, TC::Button::NESTED_HOVER_FILL_2, area));
+            g.setGradientFill (selected ? dualToggleDiagonal (TC::Button::PINK_GRADIENT_1, TC::Button::PINK_GRADIENT_2, area)
+                                        : dualToggleDiagonal (TC::Button::NESTED_HOVER_FILL_1, TC::Button::NESTED_HOVER_FILL_2, area));
             g.fillEllipse (disc);
         }
 
-        g.setGradientFill (selected ? diagonal (TC::Button::BORDER_ACTIVE_1, TC::Button::BORDER_ACTIVE_2, area)
-                                    : diagonal (TC::Button::BORDER_NORMAL_1, TC::Button::BORDER_NORMAL_2, area));
+        g.setGradientFill (selected ? dualToggleDiagonal (TC::Button::BORDER_ACTIVE_1, TC::Button::BORDER_ACTIVE_2, area)
+                                    : dualToggleDiagonal (TC::Button::BORDER_NORMAL_1, TC::Button::BORDER_NORMAL_2, area));
         g.drawEllipse (disc, 1.4f);
     }
 
@@ -370,16 +370,16 @@ void HorizontalButtonWDualToggle::paintButton (juce::Graphics& g, bool highlight
     }
 
     if (on)
-        g.setGradientFill (diagonal (TC::Button::PINK_GRADIENT_1, TC::Button::PINK_GRADIENT_2, bounds));
+        g.setGradientFill (dualToggleDiagonal (TC::Button::PINK_GRADIENT_1, TC::Button::PINK_GRADIENT_2, bounds));
     else if (bodyHover)
-        g.setGradientFill (diagonal (TC::Button::HOVER_FILL_1, TC::Button::HOVER_FILL_2, bounds));
+        g.setGradientFill (dualToggleDiagonal (TC::Button::HOVER_FILL_1, TC::Button::HOVER_FILL_2, bounds));
     else
         g.setColour (TC::Button::DARK_FILL);
 
     g.fillRoundedRectangle (inner, h / 2.0f);
 
-    g.setGradientFill (on ? diagonal (TC::Button::BORDER_ACTIVE_1, TC::Button::BORDER_ACTIVE_2, bounds)
-                          : diagonal (TC::Button::BORDER_NORMAL_1, TC::Button::BORDER_NORMAL_2, bounds));
+    g.setGradientFill (on ? dualToggleDiagonal (TC::Button::BORDER_ACTIVE_1, TC::Button::BORDER_ACTIVE_2, bounds)
+                          : dualToggleDiagonal (TC::Button::BORDER_NORMAL_1, TC::Button::BORDER_NORMAL_2, bounds));
     g.drawRoundedRectangle (inner, h / 2.0f, 1.4f);
 
     g.setFont (labelFont);

@@ -8,7 +8,7 @@ namespace TC = TemplateConstantsV2;
 
 namespace
 {
-juce::ColourGradient diagonal (juce::Colour first, juce::Colour second, juce::Rectangle<float> r)
+juce::ColourGradient toggleDiagonal (juce::Colour first, juce::Colour second, juce::Rectangle<float> r)
 {
     return { first, r.getX(), r.getY(), second, r.getRight(), r.getBottom(), false };
 }
@@ -182,21 +182,21 @@ void HorizontalButtonWToggle::paintButton (juce::Graphics& g, bool highlighted, 
         g.beginTransparencyLayer (opacity);
 
     if (on)
-        g.setGradientFill (diagonal (TC::Button::PINK_GRADIENT_1, TC::Button::PINK_GRADIENT_2, bounds));
+        g.setGradientFill (toggleDiagonal (TC::Button::PINK_GRADIENT_1, TC::Button::PINK_GRADIENT_2, bounds));
     else if (hovered)
-        g.setGradientFill (diagonal (TC::Button::HOVER_FILL_1, TC::Button::HOVER_FILL_2, bounds));
+        g.setGradientFill (toggleDiagonal (TC::Button::HOVER_FILL_1, TC::Button::HOVER_FILL_2, bounds));
     else
         g.setColour (TC::Button::DARK_FILL);
 
     g.fillRoundedRectangle (inner, radius);
 
-    g.setGradientFill (on ? diagonal (TC::Button::BORDER_ACTIVE_1, TC::Button::BORDER_ACTIVE_2, bounds)
-                          : diagonal (TC::Button::BORDER_NORMAL_1, TC::Button::BORDER_NORMAL_2, bounds));
+    g.setGradientFill (on ? toggleDiagonal (TC::Button::BORDER_ACTIVE_1, TC::Button::BORDER_ACTIVE_2, bounds)
+                          : toggleDiagonal (TC::Button::BORDER_NORMAL_1, TC::Button::BORDER_NORMAL_2, bounds));
     g.drawRoundedRectangle (inner, radius, 1.4f);
 
-    const auto text = getButtonText();
+    const auto buttonText = getButtonText();
     const auto available = content.getWidth() - (icon != nullptr ? fontHeight + 6.0f : 4.0f);
-    const auto fitted = fitFontHeight (text, fontHeight, available);
+    const auto fitted = fitFontHeight (buttonText, fontHeight, available);
     const juce::Font font (fitted, juce::Font::bold);
     const auto labelColour = TC::Button::TEXT_NORMAL;
 
@@ -205,7 +205,7 @@ void HorizontalButtonWToggle::paintButton (juce::Graphics& g, bool highlighted, 
 
     if (icon != nullptr)
     {
-        const auto textWidth = font.getStringWidthFloat (text);
+        const auto textWidth = font.getStringWidthFloat (buttonText);
         const auto size = fitted + 2.0f;
         const auto left = content.getCentreX() - (size + 4.0f + textWidth) / 2.0f;
 
@@ -213,12 +213,12 @@ void HorizontalButtonWToggle::paintButton (juce::Graphics& g, bool highlighted, 
             copy->drawWithin (g, { left, h / 2.0f - size / 2.0f, size, size }, juce::RectanglePlacement::centred, 1.0f);
 
         g.setColour (labelColour);
-        g.drawText (text, juce::Rectangle<float> (left + size + 4.0f, 0.0f, textWidth + 4.0f, h).toNearestInt(),
+        g.drawText (buttonText, juce::Rectangle<float> (left + size + 4.0f, 0.0f, textWidth + 4.0f, h).toNearestInt(),
                     juce::Justification::centredLeft, true);
     }
     else
     {
-        g.drawText (text, content.toNearestInt(), juce::Justification::centred, true);
+        g.drawText (buttonText, content.toNearestInt(), juce::Justification::centred, true);
     }
 
     if (nestedEnabled)
@@ -240,20 +240,20 @@ void HorizontalButtonWToggle::drawNestedButton (juce::Graphics& g, bool highligh
     g.fillEllipse (juce::Rectangle<float> (26.0f, 26.0f).withCentre (square.getCentre()));
 
     if (nestedOn)
-        g.setGradientFill (diagonal (TC::Button::PINK_GRADIENT_1, TC::Button::PINK_GRADIENT_2, square));
+        g.setGradientFill (toggleDiagonal (TC::Button::PINK_GRADIENT_1, TC::Button::PINK_GRADIENT_2, square));
     else if (hovered)
-        g.setGradientFill (diagonal (TC::Button::NESTED_HOVER_FILL_1, TC::Button::NESTED_HOVER_FILL_2, square));
+        g.setGradientFill (toggleDiagonal (TC::Button::NESTED_HOVER_FILL_1, TC::Button::NESTED_HOVER_FILL_2, square));
     else
         g.setColour (TC::Button::DARK_FILL);
 
     g.fillEllipse (disc);
 
     if (nestedOn)
-        g.setGradientFill (diagonal (TC::Button::BORDER_ACTIVE_1, TC::Button::BORDER_ACTIVE_2, square));
+        g.setGradientFill (toggleDiagonal (TC::Button::BORDER_ACTIVE_1, TC::Button::BORDER_ACTIVE_2, square));
     else if (hovered)
-        g.setGradientFill (diagonal (TC::Button::BORDER_HOVER_1, TC::Button::BORDER_HOVER_2, square));
+        g.setGradientFill (toggleDiagonal (TC::Button::BORDER_HOVER_1, TC::Button::BORDER_HOVER_2, square));
     else
-        g.setGradientFill (diagonal (TC::Button::BORDER_NORMAL_1, TC::Button::BORDER_NORMAL_2, square));
+        g.setGradientFill (toggleDiagonal (TC::Button::BORDER_NORMAL_1, TC::Button::BORDER_NORMAL_2, square));
 
     g.drawEllipse (disc, 1.4f);
 

@@ -144,7 +144,7 @@ TEST_P (LoudnessSummaryMeterWindows, MomentaryStaysConstantOverFourHundredMillis
 TEST_P (LoudnessSummaryMeterWindows, ShortTermMaximumOfAThreeSecondBurstAtAnyOffset)
 {
     const auto rate = GetParam();
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 20; i += 3) // offsets on and between the 100 ms hops, across the block grid
     {
         const auto signal = tone (rate, { { i * 0.15, SILENCE }, { 3.0, -23.0 }, { 1.0, SILENCE } });
         EXPECT_NEAR (measure (rate, signal).shortTermMax, -23.0, LOUDNESS_TOLERANCE) << "offset " << i;

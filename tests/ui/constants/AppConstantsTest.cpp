@@ -1,5 +1,8 @@
 #include "ui/constants/AppConstants.h"
+#include "ui/constants/LegacyDemoTargetIds.h"
 #include "ui/constants/LibraryPages.h"
+#include "ui/widgets/LegacyDemoRegistration.h"
+#include "ui/widgets/TargetRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P (Texts, AppConstantsHttpsUrl, ::testing::Values (
     UrlCase { "missing_host_refused",       "https:///path",                          true,  "" },
     UrlCase { "inner_blank_refused",        "https://exa mple.test/",                 true,  "" },
     UrlCase { "empty_stays_empty",          "",                                       true,  "" }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (AppConstants, RelativePathsJoinWithOneSlash)
 {
@@ -70,10 +73,26 @@ TEST (AppConstants, ServiceAddressesAreHttpsOrUnset)
     EXPECT_TRUE (AppConstants::GOOGLE_OAUTH_WEB_CLIENT_ID.isEmpty());
 }
 
-TEST (LibraryPages, PageIdentifiersCompareCaseSensitively)
+// A library tab's walkthrough target is the tab prefix followed by the page identifier: each page gives a
+// plain dotted identifier of its own, found only under its exact text.
+TEST (LibraryPages, EachPageGivesItsOwnTabTarget)
 {
-    EXPECT_EQ (LibraryPages::presets, "presets");
-    EXPECT_NE (LibraryPages::presets, juce::String ("Presets"));
-    EXPECT_NE (LibraryPages::presets, LibraryPages::profiles);
+    TargetRegistry registry;
+    juce::Component presetsTab, profilesTab;
+    const auto presetsId = LegacyDemoTargetIds::Button::libraryTabPrefix + LibraryPages::presets;
+    const auto profilesId = LegacyDemoTargetIds::Button::libraryTabPrefix + LibraryPages::profiles;
+    LegacyDemoRegistration::registerButton (registry, presetsId, &presetsTab, {}, "presets tab");
+    LegacyDemoRegistration::registerButton (registry, profilesId, &profilesTab, {}, "profiles tab");
+
+    for (const auto& id : { presetsId, profilesId })
+    {
+        EXPECT_TRUE (id.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.")) << id;
+        EXPECT_FALSE (id.endsWithChar ('.')) << id;
+    }
+
+    ASSERT_EQ (registry.size(), 2u);
+    EXPECT_EQ (registry.find (presetsId)->component.get(), &presetsTab);
+    EXPECT_EQ (registry.find (profilesId)->component.get(), &profilesTab);
+    EXPECT_EQ (registry.find (presetsId.toUpperCase()), nullptr);
 }
 } // namespace

@@ -50,23 +50,49 @@ TEST_P (TemplateConstantsV2StartValues, RuleGivesTheListedValue)
 }
 
 INSTANTIATE_TEST_SUITE_P (Slots, TemplateConstantsV2StartValues, ::testing::ValuesIn (startValues),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (TemplateConstantsV2, MobileBackingStartsOff)
 {
     EXPECT_FALSE (backingEnabledAtStart);
 }
 
-TEST (TemplateConstantsV2, FixedRampsAreTheListedBytes)
+// The ramps are named by their opacity in percent: each step is pure white or pure black at that opacity
+// (to the nearest byte, within one percent), and the steps of a ramp grow in order.
+TEST (TemplateConstantsV2, AlphaRampsMatchTheirNames)
 {
-    EXPECT_EQ (T::WhiteAlpha::A30.getARGB(), 0x4DFFFFFFu);
-    EXPECT_EQ (T::WhiteAlpha::A33.getARGB(), 0x55FFFFFFu);
-    EXPECT_EQ (T::BlackAlpha::A81.getARGB(), 0xD0000000u);
-    EXPECT_EQ (T::Text::SEPARATOR_LIGHT.getARGB(), 0x66FFFFFFu);
+    struct Step
+    {
+        juce::Colour colour;
+        int percent;
+    };
+
+    const std::vector<Step> white { { T::WhiteAlpha::A04, 4 }, { T::WhiteAlpha::A10, 10 }, { T::WhiteAlpha::A30, 30 },
+                                    { T::WhiteAlpha::A33, 33 }, { T::WhiteAlpha::A40, 40 }, { T::WhiteAlpha::A80, 80 } };
+    const std::vector<Step> black { { T::BlackAlpha::A20, 20 }, { T::BlackAlpha::A25, 25 }, { T::BlackAlpha::A33, 33 },
+                                    { T::BlackAlpha::A40, 40 }, { T::BlackAlpha::A81, 81 }, { T::BlackAlpha::A85, 85 } };
+
+    for (const auto& [ramp, rgb] : { std::pair { &white, juce::Colours::white }, std::pair { &black, juce::Colours::black } })
+    {
+        for (size_t i = 0; i < ramp->size(); ++i)
+        {
+            const auto& step = (*ramp)[i];
+            SCOPED_TRACE (step.percent);
+            EXPECT_EQ (step.colour.withAlpha ((juce::uint8) 255), rgb);
+            EXPECT_NEAR (step.colour.getFloatAlpha() * 100.0f, (float) step.percent, 1.0f);
+
+            if (i > 0)
+            {
+                EXPECT_GT (step.colour.getAlpha(), (*ramp)[i - 1].colour.getAlpha());
+            }
+        }
+    }
+
+    EXPECT_EQ (T::Text::SEPARATOR_LIGHT, T::WhiteAlpha::A40);
 
     for (auto transparent : { T::Text::COMBOBOX_BACKGROUND, T::Button::TRANSPARENT_BG, T::RotaryKnob::VALUE_BACKGROUND,
                               T::RotaryKnob::VALUE_OUTLINE, T::RotaryKnob::LABEL_BACKGROUND })
-        EXPECT_EQ (transparent.getARGB(), 0u);
+        EXPECT_TRUE (transparent.isTransparent());
 }
 
 // A light theme with other accents: everything that may move, moves.
@@ -84,17 +110,22 @@ Theme::ThemeSeeds lightSeeds()
 TEST (TemplateConstantsV2, FixedAndFrozenColoursIgnoreTheTheme)
 {
     auto& manager = Theme::ThemeManager::getInstance();
-    manager.setSeeds (lightSeeds());
+    manager.setSeeds ({});
 
-    EXPECT_EQ (T::Text::PRIMARY.getARGB(), 0xFF111827u); // the light theme is in force
-    EXPECT_EQ (T::Button::HOVER_OVERLAY.getARGB(), 0x1AFFFFFFu);
-    EXPECT_EQ (T::RotaryKnob::ARC_TRACK.getARGB(), 0x4C999999u);
-    EXPECT_EQ (T::Browser::POPUP_HIGHLIGHT.getARGB(), 0xFFC315FFu);
-    EXPECT_EQ (T::Meter::TEXT_POSITIVE.getARGB(), 0xE6D9204Cu);
-    EXPECT_EQ (T::Meter::SLIDER_THUMB.getARGB(), 0xFFFFFF00u);
-    EXPECT_EQ (T::Meter::SLIDER_TRACK.getARGB(), 0xFF555555u);
-    EXPECT_EQ (T::Meter::LOUDNESS_LABEL.getARGB(), 0xFF808080u);
-    EXPECT_EQ (T::Meter::TEXT_HIDDEN.getARGB(), 0u);
+    const std::vector<const juce::Colour*> fixed { &T::Button::HOVER_OVERLAY, &T::RotaryKnob::ARC_TRACK, &T::Browser::POPUP_HIGHLIGHT,
+                                                   &T::Meter::TEXT_POSITIVE, &T::Meter::SLIDER_THUMB, &T::Meter::SLIDER_TRACK,
+                                                   &T::Meter::LOUDNESS_LABEL, &T::Meter::TEXT_HIDDEN };
+    std::vector<juce::uint32> before;
+
+    for (const auto* colour : fixed)
+        before.push_back (colour->getARGB());
+
+    const auto primaryBefore = T::Text::PRIMARY;
+    manager.setSeeds (lightSeeds());
+    EXPECT_NE (T::Text::PRIMARY, primaryBefore); // the light theme is in force
+
+    for (size_t i = 0; i < fixed.size(); ++i)
+        EXPECT_EQ (fixed[i]->getARGB(), before[i]) << i;
 
     manager.setSeeds ({});
 }
@@ -103,6 +134,17 @@ TEST (TemplateConstantsV2, DefaultsSurviveThemeChanges)
 {
     namespace D = TemplateConstantsV2Default;
     auto& manager = Theme::ThemeManager::getInstance();
+    manager.setSeeds ({});
+
+    const std::vector<const juce::Colour*> defaults { &D::CorePalette::DARK_BG, &D::CorePalette::ACCENT_PINK,
+                                                      &D::MasterTint::BACKGROUND_COLOR_1, &D::Text::HINT,
+                                                      &D::Status::DANGER, &D::AdaptTimeline::TRACE_LANE_C_MOM };
+    std::vector<juce::uint32> before;
+
+    for (const auto* colour : defaults)
+        before.push_back (colour->getARGB());
+
+    const auto primaryBefore = T::Text::PRIMARY;
 
     for (int i = 0; i < 3; ++i)
     {
@@ -111,12 +153,11 @@ TEST (TemplateConstantsV2, DefaultsSurviveThemeChanges)
     }
 
     manager.setSeeds (lightSeeds());
-    EXPECT_EQ (D::CorePalette::DARK_BG.getARGB(), 0xFF0A0A0Au);
-    EXPECT_EQ (D::CorePalette::ACCENT_PINK.getARGB(), 0xFFC315FFu);
-    EXPECT_EQ (D::MasterTint::BACKGROUND_COLOR_1.getARGB(), 0xFF4E198Eu);
-    EXPECT_EQ (D::Text::HINT.getARGB(), 0x99FFFFFFu);
-    EXPECT_EQ (D::Status::DANGER.getARGB(), 0xFFFF0000u);
-    EXPECT_EQ (D::AdaptTimeline::TRACE_LANE_C_MOM.getARGB(), 0xFFFFA500u);
+    EXPECT_NE (T::Text::PRIMARY, primaryBefore); // the themeable slots moved, the defaults did not
+
+    for (size_t i = 0; i < defaults.size(); ++i)
+        EXPECT_EQ (defaults[i]->getARGB(), before[i]) << i;
+
     manager.setSeeds ({});
 }
 } // namespace

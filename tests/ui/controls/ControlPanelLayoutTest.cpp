@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P (Slots, ControlPanelLayoutSlots, ::testing::Values (
     LayoutCase { "everything_with_two_column_soft", { true, true, false, true, 2, true }, { 5, 106, 207, 308, 409, 611, 706, 7 } },
     LayoutCase { "mvp2_without_second_list", { false, false, false, true, 1, false }, { -1, 5, 106, -1, 207, -1, 302, 3 } },
     LayoutCase { "hard_safety_after_pass_one", { false, false, false, false, 1, true }, { -1, 5, 106, -1, -1, 207, 302, 3 } }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 struct WidthStepCase
 {
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P (Widths, ControlPanelLayoutWidthSteps, ::testing::Value
     WidthStepCase { "above_680_is_730", 681, 5 },
     WidthStepCase { "far_below", -400, 0 },
     WidthStepCase { "far_beyond", 5000, 5 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (ControlPanelLayoutTest, StepWidthsRunFrom230To730)
 {

@@ -118,10 +118,14 @@ TEST_P (ControlPanelVisibility, ShowsTheSlotsTheParametersAskFor)
     EXPECT_EQ (panel->getLimiter1TypeDropdown()->getBounds(), juce::Rectangle<int> (layout.pass1X, 10, 201, 30));
 
     if (c.global)
+    {
         EXPECT_EQ (panel->getColumn (Column::global)->getBounds(), juce::Rectangle<int> (5, 10, 100, 660));
+    }
 
     if (c.soft)
+    {
         EXPECT_EQ (panel->getSoftSafetyTypeDropdown()->getWidth(), c.algorithm == 1 ? 201 : 100);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Switches, ControlPanelVisibility, ::testing::Values (
@@ -137,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P (Switches, ControlPanelVisibility, ::testing::Values (
                      { Column::pass1Enhanced, Column::multiband, Column::softMvp2 }, 403 },
     VisibilityCase { "everything", true, true, true, true, 1, 1, 0,
                      { Column::global, Column::pass1Simple, Column::multiband, Column::pass2IxenPass1, Column::softMvp2, Column::hardSafety }, 706 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 //==============================================================================
 // The scroll ranges for a table of panel sizes, every slot shown with the two-column soft output slot.
@@ -174,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P (Sizes, ControlPanelScrollRanges, ::testing::Values (
     ScrollCase { "wide_630", 630, 700, 706 - 620 + 50, 916 - 660 + 180 },
     ScrollCase { "wide_enough_for_all", 740, 700, 0, 916 - 660 + 180 },
     ScrollCase { "tall_enough_for_all", 740, 1040, 0, 0 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 //==============================================================================
 // Width drag on the right edge: the step nearest the dragged width, one host gesture when it changes.
@@ -191,8 +195,8 @@ TEST_P (ControlPanelWidthDrag, WritesTheNearestWidthStep)
 {
     const auto& c = GetParam();
     build (330, 700);
-    HostRecorder host (tree.processor);
-    const auto index = host.indexOf (tree.state, "controlPanelWidthIncrement");
+    HostRecorder recorder (tree.processor);
+    const auto index = recorder.indexOf (tree.state, "controlPanelWidthIncrement");
 
     const juce::Point<float> edge (326.0f, 300.0f);
     panel->mouseMove (mouseAt (*panel, edge));
@@ -201,8 +205,8 @@ TEST_P (ControlPanelWidthDrag, WritesTheNearestWidthStep)
 
     EXPECT_EQ (juce::roundToInt (tree.get ("controlPanelWidthIncrement")), c.expectedStep);
     const auto changed = c.expectedStep != 1;
-    EXPECT_EQ (host.begins[index], changed ? 1 : 0);
-    EXPECT_EQ (host.ends[index], changed ? 1 : 0);
+    EXPECT_EQ (recorder.begins[index], changed ? 1 : 0);
+    EXPECT_EQ (recorder.ends[index], changed ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Steps, ControlPanelWidthDrag, ::testing::Values (
@@ -211,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P (Steps, ControlPanelWidthDrag, ::testing::Values (
     WidthDragCase { "plus_51_gives_430", 51, 2 },
     WidthDragCase { "far_right_gives_730", 1000, 5 },
     WidthDragCase { "far_left_gives_230", -1000, 0 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST_F (ControlPanelTest, ABackgroundDragScrollsWithinTheColumnsOnly)
 {
@@ -291,8 +295,12 @@ TEST_P (ControlPanelTypeSwitch, ShowsTheColumnsOfTheChosenTypesHeadedByTheirName
         ASSERT_NE (heading, nullptr);
 
         for (auto* child : panel->getColumn (column)->getChildren())
+        {
             if (child != heading && child->getHeight() > 0)
+            {
                 EXPECT_GT (child->getY(), heading->getY()) << child->getName();
+            }
+        }
     }
 
     // Under the heading of every pass-2 column: the PASS 2 switch.
@@ -425,7 +433,7 @@ INSTANTIATE_TEST_SUITE_P (Rules, ControlPanelEnableRules, ::testing::Values (
     EnableCase { "soft_output_pre_soft_reference", { { "outputLevelingEnabled", 1 }, { "softSafetyReferenceMode", 0 } }, { soft } },
     EnableCase { "soft_output_biased_crest", { { "outputLevelingEnabled", 1 }, { "softSafetyReferenceMode", 2 } }, { soft, crest } },
     EnableCase { "biased_crest_without_soft_output", { { "softSafetyReferenceMode", 2 }, { "outputLevelingEnabled", 0 } }, {} }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST_F (ControlPanelTest, ADimmedKnobRefusesATypedValue)
 {
@@ -490,7 +498,7 @@ INSTANTIATE_TEST_SUITE_P (Defaults, ControlPanelKnobText, ::testing::Values (
     KnobTextCase { "cutoff_whole", Column::pass1IxenPass1, "maxFilterCutoffLimiter1Slot1", "10000" },
     KnobTextCase { "safety_attack_three_decimals", Column::hardSafety, "safety_attack", "0.000" },
     KnobTextCase { "overlap_without_suffix", Column::softMvp2, "outputOverlap", "16" }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 //==============================================================================
 TEST_F (ControlPanelTest, ModeButtonAndStatePillsFollowTheirParameters)
@@ -573,7 +581,7 @@ INSTANTIATE_TEST_SUITE_P (DropDowns, ControlPanelLanguageRefill, ::testing::Valu
     RefillCase { "soft_safety_type", "softSafetyAlgorithm", &ControlPanel::getSoftSafetyTypeDropdown, Column::global, 0.0f, 1.0f },
     RefillCase { "method", "reconstruction_method", nullptr, Column::multiband, 4.0f, 1.0f },
     RefillCase { "reference_mode", "softSafetyReferenceMode", nullptr, Column::softMvp2, 0.0f, 2.0f }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST_F (ControlPanelTest, TheBackgroundHandlerFollowsThePauseParameter)
 {

@@ -45,6 +45,42 @@ void save (juce::Component& component, const juce::String& name)
     ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
 }
 
+// Pixels inside `area` where two frames of the same size differ.
+int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    const juce::Image::BitmapData first (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData second (b, juce::Image::BitmapData::readOnly);
+    int count = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += first.getPixelColour (x, y) != second.getPixelColour (x, y) ? 1 : 0;
+
+    return count;
+}
+
+// The panel painted over the backdrop: the frame differs from the backdrop alone over much of the panel,
+// and the panel's title is drawn (pixels under its label change when the label is shown).
+void expectPanelShown (juce::Component& backdrop, juce::Component& panel, juce::Label& title)
+{
+    const auto snapshot = [&backdrop] { return backdrop.createComponentSnapshot (backdrop.getLocalBounds(), true, 1.0f); };
+
+    panel.setVisible (false);
+    const auto blank = snapshot();
+    panel.setVisible (true);
+    title.setVisible (false);
+    const auto untitled = snapshot();
+    title.setVisible (true);
+    const auto frame = snapshot();
+
+    const auto panelArea = panel.getBounds();
+    EXPECT_GT (differingPixels (blank, frame, panelArea), panelArea.getWidth() * panelArea.getHeight() / 10);
+
+    EXPECT_TRUE (title.getText().isNotEmpty());
+    const auto titleArea = backdrop.getLocalArea (&title, title.getLocalBounds());
+    EXPECT_GT (differingPixels (untitled, frame, titleArea), 20) << title.getText();
+}
+
 const char* const familyNames[] = { "ixen_pass1", "simple", "standard", "enhanced" };
 
 // The two passes switched independently: each family is shown once in pass 1 and once in pass 2.
@@ -83,14 +119,15 @@ TEST_P (ControlsScreenshot, LimiterSlotPanelWithAFamilyInEachPass)
     panel.resized();
     pumpMessages();
 
+    expectPanelShown (backdrop, panel, panel.getTitleLabel());
     save (backdrop, juce::String ("control_panel_pass1_") + familyNames[pass1] + "_pass2_" + familyNames[pass2]);
 }
 
 INSTANTIATE_TEST_SUITE_P (Families, ControlsScreenshot,
                           ::testing::Values (PassTypes { 0, 1 }, PassTypes { 1, 2 }, PassTypes { 2, 3 }, PassTypes { 3, 0 }),
-                          [] (const auto& info)
+                          [] (const auto& testInfo)
                           {
-                              return std::string ("pass1_") + familyNames[info.param.pass1] + "_pass2_" + familyNames[info.param.pass2];
+                              return std::string ("pass1_") + familyNames[testInfo.param.pass1] + "_pass2_" + familyNames[testInfo.param.pass2];
                           });
 
 TEST (ControlsScreenshotTest, LimiterSlotPanelAtTheEditorsDefaultSize)
@@ -104,6 +141,7 @@ TEST (ControlsScreenshotTest, LimiterSlotPanelAtTheEditorsDefaultSize)
     panel.setBounds (15, 15, LimiterSlotPanel::preferredWidth (tree.state), 740);
     pumpMessages();
 
+    expectPanelShown (backdrop, panel, panel.getTitleLabel());
     save (backdrop, "control_panel_default");
 }
 

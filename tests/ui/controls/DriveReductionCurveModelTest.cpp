@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P (WorkedValues, DriveReductionCurveModelInterpolation, :
     InterpolationCase { "above_range_is_last_point", Mode::Enhanced, 27.0f, 0.43f },
     InterpolationCase { "simple_on_uneven_point", Mode::Simple, 6.0f, -0.38f },
     InterpolationCase { "enhanced_on_point_4", Mode::Enhanced, 15.0f, 0.29f }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (DriveReductionCurveModelTest, PointsOnTheSameDriveGiveAFiniteValue)
 {
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P (Functions, DriveReductionCurveModelAnalytic, ::testing
     AnalyticCase { "enhanced_just_above_nine", Mode::Enhanced, 9.0001f, -0.49f },
     AnalyticCase { "enhanced_seventeen", Mode::Enhanced, 17.0f, 0.0f },
     AnalyticCase { "enhanced_twenty", Mode::Enhanced, 20.0f, 0.5f }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 struct MoveCase
 {
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P (Rules, DriveReductionCurveModelMove, ::testing::Values
     MoveCase { "point_3_stops_after_point_2", evenCurve, 3, 2.0f, 0.1f, 8.5f },
     MoveCase { "point_4_reaches_twenty", evenCurve, 4, 20.0f, 0.1f, 20.0f },
     MoveCase { "point_4_stops_after_point_3", evenCurve, 4, 5.0f, 0.1f, 12.5f }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (DriveReductionCurveModelTest, StoresOnlyTheCachedPointsOfItsOwnType)
 {
@@ -219,5 +219,5 @@ INSTANTIATE_TEST_SUITE_P (Values, DriveReductionCurveModelNormalised, ::testing:
     NormalisedCase { "drive_twenty", true, 20.0f, 1.0f },
     NormalisedCase { "drive_five", true, 5.0f, 0.25f },
     NormalisedCase { "drive_beyond_range_is_limited", true, 23.0f, 1.0f }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 } // namespace

@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P (Controls, EditGestureClicks, ::testing::Values (
     ClickCase { "column_toggle", Clicked::columnToggle, "safetyNavButton" },
     ClickCase { "power_toggle", Clicked::powerToggle, "limiter_bypass" },
     ClickCase { "math_toggle", Clicked::mathToggle, "useMathFunctions" }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST_F (EditGestureTest, DropDownPick)
 {

@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P (Controls, EditorEditHistory, ::testing::Values (
     EditCase { "slider_row_typed", Edit::sliderRowTyped, { "input" } },
     EditCase { "curve_point_drag", Edit::curvePointDrag, { "ixenPass1Point2Drive", "ixenPass1Point2Reduction" } },
     EditCase { "width_drag", Edit::widthDrag, { "controlPanelWidthIncrement" } }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 } // namespace
 
 namespace

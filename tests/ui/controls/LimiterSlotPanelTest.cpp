@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P (Widths, LimiterSlotPanelStrip, ::testing::Values (
     StripCase { "narrowest", 230, 119, 24 },
     StripCase { "default", 330, 121, 48 },
     StripCase { "widest", 730, 247, 85 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST_F (LimiterSlotPanelTest, PowerToggleAndBypassFollowEachOther)
 {

@@ -131,4 +131,4 @@ INSTANTIATE_TEST_SUITE_P (Layouts, EditorMinimumSize, ::testing::Values (
     MinimumCase { "meters_hidden_without_bars",
                   startLayoutWith (0, [] (auto& n) { n.meterContainerVisible = false; n.hasTopBar = n.hasBottomBar = false; n.hasWaveformContainer = false; }),
                   { 180 + 230 + 240, 150 } }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });

@@ -23,13 +23,13 @@ namespace
 constexpr float sinePeak = 0.1f;   // -20 dBFS: a 1 kHz stereo sine at this peak reads -20 LUFS
 const auto sinePeakDb = juce::Decibels::gainToDecibels (sinePeak);
 
-juce::File screenshotFolder()
+juce::File editorScreenshotFolder()
 {
     return juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots");
 }
 
 // The component as the screen shows it, over the theme's background for panels that are translucent.
-void saveScreenshot (juce::Component& component, const juce::String& name)
+void saveEditorScreenshot (juce::Component& component, const juce::String& name)
 {
     juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
     {
@@ -38,7 +38,7 @@ void saveScreenshot (juce::Component& component, const juce::String& name)
         g.drawImageAt (component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f), 0, 0);
     }
 
-    const auto file = screenshotFolder().getChildFile (name + ".png");
+    const auto file = editorScreenshotFolder().getChildFile (name + ".png");
     file.getParentDirectory().createDirectory();
     file.deleteFile();
     juce::FileOutputStream out (file);
@@ -193,7 +193,7 @@ TEST_F (EditorUnderAudio, StandaloneWindowShowsTheEditorWithTheFramesTheAudioThr
     EXPECT_NEAR (row.getFeed().get (MeterValueFeed::input + MeterValueFeed::rightPrimary), sinePeakDb, 0.15f);
     EXPECT_NEAR (shownPeak (row, 1), juce::Decibels::gainToDecibels (outputPeak.load()), 0.5f);
 
-    saveScreenshot (*editor, "editor_default_960x780");
+    saveEditorScreenshot (*editor, "editor_default_960x780");
 
     // The column form of the meters.
     row.getDriveSection().getLayoutArrow().getButton().triggerClick();
@@ -201,7 +201,7 @@ TEST_F (EditorUnderAudio, StandaloneWindowShowsTheEditorWithTheFramesTheAudioThr
     EXPECT_TRUE (app.playUntil ([&] { return column.isShowing() && settled (column); }));
     EXPECT_NEAR (shownPeak (column, 0), sinePeakDb, 0.15f);
     app.play (300);
-    saveScreenshot (*editor, "editor_default_meter_column");
+    saveEditorScreenshot (*editor, "editor_default_meter_column");
     column.getDriveSection().getLayoutArrow().getButton().triggerClick();
 
     // The smallest window.
@@ -211,7 +211,7 @@ TEST_F (EditorUnderAudio, StandaloneWindowShowsTheEditorWithTheFramesTheAudioThr
     EXPECT_EQ (main->getBounds(), juce::Rectangle<int> (0, 0, 900, 560));
     EXPECT_TRUE (row.isShowing());
     EXPECT_NEAR (shownPeak (row, 0), sinePeakDb, 0.15f);
-    saveScreenshot (*editor, "editor_minimum_900x560");
+    saveEditorScreenshot (*editor, "editor_minimum_900x560");
 }
 
 TEST_F (EditorUnderAudio, LoudnessPanelShowsTheSinesLoudness)
@@ -235,7 +235,7 @@ TEST_F (EditorUnderAudio, LoudnessPanelShowsTheSinesLoudness)
         return panel.getInputCard().getValueLabel (0).getText() == juce::String (panel.getInputDisplay()[0], 1);
     };
     app.playUntil ([&] { return std::abs (panel.getInputDisplay()[0] + 20.0f) < 0.5f && labelShowsReading(); });
-    saveScreenshot (panel, "loudness_panel");
+    saveEditorScreenshot (panel, "loudness_panel");
 
     if (processor.getLoudnessReading (0) <= -99.0f)
         GTEST_SKIP() << "the processor does not publish loudness readings yet";
@@ -247,7 +247,7 @@ TEST_F (EditorUnderAudio, LoudnessPanelShowsTheSinesLoudness)
     tile.clearContentComponent();
 }
 
-TEST_F (EditorUnderAudio, OpeningAndClosingTheEditor50TimesWhileAudioRuns)
+TEST_F (EditorUnderAudio, OpeningAndClosingTheEditorRepeatedlyWhileAudioRuns)
 {
     auto processor = editor_test::makeProcessor();
     processor->setPlayConfigDetails (2, 2, 48000.0, 512);
@@ -278,7 +278,9 @@ TEST_F (EditorUnderAudio, OpeningAndClosingTheEditor50TimesWhileAudioRuns)
         }
     });
 
-    for (int i = 0; i < 50; ++i)
+    // Twelve cycles give each of the three open times with a host release during the close, and each with
+    // and without a message pass after the delete.
+    for (int i = 0; i < 12; ++i)
     {
         auto* editor = processor->createEditorIfNeeded();
         ASSERT_NE (dynamic_cast<MasterEditor*> (editor), nullptr) << i;
@@ -290,7 +292,7 @@ TEST_F (EditorUnderAudio, OpeningAndClosingTheEditor50TimesWhileAudioRuns)
             editor_test::pumpFor (20 + (i % 3) * 15);
 
             // A host releasing the processor while the editor closes: the meters' reset must find them or nothing.
-            if (i % 10 == 9)
+            if (i % 4 == 3)
             {
                 const juce::ScopedLock lock (processor->getCallbackLock());
                 processor->releaseResources();

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P (Routes, MainEditorSavedRoute, ::testing::Values (
     SavedRouteCase { "macro_is_never_reopened", "macro", Editor::limiter },
     SavedRouteCase { "crossfeed_is_never_reopened", "crossfeed", Editor::limiter },
     SavedRouteCase { "nothing_saved", "", Editor::limiter }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST_F (MainEditorTest, StoredColumnWidthsAreBroughtIntoRange)
 {

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P (Sizes, MasterEditorSavedSize, ::testing::Values (
     SavedSizeCase { "square", 1000, 1000, 1000, 1000 },
     SavedSizeCase { "minimum", 900, 560, 900, 560 },
     SavedSizeCase { "wide", 1200, 600, 1200, 600 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (MasterEditor, SavesItsSizeOnceAfterResizingAndNothingWhenClosedFirst)
 {

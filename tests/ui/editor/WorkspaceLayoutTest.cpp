@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P (Sizes, WorkspaceLayoutStart, ::testing::Values (
     WindowCase { "minimum_900x560", 900, 560, { 4, 44, 180, 472 }, { 190, 432, 706, 80 }, { 190, 44, 706, 384 } },
     WindowCase { "large_1850x1000", 1850, 1000, { 4, 44, 180, 912 }, { 190, 872, 1656, 80 }, { 190, 44, 1656, 824 } },
     WindowCase { "maximum_2550x2040", 2550, 2040, { 4, 44, 180, 1952 }, { 190, 1912, 2356, 80 }, { 190, 44, 2356, 1864 } }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (WorkspaceLayout, RightColumnNeedsMoreThan321PxOfContent)
 {

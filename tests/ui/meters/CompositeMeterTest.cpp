@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P (Bars, CompositeMeterGeometry, ::testing::Values (
     GeometryCase { "reduction_of_zero_draws_nothing", true, false, { 0, 0, 10, 100 }, 0.0f, { 2.0f, 6.032f, 6.0f, 0.0f } },
     GeometryCase { "row_level_from_the_left", false, true, { 43, 0, 200, 20 }, -47.0f, { 45.0f, 2.0f, 100.0f, 16.0f } },
     GeometryCase { "row_reduction_from_the_right", true, true, { 0, 0, 100, 20 }, 5.0f, { 2.0f + 96.0f * 0.958f - 25.0f, 2.0f, 25.0f, 16.0f } }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (CompositeMeterReadout, ColourAndTextFollowTheShownValue)
 {

@@ -88,7 +88,9 @@ TEST (MeterSectionWithSlider, TypedTextIsReadAsDecibels)
         ASSERT_EQ (parsed.has_value(), expected.has_value()) << typed;
 
         if (expected)
+        {
             EXPECT_DOUBLE_EQ (*parsed, *expected) << typed;
+        }
     }
 }
 
@@ -155,7 +157,9 @@ TEST (MeterSectionWithSlider, AdaptiveLineIsThrottledAndDisappearsWhenLevelingSt
     card.updateValueDisplay (false);
 
     if (juce::Time::getMillisecondCounter() - forcedAt < 100)
+    {
         EXPECT_EQ (card.getAdaptiveLabel().getText(), "A 2.5");
+    }
 
     juce::Thread::sleep (120);
     card.updateValueDisplay (false);

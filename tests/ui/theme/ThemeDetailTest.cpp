@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P (Texts, ThemeDetailParseCssHex, ::testing::Values (
     HexCase { "empty",              "",             false, untouched },
     HexCase { "non_hex_character",  "#10203G",      false, untouched },
     HexCase { "five_digits",        "#12345",       false, untouched }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (ThemeDetail, ColourTextDropsAlphaAndIsUpperCase)
 {
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P (Colours, ThemeDetailSunlightShift, ::testing::Values (
     ShiftCase { "red_washed_out",            0xFFFF0000u,  1.0f, 0xAD, 0xADFFA6A6u },
     ShiftCase { "amount_clamped_to_one",     0xFFFF0000u,  2.5f, 0xAD, 0xADFFA6A6u },
     ShiftCase { "zero_only_sets_alpha",      0xFFFF0000u,  0.0f, 0xB8, 0xB8FF0000u }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (ThemeDetail, ContrastTextSwitchesAtPerceivedBrightnessOfHalfAndAHalf)
 {

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P (Seeds, ThemeEngineWorkedExamples, ::testing::Values (
     SeedCase { "hint_keeps_alpha_on_dark",            seedsWith (0xFF7F7F7Fu), &ThemePalette::textHint, 0x99FFFFFFu },
     SeedCase { "warning_orange_never_derived",        seedsWith (0xFF0000FFu), &ThemePalette::warningOrange, 0xFFFF9800u },
     SeedCase { "danger_never_derived",                seedsWith (0xFF102030u), &ThemePalette::danger, 0xFFFF0000u }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (ThemeEngine, AccentSeedsMoveTheirFamilies)
 {

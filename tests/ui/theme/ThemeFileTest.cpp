@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P (Objects, ThemeFileSeedsObject, ::testing::Values (
     ObjectCase { "amount_not_a_number", R"({"sunlightStackedPastel": "lots"})", {} },
     ObjectCase { "backing_flag", R"({"sunlightPanelBacking": true})",
                  defaultsWith ([] (ThemeSeeds& s) { s.sunlightPanelBacking = true; }) }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (ThemeFile, NonObjectsLeaveTheSeedsAlone)
 {

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P (Backgrounds, ThemeManagerLightModeThreshold, ::testing
     Threshold { "full_blue_is_light", 0xFF0000FFu, true },
     Threshold { "full_red_is_light", 0xFFFF0000u, true },
     Threshold { "near_black_is_dark", 0xFF101010u, false }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST_F (ThemeManagerLightModeTest, AllGreySeedsGiveGreySurfacesSlateAccentsAndWhiteContrastText)
 {

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P (Seeds, ThemeManagerSlotsWorkedExamples, ::testing::Val
     SlotCase { "dark_panel_backing_gradient",       background (0xFF0A0A0Au), &T::RoundedPanel::BG_GRADIENT_1, 0x574E198Eu },
     SlotCase { "light_control_floor",               background (0xFF828282u), &T::CorePalette::TRACK_GRAY, 0xFF2E2E2Eu },
     SlotCase { "light_slider_track_floor",          background (0xFF828282u), &T::Slider::TRACK_BACKGROUND, 0x662E2E2Eu }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST_F (ThemeManagerSlotsTest, NestedCardFillIsTheGradientOverTheBackground)
 {

@@ -10,7 +10,7 @@ namespace
 using Theme::ThemeManager;
 using Theme::ThemeSeeds;
 
-struct CountingListener : juce::ChangeListener
+struct ThemeChangeCounter : juce::ChangeListener
 {
     void changeListenerCallback (juce::ChangeBroadcaster*) override { ++calls; }
     int calls = 0;
@@ -51,7 +51,7 @@ protected:
     }
 
     ThemeManager& manager = ThemeManager::getInstance();
-    CountingListener listener;
+    ThemeChangeCounter listener;
 };
 
 TEST_F (ThemeManagerTest, DefaultSeedsGiveTheDefaultPalette)

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P (Targets, EventDrivenTooltipPlacement, ::testing::Value
     PlacementCase { "right_edge", { 860, 300, 40, 20 }, { 695, 325 } },
     PlacementCase { "bottom_goes_above", { 400, 670, 100, 20 }, { 350, 625 } },
     PlacementCase { "no_room_above_either", { 400, 110, 100, 660 }, { 350, 105 } }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (EventDrivenTooltipPlacement, EmptyRootLeavesThePositionUncorrected)
 {
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P (Primaries, EventDrivenTooltipContrast, ::testing::Valu
     ContrastCase { "dark_text_of_a_light_theme", 0xFF111827, 0xFFFFFFFF },
     ContrastCase { "alpha_carried_over", 0x80111827, 0x80FFFFFF },
     ContrastCase { "pure_yellow_kept", 0xFFFFFF00, 0xFFFFFF00 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (EventDrivenTooltip, FindsTheNearestAncestorTooltip)
 {

@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P (Fills, DialogPillContrast, ::testing::Values (
     PillContrastCase { 0x20FFFFFF, false },
     PillContrastCase { 0xFF808080, true },
     PillContrastCase { 0xFFA0A0A0, false }),
-    [] (const auto& info) { return "fill_" + std::to_string (info.index); });
+    [] (const auto& testInfo) { return "fill_" + std::to_string (testInfo.index); });
 
 TEST (DialogPillButton, NarrowButtonsShowNoTextDisabledOnesFadeIt)
 {

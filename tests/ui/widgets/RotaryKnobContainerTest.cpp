@@ -27,7 +27,7 @@ INSTANTIATE_TEST_SUITE_P (Values, RotaryKnobFormat, ::testing::Values (
     FormatCase { 0.5, 1, "0.5" },
     FormatCase { -12.345, 2, "-12.35" },
     FormatCase { 4000.0, 3, "4000.000" }),
-    [] (const auto& info) { return "case_" + std::to_string (info.index); });
+    [] (const auto& testInfo) { return "case_" + std::to_string (testInfo.index); });
 
 struct ParseCase
 {
@@ -45,7 +45,9 @@ TEST_P (RotaryKnobParse, ReadsTheLeadingNumberOnly)
     ASSERT_EQ (parsed.has_value(), c.valid) << c.typed;
 
     if (c.valid)
+    {
         EXPECT_DOUBLE_EQ (*parsed, c.value);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Texts, RotaryKnobParse, ::testing::Values (
@@ -59,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P (Texts, RotaryKnobParse, ::testing::Values (
     ParseCase { "-", false, 0.0 },
     ParseCase { ".", false, 0.0 },
     ParseCase { "dB 3", false, 0.0 }),
-    [] (const auto& info) { return "text_" + std::to_string (info.index); });
+    [] (const auto& testInfo) { return "text_" + std::to_string (testInfo.index); });
 
 class RotaryKnobEntry : public ::testing::Test
 {
@@ -143,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P (Sizes, RotaryKnobLayout, ::testing::Values (
     KnobLayoutCase { "defaults", 100, 125, 100, 20, { 0, 0, 100, 100 }, { 25, 40, 50, 20 }, { 0, 105, 100, 20 } },
     KnobLayoutCase { "inner_column", 70, 100, 70, 25, { 0, 0, 70, 70 }, { 10, 25, 50, 20 }, { 0, 75, 70, 25 } },
     KnobLayoutCase { "no_room_for_title", 100, 60, 100, 20, { 0, 0, 100, 60 }, { 25, 20, 50, 20 }, { 0, 60, 100, 0 } }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (RotaryKnobTitle, TwoLineTitleGrowsItsBoxAndRelayoutIsStable)
 {

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P (Fills, SvgIconSources, ::testing::Values (
     SourceCase { "opaque_white", "#FFFFFF", true },
     SourceCase { "mid_grey", "#808080", false },
     SourceCase { "half_transparent_black", "rgba(0,0,0,0.5)", false }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (SvgIcon, CurrentThemeSlotsAreSourcesToo)
 {

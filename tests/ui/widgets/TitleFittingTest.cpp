@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P (Titles, TitleFittingSplit, ::testing::Values (
     // A first word too long for a line: cut after nine characters, the rest below, nothing lost.
     SplitCase { "DURCHSCHNITTSGRÖSSE", "DURCHSCHN", "ITTSGRÖSSE" },
     SplitCase { "CONSERVACIÓN DE ENERGÍA", "CONSERVAC", "IÓN DE ENERGÍA" }),
-    [] (const auto& info) { return "title_" + std::to_string (info.index); });
+    [] (const auto& testInfo) { return "title_" + std::to_string (testInfo.index); });
 
 struct LadderCase
 {
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P (Sizes, TitleFittingLadder, ::testing::Values (
     LadderCase { 9.0f, 10.0f, 10.0f },
     LadderCase { 8.75f, 8.0f, 8.0f },
     LadderCase { 6.0f, 8.0f, 8.0f }),
-    [] (const auto& info) { return "size_" + std::to_string (info.index); });
+    [] (const auto& testInfo) { return "size_" + std::to_string (testInfo.index); });
 
 TEST (TitleFitting, OneLineFitAtThirteenIsDrawnAtFourteen)
 {

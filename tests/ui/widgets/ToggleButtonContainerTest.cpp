@@ -29,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P (Modes, ToggleRowModes, ::testing::Values (
     RowModeCase { 4, { 62, 7, 25, 25 }, { 0, 0, 60, 40 }, juce::Justification::centredLeft },
     RowModeCase { 3, { 62, 7, 25, 25 }, { 0, 0, 60, 40 }, juce::Justification::centred },
     RowModeCase { 1, { 2, 7, 25, 25 }, { 30, 0, 60, 40 }, juce::Justification::centred }),
-    [] (const auto& info) { return "mode_" + std::to_string (info.param.mode); });
+    [] (const auto& testInfo) { return "mode_" + std::to_string (testInfo.param.mode); });
 
 TEST (ToggleRow, TwoLineTitleMovesItsBoxByLayoutModeAndStaysPut)
 {

@@ -650,7 +650,7 @@ std::unique_ptr<Sheet> buildInputsSheet()
 }
 
 //==============================================================================
-class Backdrop : public juce::Component
+class GalleryBackdrop : public juce::Component
 {
 public:
     void paint (juce::Graphics& g) override
@@ -755,7 +755,7 @@ std::unique_ptr<Sheet> buildCardsSheet (juce::AudioProcessorValueTreeState& stat
     tip ({ 440, 336 }, "Load the next preset in the selected category. The list follows the filter and the search field of the preset browser.");
 
     s.section ("Frosted glass", { 16, 458, 948, 486 }, false);
-    auto& backdrop = s.make<Backdrop> ({ 40, 496, 900, 430 });
+    auto& backdrop = s.make<GalleryBackdrop> ({ 40, 496, 900, 430 });
     auto& settings = s.make<PresetSettingsComponent> ({ 0, 0, 440, 268 }, state);
     backdrop.addAndMakeVisible (settings);
     settings.setTopLeftPosition (420, 20);
@@ -866,6 +866,8 @@ TEST_P (WidgetGallery, StatesAreVisiblyDistinct)
         EXPECT_GT (differingPixels (renderState (pill, State::off), renderState (pill, s)), 200) << stateName (s);
 
         if (s != State::disabled)
+        {
             EXPECT_GT (differingPixels (renderState (icon, State::off), renderState (icon, s)), 50) << stateName (s);
+        }
     }
 }

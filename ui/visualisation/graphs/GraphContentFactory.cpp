@@ -7,6 +7,8 @@
 #include "ui/visualisation/stereo/SharedPolarLevelContainer.h"
 #include "ui/visualisation/stereo/SharedPolarSampleContainer.h"
 #include "ui/visualisation/stereo/SharedVectorscopeContainer.h"
+#include "ui/visualisation/spectrum/FFTComponent.h"
+#include "ui/visualisation/spectrum/SpectrogramComponent.h"
 
 #include <array>
 
@@ -31,6 +33,10 @@ std::unique_ptr<juce::Component> builtIn (GraphKind kind, juce::AudioProcessorVa
         return std::make_unique<SharedPolarSampleContainer> (state);
     if (kind == GraphKind::polar_level)
         return std::make_unique<SharedPolarLevelContainer> (state);
+    if (kind == GraphKind::spectrum)
+        return std::make_unique<FFTComponent> (&state);
+    if (kind == GraphKind::spectrogram)
+        return std::make_unique<SpectrogramComponent> (&state);
     if (kind == GraphKind::loudness)
         return std::make_unique<LoudnessMeterContainer> ("Loudness", processor, state);
     return std::make_unique<GraphPlaceholderView> (placeholderTitle (kind), kind <= GraphKind::polar_level);

@@ -23,12 +23,12 @@ namespace GraphLayout
 {
 namespace
 {
-using namespace GraphSizeSpecs;
+namespace GS = GraphSizeSpecs;
 
-RegionDef heroRegion() { return { hero, { ShapeClass::hero, square, wide, meter, ShapeClass::loudness }, 0, 1 }; }
-RegionDef columnRegion() { return { column, { square, meter, wide, ShapeClass::loudness }, 0, 4 }; }
-RegionDef bandsRegion() { return { bands, { wide, ShapeClass::loudness, meter }, 0, 3 }; }
-RegionDef stackRegionDef() { return { stackRegion, { ShapeClass::hero, wide, square, meter, ShapeClass::loudness }, 0, 5 }; }
+RegionDef heroRegion() { return { hero, { GS::ShapeClass::hero, GS::square, GS::wide, GS::meter, GS::ShapeClass::loudness }, 0, 1 }; }
+RegionDef columnRegion() { return { column, { GS::square, GS::meter, GS::wide, GS::ShapeClass::loudness }, 0, 4 }; }
+RegionDef bandsRegion() { return { bands, { GS::wide, GS::ShapeClass::loudness, GS::meter }, 0, 3 }; }
+RegionDef stackRegionDef() { return { stackRegion, { GS::ShapeClass::hero, GS::wide, GS::square, GS::meter, GS::ShapeClass::loudness }, 0, 5 }; }
 
 SplitNode leaf (RegionId region) { return { 0, region, columnWidth, false, -1, -1 }; }
 SplitNode splitNode (int axis, int first, int second, DividerId divider) { return { axis, hero, divider, true, first, second }; }

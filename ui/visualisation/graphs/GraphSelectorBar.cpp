@@ -13,7 +13,7 @@ const char* const chevronUp = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox
 
 int ceilDiv (int a, int b) { return b > 0 ? (a + b - 1) / b : 0; }
 
-juce::Colour scaledAlpha (juce::Colour c, float factor)
+juce::Colour selectorScaledAlpha (juce::Colour c, float factor)
 {
     return c.withAlpha ((juce::uint8) std::min (255, juce::roundToInt ((float) c.getAlpha() * factor)));
 }
@@ -259,13 +259,13 @@ void GraphSelectorBar::paintContent (juce::Graphics& g)
     const auto r = std::min (std::min (w, h) * 0.5f, 15.0f);
     using namespace TemplateConstantsV2::RoundedPanel;
 
-    juce::ColourGradient fill (scaledAlpha (BG_GRADIENT_1, 0.48f), 0.0f, 0.0f, scaledAlpha (BG_GRADIENT_2, 0.48f), w, h, false);
+    juce::ColourGradient fill (selectorScaledAlpha (BG_GRADIENT_1, 0.48f), 0.0f, 0.0f, selectorScaledAlpha (BG_GRADIENT_2, 0.48f), w, h, false);
     g.setGradientFill (fill);
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, r);
 
-    juce::ColourGradient border (scaledAlpha (BORDER_GRADIENT_1, 0.72f), 0.0f, 0.0f, scaledAlpha (BORDER_GRADIENT_4, 0.72f), w, h, false);
-    border.addColour (0.08, scaledAlpha (BORDER_GRADIENT_2, 0.72f));
-    border.addColour (0.87, scaledAlpha (BORDER_GRADIENT_3, 0.72f));
+    juce::ColourGradient border (selectorScaledAlpha (BORDER_GRADIENT_1, 0.72f), 0.0f, 0.0f, selectorScaledAlpha (BORDER_GRADIENT_4, 0.72f), w, h, false);
+    border.addColour (0.08, selectorScaledAlpha (BORDER_GRADIENT_2, 0.72f));
+    border.addColour (0.87, selectorScaledAlpha (BORDER_GRADIENT_3, 0.72f));
     g.setGradientFill (border);
     g.drawRoundedRectangle (0.5f, 0.5f, std::max (w - 1.0f, 0.0f), std::max (h - 1.0f, 0.0f), r, 1.4f);
 }

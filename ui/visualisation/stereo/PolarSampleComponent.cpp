@@ -14,7 +14,7 @@ void sync (juce::Component* panel, float yaw, float pitch, float roll, float per
 
 namespace
 {
-constexpr auto pi = juce::MathConstants<float>::pi;
+constexpr auto piSample = juce::MathConstants<float>::pi;
 
 float magnitude (const PolarSampleComponent::PointSlot& s) noexcept { return std::sqrt (s.x * s.x + s.y * s.y); }
 
@@ -24,9 +24,9 @@ int batchLevel (float v) noexcept { return juce::jlimit (0, 15, (int) std::floor
 float PolarSampleComponent::frameAngle (float left, float right, bool& lowerHalf) noexcept
 {
     auto theta = std::atan2 (left + right, right - left);
-    lowerHalf = theta < 0.0f || theta > pi;
+    lowerHalf = theta < 0.0f || theta > piSample;
     if (lowerHalf)
-        theta += pi;
+        theta += piSample;
     return theta;
 }
 
@@ -208,7 +208,7 @@ void PolarSampleComponent::tickFlat()
         bool lower = false;
         const auto theta = frameAngle (slot.x, slot.y, lower);
         const auto d = juce::jmin (1.0f, m) * 0.45f * w;
-        const auto heading = 2.0f * pi * random.nextFloat();
+        const auto heading = 2.0f * piSample * random.nextFloat();
         particles.push_back ({ { 0.5f * w + d * std::cos (theta), 0.5f * h - d * std::sin (theta) },
                                { 0.5f * std::cos (heading), 0.5f * std::sin (heading) }, 1.0f, lower });
     }
@@ -330,7 +330,7 @@ void PolarSampleComponent::rebuildFlatLayers (float scale, int iw, int ih, float
         for (auto f : { 0.25f, 0.5f, 0.75f, 1.0f })
         {
             juce::Path arc;
-            arc.addCentredArc (cx, cy, f * r, f * r, 0.0f, -pi / 2.0f, pi / 2.0f, true);
+            arc.addCentredArc (cx, cy, f * r, f * r, 0.0f, -piSample / 2.0f, piSample / 2.0f, true);
             g.setColour (withAlpha (VECTORSCOPE_GRID, f < 1.0f ? 0x77 : 0xB8));
             g.strokePath (arc, juce::PathStrokeType (0.5f));
         }

@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr auto pi = juce::MathConstants<float>::pi;
+constexpr auto piF = juce::MathConstants<float>::pi;
 
 struct FitDirections
 {
@@ -14,9 +14,9 @@ struct FitDirections
     FitDirections()
     {
         for (size_t k = 0; k < elevation.size(); ++k)
-            elevation[k] = { std::cos ((float) k * pi / 16.0f), std::sin ((float) k * pi / 16.0f) };
+            elevation[k] = { std::cos ((float) k * piF / 16.0f), std::sin ((float) k * piF / 16.0f) };
         for (size_t k = 0; k < azimuth.size(); ++k)
-            azimuth[k] = { std::cos ((float) k * pi / 16.0f), std::sin ((float) k * pi / 16.0f) };
+            azimuth[k] = { std::cos ((float) k * piF / 16.0f), std::sin ((float) k * piF / 16.0f) };
     }
 };
 
@@ -165,7 +165,7 @@ void PolarSampleComponent::rebuildHemisphere (float scale, int iw, int ih)
         juce::Path p;
         for (int i = 0; i <= 48; ++i)
         {
-            const auto a = (float) i * pi / 48.0f;
+            const auto a = (float) i * piF / 48.0f;
             const auto q = P (cosScale * rho * std::cos (a), height, cosScale * rho * std::sin (a));
             if (i == 0)
                 p.startNewSubPath (q);
@@ -178,7 +178,7 @@ void PolarSampleComponent::rebuildHemisphere (float scale, int iw, int ih)
     juce::Path outline;
     outline.startNewSubPath (P (1.0f, 0.0f, 0.0f));
     for (int i = 1; i <= 48; ++i)
-        outline.lineTo (P (std::cos ((float) i * pi / 48.0f), 0.0f, std::sin ((float) i * pi / 48.0f)));
+        outline.lineTo (P (std::cos ((float) i * piF / 48.0f), 0.0f, std::sin ((float) i * piF / 48.0f)));
     outline.lineTo (P (-1.0f, 0.0f, 0.0f));
     outline.lineTo (P (1.0f, 0.0f, 0.0f));
     outline.closeSubPath();
@@ -217,7 +217,7 @@ void PolarSampleComponent::rebuildHemisphere (float scale, int iw, int ih)
         juce::Path meridian;
         for (int i = 0; i <= 24; ++i)
         {
-            const auto a = (float) i * pi / 48.0f;
+            const auto a = (float) i * piF / 48.0f;
             const auto q = P (std::cos (a) * std::cos (phi), std::sin (a), std::cos (a) * std::sin (phi));
             if (i == 0)
                 meridian.startNewSubPath (q);

@@ -1,0 +1,106 @@
+# How the project's own code is compiled, apart from the framework's.
+#
+# Warnings: the project's sources, tests and tools compile with the framework's recommended warnings
+# (BrisolanWarnings). The framework's module sources compile with warnings off and its headers are
+# system headers, so every warning a build prints is one of ours. BRISOLAN_WERROR turns the project's
+# warnings into errors; scripts/test.sh (and so CI) turns it on, an ad-hoc build leaves it off so an
+# unfinished change still builds and runs.
+#
+# Compile time: nearly all of it went into the framework's headers, parsed again for every source file.
+# The project's sources and tests now use precompiled framework headers (one set for the shared code, one
+# for all test suites) and compile in unity batches, which parse them once per batch. In a batch, a name
+# that two files of one folder both define at file scope (also inside an unnamed namespace, or brought in
+# by a file-scope using-directive) clashes: give it a name of its own in its file. -DBRISOLAN_UNITY_BUILD=OFF compiles file by file (quicker to rebuild
+# after touching one file).
+option(BRISOLAN_WERROR "Treat warnings in the project's own code as errors" OFF)
+option(BRISOLAN_UNITY_BUILD "Compile the project's sources and tests in batches" ON)
+option(BRISOLAN_PRECOMPILED_HEADERS "Precompile the framework's headers for the project's sources and tests" ON)
+set(BRISOLAN_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+
+# Folders whose files still define clashing file-scope names (the engine and its tests; the backgrounds,
+# each with its own `themedColours`): their sources
+# compile file by file until the names are made unique, then the folder leaves this list.
+set(BRISOLAN_UNITY_SKIP_DIRS
+    "${CMAKE_SOURCE_DIR}/processor"
+    "${CMAKE_SOURCE_DIR}/tests/processor"
+    "${CMAKE_SOURCE_DIR}/ui/backgrounds")
+
+add_library(BrisolanWarnings INTERFACE)
+target_link_libraries(BrisolanWarnings INTERFACE juce::juce_recommended_warning_flags)
+# GCC 12 reports the framework's ListenerList iterator (a local that unlinks itself before it goes out of
+# scope) as a dangling pointer once inlined into our code, where the system-header rule no longer hides it.
+target_compile_options(BrisolanWarnings INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-dangling-pointer>)
+# In a unity batch every source is an included file, so GCC takes a test fixture with a member of an
+# unnamed-namespace type for a header's class (-Wsubobject-linkage); in a source file that is normal.
+if(BRISOLAN_UNITY_BUILD)
+    target_compile_options(BrisolanWarnings INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endif()
+if(BRISOLAN_WERROR)
+    target_compile_options(BrisolanWarnings INTERFACE -Werror)
+endif()
+
+# The framework's module sources: one unity source per module (and per plug-in wrapper) at the top of
+# each module folder.
+file(GLOB BRISOLAN_FRAMEWORK_UNITS "${JUCE_MODULES_DIR}/*/*.cpp")
+
+# Applies the rules above to one target of the project's own code. The framework's module sources that
+# the target compiles (those of a module it links privately) build without warnings and stay out of the
+# project's batches.
+function(brisolan_own_code target)
+    target_link_libraries(${target} PRIVATE BrisolanWarnings)
+    target_include_directories(${target} SYSTEM PRIVATE "${JUCE_MODULES_DIR}")
+    set_source_files_properties(${BRISOLAN_FRAMEWORK_UNITS} TARGET_DIRECTORY ${target}
+        PROPERTIES COMPILE_OPTIONS -w SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ${BRISOLAN_UNITY_BUILD} UNITY_BUILD_MODE GROUP)
+
+    # Batches hold files of one folder only (up to BRISOLAN_UNITY_BATCH_SIZE of them, in name order), so a
+    # clash can only come from a file of the same folder. A file that includes X11's headers compiles
+    # alone: their macros (Success, None, Bool, ...) would break the files after it.
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+        if(NOT source MATCHES "\\.cpp$")
+            continue()
+        endif()
+        set(skip FALSE)
+        foreach(dir IN LISTS BRISOLAN_UNITY_SKIP_DIRS)
+            if(source MATCHES "^${dir}/")
+                set(skip TRUE)
+            endif()
+        endforeach()
+        if(NOT skip AND EXISTS "${source}")
+            file(STRINGS "${source}" x11 REGEX "^#include <X11/" LIMIT_COUNT 1)
+            if(x11)
+                set(skip TRUE)
+            endif()
+        endif()
+        if(skip)
+            continue()
+        endif()
+        get_filename_component(folder "${source}" DIRECTORY)
+        string(MAKE_C_IDENTIFIER "${folder}" key)
+        if(NOT DEFINED files_in_${key})
+            set(files_in_${key} 0)
+        endif()
+        math(EXPR batch "${files_in_${key}} / ${BRISOLAN_UNITY_BATCH_SIZE}")
+        math(EXPR files_in_${key} "${files_in_${key}} + 1")
+        set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${key}_${batch}")
+    endforeach()
+endfunction()
+
+# Precompiles the framework headers (and any further headers given) for one target of the project's own
+# code, or, with REUSE_FROM <target>, uses that target's (targets compiled with the same flags).
+function(brisolan_precompile_headers target)
+    if(NOT BRISOLAN_PRECOMPILED_HEADERS)
+        return()
+    endif()
+    if(ARGV1 STREQUAL "REUSE_FROM")
+        target_precompile_headers(${target} REUSE_FROM ${ARGV2})
+        # A header precompiled for a library is position-independent code; an executable using it must be too.
+        target_compile_options(${target} PRIVATE -fPIC)
+    else()
+        target_precompile_headers(${target} PRIVATE
+            <juce_audio_utils/juce_audio_utils.h>
+            <juce_dsp/juce_dsp.h>
+            ${ARGN})
+    endif()
+endfunction()

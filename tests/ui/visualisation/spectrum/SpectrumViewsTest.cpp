@@ -1,0 +1,180 @@
+#include "ui/visualisation/GraphTestSupport.h"
+#include "ui/visualisation/graphs/GraphContentFactory.h"
+#include "ui/visualisation/graphs/GraphTile.h"
+#include "ui/visualisation/spectrum/FFTComponent.h"
+#include "ui/visualisation/spectrum/SpectrogramComponent.h"
+#include "ui/visualisation/windows/DetachedGraphWindow.h"
+#include "ui/visualisation/windows/DetachedWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <thread>
+
+namespace
+{
+// A programme: a logarithmic sweep from 40 Hz to 16 kHz over 6 s at -12 dBFS, with 200 ms bursts of
+// noise every 1.5 s; the right channel is slightly quieter so the sides are not silent.
+class SweepProgramme
+{
+public:
+    std::pair<float, float> next()
+    {
+        const auto t = (double) n++ / rate;
+        const auto span = std::log (16000.0 / 40.0);
+        phase += 2.0 * juce::MathConstants<double>::pi * 40.0 * std::exp (span * std::fmod (t, 6.0) / 6.0) / rate;
+        auto v = 0.25f * (float) std::sin (phase);
+        if (std::fmod (t, 1.5) < 0.2)
+            v += 0.2f * noise (rng);
+        return { v, v * 0.7f };
+    }
+
+    static constexpr double rate = 48000.0;
+
+private:
+    int64_t n = 0;
+    double phase = 0.0;
+    std::mt19937 rng { 7 };
+    std::uniform_real_distribution<float> noise { -1.0f, 1.0f };
+};
+
+void feedProgramme (GraphFrameSink& sink, int frames, int nanAt = -1)
+{
+    SweepProgramme programme;
+    sink.setSampleRate (SweepProgramme::rate);
+    for (int i = 0; i < frames; ++i)
+    {
+        auto [l, r] = programme.next();
+        if (nanAt >= 0 && i >= nanAt && i < nanAt + 2000)
+            l = r = std::numeric_limits<float>::quiet_NaN();
+        sink.pushSample (l, r);
+    }
+}
+
+class SpectrumViews : public ::testing::Test
+{
+protected:
+    SpectrumViews() { brisolan::test::prepareX11ForWindows(); }
+    ~SpectrumViews() override
+    {
+        processor.reset();
+        graph_test::pumpMessages();
+    }
+
+    juce::AudioProcessorValueTreeState& state() { return processor->getParameterTree(); }
+    std::unique_ptr<IXENLimiterAudioProcessor> processor = std::make_unique<IXENLimiterAudioProcessor>();
+};
+
+void saveImage (const juce::Image& image, const juce::String& name)
+{
+    const auto file = graph_test::screenshotFolder().getChildFile (name + ".png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
+void shootTileAndWindow (IXENLimiterAudioProcessor& processor, GraphKind kind, const juce::String& name, int nanAt = -1)
+{
+    auto& state = processor.getParameterTree();
+    {
+        graph_test::Backdrop backdrop;
+        backdrop.setSize (560, 380);
+        auto content = GraphContentFactory::create (kind, GraphContentFactory::Host::tile, state, processor);
+        auto* sink = dynamic_cast<GraphFrameSink*> (content.get());
+        ASSERT_NE (sink, nullptr);
+        GraphTile tile (kind, name, std::move (content));
+        backdrop.addAndMakeVisible (tile);
+        tile.setBounds (backdrop.getLocalBounds().reduced (6));
+        sink->setGraphActive (true);
+        feedProgramme (*sink, (int) SweepProgramme::rate * 5, nanAt);
+        saveImage (backdrop.createComponentSnapshot (backdrop.getLocalBounds()), "spectrum_tile_" + name);
+    }
+    auto* w = dynamic_cast<IXENWindowing::DetachedGraphWindow*> (DetachedWindows::open (processor, kind));
+    ASSERT_NE (w, nullptr);
+    w->setSize (760, 520);
+    auto* sink = dynamic_cast<GraphFrameSink*> (w->getContainer());
+    ASSERT_NE (sink, nullptr);
+    sink->setGraphActive (true);
+    feedProgramme (*sink, (int) SweepProgramme::rate * 5, nanAt);
+    graph_test::pumpMessages();
+    saveImage (w->createComponentSnapshot (w->getLocalBounds()), "spectrum_window_" + name);
+    DetachedWindows::close (processor, kind);
+    graph_test::pumpMessages();
+}
+} // namespace
+
+TEST_F (SpectrumViews, TilesAndWindowsHostTheSpectrumAndSpectrogram)
+{
+    for (auto kind : { GraphKind::spectrum, GraphKind::spectrogram })
+    {
+        auto content = GraphContentFactory::create (kind, GraphContentFactory::Host::tile, state(), *processor);
+        if (kind == GraphKind::spectrum)
+            EXPECT_NE (dynamic_cast<FFTComponent*> (content.get()), nullptr);
+        else
+            EXPECT_NE (dynamic_cast<SpectrogramComponent*> (content.get()), nullptr);
+    }
+}
+
+TEST_F (SpectrumViews, ScreenshotsOfTheProgramme)
+{
+    shootTileAndWindow (*processor, GraphKind::spectrum, "curve");
+    state().getParameter ("spectrogram_projection")->setValueNotifyingHost (0.0f);
+    shootTileAndWindow (*processor, GraphKind::spectrogram, "spectrogram_flat");
+    state().getParameter ("spectrogram_projection")->setValueNotifyingHost (1.0f);
+    shootTileAndWindow (*processor, GraphKind::spectrogram, "spectrogram_3d");
+    // The same programme with a burst of NaN a second in: the views keep drawing.
+    shootTileAndWindow (*processor, GraphKind::spectrum, "curve_after_nan", 48000);
+}
+
+TEST_F (SpectrumViews, ANanBurstLeavesBothViewsWorking)
+{
+    FFTComponent spectrum (&state());
+    SpectrogramComponent spectrogram (&state());
+    feedProgramme (spectrum, 48000 * 3, 48000);
+    feedProgramme (spectrogram, 48000 * 3, 48000);
+    for (int v = 0; v < SpectralAnalyzer::numViews; ++v)
+        for (auto x : spectrum.getAnalyzer().getLevels (v))
+            ASSERT_TRUE (std::isfinite (x));
+    const auto row = spectrogram.getNewestRow();
+    ASSERT_FALSE (row.empty());
+    for (auto x : row)
+        ASSERT_TRUE (std::isfinite (x));
+    EXPECT_GT (*std::max_element (row.begin(), row.end()), -60.0f);
+    EXPECT_GT (spectrogram.getHistoryFilled(), 100);
+
+    // Painting a view fed with NaN works and draws the curve.
+    spectrum.setSize (400, 300);
+    const auto image = spectrum.createComponentSnapshot (spectrum.getLocalBounds());
+    EXPECT_TRUE (image.isValid());
+}
+
+TEST_F (SpectrumViews, AnalysisRunsOnlyWhenTheMessageThreadDrainsTheRing)
+{
+    processor->prepareToPlay (48000.0, 512);
+    auto* w = dynamic_cast<IXENWindowing::DetachedGraphWindow*> (DetachedWindows::open (*processor, GraphKind::spectrum));
+    ASSERT_NE (w, nullptr);
+    auto* view = dynamic_cast<FFTComponent*> (w->getContainer());
+    ASSERT_NE (view, nullptr);
+    const auto before = view->getAnalyzer().getFramesAnalysed();
+
+    // The audio thread only writes the ring: no frame is analysed while it runs.
+    std::thread audio ([this]
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < 20; ++block)
+        {
+            for (int i = 0; i < 512; ++i)
+                buffer.setSample (0, i, 0.3f * std::sin ((float) (block * 512 + i) * 0.1f)), buffer.setSample (1, i, buffer.getSample (0, i));
+            processor->processBlock (buffer, midi);
+        }
+    });
+    audio.join();
+    EXPECT_EQ (view->getAnalyzer().getFramesAnalysed(), before);
+
+    graph_test::pumpUntil ([view, before] { return view->getAnalyzer().getFramesAnalysed() > before; }, 2000);
+    EXPECT_GT (view->getAnalyzer().getFramesAnalysed(), before);
+    DetachedWindows::close (*processor, GraphKind::spectrum);
+    graph_test::pumpMessages();
+}

@@ -1,0 +1,56 @@
+// brisolan_bench: the spectrum analysis per second of stereo audio at each transform size (five channel
+// views, 48 kHz), and one paint of the spectrogram, flat and 3D, with a full history.
+
+#include "ui/visualisation/spectrum/SpectralAnalyzer.h"
+#include "ui/visualisation/spectrum/SpectrogramComponent.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+
+namespace
+{
+void spectrumAnalysisOneSecond (benchmark::State& state)
+{
+    SpectralAnalyzer analyzer;
+    analyzer.setSampleRate (48000.0);
+    analyzer.reconfigure ((int) state.range (0), 2);
+    std::mt19937 rng (3);
+    std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+    std::vector<float> left (48000), right (48000);
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        left[i] = noise (rng);
+        right[i] = 0.5f * left[i] + noise (rng) * 0.5f;
+    }
+    for (auto _ : state)
+        for (size_t i = 0; i < left.size(); ++i)
+            analyzer.pushSample (left[i], right[i]);
+    state.counters["frames"] = (double) analyzer.getFramesAnalysed() / (double) state.iterations();
+}
+BENCHMARK (spectrumAnalysisOneSecond)->Arg (10)->Arg (11)->Arg (14)->Unit (benchmark::kMillisecond);
+
+void spectrogramPaint (benchmark::State& state)
+{
+    SpectrogramComponent view;
+    view.setProjectionModel (state.range (0) != 0 ? SpectrogramComponent::True3D : SpectrogramComponent::Classic);
+    view.setSize (760, 480);
+    view.setSampleRate (48000.0);
+    view.setGraphActive (true);
+    std::mt19937 rng (5);
+    std::uniform_real_distribution<float> noise (-0.3f, 0.3f);
+    for (int i = 0; i < 48000 * 12; ++i)
+    {
+        const auto v = noise (rng) + 0.3f * std::sin ((float) i * 0.05f);
+        view.pushSample (v, v);
+    }
+    juce::Image image (juce::Image::ARGB, 760, 480, true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        view.paint (g);
+    }
+}
+BENCHMARK (spectrogramPaint)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,246 @@
+#include "ui/visualisation/spectrum/SpectralAnalyzer.h"
+
+#include <algorithm>
+#include <cmath>
+
+const std::array<float, 8> SpectralAnalyzer::averagingTimes { 0.02f, 0.1f, 0.2f, 0.3f, 0.5f, 0.7f, 0.9f, 1.0f };
+const std::array<float, 8> SpectralAnalyzer::averagingWeights { 0.5654018f, 0.1535183f, 0.0799556f, 0.0540406f,
+                                                                0.0327839f, 0.0235283f, 0.0183481f, 0.0165285f };
+const std::array<float, 8> SpectralAnalyzer::attackCoefficients { 0.99999994f, 0.8111244f, 0.5654018f, 0.4262466f,
+                                                                  0.3407594f, 0.2834687f, 0.1992626f, 0.1535183f };
+const std::array<float, 11> SpectralAnalyzer::releaseCoefficients { 0.8111244f, 0.2834687f, 0.1535183f, 0.1051607f,
+                                                                    0.0799556f, 0.0644930f, 0.0540406f, 0.0465031f,
+                                                                    0.0408105f, 0.0363595f, 0.0327839f };
+
+namespace
+{
+struct SpectralSizeEntry { int size; int hop; float u; float g; };
+
+constexpr SpectralSizeEntry spectralSizeTable[] {
+    { 1024, 768, 1.25f, 1.0f }, { 2048, 1536, 1.25f, 1.0f }, { 4096, 1638, 1.6f, 2.0f },
+    { 8192, 2867, 1.65f, 2.0f }, { 16384, 2458, 1.85f, 12.0f } };
+
+const SpectralSizeEntry& spectralSizeEntry (int size)
+{
+    for (const auto& e : spectralSizeTable)
+        if (e.size == size)
+            return e;
+    return spectralSizeTable[1];
+}
+} // namespace
+
+SpectralAnalyzer::SpectralAnalyzer (Settings defaults)
+    : fftOrder (defaults.order), fftSize (1 << defaults.order), numDisplayPoints (fftSize / 2),
+      averagingTime (defaults.averagingTime), averagingWeight (defaults.averagingWeight),
+      attackCoefficient (defaults.attack), releaseCoefficient (defaults.release), hopSize (hopSizeFor (fftSize))
+{
+    forwardFFT = std::make_unique<juce::dsp::FFT> (fftOrder);
+    makeWindow();
+    for (int c = 0; c < numViews; ++c)
+    {
+        channelInputs[(size_t) c].assign ((size_t) fftSize, 0.0f);
+        fftWorkBuffers[(size_t) c].assign ((size_t) fftSize * 2, 0.0f);
+        smoothedDb[(size_t) c].assign ((size_t) numDisplayPoints, floorDb);
+        ballisticDb[(size_t) c].assign ((size_t) numDisplayPoints, floorDb);
+    }
+}
+
+int SpectralAnalyzer::hopSizeFor (int size) { return spectralSizeEntry (size).hop; }
+float SpectralAnalyzer::levelFactorFor (int size) { return spectralSizeEntry (size).u; }
+float SpectralAnalyzer::binGainFor (int size) { return spectralSizeEntry (size).g; }
+
+float SpectralAnalyzer::pointFrequency (int point, int numPoints)
+{
+    return 20.0f * std::pow (1000.0f, (float) point / (float) numPoints);
+}
+
+void SpectralAnalyzer::makeWindow()
+{
+    const auto method = (juce::dsp::WindowingFunction<float>::WindowingMethod) windowType;
+    window.assign ((size_t) fftSize, 1.0f);
+    juce::dsp::WindowingFunction<float>::fillWindowingTables (window.data(), (size_t) fftSize, method, true, 0.0f);
+    double energy = 0.0;
+    for (auto w : window)
+        energy += (double) w * (double) w;
+    windowEnergy = energy > 0.0 ? (float) energy : 1.0f;
+}
+
+bool SpectralAnalyzer::pushSample (float leftSample, float rightSample)
+{
+    if (! analysisEnabled)
+        return false;
+
+    // A non-finite sample would poison every later frame through the smoothed levels.
+    const auto l = std::isfinite (leftSample) ? leftSample : 0.0f;
+    const auto r = std::isfinite (rightSample) ? rightSample : 0.0f;
+
+    const std::lock_guard<std::recursive_mutex> guard (analysisLock);
+    const auto pos = (size_t) writePosition;
+    channelInputs[stereo][pos] = (l + r) * 0.5f;
+    channelInputs[left][pos] = l;
+    channelInputs[right][pos] = r;
+    channelInputs[mid][pos] = (l + r) * 0.5f;
+    channelInputs[sides][pos] = (l - r) * 0.5f;
+
+    if (++writePosition < hopSize)
+        return false;
+
+    analyseFrame();
+    return true;
+}
+
+void SpectralAnalyzer::analyseFrame()
+{
+    const std::lock_guard<std::recursive_mutex> guard (analysisLock);
+    for (int c = 0; c < numViews; ++c)
+        analyseChannel (c);
+
+    writePosition = 0;
+    for (auto& input : channelInputs)
+    {
+        std::rotate (input.begin(), input.begin() + hopSize, input.end());
+        std::fill (input.end() - hopSize, input.end(), 0.0f);
+    }
+    ++framesAnalysed;
+}
+
+void SpectralAnalyzer::analyseChannel (int c)
+{
+    auto& work = fftWorkBuffers[(size_t) c];
+    const auto n = fftSize;
+    std::copy_n (channelInputs[(size_t) c].begin(), n, work.begin());
+    juce::FloatVectorOperations::multiply (work.data(), window.data(), std::min (n, (int) window.size()));
+
+    const auto u = levelFactorFor (n);
+    const auto g = binGainFor (n);
+    const auto scale = ((float) n * (float) n / 1024.0f) / (u * u * windowEnergy);
+    juce::FloatVectorOperations::multiply (work.data(), scale, n);
+
+    forwardFFT->performRealOnlyForwardTransform (work.data(), false);
+    for (int k = 0; k < n; ++k)
+    {
+        const auto re = work[(size_t) (2 * k)], im = work[(size_t) (2 * k + 1)];
+        work[(size_t) k] = std::sqrt (re * re + im * im);
+    }
+    std::fill (work.begin() + n, work.end(), 0.0f);
+
+    const auto edge = g / (float) n, inner = 2.0f * g / (float) n;
+    juce::FloatVectorOperations::multiply (work.data(), inner, n);
+    work[0] *= edge / inner;
+    work[(size_t) n / 2] *= edge / inner;
+
+    const auto weight = averagingWeight.load (std::memory_order_relaxed);
+    const auto attack = attackCoefficient.load (std::memory_order_relaxed);
+    const auto release = releaseCoefficient.load (std::memory_order_relaxed);
+    const auto binWidth = sampleRate / (double) n;
+    auto& smooth = smoothedDb[(size_t) c];
+    auto& ballistic = ballisticDb[(size_t) c];
+
+    for (int i = 0; i < numDisplayPoints; ++i)
+    {
+        const auto f = (double) pointFrequency (i, numDisplayPoints);
+        float level = 0.0f;
+        if (f < sampleRate * 0.5)
+        {
+            const auto x = f / binWidth;
+            const auto k = (int) x;
+            const auto t = (float) (x - k);
+            const auto next = k + 1 < 2 * n ? work[(size_t) k + 1] : 0.0f;
+            level = (1.0f - t) * work[(size_t) k] + t * next;
+        }
+        const auto p = smooth[(size_t) i];
+        const auto previous = p > floorDb ? std::pow (10.0f, p / 20.0f) : 0.0f;
+        const auto blended = weight * level + (1.0f - weight) * previous;
+        auto db = blended > 0.0f ? 20.0f * std::log10 (blended) : floorDb;
+        if (! (db >= floorDb))
+            db = floorDb;
+        db = std::min (db, 0.0f);
+
+        const auto m = ballistic[(size_t) i];
+        const auto coefficient = db > m ? attack : release;
+        const auto next = m + (db - m) * coefficient;
+        ballistic[(size_t) i] = next;
+        smooth[(size_t) i] = next;
+    }
+    channelHasData[(size_t) c] = true;
+}
+
+void SpectralAnalyzer::reset()
+{
+    const std::lock_guard<std::recursive_mutex> guard (analysisLock);
+    for (int c = 0; c < numViews; ++c)
+    {
+        channelInputs[(size_t) c].assign ((size_t) fftSize, 0.0f);
+        std::fill (fftWorkBuffers[(size_t) c].begin(), fftWorkBuffers[(size_t) c].end(), 0.0f);
+        std::fill (smoothedDb[(size_t) c].begin(), smoothedDb[(size_t) c].end(), floorDb);
+        std::fill (ballisticDb[(size_t) c].begin(), ballisticDb[(size_t) c].end(), floorDb);
+    }
+    writePosition = 0;
+}
+
+void SpectralAnalyzer::setEnabled (bool shouldBeEnabled)
+{
+    if (shouldBeEnabled == analysisEnabled)
+        return;
+    analysisEnabled = shouldBeEnabled;
+    reset();
+}
+
+void SpectralAnalyzer::reconfigure (int newOrder, int newWindowType)
+{
+    const std::lock_guard<std::recursive_mutex> guard (analysisLock);
+    newOrder = juce::jlimit (10, 14, newOrder);
+    fftOrder = newOrder;
+    fftSize = 1 << newOrder;
+    windowType = (newWindowType >= 0 && newWindowType <= 7) ? newWindowType : 2;
+    forwardFFT = std::make_unique<juce::dsp::FFT> (fftOrder);
+    makeWindow();
+
+    const auto newPoints = fftSize / 2;
+    for (int c = 0; c < numViews; ++c)
+    {
+        channelInputs[(size_t) c].resize ((size_t) fftSize, 0.0f);
+        fftWorkBuffers[(size_t) c].resize ((size_t) fftSize * 2, 0.0f);
+        for (auto* levels : { &smoothedDb[(size_t) c], &ballisticDb[(size_t) c] })
+        {
+            std::vector<float> next ((size_t) newPoints, floorDb);
+            std::copy_n (levels->begin(), std::min ((size_t) newPoints, levels->size()), next.begin());
+            *levels = std::move (next);
+        }
+    }
+    numDisplayPoints = newPoints;
+    writePosition = 0;
+    hopSize = hopSizeFor (fftSize);
+}
+
+void SpectralAnalyzer::setWindowType (int newWindowType)
+{
+    const std::lock_guard<std::recursive_mutex> guard (analysisLock);
+    windowType = (newWindowType >= 0 && newWindowType <= 7) ? newWindowType : 2;
+    makeWindow();
+}
+
+bool SpectralAnalyzer::setAveragingChoice (int k)
+{
+    if (k < 0 || k >= (int) averagingWeights.size())
+        return false;
+    averagingTime.store (averagingTimes[(size_t) k], std::memory_order_relaxed);
+    averagingWeight.store (averagingWeights[(size_t) k], std::memory_order_relaxed);
+    return true;
+}
+
+bool SpectralAnalyzer::setAttackChoice (int k)
+{
+    if (k < 0 || k >= (int) attackCoefficients.size())
+        return false;
+    attackCoefficient.store (attackCoefficients[(size_t) k], std::memory_order_relaxed);
+    return true;
+}
+
+bool SpectralAnalyzer::setReleaseChoice (int k)
+{
+    if (k < 0 || k >= (int) releaseCoefficients.size())
+        return false;
+    releaseCoefficient.store (releaseCoefficients[(size_t) k], std::memory_order_relaxed);
+    return true;
+}
