@@ -53,7 +53,7 @@ void styleOptimizationLabel (juce::Label& label, const juce::String& text, juce:
     label.setColour (juce::Label::textColourId, colour);
 }
 
-juce::String percentText (double value) { return juce::String (value, 1) + "%"; }
+juce::String optimizationPercentText (double value) { return juce::String (value, 1) + "%"; }
 } // namespace
 
 OptimizationPanel::OptimizationPanel (juce::AudioProcessorValueTreeState& s, IXENLimiterAudioProcessor& p)
@@ -215,11 +215,11 @@ void OptimizationPanel::updateMetricsDisplay()
     const auto cpu = load.cpuLoadPercent.load();
     const auto peak = load.cpuLoadPeakPercent.load();
     const auto mean = load.cpuLoadMeanPercent.load();
-    setValue (cpuLoad, percentText (cpu), contrast (cpuLoadColour (cpu)));
-    setValue (peakCpu, percentText (peak), contrast (peakCpuColour (peak)));
-    setValue (averageCpu, percentText (mean), contrast (averageCpuColour (mean)));
+    setValue (cpuLoad, optimizationPercentText (cpu), contrast (cpuLoadColour (cpu)));
+    setValue (peakCpu, optimizationPercentText (peak), contrast (peakCpuColour (peak)));
+    setValue (averageCpu, optimizationPercentText (mean), contrast (averageCpuColour (mean)));
     setValue (blockTime, juce::String (load.lastBlockProcessingMs.load(), 2) + "ms", primary);
-    setValue (bufferUse, percentText (cpu), primary);
+    setValue (bufferUse, optimizationPercentText (cpu), primary);
 
     const auto sampleRate = processor.getSampleRate();
     const auto reported = processor.getReportedLatencySamples();
