@@ -1,12 +1,6 @@
 #include "processor/IXENLimiterAudioProcessor.h"
 
-#include "account/TaskManager.h"
-#include "platform/PathConstants.h"
-#include "presets/migration/MigrationFileStore.h"
-#include "presets/migration/Migrations.h"
 #include "ui/editor/MasterEditor.h"
-#include "ui/meters/MeterContainerWithSliders.h"
-#include "ui/meters/MeterRowWithSliders.h"
 
 namespace
 {
@@ -23,7 +17,6 @@ IXENLimiterAudioProcessor::IXENLimiterAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "Parameters", createParameterLayout())
 {
-    TaskManager::addRef();
     inputLevelingParameter = parameters.getRawParameterValue ("inputLevelingEnabled");
     createShadowProcessors();
 
@@ -39,7 +32,10 @@ IXENLimiterAudioProcessor::IXENLimiterAudioProcessor()
     restartProductStateHistory ("Initial");
     ensureActiveProductStateSlot ("Initial");
     registerProductStatePropertyListeners();
-    registerAndRunMigrations();
+
+    // One-time corrections of the shared preset folders; the automatic ones run at once.
+    presetFolderUpkeep = makePresetFolderUpkeep ([this] { presetLibraryBroadcaster.sendChangeMessage(); });
+    presetFolderUpkeep->runAutomatic();
 }
 
 IXENLimiterAudioProcessor::~IXENLimiterAudioProcessor()
@@ -61,7 +57,6 @@ IXENLimiterAudioProcessor::~IXENLimiterAudioProcessor()
     nowPlaying.onUpdate = nullptr;
 
     destroyShadowProcessors();
-    TaskManager::release();
 
     visualizationEngine.reset();
     unregisterParameterListeners();
@@ -137,20 +132,6 @@ void IXENLimiterAudioProcessor::seedLiveRecord()
     for (const auto* id : seededIds)
         if (auto* value = parameters.getRawParameterValue (id))
             updateManager.updateParameter (id, value->load());
-}
-
-// One-time corrections of the shared preset folders; the automatic ones run at once, on the message thread.
-void IXENLimiterAudioProcessor::registerAndRunMigrations()
-{
-    Migration::Context context;
-    context.productName = "Brisolan Limiter";
-    context.isDesktop = true;
-    context.isSignedIn = [] { return Migration::isSignedInByTokenFile (PathConstants::getDataDirectory().getChildFile ("token_data.json")); };
-    context.presetsChanged = [this] { presetLibraryBroadcaster.sendChangeMessage(); };
-
-    migrationRegistry.store = std::make_shared<Migration::FileStore> (context.productName);
-    Migration::registerAllMigrations (migrationRegistry, context);
-    Migration::refreshAndRunAutomatic (migrationRegistry);
 }
 
 void IXENLimiterAudioProcessor::createShadowProcessors()
@@ -240,6 +221,7 @@ void IXENLimiterAudioProcessor::changeProgramName (int, const juce::String&) {}
 // Preparation, release and resets of the limiter chain.
 void IXENLimiterAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    const juce::ScopedLock preparing (preparationLock);
     const juce::ScopedLock lock (getCallbackLock());   // a self-test renders block by block under it
     chainRebuildInProgress.store (true);
     fullPreparationPending.store (false);
@@ -257,14 +239,13 @@ void IXENLimiterAudioProcessor::prepareToPlay (double sampleRate, int samplesPer
     bypassRing.prepare (outputs, sampleRate, maximumBlock);
     workBuffer.setSize (std::max ({ 2, inputs, outputs }), maximumBlock, false, true, true);
 
-    limiterChain.prepare (sampleRate, maximumBlock, inputs, getTotalNumOutputChannels(), record);
+    if (! std::exchange (heavyStatePreparedAhead, false))
+        prepareHeavyState (sampleRate, maximumBlock, record);
 
     adaptiveLeveling.prepare (sampleRate, workBuffer.getNumChannels(), maximumBlock);
     if (inputLevelingParameter != nullptr && inputLevelingParameter->load() > 0.5f)
         adaptAnalysisArmed.store (true);
 
-    inputLoudnessMeter.prepare (sampleRate, maximumBlock);
-    outputLoudnessMeter.prepare (sampleRate, maximumBlock);
     inputMomentaryMeter.prepare (sampleRate);
     outputMomentaryMeter.prepare (sampleRate);
 
@@ -295,8 +276,18 @@ void IXENLimiterAudioProcessor::prepareToPlay (double sampleRate, int samplesPer
     hostPrepared.store (true);
 }
 
+// The long part of a preparation: the chain's detector state and the full loudness meters (whose workers
+// stop and start again). Neither is touched by a block while a full preparation is pending.
+void IXENLimiterAudioProcessor::prepareHeavyState (double sampleRate, int maximumBlock, const MultibandParameterSnapshot& record)
+{
+    limiterChain.prepare (sampleRate, maximumBlock, getTotalNumInputChannels(), getTotalNumOutputChannels(), record);
+    inputLoudnessMeter.prepare (sampleRate, maximumBlock);
+    outputLoudnessMeter.prepare (sampleRate, maximumBlock);
+}
+
 void IXENLimiterAudioProcessor::releaseResources()
 {
+    const juce::ScopedLock preparing (preparationLock);
     const juce::ScopedLock lock (getCallbackLock());
     hostPrepared.store (false);
     releaseResources (false, true);
@@ -414,6 +405,7 @@ void IXENLimiterAudioProcessor::restartInputLeveling() noexcept
     const auto callbacksWereSuppressed = shadowCallbacksSuppressed.exchange (true);
     adaptiveLeveling.restart();
     shadowCallbacksSuppressed.store (callbacksWereSuppressed);
+    limiterChain.restartInputLeveling();
 
     resetAllLoudnessMeters();
     invokeShadowCallback (shadowLifecycleCallbacks.onLevelingRestart);
@@ -468,16 +460,46 @@ void IXENLimiterAudioProcessor::runPendingChainWork()
     reportPendingLatency();
 }
 
+// The long part of a pending preparation (the chains' megabytes of detector state, the loudness meters'
+// workers) runs outside the callback lock, so that the audio thread never waits for it: while the
+// preparation is pending, the blocks pass the delayed dry signal and neither the processor's blocks nor the
+// shadows' touch that state. Only the short rest runs under the lock. The host's own preparation and
+// release wait for this one.
 void IXENLimiterAudioProcessor::runPendingPreparations()
 {
+    const juce::ScopedLock preparing (preparationLock);
+
+    auto processorAhead = false;
+    std::array<bool, numShadowProcessors> shadowsAhead {};
+    {
+        // Taken once so that no block that could still touch a chain is under way.
+        const juce::ScopedLock lock (getCallbackLock());
+
+        // After the host's release a preparation left by a reset waits for the host's next prepareToPlay.
+        if (! hostPrepared.load())
+            return;
+
+        processorAhead = fullPreparationPending.load();
+        for (size_t i = 0; i < shadowProcessors.size(); ++i)
+            shadowsAhead[i] = shadowProcessors[i] != nullptr && shadowProcessors[i]->isPreparationPending();
+    }
+
+    if (processorAhead)
+    {
+        MultibandParameterSnapshot record;
+        updateManager.getLiveSnapshot().copyTo (record);
+        prepareHeavyState (getSampleRate(), std::max (1, getBlockSize()), record);
+    }
+
+    for (size_t i = 0; i < shadowProcessors.size(); ++i)
+        if (shadowsAhead[i])
+            shadowProcessors[i]->prepareChainAhead();
+
     const juce::ScopedLock lock (getCallbackLock());
 
-    // After the host's release a preparation left by a reset waits for the host's next prepareToPlay.
-    if (! hostPrepared.load())
-        return;
-
-    if (fullPreparationPending.exchange (false))
+    if (fullPreparationPending.load())
     {
+        heavyStatePreparedAhead = processorAhead;
         const auto callbacksWereSuppressed = shadowCallbacksSuppressed.exchange (true);
         prepareToPlay (getSampleRate(), getBlockSize());
 
@@ -526,23 +548,29 @@ void IXENLimiterAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
     audioBlockInProgress.store (false);
 }
 
-void IXENLimiterAudioProcessor::processInPieces (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+// A host block longer than announced runs in pieces, so nothing sized by preparation has to grow.
+template <typename ProcessPiece>
+void IXENLimiterAudioProcessor::forEachPreparedPiece (juce::AudioBuffer<float>& buffer, ProcessPiece&& processPiece)
 {
     const auto numSamples = buffer.getNumSamples();
 
     if (preparedBlockSize <= 0 || numSamples <= preparedBlockSize)
     {
-        processOneBlock (buffer, midi);
+        processPiece (buffer);
         return;
     }
 
-    // A host block longer than announced runs in pieces, so nothing sized by preparation has to grow.
     for (int start = 0; start < numSamples; start += preparedBlockSize)
     {
         juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
                                         std::min (preparedBlockSize, numSamples - start));
-        processOneBlock (piece, midi);
+        processPiece (piece);
     }
+}
+
+void IXENLimiterAudioProcessor::processInPieces (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    forEachPreparedPiece (buffer, [this, &midi] (juce::AudioBuffer<float>& piece) { processOneBlock (piece, midi); });
 }
 
 void IXENLimiterAudioProcessor::silenceDuringSelfTest (juce::AudioBuffer<float>& buffer) noexcept
@@ -558,7 +586,10 @@ void IXENLimiterAudioProcessor::processOneBlock (juce::AudioBuffer<float>& buffe
     if (chainRebuildInProgress.load())
         return;
 
-    takeChainRequests();
+    // While a full preparation is pending the message thread may be preparing the chain: the requests wait
+    // for the block after it.
+    if (! fullPreparationPending.load())
+        takeChainRequests();
 
     inputMomentaryMeter.applyPendingReset();
     outputMomentaryMeter.applyPendingReset();
@@ -672,20 +703,7 @@ void IXENLimiterAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& 
 
 void IXENLimiterAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    const auto numSamples = buffer.getNumSamples();
-
-    if (preparedBlockSize <= 0 || numSamples <= preparedBlockSize)
-    {
-        bypassOneBlock (buffer);
-        return;
-    }
-
-    for (int start = 0; start < numSamples; start += preparedBlockSize)
-    {
-        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
-                                        std::min (preparedBlockSize, numSamples - start));
-        bypassOneBlock (piece);
-    }
+    forEachPreparedPiece (buffer, [this] (juce::AudioBuffer<float>& piece) { bypassOneBlock (piece); });
 }
 
 void IXENLimiterAudioProcessor::bypassOneBlock (juce::AudioBuffer<float>& buffer) noexcept
@@ -804,31 +822,6 @@ void IXENLimiterAudioProcessor::resetAllLoudnessMeters() noexcept
     inputMomentaryMeter.requestReset();
     outputMomentaryMeter.requestReset();
     loudnessReadout.publishResetValues();
-}
-
-// The meter panels are read only on the message thread, where they are also created and destroyed, so
-// the pointers are taken there and never raced.
-void IXENLimiterAudioProcessor::resetUIMeteringState()
-{
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-
-    if (messageManager == nullptr || messageManager->hasStopMessageBeenSent())
-        return;
-
-    juce::MessageManager::callAsync ([this, alive = aliveFlag]
-    {
-        if (! alive->load())
-            return;
-
-        juce::Component::SafePointer<MeterContainerWithSliders> column (editorMeterColumn);
-        juce::Component::SafePointer<MeterRowWithSliders> row (editorMeterRow);
-
-        if (column != nullptr && column->getParentComponent() != nullptr)
-            column->resetMeterValues();
-
-        if (row != nullptr && row->getParentComponent() != nullptr)
-            row->resetMeterValues();
-    });
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

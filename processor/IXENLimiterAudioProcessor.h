@@ -2,17 +2,19 @@
 
 #include "platform/ClipboardAccess.h"
 #include "platform/NowPlayingInfo.h"
-#include "presets/migration/MigrationRegistry.h"
 #include "processor/adaptive/AdaptiveEvalCaptureWorker.h"
 #include "processor/adaptive/AdaptiveInputLeveling.h"
 #include "processor/parameters/ParameterUpdateManager.h"
 #include "processor/selftest/LimiterSelfTest.h"
+#include "processor/services/PresetFolderUpkeep.h"
+#include "processor/services/ProcessServicesHold.h"
 #include "processor/shadow/IxenLimiterShadowProcessor.h"
 #include "processor/shadow/ShadowLifecycleCallbacks.h"
 #include "processor/state/ChainRequests.h"
 #include "processor/state/DeferredWorkPoller.h"
 #include "processor/state/ParameterSideEffects.h"
 #include "processor/state/ProductStateStore.h"
+#include "processor/state/ResetLevel.h"
 #include "processor/visualisation/IXENVisualizationEngine.h"
 #include "processor/visualisation/SharedVisualization.h"
 #include "processor/chain/BlockStatistics.h"
@@ -30,9 +32,6 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-
-class MeterContainerWithSliders;
-class MeterRowWithSliders;
 
 // The hub of the system: one per plug-in instance or standalone window. Every panel, window and
 // service receives it by reference together with its parameter tree.
@@ -57,20 +56,6 @@ public:
 
     //==============================================================================
     // The limiter chain and its block driver.
-    using PassResult = ::PassResult;
-    using EnvelopeFollower = ::EnvelopeFollower;
-    using SimpleLimiterState = ::SimpleLimiterState;
-    using BiquadFilter = ::BiquadFilter;
-
-    // Depth of a reset; each depth includes the ones below.
-    enum ResetLevel : int32_t
-    {
-        resetNone = 0,      // nothing
-        resetMinimal = 1,   // working buffers and delay lines, crossfade restarted
-        resetMedium = 2,    // also the detectors and envelopes of every stage
-        resetFull = 3       // also prepared again and every parameter re-applied
-    };
-
     void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlockBypassed;
 
@@ -80,7 +65,6 @@ public:
     // The chain pass of one block, on the block's own copy of the value record.
     void processBlockInternal (juce::AudioBuffer<float>&, juce::MidiBuffer&, const MultibandParameterSnapshot&);
     void updateAllParameters (const MultibandParameterSnapshot& record) noexcept { limiterChain.updateAllParameters (record); }
-    void feedBypassLatencyRing (const juce::AudioBuffer<float>& block) noexcept;
 
     // Requests towards the audio thread, from any thread; taken at the start of the next block.
     void requestReset (int depth, bool keepSafetyLimiterState = true) noexcept;
@@ -90,7 +74,6 @@ public:
     // Message thread: runs a preparation that a full reset left for it and reports a changed latency; the
     // deferred-work check calls it.
     void runPendingChainWork();
-    void reportPendingLatency();
 
     ParameterUpdateManager& getUpdateManager() noexcept { return updateManager; }
     LimiterChain& getLimiterChain() noexcept { return limiterChain; }
@@ -104,24 +87,17 @@ public:
 
     // Input, then output: momentary, short-term, integrated, loudness range, true peak left and right.
     float getLoudnessReading (int index) const noexcept { return loudnessReadout.get ((LoudnessReadout::Field) index); }
-    const LoudnessReadout& getLoudnessReadout() const noexcept { return loudnessReadout; }
 
     // Any thread: the meters return to their start; the audio thread and the meter workers act on it
     // before their next block.
     void resetAllLoudnessMeters() noexcept;
 
-    const LoudnessMeterModule& getInputLoudnessMeter() const noexcept { return inputLoudnessMeter; }
-    const LoudnessMeterModule& getOutputLoudnessMeter() const noexcept { return outputLoudnessMeter; }
-
     float getAdaptiveDriveDb() const noexcept { return adaptDriveDb.load (std::memory_order_relaxed); }
 
-    // The editor's meter column and row, set and cleared by the panels themselves. Message thread only:
-    // any other thread reaches them only through resetUIMeteringState.
-    MeterContainerWithSliders* editorMeterColumn = nullptr;
-    MeterRowWithSliders* editorMeterRow = nullptr;
-
-    // Any thread: posts the return of the editor's meters to their start values to the message thread.
-    void resetUIMeteringState();
+    // Any thread: the editor's meters return to their start values. They poll the count on the message
+    // thread and reset when it moved, so the processor holds nothing of theirs.
+    void resetUIMeteringState() noexcept { meterResetCount.fetch_add (1, std::memory_order_release); }
+    uint32_t getMeterResetCount() const noexcept { return meterResetCount.load (std::memory_order_acquire); }
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
@@ -149,12 +125,14 @@ public:
     //==============================================================================
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameters; }
 
-    // Shared by work the processor posts to the message thread: false once the processor is gone.
+    // Shared by work posted to the message thread: false once the processor is gone.
     std::shared_ptr<std::atomic<bool>> getAliveFlag() const noexcept { return aliveFlag; }
 
     juce::ChangeBroadcaster& getGraphDefaultsBroadcaster() noexcept { return graphDefaultsBroadcaster; }
     juce::ChangeBroadcaster& getPresetLibraryBroadcaster() noexcept { return presetLibraryBroadcaster; }
-    Migration::Registry& getMigrationRegistry() noexcept { return migrationRegistry; }
+
+    // The preset-folder corrections, owned by the preset service's upkeep (message thread).
+    Migration::Registry& getMigrationRegistry() noexcept { return presetFolderUpkeep->getRegistry(); }
 
     NowPlayingInfo& getNowPlaying() noexcept { return nowPlaying; }
     juce::String getNowPlayingTitle() const;
@@ -173,16 +151,17 @@ public:
     std::atomic<bool> driveCurveUsedMath { false };
     std::atomic<bool> driveCurvePublished { false };
 
+    // Why the limiter runs on window peak detection instead of its own: 0 no override, 1 the Enhanced
+    // sidechain at 96 kHz or more, 2 the Standard sidechain above 48 kHz, 3 a sample rate above 196 kHz,
+    // 4 a limiter settling transition. Written by the chain, read by the interface without locking.
+    std::atomic<int> peakDetectionOverrideReason { 0 };
+
     static constexpr int numShadowProcessors = 3;
     IxenLimiterShadowProcessor* getShadowProcessor (int index) noexcept { return shadowProcessors[(size_t) index].get(); }
 
     //==============================================================================
     // Adaptive input leveling and its shadow processors.
-    using ShadowLifecycleCallbacks = ::ShadowLifecycleCallbacks;
-
-    // Lanes A, B and C; with lane A missing every callback stays empty. Message thread, no block running.
-    void setShadowLifecycleTargets (IxenLimiterShadowProcessor* laneA, IxenLimiterShadowProcessor* laneB,
-                                    IxenLimiterShadowProcessor* laneC);
+    // Message thread, no block running: the shadows hear of nothing more.
     void clearShadowLifecycleCallbacks();
     ShadowLifecycleCallbacks& getShadowLifecycleCallbacks() noexcept { return shadowLifecycleCallbacks; }
 
@@ -194,7 +173,6 @@ public:
     // calls it when it takes a warm-up request; other threads raise ChainRequests::requestWarmup instead.
     void requestShadowWarmup() noexcept;
 
-    void startAdaptiveEvalCaptureWorker() { captureWorker.start(); }
     AdaptiveInputLeveling& getAdaptiveLeveling() noexcept { return adaptiveLeveling; }
     AdaptiveEvalCaptureWorker& getCaptureWorker() noexcept { return captureWorker; }
 
@@ -208,9 +186,6 @@ public:
     // What the last preparation was given; written under the callback lock, read it under the same lock.
     double getPreparedSampleRate() const noexcept { return preparedSampleRate; }
     int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
-
-    // Parameters the processor does not listen to: its parameterChanged is never called for them.
-    static const juce::StringArray& getUnobservedParameterIds();
 
     //==============================================================================
     // The visualisation rings, written once per frame by the audio thread. They take tens of megabytes,
@@ -252,10 +227,8 @@ public:
     //==============================================================================
     // Product state: edit history, slots A to D and the clipboard. Message thread only.
     ProductState::Row captureProductStateRow (const juce::String& label);
-    void ensureActiveProductStateSlot (const juce::String& label);
     void applyProductStateRow (const ProductState::Row& row);
     void commitProductStateHistoryRow (const juce::String& label);
-    void notifyProductStateActionStateChanged();
     bool copyLiveProductStateToInternalClipboard (const juce::String& label);
     void copyLiveProductStateToSystemClipboard (const juce::String& label);
 
@@ -273,7 +246,6 @@ public:
     void removeProductStateActionListener (ProductState::ActionStateListener* listener);
 
     bool isProductStateHistoryProperty (const juce::ValueTree& tree, const juce::Identifier& property) const;
-    void unregisterProductStatePropertyListeners();
 
     void setClipboardAccess (std::unique_ptr<ClipboardAccess> access);
 
@@ -281,6 +253,21 @@ public:
 
 private:
     void handleAsyncUpdate() override;
+
+    void feedBypassLatencyRing (const juce::AudioBuffer<float>& block) noexcept;
+    void reportPendingLatency();
+
+    // Lanes A, B and C; with lane A missing every callback stays empty. Message thread, no block running.
+    void setShadowLifecycleTargets (IxenLimiterShadowProcessor* laneA, IxenLimiterShadowProcessor* laneB,
+                                    IxenLimiterShadowProcessor* laneC);
+    void startAdaptiveEvalCaptureWorker() { captureWorker.start(); }
+
+    // Parameters the processor does not listen to: its parameterChanged is never called for them.
+    static const juce::StringArray& getUnobservedParameterIds();
+
+    void ensureActiveProductStateSlot (const juce::String& label);
+    void notifyProductStateActionStateChanged();
+    void unregisterProductStatePropertyListeners();
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
 
     void registerProductStatePropertyListeners();
@@ -304,11 +291,11 @@ private:
     void seedLiveRecord();
     void createShadowProcessors();
     void destroyShadowProcessors();
-    void registerAndRunMigrations();
 
+    const std::unique_ptr<ProcessServicesHold> servicesHold = holdProcessServices();
     juce::ChangeBroadcaster graphDefaultsBroadcaster;
-    Migration::Registry migrationRegistry;
     juce::ChangeBroadcaster presetLibraryBroadcaster;
+    std::unique_ptr<PresetFolderUpkeep> presetFolderUpkeep;
     std::shared_ptr<std::atomic<bool>> aliveFlag = std::make_shared<std::atomic<bool>> (true);
 
     juce::AudioProcessorValueTreeState parameters;
@@ -328,12 +315,15 @@ private:
 
     //==============================================================================
     // Limiter chain and block driver.
+    template <typename ProcessPiece>
+    void forEachPreparedPiece (juce::AudioBuffer<float>& buffer, ProcessPiece&& processPiece);
     void processInPieces (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void processOneBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void silenceDuringSelfTest (juce::AudioBuffer<float>& buffer) noexcept;
     void takeChainRequests();
     void bypassOneBlock (juce::AudioBuffer<float>& buffer) noexcept;
     void runPendingPreparations();
+    void prepareHeavyState (double sampleRate, int maximumBlock, const MultibandParameterSnapshot& record);
     void takeResetRequest (int depth, bool keepSafetyLimiterState);
     void restartInputLeveling() noexcept;
     void passDelayedDry (juce::AudioBuffer<float>& buffer) noexcept;
@@ -355,6 +345,8 @@ private:
     int preparedBlockSize = 0;
     double preparedSampleRate = 0.0;
 
+    juce::CriticalSection preparationLock;   // before the callback lock; never taken by the audio thread
+    bool heavyStatePreparedAhead = false;   // under both locks
     std::atomic<bool> chainRebuildInProgress { false };
     std::atomic<bool> fullPreparationPending { false };
     std::atomic<bool> hostPrepared { false };   // between the host's prepareToPlay and its releaseResources
@@ -365,6 +357,7 @@ private:
     std::atomic<int> stageOneLatencySamples { 0 }, pendingLatencySamples { 0 }, appliedLatencySamples { 0 };
     std::atomic<int> reportedLatencySamples { 0 };
     std::atomic<bool> latencyReportPending { false };
+    std::atomic<uint32_t> meterResetCount { 0 };
 
     LoudnessMeterModule inputLoudnessMeter, outputLoudnessMeter;
     IXEN_LoudnessMomentary::MomentaryLoudnessMeter inputMomentaryMeter, outputMomentaryMeter;

@@ -1,5 +1,7 @@
 #include "standalone/StateFiles.h"
 
+#include "platform/WholeFileWriter.h"
+
 namespace StateFiles
 {
 namespace
@@ -11,32 +13,6 @@ juce::String setAside (const juce::File& file, const juce::String& reason)
                        + (file.copyFileTo (kept) ? ", the file is kept as " + kept.getFileName() : juce::String());
     juce::Logger::writeToLog (problem);
     return problem;
-}
-
-juce::Result writeWholeFile (const juce::File& file, const void* data, size_t size)
-{
-    if (auto made = file.getParentDirectory().createDirectory(); made.failed())
-        return made;
-
-    juce::TemporaryFile temp (file, juce::TemporaryFile::useHiddenFile);
-
-    {
-        juce::FileOutputStream out (temp.getFile());
-
-        if (! out.openedOk())
-            return juce::Result::fail ("cannot write " + temp.getFile().getFullPathName());
-
-        if (size > 0 && ! out.write (data, size))
-            return juce::Result::fail ("cannot write " + temp.getFile().getFullPathName());
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return out.getStatus();
-    }
-
-    return temp.overwriteTargetFileWithTemporary() ? juce::Result::ok()
-                                                   : juce::Result::fail ("cannot replace " + file.getFullPathName());
 }
 } // namespace
 
@@ -68,11 +44,11 @@ BytesRead readBytes (const juce::File& file)
 juce::Result writeXml (const juce::File& file, const juce::XmlElement& root)
 {
     const auto text = root.toString(); // XML declaration first, CRLF line ends
-    return writeWholeFile (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
+    return WholeFileWriter::write (file, text, WholeFileWriter::Folder::create);
 }
 
 juce::Result writeBytes (const juce::File& file, const juce::MemoryBlock& bytes)
 {
-    return writeWholeFile (file, bytes.getData(), bytes.getSize());
+    return WholeFileWriter::write (file, bytes.getData(), bytes.getSize(), WholeFileWriter::Folder::create);
 }
 } // namespace StateFiles

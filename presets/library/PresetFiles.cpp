@@ -1,5 +1,7 @@
 #include "presets/library/PresetFiles.h"
 
+#include "platform/WholeFileWriter.h"
+
 #include <filesystem>
 
 namespace PresetFiles
@@ -92,24 +94,7 @@ std::unique_ptr<juce::XmlElement> parseXml (const juce::File& file)
 
 juce::Result writeWholeFile (const juce::File& target, const juce::String& text)
 {
-    if (target.getFullPathName().isEmpty())
-        return juce::Result::fail ("empty target path");
-    if (! target.getParentDirectory().isDirectory())
-        return juce::Result::fail ("missing folder " + target.getParentDirectory().getFullPathName());
-
-    juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out (temp.getFile());
-        if (! out.openedOk())
-            return juce::Result::fail ("cannot write " + temp.getFile().getFullPathName());
-        if (! out.writeText (text, false, false, nullptr))
-            return juce::Result::fail ("cannot write " + temp.getFile().getFullPathName());
-        out.flush();
-        if (out.getStatus().failed())
-            return out.getStatus();
-    }
-    return temp.overwriteTargetFileWithTemporary() ? juce::Result::ok()
-                                                   : juce::Result::fail ("cannot replace " + target.getFullPathName());
+    return WholeFileWriter::write (target, text, WholeFileWriter::Folder::mustExist);
 }
 
 juce::Result writeXml (const juce::File& target, const juce::XmlElement& root)

@@ -92,10 +92,10 @@ void BandGainReconstruction::refreshWeights (const FoldSettings& s) noexcept
     reconstructionWeightsValid = true;
 }
 
-void BandGainReconstruction::reconstruct (const PassResult& result, int warmupState, const FoldSettings& settings,
+void BandGainReconstruction::reconstruct (const PassResult& result, ToneStartUp startUp, const FoldSettings& settings,
                                           float* channelGains) noexcept
 {
-    if (warmupState == 0)
+    if (startUp == ToneStartUp::idle)
     {
         channelGains[0] = channelGains[1] = 1.0f;
         return;
@@ -103,7 +103,7 @@ void BandGainReconstruction::reconstruct (const PassResult& result, int warmupSt
 
     BandGains gains;
 
-    if (warmupState == 1 || warmupState == 2)
+    if (startUp == ToneStartUp::firstFrame || startUp == ToneStartUp::secondFrame)
     {
         extractBandGainReductions (result, gains);
 

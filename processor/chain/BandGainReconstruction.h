@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/chain/PassResult.h"
+#include "processor/chain/ToneStartUp.h"
 
 #include <array>
 
@@ -40,7 +41,7 @@ public:
     };
 
     // The two channel gains of a multiband pass, for the start-up state of the input stage.
-    void reconstruct (const PassResult& result, int warmupState, const FoldSettings& settings, float* channelGains) noexcept;
+    void reconstruct (const PassResult& result, ToneStartUp startUp, const FoldSettings& settings, float* channelGains) noexcept;
 
     const std::array<float, numBands>& getWeights() const noexcept { return reconstructionWeights; }
     void invalidate() noexcept { reconstructionWeightsValid = false; }

@@ -26,13 +26,17 @@ void ChainLoadStatistics::finishBlock (int numSamples, double sampleRate) noexce
     lastBlockLoadPercent.store (load);
     cpuOverload.store (load >= 90.0);
 
-    const auto index = std::clamp (cpuLoadHistoryIndex.load(), 0, 99);
+    if (historyClearRequested.exchange (false))
     {
-        const std::scoped_lock lock (statsMutex);
-        cpuLoadHistory[(size_t) index] = load;
-        cpuLoadMeanPercent.store (std::accumulate (cpuLoadHistory.begin(), cpuLoadHistory.end(), 0.0) / 100.0);
+        ownHistory.fill (0.0);
+        ownIndex = 0;
     }
-    cpuLoadHistoryIndex.store ((index + 1) % 100);
+
+    ownHistory[(size_t) ownIndex] = load;
+    publishedHistory[(size_t) ownIndex].store (load, std::memory_order_relaxed);
+    cpuLoadMeanPercent.store (std::accumulate (ownHistory.begin(), ownHistory.end(), 0.0) / historyLength);
+    ownIndex = (ownIndex + 1) % historyLength;
+    cpuLoadHistoryIndex.store (ownIndex);
 }
 
 void ChainLoadStatistics::clear() noexcept
@@ -41,22 +45,26 @@ void ChainLoadStatistics::clear() noexcept
         value->store (0.0);
 
     cpuOverload.store (false);
-    const std::scoped_lock lock (statsMutex);
-    cpuLoadHistory.fill (0.0);
-    cpuLoadHistoryIndex.store (0);
+    clearPublishedHistory();
 }
 
 void ChainLoadStatistics::clearPeakAndHistory() noexcept
 {
     cpuLoadPeakPercent.store (0.0);
     cpuOverload.store (false);
-    const std::scoped_lock lock (statsMutex);
-    cpuLoadHistory.fill (0.0);
-    cpuLoadHistoryIndex.store (0);
+    clearPublishedHistory();
 }
 
-double ChainLoadStatistics::getHistoryEntry (int index) const
+void ChainLoadStatistics::clearPublishedHistory() noexcept
 {
-    const std::scoped_lock lock (statsMutex);
-    return cpuLoadHistory[(size_t) std::clamp (index, 0, 99)];
+    for (auto& entry : publishedHistory)
+        entry.store (0.0, std::memory_order_relaxed);
+
+    cpuLoadHistoryIndex.store (0);
+    historyClearRequested.store (true);
+}
+
+double ChainLoadStatistics::getHistoryEntry (int index) const noexcept
+{
+    return publishedHistory[(size_t) std::clamp (index, 0, historyLength - 1)].load (std::memory_order_relaxed);
 }

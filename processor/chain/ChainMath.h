@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cmath>
 
 // Conversions every stage of the limiter chain shares. Two forms of one-pole time constant coexist on
@@ -55,6 +57,15 @@ inline void linkPair (float& left, float& right, float link) noexcept
     const auto l = left, r = right;
     left = std::max (l, link * r);
     right = std::max (r, link * l);
+}
+
+// linkPair for each band's two lanes (lane = 2 x band + channel); nothing without a link.
+template <size_t numLanes>
+inline void linkLanePairs (std::array<float, numLanes>& levels, float link) noexcept
+{
+    if (link > 0.0f)
+        for (size_t band = 0; band < numLanes / 2; ++band)
+            linkPair (levels[2 * band], levels[2 * band + 1], link);
 }
 
 // One step of a peak hold after a window maximum `m`: a new peak is held for `holdSamples` steps, after

@@ -1,6 +1,7 @@
 #include "processor/chain/EnhancedLimiterFamily.h"
 
 #include "processor/chain/ChainMath.h"
+#include "processor/chain/LookaheadDetector.h"
 
 #include <cmath>
 
@@ -31,7 +32,7 @@ PassResult EnhancedLimiterFamily::enhancedLocalFullSidechainPass (float left, fl
     const float input[2] = { left, right };
     const auto length = ring.getLength();
     const auto window = length > 0 ? std::max (1, std::min (settings.lookahead, length)) : 1;
-    const auto warmingUp = mode == DetectionMode::shadow || settings.maxFilterOn || warmupCounter < 16;
+    const auto warmingUp = LookaheadDetector::usesMaxFilter (mode, settings.maxFilterOn, warmupCounter);
     std::array<float, 2> delayed {}, levels {};
 
     for (int c = 0; c < 2; ++c)
@@ -50,7 +51,7 @@ PassResult EnhancedLimiterFamily::enhancedLocalFullSidechainPass (float left, fl
             ring.readPosition[(size_t) c] = index + 1 < length ? index + 1 : 0;
             ring.write (c, x);
 
-            peak = bank.feedRetained (ring.key(), c, window, x, ring.getReadPointer (c), length,
+            peak = bank.feedRetained (ring.detectorHandle(), c, window, x, ring.getReadPointer (c), length,
                                       ring.writePosition[(size_t) c]);
         }
 
@@ -87,8 +88,7 @@ PassResult EnhancedLimiterFamily::enhancedLocalFullSidechainPass (float left, fl
         result.output (0, c) = settings.driveGain * gain * delayed[(size_t) c];
     }
 
-    if (mode == DetectionMode::live && ! settings.maxFilterOn && warmupCounter <= 15)
-        ++warmupCounter;
+    LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);
 
     return result;
 }
@@ -104,7 +104,7 @@ void EnhancedLimiterFamily::resetSidechainState (int workLength) noexcept
     ring.clear();
     hold.clear (bank);
     average.clear();
-    bank.emptyEntry (ring.key());
+    bank.emptyEntry (ring.detectorHandle());
     ring.zeroPositions();
     zeroRunningState();
     envelope = {};

@@ -2,6 +2,7 @@
 
 #include "processor/chain/DetectionMode.h"
 #include "processor/chain/IxenSlidingMaxBank.h"
+#include "processor/chain/LimiterStage.h"
 #include "processor/chain/LookaheadRing.h"
 #include "processor/chain/PassResult.h"
 #include "processor/chain/PeakHoldStage.h"
@@ -14,7 +15,7 @@
 // One stage of the "ENHANCED" family: the look-ahead maximum (or, while warming up, its own window maximum
 // with a peak hold), raised towards a running average of recent levels, linked with a bounded amount,
 // followed by an envelope with 10-90 % attack and release times; the gain is 1 / envelope above 1.
-class EnhancedLimiterFamily
+class EnhancedLimiterFamily : public LimiterStage
 {
 public:
     EnhancedLimiterFamily (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse);
@@ -40,6 +41,12 @@ public:
 
     PassResult enhancedLocalFullSidechainPass (float left, float right, const Settings& settings) noexcept;
 
+    // The chain's view of the stage: the block's settings, then one frame at a time.
+    void setBlockSettings (const Settings& newSettings) noexcept { blockSettings = newSettings; }
+    PassResult processFrame (float left, float right) noexcept override { return enhancedLocalFullSidechainPass (left, right, blockSettings); }
+    void prepare (double newSampleRate, int workLength) override { setSampleRate (newSampleRate); reserve (workLength); preparedWorkLength = workLength; }
+    void reset() noexcept override { resetSidechainState (preparedWorkLength); }
+
     // Rings cleared, detectors emptied, envelopes and hold state zeroed; the held lengths go back to the
     // largest the rings can serve.
     void resetSidechainState (int workLength) noexcept;
@@ -56,6 +63,8 @@ public:
     int heldMaxFilterLength = 0, heldAverageSize = 0;
 
 private:
+    Settings blockSettings;
+    int preparedWorkLength = 1;
     IxenSlidingMaxBank& bank;
     DetectionMode mode;
     float sampleRate = 44100.0f;

@@ -1,6 +1,7 @@
 #include "processor/chain/EnhancedMultibandLanes.h"
 
 #include "processor/chain/ChainMath.h"
+#include "processor/chain/LookaheadDetector.h"
 
 #include <cmath>
 
@@ -30,15 +31,14 @@ PassResult EnhancedMultibandLanes::process (const MultibandInputs& inputs, const
                                             bool spreadOn) noexcept
 {
     PassResult result;
-    const auto plan = ring.plan (settings.lookahead, mode == DetectionMode::shadow, warmupCounter < 16,
+    const auto plan = ring.plan (settings.lookahead, mode == DetectionMode::shadow, warmupCounter < LookaheadDetector::warmupSamples,
                                  settings.maxFilterOn, settings.bufferDefense);
     std::array<float, numLanes> levels {};
 
     for (int lane = 0; lane < numLanes; ++lane)
     {
         const auto band = (size_t) lane / 2;
-        const auto x = inputs.bandSamples[band][(size_t) lane % 2];
-        const auto a = std::isnan (x) ? 0.0f : std::abs (x);
+        const auto a = inputs.laneMagnitude (lane);
         const auto ringPeak = ring.step (bank, plan, lane, a, spreadOn);
         const auto peak = ringPeak ? *ringPeak
                                    : hold.process (bank, lane, a, settings.maxFilterLength, settings.holdSamples);
@@ -48,9 +48,7 @@ PassResult EnhancedMultibandLanes::process (const MultibandInputs& inputs, const
 
     average.apply (levels, settings.averageSize, settings.averageWeight);
 
-    if (settings.link > 0.0f)
-        for (size_t band = 0; band < (size_t) PassResult::numBands; ++band)
-            ChainMath::linkPair (levels[2 * band], levels[2 * band + 1], settings.link);
+    ChainMath::linkLanePairs (levels, settings.link);
 
     for (size_t lane = 0; lane < (size_t) numLanes; ++lane)
     {
@@ -62,8 +60,7 @@ PassResult EnhancedMultibandLanes::process (const MultibandInputs& inputs, const
         result.gain ((int) lane / 2, (int) lane % 2) = env > 1.0f ? 1.0f / env : 1.0f;
     }
 
-    if (mode == DetectionMode::live && ! settings.maxFilterOn && warmupCounter < 16)
-        ++warmupCounter;
+    LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);
 
     return result;
 }
@@ -81,7 +78,7 @@ void EnhancedMultibandLanes::resetSidechainState (int workLength) noexcept
     ring.clear();
     hold.clear (bank);
     average.clear();
-    bank.emptyEntry (ring.key());
+    bank.emptyEntry (ring.detectorHandle());
     zeroLaneStates();
     heldMaxFilterLength = workLength;
     heldAverageSize = workLength;

@@ -1,6 +1,7 @@
 #include "processor/chain/IxenMultibandLanes.h"
 
 #include "processor/chain/ChainMath.h"
+#include "processor/chain/LookaheadDetector.h"
 
 #include <cmath>
 
@@ -52,15 +53,14 @@ PassResult IxenMultibandLanes::process (const MultibandInputs& inputs, const Ixe
                                         bool spreadOn, int& warmupCounter) noexcept
 {
     PassResult result;
-    const auto plan = ring.plan (settings.lookahead, mode == DetectionMode::shadow, warmupCounter < 16,
+    const auto plan = ring.plan (settings.lookahead, mode == DetectionMode::shadow, warmupCounter < LookaheadDetector::warmupSamples,
                                  settings.maxFilterOn, settings.bufferDefense);
     std::array<float, numLanes> levels {};
 
     for (int lane = 0; lane < numLanes; ++lane)
     {
         const auto band = (size_t) lane / 2;
-        const auto x = inputs.bandSamples[band][(size_t) lane % 2];
-        const auto a = std::isnan (x) ? 0.0f : std::abs (x);
+        const auto a = inputs.laneMagnitude (lane);
         const auto ringPeak = ring.step (bank, plan, lane, a, spreadOn);
 
         // Without the spread, the channel's filter takes the four bands of that channel in turn.
@@ -76,9 +76,7 @@ PassResult IxenMultibandLanes::process (const MultibandInputs& inputs, const Ixe
         levels[(size_t) lane] = level;
     }
 
-    if (settings.link > 0.0f)
-        for (size_t band = 0; band < (size_t) PassResult::numBands; ++band)
-            ChainMath::linkPair (levels[2 * band], levels[2 * band + 1], settings.link);
+    ChainMath::linkLanePairs (levels, settings.link);
 
     for (int lane = 0; lane < numLanes; ++lane)
     {
@@ -91,8 +89,7 @@ PassResult IxenMultibandLanes::process (const MultibandInputs& inputs, const Ixe
         result.gain (lane / 2, lane % 2) = std::isfinite (envelope) && envelope > 1.0f ? 1.0f / envelope : 1.0f;
     }
 
-    if (mode == DetectionMode::live && ! settings.maxFilterOn && warmupCounter < 16)
-        ++warmupCounter;
+    LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);
 
     return result;
 }
@@ -100,7 +97,7 @@ PassResult IxenMultibandLanes::process (const MultibandInputs& inputs, const Ixe
 void IxenMultibandLanes::resetLookahead() noexcept
 {
     ring.clear();
-    bank.emptyEntry (ring.key());
+    bank.emptyEntry (ring.detectorHandle());
     ring.zeroPositions();
 }
 

@@ -1,6 +1,7 @@
 #include "processor/chain/IxenPassOneFamily.h"
 
 #include "processor/chain/ChainMath.h"
+#include "processor/chain/LookaheadDetector.h"
 
 #include <cmath>
 
@@ -26,33 +27,18 @@ void IxenPassOneFamily::reserve()
 PassResult IxenPassOneFamily::fullSidechainPass (float left, float right, const Settings& settings) noexcept
 {
     PassResult result;
-    const auto length = ring.getLength();
-    const auto window = length > 0 ? std::max (1, std::min (settings.lookahead, length)) : 1;
-    const auto warmingUp = mode == DetectionMode::shadow || settings.maxFilterOn || warmupCounter < 16;
+    const auto window = LookaheadDetector::windowOf (ring, settings.lookahead);
+    const auto useMaxFilter = LookaheadDetector::usesMaxFilter (mode, settings.maxFilterOn, warmupCounter);
+    const auto wrapToStart = mode == DetectionMode::shadow || settings.bufferDefense;
     std::array<float, 2> levels {};
 
     for (int c = 0; c < 2; ++c)
     {
         const auto x = c == 0 ? left : right;
         const auto a = std::isnan (x) ? 0.0f : std::abs (x);
-        float peak;
-
-        if (length > 0 && ring.hasChannel (c))
-        {
-            const auto w = ring.takeWritePosition (c, mode == DetectionMode::shadow || settings.bufferDefense);
-            auto read = w - window + 1;   // the sample that leaves the window; w < length, window in 1..length
-            read = read < 0 ? read + length : (read >= length ? read - length : read);
-            ring.readPosition[(size_t) c] = read;
-            ring.write (c, a);
-
-            const auto retained = bank.feedRetained (ring.key(), c, window, a, ring.getReadPointer (c), length,
-                                                     ring.writePosition[(size_t) c]);
-            peak = warmingUp ? maxFilters[(size_t) c].process (a) : retained;
-        }
-        else
-        {
-            peak = warmingUp ? maxFilters[(size_t) c].process (a) : a;
-        }
+        float delayed = 0.0f;
+        const auto peak = LookaheadDetector::detect (ring, bank, maxFilters[(size_t) c], c, a, window, useMaxFilter,
+                                                     wrapToStart, delayed);
 
         auto level = peak / settings.threshold;
 
@@ -82,9 +68,7 @@ PassResult IxenPassOneFamily::fullSidechainPass (float left, float right, const 
         result.gain (0, c) = std::isfinite (envelope) && envelope > 1.0f ? 1.0f / envelope : 1.0f;
     }
 
-    if (mode == DetectionMode::live && ! settings.maxFilterOn && warmupCounter < 16)
-        ++warmupCounter;
-
+    LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);
     return result;
 }
 
@@ -125,7 +109,7 @@ void IxenPassOneFamily::setEnvelopeTimes (float attackMs, float releaseMs) noexc
 void IxenPassOneFamily::resetSidechainState() noexcept
 {
     ring.clear();
-    bank.emptyEntry (ring.key());
+    bank.emptyEntry (ring.detectorHandle());
     zeroEnvelopes();
     detectorLevels = {};
     warmupCounter = 0;

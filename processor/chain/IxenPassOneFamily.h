@@ -4,6 +4,7 @@
 #include "processor/chain/EnvelopeFollower.h"
 #include "processor/chain/IxenMaxFilter.h"
 #include "processor/chain/IxenSlidingMaxBank.h"
+#include "processor/chain/LimiterStage.h"
 #include "processor/chain/LookaheadRing.h"
 #include "processor/chain/PassResult.h"
 
@@ -13,7 +14,7 @@
 
 // One stage of the "IXEN_PASS1" family: a brick-wall peak limiter. The peak of the look-ahead window,
 // relative to the threshold, drives a one-pole attack/release envelope; the gain is 1 / envelope above 1.
-class IxenPassOneFamily
+class IxenPassOneFamily : public LimiterStage
 {
 public:
     IxenPassOneFamily (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse);
@@ -33,6 +34,12 @@ public:
     };
 
     PassResult fullSidechainPass (float left, float right, const Settings& settings) noexcept;
+
+    // The chain's view of the stage: the block's settings, then one frame at a time.
+    void setBlockSettings (const Settings& newSettings) noexcept { blockSettings = newSettings; }
+    PassResult processFrame (float left, float right) noexcept override { return fullSidechainPass (left, right, blockSettings); }
+    void prepare (double newSampleRate, int) override { setSampleRate (newSampleRate); reserve(); }
+    void reset() noexcept override { resetSidechainState(); }
 
     // Sidechain back to silence: ring, detectors, envelopes, levels, warm-up, smoothing filter state.
     void resetSidechainState() noexcept;
@@ -56,6 +63,7 @@ public:
     std::array<IxenMaxFilter, 2> maxFilters;
 
 private:
+    Settings blockSettings;
     void storeCoefficients (float attackMs, float releaseMs) noexcept;
     void writeSmoothingCoefficients (float b0, float b1, float b2, float a1, float a2) noexcept;
 

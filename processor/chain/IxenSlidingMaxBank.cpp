@@ -7,21 +7,22 @@ IxenSlidingMaxBank::IxenSlidingMaxBank()
     entries.reserve (64);
 }
 
-IxenSlidingMaxBank::Entry* IxenSlidingMaxBank::find (const void* owner) noexcept
+IxenSlidingMaxBank::Entry* IxenSlidingMaxBank::resolve (Handle handle) noexcept
 {
-    if (lastHit < entries.size() && entries[lastHit].owner == owner)
-        return &entries[lastHit];
+    if (handle.owner == nullptr || handle.index >= entries.size() || entries[handle.index].owner != handle.owner)
+        return nullptr;
 
-    for (size_t i = 0; i < entries.size(); ++i)
-    {
-        if (entries[i].owner == owner)
-        {
-            lastHit = i;
-            return &entries[i];
-        }
-    }
+    return &entries[handle.index];
+}
 
-    return nullptr;
+IxenSlidingMax* IxenSlidingMaxBank::detectorFor (Handle handle, int row) noexcept
+{
+    auto* entry = resolve (handle);
+
+    if (entry == nullptr || row < 0 || (size_t) row >= entry->detectors.size())
+        return nullptr;
+
+    return &entry->detectors[(size_t) row];
 }
 
 const IxenSlidingMaxBank::Entry* IxenSlidingMaxBank::findEntry (const void* owner) const noexcept
@@ -33,60 +34,53 @@ const IxenSlidingMaxBank::Entry* IxenSlidingMaxBank::findEntry (const void* owne
     return nullptr;
 }
 
-IxenSlidingMaxBank::Entry& IxenSlidingMaxBank::entryFor (const void* owner)
+IxenSlidingMaxBank::Handle IxenSlidingMaxBank::handleFor (const void* owner) const noexcept
 {
-    if (auto* entry = find (owner))
-        return *entry;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].owner == owner)
+            return { i, owner };
 
-    entries.push_back ({ owner, {} });
-    lastHit = entries.size() - 1;
-    return entries.back();
+    return {};
 }
 
-IxenSlidingMax& IxenSlidingMaxBank::detectorFor (const void* owner, int row)
-{
-    auto& detectors = entryFor (owner).detectors;
-
-    if ((int) detectors.size() < row + 1)
-        detectors.resize ((size_t) row + 1);
-
-    return detectors[(size_t) row];
-}
-
-float IxenSlidingMaxBank::feed (const void* owner, int row, int window, float x)
+float IxenSlidingMaxBank::feed (Handle handle, int row, int window, float x) noexcept
 {
     if (row < 0)
         return 0.0f;
 
-    auto& detector = detectorFor (owner, row);
-    window = std::max (window, 1);
+    auto* detector = detectorFor (handle, row);
 
-    if (detector.getCapacity() < window)
-        detector.prepare (window);
-    else if (window != detector.getWindow())
-        detector.setWindow (window);
+    if (detector == nullptr || detector->getCapacity() < 1)
+        return x;
 
-    return detector.push (x);
+    window = std::clamp (window, 1, detector->getCapacity());
+
+    if (window != detector->getWindow())
+        detector->setWindow (window);
+
+    return detector->push (x);
 }
 
-float IxenSlidingMaxBank::feedRetained (const void* owner, int row, int window, float x,
-                                        const float* ring, int ringLength, int writePosition)
+float IxenSlidingMaxBank::feedRetained (Handle handle, int row, int window, float x,
+                                        const float* ring, int ringLength, int writePosition) noexcept
 {
     if (ring == nullptr || ringLength <= 0)
-        return feed (owner, row, window, x);
+        return feed (handle, row, window, x);
 
     if (row < 0)
         return 0.0f;
 
-    auto& detector = detectorFor (owner, row);
-    window = std::max (std::min (window, ringLength), 1);
+    auto* detector = detectorFor (handle, row);
 
-    if (detector.getCapacity() < window)
-        detector.prepare (window);
-    else if (window == detector.getWindow())
-        return detector.push (x);
-    else
-        detector.setWindow (window);
+    if (detector == nullptr || detector->getCapacity() < 1)
+        return x;
+
+    window = std::clamp (std::min (window, ringLength), 1, detector->getCapacity());
+
+    if (window == detector->getWindow())
+        return detector->push (x);
+
+    detector->setWindow (window);
 
     // Rebuild from the ring, oldest first; the ring already holds x as its newest value.
     auto index = (writePosition % ringLength) - window;
@@ -95,20 +89,28 @@ float IxenSlidingMaxBank::feedRetained (const void* owner, int row, int window, 
 
     for (int i = 0; i < window; ++i)
     {
-        detector.push (ring[index]);
+        detector->push (ring[index]);
         if (++index == ringLength)
             index = 0;
     }
 
-    return detector.getMaximum();
+    return detector->getMaximum();
 }
 
-void IxenSlidingMaxBank::prewarm (const void* owner, int count, int window)
+IxenSlidingMaxBank::Handle IxenSlidingMaxBank::prewarm (const void* owner, int count, int window)
 {
-    if (count <= 0)
-        return;
+    auto handle = handleFor (owner);
 
-    auto& detectors = entryFor (owner).detectors;
+    if (handle.owner == nullptr)
+    {
+        entries.push_back ({ owner, {} });
+        handle = { entries.size() - 1, owner };
+    }
+
+    if (count <= 0)
+        return handle;
+
+    auto& detectors = entries[handle.index].detectors;
 
     if ((int) detectors.size() < count)
         detectors.resize ((size_t) count);
@@ -122,12 +124,13 @@ void IxenSlidingMaxBank::prewarm (const void* owner, int count, int window)
         else
             detector.setWindow (window);
     }
+
+    return handle;
 }
 
 void IxenSlidingMaxBank::removeAll()
 {
     entries.clear();
-    lastHit = 0;
 }
 
 void IxenSlidingMaxBank::emptyAll() noexcept
@@ -137,9 +140,9 @@ void IxenSlidingMaxBank::emptyAll() noexcept
             detector.clear();
 }
 
-void IxenSlidingMaxBank::emptyEntry (const void* owner) noexcept
+void IxenSlidingMaxBank::emptyEntry (Handle handle) noexcept
 {
-    if (auto* entry = find (owner))
+    if (auto* entry = resolve (handle))
         for (auto& detector : entry->detectors)
             detector.clear();
 }

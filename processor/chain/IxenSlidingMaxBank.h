@@ -8,7 +8,11 @@
 // The chain's keyed store of sliding-maximum detectors: one entry per owner (the look-ahead ring a detector
 // follows), one detector per row (channel or lane). When the requested window changes, feedRetained
 // rebuilds the detector from the owner's ring instead of starting empty, so a new look-ahead time does not
-// blank the detector. Preparation prewarms every ring so that feeds never allocate on the audio thread.
+// blank the detector.
+//
+// Preparation prewarms every owner and keeps the handle it returns; the per-sample calls take that handle,
+// never search and never allocate. A handle left over from before removeAll() finds nothing: its feeds pass
+// the value through (a window of one).
 class IxenSlidingMaxBank
 {
 public:
@@ -18,32 +22,46 @@ public:
         std::vector<IxenSlidingMax> detectors;
     };
 
+    class Handle
+    {
+    public:
+        Handle() = default;
+
+    private:
+        friend class IxenSlidingMaxBank;
+        Handle (size_t entryIndex, const void* entryOwner) noexcept : index (entryIndex), owner (entryOwner) {}
+
+        size_t index = 0;
+        const void* owner = nullptr;
+    };
+
     IxenSlidingMaxBank();
 
-    Entry& entryFor (const void* owner);   // appends an empty entry when missing (allocates)
+    // Makes sure the owner has `count` detectors able to serve `window` values, each emptied; allocates.
+    Handle prewarm (const void* owner, int count, int window);
 
-    // Pushes x into the owner's detector of `row` over `window` values; 0 for a negative row.
-    float feed (const void* owner, int row, int window, float x);
+    // The handle of an owner that was prewarmed; an empty handle otherwise.
+    Handle handleFor (const void* owner) const noexcept;
+
+    // Pushes x into the detector of `row` over `window` values (at most the prewarmed capacity); 0 for a
+    // negative row.
+    float feed (Handle handle, int row, int window, float x) noexcept;
 
     // As feed, for a detector that follows ring[0..ringLength) whose newest value (x) sits just before
     // writePosition. A changed window rebuilds the detector from the ring.
-    float feedRetained (const void* owner, int row, int window, float x,
-                        const float* ring, int ringLength, int writePosition);
-
-    // Makes sure the owner has `count` detectors able to serve `window` values, each emptied.
-    void prewarm (const void* owner, int count, int window);
+    float feedRetained (Handle handle, int row, int window, float x,
+                        const float* ring, int ringLength, int writePosition) noexcept;
 
     void removeAll();                           // frees every detector
     void emptyAll() noexcept;                   // empties every detector, keeps entries and capacities
-    void emptyEntry (const void* owner) noexcept;
+    void emptyEntry (Handle handle) noexcept;
 
     int getNumEntries() const noexcept { return (int) entries.size(); }
     const Entry* findEntry (const void* owner) const noexcept;
 
 private:
-    Entry* find (const void* owner) noexcept;
-    IxenSlidingMax& detectorFor (const void* owner, int row);
+    Entry* resolve (Handle handle) noexcept;
+    IxenSlidingMax* detectorFor (Handle handle, int row) noexcept;
 
     std::vector<Entry> entries;
-    size_t lastHit = 0;
 };

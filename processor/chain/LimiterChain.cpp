@@ -80,6 +80,9 @@ LimiterChain::LimiterChain (DetectionMode detectionMode)
       enhancedStages { EnhancedLimiterFamily { bank, detectionMode }, EnhancedLimiterFamily { bank, detectionMode } },
       multiband (bank, detectionMode, ixenStages[0])
 {
+    familyStages = { { { &ixenStages[0], &simpleWindowStage, &standardStages[0], &enhancedStages[0] },
+                       { &ixenStages[1], &simpleStageTwo, &standardStages[1], &enhancedStages[1] } } };
+
     for (auto& stage : ixenStages)
         for (auto& filter : stage.maxFilters)
             filter.reserve (maxFilterCapacity);
@@ -90,18 +93,24 @@ LimiterChain::LimiterChain (DetectionMode detectionMode)
 }
 
 //==============================================================================
-int LimiterChain::selectProcessingMode (double rate, int typeStageOne, int typeStageTwo, bool stageTwoEnabled) noexcept
+LimiterChain::ProcessingMode LimiterChain::selectProcessingMode (double rate, int typeStageOne, int typeStageTwo,
+                                                                bool stageTwoEnabled) noexcept
 {
-    const auto enhancedInUse = typeStageOne == 3 || (typeStageTwo == 3 && stageTwoEnabled);
-    const auto standardInUse = typeStageOne == 2 || (typeStageTwo == 2 && stageTwoEnabled);
+    const auto enhancedInUse = typeStageOne == enhancedFamily || (typeStageTwo == enhancedFamily && stageTwoEnabled);
+    const auto standardInUse = typeStageOne == standardFamily || (typeStageTwo == standardFamily && stageTwoEnabled);
 
     if (rate > 196000.0)
-        return 3;
+        return ProcessingMode::veryHighRate;
     if (rate >= 96000.0 && enhancedInUse)
-        return 1;
+        return ProcessingMode::enhancedHighRate;
     if (rate > 48000.0 && standardInUse)
-        return 2;
-    return 0;
+        return ProcessingMode::standardHighRate;
+    return ProcessingMode::normal;
+}
+
+bool LimiterChain::isWarmupRunning() const noexcept
+{
+    return processingMode.load() == ProcessingMode::warmup && warmupState.load() != WarmupState::idle;
 }
 
 int LimiterChain::stageOneLatency (const MultibandParameterSnapshot& record, double rate) noexcept
@@ -142,13 +151,13 @@ bool LimiterChain::isReady() const noexcept
 
 void LimiterChain::requestWarmup() noexcept
 {
-    processingMode.store (4);
-    warmupState.store (1);
+    processingMode.store (ProcessingMode::warmup);
+    warmupState.store (WarmupState::requested);
 }
 
 void LimiterChain::reselectProcessingMode (const MultibandParameterSnapshot& record) noexcept
 {
-    if (processingMode.load() == 4 && warmupState.load() != 0)
+    if (isWarmupRunning())
         return;
 
     processingMode.store (selectProcessingMode (sampleRate, record.typeLimiter1Slot1.load(), record.typeLimiter2Slot1.load(),
@@ -164,16 +173,13 @@ void LimiterChain::prepare (double newSampleRate, int maximumBlock, int numInput
     numInputChannels = std::max (0, numInputs);
     numOutputChannels = std::max (0, numOutputs);
 
-    for (int stage = 0; stage < 2; ++stage)
-    {
-        ixenStages[(size_t) stage].setSampleRate (sampleRate);
-        standardStages[(size_t) stage].setSampleRate (sampleRate);
-        enhancedStages[(size_t) stage].setSampleRate (sampleRate);
-    }
+    for (auto& stages : familyStages)
+        for (auto* stage : stages)
+            stage->prepare (sampleRate, workLength());
 
     bank.removeAll();
 
-    if (! (processingMode.load() == 4 && warmupState.load() != 0))
+    if (! isWarmupRunning())
         reselectProcessingMode (record);
 
     const auto lookaheadOf = [this] (float ms) { return ChainMath::lookaheadSamplesPrecise (ms, sampleRate); };
@@ -181,11 +187,6 @@ void LimiterChain::prepare (double newSampleRate, int maximumBlock, int numInput
                          lookaheadOf (record.lookaheadSimpleLimiter1Slot1.load()), lookaheadOf (record.standardLookaheadL1S1.load()),
                          lookaheadOf (record.standardLookaheadL2S1.load()), lookaheadOf (record.enhancedLookaheadL1S1.load()),
                          lookaheadOf (record.enhancedLookaheadL2S1.load()) };
-
-    for (auto& stage : ixenStages)
-        stage.reserve();
-    for (auto& stage : standardStages)
-        stage.reserve();
 
     // The parameter application may later give the delay lines the look-ahead length; storage for both
     // is taken here so that the audio thread never grows them.
@@ -233,17 +234,14 @@ void LimiterChain::prepare (double newSampleRate, int maximumBlock, int numInput
         standardStage.setEnvelopeTimes (standardAttacks[stage], standardReleases[stage]);
     }
 
-    for (auto& stage : enhancedStages)
-        stage.reserve (work);
-
     for (auto& stage : ixenStages)
-        bank.prewarm (stage.ring.key(), stage.ring.getNumChannels(), LookaheadRing::capacity);
+        stage.ring.prewarmDetectors (bank, LookaheadRing::capacity);
     for (auto& stage : standardStages)
-        bank.prewarm (stage.ring.key(), stage.ring.getNumChannels(), LookaheadRing::capacity);
+        stage.ring.prewarmDetectors (bank, LookaheadRing::capacity);
     for (auto& stage : enhancedStages)
-        bank.prewarm (stage.ring.key(), stage.ring.getNumChannels(), LookaheadRing::capacity);
+        stage.ring.prewarmDetectors (bank, LookaheadRing::capacity);
     for (auto& stage : enhancedStages)
-        bank.prewarm (stage.hold.key(), stage.hold.getNumChannels(), work);
+        stage.hold.prewarmDetectors (bank, work);
 
     for (auto& stage : enhancedStages)
         stage.resetSidechainState (work);
@@ -256,6 +254,7 @@ void LimiterChain::prepare (double newSampleRate, int maximumBlock, int numInput
     multiband.prepare (sampleRate, maximumBlockSize, work, lookaheadBufferLength(), record);
 
     softSafety.prepare (sampleRate, maximumBlockSize);
+    inputLeveling.prepare (sampleRate, maximumBlockSize);
     softSafetyMVP2.setDefaults();
     softSafetyMVP2.prepare (sampleRate, maximumBlockSize);
 
@@ -315,18 +314,17 @@ void LimiterChain::release (bool keepSafetyLimiterState, bool fullRelease)
     }
 
     for (auto& stage : enhancedStages)
-        stage.resetSidechainState (workLength());
+        stage.reset();
 
     multiband.resetState();
     parameterRefreshRequested.store (true);
 
     for (auto& stage : ixenStages)
-        stage.resetSidechainState();
+        stage.reset();
     for (auto& stage : standardStages)
-        stage.resetSidechainState();
+        stage.reset();
 
-    simpleStates[1] = {};
-    simpleStates[1].recomputeCoefficients = true;
+    simpleStageTwo.reset();
 
     if (! keepSafetyLimiterState)
     {
@@ -335,6 +333,7 @@ void LimiterChain::release (bool keepSafetyLimiterState, bool fullRelease)
     }
 
     softSafety.resetState();
+    inputLeveling.resetState();
     softSafetyMVP2.resetState();
     clearIfNeeded (preSafetyBuffer);
 
@@ -385,11 +384,42 @@ void LimiterChain::setUpAllMaxFilters (int length, int hold)
 
 void LimiterChain::updateAllParameters (const MultibandParameterSnapshot& r) noexcept
 {
-    const auto fs = (float) sampleRate;
-
-    if (! (processingMode.load() == 4 && warmupState.load() != 0))
+    if (! isWarmupRunning())
         reselectProcessingMode (r);
 
+    applyHardSafetyTimes (r);
+    applyLookaheadStructure (r);
+
+    const auto maxLength = std::clamp ((int) r.ixenMaxFilterBufferLength.load(), 1, maxFilterCapacity);
+    const auto maxHold = std::max (1, (int) r.ixenMaxFilterHoldSamples.load());
+
+    // A shadow chain always takes its peaks from the max filters, so it sets them up on every application.
+    if (r.isIxenMaxFilter.load() || processingMode.load() != ProcessingMode::normal || mode == DetectionMode::shadow)
+        setUpAllMaxFilters (maxLength, maxHold);
+
+    applyStageSettings (r, maxLength, maxHold);
+    markSimpleCoefficientsStale();
+    multiband.applyToneRequests (r.tone.load());
+    applyLevelingSettings (r);
+    applySoftSafetySettings (r);
+    applyEnhancedLengths (r);
+}
+
+void LimiterChain::applyHardSafetyTimes (const MultibandParameterSnapshot& r) noexcept
+{
+    if (! hardSafetyState.recomputeCoefficients)
+        return;
+
+    const auto fs = (float) sampleRate;
+    hardSafetyState.attackCoeff = ChainMath::riseCoefficient (r.safety_attack.load(), fs);
+    hardSafetyState.releaseCoeff = ChainMath::riseCoefficient (r.safety_release.load(), fs);
+    hardSafetyState.recomputeCoefficients = false;
+}
+
+// Sizes of the delay lines, look-ahead rings and lane rings for the look-ahead lengths of the record; a
+// changed length or a wrong size resizes (and so clears) what the stage reads and restarts its warm-up.
+void LimiterChain::applyLookaheadStructure (const MultibandParameterSnapshot& r) noexcept
+{
     const auto lb = lookaheadBufferLength();
     const auto lineChannels = std::max (4, 2 * numInputChannels);
     const auto lengthOf = [this] (float ms) { return ChainMath::lookaheadSamplesPrecise (ms, sampleRate); };
@@ -398,13 +428,6 @@ void LimiterChain::updateAllParameters (const MultibandParameterSnapshot& r) noe
                                        lengthOf (r.standardLookaheadL2S1.load()), lengthOf (r.enhancedLookaheadL1S1.load()),
                                        lengthOf (r.enhancedLookaheadL2S1.load()) };
 
-    if (hardSafetyState.recomputeCoefficients)
-    {
-        hardSafetyState.attackCoeff = ChainMath::riseCoefficient (r.safety_attack.load(), fs);
-        hardSafetyState.releaseCoeff = ChainMath::riseCoefficient (r.safety_release.load(), fs);
-        hardSafetyState.recomputeCoefficients = false;
-    }
-
     const auto changed = [&] (LookaheadSlot slot) { return lengths[(size_t) slot] != storedLookaheads[(size_t) slot]; };
     const auto lineWrong = [&] (int family)
     {
@@ -412,18 +435,12 @@ void LimiterChain::updateAllParameters (const MultibandParameterSnapshot& r) noe
         return line.getNumSamples() != lb || line.getNumChannels() != lineChannels;
     };
     const auto store = [&] (LookaheadSlot slot) { storedLookaheads[(size_t) slot] = lengths[(size_t) slot]; };
-    const auto resizeRing = [this, lb] (LookaheadRing& ring)
-    {
-        if (ring.setLength (lb))
-            bank.emptyEntry (ring.key());
-    };
-
     const auto laneWrong = [&] (int family) { return multiband.getLaneRingLength (family) != lb; };
 
     if (changed (ixenStageOne) || lineWrong (ixenFamily) || ixenStages[0].ring.getLength() != lb || laneWrong (ixenFamily))
     {
         resizeDelayLine (ixenFamily, lb);
-        resizeRing (ixenStages[0].ring);
+        resizeRing (ixenStages[0].ring, lb);
         multiband.setLaneRingLength (ixenFamily, lb);
         store (ixenStageOne);
         ixenStages[0].warmupCounter = 0;
@@ -431,7 +448,7 @@ void LimiterChain::updateAllParameters (const MultibandParameterSnapshot& r) noe
 
     if (changed (ixenStageTwo) || ixenStages[1].ring.getLength() != lb)
     {
-        resizeRing (ixenStages[1].ring);
+        resizeRing (ixenStages[1].ring, lb);
         store (ixenStageTwo);
         ixenStages[1].warmupCounter = 0;
     }
@@ -447,7 +464,7 @@ void LimiterChain::updateAllParameters (const MultibandParameterSnapshot& r) noe
         || laneWrong (standardFamily))
     {
         resizeDelayLine (standardFamily, lb);
-        resizeRing (standardStages[0].ring);
+        resizeRing (standardStages[0].ring, lb);
         multiband.setLaneRingLength (standardFamily, lb);
         store (standardStageOne);
         standardStages[0].warmupCounter = 0;
@@ -455,7 +472,7 @@ void LimiterChain::updateAllParameters (const MultibandParameterSnapshot& r) noe
 
     if (changed (standardStageTwo) || standardStages[1].ring.getLength() != lb)
     {
-        resizeRing (standardStages[1].ring);
+        resizeRing (standardStages[1].ring, lb);
         store (standardStageTwo);
         standardStages[1].warmupCounter = 0;
     }
@@ -465,7 +482,7 @@ void LimiterChain::updateAllParameters (const MultibandParameterSnapshot& r) noe
         if (delayLines[enhancedFamily].getNumSamples() != lb || enhancedStages[0].ring.getLength() != lb || laneWrong (enhancedFamily))
         {
             resizeDelayLine (enhancedFamily, lb);
-            resizeRing (enhancedStages[0].ring);
+            resizeRing (enhancedStages[0].ring, lb);
             multiband.setLaneRingLength (enhancedFamily, lb);
         }
 
@@ -475,18 +492,22 @@ void LimiterChain::updateAllParameters (const MultibandParameterSnapshot& r) noe
 
     if (changed (enhancedStageTwo))
     {
-        resizeRing (enhancedStages[1].ring);
+        resizeRing (enhancedStages[1].ring, lb);
         store (enhancedStageTwo);
         enhancedStages[1].warmupCounter = 0;
     }
+}
 
-    const auto maxLength = std::clamp ((int) r.ixenMaxFilterBufferLength.load(), 1, maxFilterCapacity);
-    const auto maxHold = std::max (1, (int) r.ixenMaxFilterHoldSamples.load());
+void LimiterChain::resizeRing (LookaheadRing& ring, int length) noexcept
+{
+    if (ring.setLength (length))
+        bank.emptyEntry (ring.detectorHandle());
+}
 
-    // A shadow chain always takes its peaks from the max filters, so it sets them up on every application.
-    if (r.isIxenMaxFilter.load() || processingMode.load() != 0 || mode == DetectionMode::shadow)
-        setUpAllMaxFilters (maxLength, maxHold);
-
+// Envelope times, detector smoothing and max filters of the family each stage runs; stage 1 hands its
+// settings on to the multiband lanes as well.
+void LimiterChain::applyStageSettings (const MultibandParameterSnapshot& r, int maxLength, int maxHold) noexcept
+{
     struct StageValues
     {
         float attack, release, cutoff, slope;
@@ -507,17 +528,18 @@ void LimiterChain::updateAllParameters (const MultibandParameterSnapshot& r) noe
     };
 
     const int families[2] = { familyOf (r.typeLimiter1Slot1.load()), familyOf (r.typeLimiter2Slot1.load()) };
+    const auto lb = lookaheadBufferLength();
+    const auto fs = (float) sampleRate;
 
     for (size_t stage = 0; stage < 2; ++stage)
     {
         const auto& v = stageValues[stage];
-
         const auto stageOne = stage == 0;
 
         switch (families[stage])
         {
             case ixenFamily:
-                resizeRing (ixenStages[stage].ring);
+                resizeRing (ixenStages[stage].ring, lb);
                 ixenStages[stage].setEnvelopeTimes (v.attack, v.release);
                 if (v.detectorFilter)
                     ixenStages[stage].designSmoothingFilter (v.cutoff, v.slope);
@@ -528,7 +550,7 @@ void LimiterChain::updateAllParameters (const MultibandParameterSnapshot& r) noe
             case standardFamily:
                 if (stageOne && standardStages[stage].ring.getLength() != lb)
                     multiband.setLaneRingLength (standardFamily, lb);
-                resizeRing (standardStages[stage].ring);
+                resizeRing (standardStages[stage].ring, lb);
                 standardStages[stage].setEnvelopeTimes (v.standardAttack, v.standardRelease);
                 standardStages[stage].adaptEnvelopeTimes (v.standardAttack, v.standardRelease, v.autoAttack, v.autoRelease);
                 standardStages[stage].designSmoothing (v.smoothAmount);
@@ -540,20 +562,36 @@ void LimiterChain::updateAllParameters (const MultibandParameterSnapshot& r) noe
             case enhancedFamily:
                 if (stageOne && enhancedStages[stage].ring.getLength() != lb)
                     multiband.setLaneRingLength (enhancedFamily, lb);
-                resizeRing (enhancedStages[stage].ring);
+                resizeRing (enhancedStages[stage].ring, lb);
                 break;
 
             default:
                 break;
         }
     }
+}
 
+// The SIMPLE states (both stages, the hard safety and the lanes) recompute their coefficients from the
+// values of their next pass.
+void LimiterChain::markSimpleCoefficientsStale() noexcept
+{
     for (auto& state : simpleStates)
         state.recomputeCoefficients = true;
     hardSafetyState.recomputeCoefficients = true;
     multiband.markSimpleCoefficientsStale();
+}
 
-    multiband.applyToneRequests (r.tone.load());
+// The input-leveling and the output-leveling gain processors take their settings unchanged.
+void LimiterChain::applyLevelingSettings (const MultibandParameterSnapshot& r) noexcept
+{
+    inputLeveling.rmsSmoother = r.inputRmsSmoother.load();
+    inputLeveling.peakSmoother = r.inputPeakSmoother.load();
+    inputLeveling.limiterRelease = r.inputLimiterRelease.load();
+    inputLeveling.maxGainDb = r.inMaxGainDb.load();
+    inputLeveling.minGainDb = r.inMinGainDb.load();
+    inputLeveling.crestComp = r.inCrestComp.load();
+    inputLeveling.blockSize = r.inputBlockSize.load();
+    inputLeveling.overlap = r.inputOverlap.load();
 
     softSafety.rmsSmoother = r.outputRmsSmoother.load();
     softSafety.peakSmoother = r.outputPeakSmoother.load();
@@ -562,7 +600,11 @@ void LimiterChain::updateAllParameters (const MultibandParameterSnapshot& r) noe
     softSafety.minGainDb = r.outMinGainDb.load();
     softSafety.crestComp = r.outCrestComp.load();
     softSafety.blockSize = r.outputBlockSize.load();
+    softSafety.overlap = r.outputOverlap.load();
+}
 
+void LimiterChain::applySoftSafetySettings (const MultibandParameterSnapshot& r) noexcept
+{
     auto& mvp2 = softSafetyMVP2;
     mvp2.blockSize = std::max (1, r.outputBlockSize.load());
     mvp2.overlap = std::max (0, r.outputOverlap.load());
@@ -579,7 +621,10 @@ void LimiterChain::updateAllParameters (const MultibandParameterSnapshot& r) noe
     mvp2.holdSamples = (int) (sampleRate * mvp2.holdMs * 0.001);
     mvp2.crestBias = r.softSafetyCrestBias.load();
     mvp2.exploitAmount = r.softSafetyExploitAmount.load();
+}
 
+void LimiterChain::applyEnhancedLengths (const MultibandParameterSnapshot& r) noexcept
+{
     enhancedStages[0].applyLengths ((int) r.enhancedMaxFilterLengthL1S1.load(), (int) r.enhancedRunningAvgSizeL1S1.load());
     enhancedStages[1].applyLengths ((int) r.enhancedMaxFilterLengthL2S1.load(), (int) r.enhancedRunningAvgSizeL2S1.load());
     multiband.applyEnhancedLengths ((int) r.enhancedMaxFilterLengthL1S1.load(), (int) r.enhancedRunningAvgSizeL1S1.load());
@@ -597,17 +642,17 @@ void LimiterChain::zeroWarmupCounters() noexcept
 
 void LimiterChain::runWarmup (int numSamples, const MultibandParameterSnapshot& record) noexcept
 {
-    if (warmupState.load() == 1)
+    if (warmupState.load() == WarmupState::requested)
     {
-        processingMode.store (4);
+        processingMode.store (ProcessingMode::warmup);
         warmupActive = true;
         warmupElapsed = 0;
         warmupLength = std::max (1, (int) std::round (sampleRate * 1.5));
         zeroWarmupCounters();
-        warmupState.store (2);
+        warmupState.store (WarmupState::running);
     }
 
-    if (warmupState.load() == 0)
+    if (warmupState.load() == WarmupState::idle)
         return;
 
     warmupElapsed += std::max (0, numSamples);
@@ -617,7 +662,7 @@ void LimiterChain::runWarmup (int numSamples, const MultibandParameterSnapshot& 
         processingMode.store (selectProcessingMode (sampleRate, record.typeLimiter1Slot1.load(), record.typeLimiter2Slot1.load(),
                                                     record.enabledSimpleLimiter2Slot1.load()));
         zeroWarmupCounters();
-        warmupState.store (0);
+        warmupState.store (WarmupState::idle);
         warmupActive = false;
     }
 }
@@ -660,7 +705,7 @@ LimiterChain::BlockConstants LimiterChain::makeBlockConstants (const MultibandPa
     k.hardSafetyOn = r.safety_enabled.load();
 
     const auto samplesOf = [this] (float ms) { return ChainMath::lookaheadSamples (ms, sampleRate); };
-    const auto useMaxFilter = r.isIxenMaxFilter.load() || processingMode.load() != 0;
+    const auto useMaxFilter = r.isIxenMaxFilter.load() || processingMode.load() != ProcessingMode::normal;
     const auto link = r.ch_link.load();
     const auto fs = (float) sampleRate;
 
@@ -802,6 +847,9 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
         for (int c = 0; c < 4; ++c)
             lines[f][c] = delayLines[f].getWritePointer (c);
 
+    auto& stageOne = stageForBlock (0, k.stageOneFamily, k);
+    auto& stageTwo = stageForBlock (1, k.stageTwoFamily, k);
+
     for (int i = 0; i < numSamples; ++i)
     {
         float s[2] {};
@@ -819,14 +867,14 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
 
         const float in[2] = { s[0] * k.inputGain, s[1] * k.inputGain };
         float g1[2], x2[2];
-        runStageOne (in, i, k, g1, x2);
+        runStageOne (stageOne, in, k, g1, x2);
 
         float gains[2] = { g1[0], g1[1] };
 
         if (k.stageTwoEnabled)
         {
             float g2[2];
-            runStageTwo (x2, k, g2);
+            runStageTwo (stageTwo, x2, g2);
             gains[0] *= g2[0];
             gains[1] *= g2[1];
         }
@@ -841,7 +889,46 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
     return true;
 }
 
-void LimiterChain::runStageOne (const float* in, int, const BlockConstants& k, float* g1, float* x2) noexcept
+LimiterStage& LimiterChain::stageForBlock (int stage, int family, const BlockConstants& k) noexcept
+{
+    const auto index = (size_t) stage;
+
+    switch (family)
+    {
+        case simpleFamily:
+            if (stage == 0)
+                simpleWindowStage.setBlockInput (k.inputGain, k.simpleLookahead);
+            static_cast<SimpleLimiterStage&> (*familyStages[index][simpleFamily]).setBlockSettings (k.simple[index]);
+            break;
+        case standardFamily: standardStages[index].setBlockSettings (k.standard[index]); break;
+        case enhancedFamily: enhancedStages[index].setBlockSettings (k.enhanced[index]); break;
+        default:             ixenStages[index].setBlockSettings (k.ixen[index]); break;
+    }
+
+    return *familyStages[index][(size_t) familyOf (family)];
+}
+
+PassResult LimiterChain::SimpleStageOne::processFrame (float left, float right) noexcept
+{
+    const auto& line = chain.delayLines[simpleFamily];
+    const auto length = line.getNumSamples();
+    const auto delay = std::min (std::max (1, length - 1), lookahead);
+    float peaks[2] = { left, right };
+
+    if (length > 0 && delay >= 2)
+    {
+        const auto newest = chain.delayWritePositions[simpleFamily];
+        const auto window = std::min (length, delay + 1);
+
+        for (int c = 0; c < 2; ++c)
+            peaks[c] = chain.simplePeakWindow.peak (c, line.getReadPointer (c + 2), length, newest, window, chain.delayWriteCount)
+                     * inputGain;
+    }
+
+    return SimpleLimiterStage::processFrame (peaks[0], peaks[1]);
+}
+
+void LimiterChain::runStageOne (LimiterStage& stage, const float* in, const BlockConstants& k, float* g1, float* x2) noexcept
 {
     if (k.multiband.tone)
     {
@@ -849,47 +936,9 @@ void LimiterChain::runStageOne (const float* in, int, const BlockConstants& k, f
         return;
     }
 
-    const auto family = k.stageOneFamily;
-    PassResult result;
-
-    switch (family)
-    {
-        case simpleFamily:
-        {
-            const auto& line = delayLines[simpleFamily];
-            const auto length = line.getNumSamples();
-            const auto delay = std::min (std::max (1, length - 1), k.simpleLookahead);
-            float peaks[2] = { in[0], in[1] };
-
-            if (length > 0 && delay >= 2)
-            {
-                const auto newest = delayWritePositions[simpleFamily];
-                const auto window = std::min (length, delay + 1);
-
-                for (int c = 0; c < 2; ++c)
-                    peaks[c] = simplePeakWindow.peak (c, line.getReadPointer (c + 2), length, newest, window, delayWriteCount)
-                             * k.inputGain;
-            }
-
-            result = SimpleLimiterFamily::simpleFullSidechainPass (peaks[0], peaks[1], k.simple[0], simpleStates[0], sampleRate);
-            break;
-        }
-
-        case standardFamily:
-            result = standardStages[0].standardFullSidechainPass (in[0], in[1], k.standard[0]);
-            break;
-
-        case enhancedFamily:
-            result = enhancedStages[0].enhancedLocalFullSidechainPass (in[0], in[1], k.enhanced[0]);
-            break;
-
-        default:
-            result = ixenStages[0].fullSidechainPass (in[0], in[1], k.ixen[0]);
-            break;
-    }
-
-    const auto& line = delayLines[(size_t) family];
-    const auto r = readPosition (family, k.stageOneLookahead, false);
+    const auto result = stage.processFrame (in[0], in[1]);
+    const auto& line = delayLines[(size_t) k.stageOneFamily];
+    const auto r = readPosition (k.stageOneFamily, k.stageOneLookahead, false);
 
     for (int c = 0; c < 2; ++c)
     {
@@ -898,26 +947,9 @@ void LimiterChain::runStageOne (const float* in, int, const BlockConstants& k, f
     }
 }
 
-void LimiterChain::runStageTwo (const float* x2, const BlockConstants& k, float* g2) noexcept
+void LimiterChain::runStageTwo (LimiterStage& stage, const float* x2, float* g2) noexcept
 {
-    PassResult result;
-
-    switch (k.stageTwoFamily)
-    {
-        case simpleFamily:
-            result = SimpleLimiterFamily::simpleFullSidechainPass (x2[0], x2[1], k.simple[1], simpleStates[1], sampleRate);
-            break;
-        case standardFamily:
-            result = standardStages[1].standardFullSidechainPass (x2[0], x2[1], k.standard[1]);
-            break;
-        case enhancedFamily:
-            result = enhancedStages[1].enhancedLocalFullSidechainPass (x2[0], x2[1], k.enhanced[1]);
-            break;
-        default:
-            result = ixenStages[1].fullSidechainPass (x2[0], x2[1], k.ixen[1]);
-            break;
-    }
-
+    const auto result = stage.processFrame (x2[0], x2[1]);
     g2[0] = result.gain (0, 0);
     g2[1] = result.gain (0, 1);
 }

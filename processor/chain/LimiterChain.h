@@ -9,6 +9,7 @@
 #include "processor/chain/OutputAdaptiveGainProcessor.h"
 #include "processor/chain/OutputAdaptiveGainProcessorMVP2.h"
 #include "processor/chain/SimpleLimiterFamily.h"
+#include "processor/chain/SimpleLimiterStage.h"
 #include "processor/chain/SimpleLimiterState.h"
 #include "processor/chain/StandardLimiterFamily.h"
 
@@ -37,6 +38,24 @@ public:
         limiterBypass,   // only the output gain applied
         normal,          // limited
         stopped          // not processed: the chain is not prepared for this block
+    };
+
+    // How the detectors take their peaks, chosen from the rate and the families in use. Every mode but
+    // `normal` runs the max filters.
+    enum class ProcessingMode : int
+    {
+        normal = 0,
+        enhancedHighRate = 1,   // ENHANCED in use from 96 kHz
+        standardHighRate = 2,   // STANDARD in use above 48 kHz
+        veryHighRate = 3,       // above 196 kHz
+        warmup = 4              // a warm-up runs
+    };
+
+    enum class WarmupState : int
+    {
+        idle = 0,
+        requested = 1,   // taken at the start of the next block
+        running = 2
     };
 
     explicit LimiterChain (DetectionMode detectionMode = DetectionMode::live);
@@ -77,6 +96,10 @@ public:
     // The stage-1 family changed: the lanes start empty the next time "tone" is applied on.
     void requestMultibandLaneReset() noexcept { multiband.requestLaneReset(); }
 
+    // Audio thread: the input-leveling gain processor back to unity, at a leveling restart.
+    void restartInputLeveling() noexcept { inputLeveling.resetState(); }
+    const OutputAdaptiveGainProcessor& getInputLeveling() const noexcept { return inputLeveling; }
+
     // Results of the last block, read by the caller right after process().
     const juce::AudioBuffer<float>& getDryCopy() const noexcept { return dryCopy; }
     const juce::AudioBuffer<float>& getGainReduction() const noexcept { return gainReductionBuffer; }
@@ -87,14 +110,13 @@ public:
     bool isReady() const noexcept;
     double getSampleRate() const noexcept { return sampleRate; }
     int getMaximumBlockSize() const noexcept { return maximumBlockSize; }
-    int getProcessingMode() const noexcept { return processingMode.load(); }
+    ProcessingMode getProcessingMode() const noexcept { return processingMode.load(); }
     bool isWarmupActive() const noexcept { return warmupActive; }
 
-    // 0 none, 1 requested, 2 running.
-    int getWarmupState() const noexcept { return warmupState.load(); }
+    WarmupState getWarmupState() const noexcept { return warmupState.load(); }
 
-    // Processing mode 0-3 from the rate and the families in use (4 is the warm-up).
-    static int selectProcessingMode (double sampleRate, int typeStageOne, int typeStageTwo, bool stageTwoEnabled) noexcept;
+    // The processing mode from the rate and the families in use (never the warm-up).
+    static ProcessingMode selectProcessingMode (double sampleRate, int typeStageOne, int typeStageTwo, bool stageTwoEnabled) noexcept;
 
     // Family number of a record value: 1-3 select that family, anything else the IXEN pass 1.
     static int familyOf (int type) noexcept { return type >= 1 && type <= 3 ? type : 0; }
@@ -119,13 +141,32 @@ public:
 private:
     struct BlockConstants;
 
+    // The SIMPLE family's stage 1 takes its peaks from a window of its delay line.
+    class SimpleStageOne final : public SimpleLimiterStage
+    {
+    public:
+        SimpleStageOne (LimiterChain& chainToUse, SimpleLimiterState& stateToUse) noexcept
+            : SimpleLimiterStage (stateToUse), chain (chainToUse) {}
+
+        void setBlockInput (float newInputGain, int newLookahead) noexcept { inputGain = newInputGain; lookahead = newLookahead; }
+        PassResult processFrame (float left, float right) noexcept override;
+
+    private:
+        LimiterChain& chain;
+        float inputGain = 1.0f;
+        int lookahead = 1;
+    };
+
+    // The stage of the family a block runs, with the block's settings given to it.
+    LimiterStage& stageForBlock (int stage, int family, const BlockConstants& k) noexcept;
+
     void runWarmup (int numSamples, const MultibandParameterSnapshot& record) noexcept;
     void zeroWarmupCounters() noexcept;
     void takeRequests() noexcept;
     BlockConstants makeBlockConstants (const MultibandParameterSnapshot& record, float adaptDriveDb) const noexcept;
     bool processNormalPath (juce::AudioBuffer<float>& buffer, const BlockConstants& k) noexcept;
-    void runStageOne (const float* in, int sampleIndex, const BlockConstants& k, float* g1, float* x2) noexcept;
-    void runStageTwo (const float* x2, const BlockConstants& k, float* g2) noexcept;
+    void runStageOne (LimiterStage& stage, const float* in, const BlockConstants& k, float* g1, float* x2) noexcept;
+    static void runStageTwo (LimiterStage& stage, const float* x2, float* g2) noexcept;
     void runOutputStage (int i, const float* gains, const BlockConstants& k, juce::AudioBuffer<float>& buffer) noexcept;
 
     int readPosition (int family, int lookahead, bool outputRule) const noexcept;
@@ -134,6 +175,16 @@ private:
     int lookaheadBufferLength() const noexcept;
 
     void setUpAllMaxFilters (int length, int hold);
+    void resizeRing (LookaheadRing& ring, int length) noexcept;
+
+    // The steps of updateAllParameters, in their order.
+    void applyHardSafetyTimes (const MultibandParameterSnapshot& record) noexcept;
+    void applyLookaheadStructure (const MultibandParameterSnapshot& record) noexcept;
+    void applyStageSettings (const MultibandParameterSnapshot& record, int maxFilterLength, int maxFilterHold) noexcept;
+    void markSimpleCoefficientsStale() noexcept;
+    void applyLevelingSettings (const MultibandParameterSnapshot& record) noexcept;
+    void applySoftSafetySettings (const MultibandParameterSnapshot& record) noexcept;
+    void applyEnhancedLengths (const MultibandParameterSnapshot& record) noexcept;
     void prepareSimpleStates (const MultibandParameterSnapshot& record) noexcept;
 
     DetectionMode mode;
@@ -143,11 +194,15 @@ private:
     std::array<StandardLimiterFamily, 2> standardStages;
     std::array<EnhancedLimiterFamily, 2> enhancedStages;
     std::array<SimpleLimiterState, 2> simpleStates;
+    SimpleStageOne simpleWindowStage { *this, simpleStates[0] };
+    SimpleLimiterStage simpleStageTwo { simpleStates[1] };
+    std::array<std::array<LimiterStage*, 4>, 2> familyStages {};   // [stage][family]
     SimpleLimiterState hardSafetyState;
     DelayLinePeakWindow simplePeakWindow;
     MultibandStageOne multiband;   // after ixenStages, which it shares the stage-1 state of
 
     OutputAdaptiveGainProcessor softSafety;
+    OutputAdaptiveGainProcessor inputLeveling;   // holds the input-leveling settings; not in the signal path
     OutputAdaptiveGainProcessorMVP2 softSafetyMVP2;
 
     // Raw-input delay lines, one per stage-1 family in family order: channels c and c + 2 both carry
@@ -167,8 +222,10 @@ private:
     int wantedLatencySamples = 1;
     int lastNonFiniteCount = 0;
 
-    std::atomic<int> warmupState { 0 };
-    std::atomic<int> processingMode { 0 };
+    bool isWarmupRunning() const noexcept;   // the warm-up mode holds and a warm-up was asked for or runs
+
+    std::atomic<WarmupState> warmupState { WarmupState::idle };
+    std::atomic<ProcessingMode> processingMode { ProcessingMode::normal };
     bool warmupActive = false;
     int warmupElapsed = 0;
     int warmupLength = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/chain/IxenSlidingMaxBank.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
@@ -30,9 +32,14 @@ public:
 
     const void* key() const noexcept { return &buffer; }
 
+    // Preparation: this ring's detectors in the bank, one per channel, for windows up to `window`.
+    void prewarmDetectors (IxenSlidingMaxBank& bank, int window) { detectors = bank.prewarm (key(), getNumChannels(), window); }
+    IxenSlidingMaxBank::Handle detectorHandle() const noexcept { return detectors; }
+
     std::array<int, 2> writePosition {};
     std::array<int, 2> readPosition {};
 
 private:
     juce::AudioBuffer<float> buffer;
+    IxenSlidingMaxBank::Handle detectors;
 };

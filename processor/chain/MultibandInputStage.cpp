@@ -82,28 +82,28 @@ void MultibandInputStage::advanceWarmup (bool toneOn) noexcept
 {
     switch (warmupState)
     {
-        case 0:
+        case ToneStartUp::idle:
             if (toneOn)
             {
-                warmupState = 1;
+                warmupState = ToneStartUp::firstFrame;
                 warmupCounter = 0;
             }
             break;
 
-        case 1:
+        case ToneStartUp::firstFrame:
             ++warmupCounter;
-            warmupState = 2;
+            warmupState = ToneStartUp::secondFrame;
             break;
 
-        case 2:
+        case ToneStartUp::secondFrame:
             if (warmupCounter++ > 0)
-                warmupState = 3;
+                warmupState = ToneStartUp::running;
             break;
 
-        default:
+        case ToneStartUp::running:
             if (! toneOn)
             {
-                warmupState = 0;
+                warmupState = ToneStartUp::idle;
                 toneWeightsValid = false;
             }
             break;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "processor/chain/IxenCrossoverFilter.h"
+#include "processor/chain/ToneStartUp.h"
 
 #include <array>
 #include <atomic>
+#include <cmath>
 
 class MultibandParameterSnapshot;
 
@@ -17,6 +19,16 @@ struct MultibandInputs
     std::array<float, numBands> toneWeights {};
     std::array<float, numBands> bandLevels {};
     float totalLevel = 0.0f;
+
+    // The lanes of the multiband stages: lane = 2 x band + channel.
+    float laneSample (int lane) const noexcept { return bandSamples[(size_t) lane / 2][(size_t) lane % 2]; }
+
+    // The lane's detector input: its magnitude, with NaN taken as silence.
+    float laneMagnitude (int lane) const noexcept
+    {
+        const auto x = laneSample (lane);
+        return std::isnan (x) ? 0.0f : std::abs (x);
+    }
 };
 
 // The input side of the multiband stage: splits each frame with the crossover of the stage's family, and
@@ -47,7 +59,7 @@ public:
     static std::array<float, 4> calculateToneWeights (float toneBalance) noexcept;
 
     // 0 off, 1 and 2 starting (the fold takes the smallest band gain), 3 running.
-    int getWarmupState() const noexcept { return warmupState; }
+    ToneStartUp getWarmupState() const noexcept { return warmupState; }
 
     IxenCrossoverFilter& crossover (int family) noexcept { return crossovers[(size_t) family]; }
     void requestCrossoverUpdateAndReset() noexcept;   // any thread, all four crossovers
@@ -91,7 +103,7 @@ private:
     int crossoverFamily = 0;
     float currentBaseThreshold = 0.0f;
 
-    int warmupState = 0;
+    ToneStartUp warmupState = ToneStartUp::idle;
     int warmupCounter = 0;
 
     std::array<float, 4> cachedToneWeights { 1.0f, 1.0f, 1.0f, 1.0f };

@@ -72,9 +72,9 @@ void MultibandLaneRing::write (int lane, float value, bool wrapToStart) noexcept
 float MultibandLaneRing::bankPeak (IxenSlidingMaxBank& bank, int lane, int window, float value) noexcept
 {
     if (! hasLane (lane))
-        return bank.feed (key(), lane, window, value);
+        return bank.feed (detectors, lane, window, value);
 
-    return bank.feedRetained (key(), lane, window, value, buffer.getReadPointer (lane), getLength(),
+    return bank.feedRetained (detectors, lane, window, value, buffer.getReadPointer (lane), getLength(),
                               writePosition[(size_t) lane]);
 }
 

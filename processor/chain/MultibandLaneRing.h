@@ -26,6 +26,10 @@ public:
     bool hasLane (int lane) const noexcept { return lane < buffer.getNumChannels() && getLength() > 0; }
     const void* key() const noexcept { return &buffer; }
 
+    // Preparation: the lanes' detectors in the bank, for windows up to `window`.
+    void prewarmDetectors (IxenSlidingMaxBank& bank, int window) { detectors = bank.prewarm (key(), numLanes, window); }
+    IxenSlidingMaxBank::Handle detectorHandle() const noexcept { return detectors; }
+
     // The value written `window` samples before the lane's next write (0 without the lane); moves the lane's
     // read position just past it.
     float readDelayed (int lane, int window) noexcept;
@@ -60,4 +64,5 @@ public:
 
 private:
     juce::AudioBuffer<float> buffer;
+    IxenSlidingMaxBank::Handle detectors;
 };

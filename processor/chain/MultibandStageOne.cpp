@@ -95,7 +95,7 @@ void MultibandStageOne::setLaneRingLength (int family, int length) noexcept
 
     auto& ring = laneRing (family);
     if (ring.setLength (length))
-        bank.emptyEntry (ring.key());
+        bank.emptyEntry (ring.detectorHandle());
 }
 
 void MultibandStageOne::clearLaneRings() noexcept
@@ -104,7 +104,7 @@ void MultibandStageOne::clearLaneRings() noexcept
     simpleLanes.clearRing();
     standardLanes.resetLookahead();
     enhancedLanes.ring.clear();
-    bank.emptyEntry (enhancedLanes.ring.key());
+    bank.emptyEntry (enhancedLanes.ring.detectorHandle());
     enhancedLanes.ring.zeroPositions();
 }
 
@@ -135,9 +135,9 @@ void MultibandStageOne::prepare (double newSampleRate, int maximumBlockSize, int
     standardLanes.adaptEnvelopeTimes (timingOf (record, 2, sampleRate), false, false, false);
 
     // Detectors for every window the lanes can ask for: look-ahead windows never exceed the lane length.
-    for (const auto* ring : { &ixenLanes.ring, &standardLanes.ring, &enhancedLanes.ring })
-        bank.prewarm (ring->key(), MultibandLaneRing::numLanes, laneLength);
-    bank.prewarm (enhancedLanes.hold.key(), MultibandLaneRing::numLanes, workLength);
+    for (auto* ring : { &ixenLanes.ring, &standardLanes.ring, &enhancedLanes.ring })
+        ring->prewarmDetectors (bank, laneLength);
+    enhancedLanes.hold.prewarmDetectors (bank, workLength);
 
     resetState();
     enhancedLanes.heldMaxFilterLength = (int) record.enhancedMaxFilterLengthL1S1.load();

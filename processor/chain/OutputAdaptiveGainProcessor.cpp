@@ -28,6 +28,7 @@ void OutputAdaptiveGainProcessor::resetState() noexcept
     inputLevel = {};
     gain = { 1.0f, 1.0f };
     safetyGain = { 1.0f, 1.0f };
+    crestValues = { 1.0f, 1.0f };
 }
 
 float OutputAdaptiveGainProcessor::getCurrentGain (int channel) const noexcept

@@ -8,7 +8,7 @@ class OutputAdaptiveGainProcessor
 {
 public:
     void prepare (double newSampleRate, int newBlockSize) noexcept;   // working values and running state
-    void resetState() noexcept;                                        // levels 0, gains 1
+    void resetState() noexcept;                                        // levels 0, gains and crest values 1
 
     // One sample of two channels; the count arguments are not used.
     void processWithAdaptiveGain (const float* const* reference, const float* const* input, float** output,
@@ -25,11 +25,12 @@ public:
     float limiterRelease = 0.99f;
     float crestComp = 0.5f;
     std::array<float, 2> referenceLevel {}, inputLevel {};
-    std::array<float, 2> gain { 1.0f, 1.0f }, safetyGain { 1.0f, 1.0f };
+    std::array<float, 2> gain { 1.0f, 1.0f }, safetyGain { 1.0f, 1.0f }, crestValues { 1.0f, 1.0f };
     bool enabled = true;
 
     double sampleRate = 44100.0;
     int blockSize = 0;
+    int overlap = 0;
     int numChannels = 2;
     bool prepared = false;
 };

@@ -22,6 +22,9 @@ public:
     }
 
     const void* key() const noexcept { return &ring; }
+
+    // Preparation: this stage's detectors in the bank, one per channel, for windows up to `window`.
+    void prewarmDetectors (IxenSlidingMaxBank& bank, int window) { detectors = bank.prewarm (key(), getNumChannels(), window); }
     int getNumChannels() const noexcept { return ring.getNumChannels(); }
 
     float process (IxenSlidingMaxBank& bank, int channel, float x, int windowLength, int holdSamples) noexcept
@@ -39,7 +42,7 @@ public:
         ring.setSample (channel, position, x);
         position = (position + 1) % window;
 
-        const auto m = bank.feed (key(), channel, window, x);
+        const auto m = bank.feed (detectors, channel, window, x);
         return ChainMath::holdPeak (m, heldPeaks[(size_t) channel], counts[(size_t) channel], holdSamples);
     }
 
@@ -57,11 +60,12 @@ public:
         if (! ring.hasBeenCleared())
             ring.clear();
 
-        bank.emptyEntry (key());
+        bank.emptyEntry (detectors);
     }
 
 private:
     juce::AudioBuffer<float> ring;
-    std::array<int, numChannels> positions {}, counts {};
-    std::array<float, numChannels> heldPeaks {};
+    IxenSlidingMaxBank::Handle detectors;
+    std::array<int, (size_t) numChannels> positions {}, counts {};
+    std::array<float, (size_t) numChannels> heldPeaks {};
 };

@@ -18,7 +18,7 @@ public:
         ring.clear();
     }
 
-    void apply (std::array<float, numChannels>& levels, int size, float weight) noexcept
+    void apply (std::array<float, (size_t) numChannels>& levels, int size, float weight) noexcept
     {
         const auto length = ring.getNumSamples();
 
@@ -59,6 +59,6 @@ public:
 
 private:
     juce::AudioBuffer<float> ring;
-    std::array<int, numChannels> positions {};
-    std::array<float, numChannels> sums {};
+    std::array<int, (size_t) numChannels> positions {};
+    std::array<float, (size_t) numChannels> sums {};
 };

@@ -39,7 +39,7 @@ PassResult SimpleMultibandLanes::process (const MultibandInputs& inputs, const S
 
     for (int lane = 0; lane < numLanes; ++lane)
     {
-        const auto x = inputs.bandSamples[(size_t) lane / 2][(size_t) lane % 2];
+        const auto x = inputs.laneSample (lane);
         peaks[(size_t) lane] = x;
 
         if (length <= 0 || ! ring.hasLane (lane))

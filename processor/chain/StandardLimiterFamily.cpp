@@ -1,6 +1,7 @@
 #include "processor/chain/StandardLimiterFamily.h"
 
 #include "processor/chain/ChainMath.h"
+#include "processor/chain/LookaheadDetector.h"
 
 #include <cmath>
 
@@ -33,35 +34,16 @@ PassResult StandardLimiterFamily::standardFullSidechainPass (float left, float r
 {
     PassResult result;
     const float input[2] = { left, right };
-    const auto length = ring.getLength();
-    const auto window = length > 0 ? std::max (1, std::min (settings.lookahead, length)) : 1;
-    const auto warmingUp = mode == DetectionMode::shadow || settings.maxFilterOn || warmupCounter <= 15;
+    const auto window = LookaheadDetector::windowOf (ring, settings.lookahead);
+    const auto useMaxFilter = LookaheadDetector::usesMaxFilter (mode, settings.maxFilterOn, warmupCounter);
+    const auto wrapToStart = mode == DetectionMode::shadow || settings.bufferDefense;
     std::array<float, 2> delayed {}, levels {};
 
     for (int c = 0; c < 2; ++c)
     {
         const auto a = std::isnan (input[c]) ? 0.0f : std::abs (input[c]);
-        float peak;
-
-        if (length > 0 && ring.hasChannel (c))
-        {
-            const auto w = ring.takeWritePosition (c, mode == DetectionMode::shadow || settings.bufferDefense);
-            auto index = w - window;   // written `window` samples ago, read before this sample is written
-            if (index < 0)
-                index += length;
-
-            delayed[(size_t) c] = ring.sample (c, index);
-            ring.readPosition[(size_t) c] = index + 1 < length ? index + 1 : 0;
-            ring.write (c, a);
-
-            const auto retained = bank.feedRetained (ring.key(), c, window, a, ring.getReadPointer (c), length,
-                                                     ring.writePosition[(size_t) c]);
-            peak = warmingUp ? maxFilters[(size_t) c].process (a) : retained;
-        }
-        else
-        {
-            peak = warmingUp ? maxFilters[(size_t) c].process (a) : a;
-        }
+        const auto peak = LookaheadDetector::detect (ring, bank, maxFilters[(size_t) c], c, a, window, useMaxFilter,
+                                                     wrapToStart, delayed[(size_t) c]);
 
         levels[(size_t) c] = peak / settings.threshold;
         detectorLevels[(size_t) c] = levels[(size_t) c];
@@ -151,8 +133,7 @@ PassResult StandardLimiterFamily::standardFullSidechainPass (float left, float r
         result.gain (0, (int) ch) = gain;
     }
 
-    if (mode == DetectionMode::live && ! settings.maxFilterOn && warmupCounter <= 15)
-        ++warmupCounter;
+    LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);
 
     return result;
 }
@@ -219,7 +200,7 @@ void StandardLimiterFamily::setSmoothingCoefficients (const BiquadFilter& source
 void StandardLimiterFamily::resetSidechainState() noexcept
 {
     ring.clear();
-    bank.emptyEntry (ring.key());
+    bank.emptyEntry (ring.detectorHandle());
     ring.zeroPositions();
     detectorLevels = {};
     crestPeakSquare = {};

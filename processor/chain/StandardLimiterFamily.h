@@ -5,6 +5,7 @@
 #include "processor/chain/EnvelopeFollower.h"
 #include "processor/chain/IxenMaxFilter.h"
 #include "processor/chain/IxenSlidingMaxBank.h"
+#include "processor/chain/LimiterStage.h"
 #include "processor/chain/LookaheadRing.h"
 #include "processor/chain/PassResult.h"
 
@@ -12,7 +13,7 @@
 
 // One stage of the "STANDARD" family: the IXEN pass-1 detector and envelope, with attack and release times
 // that follow the signal's crest factor, and a second-order low-pass between the envelope and the gain.
-class StandardLimiterFamily
+class StandardLimiterFamily : public LimiterStage
 {
 public:
     StandardLimiterFamily (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse);
@@ -38,6 +39,12 @@ public:
 
     PassResult standardFullSidechainPass (float left, float right, const Settings& settings) noexcept;
 
+    // The chain's view of the stage: the block's settings, then one frame at a time.
+    void setBlockSettings (const Settings& newSettings) noexcept { blockSettings = newSettings; }
+    PassResult processFrame (float left, float right) noexcept override { return standardFullSidechainPass (left, right, blockSettings); }
+    void prepare (double newSampleRate, int) override { setSampleRate (newSampleRate); reserve(); }
+    void reset() noexcept override { resetSidechainState(); }
+
     // Detector, envelopes, crest trackers, smoothing coefficients and history, max filters, warm-up.
     void resetSidechainState() noexcept;
 
@@ -60,6 +67,7 @@ public:
     int warmupCounter = 0;
 
 private:
+    Settings blockSettings;
     // The base coefficients of the last times seen, so the per-sample pass does not call exp() for them.
     struct CachedCoefficient
     {

@@ -1,6 +1,7 @@
 #include "processor/chain/StandardMultibandLanes.h"
 
 #include "processor/chain/ChainMath.h"
+#include "processor/chain/LookaheadDetector.h"
 
 #include <cmath>
 
@@ -81,15 +82,15 @@ PassResult StandardMultibandLanes::process (const MultibandInputs& inputs, const
     PassResult result;
     const auto length = ring.getLength();
     const auto window = length > 0 ? std::max (1, std::min (settings.lookahead, length)) : 1;
-    const auto warm = mode == DetectionMode::shadow || warmupCounter < 16 || settings.maxFilterOn;
+    const auto warm = LookaheadDetector::usesMaxFilter (mode, settings.maxFilterOn, warmupCounter);
     const auto wrapToStart = mode == DetectionMode::shadow || settings.bufferDefense;
     std::array<float, numLanes> levels {}, delayed {}, source {};
 
     for (int lane = 0; lane < numLanes; ++lane)
     {
         const auto band = (size_t) lane / 2;
-        const auto x = inputs.bandSamples[band][(size_t) lane % 2];
-        const auto a = std::isnan (x) ? 0.0f : std::abs (x);
+        const auto x = inputs.laneSample (lane);
+        const auto a = inputs.laneMagnitude (lane);
 
         delayed[(size_t) lane] = ring.readDelayed (lane, window);
         ring.write (lane, a, wrapToStart);
@@ -165,8 +166,7 @@ PassResult StandardMultibandLanes::process (const MultibandInputs& inputs, const
         result.gain (lane / 2, lane % 2) = std::clamp (gain, 0.0f, 1.0f);
     }
 
-    if (mode == DetectionMode::live && ! settings.maxFilterOn && warmupCounter < 16)
-        ++warmupCounter;
+    LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);
 
     return result;
 }
@@ -192,7 +192,7 @@ void StandardMultibandLanes::clearMaxFilterHistories() noexcept
 void StandardMultibandLanes::resetLookahead() noexcept
 {
     ring.clear();
-    bank.emptyEntry (ring.key());
+    bank.emptyEntry (ring.detectorHandle());
     ring.zeroPositions();
 }
 

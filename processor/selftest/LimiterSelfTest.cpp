@@ -194,7 +194,8 @@ void LimiterSelfTest::run (float frequencyHz)
     {
         const juce::ScopedLock lock (processor.getCallbackLock());
         sr = processor.getPreparedSampleRate();
-        ready = processor.getLimiterChain().isReady();
+        // A chain with a full preparation pending may be in the message thread's hands.
+        ready = processor.getLimiterChain().isReady() && ! processor.isFullPreparationPending();
     }
 
     if (! (sr > 0.0) || ! ready)
@@ -217,7 +218,8 @@ void LimiterSelfTest::run (float frequencyHz)
     {
         // No tail of the test tone may reach the host's output once it resumes.
         const juce::ScopedLock lock (processor.getCallbackLock());
-        processor.getLimiterChain().release (true, false);
+        if (! processor.isFullPreparationPending())
+            processor.getLimiterChain().release (true, false);
     }
 
     processor.suspendProcessing (false);
@@ -257,6 +259,8 @@ bool LimiterSelfTest::render (const std::vector<float>& signal, double sr, std::
     {
         const juce::ScopedLock lock (processor.getCallbackLock());
         blockSize = processor.getPreparedBlockSize() >= 1 ? processor.getPreparedBlockSize() : 512;
+        if (processor.isFullPreparationPending())
+            return false;
         processor.updateAllParameters (*record);
     }
 
@@ -282,7 +286,8 @@ bool LimiterSelfTest::render (const std::vector<float>& signal, double sr, std::
         {
             const juce::ScopedLock lock (processor.getCallbackLock());
             const auto& chain = processor.getLimiterChain();
-            if (processor.getPreparedSampleRate() != sr || ! chain.isReady() || m > chain.getMaximumBlockSize())
+            if (processor.getPreparedSampleRate() != sr || processor.isFullPreparationPending() || ! chain.isReady()
+                || m > chain.getMaximumBlockSize())
                 return false;   // prepared again meanwhile: this render no longer describes the chain
 
             processor.processBlockInternal (block, midi, *record);

@@ -1,6 +1,5 @@
 #include "processor/shadow/IxenLimiterShadowProcessor.h"
 
-#include "account/TaskManager.h"
 
 #include <cmath>
 #include <cstring>
@@ -70,12 +69,10 @@ IxenLimiterShadowProcessor::IxenLimiterShadowProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "Parameters", {})
 {
-    TaskManager::addRef();
 }
 
 IxenLimiterShadowProcessor::~IxenLimiterShadowProcessor()
 {
-    TaskManager::release();
     outputMeter.release();
     inputMeter.release();
 }
@@ -103,7 +100,7 @@ void IxenLimiterShadowProcessor::prepareToPlay (double sampleRate, int samplesPe
     reconfiguring.store (false);
 }
 
-void IxenLimiterShadowProcessor::prepareChain (double sampleRate, int samplesPerBlock)
+void IxenLimiterShadowProcessor::prepareChainStorage (double sampleRate, int samplesPerBlock)
 {
     // A buffer whose allocation failed keeps a size it has no storage for, so after a failure the chain and
     // the window start over from empty objects.
@@ -115,8 +112,31 @@ void IxenLimiterShadowProcessor::prepareChain (double sampleRate, int samplesPer
 
     MultibandParameterSnapshot record;
     updateManager.getLiveSnapshot().copyTo (record);
-
     chain->prepare (sampleRate, samplesPerBlock, getTotalNumInputChannels(), getTotalNumOutputChannels(), record);
+}
+
+void IxenLimiterShadowProcessor::prepareChainAhead()
+{
+    if (! preparationPending.load())
+        return;
+
+    try
+    {
+        prepareChainStorage (getSampleRate(), getBlockSize());
+        chainPreparedAhead = true;
+    }
+    catch (const std::exception&)
+    {
+        // Tried again, and handled, by the preparation under the callback lock.
+        chainPreparedAhead = false;
+    }
+}
+
+void IxenLimiterShadowProcessor::prepareChain (double sampleRate, int samplesPerBlock)
+{
+    if (! std::exchange (chainPreparedAhead, false))
+        prepareChainStorage (sampleRate, samplesPerBlock);
+
     rmsMeter.prepare (std::max (1, (int) std::round (0.3 * sampleRate)));
     inputMeter.prepare (sampleRate);
     outputMeter.prepare (sampleRate);
@@ -130,7 +150,9 @@ void IxenLimiterShadowProcessor::prepareChain (double sampleRate, int samplesPer
 
 void IxenLimiterShadowProcessor::releaseResources (bool keepSafetyEnvelope, bool fullRelease)
 {
-    chain->release (keepSafetyEnvelope, fullRelease);
+    // A pending preparation leaves the chain to the message thread, and starts it over anyway.
+    if (fullRelease || ! preparationPending.load())
+        chain->release (keepSafetyEnvelope, fullRelease);
 
     if (fullRelease)
     {
@@ -149,6 +171,13 @@ void IxenLimiterShadowProcessor::performDeepReset (bool keepSafetyEnvelope, Rese
 {
     if (level <= resetNone)
         return;
+
+    // The pending preparation starts the chain over anyway.
+    if (preparationPending.load())
+    {
+        emptyParameterRing();
+        return;
+    }
 
     takePendingRequests();
     chain->clearDelayLines();
@@ -178,7 +207,9 @@ void IxenLimiterShadowProcessor::runPendingPreparation()
 
 void IxenLimiterShadowProcessor::resetLocalDspRuntimeState() noexcept
 {
-    chain->release (true, false);
+    if (! preparationPending.load())
+        chain->release (true, false);
+
     settleState.store (1);
 }
 
@@ -193,12 +224,18 @@ void IxenLimiterShadowProcessor::restartLeveling() noexcept
 {
     resetShadowAnalysisState ("leveling restart");
     resetLocalDspRuntimeState();
+    if (! preparationPending.load())
+        chain->restartInputLeveling();
     analysis.setTrialOffsetDb (0.0f);
     resetAllLoudnessMeters();
 }
 
+// While a preparation is pending the requests wait for the block after it.
 void IxenLimiterShadowProcessor::takePendingRequests() noexcept
 {
+    if (preparationPending.load())
+        return;
+
     if (warmupRequested.exchange (false))
         chain->requestWarmup();
 

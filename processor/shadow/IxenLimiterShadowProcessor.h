@@ -3,9 +3,11 @@
 #include "processor/chain/LimiterChain.h"
 #include "processor/loudness/MomentaryLoudnessMeter.h"
 #include "processor/parameters/ParameterUpdateManager.h"
+#include "processor/services/ProcessServicesHold.h"
 #include "processor/shadow/LaneLocalRmsMeter.h"
 #include "processor/shadow/ShadowAnalysis.h"
 #include "processor/shadow/ShadowParameterRing.h"
+#include "processor/state/ResetLevel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -28,15 +30,6 @@ class IxenLimiterShadowProcessor : public juce::AudioProcessor,
                                    public juce::AudioProcessorValueTreeState::Listener
 {
 public:
-    // Mirrors the owner's reset depths value for value.
-    enum ResetLevel : int32_t
-    {
-        resetNone = 0,
-        resetMinimal = 1,   // the look-ahead work buffers
-        resetMedium = 2,    // also a release of the chain's runtime state
-        resetFull = 3       // also prepared again (on the message thread) and every parameter re-applied
-    };
-
     using LaneLocalRmsMeter = ::LaneLocalRmsMeter;
 
     IxenLimiterShadowProcessor();
@@ -71,9 +64,11 @@ public:
     // Lifecycle, driven by the owner.
 
     // Audio thread. Depth 3 leaves the new preparation to the message thread (runPendingPreparation) and
-    // processes nothing until it has run.
+    // processes nothing until it has run; meanwhile the audio thread keeps off the chain, so that the
+    // message thread can prepare it first without the owner's callback lock (prepareChainAhead).
     void performDeepReset (bool keepSafetyEnvelope, ResetLevel level) noexcept;
     bool isPreparationPending() const noexcept { return preparationPending.load(); }
+    void prepareChainAhead();       // message thread, while the preparation is pending, without the callback lock
     void runPendingPreparation();   // message thread, owner's callback lock held
 
     // Audio thread, or while no block runs.
@@ -125,7 +120,9 @@ private:
     void rewindLookaheadPositions() noexcept;
     void takeParameters() noexcept;
     void prepareChain (double sampleRate, int samplesPerBlock);
+    void prepareChainStorage (double sampleRate, int samplesPerBlock);
 
+    const std::unique_ptr<ProcessServicesHold> servicesHold = holdProcessServices();
     juce::AudioProcessorValueTreeState parameters;
     ParameterUpdateManager updateManager;
     ShadowParameterRing parameterRing;
@@ -144,6 +141,7 @@ private:
     std::atomic<bool> prepared { false };
     std::atomic<bool> failed { false };
     std::atomic<bool> preparationPending { false };
+    bool chainPreparedAhead = false;   // message thread
     std::atomic<bool> analysisResetRequested { false };
     std::atomic<bool> levelingRestartRequested { false };
     std::atomic<bool> warmupRequested { false };

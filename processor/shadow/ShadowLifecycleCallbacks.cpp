@@ -28,7 +28,7 @@ ShadowLifecycleCallbacks ShadowLifecycleCallbacks::bind (IxenLimiterShadowProces
     callbacks.onReset = [forEach] (bool keepSafetyEnvelope, int level)
     {
         forEach ([&] (IxenLimiterShadowProcessor& s)
-                 { s.performDeepReset (keepSafetyEnvelope, (IxenLimiterShadowProcessor::ResetLevel) level); });
+                 { s.performDeepReset (keepSafetyEnvelope, (ResetLevel) level); });
     };
 
     callbacks.onLevelingRestart = [forEach] { forEach ([] (IxenLimiterShadowProcessor& s) { s.requestLevelingRestart(); }); };

@@ -1,7 +1,6 @@
 // The processor's parameter-change side effects, state blob, state-property history and product state.
 
 #include "processor/IXENLimiterAudioProcessor.h"
-#include "presets/migration/Migrations.h"
 
 #include "processor/state/ProductStateClipboard.h"
 #include "processor/state/ProductStateHistoryLabels.h"
@@ -220,7 +219,7 @@ void IXENLimiterAudioProcessor::setStateInformation (const void* data, int sizeI
     juce::MessageManager::callAsync ([this, alive = aliveFlag]
     {
         if (alive->load())
-            Migration::refreshAndRunAutomatic (migrationRegistry);
+            presetFolderUpkeep->runAutomatic();
     });
 
     if (isMessageThread())

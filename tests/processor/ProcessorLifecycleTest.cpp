@@ -41,7 +41,9 @@ TEST (ProcessorLifecycle, TwoProcessorsShareTheTaskPoolsAndTheLastOneShutsThemDo
     second.reset();
     EXPECT_EQ (manager.getReferenceCount(), before);
     if (before == 0)
+    {
         EXPECT_TRUE (manager.isShutDown());
+    }
 }
 
 TEST (ProcessorLifecycle, NewStateTreeHoldsTheDefaultPropertiesWithTheirTypes)

@@ -79,6 +79,12 @@ public:
         return names;
     }
 
+    // The recorded request's JSON body.
+    static juce::var requestBody (const juce::var& request)
+    {
+        return juce::JSON::parse (request["body"].toString());
+    }
+
     static juce::String headerValue (const juce::var& request, const juce::String& name)
     {
         if (auto* headers = request["headers"].getArray())

@@ -7,6 +7,7 @@
 #include "account/TokenFile.h"
 #include "platform/PathConstants.h"
 #include "ui/account/AccountPages.h"
+#include "ui/account/AccountDialogText.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
@@ -15,10 +16,7 @@ namespace
 {
 namespace C = TemplateConstantsV2;
 
-juce::String tr (const char* key)
-{
-    return LocaleManager::getInstance().getString (key);
-}
+using AccountDialogText::tr;
 
 // The theme-coloured backdrop of the account page.
 class OverlayBackdrop : public juce::Component

@@ -1,5 +1,6 @@
 #include "ui/account/PhoneSignInDialog.h"
 
+#include "ui/account/AccountDialogText.h"
 #include "ui/constants/AppConstants.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
@@ -8,19 +9,9 @@ namespace
 {
 namespace C = TemplateConstantsV2;
 
-juce::String tr (const char* key)
-{
-    return LocaleManager::getInstance().getString (key);
-}
+using AccountDialogText::tr;
 
-void setButtonText (juce::TextButton& button, const juce::String& text)
-{
-    if (button.getButtonText() != text)
-    {
-        button.setButtonText (text);
-        button.repaint();
-    }
-}
+using AccountDialogText::setButtonText;
 
 constexpr int fixedHeight = 486;
 constexpr int initialContentWidth = 392;

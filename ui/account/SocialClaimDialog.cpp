@@ -1,5 +1,6 @@
 #include "ui/account/SocialClaimDialog.h"
 
+#include "ui/account/AccountDialogText.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
 
@@ -7,19 +8,9 @@ namespace
 {
 namespace C = TemplateConstantsV2;
 
-juce::String tr (const char* key)
-{
-    return LocaleManager::getInstance().getString (key);
-}
+using AccountDialogText::tr;
 
-void setButtonText (juce::TextButton& button, const juce::String& text)
-{
-    if (button.getButtonText() != text)
-    {
-        button.setButtonText (text);
-        button.repaint();
-    }
-}
+using AccountDialogText::setButtonText;
 } // namespace
 
 SocialClaimDialog::SocialClaimDialog (social::Provider provider, const juce::String& emailText, std::function<void (const juce::String&)> onSubmit,

@@ -1,5 +1,6 @@
 #include "ui/account/SocialEmailNoticeDialog.h"
 
+#include "ui/account/AccountDialogText.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
 
@@ -7,19 +8,9 @@ namespace
 {
 namespace C = TemplateConstantsV2;
 
-juce::String tr (const char* key)
-{
-    return LocaleManager::getInstance().getString (key);
-}
+using AccountDialogText::tr;
 
-void setButtonText (juce::TextButton& button, const juce::String& text)
-{
-    if (button.getButtonText() != text)
-    {
-        button.setButtonText (text);
-        button.repaint();
-    }
-}
+using AccountDialogText::setButtonText;
 
 const juce::Font titleFont() { return juce::Font (20.0f, juce::Font::bold); }
 const juce::Font bodyFont() { return juce::Font (18.0f, juce::Font::plain); }

@@ -3,6 +3,7 @@
 #include "ui/account/TextWrap.h"
 
 #include "platform/ExternalOpener.h"
+#include "ui/account/AccountDialogText.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
 
@@ -15,14 +16,7 @@ juce::String termsText (const char* key)
     return LocaleManager::getInstance().getString (key);
 }
 
-void setButtonText (juce::Button& button, const juce::String& text)
-{
-    if (button.getButtonText() != text)
-    {
-        button.setButtonText (text);
-        button.repaint();
-    }
-}
+using AccountDialogText::setButtonText;
 
 // Takes n pixels off the top of what is left, never more than is left.
 struct Column

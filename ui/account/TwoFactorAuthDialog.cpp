@@ -2,6 +2,7 @@
 
 #include "account/AuthTaskDispatcher.h"
 #include "account/TaskManager.h"
+#include "ui/account/AccountDialogText.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
 
@@ -9,19 +10,9 @@ namespace
 {
 namespace C = TemplateConstantsV2;
 
-juce::String tr (const char* key)
-{
-    return LocaleManager::getInstance().getString (key);
-}
+using AccountDialogText::tr;
 
-void setButtonText (juce::TextButton& button, const juce::String& text)
-{
-    if (button.getButtonText() != text)
-    {
-        button.setButtonText (text);
-        button.repaint();
-    }
-}
+using AccountDialogText::setButtonText;
 
 void setupLabel (juce::Label& label, float height, bool bold)
 {

@@ -2,6 +2,9 @@
 
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/backgrounds/DynamicBackgroundContainer.h"
+#include "ui/bars/BottomBarPanel.h"
+#include "ui/bars/TopBarPanel.h"
+#include "ui/bars/UserManualWindowOwner.h"
 #include "ui/controls/LimiterSlotPanel.h"
 #include "ui/controls/MultibandEditorPanel.h"
 #include "ui/constants/TemplateConstantsV2.h"
@@ -199,8 +202,11 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
     auto* engine = processor.getVisualizationEngine();
     backgroundContainer->setAudioSources (engine != nullptr ? &engine->getSnapshot (0) : nullptr, &processor.fftBuffer);
 
-    topBar = makePlaceholder ("topBar");
-    bottomBar = makePlaceholder ("bottomBar");
+    topBar = std::make_unique<TopBarPanel> (state, processor);
+    topBar->setComponentID ("topBar");
+    bottomBar = std::make_unique<BottomBarPanel> (state, processor);
+    bottomBar->setComponentID ("bottomBar");
+    wireBars();
     meterContainer = std::make_unique<MeterContainerWithSliders> (juce::String(), processor, state, nullptr,
                                                                   MeterContainerWithSliders::Source::Editor);
     reservePanel = makePlaceholder ("reservePanel");
@@ -271,7 +277,8 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
             safeThis->setDrivePanelVisible (false);
     };
 
-    for (auto* child : { topBar.get(), bottomBar.get(), static_cast<juce::Component*> (meterContainer.get()), reservePanel.get(),
+    for (auto* child : { static_cast<juce::Component*> (topBar.get()), static_cast<juce::Component*> (bottomBar.get()),
+                         static_cast<juce::Component*> (meterContainer.get()), reservePanel.get(),
                          static_cast<juce::Component*> (limiterSlotPanel.get()), navigationMaster.get(), optimizationPanel.get(),
                          helpPanel.get() })
         if (child != nullptr)
@@ -292,6 +299,80 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
 
     if (libraryPanel != nullptr)
         addChildComponent (*libraryPanel);
+
+    // The preset pill opens the presets page; stepping lists what the browser's source filter shows.
+    topBar->onPresetLibraryToggle = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->togglePresetsPage();
+    };
+    topBar->presetSourceFilter = [safeThis]
+    {
+        return safeThis != nullptr && safeThis->presetPanel != nullptr ? (int) safeThis->presetPanel->getSourceFilter() : 0;
+    };
+}
+
+// The bars report through callbacks holding a weak reference to the editor. The diagnostics, account and
+// settings drawer panels are not built yet: their openers stay unset until they are, and the menu then only
+// closes.
+void IXENLimiterAudioProcessorEditorV2::wireBars()
+{
+    SafeEditor safeThis (this);
+    userManualWindows = std::make_unique<UserManualWindowOwner>();
+
+    auto& popup = bottomBar->getMenu().getPopup();
+    const auto drawerIsOpen = [safeThis] (Drawer drawer)
+    {
+        return [safeThis, drawer]
+        {
+            auto* host = safeThis != nullptr ? safeThis->getDrawerHost (drawer) : nullptr;
+            return host != nullptr && host->isShown();
+        };
+    };
+    const auto hide = [safeThis] (Drawer drawer)
+    {
+        return [safeThis, drawer]
+        {
+            if (safeThis != nullptr)
+                safeThis->hideDrawer (drawer);
+        };
+    };
+
+    popup.diagnostics.isOpen = drawerIsOpen (Drawer::diagnostics);
+    popup.diagnostics.hide = hide (Drawer::diagnostics);
+    popup.account.isOpen = drawerIsOpen (Drawer::account);
+    popup.account.hide = hide (Drawer::account);
+    popup.settings.isOpen = drawerIsOpen (Drawer::generalSettings);
+    popup.settings.hide = hide (Drawer::generalSettings);
+    popup.colour.isOpen = drawerIsOpen (Drawer::colourPanel);
+    popup.colour.hide = hide (Drawer::colourPanel);
+    popup.colour.open = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->showColorPanelPopup();
+    };
+    popup.toggleAudioSettings = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->toggleAudioSettingsDrawer();
+    };
+
+    topBar->onAudioSettingsOpen = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->openAudioSettingsDrawer();
+    };
+    topBar->onAudioSettingsClose = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->hideAudioSettingsDrawer();
+    };
+
+    popup.openManual = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->userManualWindows->open (LocaleManager::getInstance().getCurrentLanguage());
+    };
 }
 
 // The library drawer with its one page, the preset browser, which the drawer owns and slides.
@@ -840,7 +921,10 @@ void IXENLimiterAudioProcessorEditorV2::applyLayout (const WorkspaceLayout::Resu
         topBar->setBounds (layout.topBar.bounds);
 
     if (bottomBar != nullptr)
+    {
         bottomBar->setBounds (layout.bottomBar.bounds);
+        bottomBar->getMenu().updatePopupPosition();
+    }
 
     // The window-button strip of the navigation column is collapsed here once the column is built.
     if (navigationMaster != nullptr)
@@ -983,11 +1067,17 @@ void IXENLimiterAudioProcessorEditorV2::openAudioSettingsDrawer()
             if (safeThis->audioSettingsDrawerPanel != nullptr)
                 safeThis->audioSettingsDrawerPanel->prepareToHide();
 
+            if (safeThis->topBar != nullptr)
+                safeThis->topBar->setAudioSettingsButtonToggled (false);
+
             safeThis->enforceOverlayZOrder (false);
         };
 
     if (audioSettingsDrawerPanel != nullptr)
         audioSettingsDrawerPanel->prepareToShow();
+
+    if (topBar != nullptr)
+        topBar->setAudioSettingsButtonToggled (true);
 }
 
 void IXENLimiterAudioProcessorEditorV2::hideAudioSettingsDrawer()

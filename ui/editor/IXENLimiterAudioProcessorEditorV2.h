@@ -21,10 +21,13 @@ class OptimizationDataPanel;
 class ColorPanel;
 class DynamicBackgroundContainer;
 class IXENLimiterAudioProcessor;
+class BottomBarPanel;
 class LibraryPanel;
 class LimiterSlotPanel;
 class MigrationDialog;
 class PresetPanel;
+class TopBarPanel;
+class UserManualWindowOwner;
 class MeterContainerWithSliders;
 class MultibandEditorPanel;
 class MeterRowWithSliders;
@@ -173,6 +176,9 @@ public:
     int getLimiterReserveWidth() const noexcept { return limiterReserveWidth; }
     int getRightColumnAvailableWidth() const noexcept { return rightColumnAvailableWidth; }
 
+    TopBarPanel* getTopBar() const noexcept { return topBar.get(); }
+    BottomBarPanel* getBottomBar() const noexcept { return bottomBar.get(); }
+    UserManualWindowOwner& getUserManualWindows() noexcept { return *userManualWindows; }
     // The animated background behind the workspace; the control panel pauses and resumes it.
     DynamicBackgroundContainer* getBackgroundContainer() const noexcept { return backgroundContainer.get(); }
     MeterContainerWithSliders* getMeterContainer() const noexcept { return meterContainer.get(); }
@@ -205,6 +211,7 @@ private:
     void handleAsyncUpdate() override;
 
     void buildWorkspace();
+    void wireBars();
     void createLibraryPanel();
     void applyStartLayout();
     void restoreSavedRoute();
@@ -236,8 +243,8 @@ private:
 
     AppDesLookAndFeel lookAndFeel;
     std::unique_ptr<DynamicBackgroundContainer> backgroundContainer;
-    std::unique_ptr<juce::Component> topBar;
-    std::unique_ptr<juce::Component> bottomBar;
+    std::unique_ptr<TopBarPanel> topBar;
+    std::unique_ptr<BottomBarPanel> bottomBar;
     std::unique_ptr<juce::Component> navigationMaster;
     std::unique_ptr<MeterContainerWithSliders> meterContainer;
     std::unique_ptr<juce::Component> reservePanel;
@@ -268,6 +275,7 @@ private:
     bool meterHiddenByRoute = false, savedMeterVisible = false;
 
     std::array<std::unique_ptr<RightSlidePanelHost>, 5> drawerHosts;
+    std::unique_ptr<UserManualWindowOwner> userManualWindows;
     AudioSettingsDrawerPanel* audioSettingsDrawerPanel = nullptr; // owned by its drawer host
     ColorPanel* colorPanel = nullptr;                             // owned by its drawer host
     OptimizationDataPanel* optimizationDataPanel = nullptr;       // owned by its drawer host

@@ -2,6 +2,7 @@
 
 #include "platform/ChildWindowHelper.h"
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "ui/bars/BottomBarPanel.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/editor/EditorSizeRules.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
@@ -49,6 +50,12 @@ MasterEditor::MasterEditor (IXENLimiterAudioProcessor& processorToUse)
         if (safeThis != nullptr && safeThis->authOverlay != nullptr)
             safeThis->authOverlay->setVisible (false);
     };
+    // A language picked on the overlay reaches the bottom bar's menu and the locale of this instance.
+    authOverlay->onLanguageChanged = [safeThis = SafeMaster (this)]
+    {
+        if (safeThis != nullptr && safeThis->mainEditor != nullptr && safeThis->mainEditor->getBottomBar() != nullptr)
+            safeThis->mainEditor->getBottomBar()->syncLanguageSelectionFromState();
+    };
     addChildComponent (*authOverlay);
     authOverlay->setBounds (getLocalBounds());
 
@@ -70,7 +77,10 @@ MasterEditor::~MasterEditor()
         pluginEditorRef = nullptr;
 
     if (authOverlay != nullptr)
+    {
         authOverlay->onAuthenticated = nullptr;
+        authOverlay->onLanguageChanged = nullptr;
+    }
     authOverlay.reset();
     mainEditor.reset();
 }

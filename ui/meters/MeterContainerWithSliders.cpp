@@ -17,16 +17,11 @@ MeterContainerWithSliders::MeterContainerWithSliders (const juce::String& titleT
     : MeterPanelBase (titleToUse, processorToUse, stateToUse, sourceToUse, sourceToUse == Source::Editor ? 0 : MeterCursorLease::firstSpareCursor,
                       makeColumnSection)
 {
-    if (source == Source::Editor && processor.editorMeterColumn == nullptr)
-        processor.editorMeterColumn = this;
 }
 
 MeterContainerWithSliders::~MeterContainerWithSliders()
 {
     stopTimer();
-
-    if (processor.editorMeterColumn == this)
-        processor.editorMeterColumn = nullptr;
 }
 
 void MeterContainerWithSliders::setRowToggleCallback (std::function<void()> fn)

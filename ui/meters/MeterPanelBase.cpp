@@ -28,7 +28,8 @@ MeterPanelBase::MeterPanelBase (const juce::String& titleToUse, IXENLimiterAudio
       title (titleToUse),
       processor (processorToUse),
       state (stateToUse),
-      feed (processorToUse.meterBuffer, preferredCursor)
+      feed (processorToUse.meterBuffer, preferredCursor),
+      seenResetCount (processorToUse.getMeterResetCount())
 {
     LocaleManager::getInstance().addLocaleListener (this);
     Theme::ThemeManager::getInstance().addChangeListener (this);
@@ -94,6 +95,9 @@ void MeterPanelBase::updateMeterValuesFromSource()
 
 void MeterPanelBase::tick()
 {
+    if (takeProcessorReset())
+        return;
+
     if (! active)
         return;
 
@@ -101,6 +105,24 @@ void MeterPanelBase::tick()
 
     for (auto& section : sections)
         section->refreshMeter();
+}
+
+// The processor counts its metering resets; an editor panel that is shown follows each one once. A panel
+// without a parent lets it pass.
+bool MeterPanelBase::takeProcessorReset()
+{
+    const auto count = processor.getMeterResetCount();
+
+    if (count == seenResetCount)
+        return false;
+
+    seenResetCount = count;
+
+    if (source != Source::Editor || getParentComponent() == nullptr)
+        return false;
+
+    resetMeterValues();
+    return true;
 }
 
 void MeterPanelBase::timerCallback()

@@ -36,7 +36,8 @@ public:
     // Refreshes the values from the snapshot or the ring.
     void updateMeterValuesFromSource();
 
-    // The 16 ms work: new values, then each card's refresh. Nothing while inactive.
+    // The 16 ms work: a reset the processor asked for since the last tick, else new values, then each
+    // card's refresh. Nothing but the reset while inactive.
     void tick();
 
     // Turning a panel on again starts it from the newest ring frame, not from where it stopped.
@@ -89,11 +90,13 @@ protected:
     std::array<std::unique_ptr<MeterSectionBase>, 3> sections;
     std::array<std::unique_ptr<LockButtonComponent>, 3> locks;
     std::function<void()> rowToggleCallback;
+    uint32_t seenResetCount = 0;
 
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void localeChanged() override { applyLocalisedTexts(); }
     MeterSectionBase::Getters gettersFor (MeterValueFeed::Group group) const;
+    bool takeProcessorReset();
 
     JUCE_DECLARE_NON_COPYABLE (MeterPanelBase)
 };

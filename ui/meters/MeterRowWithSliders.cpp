@@ -17,16 +17,11 @@ MeterRowWithSliders::MeterRowWithSliders (const juce::String& titleToUse, IXENLi
     : MeterPanelBase (titleToUse, processorToUse, stateToUse, sourceToUse, sourceToUse == Source::Editor ? 1 : MeterCursorLease::firstSpareCursor,
                       makeRowSection)
 {
-    if (processor.editorMeterRow == nullptr)
-        processor.editorMeterRow = this;
 }
 
 MeterRowWithSliders::~MeterRowWithSliders()
 {
     stopTimer();
-
-    if (processor.editorMeterRow == this)
-        processor.editorMeterRow = nullptr;
 }
 
 void MeterRowWithSliders::setRowDismissCallback (std::function<void()> fn)

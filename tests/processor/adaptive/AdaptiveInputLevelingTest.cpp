@@ -370,7 +370,9 @@ TEST_F (AdaptiveInputLevelingTest, AShadowThatStopsWorkingNeverLeavesTheLeveling
         startOver();
         set ("adaptShadowAnalysisMode", 1.0f);
         if (! c.failNow (leveling()))
+        {
             ASSERT_TRUE (processUntil ([&] { return c.failNow (leveling()); }));
+        }
         failPreparationOf (c.lane);
 
         auto& l = leveling();

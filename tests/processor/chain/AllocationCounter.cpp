@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <new>
 
+#include <pthread.h>
+#include <semaphore.h>
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
  #define BRISOLAN_COUNT_MALLOC 0
 #else
@@ -14,12 +17,19 @@ namespace
 {
 thread_local bool armed = false;
 thread_local size_t count = 0;
+thread_local size_t lockCount = 0;
 thread_local bool failing = false;
 
 inline void note() noexcept
 {
     if (armed)
         ++count;
+}
+
+[[maybe_unused]] inline void noteLock() noexcept
+{
+    if (armed)
+        ++lockCount;
 }
 } // namespace
 
@@ -28,6 +38,7 @@ namespace allocationcounter
 void arm() noexcept
 {
     count = 0;
+    lockCount = 0;
     armed = true;
 }
 
@@ -37,7 +48,10 @@ size_t disarm() noexcept
     return count;
 }
 
+size_t locksSinceArm() noexcept { return lockCount; }
+
 bool countsMalloc() noexcept { return BRISOLAN_COUNT_MALLOC != 0; }
+bool countsLocks() noexcept { return BRISOLAN_COUNT_MALLOC != 0; }
 
 FailScope::FailScope() noexcept { failing = true; }
 FailScope::~FailScope() { failing = false; }
@@ -74,6 +88,33 @@ void free (void* p)
     if (p != nullptr)
         note();
     __libc_free (p);
+}
+
+// The blocking lock calls, passed on to the C library's own entry points (exported under their
+// original symbol version only).
+int libcMutexLock (pthread_mutex_t*);
+int libcRwlockRdlock (pthread_rwlock_t*);
+int libcRwlockWrlock (pthread_rwlock_t*);
+__asm__ (".symver libcMutexLock, __pthread_mutex_lock@GLIBC_2.2.5");
+__asm__ (".symver libcRwlockRdlock, __pthread_rwlock_rdlock@GLIBC_2.2.5");
+__asm__ (".symver libcRwlockWrlock, __pthread_rwlock_wrlock@GLIBC_2.2.5");
+
+int pthread_mutex_lock (pthread_mutex_t* mutex)
+{
+    noteLock();
+    return libcMutexLock (mutex);
+}
+
+int pthread_rwlock_rdlock (pthread_rwlock_t* lock)
+{
+    noteLock();
+    return libcRwlockRdlock (lock);
+}
+
+int pthread_rwlock_wrlock (pthread_rwlock_t* lock)
+{
+    noteLock();
+    return libcRwlockWrlock (lock);
 }
 }
 #endif

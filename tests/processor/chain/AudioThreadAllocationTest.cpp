@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <random>
 
 using namespace chaintest;
@@ -30,11 +31,12 @@ protected:
             setParameter (*processor, id, value);
     }
 
-    // Processes `count` blocks of the programme; returns the allocations made inside processBlock.
+    // Processes `count` blocks of the programme; returns the allocations and blocking lock calls made
+    // inside processBlock.
     size_t processBlocks (int count, bool hostBypass = false)
     {
         juce::MidiBuffer midi;
-        size_t allocations = 0;
+        size_t allocations = 0, locks = 0;
 
         for (int b = 0; b < count; ++b)
         {
@@ -47,10 +49,12 @@ protected:
                 processor->processBlockBypassed (blockBuffer, midi);
             else
                 processor->processBlock (blockBuffer, midi);
+            locks += scope.locks();
             allocations += scope.take();
         }
 
-        return allocations;
+        EXPECT_EQ (locks, 0u) << "the audio thread took a lock";
+        return allocations + locks;
     }
 
     std::unique_ptr<IXENLimiterAudioProcessor> processor;
@@ -70,6 +74,24 @@ class AudioThreadAllocationConfigurations : public AudioThreadAllocation, public
 namespace
 {
 void* volatile escaped = nullptr;   // keeps the optimiser from removing the allocations below
+}
+
+TEST (AllocationCounter, SeesALockTakenOnThisThread)
+{
+    if (! allocationcounter::countsLocks())
+        GTEST_SKIP() << "the sanitizer runtime owns the lock calls";
+
+    std::mutex mutex;
+    juce::CriticalSection section;
+    allocationcounter::Scope scope;
+    {
+        const std::scoped_lock lock (mutex);
+    }
+    {
+        const juce::ScopedLock lock (section);
+    }
+    EXPECT_EQ (scope.locks(), 2u);
+    EXPECT_EQ (scope.take(), 0u);
 }
 
 TEST (AllocationCounter, SeesAnAllocationOnThisThread)
@@ -121,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P (Table, AudioThreadAllocationConfigurations, ::testing:
     ConfigurationCase { "limiter_bypass", { { "limiter_bypass", 1.0f } } },
     ConfigurationCase { "diagnostics_timing", { { "nav4_button", 1.0f } } },
     ConfigurationCase { "tone", { { "tone", 1.0f } } }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (AudioThreadAllocation, AutomationOfManyParametersDuringPlayback)
 {
@@ -184,5 +206,6 @@ TEST_F (AudioThreadAllocation, HostBypassAndOverlongHostBlocks)
     juce::MidiBuffer midi;
     allocationcounter::Scope scope;
     processor->processBlock (longBlock, midi);
+    EXPECT_EQ (scope.locks(), 0u);
     EXPECT_EQ (scope.take(), 0u);
 }

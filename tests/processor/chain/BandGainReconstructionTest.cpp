@@ -36,7 +36,7 @@ BandGainReconstruction::FoldSettings foldSettings (int method, float power, floa
 float foldOnce (BandGainReconstruction& fold, const BandGainReconstruction::FoldSettings& s, const std::array<float, 4>& gains)
 {
     float channelGains[2];
-    fold.reconstruct (resultWith (gains, gains), 3, s, channelGains);
+    fold.reconstruct (resultWith (gains, gains), ToneStartUp::running, s, channelGains);
     EXPECT_EQ (channelGains[0], channelGains[1]);
     return channelGains[0];
 }
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P (Table, BandGainReconstructionMethods, ::testing::Value
     MethodCase { "spread_clamped_low_bands_open", 4, 1.0f, { 1.0f, 0.0f, 0.0f, 0.0f }, 0.25f * 2.0f * 1.05f },
     MethodCase { "unknown_method_is_the_sum", 7, 1.0f, { 0.2f, 0.4f, 0.6f, 0.8f }, 0.5f },
     MethodCase { "negative_method_is_the_sum", -1, 1.0f, { 0.2f, 0.4f, 0.6f, 0.8f }, 0.5f }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 TEST (BandGainReconstruction, WeightsFollowToneAndResponseAndAreNormalised)
@@ -146,20 +146,20 @@ TEST (BandGainReconstruction, StartUpTakesTheSmallestBandGainWhateverTheMethod)
 
     for (int method = 0; method < 5; ++method)
     {
-        for (int state : { 1, 2 })
+        for (auto state : { ToneStartUp::firstFrame, ToneStartUp::secondFrame })
         {
             float gains[2];
             fold.reconstruct (result, state, foldSettings (method, 2.0f), gains);
-            EXPECT_EQ (gains[0], 0.4f) << "method " << method << " state " << state;
-            EXPECT_EQ (gains[1], 1.0f) << "method " << method << " state " << state;
+            EXPECT_EQ (gains[0], 0.4f) << "method " << method << " state " << (int) state;
+            EXPECT_EQ (gains[1], 1.0f) << "method " << method << " state " << (int) state;
         }
     }
 
     float gains[2] = { 0.0f, 0.0f };
-    fold.reconstruct (result, 0, foldSettings (1, 1.0f), gains);
+    fold.reconstruct (result, ToneStartUp::idle, foldSettings (1, 1.0f), gains);
     EXPECT_EQ (gains[0], 1.0f);
     EXPECT_EQ (gains[1], 1.0f);
 
-    fold.reconstruct (result, 3, foldSettings (1, 1.0f), gains);
+    fold.reconstruct (result, ToneStartUp::running, foldSettings (1, 1.0f), gains);
     EXPECT_NEAR (gains[0], 0.25f * (0.9f + 0.4f + 1.0f + 0.8f), 1.0e-6f);
 }

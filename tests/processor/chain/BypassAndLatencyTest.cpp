@@ -2,9 +2,12 @@
 
 #include "processor/chain/BypassCrossfade.h"
 #include "processor/chain/BypassLatencyRing.h"
+#include "processor/chain/ChainLoadStatistics.h"
 #include "processor/chain/ChainMath.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace chaintest;
 
@@ -45,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P (Table, ReportedLatency, ::testing::Values (
     LatencyCase { "standard_default_96k", 96000.0, 2, "standardLookaheadL1S1", 1.2f, 115 },
     LatencyCase { "enhanced_default_48k", 48000.0, 3, "enhancedLookaheadL1S1", 0.62f, 30 },
     LatencyCase { "unknown_family_counts_as_ixen", 48000.0, 7, "lookaheadLimiter1Slot1", 1.0f, 48 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (ReportedLatency, AChangedLookaheadReachesTheHostFromTheMessageThread)
 {
@@ -234,4 +237,39 @@ TEST (ChainLoadStatistics, PublishOnlyWhileTheDiagnosticsDrawerIsOpen)
     EXPECT_GT (load.cpuLoadPercent.load(), 0.0);
     EXPECT_DOUBLE_EQ (load.cpuLoadMeanPercent.load(), load.cpuLoadPercent.load() / 100.0);   // 99 entries still 0
     EXPECT_EQ (load.cpuLoadHistoryIndex.load(), 1);
+}
+
+// The drawer's reset comes from the message thread while the audio thread measures: the published figures
+// are zero at once, and the audio thread's own history starts over at its next measured block, so the
+// mean then holds that block alone.
+TEST (ChainLoadStatistics, AClearFromAnotherThreadTakesEffectAtOnceAndAtTheNextBlock)
+{
+    ChainLoadStatistics load;
+
+    for (int i = 0; i < 5; ++i)
+    {
+        load.startBlock();
+        juce::Thread::sleep (1);   // measurable blocks
+        load.finishBlock (64, 48000.0);
+    }
+
+    ASSERT_EQ (load.cpuLoadHistoryIndex.load(), 5);
+    ASSERT_GT (load.getHistoryEntry (4), 0.0);
+
+    std::thread drawer ([&] { load.clearPeakAndHistory(); });
+    drawer.join();
+
+    EXPECT_EQ (load.cpuLoadHistoryIndex.load(), 0);
+    EXPECT_EQ (load.cpuLoadPeakPercent.load(), 0.0);
+    for (int i = 0; i < ChainLoadStatistics::historyLength; ++i)
+        EXPECT_EQ (load.getHistoryEntry (i), 0.0) << i;
+
+    load.startBlock();
+    juce::Thread::sleep (1);
+    load.finishBlock (64, 48000.0);
+
+    EXPECT_EQ (load.cpuLoadHistoryIndex.load(), 1);
+    EXPECT_GT (load.getHistoryEntry (0), 0.0);
+    EXPECT_EQ (load.getHistoryEntry (4), 0.0);
+    EXPECT_DOUBLE_EQ (load.cpuLoadMeanPercent.load(), load.getHistoryEntry (0) / ChainLoadStatistics::historyLength);
 }

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P (Table, DriveReductionCurvesMath, ::testing::Values (
     MathCase { "enhanced_17", 3, 17.0f, 0.0f },
     MathCase { "enhanced_20", 3, 20.0f, 0.5f },
     MathCase { "other_family_is_ixen", 9, 20.0f, 0.82f * (1.0f - std::exp (-0.121f * 14.58f)) }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 TEST (DriveReductionCurvesCatmullRom, PassesThroughItsInnerPointsAndReproducesALine)
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P (Table, DriveReductionCurvesSixPoints, ::testing::Value
                 cr (2.0f / 7.0f, -0.2f, 0.3f, 0.1f, 0.0f) },
     CurveCase { "out_of_order_takes_the_first_segment_in_index_order", { 0.0f, 10.0f, 5.0f, 12.0f, 16.0f, 20.0f },
                 { 0.0f, 1.0f, 0.5f, 0.2f, 0.3f, 0.4f }, 11.0f, cr (6.0f / 7.0f, 1.0f, 0.5f, 0.2f, 0.3f) }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (DriveReductionCurves, EachFamilyReadsItsOwnPointsFromTheRecord)
 {

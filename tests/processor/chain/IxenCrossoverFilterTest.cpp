@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P (Rates, IxenCrossoverFilterStoredRates, ::testing::Valu
     StoredRateCase { "r96000", 96000.0, &CrossoverCoefficients::SR_96000::coefficients },
     StoredRateCase { "r176400", 176400.0, &CrossoverCoefficients::SR_176400::coefficients },
     StoredRateCase { "r192000", 192000.0, &CrossoverCoefficients::SR_192000::coefficients }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (IxenCrossoverFilterTables, FirstRowsAt44100MatchThePublishedValues)
 {
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P (Rates, IxenCrossoverFilterDesigned, ::testing::Values 
     DesignedCase { "r22050", 22050.0, { 160.0f, 800.0f, 4000.0f }, { 160.0, 800.0, 4000.0 } },
     DesignedCase { "just_off_44100", 44101.5, { 160.0f, 800.0f, 4000.0f }, { 160.0, 800.0, 4000.0 } },
     DesignedCase { "limits_at_32000", 32000.0, { 5.0f, 800.0f, 20000.0f }, { 20.0, 800.0, 14400.0 } }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 // A swept sine: every band follows the response of its edges, and the bands add up to no more than the
@@ -240,15 +240,21 @@ TEST_P (IxenCrossoverFilterSweep, BandsAndTheirSumFollowTheDesign)
         const auto expectedSum = expected[0] + expected[1] + expected[2] + expected[3];
 
         for (size_t b = 0; b < 4; ++b)
+        {
             if (toDb (std::abs (expected[b])) > -40.0)
+            {
                 EXPECT_NEAR (toDb (bandAmplitude[b]), toDb (std::abs (expected[b])), 0.1) << "band " << b << " at " << hz << " Hz";
+            }
+        }
 
         EXPECT_NEAR (toDb (sumAmplitude), toDb (std::abs (expectedSum)), 0.1) << "sum at " << hz << " Hz";
         lowestSumDb = std::min (lowestSumDb, toDb (sumAmplitude));
         highestSumDb = std::max (highestSumDb, toDb (sumAmplitude));
 
         if (hz < 32.0 || hz > 17000.0)
+        {
             EXPECT_NEAR (toDb (sumAmplitude), 0.0, 0.25) << "far from the splits the sum is the input, at " << hz << " Hz";
+        }
     }
 
     EXPECT_LE (highestSumDb, 0.05);
@@ -256,7 +262,7 @@ TEST_P (IxenCrossoverFilterSweep, BandsAndTheirSumFollowTheDesign)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, IxenCrossoverFilterSweep, ::testing::Values (44100.0, 96000.0, 32000.0),
-                          [] (const auto& info) { return "r" + std::to_string ((int) info.param); });
+                          [] (const auto& testCase) { return "r" + std::to_string ((int) testCase.param); });
 
 //==============================================================================
 TEST (IxenCrossoverFilter, OneFrameAtATimeEqualsOneLongBuffer)

@@ -74,7 +74,7 @@ TEST_P (LimiterChainIdle, OutputIsTheInputDelayedByTheLookaheadTimesTheGainsAndT
 }
 
 INSTANTIATE_TEST_SUITE_P (Families, LimiterChainIdle, ::testing::Values (0, 1, 2, 3),
-                          [] (const auto& info) { return std::string (familyName (info.param)); });
+                          [] (const auto& testCase) { return std::string (familyName (testCase.param)); });
 
 TEST_F (LimiterChainTest, LimiterBypassAppliesOnlyTheOutputGainWithoutDelayOrTrim)
 {
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P (Families, LimiterChainRender, ::testing::Values (
     RenderCase { "simple_then_standard", 1, 2, true, 44100.0, 6.0f },
     RenderCase { "standard_then_enhanced_96k", 2, 3, true, 96000.0, 3.0f },
     RenderCase { "enhanced_then_ixen_96k", 3, 0, true, 96000.0, 3.0f }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 class LimiterChainSteadySine : public LimiterChainTest, public ::testing::WithParamInterface<int> {};
 
@@ -194,7 +194,7 @@ TEST_P (LimiterChainSteadySine, EachFamilyAloneHoldsALoudSineNearTheThreshold)
 }
 
 INSTANTIATE_TEST_SUITE_P (Families, LimiterChainSteadySine, ::testing::Values (0, 1, 2, 3),
-                          [] (const auto& info) { return std::string (familyName (info.param)); });
+                          [] (const auto& testCase) { return std::string (familyName (testCase.param)); });
 
 //==============================================================================
 TEST_F (LimiterChainTest, NonFiniteInputNeverReachesTheOutputOrSticksInADetector)
@@ -286,12 +286,14 @@ TEST_F (LimiterChainTest, AWarmupRunsTheMaxFilterModeForOneAndAHalfSecondsOfBloc
         buffer.clear();
         chain.process (buffer, record, 0.0f);
         ++blocks;
-        if (chain.getWarmupState() != 0)
-            ASSERT_EQ (chain.getProcessingMode(), 4);
-    } while (chain.getWarmupState() != 0 && blocks < 1000);
+        if (chain.getWarmupState() != LimiterChain::WarmupState::idle)
+        {
+            ASSERT_EQ (chain.getProcessingMode(), LimiterChain::ProcessingMode::warmup);
+        }
+    } while (chain.getWarmupState() != LimiterChain::WarmupState::idle && blocks < 1000);
 
     EXPECT_EQ (blocks, 141);   // 72,000 samples counted in whole blocks of 512
-    EXPECT_EQ (chain.getProcessingMode(), 0);
+    EXPECT_EQ (chain.getProcessingMode(), LimiterChain::ProcessingMode::normal);
     EXPECT_FALSE (chain.isWarmupActive());
 }
 
@@ -301,8 +303,10 @@ struct ModeCase
     double rate;
     int stageOne, stageTwo;
     bool stageTwoEnabled;
-    int expected;
+    LimiterChain::ProcessingMode expected;
 };
+
+using Mode = LimiterChain::ProcessingMode;
 
 class LimiterChainProcessingMode : public ::testing::TestWithParam<ModeCase> {};
 
@@ -313,16 +317,16 @@ TEST_P (LimiterChainProcessingMode, FollowsRateAndFamiliesInUse)
 }
 
 INSTANTIATE_TEST_SUITE_P (Table, LimiterChainProcessingMode, ::testing::Values (
-    ModeCase { "enhanced_at_192k", 192000.0, 3, 0, false, 1 },
-    ModeCase { "enhanced_stage_two_enabled", 192000.0, 0, 3, true, 1 },
-    ModeCase { "enhanced_stage_two_disabled", 192000.0, 0, 3, false, 0 },
-    ModeCase { "standard_at_192k", 192000.0, 2, 0, false, 2 },
-    ModeCase { "standard_at_48k", 48000.0, 2, 0, false, 0 },
-    ModeCase { "standard_at_88k", 88200.0, 0, 2, true, 2 },
-    ModeCase { "enhanced_at_96k", 96000.0, 3, 1, false, 1 },
-    ModeCase { "enhanced_at_88k", 88200.0, 3, 1, false, 0 },
-    ModeCase { "above_196k", 200000.0, 0, 1, false, 3 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    ModeCase { "enhanced_at_192k", 192000.0, 3, 0, false, Mode::enhancedHighRate },
+    ModeCase { "enhanced_stage_two_enabled", 192000.0, 0, 3, true, Mode::enhancedHighRate },
+    ModeCase { "enhanced_stage_two_disabled", 192000.0, 0, 3, false, Mode::normal },
+    ModeCase { "standard_at_192k", 192000.0, 2, 0, false, Mode::standardHighRate },
+    ModeCase { "standard_at_48k", 48000.0, 2, 0, false, Mode::normal },
+    ModeCase { "standard_at_88k", 88200.0, 0, 2, true, Mode::standardHighRate },
+    ModeCase { "enhanced_at_96k", 96000.0, 3, 1, false, Mode::enhancedHighRate },
+    ModeCase { "enhanced_at_88k", 88200.0, 3, 1, false, Mode::normal },
+    ModeCase { "above_196k", 200000.0, 0, 1, false, Mode::veryHighRate }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 struct ThresholdCase
 {
@@ -350,4 +354,53 @@ INSTANTIATE_TEST_SUITE_P (Table, LimiterChainThresholds, ::testing::Values (
     ThresholdCase { "threshold_off_the_floor", "threshold", -120.0f, -6.0f, -6.1f, 0.05f },
     ThresholdCase { "drive_from_100_db", "drive", 120.0f, -110.0f, 9.9f, 0.05f },
     ThresholdCase { "default_threshold", "threshold", 0.0f, 6.0f, -0.1f, 0.6f }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+//==============================================================================
+// The input-leveling gain processor holds the leveling settings of the record but stays out of the signal:
+// other settings give the same output, bit for bit.
+TEST_F (LimiterChainTest, InputLevelingGainProcessorTakesItsSettingsAndChangesNoOutput)
+{
+    set ("drive", 9.0f);
+    prepare();
+    const auto input = makeSine (4096, sampleRate, 997.0, -3.0f);
+    auto plain = input;
+    processChainInBlocks (chain, plain, 512, record);
+
+    LimiterChain other;
+    MultibandParameterSnapshot otherRecord;
+    record.copyTo (otherRecord);
+    const std::pair<const char*, float> settings[] { { "inputBlockSize", 512.0f }, { "inputOverlap", 128.0f },
+                                                     { "inputPeakSmoother", 0.5f }, { "inputRmsSmoother", 0.75f },
+                                                     { "inputLimiterRelease", 0.2f }, { "inMaxGainDb", 6.0f },
+                                                     { "inMinGainDb", -9.0f }, { "inCrestComp", 0.9f } };
+    for (const auto& [id, value] : settings)
+        setRecordValue (otherRecord, id, value);
+
+    other.prepare (sampleRate, 512, 2, 2, otherRecord);
+    const auto& leveling = other.getInputLeveling();
+    EXPECT_EQ (leveling.blockSize, 512);
+    EXPECT_EQ (leveling.overlap, 128);
+    EXPECT_EQ (leveling.peakSmoother, 0.5f);
+    EXPECT_EQ (leveling.rmsSmoother, 0.75f);
+    EXPECT_EQ (leveling.limiterRelease, 0.2f);
+    EXPECT_EQ (leveling.maxGainDb, 6.0f);
+    EXPECT_EQ (leveling.minGainDb, -9.0f);
+    EXPECT_EQ (leveling.crestComp, 0.9f);
+
+    auto changed = input;
+    processChainInBlocks (other, changed, 512, otherRecord);
+    other.restartInputLeveling();
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            ASSERT_EQ (changed.getSample (c, i), plain.getSample (c, i)) << "channel " << c << " sample " << i;
+
+    for (size_t c = 0; c < 2; ++c)
+    {
+        EXPECT_EQ (leveling.gain[c], 1.0f);
+        EXPECT_EQ (leveling.safetyGain[c], 1.0f);
+        EXPECT_EQ (leveling.crestValues[c], 1.0f);
+        EXPECT_EQ (leveling.inputLevel[c], 0.0f);
+    }
+}

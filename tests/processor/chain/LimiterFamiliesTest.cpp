@@ -32,9 +32,9 @@ struct FamilyFixture : public ::testing::Test
         enhanced.reserve (1472);
         enhanced.setSampleRate (rate);
         enhanced.ring.setLength (1472);
-        for (const void* key : { ixen.ring.key(), standard.ring.key(), enhanced.ring.key() })
-            bank.prewarm (key, 2, 48000);
-        bank.prewarm (enhanced.hold.key(), 2, 1472);
+        for (auto* ring : { &ixen.ring, &standard.ring, &enhanced.ring })
+            ring->prewarmDetectors (bank, 48000);
+        enhanced.hold.prewarmDetectors (bank, 1472);
         ixen.setUpMaxFilters (64, 48);
         standard.setUpMaxFilters (64, 48);
     }
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P (Table, LimiterFamilyStatic, ::testing::Values (
     StaticCase { "standard_below_threshold", 2, 0.5f, 1.0f, 1.0f },
     StaticCase { "enhanced_6db_over", 3, 2.0f, 1.0f, 0.5f },
     StaticCase { "enhanced_below_threshold", 3, 0.5f, 1.0f, 1.0f }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 // Dynamic behaviour: the two forms of time constant. IXEN pass 1 and standard move by exp(-1 / (t * fs))
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P (Table, IxenChannelLink, ::testing::Values (
     LinkCase { "independent", 0.0f, 1.0f },
     LinkCase { "half", 0.75f, 1.0f / 1.5f },
     LinkCase { "full", 1.0f, 0.5f }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (FamilyFixture, IxenLiveDetectorMatchesTheLookaheadWindowMaximumOnceWarm)
 {
@@ -244,6 +244,40 @@ TEST_F (FamilyFixture, IxenLiveDetectorMatchesTheLookaheadWindowMaximumOnceWarm)
         const auto expected = *std::max_element (first, history.end());
         ASSERT_EQ (ixen.detectorLevels[0], expected) << "sample " << i;
     }
+}
+
+// Both families take the peak from their max filter for exactly the first 16 samples after a reset. A spike
+// on the first sample: the 4-sample max filter has let it go well before sample 15, while the bank, whose 30-sample
+// window has followed the ring all along, still holds it on sample 16.
+TEST_F (FamilyFixture, IxenAndStandardDetectorsWarmUpForExactlySixteenSamples)
+{
+    ixen.setUpMaxFilters (4, 1);
+    standard.setUpMaxFilters (4, 1);
+    ixen.resetSidechainState();
+    standard.resetSidechainState();
+
+    const IxenPassOneFamily::Settings ixenSettings { 1.0f, 0.0f, 0.1f, 5.0f, 30 };
+    StandardLimiterFamily::Settings standardSettings;
+    standardSettings.attackMs = 0.1f;
+    standardSettings.releaseMs = 5.0f;
+    standardSettings.lookahead = 30;
+
+    for (int i = 0; i <= 16; ++i)
+    {
+        const auto x = i == 0 ? 1.0f : 0.01f;
+        ixen.fullSidechainPass (x, x, ixenSettings);
+        standard.standardFullSidechainPass (x, x, standardSettings);
+
+        if (i < 8)
+            continue;
+
+        const auto expected = i == 16 ? 1.0f : 0.01f;
+        ASSERT_EQ (ixen.detectorLevels[0], expected) << "IXEN, sample " << i;
+        ASSERT_EQ (standard.detectorLevels[0], expected) << "STANDARD, sample " << i;
+    }
+
+    EXPECT_EQ (ixen.warmupCounter, 16);
+    EXPECT_EQ (standard.warmupCounter, 16);
 }
 
 TEST (IxenPassOneShadow, AlwaysDetectsWithItsPeakDetectors)
@@ -284,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P (Table, SimpleStaticCurve, ::testing::Values (
     KneeCase { "soft_knee_at_threshold", 0.0, 0.0, 6.0, -0.75 },
     KneeCase { "soft_knee_above_knee", 10.0, 0.0, 6.0, -10.0 },
     KneeCase { "soft_knee_below_knee", -4.0, 0.0, 6.0, 0.0 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (SimpleLimiterFamily, SilenceIsNeverReduced)
 {
@@ -376,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P (Table, StandardSmoothingCutoff, ::testing::Values (
     SmoothingCase { "none", 0.0f, 15000.0f },
     SmoothingCase { "full", 1.0f, 20.0f },
     SmoothingCase { "tenth", 0.1f, 1865.0f }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 TEST_F (FamilyFixture, EnhancedZeroAttackJumpsToTheLevel)
@@ -415,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P (Table, EnhancedLink, ::testing::Values (
     EnhancedLinkCase { "half", 0.5f, 1.0f },
     EnhancedLinkCase { "above_one", 3.0f, 2.0f },
     EnhancedLinkCase { "off", 0.0f, 0.0f }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (FamilyFixture, EnhancedHoldKeepsASpikeForTheHoldThenFollowsTheWindow)
 {

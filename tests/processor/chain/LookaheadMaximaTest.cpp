@@ -97,11 +97,20 @@ TEST (IxenSlidingMax, ARunOfEqualValuesKeepsOneEntry)
     EXPECT_EQ (detector.getSize(), 1);
 }
 
-TEST (IxenSlidingMaxBank, FeedWithANegativeRowReturnsZeroAndCreatesNothing)
+TEST (IxenSlidingMaxBank, FeedsWithoutAPreparedDetectorCreateNothing)
 {
     IxenSlidingMaxBank bank;
     int owner = 0;
-    EXPECT_EQ (bank.feed (&owner, -1, 10, 1.0f), 0.0f);
+    EXPECT_EQ (bank.feed ({}, -1, 10, 1.0f), 0.0f);
+    EXPECT_EQ (bank.feed ({}, 0, 10, 0.25f), 0.25f);   // no detector: the value passes as a window of one
+    EXPECT_EQ (bank.getNumEntries(), 0);
+
+    // A handle kept across removeAll() finds nothing rather than touching freed detectors.
+    const auto handle = bank.prewarm (&owner, 2, 16);
+    bank.feed (handle, 0, 16, 0.9f);
+    bank.removeAll();
+    EXPECT_EQ (bank.feed (handle, 0, 16, 0.1f), 0.1f);
+    EXPECT_EQ (bank.feed (handle, 5, 16, 0.2f), 0.2f);   // nor does a row the owner was not given
     EXPECT_EQ (bank.getNumEntries(), 0);
 }
 
@@ -109,12 +118,13 @@ TEST (IxenSlidingMaxBank, AShrunkWindowIsRebuiltFromTheRetainedRing)
 {
     IxenSlidingMaxBank bank;
     std::vector<float> ring (200, 0.0f);
+    const auto handle = bank.prewarm (ring.data(), 1, (int) ring.size());
     int write = 0;
     const auto feedValue = [&] (float x, int window)
     {
         ring[(size_t) write] = x;
         write = (write + 1) % (int) ring.size();
-        return bank.feedRetained (ring.data(), 0, window, x, ring.data(), (int) ring.size(), write);
+        return bank.feedRetained (handle, 0, window, x, ring.data(), (int) ring.size(), write);
     };
 
     feedValue (0.9f, 100);   // leaves a window of 10 after 20 more values
@@ -129,16 +139,17 @@ TEST (IxenSlidingMaxBank, FeedsWithinAPrewarmedCapacityAllocateNothingNew)
 {
     IxenSlidingMaxBank bank;
     int owner = 0;
-    bank.prewarm (&owner, 2, 480);
+    const auto handle = bank.prewarm (&owner, 2, 480);
     const auto* entry = bank.findEntry (&owner);
     ASSERT_NE (entry, nullptr);
     const auto* storage = &entry->detectors[0];
 
-    for (int window : { 5, 480, 30 })
-        bank.feed (&owner, 1, window, 0.5f);
+    for (int window : { 5, 480, 30, 4000 })   // a window past the capacity is served at the capacity
+        bank.feed (handle, 1, window, 0.5f);
 
     EXPECT_EQ (&bank.findEntry (&owner)->detectors[0], storage);
     EXPECT_EQ (bank.findEntry (&owner)->detectors[1].getCapacity(), 480);
+    EXPECT_EQ (bank.findEntry (&owner)->detectors[1].getWindow(), 480);
 }
 
 struct MaxFilterCase
@@ -165,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P (Table, IxenMaxFilterHold, ::testing::Values (
     MaxFilterCase { "window_outlasts_hold", 64, 48, 64 },
     MaxFilterCase { "window_one_hold_one", 1, 1, 1 },
     MaxFilterCase { "zero_lengths_count_as_one", 0, 0, 1 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (IxenMaxFilter, MatchesItsDefinitionOnARandomSignal)
 {
@@ -222,7 +233,9 @@ TEST (DelayLinePeakWindow, FollowsABruteForceScanThroughWindowChangesGapsAndClea
         }
 
         if (i % 700 != 350)   // every 700 samples one write goes unobserved
+        {
             ASSERT_EQ (peaks.peak (0, line.data(), length, write, window, writes), scan (write, window)) << "sample " << i;
+        }
 
         write = (write + 1) % length;
     }

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P (Table, MultibandInputStageToneWeights, ::testing::Valu
     WeightCase { "m0_45", -0.45f, { 1.65f, 1.68f, 0.9f, 0.85f } },
     WeightCase { "m0_6_restarts_at_one", -0.6f, { 1.0f, 1.0f, 1.0f, 1.0f } },
     WeightCase { "m1", -1.0f, { 2.68f, 1.16f, 0.6f, 0.4f } }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (MultibandInputStage, PositiveToneWeightsAreContinuousAtTheirBreakPoints)
 {
@@ -101,7 +101,7 @@ TEST_F (MultibandInputStageTest, ToneOffGivesTheNeutralRecordForEveryFamily)
         EXPECT_EQ (inputs.totalLevel, 0.0f);
     }
 
-    EXPECT_EQ (stage.getWarmupState(), 0);
+    EXPECT_EQ (stage.getWarmupState(), ToneStartUp::idle);
     EXPECT_FALSE (stage.getOperatingPoint().valid);
 }
 
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P (Table, MultibandInputStageNetDrive, ::testing::Values 
     NetDriveCase { "curve_reduction_half", 4.0f, 0.0f, 1, false, 0.5f, 2.0f, 1.0f },
     NetDriveCase { "negative_scale_uses_0_14", 1.0f, -5.0f, 0, true, 0.0f, 1.0f, 1.0f - 0.14f * 5.0f },
     NetDriveCase { "positive_scale_uses_0_15", 1.0f, 2.0f, 0, true, 0.0f, 1.0f, 1.0f + 0.15f * 2.0f }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (MultibandInputStageTest, OperatingPointIsPublishedUntilInvalidated)
 {
@@ -177,8 +177,8 @@ TEST_F (MultibandInputStageTest, OperatingPointIsPublishedUntilInvalidated)
 
 TEST_F (MultibandInputStageTest, StartUpStateStepsThroughThreeFramesAndDropsWhenToneGoesOff)
 {
-    EXPECT_EQ (stage.getWarmupState(), 0);
-    const int expected[] { 1, 2, 3, 3 };
+    EXPECT_EQ (stage.getWarmupState(), ToneStartUp::idle);
+    const ToneStartUp expected[] { ToneStartUp::firstFrame, ToneStartUp::secondFrame, ToneStartUp::running, ToneStartUp::running };
     for (const auto state : expected)
     {
         frame (0.1f, 0.1f, 1.0f, 1.0f);
@@ -187,7 +187,7 @@ TEST_F (MultibandInputStageTest, StartUpStateStepsThroughThreeFramesAndDropsWhen
 
     setRecordValue (record, "tone", 0.0f);
     frame (0.1f, 0.1f, 1.0f, 1.0f);
-    EXPECT_EQ (stage.getWarmupState(), 0);
+    EXPECT_EQ (stage.getWarmupState(), ToneStartUp::idle);
 }
 
 TEST_F (MultibandInputStageTest, TheLoudBandGetsTheLargestShareOfTheThreshold)

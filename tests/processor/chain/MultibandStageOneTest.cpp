@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P (Families, MultibandLanesGains, ::testing::Values (
     LaneCase { "standard_linked", 2, 1.0f },
     LaneCase { "enhanced_unlinked", 3, 0.0f },
     LaneCase { "enhanced_half_linked", 3, 0.5f }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 // With the peak filters in use and the spread off, each channel's filter takes the four bands of that
 // channel in turn, so one loud band reaches every band of its channel; with the spread on each lane has its own.

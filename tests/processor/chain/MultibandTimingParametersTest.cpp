@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P (Table, MultibandTimingSpread, ::testing::Values (
     SpreadCase { "on_negative_balance", true, -1.0f, 1.0f, 1.0f, 0.5f, { 0.85f, 0.95f, 1.05f, 1.15f } },
     SpreadCase { "on_defaults", true, 0.48f, 0.3f, 0.05f, 0.05f, { 0.8884f, 0.9628f, 1.0372f, 1.1116f } },
     SpreadCase { "inputs_clamped", true, 3.0f, 2.0f, -1.0f, 4.0f, { 0.55f, 0.85f, 1.15f, 1.45f } }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (MultibandTimingParameters, FullSpreadShortensTheHighBands)
 {

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P (Curves, OperatingPointPublish, ::testing::Values (
     PublishCase { "ixen_above_a_moved_last_drive", 0, 19.0f, false, { { "ixenPass1Point5Drive", 18.0f } }, 0.68f },
     // Drive 0 dB lies on the first point.
     PublishCase { "enhanced_no_drive", 3, 0.0f, false, {}, 0.98f }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (OperatingPointPublishing, ABlockWithoutToneOrWithTheChainBypassedClearsThePublishedFlag)
 {

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P (Table, SoftCeiling, ::testing::Values (
     CeilingCase { "well_below", 0.5f, 1.0f, 1.0f },
     CeilingCase { "inside_the_knee", 1.0145453f, 1.0f, 0.98390f },   // +0.125 dB: limited to -0.015625 dB
     CeilingCase { "silence", 0.0f, 1.0f, 1.0f }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (OutputAdaptiveGainProcessor, IdenticalReferenceAndInputLeaveOnlyTheCeiling)
 {
@@ -142,4 +142,29 @@ TEST (OutputAdaptiveGainProcessorMVP2, AnUnpreparedProcessorWritesNothing)
     float* outputs[2] = { &out[0], &out[1] };
     processor.process (inputs, inputs, outputs, 2, 1);
     EXPECT_EQ (out[0], 7.0f);
+}
+
+// The state a leveling restart returns a gain processor to: its six gain values at 1, its levels at 0.
+TEST (OutputAdaptiveGainProcessor, ResetStateReturnsToUnity)
+{
+    OutputAdaptiveGainProcessor processor;
+    processor.prepare (48000.0, 64);
+
+    for (int i = 0; i < 200; ++i)
+        runFrame (processor, 1.5f, 0.2f, 0.1f, 0.9f, adaptive);
+
+    ASSERT_NE (processor.gain[0], 1.0f);
+    ASSERT_NE (processor.safetyGain[0], 1.0f);
+    processor.crestValues = { 0.5f, 2.0f };
+
+    processor.resetState();
+
+    for (size_t c = 0; c < 2; ++c)
+    {
+        EXPECT_EQ (processor.gain[c], 1.0f);
+        EXPECT_EQ (processor.safetyGain[c], 1.0f);
+        EXPECT_EQ (processor.crestValues[c], 1.0f);
+        EXPECT_EQ (processor.referenceLevel[c], 0.0f);
+        EXPECT_EQ (processor.inputLevel[c], 0.0f);
+    }
 }

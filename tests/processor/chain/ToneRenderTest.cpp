@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P (Families, ToneRender, ::testing::Values (
                                                    { "driveReductionScale", -5.0f } } },
     ToneRenderCase { "enhanced_96k", 3, 96000.0, { { "attackReleaseScaleNew", 1.0f }, { "isIxenMaxFilter", 1.0f },
                                                    { "reconstruction_method", 0.0f }, { "tone_balance", -0.3f } } }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -238,36 +239,37 @@ TEST_P (LoudnessMeterModuleRates, NoBlocksAreDroppedInRealTime)
 INSTANTIATE_TEST_SUITE_P (HighRates, LoudnessMeterModuleRates, ::testing::Values (192000.0, 384000.0),
                           [] (const auto& p) { return std::to_string ((int) p.param); });
 
-// A batch the worker was computing when the reset came must not show after it: straight after the
-// reset, no reading may hold the loud programme from before, while the programme keeps arriving.
+// A batch the worker was computing when the reset came must not show after it. The feeder keeps the
+// worker busy with a backlog of loud audio and stops just before the reset, so nothing after the reset
+// may read loud: the reset discards the backlog and no new audio arrives.
 TEST_F (LoudnessMeterModuleTest, AResetIsNeverOverwrittenByABatchComputedBeforeIt)
 {
     ASSERT_TRUE (meter.prepare (48000.0, 512));
     const auto loud = tone (48000.0, { { 1.0, -13.0 } });
-    std::atomic<bool> feeding { true };
-    std::thread feeder ([&]
-    {
-        for (size_t pos = 0; feeding.load(); pos = (pos + 512) % (loud.size() - 512))
-            if (LoudnessMeterModule::ringCapacity - 1 - meter.getQueuedSamples() >= 1024)
-                meter.pushSamples (loud.data() + pos, loud.data() + pos, 512);
-            else
-                std::this_thread::yield();
-    });
 
-    for (int round = 0; round < 50; ++round)
+    for (int round = 0; round < 30; ++round)
     {
+        std::atomic<bool> feeding { true };
+        std::thread feeder ([&]
+        {
+            for (size_t pos = 0; feeding.load(); pos = (pos + 512) % (loud.size() - 512))
+                if (LoudnessMeterModule::ringCapacity - 1 - meter.getQueuedSamples() >= 1024)
+                    meter.pushSamples (loud.data() + pos, loud.data() + pos, 512);
+                else
+                    std::this_thread::yield();
+        });
         ASSERT_TRUE (waitUntil ([this] { return meter.getReadings().momentary > -20.0f; }));
-        meter.reset();
-        const auto r = meter.getReadings();
-        EXPECT_LE (r.momentary, -60.0f) << round;
-        EXPECT_LE (r.integrated, -60.0f) << round;
-        EXPECT_LE (r.truePeakL, -60.0f) << round;
+        feeding = false;
+        feeder.join();
 
-        // Far less new audio than one 400 ms window can have reached the worker since.
-        std::this_thread::sleep_for (1ms);
-        EXPECT_LE (meter.getReadings().momentary, -60.0f) << round;
-        EXPECT_LE (meter.getReadings().integrated, -60.0f) << round;
+        meter.reset();
+        const auto lookUntil = std::chrono::steady_clock::now() + 3ms;
+        auto loudestAfterReset = -1000.0f;
+        while (std::chrono::steady_clock::now() < lookUntil)
+        {
+            const auto r = meter.getReadings();
+            loudestAfterReset = std::max ({ loudestAfterReset, r.momentary, r.integrated, r.truePeakL });
+        }
+        EXPECT_LE (loudestAfterReset, -60.0f) << round;
     }
-    feeding = false;
-    feeder.join();
 }

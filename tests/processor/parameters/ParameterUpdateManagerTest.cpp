@@ -121,8 +121,12 @@ TEST_P (ParameterUpdateManagerRouting, ChangeLandsConvertedInItsOwnFieldOnly)
 
     EXPECT_EQ (c.read (live), c.expected);
     for (std::size_t i = 0; i < before.size(); ++i)
+    {
         if (before[i] != after[i])
+        {
             EXPECT_TRUE (c.field.contains (i)) << "byte " << i << " outside the field changed";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -152,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P (
         routes ("flag_at_half_below", "adaptPeakGateMode", 0.49f, false, &S::adaptPeakGateMode),
         routes ("whole_float_buffer", "ixenMaxFilterBufferLength", 41.9f, 41.0f, &S::ixenMaxFilterBufferLength),
         routes ("whole_float_hold", "ixenMaxFilterHoldSamples", 7.99f, 7.0f, &S::ixenMaxFilterHoldSamples)),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (ParameterUpdateManager, IgnoredAndUnknownIdentifiersChangeNothing)
 {

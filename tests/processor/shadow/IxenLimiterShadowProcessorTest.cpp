@@ -83,7 +83,7 @@ TEST_P (IxenLimiterShadowProcessorDeepReset, NeverAllocatesAndWaitsForTheNextRec
     shadow->getParameterRing().push (*record);   // pending when the reset comes
 
     allocationcounter::Scope scope;
-    shadow->performDeepReset (true, (IxenLimiterShadowProcessor::ResetLevel) c.level);
+    shadow->performDeepReset (true, (ResetLevel) c.level);
     EXPECT_EQ (scope.take(), 0u);
 
     EXPECT_EQ (shadow->isPreparationPending(), c.preparationLeftForMessageThread);
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P (Levels, IxenLimiterShadowProcessorDeepReset, ::testing
 TEST_F (IxenLimiterShadowProcessorTest, ALevelThreeResetOfAnUnpreparedShadowPreparesNothing)
 {
     IxenLimiterShadowProcessor unprepared;
-    unprepared.performDeepReset (true, IxenLimiterShadowProcessor::resetFull);
+    unprepared.performDeepReset (true, resetFull);
     EXPECT_FALSE (unprepared.isPreparationPending());
 }
 

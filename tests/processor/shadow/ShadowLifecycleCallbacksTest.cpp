@@ -181,7 +181,7 @@ TEST (ShadowLifecycleCallbacks, AWarmupRequestReachesEveryShadowChain)
         buffer.clear();
         juce::MidiBuffer midi;
         shadow->processBlock (buffer, midi);
-        EXPECT_EQ (shadow->getLimiterChain().getWarmupState(), 1) << "requested, taken at the shadow's next block";
+        EXPECT_EQ (shadow->getLimiterChain().getWarmupState(), LimiterChain::WarmupState::requested) << "requested, taken at the shadow's next block";
     }
 }
 

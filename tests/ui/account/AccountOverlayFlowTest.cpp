@@ -24,10 +24,6 @@ juce::var tokenFile()
     return TokenFile::read (PathConstants::getPaidTokenDataFile());
 }
 
-juce::var body (const juce::var& request)
-{
-    return juce::JSON::parse (request["body"].toString());
-}
 
 class AccountOverlayFlow : public ::testing::Test
 {
@@ -162,9 +158,9 @@ TEST_F (AccountOverlayFlow, TermsSyncModeSignUpAndLogIn)
 
     const auto registered = server.requestsTo ("/api/v1/authentication/auth/register/");
     ASSERT_EQ (registered.size(), 1);
-    EXPECT_EQ (body (registered[0])["email"].toString(), "ada@example.test");
-    EXPECT_EQ (body (registered[0])["password"].toString(), "Secret123");
-    EXPECT_EQ (body (registered[0])["full_name"].toString(), "Ada Tester");
+    EXPECT_EQ (brisolan::test::FakeAccountServer::requestBody (registered[0])["email"].toString(), "ada@example.test");
+    EXPECT_EQ (brisolan::test::FakeAccountServer::requestBody (registered[0])["password"].toString(), "Secret123");
+    EXPECT_EQ (brisolan::test::FakeAccountServer::requestBody (registered[0])["full_name"].toString(), "Ada Tester");
 
     ASSERT_TRUE (pumpUntil ([] { return tokenFile()["userEmailAddress"].toString().isNotEmpty(); }, 10000));
     auto file = tokenFile();
@@ -217,8 +213,8 @@ TEST_F (AccountOverlayFlow, TermsSyncModeSignUpAndLogIn)
 
     const auto logins = server.requestsTo ("/api/v1/authentication/auth/login/");
     ASSERT_EQ (logins.size(), 2);
-    EXPECT_EQ (body (logins[0])["password"].toString(), "Wrong-one1");
-    EXPECT_EQ (body (logins[1])["password"].toString(), "Secret123");
+    EXPECT_EQ (brisolan::test::FakeAccountServer::requestBody (logins[0])["password"].toString(), "Wrong-one1");
+    EXPECT_EQ (brisolan::test::FakeAccountServer::requestBody (logins[1])["password"].toString(), "Secret123");
 
     ASSERT_TRUE (pumpUntil ([] { return tokenFile()["userEmailAddress"].toString() == "ada@example.test"; }, 10000));
     file = tokenFile();

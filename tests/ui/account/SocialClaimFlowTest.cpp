@@ -20,10 +20,6 @@ using View = AuthLandingOverlay::View;
 const juce::String login = "/api/v1/authentication/auth/login/";
 const juce::String link = "/api/v1/authentication/oauth/link/";
 
-juce::var body (const juce::var& request)
-{
-    return juce::JSON::parse (request["body"].toString());
-}
 
 juce::String identityToken (const juce::String& email)
 {
@@ -114,12 +110,12 @@ TEST_F (SocialClaimFlow, GoogleClaimLogsInLinksOnceAndSignsIn)
     ASSERT_TRUE (signedIn());
     const auto logins = server.requestsTo (login);
     ASSERT_EQ (logins.size(), 1);
-    EXPECT_EQ (body (logins[0])["email"].toString(), "ada@example.test");
-    EXPECT_EQ (body (logins[0])["password"].toString(), "  spaced pass ");
+    EXPECT_EQ (brisolan::test::FakeAccountServer::requestBody (logins[0])["email"].toString(), "ada@example.test");
+    EXPECT_EQ (brisolan::test::FakeAccountServer::requestBody (logins[0])["password"].toString(), "  spaced pass ");
 
     const auto links = server.requestsTo (link);
     ASSERT_EQ (links.size(), 1);
-    const auto sent = body (links[0]);
+    const auto sent = brisolan::test::FakeAccountServer::requestBody (links[0]);
     EXPECT_EQ (sent["provider"].toString(), "google");
     EXPECT_EQ (sent["nonce"].toString(), "n-1");
     EXPECT_EQ (sent["password"].toString(), "  spaced pass ");
@@ -193,7 +189,7 @@ TEST_F (SocialClaimFlow, SecondFactorDuringAClaimLinksWithoutAskingAgain)
     EXPECT_EQ (server.requestsTo (login).size(), 1);
     const auto links = server.requestsTo (link);
     ASSERT_EQ (links.size(), 1);
-    EXPECT_EQ (body (links[0])["password"].toString(), "Secret123");
+    EXPECT_EQ (brisolan::test::FakeAccountServer::requestBody (links[0])["password"].toString(), "Secret123");
     EXPECT_EQ (form().getPendingClaim(), nullptr);
 }
 

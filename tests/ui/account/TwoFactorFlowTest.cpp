@@ -18,10 +18,6 @@ namespace
 using namespace account_test;
 using View = AuthLandingOverlay::View;
 
-juce::var body (const juce::var& request)
-{
-    return juce::JSON::parse (request["body"].toString());
-}
 
 const juce::String twoFactorRoot = "/api/v1/authentication/two-factor-authentication/";
 
@@ -229,7 +225,7 @@ TEST_F (TwoFactorLogIn, ChallengeResendVerifyWritesTheTokenFile)
     const auto exchanged = server.requestsTo (twoFactorRoot + "exchange/");
     ASSERT_EQ (exchanged.size(), 1);
     EXPECT_EQ (server.headerValue (exchanged[0], "Authorization"), "Bearer ch-1");
-    EXPECT_EQ (body (exchanged[0])["code"].toString(), "123456");
+    EXPECT_EQ (brisolan::test::FakeAccountServer::requestBody (exchanged[0])["code"].toString(), "123456");
 
     const auto file = TokenFile::read (PathConstants::getPaidTokenDataFile());
     EXPECT_TRUE (file["token"].toString().isNotEmpty());
@@ -255,7 +251,7 @@ TEST_F (TwoFactorLogIn, ResendWithoutChallengeAsksByEmailAndShowsTheRealOutcome)
     EXPECT_EQ (dialog->getMessageLine().getText(), "Mail service unavailable");
     const auto sent = server.requestsTo (twoFactorRoot + "login-send-code/");
     ASSERT_EQ (sent.size(), 2);
-    EXPECT_EQ (body (sent[1])["email"].toString(), "ada@example.test");
+    EXPECT_EQ (brisolan::test::FakeAccountServer::requestBody (sent[1])["email"].toString(), "ada@example.test");
     EXPECT_TRUE (server.requestsTo (twoFactorRoot + "resend/").isEmpty());
 }
 

@@ -313,8 +313,6 @@ TEST_F (EditorUnderAudio, OpeningAndClosingTheEditorRepeatedlyWhileAudioRuns)
     audio.join();
     editor_test::pumpFor (300);
 
-    EXPECT_EQ (processor->editorMeterColumn, nullptr);
-    EXPECT_EQ (processor->editorMeterRow, nullptr);
     EXPECT_EQ (MasterEditor::getMostRecentEditor(), nullptr);
     processor->releaseResources();
     editor_test::pumpMessages();

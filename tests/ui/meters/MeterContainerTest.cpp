@@ -46,22 +46,15 @@ TEST_F (MeterContainerTest, EditorRowSharesTheWidthInThirdsWithDriveTakingTheRes
     EXPECT_EQ (row.getDriveSection().getBounds(), juce::Rectangle<int> (510, 0, 250, 80));
 }
 
-TEST_F (MeterContainerTest, EditorPanelsEnterThemselvesInTheProcessorAndLeaveOnDestruction)
+TEST_F (MeterContainerTest, EditorPanelsReadTheirOwnCursorsAndGraphPanelsASpareOne)
 {
-    {
-        MeterContainerWithSliders column ({}, *processor, state, nullptr, Source::Editor);
-        MeterRowWithSliders row ({}, *processor, state);
-        MeterContainerWithSliders graph ("METERS", *processor, state, nullptr, Source::Graph);
+    MeterContainerWithSliders column ({}, *processor, state, nullptr, Source::Editor);
+    MeterRowWithSliders row ({}, *processor, state);
+    MeterContainerWithSliders graph ("METERS", *processor, state, nullptr, Source::Graph);
 
-        EXPECT_EQ (processor->editorMeterColumn, &column);
-        EXPECT_EQ (processor->editorMeterRow, &row);
-        EXPECT_EQ (column.getFeed().getCursor(), 0);
-        EXPECT_EQ (row.getFeed().getCursor(), 1);
-        EXPECT_GE (graph.getFeed().getCursor(), MeterCursorLease::firstSpareCursor);
-    }
-
-    EXPECT_EQ (processor->editorMeterColumn, nullptr);
-    EXPECT_EQ (processor->editorMeterRow, nullptr);
+    EXPECT_EQ (column.getFeed().getCursor(), 0);
+    EXPECT_EQ (row.getFeed().getCursor(), 1);
+    EXPECT_GE (graph.getFeed().getCursor(), MeterCursorLease::firstSpareCursor);
 }
 
 TEST_F (MeterContainerTest, TickShowsTheRingPeaksOnlyWhileActive)
@@ -102,7 +95,7 @@ TEST_F (MeterContainerTest, GraphPanelTicksByItself)
     EXPECT_NEAR (loudest, 0.0f, 0.05f);
 }
 
-TEST_F (MeterContainerTest, ReleaseResetsTheEditorMetersOnTheMessageThread)
+TEST_F (MeterContainerTest, ReleaseResetsTheShownEditorMetersAtTheirNextTick)
 {
     auto column = std::make_unique<MeterContainerWithSliders> (juce::String(), *processor, state, nullptr, Source::Editor);
     editor_test::Parent parent (*column, { 0, 0, 315, 295 });
@@ -124,17 +117,22 @@ TEST_F (MeterContainerTest, ReleaseResetsTheEditorMetersOnTheMessageThread)
     releasingThread.join();
     EXPECT_GT (inputPeakLeft (*column), -10.0f);   // nothing happens off the message thread
 
-    editor_test::pumpMessages();
+    column->tick();
+    orphanRow.tick();
     EXPECT_FLOAT_EQ (inputPeakLeft (*column), -100.0f);
     EXPECT_LT (bar.getLeft().readoutLayer.shownDb, -90.0f);   // the readout does not linger on the old peak
     EXPECT_GT (inputPeakLeft (orphanRow), -10.0f);
 
-    // A reset posted just before the column goes away finds nothing to touch.
+    // One reset is followed once: the next ticks show the ring again.
+    editor_test::writeSineFrames (processor->meterBuffer, 1000, 0.5f);
+    column->tick();
+    EXPECT_NEAR (inputPeakLeft (*column), -6.02f, 0.05f);
+
+    // A reset asked for just before the column goes away leaves nothing behind.
     processor->resetUIMeteringState();
     parent.removeChildComponent (column.get());
     column.reset();
     editor_test::pumpMessages();
-    EXPECT_EQ (processor->editorMeterColumn, nullptr);
 }
 
 TEST_F (MeterContainerTest, TitlesAndTooltipsFollowTheLanguageFromTheStart)

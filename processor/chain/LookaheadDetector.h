@@ -1,0 +1,60 @@
+#pragma once
+
+#include "processor/chain/DetectionMode.h"
+#include "processor/chain/IxenMaxFilter.h"
+#include "processor/chain/IxenSlidingMaxBank.h"
+#include "processor/chain/LookaheadRing.h"
+
+#include <algorithm>
+
+// The detector front-end that the IXEN pass-1 and STANDARD stages share. One channel's magnitude goes into
+// the stage's look-ahead ring and the bank's sliding maximum follows the ring. During the stage's first
+// `warmupSamples` samples after a reset (while the bank's detector fills), in the shadow chain and in
+// max-filter mode, the channel's max filter gives the peak instead.
+namespace LookaheadDetector
+{
+constexpr int warmupSamples = 16;
+
+inline bool usesMaxFilter (DetectionMode mode, bool maxFilterOn, int warmupCounter) noexcept
+{
+    return mode == DetectionMode::shadow || maxFilterOn || warmupCounter < warmupSamples;
+}
+
+// Counted once per sample, by a live stage outside max-filter mode only; stops at warmupSamples.
+inline void countWarmup (DetectionMode mode, bool maxFilterOn, int& warmupCounter) noexcept
+{
+    if (mode == DetectionMode::live && ! maxFilterOn && warmupCounter < warmupSamples)
+        ++warmupCounter;
+}
+
+// The look-ahead window in samples: 1 to the ring's length.
+inline int windowOf (const LookaheadRing& ring, int lookahead) noexcept
+{
+    const auto length = ring.getLength();
+    return length > 0 ? std::max (1, std::min (lookahead, length)) : 1;
+}
+
+// One channel's peak for the magnitude `a`. `delayed` receives the ring's value from `window` samples
+// before this one (read before `a` is written); the read position moves just past it.
+inline float detect (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilter& maxFilter, int channel, float a,
+                     int window, bool useMaxFilter, bool wrapToStart, float& delayed) noexcept
+{
+    const auto length = ring.getLength();
+
+    if (length <= 0 || ! ring.hasChannel (channel))
+        return useMaxFilter ? maxFilter.process (a) : a;
+
+    const auto w = ring.takeWritePosition (channel, wrapToStart);
+    auto index = w - window;   // w < length, window in 1..length
+    if (index < 0)
+        index += length;
+
+    delayed = ring.sample (channel, index);
+    ring.readPosition[(size_t) channel] = index + 1 < length ? index + 1 : 0;
+    ring.write (channel, a);
+
+    const auto retained = bank.feedRetained (ring.detectorHandle(), channel, window, a, ring.getReadPointer (channel), length,
+                                             ring.writePosition[(size_t) channel]);
+    return useMaxFilter ? maxFilter.process (a) : retained;
+}
+} // namespace LookaheadDetector

@@ -1,0 +1,85 @@
+#include "presets/library/PresetFolderListing.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct NameCase
+{
+    const char* fileName;
+    const char* displayName;
+};
+
+class PresetFolderListingDisplayName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P (PresetFolderListingDisplayName, DropsOnlyATrailingIdToken)
+{
+    EXPECT_EQ (PresetFolderListing::displayNameFor (juce::File ("/presets").getChildFile (GetParam().fileName)), GetParam().displayName);
+}
+
+INSTANTIATE_TEST_SUITE_P (Files, PresetFolderListingDisplayName, ::testing::Values (
+    NameCase { "Warm Glue [id=0b1c].xml", "Warm Glue" },
+    NameCase { "Warm Glue [id=0b1c] copy.xml", "Warm Glue [id=0b1c] copy" },
+    NameCase { "Plain.xml", "Plain" },
+    NameCase { "A [id=1] B [id=2].xml", "A [id=1] B" },
+    NameCase { " [id=9].xml", "" }));
+
+TEST (PresetFolderListing, EqualNamesListFactoryFirstThenByPath)
+{
+    using Entry = PresetFolderListing::Entry;
+    std::vector<Entry> entries {
+        { "warm", juce::File ("/u/b.xml"), false },
+        { "Air", juce::File ("/u/z.xml"), false },
+        { "Warm", juce::File ("/u/a.xml"), false },
+        { "WARM", juce::File ("/f/c.xml"), true },
+    };
+
+    PresetFolderListing::sortEntries (entries);
+
+    EXPECT_EQ (entries[0].file.getFullPathName(), "/u/z.xml");
+    EXPECT_EQ (entries[1].file.getFullPathName(), "/f/c.xml");
+    EXPECT_EQ (entries[2].file.getFullPathName(), "/u/a.xml");
+    EXPECT_EQ (entries[3].file.getFullPathName(), "/u/b.xml");
+}
+
+TEST (PresetFolderListing, ReadsAFolderAgainOnlyAfterItChanged)
+{
+    const auto factory = brisolan::test::makeTemporaryFolder ("factory");
+    const auto user = brisolan::test::makeTemporaryFolder ("user");
+    factory.getChildFile ("One [id=1].xml").replaceWithText ("<P/>");
+    user.getChildFile ("Two.xml").replaceWithText ("<P/>");
+    user.getChildFile ("Broken.xml").replaceWithText ("<P");
+    user.getChildFile ("notes.txt").replaceWithText ("not a preset");
+
+    PresetFolderListing listing;
+    const std::vector<PresetFolderListing::Folder> folders { { factory, true }, { user, false } };
+
+    auto listed = listing.list (folders, true);
+    ASSERT_EQ (listed.size(), 2u) << "a full-state listing keeps only files that parse";
+    EXPECT_TRUE (listed[0].isFactory);
+    EXPECT_EQ (listed[1].displayName, "Two");
+    EXPECT_EQ (listing.getFolderReads(), 2);
+
+    listing.list (folders, true);
+    EXPECT_EQ (listing.getFolderReads(), 2);
+
+    user.getChildFile ("Two.xml").moveFileTo (user.getChildFile ("Three.xml"));
+    listed = listing.list (folders, true);
+    EXPECT_EQ (listing.getFolderReads(), 3) << "only the changed folder is read";
+    EXPECT_EQ (listed[1].displayName, "Three");
+
+    EXPECT_EQ (listing.list (folders, false).size(), 3u) << "other groups list files without reading them";
+
+    listing.invalidate();
+    const auto reads = listing.getFolderReads();
+    listing.list (folders, false);
+    EXPECT_EQ (listing.getFolderReads(), reads + 2);
+}
+
+TEST (PresetFolderListing, AMissingFolderListsNothing)
+{
+    PresetFolderListing listing;
+    EXPECT_TRUE (listing.list ({ { juce::File ("/no/such/folder"), true }, { juce::File(), false } }, false).empty());
+}
+} // namespace

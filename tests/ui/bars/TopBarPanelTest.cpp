@@ -1,0 +1,518 @@
+#include "BarsTestSupport.h"
+#include "ui/bars/TopBarPanel.h"
+#include "ui/visualisation/graphs/GraphLayoutStore.h"
+#include "ui/visualisation/graphs/GraphLayoutText.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace
+{
+using namespace bars_test;
+
+class TopBarPanelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        clearPresetLibrary();
+        processor = makeProcessor (standalone);
+        useEnglish (&tree());
+    }
+
+    void TearDown() override
+    {
+        bar.reset();
+        processor.reset();
+        pumpMessages();
+    }
+
+    TopBarPanel& makeBar()
+    {
+        bar = std::make_unique<TopBarPanel> (tree(), *processor);
+        bar->setSize (1200, 40);
+        return *bar;
+    }
+
+    juce::AudioProcessorValueTreeState& tree() { return processor->getParameterTree(); }
+    juce::String property (const char* id) { return tree().state.getProperty (id).toString(); }
+
+    bool standalone = false;
+    std::unique_ptr<IXENLimiterAudioProcessor> processor;
+    std::unique_ptr<TopBarPanel> bar;
+};
+
+//==============================================================================
+// Stepping: each fixture library is written, one preset is marked loaded, then the arrows step.
+struct Fixture
+{
+    const char* name;
+    bool factory;
+    bool corrupt = false;
+};
+
+struct StepCase
+{
+    const char* caseName;
+    const char* category;
+    std::vector<Fixture> library;
+    int loaded;           // index into library; -1 nothing loaded; -2 only the name of entry 1 is known
+    int direction;
+    std::vector<int> expectedLoads;   // library indices loaded by successive steps
+};
+
+class TopBarStepping : public TopBarPanelTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P (TopBarStepping, LoadsTheNeighbourInSortedOrderWithWrapAround)
+{
+    const auto& c = GetParam();
+    std::vector<juce::File> files;
+
+    for (size_t i = 0; i < c.library.size(); ++i)
+    {
+        const auto& f = c.library[i];
+        const auto fileName = juce::String (f.name) + " [id=" + juce::String ((int) i) + (f.factory ? "f" : "u") + "].xml";
+
+        if (f.corrupt)
+            files.push_back (writeText (presetFolder (c.category, f.factory).getChildFile (fileName), "<not closed"));
+        else
+            files.push_back (writePreset (tree(), c.category, f.name, f.factory, fileName));
+    }
+
+    auto& topBar = makeBar();
+    topBar.chooseCategoryFromMenu (c.category);
+    ASSERT_EQ (topBar.getSelectedCategoryText(), c.category);
+
+    if (c.loaded >= 0)
+    {
+        tree().state.setProperty ("currentPresetName", c.library[(size_t) c.loaded].name, nullptr);
+        tree().state.setProperty ("currentPresetFilePath", files[(size_t) c.loaded].getFullPathName(), nullptr);
+    }
+    else if (c.loaded == -2)
+    {
+        tree().state.setProperty ("currentPresetName", c.library[1].name, nullptr);
+    }
+
+    for (size_t step = 0; step < c.expectedLoads.size(); ++step)
+    {
+        topBar.stepPreset (c.direction);
+        const auto expected = c.expectedLoads[step];
+        EXPECT_EQ (property ("currentPresetFilePath"), files[(size_t) expected].getFullPathName()) << "step " << step;
+        EXPECT_EQ (property ("currentPresetName"), c.library[(size_t) expected].name) << "step " << step;
+        EXPECT_EQ (property ("currentPresetCategory").toUpperCase(), c.category);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Libraries, TopBarStepping, ::testing::Values (
+    StepCase { "next_wraps_to_the_first", "SIMPLE_L1", { { "Bravo", false }, { "Alpha", false }, { "Charlie", false } }, 0, +1, { 2, 1, 0 } },
+    StepCase { "previous_wraps_to_the_last", "SIMPLE_L1", { { "Alpha", false }, { "Bravo", false }, { "Charlie", false } }, 0, -1, { 2, 1 } },
+    StepCase { "unlisted_current_next_is_second", "GLOBAL_COLUMN", { { "Alpha", false }, { "Bravo", false }, { "Charlie", false } }, -1, +1, { 1 } },
+    StepCase { "unlisted_current_previous_is_last", "GLOBAL_COLUMN", { { "Alpha", false }, { "Bravo", false }, { "Charlie", false } }, -1, -1, { 2 } },
+    StepCase { "name_alone_identifies_the_current", "GLOBAL_COLUMN", { { "Alpha", false }, { "Bravo", false }, { "Charlie", false } }, -2, +1, { 2 } },
+    StepCase { "single_preset_loads_again", "ADAPT_IN", { { "Only", true } }, 0, +1, { 0, 0 } },
+    StepCase { "names_compare_ignoring_case", "METER_CONTAINER", { { "beta", false }, { "Alpha", true }, { "Gamma", false } }, 1, +1, { 0, 2, 1 } },
+    StepCase { "equal_names_factory_first_then_user", "MULTIBAND_COLUMN", { { "Warm", false }, { "Air", false }, { "Warm", true } }, 1, +1, { 2, 0, 1 } },
+    StepCase { "factory_and_user_step_backwards", "MULTIBAND_COLUMN", { { "Warm", false }, { "Air", false }, { "Warm", true } }, 1, -1, { 0, 2, 1 } },
+    StepCase { "unparsable_full_state_file_is_not_listed", "FULL_STATE", { { "Alpha", true }, { "Bravo", false, true }, { "Charlie", false } }, 0, +1, { 2, 0 } },
+    StepCase { "unloadable_group_file_is_passed_over", "SIMPLE_L1", { { "Alpha", false }, { "Bravo", false, true }, { "Charlie", false } }, 0, +1, { 2, 0 } }),
+    [] (const auto& testCase) { return std::string (testCase.param.caseName); });
+
+TEST_F (TopBarPanelTest, StepGivesUpWhenTheOnlyOtherPresetCannotBeLoaded)
+{
+    const auto good = writePreset (tree(), "SIMPLE_L1", "Alpha", false);
+    writeText (presetFolder ("SIMPLE_L1", false).getChildFile ("Broken.xml"), "<broken");
+    auto& topBar = makeBar();
+    topBar.chooseCategoryFromMenu ("SIMPLE_L1");
+    tree().state.setProperty ("currentPresetFilePath", good.getFullPathName(), nullptr);
+    tree().state.setProperty ("currentPresetName", "Alpha", nullptr);
+    tree().state.setProperty ("currentPresetCategory", "SIMPLE_L1", nullptr);
+
+    topBar.stepPreset (+1);
+
+    EXPECT_EQ (property ("currentPresetFilePath"), good.getFullPathName());
+    EXPECT_EQ (topBar.getPresetPill().getButtonText(), "Simple Pass 1: Alpha");
+}
+
+TEST_F (TopBarPanelTest, AnEmptyCategoryStepsNowhere)
+{
+    auto& topBar = makeBar();
+    topBar.chooseCategoryFromMenu ("SAFETY_COLUMN");
+    topBar.stepPreset (+1);
+    EXPECT_TRUE (property ("currentPresetFilePath").isEmpty());
+}
+
+// The limiter type and column a limiter group implies are switched after its preset loads.
+struct ImpliedCase
+{
+    const char* category;
+    std::vector<std::pair<const char*, float>> expected;
+};
+
+class TopBarImpliedParameters : public TopBarPanelTest, public ::testing::WithParamInterface<ImpliedCase> {};
+
+TEST_P (TopBarImpliedParameters, FollowTheSteppedGroup)
+{
+    const auto& c = GetParam();
+    writePreset (tree(), c.category, "One", false);
+
+    for (auto* id : { "pass2NavButton", "autoNavButton", "safetyNavButton" })
+        setPlain (tree(), id, 0.0f);
+
+    setPlain (tree(), "typeLimiter1Slot1", 3.0f);
+    setPlain (tree(), "typeLimiter2Slot1", 3.0f);
+    setPlain (tree(), "softSafetyAlgorithm", 0.0f);
+
+    auto& topBar = makeBar();
+    topBar.chooseCategoryFromMenu (c.category);
+    topBar.stepPreset (+1);
+
+    for (const auto& [id, value] : c.expected)
+        EXPECT_FLOAT_EQ (plainValue (tree(), id), value) << id;
+}
+
+INSTANTIATE_TEST_SUITE_P (Groups, TopBarImpliedParameters, ::testing::Values (
+    ImpliedCase { "STANDARD_L1", { { "typeLimiter1Slot1", 2.0f }, { "typeLimiter2Slot1", 3.0f }, { "pass2NavButton", 0.0f } } },
+    ImpliedCase { "SIMPLE_L2", { { "typeLimiter2Slot1", 1.0f }, { "pass2NavButton", 1.0f }, { "typeLimiter1Slot1", 3.0f } } },
+    ImpliedCase { "SOFT_MVP2", { { "autoNavButton", 1.0f }, { "softSafetyAlgorithm", 1.0f } } },
+    ImpliedCase { "SAFETY_COLUMN", { { "safetyNavButton", 1.0f }, { "autoNavButton", 0.0f } } }),
+    [] (const auto& testCase) { return std::string (testCase.param.category); });
+
+class LayoutBroadcastCounter : public juce::ChangeListener
+{
+public:
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++calls; }
+    int calls = 0;
+};
+
+TEST_F (TopBarPanelTest, GraphLayoutStepAppliesTheLayoutToItsOwnPanelAndTellsTheGraphPanelsAtOnce)
+{
+    const auto file = writeText (presetFolder ("GRAPHS_FULL", false).getChildFile ("Wide View.xml"),
+                                 "<GRAPHS_PRESET name=\"Wide View\"><GraphLayout version=\"1\" mode=\"split\" pinned=\"0\">"
+                                 "<Tile kind=\"spectrum\"/></GraphLayout></GRAPHS_PRESET>");
+    LayoutBroadcastCounter counter;
+    processor->getGraphDefaultsBroadcaster().addChangeListener (&counter);
+
+    auto& topBar = makeBar();
+    topBar.chooseCategoryFromMenu ("GRAPHS_FULL");
+    topBar.stepPreset (+1);
+
+    GraphLayout::GraphLayoutState applied;
+    applied.mode = GraphLayout::split;
+    ASSERT_TRUE (GraphLayout::parse (property ("graph_layout_full").toStdString(), applied));
+    EXPECT_EQ (applied.mode, GraphLayout::full);
+    EXPECT_TRUE (property ("graph_layout_split").isEmpty());
+    EXPECT_EQ (counter.calls, 1);
+    GraphLayout::GraphLayoutState userDefault;
+    userDefault.mode = GraphLayout::split;
+    ASSERT_TRUE (GraphLayout::parse (GraphLayout::Store::loadUserDefault (0).toStdString(), userDefault));
+    EXPECT_EQ (userDefault.mode, GraphLayout::full) << "stored as the full panel's user default";
+    EXPECT_EQ (property ("currentPresetName"), "Wide View");
+    EXPECT_EQ (property ("currentPresetCategory"), "GRAPHS_FULL");
+    EXPECT_EQ (property ("currentPresetFilePath"), file.getFullPathName());
+    EXPECT_EQ (property ("currentPresetDirty"), "0");
+    EXPECT_EQ (topBar.getPresetPill().getButtonText(), "Graphs \xc2\xb7 Full Panel: Wide View");
+    processor->getGraphDefaultsBroadcaster().removeChangeListener (&counter);
+}
+
+TEST_F (TopBarPanelTest, GraphFileWithoutALayoutIsPassedOver)
+{
+    writeText (presetFolder ("GRAPHS_SPLIT", false).getChildFile ("Empty.xml"), "<GRAPHS_PRESET name=\"Empty\"/>");
+    auto& topBar = makeBar();
+    topBar.chooseCategoryFromMenu ("GRAPHS_SPLIT");
+    topBar.stepPreset (+1);
+    EXPECT_TRUE (property ("currentPresetFilePath").isEmpty());
+    EXPECT_TRUE (property ("graph_layout_split").isEmpty() || ! property ("graph_layout_split").contains ("Empty"));
+}
+
+//==============================================================================
+TEST_F (TopBarPanelTest, TheListingIsReadAgainOnlyWhenAFolderChanges)
+{
+    writePreset (tree(), "SIMPLE_L1", "Alpha", false);
+    auto& topBar = makeBar();
+    ASSERT_EQ (topBar.collectPresetsForCategory ("SIMPLE_L1").size(), 1u);
+    const auto reads = topBar.getPresetListing().getFolderReads();
+
+    for (int i = 0; i < 5; ++i)
+        topBar.collectPresetsForCategory ("SIMPLE_L1");
+
+    EXPECT_EQ (topBar.getPresetListing().getFolderReads(), reads);
+
+    writePreset (tree(), "SIMPLE_L1", "Bravo", false);
+    EXPECT_EQ (topBar.collectPresetsForCategory ("SIMPLE_L1").size(), 2u);
+    EXPECT_GT (topBar.getPresetListing().getFolderReads(), reads);
+}
+
+//==============================================================================
+TEST_F (TopBarPanelTest, WithNothingLoadedTheStripShowsLimiterFullState)
+{
+    auto& topBar = makeBar();
+    EXPECT_EQ (topBar.getSelectedCategoryText(), "FULL_STATE");
+    EXPECT_EQ (topBar.getPresetPill().getButtonText(), "Limiter Full State:");
+    EXPECT_EQ (topBar.getCategoryIds().size(), 21);
+    EXPECT_EQ (topBar.getCategoryIds()[0], "--LIMITER--");
+    EXPECT_EQ (topBar.getCategoryIds()[18], "--GRAPHS--");
+}
+
+TEST_F (TopBarPanelTest, AnUnknownLoadedCategoryNeverLeavesAHeaderSelected)
+{
+    tree().state.setProperty ("currentPresetCategory", "SOFT_COLUMN", nullptr);
+    auto& topBar = makeBar();
+
+    const auto index = topBar.getCategoryDropdown().getComboBox().getSelectedItemIndex();
+    ASSERT_GE (index, 0);
+    EXPECT_FALSE (TopBarPanel::isHeaderId (topBar.getCategoryIds()[index]));
+    EXPECT_EQ (topBar.getSelectedCategoryText(), "FULL_STATE");
+
+    topBar.chooseCategoryFromMenu ("ENHANCED_L2");
+    topBar.setupPresetCategoryDropdown();
+    EXPECT_EQ (topBar.getSelectedCategoryText(), "ENHANCED_L2") << "a rebuild keeps the previous valid choice";
+}
+
+TEST_F (TopBarPanelTest, ALoadedPresetOfAnotherCategoryShowsTheLabelAlone)
+{
+    writePreset (tree(), "SIMPLE_L1", "Warm Glue", false);
+    auto& topBar = makeBar();
+    topBar.chooseCategoryFromMenu ("SIMPLE_L1");
+    topBar.stepPreset (+1);
+    EXPECT_EQ (topBar.getPresetPill().getButtonText(), "Simple Pass 1: Warm Glue");
+
+    topBar.chooseCategoryFromMenu ("GLOBAL_COLUMN");
+    EXPECT_EQ (topBar.getPresetPill().getButtonText(), "Global Column:");
+}
+
+TEST_F (TopBarPanelTest, AMenuChoiceTakesEffectEvenWhenThePropertyAlreadyHoldsIt)
+{
+    writePreset (tree(), "SIMPLE_L1", "Warm Glue", false);
+    auto& topBar = makeBar();
+    topBar.chooseCategoryFromMenu ("GLOBAL_COLUMN");
+    topBar.chooseCategoryFromMenu ("SIMPLE_L1");
+    topBar.stepPreset (+1);   // loads a SIMPLE_L1 preset; "selectedPresetCategory" still says SIMPLE_L1
+
+    tree().state.setProperty ("currentPresetCategory", "ADAPT_IN", nullptr);
+    ASSERT_EQ (topBar.getSelectedCategoryText(), "ADAPT_IN");
+
+    topBar.chooseCategoryFromMenu ("SIMPLE_L1");
+    EXPECT_EQ (topBar.getSelectedCategoryText(), "SIMPLE_L1");
+}
+
+TEST_F (TopBarPanelTest, CategoryPropertiesMatchIgnoringCaseAndUnknownIdsChangeNothing)
+{
+    auto& topBar = makeBar();
+    tree().state.setProperty ("selectedPresetCategory", "simple_l2", nullptr);
+    EXPECT_EQ (topBar.getSelectedCategoryText(), "SIMPLE_L2");
+
+    tree().state.setProperty ("selectedPresetCategory", "NOT_A_GROUP", nullptr);
+    EXPECT_EQ (topBar.getSelectedCategoryText(), "SIMPLE_L2");
+    EXPECT_EQ (topBar.getPresetPill().getButtonText(), "Simple Pass 2:");
+}
+
+TEST_F (TopBarPanelTest, APropertyChangeFromAnotherThreadArrivesOnTheMessageThreadAndNotAfterTheBarIsGone)
+{
+    auto& topBar = makeBar();
+    std::thread ([this] { tree().state.setProperty ("selectedPresetCategory", "ADAPT_IN", nullptr); }).join();
+    EXPECT_EQ (topBar.getSelectedCategoryText(), "FULL_STATE");
+    pumpMessages();
+    EXPECT_EQ (topBar.getSelectedCategoryText(), "ADAPT_IN");
+
+    std::thread ([this] { tree().state.setProperty ("selectedPresetCategory", "SIMPLE_L1", nullptr); }).join();
+    bar.reset();
+    pumpMessages();
+}
+
+TEST_F (TopBarPanelTest, ALanguageChangeRelabelsTheCategoriesAndKeepsTheLoadedOne)
+{
+    tree().state.setProperty ("currentPresetCategory", "SIMPLE_L1", nullptr);
+    auto& topBar = makeBar();
+    setPlain (tree(), "current_language", 4.0f);
+    LocaleManager::getInstance().loadLocale ("de");
+    pumpMessages();
+
+    EXPECT_EQ (topBar.getSelectedCategoryText(), "SIMPLE_L1");
+    EXPECT_EQ (topBar.getCategoryLabels()[topBar.getCategoryIds().indexOf ("SIMPLE_L1")], "Einfach, Durchgang 1");
+    EXPECT_EQ (topBar.getTitleLabel().getText(), "LIMITER");
+    useEnglish (&tree());
+}
+
+//==============================================================================
+// The state slots act through the processor's product-state code.
+TEST_F (TopBarPanelTest, SlotsCaptureApplyAndPasteTheProcessorState)
+{
+    auto& topBar = makeBar();
+    const auto& store = processor->getProductState();
+    const auto C = HorizontalButtonWDualToggle::SlotC, D = HorizontalButtonWDualToggle::SlotD;
+    ASSERT_FALSE (store.getSlot (C).isPresent());
+    setPlain (tree(), "threshold", -1.0f);
+
+    topBar.handleProductStateAction (C);   // empty: captures, the live state stays
+    EXPECT_TRUE (store.getSlot (C).isPresent());
+    EXPECT_EQ (store.getActiveSlot(), C);
+    EXPECT_FLOAT_EQ (plainValue (tree(), "threshold"), -1.0f);
+
+    setPlain (tree(), "threshold", -3.0f);
+    topBar.handleProductStateAction (D);
+    EXPECT_EQ (store.getActiveSlot(), D);
+
+    topBar.handleProductStateAction (C);   // filled: applied
+    EXPECT_FLOAT_EQ (plainValue (tree(), "threshold"), -1.0f);
+    EXPECT_EQ (store.getActiveSlot(), C);
+
+    topBar.handleProductStateAction (HorizontalButtonWDualToggle::Copy);
+    EXPECT_TRUE (topBar.isCopyArmed());
+    setPlain (tree(), "threshold", -5.0f);
+    topBar.handleProductStateAction (D);   // armed: pastes the copied -1 dB state over D and applies it
+    EXPECT_FALSE (topBar.isCopyArmed());
+    EXPECT_FLOAT_EQ (plainValue (tree(), "threshold"), -1.0f);
+    EXPECT_EQ (store.getActiveSlot(), D);
+    EXPECT_TRUE (store.getSlot (D).holdsSameStateAs (store.getSlot (C)));
+
+    topBar.handleProductStateAction (HorizontalButtonWDualToggle::Copy);
+    topBar.handleProductStateAction (HorizontalButtonWDualToggle::Copy);   // the second press only disarms
+    EXPECT_FALSE (topBar.isCopyArmed());
+    topBar.handleProductStateAction (7);
+    EXPECT_EQ (store.getActiveSlot(), D);
+}
+
+TEST_F (TopBarPanelTest, UndoAndRedoStepTheHistoryAndKeepTheActiveSlotCurrent)
+{
+    auto& topBar = makeBar();
+    const auto& store = processor->getProductState();
+    setPlain (tree(), "threshold", -1.0f);
+    processor->commitProductStateHistoryRow ("first");
+    setPlain (tree(), "threshold", -2.0f);
+    processor->commitProductStateHistoryRow ("second");
+    topBar.handleProductStateAction (HorizontalButtonWDualToggle::SlotB);
+    const auto active = store.getActiveSlot();
+
+    topBar.handleProductStateAction (HorizontalButtonWDualToggle::Undo);
+    EXPECT_FLOAT_EQ (plainValue (tree(), "threshold"), -1.0f);
+    EXPECT_EQ (store.getActiveSlot(), active);
+    EXPECT_EQ (store.getSlot (active).label, "first");
+
+    topBar.handleProductStateAction (HorizontalButtonWDualToggle::Redo);
+    EXPECT_FLOAT_EQ (plainValue (tree(), "threshold"), -2.0f);
+
+    const auto index = store.getHistory().getIndex();
+    topBar.handleProductStateAction (HorizontalButtonWDualToggle::Redo);   // already on the last row
+    EXPECT_EQ (store.getHistory().getIndex(), index);
+    EXPECT_FLOAT_EQ (plainValue (tree(), "threshold"), -2.0f);
+}
+
+//==============================================================================
+TEST_F (TopBarPanelTest, ThePluginBarHasNoStandaloneItems)
+{
+    auto& topBar = makeBar();
+    EXPECT_FALSE (topBar.isStandaloneBuild());
+    EXPECT_EQ (topBar.getAudioSettingsButton(), nullptr);
+    EXPECT_FALSE (topBar.getMuteIndicator().isVisible());
+    topBar.setAudioSettingsButtonToggled (true);   // nothing to toggle
+}
+
+class StandaloneTopBarTest : public TopBarPanelTest
+{
+protected:
+    StandaloneTopBarTest() { standalone = true; }
+};
+
+TEST_F (StandaloneTopBarTest, MuteShowsTheIndicatorPulsesTheButtonAndNarrowsTheRoomForThePill)
+{
+    auto& topBar = makeBar();
+    topBar.setSize (850, 60);
+    auto* audio = topBar.getAudioSettingsButton();
+    ASSERT_NE (audio, nullptr);
+    EXPECT_FALSE (topBar.getMuteIndicator().isVisible());
+    const auto pillBefore = topBar.getPresetPill().getX();
+
+    std::thread ([&topBar] { topBar.muteInputStateChanged (true); }).join();
+    EXPECT_FALSE (topBar.getMuteIndicator().isVisible()) << "applied on the message thread only";
+    pumpMessages();
+
+    EXPECT_TRUE (topBar.getMuteIndicator().isVisible());
+    EXPECT_EQ (topBar.getMuteIndicator().getText(), "Mute");
+    EXPECT_TRUE (audio->isRippleEnabled());
+    EXPECT_LT (topBar.getPresetPill().getX(), pillBefore);
+
+    topBar.muteInputStateChanged (false);
+    EXPECT_FALSE (topBar.getMuteIndicator().isVisible());
+    EXPECT_FALSE (audio->isRippleEnabled());
+    EXPECT_EQ (topBar.getPresetPill().getX(), pillBefore);
+
+    std::thread ([&topBar] { topBar.muteInputStateChanged (true); }).join();
+    bar.reset();
+    pumpMessages();
+}
+
+TEST_F (StandaloneTopBarTest, TheAudioSettingsButtonAsksTheEditorAndFollowsTheDrawer)
+{
+    auto& topBar = makeBar();
+    auto* audio = topBar.getAudioSettingsButton();
+    int opened = 0, closed = 0;
+
+    audio->triggerClick();
+    pumpMessages();
+    EXPECT_FALSE (audio->getToggleState()) << "no drawer to open: the button does not claim one";
+
+    topBar.onAudioSettingsOpen = [&] { ++opened; topBar.setAudioSettingsButtonToggled (true); };
+    topBar.onAudioSettingsClose = [&] { ++closed; };
+    audio->triggerClick();
+    pumpMessages();
+    EXPECT_EQ (opened, 1);
+    EXPECT_TRUE (audio->getToggleState());
+
+    topBar.setSize (560, 40);   // too narrow for the button: it turns off and the drawer closes
+    EXPECT_FALSE (audio->isVisible());
+    EXPECT_FALSE (audio->getToggleState());
+    EXPECT_EQ (closed, 1);
+}
+} // namespace
+
+namespace
+{
+using namespace bars_test;
+
+TEST_F (TopBarPanelTest, TheBarStillHearsTheStateAfterASlotReplacedIt)
+{
+    auto& topBar = makeBar();
+    topBar.handleProductStateAction (HorizontalButtonWDualToggle::SlotC);
+    topBar.handleProductStateAction (HorizontalButtonWDualToggle::SlotC);   // applies: a new state object
+
+    tree().state.setProperty ("selectedPresetCategory", "ADAPT_IN", nullptr);
+    EXPECT_EQ (topBar.getSelectedCategoryText(), "ADAPT_IN");
+}
+} // namespace
+
+#include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
+#include "ui/navigation/LibraryPanel.h"
+#include "ui/presets/PresetPanel.h"
+
+namespace
+{
+using namespace bars_test;
+
+// In the editor the pill opens and closes the library drawer on its presets page, and stepping lists only
+// what the browser's source filter lets through.
+TEST_F (TopBarPanelTest, InTheEditorThePillTogglesThePresetsPageAndSteppingFollowsTheSourceFilter)
+{
+    const auto factory = writePreset (tree(), "GLOBAL_COLUMN", "Factory One", true);
+    const auto user = writePreset (tree(), "GLOBAL_COLUMN", "User One", false);
+    IXENLimiterAudioProcessorEditorV2 editor (*processor, tree());
+    auto& topBar = *editor.getTopBar();
+    auto* library = editor.getLibraryPanel();
+    ASSERT_NE (library, nullptr);
+
+    topBar.getPresetPill().triggerClick();
+    pumpMessages();
+    EXPECT_TRUE (library->isShowing());
+
+    editor.getPresetPanel()->setSourceFilter (PresetPanel::SourceFilter::User);
+    topBar.chooseCategoryFromMenu ("GLOBAL_COLUMN");
+    topBar.stepPreset (+1);
+    EXPECT_EQ (property ("currentPresetFilePath"), user.getFullPathName());
+    topBar.stepPreset (+1);
+    EXPECT_EQ (property ("currentPresetFilePath"), user.getFullPathName()) << "the factory file is filtered out";
+
+    editor.getPresetPanel()->setSourceFilter (PresetPanel::SourceFilter::All);
+    topBar.stepPreset (-1);
+    EXPECT_EQ (property ("currentPresetFilePath"), factory.getFullPathName());
+}
+} // namespace

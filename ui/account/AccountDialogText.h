@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/locale/LocaleManager.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Text helpers shared by the account dialogs.
+namespace AccountDialogText
+{
+inline juce::String tr (const char* key)
+{
+    return LocaleManager::getInstance().getString (key);
+}
+
+// Sets a button's text only when it changes, so a language refresh does not repaint every button.
+inline void setButtonText (juce::Button& button, const juce::String& text)
+{
+    if (button.getButtonText() != text)
+    {
+        button.setButtonText (text);
+        button.repaint();
+    }
+}
+} // namespace AccountDialogText

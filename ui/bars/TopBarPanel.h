@@ -1,0 +1,133 @@
+#pragma once
+
+#include "presets/library/PresetFolderListing.h"
+#include "processor/state/ProductStateActionStateListener.h"
+#include "standalone/CustomStandaloneFilterWindow.h"
+#include "ui/bars/PresetCategoryMenuLookAndFeel.h"
+#include "ui/bars/TopBarLayout.h"
+#include "ui/locale/LocaleListener.h"
+#include "ui/theme/ThemeRefreshable.h"
+#include "ui/widgets/HorizontalButtonWDualToggle.h"
+#include "ui/widgets/RoundedDropDownContainer.h"
+#include "ui/widgets/RoundedPanelBase.h"
+#include "ui/widgets/ToggleIconButtonComponent.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class IXENLimiterAudioProcessor;
+
+// The card across the top of the main editor: logo and title, the preset pill (selected category and loaded
+// preset with previous, next and category arrows, the four state slots, copy, undo and redo) and the bypass
+// toggle; in the standalone application also the mute-input indicator and the audio-settings button. The
+// standalone-only items are chosen at run time from the processor's wrapper type, so one build serves both.
+class TopBarPanel : public RoundedPanelBase,
+                    public juce::Button::Listener,
+                    public juce::ValueTree::Listener,
+                    public Theme::ThemeRefreshable,
+                    public ProductState::ActionStateListener,
+                    public LocaleListener,
+                    public CustomStandaloneFilterWindow::MuteInputListener
+{
+public:
+    using PresetEntry = PresetFolderListing::Entry;
+    using PresetCategoryMenuLookAndFeel = ::PresetCategoryMenuLookAndFeel;
+
+    TopBarPanel (juce::AudioProcessorValueTreeState& state, IXENLimiterAudioProcessor& processor);
+    ~TopBarPanel() override;
+
+    // Set by the editor; each holds a weak reference to it.
+    std::function<void()> onAudioSettingsOpen, onAudioSettingsClose, onPresetLibraryToggle;
+
+    // The preset browser's source filter (0 all, 1 factory only, 2 user only); 0 while unset.
+    std::function<int()> presetSourceFilter;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    void buttonClicked (juce::Button*) override;
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
+    void productStateActionStateChanged() override;
+    void localeChanged() override;
+    void refreshThemeColours() override;
+    void muteInputStateChanged (bool isMuted) override;
+
+    void setAudioSettingsButtonToggled (bool on);
+    void closeAudioSettingsPanelIfUnavailable();
+    void refreshLogoImage();
+
+    // Preset strip.
+    juce::String getSelectedCategoryText() const;
+    juce::String toTitleCaseCategory (const juce::String& groupId) const;
+    void setupPresetCategoryDropdown();
+    void updatePresetButtonText();
+    std::vector<PresetEntry> collectPresetsForCategory (const juce::String& category);
+    void openPresetOverlay();
+    void stepPreset (int direction);
+    void showPresetCategoryPopupMenu();
+    void chooseCategoryFromMenu (const juce::String& upperCaseId);
+    void updateProductStateActionButtonStates();
+    void handleProductStateAction (int action);
+
+    static bool isHeaderId (const juce::String& id) { return id.startsWith ("--"); }
+
+    bool isStandaloneBuild() const noexcept { return standalone; }
+    HorizontalButtonWDualToggle& getPresetPill() noexcept { return *presetPill; }
+    ToggleIconButtonComponent& getBypassButton() noexcept { return *bypassButton; }
+    ToggleIconButtonComponent* getAudioSettingsButton() noexcept { return audioSettingsButton.get(); }
+    juce::Label& getMuteIndicator() noexcept { return muteIndicatorLabel; }
+    juce::Label& getTitleLabel() noexcept { return titleLabel; }
+    juce::DrawableImage* getLogo() noexcept { return logoImage.get(); }
+    RoundedDropDownContainer& getCategoryDropdown() noexcept { return *categoryDropdown; }
+    const juce::StringArray& getCategoryIds() const noexcept { return categoryIds; }
+    const juce::StringArray& getCategoryLabels() const noexcept { return categoryLabels; }
+    bool isCategoryMenuOpen() const noexcept { return categoryMenuOpen; }
+    bool isCopyArmed() const noexcept { return productStateCopyArmed; }
+    const PresetFolderListing& getPresetListing() const noexcept { return presetListing; }
+
+private:
+    void handleStateProperty (const juce::Identifier& property);
+    void followStateTree();
+    void selectCategoryRow (const juce::String& upperCaseId);
+    void selectCategoryIfListed (const juce::String& upperCaseId);
+    void onCategoryArrow (bool on);
+    void onStepArrow (bool on, int direction);
+    bool loadPresetForCategory (const PresetEntry& entry, const juce::String& category);
+    bool loadGraphLayoutPreset (const PresetEntry& entry, const juce::String& category);
+    void applyImpliedParameters (const juce::String& category);
+    void setParameterPlain (const juce::String& id, float plainValue);
+    void buildStandaloneItems();
+    void applyMuteState (bool muted);
+    juce::String stateText (const juce::Identifier& property) const;
+    bool onMessageThreadOrPosted (std::function<void (TopBarPanel&)> call);
+
+    juce::AudioProcessorValueTreeState& parameterTree;
+    IXENLimiterAudioProcessor& processor;
+    const bool standalone;
+
+    juce::Label titleLabel;
+    std::unique_ptr<juce::DrawableImage> logoImage;
+    std::unique_ptr<ToggleIconButtonComponent> bypassButton;
+    std::unique_ptr<RoundedDropDownContainer> categoryDropdown;
+    std::unique_ptr<HorizontalButtonWDualToggle> presetPill;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment;
+    std::unique_ptr<ToggleIconButtonComponent> audioSettingsButton;
+    juce::Label muteIndicatorLabel;
+
+    bool productStateCopyArmed = false;
+    bool displayPushed = false, pushedCopyArmed = false;
+    int pushedActiveSlot = -2;
+    std::array<bool, 4> pushedSlotFilled {};
+
+    juce::StringArray categoryIds, categoryLabels;
+    bool categoryMenuOpen = false;
+    PresetFolderListing presetListing;
+    std::unique_ptr<PresetCategoryMenuLookAndFeel> categoryMenuLookAndFeel;
+    bool registeredWithWindow = false;
+    juce::ValueTree watchedState;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TopBarPanel)
+};
