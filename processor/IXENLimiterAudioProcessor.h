@@ -92,6 +92,12 @@ public:
     // before their next block.
     void resetAllLoudnessMeters() noexcept;
 
+    // Blocks the loudness meters' workers had no room for, input and output together (diagnostics).
+    uint64_t getLoudnessDroppedBlocks() const noexcept
+    {
+        return (uint64_t) inputLoudnessMeter.getDroppedBlocks() + outputLoudnessMeter.getDroppedBlocks();
+    }
+
     float getAdaptiveDriveDb() const noexcept { return adaptDriveDb.load (std::memory_order_relaxed); }
 
     // Any thread: the editor's meters return to their start values. They poll the count on the message

@@ -235,8 +235,7 @@ void OptimizationPanel::updateMetricsDisplay()
     setValue (spikes, juce::String (in.spikes), contrast (countColour (in.spikes)));
     setValue (overruns, juce::String (in.overruns), contrast (countColour (in.overruns)));
 
-    const uint64_t drops = (uint64_t) processor.getInputLoudnessMeter().getDroppedBlocks()
-                         + processor.getOutputLoudnessMeter().getDroppedBlocks();
+    const auto drops = processor.getLoudnessDroppedBlocks();
     setValue (meterDrops, juce::String ((juce::int64) drops), contrast (countColour (drops)));
 
     in.silenceLatched = blocks.silenceWithInputLatched.load();

@@ -215,7 +215,7 @@ TEST_F (OptimizationPanelProcessorTest, ShowsTheRunningProcessorsFiguresAndReset
     EXPECT_GT (processor->getLoadStatistics().lastBlockProcessingMs.load(), 0.0);
     EXPECT_TRUE (panel.getValueLabel (Panel::blockTime).getText().endsWith ("ms"));
     EXPECT_TRUE (panel.getValueLabel (Panel::latency).getText().contains (" smp  (conv 0 + lim "));
-    const auto meterDrops = processor->getInputLoudnessMeter().getDroppedBlocks() + processor->getOutputLoudnessMeter().getDroppedBlocks();
+    const auto meterDrops = (juce::int64) processor->getLoudnessDroppedBlocks();
     EXPECT_EQ (panel.getValueLabel (Panel::meterDrops).getText(), juce::String (meterDrops));
 
     saveOptimizationScreenshot (panel, "optimization_panel_running");
