@@ -81,6 +81,8 @@ public:
     BlockStatistics& getBlockStatistics() noexcept { return blockStatistics; }
     ChainLoadStatistics& getLoadStatistics() noexcept { return loadStatistics; }
     int getReportedLatencySamples() const noexcept { return reportedLatencySamples.load(); }
+    // The latency the current settings need; differs from the reported one until the report is made.
+    int getTargetLatencySamples() const noexcept { return pendingLatencySamples.load(); }
     bool isFullPreparationPending() const noexcept { return fullPreparationPending.load(); }
 
     // Input, then output: momentary, short-term, integrated, loudness range, true peak left and right.
@@ -89,6 +91,12 @@ public:
     // Any thread: the meters return to their start; the audio thread and the meter workers act on it
     // before their next block.
     void resetAllLoudnessMeters() noexcept;
+
+    // Blocks the loudness meters' workers had no room for, input and output together (diagnostics).
+    uint64_t getLoudnessDroppedBlocks() const noexcept
+    {
+        return (uint64_t) inputLoudnessMeter.getDroppedBlocks() + outputLoudnessMeter.getDroppedBlocks();
+    }
 
     float getAdaptiveDriveDb() const noexcept { return adaptDriveDb.load (std::memory_order_relaxed); }
 

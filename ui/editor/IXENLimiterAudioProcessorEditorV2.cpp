@@ -20,6 +20,7 @@
 #include "ui/meters/MeterContainerWithSliders.h"
 #include "ui/meters/MeterRowWithSliders.h"
 #include "ui/navigation/LibraryPanel.h"
+#include "ui/navigation/OptimizationDataPanel.h"
 #include "ui/constants/LibraryPages.h"
 #include "ui/presets/MigrationDialog.h"
 #include "ui/presets/PresetPanel.h"
@@ -159,6 +160,8 @@ IXENLimiterAudioProcessorEditorV2::~IXENLimiterAudioProcessorEditorV2()
 
     if (accountPanel != nullptr)
         accountPanel->onClose = accountPanel->onLogout = accountPanel->onSignIn = accountPanel->onCheckForUpdates = nullptr;
+    if (optimizationDataPanel != nullptr)
+        optimizationDataPanel->onCloseRequested = nullptr;
 
     for (auto& host : drawerHosts)
         if (host != nullptr)
@@ -1036,6 +1039,9 @@ void IXENLimiterAudioProcessorEditorV2::hideDrawer (Drawer drawer)
     if (drawer == Drawer::audioSettings && audioSettingsDrawerPanel != nullptr)
         audioSettingsDrawerPanel->prepareToHide();
 
+    if (drawer == Drawer::diagnostics && parameterIsOn ("nav4_button"))
+        setParameter ("nav4_button", false);
+
     if (auto& host = drawerHosts[(size_t) drawer]; host != nullptr)
         host->hide();
 }
@@ -1091,6 +1097,72 @@ void IXENLimiterAudioProcessorEditorV2::toggleAudioSettingsDrawer()
         hideAudioSettingsDrawer();
     else
         openAudioSettingsDrawer();
+}
+
+void IXENLimiterAudioProcessorEditorV2::openOptimizationDataDrawer()
+{
+    if (postedToMessageThread ([] (auto& editor) { editor.openOptimizationDataDrawer(); }))
+        return;
+
+    optimizationPanelVisible = false;
+    setVisibleIfExists (optimizationPanel.get(), false);
+    resized();
+
+    if (! parameterIsOn ("nav4_button"))
+        setParameter ("nav4_button", true);
+
+    const auto isNew = drawerHosts[(size_t) Drawer::diagnostics] == nullptr;
+    auto& host = openDrawer (Drawer::diagnostics, [this]
+    {
+        auto panel = std::make_unique<OptimizationDataPanel> (state, processor);
+        panel->onCloseRequested = [safeThis = SafeEditor (this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->hideOptimizationDataDrawer();
+        };
+        optimizationDataPanel = panel.get();
+        return panel;
+    });
+
+    if (isNew)
+    {
+        host.onHidden = [safeThis = SafeEditor (this)]
+        {
+            if (safeThis == nullptr)
+                return;
+
+            if (safeThis->parameterIsOn ("nav4_button"))
+                safeThis->setParameter ("nav4_button", false);
+
+            safeThis->enforceOverlayZOrder (false);
+        };
+        host.onShown = [safeThis = SafeEditor (this)]
+        {
+            if (safeThis == nullptr)
+                return;
+
+            if (! safeThis->parameterIsOn ("nav4_button"))
+                safeThis->setParameter ("nav4_button", true);
+
+            safeThis->enforceOverlayZOrder (false);
+        };
+    }
+
+    if (optimizationDataPanel != nullptr)
+        optimizationDataPanel->prepareToShow();
+}
+
+void IXENLimiterAudioProcessorEditorV2::hideOptimizationDataDrawer()
+{
+    hideDrawer (Drawer::diagnostics);
+}
+
+void IXENLimiterAudioProcessorEditorV2::toggleOptimizationDataDrawer()
+{
+    if (auto* host = getDrawerHost (Drawer::diagnostics); host != nullptr && host->isShown())
+        hideOptimizationDataDrawer();
+    else
+        openOptimizationDataDrawer();
 }
 
 void IXENLimiterAudioProcessorEditorV2::showColorPanelPopup()

@@ -18,6 +18,7 @@
 
 class AccountPanelComponent;
 class AudioSettingsDrawerPanel;
+class OptimizationDataPanel;
 class ColorPanel;
 class DynamicBackgroundContainer;
 class IXENLimiterAudioProcessor;
@@ -148,6 +149,13 @@ public:
     void toggleAccountPanelPopup();
     ResolvedAccountUiState resolveAccountUiState() const;
     AccountPanelComponent* getAccountPanel() const noexcept { return accountPanel; }
+
+    // The diagnostics drawer; its open state is mirrored in "nav4_button" (the processor measures its load
+    // only while that is on). Opening hides the inline diagnostics strip. Any thread.
+    void openOptimizationDataDrawer();
+    void hideOptimizationDataDrawer();
+    void toggleOptimizationDataDrawer();
+    OptimizationDataPanel* getOptimizationDataPanel() const noexcept { return optimizationDataPanel; }
 
     //==============================================================================
     // The library drawer on its presets page: closes it when it is open on that page, else opens it there
@@ -287,6 +295,7 @@ private:
     AudioSettingsDrawerPanel* audioSettingsDrawerPanel = nullptr; // owned by its drawer host
     ColorPanel* colorPanel = nullptr;                             // owned by its drawer host
     AccountPanelComponent* accountPanel = nullptr;                // owned by its drawer host
+    OptimizationDataPanel* optimizationDataPanel = nullptr;       // owned by its drawer host
     std::unique_ptr<MigrationDialog> migrationDialog;
     std::unique_ptr<VersionManager> versionManager;
 

@@ -1,0 +1,105 @@
+#include "ui/navigation/OptimizationDataPanel.h"
+
+#include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleManager.h"
+#include "ui/locale/LocaleStrings.h"
+
+namespace
+{
+const char* const optimizationDrawerCloseIcon =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><rect width="24" height="24" fill="none"/>)"
+    R"(<path fill="#FFFFFF" d="M18.3 5.71 16.89 4.3 12 9.17 7.11 4.3 5.7 5.71 10.59 10.6 5.7 15.49 7.11 16.9 12 12.01 16.89 16.9 18.3 15.49 13.41 10.6z"/></svg>)";
+} // namespace
+
+OptimizationDataPanel::OptimizationDataPanel (juce::AudioProcessorValueTreeState& s, IXENLimiterAudioProcessor& processor)
+    : state (s)
+{
+    LocaleManager::getInstance().addLocaleListener (this);
+    setOpaque (false);
+    setInterceptsMouseClicks (true, true);
+
+    titleLabel.setFont (juce::Font (15.0f, juce::Font::bold));
+    titleLabel.setJustificationType (juce::Justification::centredLeft);
+    titleLabel.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (titleLabel);
+
+    closeButton = std::make_unique<ToggleIconButtonComponent>();
+    closeButton->setClickingTogglesState (false);
+    closeButton->setIconFromSvg (optimizationDrawerCloseIcon);
+    closeButton->setDesignStyle (ToggleIconButtonComponent::WhiteCircle);
+    closeButton->onClick = [safeThis = juce::WeakReference<OptimizationDataPanel> (this)]
+    {
+        if (safeThis != nullptr && safeThis->onCloseRequested)
+            safeThis->onCloseRequested();
+    };
+    addAndMakeVisible (*closeButton);
+
+    performancePanel = std::make_unique<OptimizationPanel> (state, processor);
+    addAndMakeVisible (*performancePanel);
+
+    localeChanged();
+    refreshThemeColours();
+}
+
+OptimizationDataPanel::~OptimizationDataPanel()
+{
+    LocaleManager::getInstance().removeLocaleListener (this);
+    closeButton->onClick = nullptr;
+    onCloseRequested = nullptr;
+    performancePanel.reset();
+    closeButton.reset();
+}
+
+void OptimizationDataPanel::prepareToShow()
+{
+    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        juce::MessageManager::callAsync ([safeThis = juce::WeakReference<OptimizationDataPanel> (this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->prepareToShow();
+        });
+        return;
+    }
+
+    performancePanel->updateMetricsDisplay();
+}
+
+void OptimizationDataPanel::localeChanged()
+{
+    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        juce::MessageManager::callAsync ([safeThis = juce::WeakReference<OptimizationDataPanel> (this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->localeChanged();
+        });
+        return;
+    }
+
+    titleLabel.setText (LocaleStrings::getLocalizedText (LocaleStrings::optimization_data_panel_title, state), juce::dontSendNotification);
+    closeButton->setTooltip (LocaleStrings::getLocalizedText (LocaleStrings::account_overlay_dismiss_button, state));
+    performancePanel->localeChanged();
+}
+
+void OptimizationDataPanel::refreshThemeColours()
+{
+    titleLabel.setColour (juce::Label::textColourId, TemplateConstantsV2::Text::PRIMARY);
+    closeButton->refreshThemeColours();
+    performancePanel->repaint();
+    repaint();
+}
+
+void OptimizationDataPanel::resized()
+{
+    const auto contentWidth = juce::jmax (0, getWidth() - 24);
+    const auto contentHeight = juce::jmax (0, getHeight() - 24);
+    const auto headerHeight = juce::jmin (contentHeight, 34);
+
+    closeButton->setBounds (12 + contentWidth - 30, 12 + (34 - 30) / 2, 30, 30);
+    const auto leftOfButton = juce::jmax (0, contentWidth - 30);
+    titleLabel.setBounds (12, 12, leftOfButton - juce::jmin (leftOfButton, 8), headerHeight);
+
+    const auto panelTop = 12 + headerHeight + 12;
+    performancePanel->setBounds (12, panelTop, contentWidth, juce::jmax (0, 12 + contentHeight - panelTop));
+}
