@@ -317,9 +317,8 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
     };
 }
 
-// The bars report through callbacks holding a weak reference to the editor. The diagnostics, account and
-// settings drawer panels are not built yet: their openers stay unset until they are, and the menu then only
-// closes.
+// The bars report through callbacks holding a weak reference to the editor. The general settings drawer is
+// not built yet: its opener stays unset until it is, and the menu then only closes.
 void IXENLimiterAudioProcessorEditorV2::wireBars()
 {
     SafeEditor safeThis (this);
@@ -352,6 +351,16 @@ void IXENLimiterAudioProcessorEditorV2::wireBars()
     popup.settings.hide = hide (Drawer::generalSettings);
     popup.colour.isOpen = drawerIsOpen (Drawer::colourPanel);
     popup.colour.hide = hide (Drawer::colourPanel);
+    popup.diagnostics.open = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->openOptimizationDataDrawer();
+    };
+    popup.account.open = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->showAccountPanelPopup();
+    };
     popup.colour.open = [safeThis]
     {
         if (safeThis != nullptr)
