@@ -5,18 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 using brisolan::test::FakeMediaBridge;
 using brisolan::test::pumpUntil;
 
 namespace
 {
-double secondsSince1970()
-{
-    return std::chrono::duration<double> (std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
 MediaBridgeClient::Metadata record (const juce::String& title, const juce::String& artist, const juce::String& artwork = {})
 {
     MediaBridgeClient::Metadata m;
