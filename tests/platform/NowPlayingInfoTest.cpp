@@ -25,7 +25,7 @@ juce::MemoryBlock pngBytes (int size, bool noise)
     juce::Random random (7);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            image.setPixelAt (x, y, noise ? juce::Colour (random.nextInt()) : juce::Colours::orange);
+            image.setPixelAt (x, y, noise ? juce::Colour ((juce::uint32) random.nextInt()) : juce::Colours::orange);
 
     juce::MemoryOutputStream out;
     juce::PNGImageFormat().writeImageToStream (image, out);
