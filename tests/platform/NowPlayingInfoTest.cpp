@@ -5,18 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 using brisolan::test::FakeMediaBridge;
 using brisolan::test::pumpUntil;
 
 namespace
 {
-double secondsSince1970()
-{
-    return std::chrono::duration<double> (std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
 MediaBridgeClient::Metadata record (const juce::String& title, const juce::String& artist, const juce::String& artwork = {})
 {
     MediaBridgeClient::Metadata m;
@@ -32,7 +25,7 @@ juce::MemoryBlock pngBytes (int size, bool noise)
     juce::Random random (7);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            image.setPixelAt (x, y, noise ? juce::Colour (random.nextInt()) : juce::Colours::orange);
+            image.setPixelAt (x, y, noise ? juce::Colour ((juce::uint32) random.nextInt()) : juce::Colours::orange);
 
     juce::MemoryOutputStream out;
     juce::PNGImageFormat().writeImageToStream (image, out);

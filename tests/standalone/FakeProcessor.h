@@ -44,9 +44,9 @@ public:
         journal->events.push_back ("destroyed");
     }
 
-    void prepareToPlay (double sampleRate, int blockSize) override
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override
     {
-        journal->events.push_back ("prepare " + std::to_string ((int) sampleRate) + " " + std::to_string (blockSize));
+        journal->events.push_back ("prepare " + std::to_string ((int) sampleRate) + " " + std::to_string (maximumBlockSize));
     }
 
     void releaseResources() override { journal->events.push_back ("release"); }

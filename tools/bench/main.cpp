@@ -19,7 +19,7 @@ namespace
 constexpr int benchBlockSize = 512;
 
 // Noise bursts over a low sine, 6 dB over full scale: the limiter works all the time.
-juce::AudioBuffer<float> makeProgramme (double rate, int numSamples)
+juce::AudioBuffer<float> makeProgramme (double rateHz, int numSamples)
 {
     juce::AudioBuffer<float> buffer (2, numSamples);
     std::mt19937 random (42);
@@ -27,7 +27,7 @@ juce::AudioBuffer<float> makeProgramme (double rate, int numSamples)
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < numSamples; ++i)
         {
-            const auto t = i / rate;
+            const auto t = i / rateHz;
             const auto bed = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 55.0 * t + c);
             const auto burst = std::fmod (t, 0.25) < 0.1 ? 1.5f * noise (random) : 0.2f * noise (random);
             buffer.setSample (c, i, bed + burst);
@@ -35,18 +35,18 @@ juce::AudioBuffer<float> makeProgramme (double rate, int numSamples)
     return buffer;
 }
 
-void setCounters (benchmark::State& state, double rate, int samplesPerIteration)
+void setCounters (benchmark::State& state, double rateHz, int samplesPerIteration)
 {
     const auto samples = (double) state.iterations() * samplesPerIteration;
     state.counters["ns_per_sample_channel"] = benchmark::Counter (samples * 2.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
                                                                   benchmark::Counter::kIs1000);
-    state.counters["realtime_factor"] = benchmark::Counter (samples / rate, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["realtime_factor"] = benchmark::Counter (samples / rateHz, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void processBlockBenchmark (benchmark::State& state)
 {
     const auto family = (int) state.range (0);
-    const auto rate = (double) state.range (1);
+    const auto rateHz = (double) state.range (1);
     const auto stageTwo = state.range (2) != 0;
     const auto tone = state.range (3) != 0;
 
@@ -59,10 +59,10 @@ void processBlockBenchmark (benchmark::State& state)
         manager.updateParameter ("safety_enabled", 1.0f);
     }
     manager.updateParameter ("tone", tone ? 1.0f : 0.0f);
-    processor->setRateAndBufferSizeDetails (rate, benchBlockSize);
-    processor->prepareToPlay (rate, benchBlockSize);
+    processor->setRateAndBufferSizeDetails (rateHz, benchBlockSize);
+    processor->prepareToPlay (rateHz, benchBlockSize);
 
-    const auto programme = makeProgramme (rate, (int) rate * 4);
+    const auto programme = makeProgramme (rateHz, (int) rateHz * 4);
     juce::AudioBuffer<float> block (2, benchBlockSize);
     juce::MidiBuffer midi;
     int position = 0;
@@ -81,14 +81,14 @@ void processBlockBenchmark (benchmark::State& state)
         benchmark::DoNotOptimize (block.getReadPointer (0));
     }
 
-    setCounters (state, rate, benchBlockSize);
+    setCounters (state, rateHz, benchBlockSize);
 }
 
 // One stage's pass alone, once per stereo frame, as the chain calls it.
 void stageBenchmark (benchmark::State& state)
 {
     const auto family = (int) state.range (0);
-    constexpr double rate = 48000.0;
+    constexpr double rateHz = 48000.0;
     IxenSlidingMaxBank bank;
     IxenPassOneFamily ixen { bank, DetectionMode::live };
     StandardLimiterFamily standard { bank, DetectionMode::live };
@@ -104,12 +104,12 @@ void stageBenchmark (benchmark::State& state)
         bank.prewarm (ring->key(), 2, 48000);
     }
     bank.prewarm (enhanced.hold.key(), 2, 1472);
-    ixen.setSampleRate (rate);
-    standard.setSampleRate (rate);
+    ixen.setSampleRate (rateHz);
+    standard.setSampleRate (rateHz);
     standard.designSmoothing (0.1f);
-    enhanced.setSampleRate (rate);
+    enhanced.setSampleRate (rateHz);
 
-    const auto programme = makeProgramme (rate, 1 << 16);
+    const auto programme = makeProgramme (rateHz, 1 << 16);
     const auto* left = programme.getReadPointer (0);
     const auto* right = programme.getReadPointer (1);
     const IxenPassOneFamily::Settings ixenSettings { 1.0f, 0.0f, 0.02f, 20.0f, 33 };
@@ -126,7 +126,7 @@ void stageBenchmark (benchmark::State& state)
 
         switch (family)
         {
-            case 1:  result = SimpleLimiterFamily::simpleFullSidechainPass (l, r, simpleSettings, simpleState, rate); break;
+            case 1:  result = SimpleLimiterFamily::simpleFullSidechainPass (l, r, simpleSettings, simpleState, rateHz); break;
             case 2:  result = standard.standardFullSidechainPass (l, r, standardSettings); break;
             case 3:  result = enhanced.enhancedLocalFullSidechainPass (l, r, enhancedSettings); break;
             default: result = ixen.fullSidechainPass (l, r, ixenSettings); break;
@@ -135,7 +135,7 @@ void stageBenchmark (benchmark::State& state)
         benchmark::DoNotOptimize (result);
     }
 
-    setCounters (state, rate, 1);
+    setCounters (state, rateHz, 1);
 }
 
 void familyNames (benchmark::internal::Benchmark* benchmark)

@@ -129,6 +129,10 @@ void PhoneSignInDialog::startSession()
             case social::Outcome::Success: self->finishWithTokens (result); break;
             case social::Outcome::TimedOut: self->enterPhase (Phase::Expired, true); break;
             case social::Outcome::Cancelled: self->enterPhase (Phase::Denied, true); break;
+            case social::Outcome::AccountExists:
+            case social::Outcome::AlreadyLinked:
+            case social::Outcome::NoEmail:
+            case social::Outcome::Failed:
             default: self->enterPhase (Phase::Failed, true); break;
         }
     };

@@ -53,11 +53,11 @@ void TransparentTextEditor::PillShapedTextEditorLookAndFeel::drawPopupMenuBackgr
 }
 
 //==============================================================================
-TransparentTextEditor::TransparentTextEditor (const juce::String& componentName, juce::juce_wchar passwordCharacter)
-    : juce::TextEditor (componentName, passwordCharacter),
+TransparentTextEditor::TransparentTextEditor (const juce::String& editorName, juce::juce_wchar passwordChar)
+    : juce::TextEditor (editorName, passwordChar),
       textColour (C::Text::PRIMARY),
       placeholderColour (C::Text::HINT),
-      secret (passwordCharacter != 0)
+      secret (passwordChar != 0)
 {
     setColour (juce::TextEditor::textColourId, C::Text::COMBOBOX_BACKGROUND);
     setMultiLine (false);

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P (Sizes, OverlayLayout, ::testing::Values (
     // A tall window: the card keeps its preferred height, centred in its band.
     OverlayCase { "tall", 1400, 1000, { 880, 180, 480, 640 }, { 40, 40, 800, 920 }, { 40, 200, 800, 150 }, { 40, 386, 800, 80 },
                   { 40, 490, 800, 100 }, { 1238, 12, 150, 35 }, { 988, 968, 400, 20 }, { 12, 968, 200, 20 } }),
-    [] (const auto& info) { return std::string (info.param.label); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.label); });
 
 struct ScaleCase
 {
@@ -107,7 +107,7 @@ TEST_P (SyncPanelPlacement, IsCentredInTheHeroArea)
 INSTANTIATE_TEST_SUITE_P (Widths, SyncPanelPlacement, ::testing::Values (
     SyncPanelCase { "limited_to_420", 1200, { 130, 70, 420, 640 } },
     SyncPanelCase { "limited_to_the_hero", 900, { 40, 70, 300, 640 } }),
-    [] (const auto& info) { return std::string (info.param.label); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.label); });
 
 //==============================================================================
 class SignupDialogLayout : public ::testing::Test
@@ -397,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P (TopLevels, ErrorDialogPlacement, ::testing::Values (
     ErrorPlacementCase { "just_too_small", 312, 212, { 16, 16, 280, 180 } },
     ErrorPlacementCase { "middling", 360, 260, { 16, 16, 328, 228 } },
     ErrorPlacementCase { "large", 1000, 800, { 300, 275, 400, 250 } }),
-    [] (const auto& info) { return std::string (info.param.label); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.label); });
 
 struct OkButtonCase
 {

@@ -94,5 +94,5 @@ TEST_P (AccountOverlayScreenshot, EveryView)
 }
 
 INSTANTIATE_TEST_SUITE_P (Languages, AccountOverlayScreenshot, ::testing::Values ("en", "jp"),
-                          [] (const auto& info) { return std::string (info.param); });
+                          [] (const auto& testInfo) { return std::string (testInfo.param); });
 } // namespace

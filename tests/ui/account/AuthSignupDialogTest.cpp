@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P (Forms, SignupChecks, ::testing::Values (
     SignupCheckCase { "everything_empty", "", "", "", "", "Please enter your full name." },
     SignupCheckCase { "empty_password", "Ada", "a@b.test", "", "", "Please enter a password." },
     SignupCheckCase { "confirmation_differs_in_case", "Ada", "a@b.test", "Secret123", "secret123", "The passwords do not match." }),
-    [] (const auto& info) { return std::string (info.param.label); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.label); });
 
 TEST_F (AuthSignupDialogTest, TwoErrorsInARowReplaceTheFirst)
 {
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P (Texts, LeadingSymbolSplit, ::testing::Values (
     SymbolCase { "no_symbol", "Cloud Sync", "", "Cloud Sync" },
     SymbolCase { "bullet_is_not_a_symbol", "\xe2\x80\xa2 item", "", "\xe2\x80\xa2 item" },
     SymbolCase { "empty", "", "", "" }),
-    [] (const auto& info) { return std::string (info.param.label); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.label); });
 
 // The words of a pictograph title start at the same place whether the font draws the glyph or not.
 TEST (LeadingSymbolPlace, WordsKeepTheirPlaceWithOrWithoutTheGlyph)

@@ -34,7 +34,9 @@ TEST_P (TextWrapLines, FitTheWidthAndKeepEveryCharacter)
     {
         EXPECT_FALSE (line.isEmpty());
         if (line.length() > 1)
+        {
             EXPECT_LE (font.getStringWidthFloat (line), c.width) << line;
+        }
         EXPECT_FALSE (TextWrap::mayNotStartLine (line[0])) << line;
     }
     EXPECT_EQ (broken.removeCharacters (" \n"), text.removeCharacters (" \n"));
@@ -50,5 +52,5 @@ INSTANTIATE_TEST_SUITE_P (Texts, TextWrapLines, ::testing::Values (
                "\xe3\x82\x92\xe3\x81\x94\xe7\xa2\xba\xe8\xaa\x8d\xe3\x81\x8f\xe3\x81\xa0\xe3\x81\x95\xe3\x81\x84\xe3\x80\x82",
                160.0f, 3 },
     WrapCase { "explicit_breaks_kept", "first line\nsecond line", 400.0f, 2 }),
-    [] (const auto& info) { return std::string (info.param.label); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.label); });
 } // namespace

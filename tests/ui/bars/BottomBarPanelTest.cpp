@@ -192,8 +192,8 @@ TEST_F (BottomBarPanelTest, TheMigrationPillShowsWaitingAndDoneStatesAndOpensThe
     auto& definition = registry.definitions.back();
     const auto originalMode = definition.mode;
     definition.mode = 1;
-    registry.sessions.push_back ({ definition.id, 2 });
-    registry.sessions.push_back ({ definition.id, 3 });
+    registry.sessions.push_back ({ definition.id, 2, 0, 0, {} });
+    registry.sessions.push_back ({ definition.id, 3, 0, 0, {} });
     registry.notify();
 
     EXPECT_TRUE (bottomBar.getMigratePill().isVisible());

@@ -259,9 +259,9 @@ std::unique_ptr<Sheet> buildButtonsSheet()
     });
 
     s.section ("Preset strip", { 16, 528, 948, 190 }, false);
-    const auto strip = [&s] (int x, int y, const juce::String& text, bool dimmed, int slot, bool copyArmed, bool enabled)
+    const auto strip = [&s] (int x, int rowY, const juce::String& text, bool dimmed, int slot, bool copyArmed, bool enabled)
     {
-        auto& pill = s.make<HorizontalButtonWDualToggle> ({ x, y, 440, 30 }, "Preset");
+        auto& pill = s.make<HorizontalButtonWDualToggle> ({ x, rowY, 440, 30 }, "Preset");
         pill.setButtonText (text);
         pill.setLabelFontHeight (16.0f);
         pill.setClickingTogglesState (false);
@@ -349,13 +349,13 @@ std::unique_ptr<Sheet> buildTogglesSheet()
     s.section ("Toggle rows, padlocks, arrows", { 16, 432, 948, 404 }, true);
     y = 468;
 
-    const auto toggleRow = [&s] (const juce::String& label, int y, int mode, const juce::String& title, int width = 130)
+    const auto toggleRow = [&s] (const juce::String& label, int rowY, int mode, const juce::String& title, int width = 130)
     {
-        s.rowLabel (label, y, 40);
+        s.rowLabel (label, rowY, 40);
 
         for (int i = 0; i < 5; ++i)
         {
-            auto& row = s.make<ToggleButtonContainer> ({ Sheet::columnX (i) + (130 - width) / 2, y, width, 40 }, title);
+            auto& row = s.make<ToggleButtonContainer> ({ Sheet::columnX (i) + (130 - width) / 2, rowY, width, 40 }, title);
             row.setLayoutMode (mode);
             applyState (row.getButton(), allStates[i]);
 
@@ -533,8 +533,8 @@ public:
 
     void paint (juce::Graphics& g) override
     {
-        auto& lookAndFeel = dropDown.getDropDownLookAndFeel();
-        lookAndFeel.drawPopupMenuBackground (g, getWidth(), getHeight());
+        auto& menuLookAndFeel = dropDown.getDropDownLookAndFeel();
+        menuLookAndFeel.drawPopupMenuBackground (g, getWidth(), getHeight());
 
         struct Item
         {
@@ -553,7 +553,7 @@ public:
         for (const auto& item : items)
         {
             const auto height = item.separator ? 8 : 28;
-            lookAndFeel.drawPopupMenuItem (g, { 4, y, getWidth() - 8, height }, item.separator, item.active, item.highlighted,
+            menuLookAndFeel.drawPopupMenuItem (g, { 4, y, getWidth() - 8, height }, item.separator, item.active, item.highlighted,
                                            item.ticked, item.subMenu, item.text, item.shortcut, nullptr, nullptr);
             y += height;
         }

@@ -55,6 +55,7 @@ juce::String placeholderTitle (GraphKind kind)
         case GraphKind::waveform:     return "Waveform";
         case GraphKind::metering:     return "Metering";
         case GraphKind::loudness:     return "Loudness";
+        case GraphKind::mobile:
         default:                      return {};
     }
 }

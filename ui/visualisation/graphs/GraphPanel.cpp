@@ -211,6 +211,8 @@ juce::Button& GraphPanel::getGraphButton (GraphKind kind) const
         case GraphKind::spectrogram:  return *spectrogramTileButton;
         case GraphKind::waveform:     return *waveformTileButton;
         case GraphKind::metering:     return *meteringTileButton;
+        case GraphKind::loudness:
+        case GraphKind::mobile:
         default:                      return *loudnessTileButton;
     }
 }
@@ -570,8 +572,8 @@ void GraphPanel::drainGraph (GraphTile& tile)
                 sink->setGraphActive (true);
             if (rate > 0.0)
                 sink->setSampleRate (rate);
-            const auto cursor = spectrogram ? 4 : 2;
-            drainStereo (processor.fftBuffer, cursor,
+            const auto fftCursor = spectrogram ? 4 : 2;
+            drainStereo (processor.fftBuffer, fftCursor,
                          spectrogram ? SharedVisualization::SharedFFTBuffer::capacity : drainLimit, *sink);
             break;
         }
@@ -581,6 +583,9 @@ void GraphPanel::drainGraph (GraphTile& tile)
             if (rate > 0.0)
                 sink->setSampleRate (rate);
             break;
+        case GraphKind::metering:
+        case GraphKind::loudness:
+        case GraphKind::mobile:
         default:
             break;
     }

@@ -365,8 +365,9 @@ void SpectrogramComponent::paint (juce::Graphics& g)
                 path.lineTo (pt);
         }
         const auto q = juce::jlimit (0.0f, 1.0f, (peak - dbFloor) / (dbCeiling - dbFloor));
-        const auto e = std::min (slice.age, 1.0f);
-        const auto fade = e <= 0.08f ? 1.0f - 0.15f * e / 0.08f : 0.85f + (e - 0.08f) * (fadeOpacity - 0.85f) / 0.92f;
+        const auto sliceAge = std::min (slice.age, 1.0f);
+        const auto fade = sliceAge <= 0.08f ? 1.0f - 0.15f * sliceAge / 0.08f
+                                            : 0.85f + (sliceAge - 0.08f) * (fadeOpacity - 0.85f) / 0.92f;
         const auto alpha = juce::jlimit (0.1f, 0.96f, (q * intensityAlpha + 0.16f) * fade);
         juce::ColourGradient gradient (stops[0].withAlpha (alpha), boxTopLeft, stops[7].withAlpha (alpha), boxBottomRight, false);
         for (int i = 1; i < 7; ++i)

@@ -353,7 +353,7 @@ private:
 class PolarPerspectiveControlRow : public juce::Component
 {
 public:
-    PolarPerspectiveControlRow (const juce::String& name, PolarPerspectiveSliderLookAndFeel& lookAndFeel)
+    PolarPerspectiveControlRow (const juce::String& name, PolarPerspectiveSliderLookAndFeel& sliderLookAndFeel)
     {
         nameLabel.setText (name, juce::dontSendNotification);
         for (auto* label : { &nameLabel, &valueLabel })
@@ -372,7 +372,7 @@ public:
         slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
         slider.setBufferedToImage (true);
         slider.setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
-        slider.setLookAndFeel (&lookAndFeel);
+        slider.setLookAndFeel (&sliderLookAndFeel);
         slider.onValueChange = [this] { sliderChanged(); };
         slider.onDragStarted = [this] { if (attachment != nullptr) attachment->beginGesture(); };
         slider.onDragEnded = [this] { if (attachment != nullptr) attachment->endGesture(); };

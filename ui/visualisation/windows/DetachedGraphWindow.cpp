@@ -129,6 +129,10 @@ void DetachedGraphWindow::setupWindowProperties()
             setResizable (true, true);
             refreshThemeColours();
             break;
+        case GraphKind::vectorscope:
+        case GraphKind::polar_sample:
+        case GraphKind::polar_level:
+        case GraphKind::mobile:
         default:
             setResizable (true, true);
             setSize (800, 600);
@@ -194,6 +198,9 @@ void DetachedGraphWindow::updateFromSharedData()
         case GraphKind::waveform:
             if (rate > 0.0) sink->setSampleRate (rate);
             break;
+        case GraphKind::metering:
+        case GraphKind::loudness:
+        case GraphKind::mobile:
         default:
             break;
     }

@@ -27,6 +27,8 @@ std::unique_ptr<IXENWindowing::DetachedGraphWindow> build (GraphKind kind, IXENL
         case GraphKind::spectrogram:  return std::make_unique<SpectrogramWindow> (processor, state);
         case GraphKind::waveform:     return std::make_unique<WaveformWindow> (processor, state);
         case GraphKind::metering:     return std::make_unique<MeteringWindow> (processor, state);
+        case GraphKind::loudness:
+        case GraphKind::mobile:
         default:                      return std::make_unique<LoudnessMeterWindow> (processor, state);
     }
 }

@@ -8,8 +8,8 @@ namespace IXENWindowing
 class FFTWindow : public DetachedGraphWindow
 {
 public:
-    FFTWindow (IXENLimiterAudioProcessor& processor, juce::AudioProcessorValueTreeState& state)
-        : DetachedGraphWindow (GraphKind::spectrum, processor, state)
+    FFTWindow (IXENLimiterAudioProcessor& processorToUse, juce::AudioProcessorValueTreeState& state)
+        : DetachedGraphWindow (GraphKind::spectrum, processorToUse, state)
     {
     }
 };

@@ -8,8 +8,8 @@ namespace IXENWindowing
 class LoudnessMeterWindow : public DetachedGraphWindow
 {
 public:
-    LoudnessMeterWindow (IXENLimiterAudioProcessor& processor, juce::AudioProcessorValueTreeState& state)
-        : DetachedGraphWindow (GraphKind::loudness, processor, state)
+    LoudnessMeterWindow (IXENLimiterAudioProcessor& processorToUse, juce::AudioProcessorValueTreeState& state)
+        : DetachedGraphWindow (GraphKind::loudness, processorToUse, state)
     {
     }
 };

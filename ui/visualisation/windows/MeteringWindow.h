@@ -8,8 +8,8 @@ namespace IXENWindowing
 class MeteringWindow : public DetachedGraphWindow
 {
 public:
-    MeteringWindow (IXENLimiterAudioProcessor& processor, juce::AudioProcessorValueTreeState& state)
-        : DetachedGraphWindow (GraphKind::metering, processor, state)
+    MeteringWindow (IXENLimiterAudioProcessor& processorToUse, juce::AudioProcessorValueTreeState& state)
+        : DetachedGraphWindow (GraphKind::metering, processorToUse, state)
     {
     }
 };

@@ -8,8 +8,8 @@ namespace IXENWindowing
 class PolarLevelWindow : public DetachedGraphWindow
 {
 public:
-    PolarLevelWindow (IXENLimiterAudioProcessor& processor, juce::AudioProcessorValueTreeState& state)
-        : DetachedGraphWindow (GraphKind::polar_level, processor, state)
+    PolarLevelWindow (IXENLimiterAudioProcessor& processorToUse, juce::AudioProcessorValueTreeState& state)
+        : DetachedGraphWindow (GraphKind::polar_level, processorToUse, state)
     {
     }
 };

@@ -8,8 +8,8 @@ namespace IXENWindowing
 class PolarSampleWindow : public DetachedGraphWindow
 {
 public:
-    PolarSampleWindow (IXENLimiterAudioProcessor& processor, juce::AudioProcessorValueTreeState& state)
-        : DetachedGraphWindow (GraphKind::polar_sample, processor, state)
+    PolarSampleWindow (IXENLimiterAudioProcessor& processorToUse, juce::AudioProcessorValueTreeState& state)
+        : DetachedGraphWindow (GraphKind::polar_sample, processorToUse, state)
     {
     }
 };

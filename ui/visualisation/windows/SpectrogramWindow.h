@@ -8,8 +8,8 @@ namespace IXENWindowing
 class SpectrogramWindow : public DetachedGraphWindow
 {
 public:
-    SpectrogramWindow (IXENLimiterAudioProcessor& processor, juce::AudioProcessorValueTreeState& state)
-        : DetachedGraphWindow (GraphKind::spectrogram, processor, state)
+    SpectrogramWindow (IXENLimiterAudioProcessor& processorToUse, juce::AudioProcessorValueTreeState& state)
+        : DetachedGraphWindow (GraphKind::spectrogram, processorToUse, state)
     {
     }
 };

@@ -8,8 +8,8 @@ namespace IXENWindowing
 class VectorscopeWindow : public DetachedGraphWindow
 {
 public:
-    VectorscopeWindow (IXENLimiterAudioProcessor& processor, juce::AudioProcessorValueTreeState& state)
-        : DetachedGraphWindow (GraphKind::vectorscope, processor, state)
+    VectorscopeWindow (IXENLimiterAudioProcessor& processorToUse, juce::AudioProcessorValueTreeState& state)
+        : DetachedGraphWindow (GraphKind::vectorscope, processorToUse, state)
     {
     }
 };

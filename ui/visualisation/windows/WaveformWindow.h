@@ -8,8 +8,8 @@ namespace IXENWindowing
 class WaveformWindow : public DetachedGraphWindow
 {
 public:
-    WaveformWindow (IXENLimiterAudioProcessor& processor, juce::AudioProcessorValueTreeState& state)
-        : DetachedGraphWindow (GraphKind::waveform, processor, state)
+    WaveformWindow (IXENLimiterAudioProcessor& processorToUse, juce::AudioProcessorValueTreeState& state)
+        : DetachedGraphWindow (GraphKind::waveform, processorToUse, state)
     {
     }
 };

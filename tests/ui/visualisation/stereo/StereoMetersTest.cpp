@@ -73,7 +73,7 @@ TEST_P (StereoMeterReadings, EachContainerSettlesOnTheExpectedCorrelationAndBala
 }
 
 INSTANTIATE_TEST_SUITE_P (Signals, StereoMeterReadings, ::testing::ValuesIn (meterCases),
-                          [] (const auto& info) { return std::string (signalName (info.param.signal)); });
+                          [] (const auto& testInfo) { return std::string (signalName (testInfo.param.signal)); });
 
 TEST (StereoMeters, SmoothingStepsFollowTheTimeConstants)
 {

@@ -144,4 +144,4 @@ TEST_P (StereoScreenshots, EachSignalInATileAndInADetachedWindow)
 INSTANTIATE_TEST_SUITE_P (Views, StereoScreenshots,
                           ::testing::Values (std::make_pair (GraphKind::vectorscope, false), std::make_pair (GraphKind::polar_level, false),
                                              std::make_pair (GraphKind::polar_sample, false), std::make_pair (GraphKind::polar_sample, true)),
-                          [] (const auto& info) { return kindName (info.param.first, info.param.second).toStdString(); });
+                          [] (const auto& testInfo) { return kindName (testInfo.param.first, testInfo.param.second).toStdString(); });
