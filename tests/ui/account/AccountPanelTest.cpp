@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P (Cards, AccountPanelStack, ::testing::Values (
     StackCase { "SignedInOpen", 420, 740, "ada@example.test", true, { 52, 117, 338, 415, 494 }, 188, 60 },
     StackCase { "SignedOut", 420, 740, "", false, { 52, 95, 210, 287, 366 }, 166, 38 },
     StackCase { "HiddenAddressOpenCut", 420, 520, "x1@privaterelay.appleid.com", true, { 52, 131, 352, 429, 508 }, 202, 74 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (AccountPanelLayout, HeaderRowsAndLinksSitAtTheirPlaces)
 {
@@ -313,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P (Answers, AccountDeletion, ::testing::Values (
     DeletionCase { "Forbidden", R"({"DELETE /api/v1/profile/": {"status": 403, "json": {"detail": "no"}}})", false },
     DeletionCase { "ServerError", R"({"DELETE /api/v1/profile/": {"status": 500, "text": "oops"}})", false },
     DeletionCase { "SuccessFalse", R"({"DELETE /api/v1/profile/": {"status": 200, "json": {"success": false, "error": "busy"}}})", false }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST_F (AccountPanelServer, DeletionWithoutATokenSendsNothing)
 {
