@@ -42,6 +42,13 @@ endif()
 # The framework's module sources: one unity source per module (and per plug-in wrapper) at the top of
 # each module folder.
 file(GLOB BRISOLAN_FRAMEWORK_UNITS "${JUCE_MODULES_DIR}/*/*.cpp")
+# The sanitizer build checks the framework's sources for memory errors but not for undefined behaviour:
+# some of its own code (an empty block copied with a null pointer, the cursor image decoder) trips the
+# checks on ordinary use, and those are not faults of this program.
+set(BRISOLAN_FRAMEWORK_UNIT_OPTIONS -w)
+if(BRISOLAN_SANITIZE)
+    list(APPEND BRISOLAN_FRAMEWORK_UNIT_OPTIONS -fno-sanitize=undefined)
+endif()
 
 # Applies the rules above to one target of the project's own code. The framework's module sources that
 # the target compiles (those of a module it links privately) build without warnings and stay out of the
@@ -50,7 +57,7 @@ function(brisolan_own_code target)
     target_link_libraries(${target} PRIVATE BrisolanWarnings)
     target_include_directories(${target} SYSTEM PRIVATE "${JUCE_MODULES_DIR}")
     set_source_files_properties(${BRISOLAN_FRAMEWORK_UNITS} TARGET_DIRECTORY ${target}
-        PROPERTIES COMPILE_OPTIONS -w SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+        PROPERTIES COMPILE_OPTIONS "${BRISOLAN_FRAMEWORK_UNIT_OPTIONS}" SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ${BRISOLAN_UNITY_BUILD} UNITY_BUILD_MODE GROUP)
 
     # Batches hold files of one folder only (up to BRISOLAN_UNITY_BATCH_SIZE of them, in name order), so a

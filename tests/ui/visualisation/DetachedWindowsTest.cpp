@@ -133,11 +133,14 @@ TEST_F (DetachedWindowsTest, WindowsDrainTheirOwnCursorWhileVisible)
     EXPECT_EQ (view->getFramesReceived(), 5000);
     EXPECT_EQ (processor->vectorscopeBuffer.numAvailable (1), 5000);   // the tile's cursor is untouched
 
+    // Hiding the window turns its parameter off, and the window may then be closed and deleted.
+    juce::Component::SafePointer<GraphPlaceholderView> safeView (view);
     w->setVisible (false);
     EXPECT_FALSE (view->isGraphActive());
     processor->vectorscopeBuffer.push ({});
     EXPECT_TRUE (pumpUntil ([&] { return false; }, 80) == false);
-    EXPECT_EQ (view->getFramesReceived(), 5000);   // a hidden window leaves its cursor behind
+    if (safeView != nullptr)
+        EXPECT_EQ (safeView->getFramesReceived(), 5000);   // a hidden window leaves its cursor behind
 }
 
 TEST_F (DetachedWindowsTest, SizeRulesOfTheWindows)
