@@ -140,7 +140,9 @@ TEST_F (DetachedWindowsTest, WindowsDrainTheirOwnCursorWhileVisible)
     processor->vectorscopeBuffer.push ({});
     EXPECT_TRUE (pumpUntil ([&] { return false; }, 80) == false);
     if (safeView != nullptr)
+    {
         EXPECT_EQ (safeView->getFramesReceived(), 5000);   // a hidden window leaves its cursor behind
+    }
 }
 
 TEST_F (DetachedWindowsTest, SizeRulesOfTheWindows)
