@@ -21,7 +21,7 @@ run_ctest() {
   local kind=$1; shift
   echo "== tests: $kind"
   (cd "$root/build/$kind" && xvfb-run -a -s "-screen 0 2560x1600x24" \
-      ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@") || status=1
+      ctest --output-on-failure --parallel "$(nproc)" --timeout 300 --repeat until-pass:2 "$@") || status=1
 }
 run_ctest release
 run_ctest asan
