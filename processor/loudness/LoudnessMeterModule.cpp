@@ -19,11 +19,14 @@ constexpr auto POLL_INTERVAL = std::chrono::milliseconds (2);
 
 double usableRate (double rate) noexcept { return std::isfinite (rate) && rate > 0.0 ? rate : 48000.0; }
 
-// Two blocks and a batch of stereo frames, plus the slot a full ring leaves free.
-int ringCapacityFor (int blockSize) noexcept
+// Two seconds, or two blocks and a batch when that is more, of stereo frames, plus the slot a full ring
+// leaves free: room for the worker to miss its turns for a while on a busy machine or in a fast offline
+// render, and a block of the announced size always fits behind the one before it.
+int ringCapacityFor (int blockSize, double rate) noexcept
 {
-    const auto frames = 2 * std::clamp (blockSize, 0, 1 << 20) + LoudnessMeterModule::batchFrames;
-    return std::max (LoudnessMeterModule::minimumRingCapacity, 2 * frames + 2);
+    const auto blockFrames = 2 * std::clamp (blockSize, 0, 1 << 20) + LoudnessMeterModule::batchFrames;
+    const auto timeFrames = (int) std::min (2.0 * rate, 4.0e6);
+    return std::max (LoudnessMeterModule::minimumRingCapacity, 2 * std::max (blockFrames, timeFrames) + 2);
 }
 
 float finiteOrZero (float sample) noexcept { return std::isfinite (sample) ? sample : 0.0f; }
@@ -65,7 +68,7 @@ bool LoudnessMeterModule::prepare (double newSampleRate, int blockSize)
 
     writeIndex.exchange (0);
     readIndex.exchange (0);
-    ringCapacity = ringCapacityFor (blockSize);
+    ringCapacity = ringCapacityFor (blockSize, rate);
     sampleRing.assign ((size_t) ringCapacity, 0.0f);
     resetsTaken.store (resetRequests.load());
     requestedRate.store (0.0);

@@ -36,9 +36,9 @@ public:
     ~LoudnessMeterModule();
 
     // Restarts the measurement at the rate (48 kHz when it is not a positive finite number) and starts
-    // the worker. The ring holds at least two blocks of blockSize frames and a batch, so a block of the
-    // announced size never has to be dropped while the worker keeps up. Returns false when the worker
-    // could not be started.
+    // the worker. The ring holds two seconds of audio, and at least two blocks of blockSize frames and a
+    // batch, so a block of the announced size never has to be dropped while the worker keeps up. Returns
+    // false when the worker could not be started.
     bool prepare (double newSampleRate, int blockSize);
     void release();
 

@@ -45,7 +45,7 @@ TEST (ProcessorLoudness, FullMetersReadTheInputSineAndResetOnRequest)
     processor->prepareToPlay (48000.0, 480);
 
     // The full meters compute on their own workers: feed about as fast as they drain (their ring holds
-    // one second), for long enough to fill the three-second short-term window.
+    // two seconds), for long enough to fill the three-second short-term window.
     double phase = 0.0;
     const auto settled = [&processor]
     {

@@ -276,6 +276,8 @@ int main (int argc, char* argv[])
     json->setProperty ("outputPeakDb", peakDb (audio));
     json->setProperty ("outputRmsDb", rmsDb (audio));
     json->setProperty ("nonFiniteInputBlocks", (int) processor->getBlockStatistics().nonFiniteInputBlocks.load());
+    // With "loudnessMeterEnabled" on: blocks the processor's own loudness meters had no room for.
+    json->setProperty ("loudnessMeterDroppedBlocks", (juce::int64) processor->getLoudnessDroppedBlocks());
     addLoudness (*json, "input", inputLoudness);
     addLoudness (*json, "output", measureLoudness (audio, rate));
     std::cout << juce::JSON::toString (juce::var (json), true) << std::endl;

@@ -213,7 +213,7 @@ TEST_F (LoudnessMeterModuleTest, NonFiniteBurstDoesNotStopTheMeasurement)
 // holds the over, whichever batch came last.
 TEST_F (LoudnessMeterModuleTest, TakesTheHighestTruePeakSinceThePreviousTake)
 {
-    auto signal = tone (48000.0, { { 2.0, -40.0 } });
+    auto signal = tone (48000.0, { { 4.0, -40.0 } });   // twice the ring: the over is never in the last round
     const auto over = sine (8, 0.25, 1.4, juce::MathConstants<double>::pi / 4.0);   // samples 0.99, true peak above 1
     std::copy (over.begin(), over.end(), signal.begin() + 30 * 512 + 200);
     const auto expected = (float) measure (48000.0, signal).truePeakMax;
@@ -222,7 +222,7 @@ TEST_F (LoudnessMeterModuleTest, TakesTheHighestTruePeakSinceThePreviousTake)
     ASSERT_TRUE (meter.prepare (48000.0, 512));
     pushAll (signal);
     EXPECT_NEAR (meter.takeTruePeak(), expected, 0.01f);
-    EXPECT_LT (meter.getReadings().truePeakL, -30.0f);   // the last batch's peak
+    EXPECT_LT (meter.getReadings().truePeakL, -30.0f);   // the last round's peak
     EXPECT_TRUE (std::isnan (meter.takeTruePeak()));      // nothing new since
 
     pushAll (tone (48000.0, { { 0.1, -20.0 } }));
