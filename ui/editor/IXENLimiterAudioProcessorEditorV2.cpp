@@ -86,9 +86,11 @@ IXENLimiterAudioProcessorEditorV2::IXENLimiterAudioProcessorEditorV2 (IXENLimite
     setSize (saved ? saved->x : EditorSizeRules::defaultWidth, saved ? saved->y : EditorSizeRules::defaultHeight);
 
     readStoredLayoutState();
+    // Read before the navigation cards are built: their first update may run click rules that write these.
+    const auto reopenAdaptiveInput = parameterIsOn ("nav5_button") && ! parameterIsOn ("nav2_button");
     startTimer (16);
     buildWorkspace();
-    applyStartLayout();
+    applyStartLayout (reopenAdaptiveInput);
 
     setLookAndFeel (&lookAndFeel);
     updateMeterVisibility();
@@ -501,9 +503,9 @@ void IXENLimiterAudioProcessorEditorV2::openMigrationDialog()
     MigrationDialog::showFor (*this, processor.getMigrationRegistry(), migrationDialog);
 }
 
-void IXENLimiterAudioProcessorEditorV2::applyStartLayout()
+void IXENLimiterAudioProcessorEditorV2::applyStartLayout (bool reopenAdaptiveInput)
 {
-    if (parameterIsOn ("nav5_button") && ! parameterIsOn ("nav2_button"))
+    if (reopenAdaptiveInput)
         openWaveformAdaptInput();
 
     resized();

@@ -238,7 +238,7 @@ private:
     void buildWorkspace();
     void wireBars();
     void createLibraryPanel();
-    void applyStartLayout();
+    void applyStartLayout (bool reopenAdaptiveInput);
     void restoreSavedRoute();
     void readStoredLayoutState();
     void applyLayout (const WorkspaceLayout::Result& layout);

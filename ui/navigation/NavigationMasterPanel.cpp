@@ -48,7 +48,14 @@ void NavigationMasterPanel::resized()
     const auto w = getWidth(), h = getHeight();
     auto remaining = h;
 
-    if (nowPlayingPanel != nullptr)
+    // The 50 px rail has no room for a readable track line.
+    const auto rail = navigationPanel != nullptr && navigationPanel->isRailMode();
+
+    if (nowPlayingPanel != nullptr && rail)
+    {
+        nowPlayingPanel->setVisible (false);
+    }
+    else if (nowPlayingPanel != nullptr)
     {
         const auto n = std::min (h, nowPlayingHeight);
         nowPlayingPanel->setBounds (0, h - n, std::max (w, 0), n);

@@ -659,6 +659,13 @@ void NavigationPanel::setRailMode (bool shouldBeRail)
     railMode = shouldBeRail;
     updateAdaptiveDriveReadout();
     resized();
+
+    // The column changes width (the editor's layout) and the container drops the now-playing strip.
+    if (auto* parent = getParentComponent())
+        parent->resized();
+
+    if (editor != nullptr)
+        editor->resized();
 }
 
 juce::PopupMenu NavigationPanel::buildRailOverflowMenu() const

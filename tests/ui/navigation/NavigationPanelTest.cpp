@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 namespace
 {
@@ -228,6 +229,21 @@ TEST_F (NavigationPanelTest, HostChangesOfPowerParametersAreMirroredWithoutWriti
     card (NavCard::adaptiveDrive).getPowerToggle()->triggerClick();
     editor_test::pumpMessages();
     EXPECT_TRUE (on ("inputLevelingEnabled"));
+}
+
+TEST_F (NavigationPanelTest, PowerChangesFromOtherThreadsArrivePostedAndOutliveNoPanel)
+{
+    ParameterWriteCounter counter (*state.getParameter ("limiter_bypass"));
+    std::thread ([this] { state.getParameter ("limiter_bypass")->setValueNotifyingHost (1.0f); }).join();
+    EXPECT_TRUE (card (NavCard::limiter).getPowerToggleState()) << "nothing happens off the message thread";
+    editor_test::pumpMessages();
+    EXPECT_FALSE (card (NavCard::limiter).getPowerToggleState());
+    EXPECT_EQ (counter.writes, 1);
+
+    std::thread ([this] { state.getParameter ("inputLevelingEnabled")->setValueNotifyingHost (1.0f); }).join();
+    editor.reset();
+    editor_test::pumpMessages();
+    EXPECT_TRUE (on ("inputLevelingEnabled")) << "a job posted for a panel that went does nothing";
 }
 
 TEST_F (NavigationPanelTest, LevelingSwitchAddsAndDropsTheReadoutStrip)
@@ -475,6 +491,7 @@ TEST_F (NavigationPanelTest, ScreenshotsOfTheColumnInEachMode)
     };
     editor->getNowPlayingPanel()->refreshNowPlaying();
 
+    saveNavigationScreenshot (*editor, "navigation_in_editor");
     master.setBounds (0, 40, 180, 640);
     saveNavigationScreenshot (master, "navigation_column_cards");
 
@@ -505,7 +522,8 @@ TEST_F (NavigationPanelTest, ScreenshotsOfTheColumnInEachMode)
     panel().setRailMode (true);
     master.setBounds (0, 40, 50, 330);
     saveNavigationScreenshot (master, "navigation_column_rail");
-    master.setBounds (0, 40, 50, 640);
-    saveNavigationScreenshot (master, "navigation_column_rail_full");
+    master.setBounds (0, 40, 50, 250);
+    EXPECT_TRUE (panel().getMoreButton().isVisible());
+    saveNavigationScreenshot (master, "navigation_column_rail_overflow");
     panel().setRailMode (false);
 }

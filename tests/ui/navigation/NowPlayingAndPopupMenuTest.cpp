@@ -146,7 +146,7 @@ TEST (IxenPopupMenuLookAndFeel, AnInactiveItemIsNeverHighlighted)
     EXPECT_NE (pillColourAt (false, true), TemplateConstantsV2::Dropdown::ITEM_HIGHLIGHT);
 
     // A sample menu as the rail shows it, for a look.
-    juce::Image menu (juce::Image::ARGB, 220, 6 + 5 * 26 + 10, true);
+    juce::Image menu (juce::Image::ARGB, 220, 6 + 5 * 26 + 10 + 6, true);
     {
         juce::Graphics g (menu);
         lf.drawPopupMenuBackground (g, menu.getWidth(), menu.getHeight());
@@ -161,7 +161,8 @@ TEST (IxenPopupMenuLookAndFeel, AnInactiveItemIsNeverHighlighted)
             { "Limiter  \xc2\xb7  Off", false, true, true, false, false, "" },
             { "", true, true, false, false, false, "" },
             { "Graphs", false, false, false, false, false, "" },
-            { "Split", false, true, false, false, true, "ctrl+s" },
+            { "Split", false, true, false, false, true, "" },
+            { "Meters", false, true, false, false, false, "ctrl+m" },
         };
         auto y = 6;
         for (const auto& item : items)
