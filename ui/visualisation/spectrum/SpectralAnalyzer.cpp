@@ -229,6 +229,14 @@ bool SpectralAnalyzer::setAveragingChoice (int k)
     return true;
 }
 
+void SpectralAnalyzer::setAveragingTime (float tau) noexcept
+{
+    if (! (tau > 0.0f))
+        return;
+    averagingTime.store (tau, std::memory_order_relaxed);
+    averagingWeight.store (1.0f - std::exp (-(1.0f / 60.0f) / tau), std::memory_order_relaxed);
+}
+
 bool SpectralAnalyzer::setAttackChoice (int k)
 {
     if (k < 0 || k >= (int) attackCoefficients.size())

@@ -50,6 +50,9 @@ public:
     float getAveragingWeight() const noexcept { return averagingWeight.load (std::memory_order_relaxed); }
     float getAttackCoefficient() const noexcept { return attackCoefficient.load (std::memory_order_relaxed); }
     float getReleaseCoefficient() const noexcept { return releaseCoefficient.load (std::memory_order_relaxed); }
+    // tau in seconds; the per-frame weight is 1 - exp(-(1/60)/tau).
+    void setAveragingTime (float tau) noexcept;
+    float getAveragingTime() const noexcept { return averagingTime.load (std::memory_order_relaxed); }
     void setAttackCoefficient (float c) noexcept { attackCoefficient.store (c, std::memory_order_relaxed); }
     void setReleaseCoefficient (float c) noexcept { releaseCoefficient.store (c, std::memory_order_relaxed); }
 

@@ -1,8 +1,8 @@
 #include "ui/visualisation/GraphTestSupport.h"
 #include "ui/visualisation/graphs/GraphContentFactory.h"
 #include "ui/visualisation/graphs/GraphTile.h"
-#include "ui/visualisation/spectrum/FFTComponent.h"
-#include "ui/visualisation/spectrum/SpectrogramComponent.h"
+#include "ui/visualisation/spectrum/SharedFftContainer.h"
+#include "ui/visualisation/spectrum/SharedSpectrogramContainer.h"
 #include "ui/visualisation/windows/DetachedGraphWindow.h"
 #include "ui/visualisation/windows/DetachedWindows.h"
 
@@ -110,9 +110,9 @@ TEST_F (SpectrumViews, TilesAndWindowsHostTheSpectrumAndSpectrogram)
     {
         auto content = GraphContentFactory::create (kind, GraphContentFactory::Host::tile, state(), *processor);
         if (kind == GraphKind::spectrum)
-            EXPECT_NE (dynamic_cast<FFTComponent*> (content.get()), nullptr);
+            EXPECT_NE (dynamic_cast<SharedFftContainer*> (content.get()), nullptr);
         else
-            EXPECT_NE (dynamic_cast<SpectrogramComponent*> (content.get()), nullptr);
+            EXPECT_NE (dynamic_cast<SharedSpectrogramContainer*> (content.get()), nullptr);
     }
 }
 
@@ -154,8 +154,9 @@ TEST_F (SpectrumViews, AnalysisRunsOnlyWhenTheMessageThreadDrainsTheRing)
     processor->prepareToPlay (48000.0, 512);
     auto* w = dynamic_cast<IXENWindowing::DetachedGraphWindow*> (DetachedWindows::open (*processor, GraphKind::spectrum));
     ASSERT_NE (w, nullptr);
-    auto* view = dynamic_cast<FFTComponent*> (w->getContainer());
-    ASSERT_NE (view, nullptr);
+    auto* container = dynamic_cast<SharedFftContainer*> (w->getContainer());
+    ASSERT_NE (container, nullptr);
+    auto* view = &container->getSpectrum();
     const auto before = view->getAnalyzer().getFramesAnalysed();
 
     // The audio thread only writes the ring: no frame is analysed while it runs.
