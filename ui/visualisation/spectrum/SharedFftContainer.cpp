@@ -242,9 +242,9 @@ void SharedFftContainer::resized()
     const auto row1 = rows.removeFromTop (std::min (rows.getHeight(), 46));
     rows.removeFromTop (std::min (rows.getHeight(), 10));
     const auto row2 = rows.removeFromTop (std::min (rows.getHeight(), 46));
-    auto place = [this] (Setting setting, juce::Rectangle<int> column, juce::Rectangle<int> row)
+    auto place = [this] (Setting setting, juce::Rectangle<int> col, juce::Rectangle<int> row)
     {
-        auto cell = juce::Rectangle<int> (column.getX(), row.getY(), column.getWidth(), row.getHeight());
+        auto cell = juce::Rectangle<int> (col.getX(), row.getY(), col.getWidth(), row.getHeight());
         labels[(size_t) setting]->setBounds (cell.removeFromTop (std::min (cell.getHeight(), 18)));
         dropDowns[(size_t) setting]->setBounds (cell.removeFromTop (std::min (cell.getHeight(), 28)));
     };
