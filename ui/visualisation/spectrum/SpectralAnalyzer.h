@@ -85,6 +85,7 @@ private:
     void analyseFrame();
     void analyseChannel (int c);
     void makeWindow();
+    void makePointTable();
 
     int fftOrder, fftSize, numDisplayPoints;
     std::unique_ptr<juce::dsp::FFT> forwardFFT;
@@ -100,4 +101,8 @@ private:
     std::recursive_mutex analysisLock;
     int hopSize;
     int64_t framesAnalysed = 0;
+    std::vector<int> pointBins;
+    std::vector<float> pointFractions;
+    int pointTableSize = 0;
+    double pointTableRate = 0.0;
 };
