@@ -372,10 +372,15 @@ void SharedSpectrogramContainer::stepViewControlFade (bool pointerOver)
         viewControlsInteractive = interactive;
         viewControlPanel->setInterceptsMouseClicks (interactive, interactive);
     }
-    if (shown)
+    // Reordering repaints: only when the panel and the gear are not already the two front children.
+    const auto count = getNumChildComponents();
+    const auto ordered = getIndexOfChildComponent (settingsButton.get()) == count - 1
+                      && getIndexOfChildComponent (viewControlPanel.get()) == count - 2;
+    if (shown && ! ordered)
+    {
         viewControlPanel->toFront (false);
-    if (settingsButton != nullptr)
         settingsButton->toFront (false);
+    }
 }
 
 void SharedSpectrogramContainer::updateViewControlOverlayFade()
@@ -560,8 +565,9 @@ void SharedSpectrogramContainer::layoutOverlay()
             const auto s = gridRow[col];
             if (s == numSettings)
                 continue;
+            // The cell under the close button leaves it room; its label centres over the narrower drop-down.
             const auto width = s == averagingSetting ? std::max (colW[col] - 20, 0) : colW[col];
-            labels[(size_t) s]->setBounds (colX[col], top, colW[col], labelH);
+            labels[(size_t) s]->setBounds (colX[col], top, width, labelH);
             dropDowns[(size_t) s]->setBounds (colX[col], top + labelH, width, std::max (dropH, 0));
         }
         const auto gap = std::min (remaining - block, 10);
