@@ -684,11 +684,24 @@ void SpectrogramComponent::paintAxesAndLabels (juce::Graphics& g, const Projecti
             g.drawText (depthTexts[i], defaultBox (i),
                         (i == 1 && p.yaw > 0) ? juce::Justification::centred : juce::Justification::centredRight);
     }
-    for (auto f : gridFrequencies)
-    {
-        const auto pt = toScreen (p, std::max (0.0f, frequencyFraction (f, gridWarp)), p.base, 0);
-        g.drawText (frequencyText (f), (int) pt.x - labelW / 2, (int) pt.y + px (4), labelW, labelH, juce::Justification::centred);
-    }
+    // A small or strongly warped axis crowds the low frequencies: the decades are placed first, and a
+    // label that would run into one already placed is left out rather than drawn over it.
+    std::vector<juce::Rectangle<float>> placed;
+    for (auto pass : { 0, 1 })
+        for (auto f : gridFrequencies)
+        {
+            const auto decade = f == 20.0f || f == 100.0f || f == 1000.0f || f == 10000.0f || f == 20000.0f;
+            if (decade != (pass == 0))
+                continue;
+            const auto pt = toScreen (p, std::max (0.0f, frequencyFraction (f, gridWarp)), p.base, 0);
+            const juce::Rectangle<int> box ((int) pt.x - labelW / 2, (int) pt.y + px (4), labelW, labelH);
+            const auto textWidth = g.getCurrentFont().getStringWidthFloat (frequencyText (f));
+            const auto textBox = box.toFloat().withSizeKeepingCentre (textWidth + 4.0f, g.getCurrentFont().getHeight());
+            if (std::any_of (placed.begin(), placed.end(), [&textBox] (auto& r) { return r.intersects (textBox); }))
+                continue;
+            g.drawText (frequencyText (f), box, juce::Justification::centred);
+            placed.push_back (textBox);
+        }
     for (auto& l : levelLabels)
         g.drawText (juce::String (l.level), l.box, juce::Justification::centredRight);
 }
