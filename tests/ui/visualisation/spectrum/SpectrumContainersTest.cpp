@@ -95,6 +95,25 @@ TEST_F (SpectrumContainers, SpectrumStartsWithTheStoredSettingsAndAppliesPicks)
     EXPECT_FALSE (container.getSettingsButton().getToggleState());
 }
 
+TEST_F (SpectrumContainers, ParameterChangesAfterAContainerIsGoneTouchNothing)
+{
+    {
+        SharedFftContainer spectrum (state());
+        SharedSpectrogramContainer spectrogram (state());
+    }
+    setChoice ("fft_averaging", 3);
+    setChoice ("fft_size", 2);
+    setChoice ("spectrogram_history", 2);
+    setChoice ("spectrogram_db_floor", 1);
+    state().getParameter ("spectrogram_yaw")->setValueNotifyingHost (0.9f);
+    graph_test::pumpMessages();
+
+    // A live container still follows them.
+    SharedSpectrogramContainer spectrogram (state());
+    EXPECT_EQ (spectrogram.getSpectrogram().getHistoryFrames(), 60);
+    EXPECT_EQ (spectrogram.getSpectrogram().getDbFloor(), -60.0f);
+}
+
 TEST_F (SpectrumContainers, SpectrumOverlayLayout)
 {
     SharedFftContainer container (state());
