@@ -53,7 +53,8 @@ ReservePanel::ReservePanel (juce::AudioProcessorValueTreeState& s, IXENLimiterAu
             weakThis->onCloseRequested();
     };
 
-    carrierKnob = std::make_unique<RotaryKnobContainer> ("CARRIER FREQ");
+    // A 70 px dial leaves the 100 px container room for its title below.
+    carrierKnob = std::make_unique<RotaryKnobContainer> ("CARRIER FREQ", 0.7f);
     carrierKnob->setRange (20.0, 20000.0, 1.0);
     carrierKnob->getSlider().setSkewFactor (1.0);
     carrierKnob->setDecimalPlaces (0);

@@ -266,9 +266,15 @@ void ReservePanel::TestWaveformView::paint (juce::Graphics& g)
     if (pulseIndex >= 0)
     {
         const auto x = markerX (pulseIndex);
+        // The peak usually lies just after the pulse: the pulse caption then goes to the left of its line (a line
+        // lower when the peak comes first).
+        const auto crowded = peakIndices[0] >= 0 && std::abs (x - markerX (peakIndices[0])) < 48;
         g.setColour (TC::Graph::ATMOSPHERIC_GLOW.withAlpha ((juce::uint8) 0xE6));
         g.drawLine ((float) x, (float) top, (float) x, (float) bottom, 1.6f);
         g.setColour (TC::Graph::ATMOSPHERIC_GLOW);
-        g.drawText (pulseCaption, x + 3, top + 2, 45, 14, juce::Justification::topLeft, false);
+        if (crowded && markerX (peakIndices[0]) >= x)
+            g.drawText (pulseCaption, x - 48, top + 2, 45, 14, juce::Justification::topRight, false);
+        else
+            g.drawText (pulseCaption, x + 3, crowded ? top + 16 : top + 2, 45, 14, juce::Justification::topLeft, false);
     }
 }
