@@ -53,16 +53,22 @@ double ReservePanel::TestWaveformView::timeStep (double duration)
     return 1.0;
 }
 
+juce::Rectangle<int> ReservePanel::TestWaveformView::plotArea (juce::Rectangle<int> viewBounds)
+{
+    auto plot = viewBounds.reduced (6);
+    plot.removeFromLeft (std::min (38, plot.getWidth()));
+    plot.removeFromTop (std::min (8, plot.getHeight()));
+    plot.removeFromRight (std::min (8, plot.getWidth()));
+    plot.removeFromBottom (std::min (20, plot.getHeight()));
+    return plot;
+}
+
 void ReservePanel::TestWaveformView::paint (juce::Graphics& g)
 {
     g.fillAll (TC::Text::COMBOBOX_BACKGROUND);
 
     const auto inner = getLocalBounds().reduced (6);
-    auto plot = inner;
-    plot.removeFromLeft (std::min (38, plot.getWidth()));
-    plot.removeFromTop (std::min (8, plot.getHeight()));
-    plot.removeFromRight (std::min (8, plot.getWidth()));
-    plot.removeFromBottom (std::min (20, plot.getHeight()));
+    const auto plot = plotArea (getLocalBounds());
 
     if (plot.getWidth() < 1 || plot.getHeight() < 1)
         return;
@@ -130,7 +136,7 @@ void ReservePanel::TestWaveformView::paint (juce::Graphics& g)
 
     g.setColour (colour.withAlpha ((juce::uint8) 0x85));
 
-    if ((double) n / pw < 4.0)
+    if (! drawsBars (n, pw))
     {
         juce::Path line;
         bool open = false;

@@ -21,6 +21,10 @@ public:
     static Range visibleRange (int numSamples, int windowStart, int windowEnd, bool autoView, float zoom, float position);
     // The time-grid step for a visible duration: the first of 10 ms .. 1 s giving at most ten lines.
     static double timeStep (double durationSeconds);
+    // The plot inside a view of that size: inset 6, then 38 left, 8 top, 8 right and 20 bottom.
+    static juce::Rectangle<int> plotArea (juce::Rectangle<int> viewBounds);
+    // From four samples per pixel on, each column is drawn as a min/max bar instead of a line point.
+    static bool drawsBars (int visibleSamples, int plotWidth) { return (double) visibleSamples / plotWidth >= 4.0; }
 
     void paint (juce::Graphics&) override;
 

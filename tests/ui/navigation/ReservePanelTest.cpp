@@ -10,6 +10,10 @@
 #include "ui/editor/EditorSizeRules.h"
 #include "ui/editor/EditorTestSupport.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
+#include "ui/locale/LocaleManager.h"
+#include "ui/locale/LocaleStrings.h"
+
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +88,43 @@ TEST (TestWaveformViewMaths, TimeGridStepGivesAtMostTenLines)
 
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ (View::timeStep (c.duration), c.step) << c.duration;
+}
+
+TEST (TestWaveformViewMaths, PlotAreaAndDrawingModeFollowTheViewSize)
+{
+    const struct { int w, h; juce::Rectangle<int> plot; } plots[] = {
+        { 600, 200, { 44, 14, 542, 160 } },
+        { 59, 41, { 44, 14, 1, 1 } },     // the smallest view that still draws
+        { 58, 41, { 44, 14, 0, 1 } },
+        { 59, 40, { 44, 14, 1, 0 } },
+        { 10, 10, { 6, 6, 0, 0 } },
+    };
+    for (const auto& c : plots)
+        EXPECT_EQ (View::plotArea ({ 0, 0, c.w, c.h }), c.plot) << c.w << "x" << c.h;
+
+    const struct { int samples, width; bool bars; } modes[] = { { 2400, 600, true }, { 2399, 600, false }, { 96000, 600, true }, { 16, 600, false } };
+    for (const auto& c : modes)
+        EXPECT_EQ (View::drawsBars (c.samples, c.width), c.bars) << c.samples;
+
+    // An empty view, a tiny one and a full one all paint without touching samples they do not have.
+    View view;
+    for (const auto& size : { juce::Point<int> { 600, 200 }, juce::Point<int> { 50, 30 } })
+    {
+        view.setSize (size.x, size.y);
+        juce::Image image (juce::Image::ARGB, size.x, size.y, true);
+        juce::Graphics g (image);
+        view.paintEntireComponent (g, false);
+    }
+    view.leftSamples.assign (1000, std::numeric_limits<float>::quiet_NaN());
+    view.leftSamples[500] = 1.0f;
+    view.rightSamples = view.leftSamples;
+    view.sampleRate = 48000.0;
+    view.peakIndices = { 5000, 5000 };   // outside the samples: drawn at the last visible one
+    view.pulseIndex = -20;
+    view.setSize (600, 200);
+    juce::Image image (juce::Image::ARGB, 600, 200, true);
+    juce::Graphics g (image);
+    view.paintEntireComponent (g, false);
 }
 
 TEST (TestWaveformViewMaths, PeakReadoutClampsToMinus100)
@@ -236,6 +277,27 @@ TEST_F (ReservePanelTest, ATestStartedFromThePanelOnAPreparedProcessorShowsItsPe
     EXPECT_GT (left.peakMagnitudes[0], 0.1f);
 
     saveReserveScreenshot (*panel, "reserve_panel_after_test");
+}
+
+TEST_F (ReservePanelTest, ALanguageChangeClearsTheReadoutsAndKeepsTheCurves)
+{
+    prepare (*processor);
+    panel->getTestButton().triggerClick();
+    editor_test::pumpMessages (1);
+    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->isTimerRunning(); }, 20000));
+    ASSERT_NE (panel->getLeftPeakLabel().getText(), "L: -- dBFS");
+
+    LocaleStrings::setLanguageForAllParams (processor->getParameterTree(), 4);
+    LocaleManager::getInstance().loadLocale ("de");
+    editor_test::pumpMessages();
+    EXPECT_TRUE (panel->getLeftPeakLabel().getText().endsWith (": -- dBFS"));
+    EXPECT_FALSE (panel->getLeftView().leftSamples.empty());
+    EXPECT_EQ (panel->getTestButton().getButtonText(), LocaleStrings::getLocalizedText (LocaleStrings::reservepanel_test, processor->getParameterTree()));
+
+    LocaleStrings::setLanguageForAllParams (processor->getParameterTree(), 0);
+    LocaleManager::getInstance().loadLocale ("en");
+    editor_test::pumpMessages();
+    EXPECT_EQ (panel->getLeftPeakLabel().getText(), "L: -- dBFS");
 }
 
 TEST_F (ReservePanelTest, AnOlderUnreadResultIsNeverShownAsTheNewTestsResult)
