@@ -1,6 +1,9 @@
 #include "ui/visualisation/waveform/WaveformComponent.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleManager.h"
+#include "ui/locale/LocaleStrings.h"
+#include "ui/locale/TooltipStrings.h"
 #include "ui/visualisation/waveform/WaveformDecimation.h"
 
 #include <algorithm>
@@ -42,8 +45,11 @@ juce::ColourGradient borderGradient (juce::Point<float> from, juce::Point<float>
 } // namespace
 
 WaveformComponent::WaveformComponent (ConsumerMode consumerMode, juce::AudioProcessorValueTreeState* state)
-    : mode (consumerMode)
+    : valueTreeState (state),
+      mode (consumerMode),
+      model (consumerMode == ConsumerMode::editor ? WaveformHistoryModel::Flavour::editor : WaveformHistoryModel::Flavour::window)
 {
+    LocaleManager::getInstance().addLocaleListener (this);
     model.onColumnClosed = [this] (float peakDb) { peakTable.pushColumn (peakDb); };
 
     rangeSlider.setSliderStyle (juce::Slider::LinearVertical);
@@ -75,17 +81,135 @@ WaveformComponent::WaveformComponent (ConsumerMode consumerMode, juce::AudioProc
     };
     addAndMakeVisible (yAxisZone);
 
+    for (auto* b : { &inputButton, &outputButton, &gainReductionButton })
+    {
+        b->setFontHeight (12.0f);
+        b->setClickingTogglesState (true);
+        addAndMakeVisible (*b);
+    }
+    outputButton.setToggleState (true, juce::dontSendNotification);
+    gainReductionButton.setToggleState (true, juce::dontSendNotification);
+    graphToggle.setToggleState (true, juce::dontSendNotification);
+    graphToggle.addListener (this);
+    addAndMakeVisible (graphToggle);
+    if (state != nullptr)
+    {
+        const std::array<std::pair<const char*, juce::Button*>, 4> bindings { std::pair<const char*, juce::Button*> { "waveformInputRaw", &inputButton },
+                                                                              { "waveformOutput", &outputButton },
+                                                                              { "waveformGainReduction", &gainReductionButton },
+                                                                              { "waveformON", &graphToggle } };
+        for (const auto& [id, button] : bindings)
+            if (state->getParameter (id) != nullptr)
+                buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (*state, id, *button));
+    }
+    for (auto* b : { &inputButton, &outputButton, &gainReductionButton })
+        b->onStateChange = [this] { repaintIfChanged(); };
+
+    transportToolbar.onPauseToggled = [this] (bool shouldPause)
+    {
+        model.setPaused (shouldPause);
+        pushViewState();
+        repaint();
+    };
+    transportToolbar.onStepBack = [this] { model.stepBack(); pushViewState(); repaint(); };
+    transportToolbar.onStepForward = [this] { model.stepForward(); pushViewState(); repaint(); };
+    transportToolbar.onZoomIn = [this] { model.zoomIn(); pushViewState(); repaint(); };
+    transportToolbar.onZoomOut = [this] { model.zoomOut(); pushViewState(); repaint(); };
+    transportToolbar.onReset = [this] { resetWaveformData(); };
+    transportToolbar.setPaused (false);
+    transportToolbar.setForwardEnabled (false);
+    addAndMakeVisible (transportToolbar);
+    addMouseListener (this, true);
+
     setOpaque (false);
     juce::Timer::startTimer (4);
     juce::HighResolutionTimer::startTimer (8);
+    localeChanged();
 }
 
 WaveformComponent::~WaveformComponent()
 {
+    LocaleManager::getInstance().removeLocaleListener (this);
     juce::Timer::stopTimer();
     juce::HighResolutionTimer::stopTimer();
+    removeMouseListener (this);
     rangeSlider.removeListener (this);
+    graphToggle.removeListener (this);
+    buttonAttachments.clear();
     rangeAttachment.reset();
+}
+
+HorizontalButton& WaveformComponent::getLayerButton (int index) noexcept
+{
+    return index == 0 ? inputButton : index == 1 ? outputButton : gainReductionButton;
+}
+
+void WaveformComponent::ensureOverlayComponents()
+{
+    if (adaptOverlay != nullptr || valueTreeState == nullptr || adaptRing == nullptr)
+        return;
+    juce::Component::SafePointer<WaveformComponent> safe (this);
+    adaptOverlay = std::make_unique<WaveformAdaptTimelineOverlay> (*valueTreeState, adaptRing, adaptCursor(), [safe]
+    {
+        if (safe != nullptr && safe->onLevelingRestart)
+            safe->onLevelingRestart();
+    });
+    adaptOverlay->onPictureChanged = [this] { repaint (plotArea()); };
+    if (sampleRate.load() > 0.0)
+        adaptOverlay->setSampleRate (sampleRate.load());
+    adaptOverlay->setViewState (model.getClampedVisibleSeconds(), model.isPaused(), std::max (0.0, model.getScrollOffsetSeconds()));
+    adaptOverlay->setGraphEnabled (graphToggle.getToggleState());
+    addAndMakeVisible (*adaptOverlay);
+    adaptOverlay->toBack();
+    resized();
+}
+
+void WaveformComponent::buttonClicked (juce::Button* button)
+{
+    if (button != &graphToggle || getParentComponent() == nullptr)
+        return;
+    if (adaptOverlay != nullptr)
+        adaptOverlay->setGraphEnabled (graphToggle.getToggleState());
+    repaint();
+}
+
+void WaveformComponent::localeChanged()
+{
+    const auto text = [this] (const char* const* table, const char* literal)
+    {
+        return valueTreeState != nullptr ? LocaleStrings::getLocalizedText (table, *valueTreeState) : juce::String (literal);
+    };
+    const std::array<std::pair<HorizontalButton*, juce::String>, 3> texts {
+        std::pair<HorizontalButton*, juce::String> { &inputButton, text (LocaleStrings::waveformcontainer_input_short, "IN") },
+        { &outputButton, text (LocaleStrings::waveformcontainer_output_short, "OUT") },
+        { &gainReductionButton, text (LocaleStrings::waveformcontainer_gain_reduction_short, "GR") }
+    };
+    for (const auto& [button, label] : texts)
+    {
+        if (button->getButtonText() != label)
+        {
+            button->setStateTexts (label, label);
+            button->setButtonText (label);
+            button->repaint();
+        }
+    }
+    if (showsTooltips() && valueTreeState != nullptr)
+    {
+        inputButton.setTooltip (TooltipStrings::getTooltipText (TooltipStrings::waveform_input, *valueTreeState));
+        outputButton.setTooltip (TooltipStrings::getTooltipText (TooltipStrings::waveform_output, *valueTreeState));
+        gainReductionButton.setTooltip (TooltipStrings::getTooltipText (TooltipStrings::waveform_gain_reduction, *valueTreeState));
+        graphToggle.setTooltip (TooltipStrings::getTooltipText (TooltipStrings::waveform_graph, *valueTreeState));
+    }
+    repaint();
+}
+
+void WaveformComponent::updateHover()
+{
+    const auto over = isMouseOver (true) || juce::Desktop::getInstance().getMainMouseSource().isDragging();
+    if (over == mouseOverView)
+        return;
+    mouseOverView = over;
+    transportToolbar.setTargetAlpha (over ? 1.0f : 0.0f);
 }
 
 void WaveformComponent::setRings (SharedVisualization::SharedWaveformBuffer* waveform, SharedVisualization::SharedAdaptTimelineBuffer* adapt)
@@ -96,6 +220,7 @@ void WaveformComponent::setRings (SharedVisualization::SharedWaveformBuffer* wav
         waveformRing->skipToWrite (waveformCursor());
     if (adaptRing != nullptr)
         adaptRing->skipToWrite (adaptCursor());
+    ensureOverlayComponents();
 }
 
 void WaveformComponent::setSampleRate (double rate)
@@ -103,6 +228,8 @@ void WaveformComponent::setSampleRate (double rate)
     if (! (rate > 0.0) || ! std::isfinite (rate))
         return;
     sampleRate.store (rate);
+    if (adaptOverlay != nullptr)
+        adaptOverlay->setSampleRate (rate);
     peakTable.setViewState (model.getClampedVisibleSeconds(), model.isPaused(), model.getScrollOffsetSeconds());
     peakTable.setColumnRate (rate / WaveformHistoryModel::framesPerColumn);
     peakTable.repaint();
@@ -134,8 +261,19 @@ void WaveformComponent::tick()
     if (getParentComponent() == nullptr || ! enabled.load())
         return;
 
+    if (adaptOverlay != nullptr)
+        adaptOverlay->setGraphEnabled (graphToggle.getToggleState());
+    if (! graphToggle.getToggleState())
+        return;
+
     if (! model.isPaused() && waveformRing != nullptr)
-        model.drain (*waveformRing, waveformCursor(), adaptRing, adaptCursor(), {});
+    {
+        WaveformHistoryModel::AdaptSampleSink sink;
+        if (adaptOverlay != nullptr)
+            sink = [overlay = adaptOverlay.get()] (bool hasSample, const SharedVisualization::AdaptSample& sample)
+            { overlay->advanceOneWaveformSample (hasSample, sample); };
+        model.drain (*waveformRing, waveformCursor(), adaptOverlay != nullptr ? adaptRing : nullptr, adaptCursor(), sink);
+    }
 
     const auto cps = getColumnRate();
     model.updateScrollLimits (cps);
@@ -146,18 +284,38 @@ void WaveformComponent::tick()
 
 void WaveformComponent::repaintIfChanged()
 {
-    const PictureKey key { model.getCount(), model.getVisibleSeconds(), model.getScrollOffsetSeconds(), model.isPaused(), model.getFloorDb() };
+    const auto layers = (inputButton.getToggleState() ? 1 : 0) | (outputButton.getToggleState() ? 2 : 0)
+                        | (gainReductionButton.getToggleState() ? 4 : 0) | (graphToggle.getToggleState() ? 8 : 0);
+    const PictureKey key { model.getCount(), model.getVisibleSeconds(), model.getScrollOffsetSeconds(), model.isPaused(), model.getFloorDb(), layers };
     if (key == lastPicture)
         return;
+    const auto onlyColumns = key.columns != lastPicture.columns && key.visibleSeconds == lastPicture.visibleSeconds
+                             && key.scrollOffsetSeconds == lastPicture.scrollOffsetSeconds && key.paused == lastPicture.paused
+                             && key.floorDb == lastPicture.floorDb && key.layers == lastPicture.layers;
     lastPicture = key;
-    repaint();
+    if (onlyColumns)
+        repaint (plotArea());
+    else
+        repaint();
+}
+
+juce::Rectangle<int> WaveformComponent::plotArea() const noexcept
+{
+    return { 65, 40, std::max (0, getWidth() - 75), std::max (0, getHeight() - 70) };
 }
 
 void WaveformComponent::pushViewState()
 {
-    peakTable.setViewState (model.getClampedVisibleSeconds(), model.isPaused(), model.getScrollOffsetSeconds());
+    const auto paused = model.isPaused();
+    const auto offset = paused ? std::max (0.0, model.getScrollOffsetSeconds()) : 0.0;
+    peakTable.setViewState (model.getClampedVisibleSeconds(), paused, model.getScrollOffsetSeconds());
     if (getColumnRate() > 0.0)
         peakTable.setColumnRate (getColumnRate());
+    if (adaptOverlay != nullptr)
+        adaptOverlay->setViewState (model.getClampedVisibleSeconds(), paused, offset);
+    if (transportToolbar.isPaused() != paused)
+        transportToolbar.setPaused (paused);
+    transportToolbar.setForwardEnabled (paused && model.getScrollOffsetSeconds() > 0.0 && model.getMaxScrollOffsetSeconds() > 0.0);
 }
 
 void WaveformComponent::resetWaveformData()
@@ -169,6 +327,11 @@ void WaveformComponent::resetWaveformData()
             return;
         safe->model.reset();
         safe->peakTable.reset();
+        safe->transportToolbar.setPaused (false);
+        safe->transportToolbar.setForwardEnabled (false);
+        if (safe->adaptOverlay != nullptr)
+            safe->adaptOverlay->resetTimeline();
+        safe->pushViewState();
         safe->repaint();
     });
 }
@@ -194,6 +357,12 @@ void WaveformComponent::sliderValueChanged (juce::Slider* slider)
 void WaveformComponent::refreshThemeColours()
 {
     staticDirty = true;
+    for (auto* b : { &inputButton, &outputButton, &gainReductionButton })
+        b->refreshThemeColours();
+    graphToggle.refreshThemeColours();
+    transportToolbar.refreshThemeColours();
+    if (adaptOverlay != nullptr)
+        adaptOverlay->refreshThemeColours();
     peakTable.refreshThemeColours();
     repaint();
 }
@@ -201,11 +370,25 @@ void WaveformComponent::refreshThemeColours()
 void WaveformComponent::resized()
 {
     const auto bounds = getLocalBounds();
+    const auto W = getWidth();
+    if (adaptOverlay != nullptr)
+    {
+        adaptOverlay->setBounds (bounds);
+        adaptOverlay->toBack();
+    }
     peakTable.setBounds (bounds);
     pushViewState();
     peakTable.toFront (false);
     yAxisZone.setBounds (0, 0, 65, getHeight());
     yAxisZone.toFront (false);
+
+    const auto a = std::max (0, (W - 275) / 2);
+    inputButton.setBounds (a + 73, 5, 46, 30);
+    outputButton.setBounds (a + 125, 5, 54, 30);
+    gainReductionButton.setBounds (a + 185, 5, 50, 30);
+    graphToggle.setBounds (W - 40, 5, 30, 30);
+    transportToolbar.setBounds (std::max (65, W - 202), 40, 192, 38);
+    transportToolbar.toFront (false);
 }
 
 float WaveformComponent::yFor (float db) const noexcept
@@ -219,7 +402,8 @@ void WaveformComponent::paint (juce::Graphics& g)
 {
     paintStaticLayer (g);
     const auto plotShown = getWidth() >= 76 && getHeight() >= 71;
-    paintLayers (g);
+    if (graphToggle.getToggleState())
+        paintLayers (g);
     if (plotShown)
         paintCallouts (g);
 }
@@ -339,7 +523,7 @@ void WaveformComponent::paintLayers (juce::Graphics& g)
     };
 
     const auto y0 = yFor (0.0f);
-    if (visible.gainReduction.size() > 1)
+    if (gainReductionButton.getToggleState() && visible.gainReduction.size() > 1)
     {
         WaveformDecimation::reduce (visible.gainReduction.data(), (int) visible.gainReduction.size(), w < 76 ? 1 : target,
                                     WaveformDecimation::Keep::minimum, points);
@@ -370,8 +554,10 @@ void WaveformComponent::paintLayers (juce::Graphics& g)
         g.setColour (withAlphaByte (line, 0xE6));
         g.strokePath (outline, juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
     };
-    level (visible.output, C::Graph::OUTPUT_WAVEFORM, C::Graph::OUTPUT_WAVEFORM, C::Graph::OUTPUT_WAVEFORM_LINE, 0.7f);
-    level (visible.input, C::Graph::INPUT_WAVEFORM, C::Graph::INPUT_WAVEFORM_GRADIENT, C::Graph::INPUT_WAVEFORM, 0.35f);
+    if (outputButton.getToggleState())
+        level (visible.output, C::Graph::OUTPUT_WAVEFORM, C::Graph::OUTPUT_WAVEFORM, C::Graph::OUTPUT_WAVEFORM_LINE, 0.7f);
+    if (inputButton.getToggleState())
+        level (visible.input, C::Graph::INPUT_WAVEFORM, C::Graph::INPUT_WAVEFORM_GRADIENT, C::Graph::INPUT_WAVEFORM, 0.35f);
 
     if (w >= 80 && getHeight() >= 72)
     {

@@ -3,9 +3,13 @@
 #include "processor/visualisation/SharedVisualization.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/graphs/GraphFrameSink.h"
+#include "ui/locale/LocaleListener.h"
+#include "ui/visualisation/waveform/WaveformAdaptTimelineOverlay.h"
 #include "ui/visualisation/waveform/WaveformHistoryModel.h"
 #include "ui/visualisation/waveform/WaveformPeakTableComponent.h"
+#include "ui/visualisation/waveform/WaveformTransportToolbar.h"
 #include "ui/visualisation/waveform/WaveformYAxis.h"
+#include "ui/widgets/HorizontalButton.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,19 +17,23 @@
 #include <atomic>
 #include <memory>
 
-// The level-history view of the detached waveform window and of the graph panel's waveform tile:
-// drains its own cursors of the waveform and adaptive rings every 4 ms and draws input, output and gain
-// reduction with peak callouts and the peak table.
+// The level-history view of the editor, of the detached waveform window and of the graph panel's waveform
+// tile: drains its own cursors of the waveform and adaptive rings every 4 ms and draws input, output and
+// gain reduction with peak callouts, the peak table, the layer buttons, the transport toolbar and the
+// adaptive timeline overlay.
 class WaveformComponent : public juce::Component,
                           public GraphFrameSink,
                           public Theme::ThemeRefreshable,
+                          private LocaleListener,
                           private juce::Timer,
                           private juce::HighResolutionTimer,
-                          private juce::Slider::Listener
+                          private juce::Slider::Listener,
+                          private juce::Button::Listener
 {
 public:
     enum class ConsumerMode
     {
+        editor = 0,
         detachedWindow = 1,
         graphTile = 2
     };
@@ -50,22 +58,46 @@ public:
 
     WaveformHistoryModel& getModel() noexcept { return model; }
     WaveformPeakTableComponent& getPeakTable() noexcept { return peakTable; }
-    int waveformCursor() const noexcept { return mode == ConsumerMode::detachedWindow ? 1 : 2; }
+    int waveformCursor() const noexcept { return (int) mode; }
     int adaptCursor() const noexcept
     {
-        return mode == ConsumerMode::detachedWindow ? SharedVisualization::SharedAdaptTimelineBuffer::detachedWaveform
-                                                    : SharedVisualization::SharedAdaptTimelineBuffer::graphTileWaveform;
+        using Ring = SharedVisualization::SharedAdaptTimelineBuffer;
+        return mode == ConsumerMode::editor ? Ring::editorWaveform
+             : mode == ConsumerMode::detachedWindow ? Ring::detachedWaveform : Ring::graphTileWaveform;
     }
+
+    // Creates the overlay once the parameter tree and the adaptive ring are known.
+    void ensureOverlayComponents();
+    // Called by the overlay's reset button: restarts the input leveling's analysis.
+    std::function<void()> onLevelingRestart;
+
+    WaveformAdaptTimelineOverlay* getOverlay() noexcept { return adaptOverlay.get(); }
+    WaveformTransportToolbar& getToolbar() noexcept { return transportToolbar; }
+    HorizontalButton& getLayerButton (int index) noexcept;
+    ToggleIconButtonComponent& getGraphToggle() noexcept { return graphToggle; }
+    bool isGraphOn() const noexcept { return graphToggle.getToggleState(); }
+    // The plot's rectangle, the only part that moves with the history.
+    juce::Rectangle<int> plotArea() const noexcept;
 
     void paint (juce::Graphics&) override;
     void resized() override;
     void refreshThemeColours() override;
+    void localeChanged() override;
+    void mouseEnter (const juce::MouseEvent&) override { updateHover(); }
+    void mouseExit (const juce::MouseEvent&) override { updateHover(); }
+
+protected:
+    // The editor view shows tooltips on its layer buttons and toggle; the window and tile views do not.
+    virtual bool showsTooltips() const { return false; }
+    juce::AudioProcessorValueTreeState* valueTreeState = nullptr;
 
 private:
     void timerCallback() override { tick(); }
     void hiResTimerCallback() override;
     void sliderValueChanged (juce::Slider*) override;
+    void buttonClicked (juce::Button*) override;
     void pushViewState();
+    void updateHover();
     // The picture only moves when a column closes or the view state changes; other ticks paint nothing.
     void repaintIfChanged();
 
@@ -77,8 +109,14 @@ private:
     void paintStaticLayer (juce::Graphics&);
 
     const ConsumerMode mode;
-    WaveformHistoryModel model { WaveformHistoryModel::Flavour::window };
+    WaveformHistoryModel model;
+    std::unique_ptr<WaveformAdaptTimelineOverlay> adaptOverlay;
     WaveformPeakTableComponent peakTable;
+    HorizontalButton inputButton { "IN" }, outputButton { "OUT" }, gainReductionButton { "GR" };
+    ToggleIconButtonComponent graphToggle;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
+    WaveformTransportToolbar transportToolbar;
+    bool mouseOverView = false;
     WaveformYAxis::InteractionZone yAxisZone;
     juce::Slider rangeSlider;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> rangeAttachment;
@@ -100,10 +138,11 @@ private:
         double visibleSeconds = 0.0, scrollOffsetSeconds = 0.0;
         bool paused = false;
         float floorDb = 0.0f;
+        int layers = 0;
         bool operator== (const PictureKey& o) const noexcept
         {
             return columns == o.columns && visibleSeconds == o.visibleSeconds && scrollOffsetSeconds == o.scrollOffsetSeconds
-                   && paused == o.paused && floorDb == o.floorDb;
+                   && paused == o.paused && floorDb == o.floorDb && layers == o.layers;
         }
     };
     PictureKey lastPicture;
