@@ -4,7 +4,6 @@
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/locale/TooltipStrings.h"
-#include "ui/visualisation/waveform/WaveformDecimation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -357,6 +356,7 @@ void WaveformComponent::sliderValueChanged (juce::Slider* slider)
 void WaveformComponent::refreshThemeColours()
 {
     staticDirty = true;
+    ++themeGeneration;
     for (auto* b : { &inputButton, &outputButton, &gainReductionButton })
         b->refreshThemeColours();
     graphToggle.refreshThemeColours();
@@ -480,84 +480,41 @@ void WaveformComponent::paintPlotFrame (juce::Graphics& g) const
 
 void WaveformComponent::paintLayers (juce::Graphics& g)
 {
-    const auto cps = getColumnRate();
-    model.copyVisible (cps, visible);
-    if (visible.input.size() <= 1 && visible.output.size() <= 1 && visible.gainReduction.size() <= 1)
-        return;
-
     const auto w = getWidth();
     const auto pw = (float) w - 75.0f, ph = (float) getHeight() - 70.0f;
-    const auto bottom = plotTop + ph;
-    const auto target = std::max (1, w - 75);
+    if (pw < 1.0f || ph < 1.0f)
+        return;
+    auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (! (scale > 0.0f))
+        scale = 1.0f;
+
+    const auto cps = getColumnRate();
+    WaveformLayerImage::Geometry geometry;
+    geometry.width = juce::roundToInt (pw * scale);
+    geometry.height = juce::roundToInt (ph * scale);
+    geometry.scale = scale;
+    geometry.pixelsPerColumn = cps > 0.0 ? (double) geometry.width / (model.getClampedVisibleSeconds() * cps) : 1.0;
+    const auto offsetColumns = model.isPaused() && cps > 0.0 ? std::max (0, juce::roundToInt (model.getScrollOffsetSeconds() * cps)) : 0;
+    geometry.newestColumn = model.getCount() - 1 - offsetColumns;
+    geometry.floorDb = model.getFloorDb();
+    geometry.topDb = WaveformYAxis::topDb;
+    geometry.input = inputButton.getToggleState();
+    geometry.output = outputButton.getToggleState();
+    geometry.gainReduction = gainReductionButton.getToggleState();
+    geometry.themeGeneration = themeGeneration;
+    const auto& image = layerImage.update (model, geometry);
+    if (geometry.newestColumn < 0 || ! image.isValid())
+        return;
 
     juce::Graphics::ScopedSaveState saved (g);
     reduceClipToRoundedBounds (g, { plotLeft, plotTop, pw, ph });
+    g.drawImage (image, { plotLeft, plotTop, pw, ph });
 
-    const juce::PathStrokeType thin (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
-    const auto buildPaths = [&] (float baseline)
+    if (geometry.gainReduction && w >= 76)
     {
-        outline.clear();
-        fill.clear();
-        const auto n = (int) points.size();
-        for (int i = 0; i < n; ++i)
-        {
-            const auto x = plotLeft + (float) i * pw / (float) n;
-            const auto y = yFor (points[(size_t) i]);
-            if (i == 0)
-            {
-                outline.startNewSubPath (x, y);
-                fill.startNewSubPath (x, baseline);
-            }
-            else
-            {
-                outline.lineTo (x, y);
-            }
-            fill.lineTo (x, y);
-        }
-        if (n > 0)
-        {
-            fill.lineTo (plotLeft + (float) (n - 1) * pw / (float) n, baseline);
-            fill.closeSubPath();
-        }
-        return n > 0;
-    };
-
-    const auto y0 = yFor (0.0f);
-    if (gainReductionButton.getToggleState() && visible.gainReduction.size() > 1)
-    {
-        WaveformDecimation::reduce (visible.gainReduction.data(), (int) visible.gainReduction.size(), w < 76 ? 1 : target,
-                                    WaveformDecimation::Keep::minimum, points);
-        if (buildPaths (y0))
-        {
-            g.setGradientFill (juce::ColourGradient (withAlphaByte (C::Graph::GR_COLOR, 0x66), 0.0f, y0,
-                                                     withAlphaByte (C::Graph::GR_COLOR, 0x03), 0.0f, bottom, false));
-            g.fillPath (fill);
-            g.setColour (withAlphaByte (C::Graph::GR_LINE, 0xCC));
-            g.strokePath (outline, thin);
-        }
-        if (w >= 76)
-        {
-            g.setColour (withAlphaByte (C::Graph::GR_LINE, 0x99));
-            g.fillRect (plotLeft, (float) (int) y0, pw, 1.0f);
-        }
+        g.setColour (withAlphaByte (C::Graph::GR_LINE, 0x99));
+        g.fillRect (plotLeft, (float) (int) yFor (0.0f), pw, 1.0f);
     }
-
-    const auto level = [&] (const std::vector<float>& series, juce::Colour top, juce::Colour low, juce::Colour line, float thickness)
-    {
-        if (series.size() <= 1)
-            return;
-        WaveformDecimation::reduce (series.data(), (int) series.size(), target, WaveformDecimation::Keep::maximum, points);
-        if (! buildPaths (bottom))
-            return;
-        g.setGradientFill (juce::ColourGradient (withAlphaByte (top, 0xB2), 0.0f, plotTop, withAlphaByte (low, 0x03), 0.0f, bottom, false));
-        g.fillPath (fill);
-        g.setColour (withAlphaByte (line, 0xE6));
-        g.strokePath (outline, juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-    };
-    if (outputButton.getToggleState())
-        level (visible.output, C::Graph::OUTPUT_WAVEFORM, C::Graph::OUTPUT_WAVEFORM, C::Graph::OUTPUT_WAVEFORM_LINE, 0.7f);
-    if (inputButton.getToggleState())
-        level (visible.input, C::Graph::INPUT_WAVEFORM, C::Graph::INPUT_WAVEFORM_GRADIENT, C::Graph::INPUT_WAVEFORM, 0.35f);
 
     if (w >= 80 && getHeight() >= 72)
     {

@@ -6,6 +6,7 @@
 #include "ui/locale/LocaleListener.h"
 #include "ui/visualisation/waveform/WaveformAdaptTimelineOverlay.h"
 #include "ui/visualisation/waveform/WaveformHistoryModel.h"
+#include "ui/visualisation/waveform/WaveformLayerImage.h"
 #include "ui/visualisation/waveform/WaveformPeakTableComponent.h"
 #include "ui/visualisation/waveform/WaveformTransportToolbar.h"
 #include "ui/visualisation/waveform/WaveformYAxis.h"
@@ -58,6 +59,7 @@ public:
 
     WaveformHistoryModel& getModel() noexcept { return model; }
     WaveformPeakTableComponent& getPeakTable() noexcept { return peakTable; }
+    const WaveformLayerImage& getLayerImage() const noexcept { return layerImage; }
     int waveformCursor() const noexcept { return (int) mode; }
     int adaptCursor() const noexcept
     {
@@ -127,9 +129,8 @@ private:
     std::atomic<double> sampleRate { 44100.0 };
     std::atomic<bool> enabled { true };
 
-    WaveformHistoryModel::VisibleColumns visible;
-    std::vector<float> points;
-    juce::Path outline, fill;
+    WaveformLayerImage layerImage;
+    int themeGeneration = 0;
 
     // Card, plot fill, scale, grid and border: redrawn only when size, pixel scale, floor, hover or theme change.
     struct PictureKey

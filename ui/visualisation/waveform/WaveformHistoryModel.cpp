@@ -236,6 +236,26 @@ void WaveformHistoryModel::copyVisible (double cps, VisibleColumns& into) const
     copy (gainReductionHistory, into.gainReduction);
 }
 
+int WaveformHistoryModel::copyColumns (int first, int n, VisibleColumns& into) const
+{
+    const std::lock_guard<std::mutex> lock (historyMutex);
+    const auto count = outputHistory.getCount();
+    const auto oldestHeld = std::max (0, count - LevelHistory::capacity);
+    const auto from = std::max (first, oldestHeld);
+    const auto to = std::min (first + n, count); // one past the last
+    const auto m = std::max (0, to - from);
+    const auto back = count - to;
+    for (auto* pair : { &into.input, &into.output, &into.gainReduction })
+        pair->resize ((size_t) m);
+    if (m > 0)
+    {
+        inputHistory.copyNewest (m, back, into.input.data());
+        outputHistory.copyNewest (m, back, into.output.data());
+        gainReductionHistory.copyNewest (m, back, into.gainReduction.data());
+    }
+    return from;
+}
+
 void WaveformHistoryModel::updatePeakCallouts (double cps)
 {
     if (! (cps > 0.0))

@@ -88,6 +88,9 @@ public:
 
     // Copies the visible stretch of the three series (under the history lock).
     void copyVisible (double columnsPerSecond, VisibleColumns& into) const;
+    // Copies the absolute columns first .. first + n - 1 (0 = the first column since the last reset) of the
+    // three series, limited to those still held; returns the absolute index of the first one copied.
+    int copyColumns (int first, int n, VisibleColumns& into) const;
 
     void setFloorDb (float floor) noexcept { floorDb.store (floor); }
     float getFloorDb() const noexcept { return floorDb.load(); }
