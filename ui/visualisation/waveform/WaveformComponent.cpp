@@ -291,11 +291,20 @@ void WaveformComponent::repaintIfChanged()
     const auto onlyColumns = key.columns != lastPicture.columns && key.visibleSeconds == lastPicture.visibleSeconds
                              && key.scrollOffsetSeconds == lastPicture.scrollOffsetSeconds && key.paused == lastPicture.paused
                              && key.floorDb == lastPicture.floorDb && key.layers == lastPicture.layers;
+    // A scroll step waits while the last paint would take more than 40 % of the message thread's time.
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+    if (onlyColumns && now - lastScrollRepaintMs < 2.5 * lastPaintMs)
+        return;
     lastPicture = key;
     if (onlyColumns)
+    {
+        lastScrollRepaintMs = now;
         repaint (plotArea());
+    }
     else
+    {
         repaint();
+    }
 }
 
 juce::Rectangle<int> WaveformComponent::plotArea() const noexcept
@@ -400,15 +409,32 @@ float WaveformComponent::yFor (float db) const noexcept
 
 void WaveformComponent::paint (juce::Graphics& g)
 {
-    paintStaticLayer (g);
+    const auto start = juce::Time::getHighResolutionTicks();
     const auto plotShown = getWidth() >= 76 && getHeight() >= 71;
-    if (graphToggle.getToggleState())
+    const auto layersShown = plotShown && graphToggle.getToggleState();
+    updateStaticLayer (g);
+    if (layersShown)
+    {
+        // The plot's inside comes from the plot image (background included); the static picture supplies
+        // the card around it and the plot's rounded corners.
+        juce::Graphics::ScopedSaveState saved (g);
+        const auto plot = plotArea();
+        g.excludeClipRegion (plot.reduced (15, 0));
+        g.excludeClipRegion (plot.reduced (0, 15));
+        g.drawImage (staticLayer, getLocalBounds().toFloat());
+    }
+    else
+    {
+        g.drawImage (staticLayer, getLocalBounds().toFloat());
+    }
+    if (layersShown)
         paintLayers (g);
     if (plotShown)
         paintCallouts (g);
+    lastPaintMs = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start) * 1000.0;
 }
 
-void WaveformComponent::paintStaticLayer (juce::Graphics& g)
+void WaveformComponent::updateStaticLayer (juce::Graphics& g)
 {
     if (getWidth() < 1 || getHeight() < 1)
         return;
@@ -429,8 +455,19 @@ void WaveformComponent::paintStaticLayer (juce::Graphics& g)
         staticFloorDb = model.getFloorDb();
         staticHovered = yAxisHovered;
         staticDirty = false;
+
+        // One column of the plot's inside, clear of its rounded corners and border.
+        const auto x = juce::roundToInt ((plotLeft + (float) getWidth() - 75.0f - 20.0f) * scale);
+        const auto top = juce::roundToInt (plotTop * scale);
+        const auto h = juce::roundToInt (((float) getHeight() - 70.0f) * scale);
+        plotBackground = juce::Image (juce::Image::ARGB, 1, std::max (1, h), true);
+        if (x >= 0 && x < iw && h > 0)
+        {
+            juce::Graphics bg (plotBackground);
+            bg.drawImageAt (staticLayer.getClippedImage ({ x, top, 1, std::min (h, ih - top) }), 0, 0);
+        }
+        ++backgroundGeneration;
     }
-    g.drawImage (staticLayer, getLocalBounds().toFloat());
 }
 
 void WaveformComponent::paintCard (juce::Graphics& g) const
@@ -502,13 +539,22 @@ void WaveformComponent::paintLayers (juce::Graphics& g)
     geometry.output = outputButton.getToggleState();
     geometry.gainReduction = gainReductionButton.getToggleState();
     geometry.themeGeneration = themeGeneration;
+    geometry.background = plotBackground;
+    geometry.backgroundGeneration = backgroundGeneration;
     const auto& image = layerImage.update (model, geometry);
-    if (geometry.newestColumn < 0 || ! image.isValid())
+    if (! image.isValid())
         return;
 
     juce::Graphics::ScopedSaveState saved (g);
+    {
+        juce::Graphics::ScopedSaveState clipped (g);
+        reduceClipToRoundedBounds (g, { plotLeft, plotTop, pw, ph });
+        g.drawImage (image, { plotLeft, plotTop, pw, ph });
+    }
+    const auto cp = cornerRadius (pw, ph);
+    g.setGradientFill (borderGradient ({ plotLeft, plotTop }, { plotLeft + pw, plotTop + ph }));
+    g.drawRoundedRectangle (plotLeft + 0.5f, plotTop + 0.5f, std::max (0.0f, pw - 1.0f), std::max (0.0f, ph - 1.0f), cp, 1.4f);
     reduceClipToRoundedBounds (g, { plotLeft, plotTop, pw, ph });
-    g.drawImage (image, { plotLeft, plotTop, pw, ph });
 
     if (geometry.gainReduction && w >= 76)
     {

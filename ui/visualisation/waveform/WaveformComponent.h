@@ -108,7 +108,7 @@ private:
     void paintLayers (juce::Graphics&);
     void paintCallouts (juce::Graphics&) const;
     float yFor (float db) const noexcept;
-    void paintStaticLayer (juce::Graphics&);
+    void updateStaticLayer (juce::Graphics&);
 
     const ConsumerMode mode;
     WaveformHistoryModel model;
@@ -148,7 +148,9 @@ private:
     };
     PictureKey lastPicture;
 
-    juce::Image staticLayer;
+    juce::Image staticLayer, plotBackground;
+    int backgroundGeneration = 0;
+    double lastPaintMs = 0.0, lastScrollRepaintMs = 0.0;
     float staticFloorDb = 0.0f;
     bool staticHovered = false, staticDirty = true;
 };

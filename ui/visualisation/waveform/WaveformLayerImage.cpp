@@ -12,7 +12,7 @@ bool sameFrame (const WaveformLayerImage::Geometry& a, const WaveformLayerImage:
 {
     return a.width == b.width && a.height == b.height && a.scale == b.scale && a.pixelsPerColumn == b.pixelsPerColumn && a.floorDb == b.floorDb
            && a.topDb == b.topDb && a.input == b.input && a.output == b.output && a.gainReduction == b.gainReduction
-           && a.themeGeneration == b.themeGeneration;
+           && a.themeGeneration == b.themeGeneration && a.backgroundGeneration == b.backgroundGeneration;
 }
 } // namespace
 
@@ -60,11 +60,6 @@ const juce::Image& WaveformLayerImage::update (const WaveformHistoryModel& model
     originX = desiredOrigin;
     valid = true;
     ++fullRedraws;
-    if (g.newestColumn < 0)
-    {
-        image.clear (image.getBounds());
-        return image;
-    }
     const auto visibleColumns = (int) std::ceil ((double) g.width / g.pixelsPerColumn) + 2;
     redraw (model, g.newestColumn - visibleColumns, 0);
     return image;
@@ -75,14 +70,20 @@ void WaveformLayerImage::redraw (const WaveformHistoryModel& model, int firstCol
     namespace G = TemplateConstantsV2::Graph;
     const auto w = drawn.width, h = drawn.height;
     image.clear ({ clipLeft, 0, w - clipLeft, h });
+    juce::Graphics g (image);
+    g.reduceClipRegion (clipLeft, 0, w - clipLeft, h);
+    if (drawn.background.isValid())
+    {
+        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        g.drawImage (drawn.background, clipLeft, 0, w - clipLeft, h, 0, 0, 1, drawn.background.getHeight());
+    }
+
     const auto from = std::max (0, firstColumn);
     const auto first = model.copyColumns (from, drawn.newestColumn - from + 1, columns);
     const auto n = (int) columns.output.size();
-    if (n < 1)
+    if (n < 1 || drawn.newestColumn < 0)
         return;
 
-    juce::Graphics g (image);
-    g.reduceClipRegion (clipLeft, 0, w - clipLeft, h);
     const auto ppc = drawn.pixelsPerColumn;
     const auto decimate = ppc < 1.0;
     const auto bottom = (float) h;

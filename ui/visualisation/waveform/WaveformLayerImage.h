@@ -4,10 +4,12 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-// The history layers of a waveform view (gain reduction, output, input) kept in an image of the plot at
-// device resolution. Each column has a fixed place in time: the newest sits on the plot's right edge and a
-// column moves left as newer ones arrive. So a new column shifts the image by whole pixels and only the
-// newest strip is drawn again; everything else is a copy. Message thread only.
+// The plot of a waveform view (its background and grid, then the gain-reduction, output and input layers)
+// kept in an image at device resolution. Each column has a fixed place in time: the newest sits on the
+// plot's right edge and a column moves left as newer ones arrive. So a new column shifts the image by whole
+// pixels and only the newest strip is drawn again; everything else is a copy. The background is one
+// column of the plot's static picture repeated across, so it looks the same wherever a pixel has moved.
+// Message thread only.
 class WaveformLayerImage
 {
 public:
@@ -20,6 +22,8 @@ public:
         float floorDb = -16.0f, topDb = 2.0f;
         bool input = false, output = true, gainReduction = true;
         int themeGeneration = 0;
+        juce::Image background;            // one column of the plot's background, `height` pixels high
+        int backgroundGeneration = 0;      // changes whenever `background` was rebuilt
     };
 
     // Brings the image up to date with the history and returns it.
