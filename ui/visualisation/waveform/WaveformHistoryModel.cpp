@@ -94,40 +94,7 @@ int WaveformHistoryModel::drain (SharedVisualization::SharedWaveformBuffer& ring
                                  SharedVisualization::SharedAdaptTimelineBuffer* adaptRing, int adaptCursor,
                                  const AdaptSampleSink& adaptSink, const Clock& clock)
 {
-    const auto now = [&clock] { return clock ? clock() : juce::Time::getMillisecondCounter(); };
-    const auto start = now();
-    int used = 0;
-    SharedVisualization::WaveformFrame frame;
-
-    while (used < maxRecordsPerTick)
-    {
-        if (now() - start > maxMillisecondsPerTick)
-            break;
-        if (ring.numAvailable (cursor) <= 0)
-            break;
-        if (! ring.tryRead (ring.readPosition (cursor), frame))
-            break;
-        ring.advance (cursor);
-
-        if (adaptRing != nullptr)
-        {
-            SharedVisualization::AdaptSample sample;
-            bool hasSample = false;
-            if (adaptRing->numAvailable (adaptCursor) > 0)
-            {
-                hasSample = adaptRing->tryRead (adaptRing->readPosition (adaptCursor), sample);
-                adaptRing->advance (adaptCursor);
-                if (! hasSample)
-                    sample = {};
-            }
-            if (adaptSink)
-                adaptSink (hasSample, sample);
-        }
-
-        addFrame (frame);
-        ++used;
-    }
-    return used;
+    return drainRings (ring, cursor, adaptRing, adaptCursor, adaptSink, clock);
 }
 
 int WaveformHistoryModel::getCount() const

@@ -3,6 +3,8 @@
 #include "processor/visualisation/SharedVisualization.h"
 #include "ui/visualisation/waveform/LevelHistory.h"
 
+#include <juce_core/juce_core.h>
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -65,6 +67,49 @@ public:
     int drain (SharedVisualization::SharedWaveformBuffer& ring, int cursor,
                SharedVisualization::SharedAdaptTimelineBuffer* adaptRing, int adaptCursor,
                const AdaptSampleSink& adaptSink, const Clock& clock = {});
+
+    // The same over any pair of rings with the shared rings' reading interface (tests use it to present
+    // torn slots).
+    template <typename WaveformRing, typename AdaptRing>
+    int drainRings (WaveformRing& ring, int cursor, AdaptRing* adaptRing, int adaptCursor, const AdaptSampleSink& adaptSink,
+                    const Clock& clock)
+    {
+        const auto now = [&clock] { return clock ? clock() : juce::Time::getMillisecondCounter(); };
+        const auto start = now();
+        int used = 0;
+        SharedVisualization::WaveformFrame frame;
+
+        while (used < maxRecordsPerTick)
+        {
+            if (now() - start > maxMillisecondsPerTick)
+                break;
+            if (ring.numAvailable (cursor) <= 0)
+                break;
+            // A slot torn on the retry too ends the tick without moving the cursor: it is read next tick.
+            if (! ring.tryRead (ring.readPosition (cursor), frame))
+                break;
+            ring.advance (cursor);
+
+            if (adaptRing != nullptr)
+            {
+                SharedVisualization::AdaptSample sample;
+                bool hasSample = false;
+                if (adaptRing->numAvailable (adaptCursor) > 0)
+                {
+                    hasSample = adaptRing->tryRead (adaptRing->readPosition (adaptCursor), sample);
+                    adaptRing->advance (adaptCursor);
+                    if (! hasSample)
+                        sample = {};
+                }
+                if (adaptSink)
+                    adaptSink (hasSample, sample);
+            }
+
+            addFrame (frame);
+            ++used;
+        }
+        return used;
+    }
 
     // Called under the history lock with each finished column's output peak (the peak table).
     std::function<void (float)> onColumnClosed;
