@@ -70,13 +70,21 @@ void WaveformLayerImage::redraw (const WaveformHistoryModel& model, int firstCol
     namespace G = TemplateConstantsV2::Graph;
     const auto w = drawn.width, h = drawn.height;
     image.clear ({ clipLeft, 0, w - clipLeft, h });
+    if (drawn.background.isValid() && drawn.background.getFormat() == juce::Image::ARGB && image.getFormat() == juce::Image::ARGB)
+    {
+        // Each row takes its background pixel as it stands (premultiplied), a plain copy across the strip.
+        const juce::Image::BitmapData source (drawn.background, juce::Image::BitmapData::readOnly);
+        juce::Image::BitmapData target (image, clipLeft, 0, w - clipLeft, h, juce::Image::BitmapData::writeOnly);
+        const auto rows = std::min (h, drawn.background.getHeight());
+        for (int y = 0; y < rows; ++y)
+        {
+            const auto pixel = *reinterpret_cast<const juce::PixelARGB*> (source.getPixelPointer (0, y));
+            auto* row = reinterpret_cast<juce::PixelARGB*> (target.getLinePointer (y));
+            std::fill (row, row + (w - clipLeft), pixel);
+        }
+    }
     juce::Graphics g (image);
     g.reduceClipRegion (clipLeft, 0, w - clipLeft, h);
-    if (drawn.background.isValid())
-    {
-        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-        g.drawImage (drawn.background, clipLeft, 0, w - clipLeft, h, 0, 0, 1, drawn.background.getHeight());
-    }
 
     const auto from = std::max (0, firstColumn);
     const auto first = model.copyColumns (from, drawn.newestColumn - from + 1, columns);
