@@ -4,6 +4,7 @@
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/locale/TooltipStrings.h"
+#include "ui/theme/ThemeManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +50,7 @@ WaveformComponent::WaveformComponent (ConsumerMode consumerMode, juce::AudioProc
       model (consumerMode == ConsumerMode::editor ? WaveformHistoryModel::Flavour::editor : WaveformHistoryModel::Flavour::window)
 {
     LocaleManager::getInstance().addLocaleListener (this);
+    Theme::ThemeManager::getInstance().addChangeListener (this);
     model.onColumnClosed = [this] (float peakDb) { peakTable.pushColumn (peakDb); };
 
     rangeSlider.setSliderStyle (juce::Slider::LinearVertical);
@@ -129,6 +131,7 @@ WaveformComponent::WaveformComponent (ConsumerMode consumerMode, juce::AudioProc
 WaveformComponent::~WaveformComponent()
 {
     LocaleManager::getInstance().removeLocaleListener (this);
+    Theme::ThemeManager::getInstance().removeChangeListener (this);
     juce::Timer::stopTimer();
     juce::HighResolutionTimer::stopTimer();
     removeMouseListener (this);
@@ -161,6 +164,12 @@ void WaveformComponent::ensureOverlayComponents()
     addAndMakeVisible (*adaptOverlay);
     adaptOverlay->toBack();
     resized();
+}
+
+void WaveformComponent::changeListenerCallback (juce::ChangeBroadcaster* broadcaster)
+{
+    if (broadcaster == &Theme::ThemeManager::getInstance())
+        refreshThemeColours();
 }
 
 void WaveformComponent::buttonClicked (juce::Button* button)

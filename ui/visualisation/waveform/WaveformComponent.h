@@ -26,6 +26,7 @@ class WaveformComponent : public juce::Component,
                           public GraphFrameSink,
                           public Theme::ThemeRefreshable,
                           private LocaleListener,
+                          private juce::ChangeListener,
                           private juce::Timer,
                           private juce::HighResolutionTimer,
                           private juce::Slider::Listener,
@@ -98,6 +99,7 @@ private:
     void hiResTimerCallback() override;
     void sliderValueChanged (juce::Slider*) override;
     void buttonClicked (juce::Button*) override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void pushViewState();
     void updateHover();
     // The picture only moves when a column closes or the view state changes; other ticks paint nothing.

@@ -1,4 +1,6 @@
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "ui/locale/LocaleStrings.h"
+#include "ui/theme/ThemeManager.h"
 #include "ui/visualisation/waveform/WaveformContainer.h"
 
 #include "../GraphTestSupport.h"
@@ -114,6 +116,28 @@ TEST_F (WaveformContainerTest, EditorCardDrainsCursorZeroAndFeedsItsTimeline)
     EXPECT_EQ (view->getModel().getCount(), 0);
     EXPECT_EQ (overlay->getModel().getHistoryColumnCount(), 0);
     EXPECT_NEAR (view->getModel().getVisibleSeconds(), 4.98, 1.0e-9) << "the editor card also restores the zoom";
+}
+
+TEST_F (WaveformContainerTest, FollowsLanguageAndTheme)
+{
+    LocaleStrings::setLanguageForAllParams (state, 1);
+    view->localeChanged();
+    EXPECT_EQ (view->getLayerButton (0).getButtonText(), juce::String (juce::CharPointer_UTF8 ("\xd0\x92\xd0\xa5")));
+    EXPECT_EQ (view->getLayerButton (1).getButtonText(), juce::String (juce::CharPointer_UTF8 ("\xd0\x92\xd0\xab\xd0\xa5")));
+    EXPECT_EQ (view->getLayerButton (2).getButtonText(), "GR");
+    LocaleStrings::setLanguageForAllParams (state, 0);
+    view->localeChanged();
+    EXPECT_EQ (view->getLayerButton (0).getButtonText(), "IN");
+
+    // A theme change redraws the cached pictures with the new colours.
+    play (1.0);
+    view->createComponentSnapshot (view->getLocalBounds());
+    const auto before = view->getLayerImage().getFullRedraws();
+    view->createComponentSnapshot (view->getLocalBounds());
+    EXPECT_EQ (view->getLayerImage().getFullRedraws(), before) << "nothing changed, nothing redrawn";
+    Theme::ThemeManager::getInstance().sendSynchronousChangeMessage();
+    view->createComponentSnapshot (view->getLocalBounds());
+    EXPECT_EQ (view->getLayerImage().getFullRedraws(), before + 1);
 }
 
 TEST_F (WaveformContainerTest, ScreenshotsOfTheViewTimelineStripAndEvidence)
