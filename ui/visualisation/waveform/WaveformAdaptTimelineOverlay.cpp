@@ -341,12 +341,12 @@ void WaveformAdaptTimelineOverlay::advanceOneWaveformSample (bool hasSample, con
         layoutEvidenceView();
         summaryReadout->repaint();
     }
-    if (collapsedChanged || columnsBefore != model.getHistoryColumnCount())
-    {
+    // Column closes coincide with the waveform's own (both fold 1,024 records), which repaints the plot;
+    // only the card's change of state needs a picture of its own.
+    if (columnsBefore != model.getHistoryColumnCount())
         summaryReadout->repaint();
-        if (onPictureChanged)
-            onPictureChanged();
-    }
+    if (collapsedChanged && onPictureChanged)
+        onPictureChanged();
 }
 
 void WaveformAdaptTimelineOverlay::setRunning (bool running)

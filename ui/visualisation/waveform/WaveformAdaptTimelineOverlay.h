@@ -53,7 +53,7 @@ public:
     void collapseCard();
     void setAdvancedRowsShown (bool shown);
     void setEvidenceShown (bool shown);
-    // Called after a sample changed the picture (a column closed or the card state moved).
+    // Called after a sample expanded or collapsed the card.
     std::function<void()> onPictureChanged;
 
     const AdaptTimelineModel& getModel() const noexcept { return model; }

@@ -156,7 +156,7 @@ void WaveformComponent::ensureOverlayComponents()
         if (safe != nullptr && safe->onLevelingRestart)
             safe->onLevelingRestart();
     });
-    adaptOverlay->onPictureChanged = [this] { repaint (plotArea()); };
+    adaptOverlay->onPictureChanged = [this] { repaint(); };
     if (sampleRate.load() > 0.0)
         adaptOverlay->setSampleRate (sampleRate.load());
     adaptOverlay->setViewState (model.getClampedVisibleSeconds(), model.isPaused(), std::max (0.0, model.getScrollOffsetSeconds()));
