@@ -59,7 +59,6 @@ struct LaneStyle
 {
     int lane;
     float shift, alphaFactor, accelThickness;
-    juce::Colour colour;
     int alpha;
     std::vector<float> dashes;
     float thickness;
@@ -68,12 +67,12 @@ struct LaneStyle
 const std::array<LaneStyle, 6>& laneStyles()
 {
     static const std::array<LaneStyle, 6> styles {
-        LaneStyle { 0, -1.2f, 0.92f, 1.45f, {}, 0xE0, { 6.0f, 4.0f }, 1.4f },
-        LaneStyle { 1, 1.2f, 0.72f, 1.15f, {}, 0xD1, { 2.0f, 3.0f }, 1.1f },
-        LaneStyle { 2, -2.0f, 0.62f, 1.25f, {}, 0xE0, { 3.0f, 4.0f }, 1.4f },
-        LaneStyle { 3, 2.0f, 0.54f, 1.05f, {}, 0xD1, { 2.0f, 3.0f }, 1.1f },
-        LaneStyle { 4, -2.8f, 0.56f, 1.15f, {}, 0xDB, { 7.0f, 2.0f, 2.0f, 2.0f }, 1.35f },
-        LaneStyle { 5, 2.8f, 0.48f, 1.0f, {}, 0xCC, { 1.5f, 2.5f }, 1.05f },
+        LaneStyle { 0, -1.2f, 0.92f, 1.45f, 0xE0, { 6.0f, 4.0f }, 1.4f },
+        LaneStyle { 1, 1.2f, 0.72f, 1.15f, 0xD1, { 2.0f, 3.0f }, 1.1f },
+        LaneStyle { 2, -2.0f, 0.62f, 1.25f, 0xE0, { 3.0f, 4.0f }, 1.4f },
+        LaneStyle { 3, 2.0f, 0.54f, 1.05f, 0xD1, { 2.0f, 3.0f }, 1.1f },
+        LaneStyle { 4, -2.8f, 0.56f, 1.15f, 0xDB, { 7.0f, 2.0f, 2.0f, 2.0f }, 1.35f },
+        LaneStyle { 5, 2.8f, 0.48f, 1.0f, 0xCC, { 1.5f, 2.5f }, 1.05f },
     };
     return styles;
 }
@@ -867,6 +866,23 @@ void WaveformAdaptTimelineOverlay::paint (juce::Graphics& g)
         paintTimeline (g);
 }
 
+int WaveformAdaptTimelineOverlay::drawnColumns (double visible, double rate, int historyColumns, float plotWidth)
+{
+    const auto cps = rate > 0.0 ? rate / 1024.0 : 46.875;
+    const auto windowColumns = columnsFor (std::clamp (visible, 0.5, 60.0), cps);
+    return std::min (std::min (windowColumns, historyColumns), std::max (1, juce::roundToInt (plotWidth)));
+}
+
+juce::StringArray WaveformAdaptTimelineOverlay::driveTickLabels (float maxDriveDb)
+{
+    const auto step = maxDriveDb / 4.0f;
+    const auto decimals = std::abs (step - std::round (step)) > 0.01f ? 1 : 0;
+    juce::StringArray labels;
+    for (int k = 0; k <= 4; ++k)
+        labels.add (juce::String ((float) k * step, decimals));
+    return labels;
+}
+
 void WaveformAdaptTimelineOverlay::paintTimeline (juce::Graphics& g)
 {
     const auto card = cardBounds();
@@ -884,7 +900,7 @@ void WaveformAdaptTimelineOverlay::paintTimeline (juce::Graphics& g)
     {
         std::unique_lock<std::mutex> lock (model.getHistoryMutex());
         K = std::min (windowColumns, model.getHistoryColumnCount());
-        n = std::min (K, pixelColumns);
+        n = drawnColumns (visibleSeconds, sampleRate, model.getHistoryColumnCount(), plot.getWidth());
         if (K <= 1)
         {
             Card::fillTopRoundedPanelGradient (g, card);
@@ -1139,18 +1155,17 @@ void WaveformAdaptTimelineOverlay::paintTimeline (juce::Graphics& g)
     }
 
     g.setFont (juce::Font (14.0f));
-    const auto tickStep = maxDrive / 4.0f;
-    const auto tickDecimals = std::abs (tickStep - std::round (tickStep)) > 0.01f ? 1 : 0;
+    const auto tickLabels = driveTickLabels (maxDrive);
     for (int k = 0; k <= 4; ++k)
     {
-        const auto value = (float) k * tickStep;
+        const auto value = (float) k * maxDrive / 4.0f;
         const auto y = (int) yOf (value);
         g.setColour (AT::TRACK_FRAME);
         g.fillRect (innerRight - 9.0f, (float) y, 9.0f, 1.0f);
-        const auto ly = (y - 9 >= (int) innerTop + 1) ? y - 9 : (int) innerTop + 1;
-        const auto labelY = (y - 9 >= (int) innerTop + 1) ? std::min ((int) innerBottom - 19, y - 9) : ly;
+        // Labels stay inside the plot: the top one is pushed down, the others held above the bottom.
+        const auto labelY = y - 9 < (int) innerTop + 1 ? (int) innerTop + 1 : std::min ((int) innerBottom - 19, y - 9);
         g.setColour (AT::DIAG_TEXT.withAlpha ((juce::uint8) 0xF2));
-        g.drawText (juce::String (value, tickDecimals), (int) (innerRight - 66.0f), labelY, 54, 18, juce::Justification::topRight, true);
+        g.drawText (tickLabels[k], (int) (innerRight - 66.0f), labelY, 54, 18, juce::Justification::topRight, true);
     }
 
     if (! model.advancedRowsShown)

@@ -76,6 +76,11 @@ public:
     juce::String analyzingText() const;
     juce::String holdText() const { return eventLabels[1]; }
     float maxDriveDb() const;
+    // Columns the card draws: the window's columns (at least 0.5 s, at most 60 s) that hold history, at most one
+    // per pixel column.
+    static int drawnColumns (double visibleSeconds, double sampleRate, int historyColumns, float plotWidth);
+    // The five drive tick labels, one decimal only when the step is not whole.
+    static juce::StringArray driveTickLabels (float maxDriveDb);
     // The status block's lines, in drawing order.
     juce::StringArray statusLines() const;
 

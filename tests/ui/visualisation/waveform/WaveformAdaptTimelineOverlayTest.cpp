@@ -255,3 +255,21 @@ TEST_F (OverlayTest, StatusReadoutLines)
     EXPECT_TRUE (lines[5].startsWith ("wgt [")) << lines[5];
     EXPECT_EQ (lines[7], "LaneB: WAIT") << "waiting wins over the evaluation count";
 }
+
+TEST (WaveformAdaptTimelineOverlay, DrawnColumnsAndDriveTicks)
+{
+    struct Case
+    {
+        double visible, rate;
+        int history;
+        float width;
+        int expected;
+    };
+    for (const auto& c : { Case { 4.98, 48000.0, 100000, 500.0f, 233 }, Case { 4.98, 48000.0, 100000, 200.0f, 200 },
+                           Case { 0.1, 48000.0, 100000, 2000.0f, 23 }, Case { 120.0, 48000.0, 100000, 4000.0f, 2812 },
+                           Case { 4.98, 0.0, 100000, 500.0f, 233 }, Case { 4.98, 48000.0, 40, 500.0f, 40 } })
+        EXPECT_EQ (WaveformAdaptTimelineOverlay::drawnColumns (c.visible, c.rate, c.history, c.width), c.expected) << c.visible << " " << c.width;
+
+    EXPECT_EQ (WaveformAdaptTimelineOverlay::driveTickLabels (12.0f), (juce::StringArray { "0", "3", "6", "9", "12" }));
+    EXPECT_EQ (WaveformAdaptTimelineOverlay::driveTickLabels (10.0f), (juce::StringArray { "0.0", "2.5", "5.0", "7.5", "10.0" }));
+}
