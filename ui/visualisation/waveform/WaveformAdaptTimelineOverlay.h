@@ -8,7 +8,7 @@
 #include "ui/visualisation/waveform/AdvancedDropdownRow.h"
 #include "ui/visualisation/waveform/ControlSliderRow.h"
 #include "ui/visualisation/waveform/ControlStripPanel.h"
-#include "ui/visualisation/waveform/MiniSliderLnF.h"
+#include "ui/visualisation/spectrum/MiniSliderLnF.h"
 #include "ui/visualisation/waveform/StripParameterEdit.h"
 #include "ui/visualisation/waveform/SummaryReadout.h"
 #include "ui/visualisation/waveform/TimelineEvidenceComponent.h"

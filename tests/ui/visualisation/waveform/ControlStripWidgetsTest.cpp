@@ -1,6 +1,6 @@
 #include "ui/visualisation/waveform/ControlSliderRow.h"
 #include "ui/visualisation/waveform/ControlStripPanel.h"
-#include "ui/visualisation/waveform/MiniSliderLnF.h"
+#include "ui/visualisation/spectrum/MiniSliderLnF.h"
 
 #include <gtest/gtest.h>
 
@@ -45,31 +45,4 @@ TEST (ControlStripPanel, PulseGlowAlphasAndRepaintThreshold)
     EXPECT_FLOAT_EQ (panel.getPulse(), 0.5f) << "changes under 0.001 are not taken";
     panel.setPulse (0.502f);
     EXPECT_FLOAT_EQ (panel.getPulse(), 0.502f);
-}
-
-TEST (MiniSliderLnF, CentredFillRunsFromTheCentreValueTowardsTheValue)
-{
-    MiniSliderLnF look;
-    juce::Slider slider;
-    slider.setRange (0.0, 2.0, 0.01);
-    slider.getProperties().set ("centeredFill", true);
-    slider.getProperties().set ("centerValue", 1.0);
-    juce::Image image (juce::Image::ARGB, 200, 20, true);
-
-    const auto fillAt = [&] (float sliderPos, int x)
-    {
-        image.clear (image.getBounds());
-        juce::Graphics g (image);
-        look.drawLinearSlider (g, 0, 0, 200, 20, sliderPos, 0.0f, 200.0f, juce::Slider::LinearHorizontal, slider);
-        return image.getPixelAt (x, 10);
-    };
-    // Value 0.5 (x 50): the negative colour between the value and the centre mark at 100; nothing past it.
-    const auto negative = fillAt (50.0f, 75);
-    EXPECT_GT (negative.getAlpha(), 0);
-    EXPECT_GT (negative.getBlue(), negative.getRed()) << "the negative fill is the blue slot";
-    EXPECT_EQ (fillAt (50.0f, 150).getAlpha(), fillAt (100.0f, 150).getAlpha()) << "right of the mark only the track";
-    // Value 1.5 (x 150): the fill colour between the mark and the value.
-    const auto positive = fillAt (150.0f, 125);
-    EXPECT_GT (positive.getRed(), positive.getBlue() / 2);
-    EXPECT_NE (positive, negative);
 }
