@@ -184,6 +184,7 @@ void WaveformAdaptTimelineOverlay::setupControlStrip()
     advancedRowsButton = makeButton (ToggleIconButtonComponent::Card, WidgetIcons::makeSvg (advancedRowsIconPath), 5.0f, true);
     advancedRowsButton->onClick = [this] { setAdvancedRowsShown (! model.advancedRowsShown); };
     collapseButton = makeButton (ToggleIconButtonComponent::Bare, model.isCollapsed() ? chevronUpSvg() : chevronDownSvg(), 2.0f, true);
+    chevronShowsCollapsed = model.isCollapsed() ? 1 : 0;
     collapseButton->setToggleState (model.isCollapsed(), juce::dontSendNotification);
     collapseButton->onClick = [this]
     {
@@ -471,7 +472,12 @@ void WaveformAdaptTimelineOverlay::syncChevron()
 {
     const auto collapsed = model.isCollapsed();
     collapseButton->setToggleState (collapsed, juce::dontSendNotification);
-    collapseButton->setIconFromSvg (collapsed ? chevronUpSvg() : chevronDownSvg());
+    // Runs from paint too: the icon is parsed (and the button repainted) only when it changes.
+    if (chevronShowsCollapsed != (collapsed ? 1 : 0))
+    {
+        chevronShowsCollapsed = collapsed ? 1 : 0;
+        collapseButton->setIconFromSvg (collapsed ? chevronUpSvg() : chevronDownSvg());
+    }
     advancedRowsButton->setToggleState (model.advancedRowsShown, juce::dontSendNotification);
     controlStripPanel->setAttachedBelowTimeline (! collapsed);
 }

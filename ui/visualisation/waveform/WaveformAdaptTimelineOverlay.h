@@ -135,6 +135,7 @@ private:
     bool analysisRunning = false, evidenceShown = false;
     float pulsePhase = 0.0f, pulseLevel = 0.0f;
     std::array<juce::String, 8> eventLabels;
+    int chevronShowsCollapsed = -1;
 
     MiniSliderLnF miniSliderLnF;
     std::unique_ptr<ControlStripPanel> controlStripPanel;

@@ -89,6 +89,12 @@ TEST_F (OverlayTest, SessionExpandsPulsesCompletesAndCollapsesWithItsEvidence)
     EXPECT_TRUE (overlay->getCollapseButton().isVisible());
     EXPECT_FALSE (overlay->getCollapseButton().getToggleState());
 
+    // Painting syncs the chevron without touching an unchanged icon (a repaint from paint would never stop).
+    overlay->createComponentSnapshot (overlay->getLocalBounds());
+    const auto* icon = overlay->getCollapseButton().getIcon();
+    overlay->createComponentSnapshot (overlay->getLocalBounds());
+    EXPECT_EQ (overlay->getCollapseButton().getIcon(), icon);
+
     // An inactive sample at the engagement count finishes the session and freezes the evidence.
     feed (false, 9.0f, 9.0f, 2048, 2);
     EXPECT_TRUE (overlay->getModel().isAnalysisComplete());
