@@ -153,10 +153,7 @@ TEST_F (WaveformContainerTest, ScreenshotsOfTheViewTimelineStripAndEvidence)
     for (const auto& c : view->getModel().getPeakCallouts())
         callouts += c.active ? 1 : 0;
     EXPECT_GE (callouts, 1);
-    std::cout << "session active " << overlay->getModel().isSessionActive() << " complete " << overlay->getModel().isAnalysisComplete()
-              << " collapsed " << overlay->getModel().isCollapsed() << " drive " << overlay->getModel().getLatestSample().value1
-              << " events " << overlay->getModel().getEvents().size() << " seconds " << (double) sampleClock / 48000.0 << " lanes "
-              << overlay->getModel().getLatchedLaneDrive()[0] << " " << overlay->getModel().getLatchedLaneDrive()[2] << std::endl;
+    EXPECT_TRUE (overlay->getModel().isAnalysisComplete()) << "the programme ran an adaptive session to its end";
 
     // The timeline card, expanded with its advanced rows.
     overlay->expandCard();
