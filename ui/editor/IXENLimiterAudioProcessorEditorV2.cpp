@@ -50,10 +50,6 @@ const juce::Identifier lastMainRouteProperty { "ui_editor_last_main_route" };
 
 using SafeEditor = juce::Component::SafePointer<IXENLimiterAudioProcessorEditorV2>;
 
-std::unique_ptr<juce::Component> makePlaceholder (const char* slotName, WorkspacePlaceholder::Kind kind = WorkspacePlaceholder::Kind::card)
-{
-    return std::make_unique<WorkspacePlaceholder> (slotName, kind);
-}
 
 void setVisibleIfExists (juce::Component* component, bool shouldBeVisible)
 {
