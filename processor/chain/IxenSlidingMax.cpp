@@ -29,24 +29,6 @@ void IxenSlidingMax::clear() noexcept
         std::fill_n (previousTail.begin(), window + 1, 0.0f);
 }
 
-float IxenSlidingMax::push (float x) noexcept
-{
-    x = std::isnan (x) ? 0.0f : std::abs (x);
-
-    if (capacity == 0)   // never prepared: behaves as a window of one rather than allocating here
-        return x;
-
-    // The window: this run up to here, and the previous run from the next index on.
-    run[(size_t) position] = x;
-    runMaximum = std::max (runMaximum, x);
-    maximum = std::max (previousTail[(size_t) position + 1], runMaximum);
-
-    if (++position == window)
-        finishRun();
-
-    return maximum;
-}
-
 void IxenSlidingMax::finishRun() noexcept
 {
     auto m = 0.0f;

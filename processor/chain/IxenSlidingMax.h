@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,7 +18,24 @@ public:
     void setWindow (int newWindow) noexcept;            // clamped to 1..capacity; empties the window
     void clear() noexcept;                              // empties the window
 
-    float push (float x) noexcept;                      // returns the maximum of the last `window` values
+    float push (float x) noexcept                       // returns the maximum of the last `window` values
+    {
+        x = std::isnan (x) ? 0.0f : std::abs (x);
+
+        if (capacity == 0)   // never prepared: behaves as a window of one rather than allocating here
+            return x;
+
+        // The window: this run up to here, and the previous run from the next index on.
+        run[(size_t) position] = x;
+        runMaximum = std::max (runMaximum, x);
+        maximum = std::max (previousTail[(size_t) position + 1], runMaximum);
+
+        if (++position == window)
+            finishRun();
+
+        return maximum;
+    }
+
     float getMaximum() const noexcept { return maximum; }
 
     int getCapacity() const noexcept { return capacity; }
