@@ -26,9 +26,11 @@ public:
             return x;
 
         // The window: this run up to here, and the previous run from the next index on.
+        // Written as selections on values, which compile to max instructions rather than branches.
         run[(size_t) position] = x;
-        runMaximum = std::max (runMaximum, x);
-        maximum = std::max (previousTail[(size_t) position + 1], runMaximum);
+        runMaximum = x > runMaximum ? x : runMaximum;
+        const auto tail = previousTail[(size_t) position + 1];
+        maximum = tail > runMaximum ? tail : runMaximum;
 
         if (++position == window)
             finishRun();
