@@ -65,38 +65,37 @@ PassResult SimpleLimiterFamily::simpleFullSidechainPass (float peakLeft, float p
         state.belowKnee = levelBelowKnee (settings.threshold, settings.kneeDb);
     }
 
+    // Each channel's gain comes back as a value: kept in an array, the two stores were read back as one
+    // wide load below, which cannot take its data from the store buffer and waits for them.
     const auto thresholdDb = state.thresholdDb;
-    const float peaks[2] = { peakLeft, peakRight };
-    float gains[2];
-
-    for (int c = 0; c < 2; ++c)
+    const auto channelGain = [&] (size_t c, float peak)
     {
-        const auto level = std::max ((double) std::abs (peaks[c]), 2.220446049250313e-16);
+        const auto level = std::max ((double) std::abs (peak), 2.220446049250313e-16);
         const auto target = level < state.belowKnee ? 0.0 : staticGainDb (20.0 * std::log10 (level), thresholdDb, settings.kneeDb);
-        auto& gainDb = state.gainDb[(size_t) c];
+        auto& gainDb = state.gainDb[c];
         const auto coeff = target <= gainDb ? state.attackCoeff : state.releaseCoeff;
         gainDb = coeff * gainDb + (1.0 - coeff) * target;
 
         if (! (gainDb >= lowestGainDb))
             gainDb = lowestGainDb;
 
-        gains[c] = gainOfDecibels (gainDb);
-    }
+        return gainOfDecibels (gainDb);
+    };
+
+    auto gainLeft = channelGain (0, peakLeft);
+    auto gainRight = channelGain (1, peakRight);
 
     if (settings.link > 0.0f)
     {
-        const auto smaller = std::min (gains[0], gains[1]);
-        gains[0] = (1.0f - settings.link) * gains[0] + settings.link * smaller;
-        gains[1] = (1.0f - settings.link) * gains[1] + settings.link * smaller;
+        const auto smaller = std::min (gainLeft, gainRight);
+        gainLeft = (1.0f - settings.link) * gainLeft + settings.link * smaller;
+        gainRight = (1.0f - settings.link) * gainRight + settings.link * smaller;
     }
 
     PassResult result;
-
-    for (int c = 0; c < 2; ++c)
-    {
-        result.gain (0, c) = gains[c];
-        result.output (0, c) = peaks[c] * gains[c];
-    }
-
+    result.gain (0, 0) = gainLeft;
+    result.gain (0, 1) = gainRight;
+    result.output (0, 0) = peakLeft * gainLeft;
+    result.output (0, 1) = peakRight * gainRight;
     return result;
 }
