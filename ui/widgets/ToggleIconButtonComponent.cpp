@@ -86,7 +86,15 @@ void ToggleIconButtonComponent::timerCallback()
         ripplePause = 30;
     }
 
-    repaint();
+    // A button that is on, or whose style has no ripple layer, looks the same at every phase.
+    if (showsRipple())
+        repaint();
+}
+
+bool ToggleIconButtonComponent::showsRipple() const noexcept
+{
+    const auto style = (designStyle >= Glass && designStyle <= Bare) ? designStyle : Standard;
+    return rippleEnabled && ! getToggleState() && (style == Standard || style == Glass);
 }
 
 void ToggleIconButtonComponent::refreshThemeColours()

@@ -52,6 +52,7 @@ protected:
 
 private:
     void timerCallback() override;
+    bool showsRipple() const noexcept;
     void drawIcon (juce::Graphics&, juce::Colour colour) const;
     void drawRipple (juce::Graphics&) const;
 
