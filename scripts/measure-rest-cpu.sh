@@ -5,6 +5,8 @@
 #   scripts/measure-rest-cpu.sh [app binary] [seconds=20] [runs=1] [settle seconds=8]
 # Without a DISPLAY it runs itself under xvfb-run. Prints one line per run and the median, in percent of
 # one core, for the application and for the X server it draws on.
+# The application starts with its input muted, as on a first start, so the top bar's audio button shows
+# its ripple; INPUT_UNMUTED=1 starts it unmuted instead (a saved audio state saying so).
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 APP="${1:-$ROOT/build/release/BrisolanLimiter_artefacts/RelWithDebInfo/Standalone/Brisolan Limiter}"
@@ -37,6 +39,11 @@ X_FIGURES=()
 
 for run in $(seq 1 "$RUNS"); do
     HOME_DIR=$(mktemp -d)
+    if [ "${INPUT_UNMUTED:-0}" = 1 ]; then
+        STATE_DIR="$HOME_DIR/Music/brisolan/product/BRISOLAN_LIMITER/state"
+        mkdir -p "$STATE_DIR"
+        echo '<?xml version="1.0" encoding="UTF-8"?><AUDIODEVICESTATE shouldMuteInput="0"/>' > "$STATE_DIR/audio_device_state.xml"
+    fi
     HOME="$HOME_DIR" "$APP" > /dev/null 2>&1 &
     PID=$!
 
