@@ -22,8 +22,17 @@ TEST (ToggleIconButtonRipple, RepaintsEachStepOfAVisibleRippleAndNothingDuringIt
     button.setSize (32, 32);
     button.setRippleEnabled (true);
 
+    // A young ripple is a small disc in the middle: only the square around it is repainted.
+    {
+        brisolan::test::RepaintRecorder repaints (button);
+        button.rippleTick();
+        ASSERT_EQ (repaints.count(), 1);
+        EXPECT_TRUE (repaints.bounds().contains (juce::Point<int> (16, 16)));
+        EXPECT_LE (repaints.bounds().getWidth(), 4);
+    }
+
     // One ripple is 60 ticks, each a new frame; the last one clears the disc and starts the 30-tick pause.
-    EXPECT_EQ (repaintsOverTicks (button, 60), 60);
+    EXPECT_EQ (repaintsOverTicks (button, 59), 59);
     EXPECT_EQ (button.getRipplePause(), 30);
     EXPECT_EQ (repaintsOverTicks (button, 30), 0);
     EXPECT_EQ (repaintsOverTicks (button, 1), 1);
