@@ -71,8 +71,7 @@ void CompositeMeter::tickChannel (ChannelState& channel, juce::Rectangle<int> ba
 {
     if (barArea.getWidth() <= 0 || barArea.getHeight() <= 0)
     {
-        repaintDifferences (channel.look, {});
-        channel.look = {};
+        showChanges (channel.look, {});
         return;
     }
 
@@ -90,9 +89,7 @@ void CompositeMeter::tickChannel (ChannelState& channel, juce::Rectangle<int> ba
     if (showChannelLabels && labelArea.getWidth() > 0 && labelArea.getHeight() > 0)
         channel.labelValue = channel.sources.label ? channel.sources.label() : -100.0f;
 
-    auto look = lookFor (channel, barArea, labelArea);
-    repaintDifferences (channel.look, look);
-    channel.look = std::move (look);
+    showChanges (channel.look, lookFor (channel, barArea, labelArea));
 }
 
 CompositeMeter::LayerLook CompositeMeter::layerLook (const MeterLayerState& layer, juce::Rectangle<int> barArea, bool withFill, bool withText) const
@@ -195,11 +192,14 @@ juce::Rectangle<float> changedFillArea (const juce::Rectangle<float>& before, co
 }
 } // namespace
 
-void CompositeMeter::repaintDifferences (const ChannelLook& before, const ChannelLook& after)
+// `shown` is what the screen holds. Each part that would look different is repainted and taken over from
+// `wanted`; a part that moved less than a visible step keeps its shown value, so small moves add up
+// against what is on screen and paint never draws a part the screen was not told about.
+void CompositeMeter::showChanges (ChannelLook& shown, const ChannelLook& wanted)
 {
-    if (before.barArea != after.barArea || before.labelArea != after.labelArea)
+    if (shown.barArea != wanted.barArea || shown.labelArea != wanted.labelArea)
     {
-        for (const auto* look : { &before, &after })
+        for (const auto* look : { (const ChannelLook*) &shown, &wanted })
         {
             if (! look->barArea.isEmpty())
                 repaint (look->barArea.getUnion (readoutArea (look->barArea)));
@@ -208,29 +208,39 @@ void CompositeMeter::repaintDifferences (const ChannelLook& before, const Channe
                 repaint (look->labelArea);
         }
 
+        shown = wanted;
         return;
     }
 
     for (auto layer : { &ChannelLook::primary, &ChannelLook::secondary })
     {
-        const auto& was = before.*layer;
-        const auto& now = after.*layer;
+        auto& was = (shown.*layer).fill;
+        const auto& now = (wanted.*layer).fill;
 
-        if (was.fill.isEmpty() != now.fill.isEmpty() || (! now.fill.isEmpty() && edgesMoved (was.fill, now.fill)))
-            repaint (changedFillArea (was.fill, now.fill, horizontal).getSmallestIntegerContainer());
+        if (was.isEmpty() != now.isEmpty() || (! now.isEmpty() && edgesMoved (was, now)))
+        {
+            repaint (changedFillArea (was, now, horizontal).getSmallestIntegerContainer());
+            was = now;
+        }
     }
 
-    const auto& was = before.readout;
-    const auto& now = after.readout;
+    if (shown.readout.textShown != wanted.readout.textShown
+        || (wanted.readout.textShown && (shown.readout.text != wanted.readout.text || shown.readout.colour != wanted.readout.colour)))
+    {
+        repaint (readoutTextArea (wanted.barArea));
+        shown.readout = wanted.readout;
+    }
 
-    if (was.textShown != now.textShown || (now.textShown && (was.text != now.text || was.colour != now.colour)))
-        repaint (readoutTextArea (after.barArea));
-
-    if (before.labelShown != after.labelShown || (after.labelShown && (before.label != after.label || before.labelColour != after.labelColour)))
-        repaint (after.labelArea);
+    if (shown.labelShown != wanted.labelShown
+        || (wanted.labelShown && (shown.label != wanted.label || shown.labelColour != wanted.labelColour)))
+    {
+        repaint (wanted.labelArea);
+        shown.labelShown = wanted.labelShown;
+        shown.label = wanted.label;
+        shown.labelColour = wanted.labelColour;
+    }
 }
 
-// tickChannel keeps the look of the last repaint when nothing moved visibly, so paint and the screen agree.
 void CompositeMeter::paint (juce::Graphics& g)
 {
     paintChannel (g, left.look);

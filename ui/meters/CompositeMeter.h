@@ -54,7 +54,7 @@ public:
         juce::Colour colour;
     };
 
-    // What one channel puts on screen, computed by tick and drawn by paint.
+    // What one channel shows on screen: taken over part by part by tick as it repaints, drawn by paint.
     struct ChannelLook
     {
         juce::Rectangle<int> barArea, labelArea;
@@ -113,7 +113,7 @@ private:
     void tickChannel (ChannelState&, juce::Rectangle<int> barArea, juce::Rectangle<int> labelArea);
     ChannelLook lookFor (const ChannelState&, juce::Rectangle<int> barArea, juce::Rectangle<int> labelArea) const;
     LayerLook layerLook (const MeterLayerState&, juce::Rectangle<int> barArea, bool withFill, bool withText) const;
-    void repaintDifferences (const ChannelLook& before, const ChannelLook& after);
+    void showChanges (ChannelLook& shown, const ChannelLook& wanted);
     void paintChannel (juce::Graphics&, const ChannelLook&) const;
     void paintFill (juce::Graphics&, const juce::Rectangle<float>& fill, juce::Rectangle<int> barArea, bool emphasised) const;
     juce::Rectangle<int> readoutArea (juce::Rectangle<int> barArea) const;

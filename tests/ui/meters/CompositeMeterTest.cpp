@@ -290,6 +290,37 @@ TEST (CompositeMeterRepaint, AMovingLevelRepaintsOnlyAroundTheMovingEndOfItsOwnB
     EXPECT_EQ (image.getPixelAt (24, (int) top - 3).getAlpha(), 0);
 }
 
+TEST (CompositeMeterRepaint, SmallStepsAddUpAgainstWhatIsShownUntilTheyAreWorthARepaint)
+{
+    auto level = -50.0f;
+    auto meter = makeMeter ([&level] { return level; });
+    brisolan::test::RepaintRecorder repaints (*meter);
+
+    tickTimes (*meter, 300);
+    repaints.clear();
+    const auto topBefore = meter->getLeft().look.primary.fill.getY();
+
+    // 0.02 dB a tick moves the bar's top by 0.03 px, below a visible step each time.
+    for (int i = 0; i < 60; ++i)
+    {
+        level += 0.02f;
+        meter->tick();
+    }
+
+    const auto topWanted = meter->fillRectangleFor (meter->getLeft().primaryLayer.smoothedDb, meter->leftBarArea).getY();
+    const auto topShown = meter->getLeft().look.primary.fill.getY();
+    EXPECT_LT (topWanted, topBefore - 1.5f);
+    EXPECT_NEAR (topShown, topWanted, CompositeMeter::visibleStepPx);
+
+    // The bar was repainted around its top on the way up, not only its texts.
+    int fillRepaints = 0;
+    for (const auto& area : repaints.getAreas())
+        if (area.getY() < (int) topBefore + 6 && area.getBottom() > (int) topWanted - 2)
+            ++fillRepaints;
+
+    EXPECT_GE (fillRepaints, 10);
+}
+
 TEST (CompositeMeterRepaint, AReadoutOrLabelChangeRepaintsItsTextEvenWhenTheBarHardlyMoves)
 {
     auto level = -20.0f;
