@@ -8,6 +8,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace graph_test
 {
 using brisolan::test::pumpMessages;
@@ -65,4 +67,29 @@ class Backdrop : public juce::Component
 public:
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xFF0B0A1Au)); }
 };
+
+// Records the waveform views have not taken yet, over every cursor of both rings.
+inline int waveformBacklog (IXENLimiterAudioProcessor& processor)
+{
+    int total = 0;
+    for (int c = 0; c < processor.waveformBuffer.numCursors; ++c)
+        total += processor.waveformBuffer.numAvailable (c);
+    for (int c = 0; c < processor.adaptTimelineBuffer.numCursors; ++c)
+        total += processor.adaptTimelineBuffer.numAvailable (c);
+    return total;
+}
+
+// A slow build (the sanitizers) meets the drain's time limit before a tick has taken a block's records:
+// ticks on, with no new audio, for as long as the views still take something.
+inline void tickWhileDraining (IXENLimiterAudioProcessor& processor, const std::function<void()>& tick)
+{
+    for (auto before = waveformBacklog (processor); before > 0;)
+    {
+        tick();
+        const auto after = waveformBacklog (processor);
+        if (after >= before)
+            return;
+        before = after;
+    }
+}
 } // namespace graph_test

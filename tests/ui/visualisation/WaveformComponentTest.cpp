@@ -69,6 +69,7 @@ protected:
             processor->processBlock (block, midi);
             afterBlock();
         }
+        tickWhileDraining (*processor, afterBlock);
     }
 
     std::unique_ptr<IXENLimiterAudioProcessor> processor = std::make_unique<IXENLimiterAudioProcessor>();

@@ -60,6 +60,7 @@ protected:
             processor->processBlock (block, midi);
             view->tick();
         }
+        tickWhileDraining (*processor, [this] { view->tick(); });
     }
 
     std::unique_ptr<IXENLimiterAudioProcessor> processor = std::make_unique<IXENLimiterAudioProcessor>();
