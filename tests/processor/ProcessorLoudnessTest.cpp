@@ -1,4 +1,5 @@
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "state/StateTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +7,6 @@
 
 namespace
 {
-void setParameter (IXENLimiterAudioProcessor& p, const juce::String& id, float plain)
-{
-    auto* parameter = p.getParameterTree().getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
-}
-
 // Feeds `seconds` of a stereo 997 Hz sine at `dbfs` in 480-sample blocks.
 void feedSine (IXENLimiterAudioProcessor& p, double rate, float dbfs, double seconds, double& phase)
 {
@@ -37,7 +31,7 @@ void feedSine (IXENLimiterAudioProcessor& p, double rate, float dbfs, double sec
 TEST (ProcessorLoudness, FullMetersReadTheInputSineAndResetOnRequest)
 {
     auto processor = std::make_unique<IXENLimiterAudioProcessor>();
-    setParameter (*processor, "loudnessMeterEnabled", 1.0f);
+    brisolan::test::setPlainValue (*processor, "loudnessMeterEnabled", 1.0f);
     processor->setRateAndBufferSizeDetails (48000.0, 480);
     processor->prepareToPlay (48000.0, 480);
 
