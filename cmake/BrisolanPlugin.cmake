@@ -68,6 +68,20 @@ file(GLOB_RECURSE BRISOLAN_RESOURCE_FILES CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/resources/*.png"
     "${CMAKE_SOURCE_DIR}/resources/*.svg"
     "${CMAKE_SOURCE_DIR}/resources/*.html")
+# The manual pages share one style sheet: each page is a template whose @BRISOLAN_MANUAL_STYLE@ line takes
+# resources/manual/ManualStyle.css, and the filled-in page is embedded under the page's own file name.
+set(BRISOLAN_MANUAL_STYLE_SHEET "${CMAKE_SOURCE_DIR}/resources/manual/ManualStyle.css")
+file(READ "${BRISOLAN_MANUAL_STYLE_SHEET}" BRISOLAN_MANUAL_STYLE)
+string(REGEX REPLACE "\n$" "" BRISOLAN_MANUAL_STYLE "${BRISOLAN_MANUAL_STYLE}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${BRISOLAN_MANUAL_STYLE_SHEET}")
+foreach(page IN LISTS BRISOLAN_RESOURCE_FILES)
+    if(page MATCHES "/resources/manual/[^/]+\\.html$")
+        get_filename_component(page_name "${page}" NAME)
+        configure_file("${page}" "${CMAKE_BINARY_DIR}/manual/${page_name}" @ONLY)
+        list(REMOVE_ITEM BRISOLAN_RESOURCE_FILES "${page}")
+        list(APPEND BRISOLAN_RESOURCE_FILES "${CMAKE_BINARY_DIR}/manual/${page_name}")
+    endif()
+endforeach()
 if(BRISOLAN_RESOURCE_FILES)
     juce_add_binary_data(BrisolanResources NAMESPACE BrisolanBinaryData SOURCES ${BRISOLAN_RESOURCE_FILES})
     set_target_properties(BrisolanResources PROPERTIES POSITION_INDEPENDENT_CODE TRUE)
