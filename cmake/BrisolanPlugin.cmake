@@ -68,12 +68,13 @@ file(GLOB_RECURSE BRISOLAN_RESOURCE_FILES CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/resources/*.png"
     "${CMAKE_SOURCE_DIR}/resources/*.svg"
     "${CMAKE_SOURCE_DIR}/resources/*.html")
-# The manual pages share one style sheet: each page is a template whose @BRISOLAN_MANUAL_STYLE@ line takes
-# resources/manual/ManualStyle.css, and the filled-in page is embedded under the page's own file name.
-set(BRISOLAN_MANUAL_STYLE_SHEET "${CMAKE_SOURCE_DIR}/resources/manual/ManualStyle.css")
-file(READ "${BRISOLAN_MANUAL_STYLE_SHEET}" BRISOLAN_MANUAL_STYLE)
-string(REGEX REPLACE "\n$" "" BRISOLAN_MANUAL_STYLE "${BRISOLAN_MANUAL_STYLE}")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${BRISOLAN_MANUAL_STYLE_SHEET}")
+# The manual pages share one head (style sheet, page start, title): each page is a template whose
+# @BRISOLAN_MANUAL_HEAD@ line takes resources/manual/ManualPageHead.html.in, and the filled-in page is
+# embedded under the page's own file name.
+set(BRISOLAN_MANUAL_HEAD_FILE "${CMAKE_SOURCE_DIR}/resources/manual/ManualPageHead.html.in")
+file(READ "${BRISOLAN_MANUAL_HEAD_FILE}" BRISOLAN_MANUAL_HEAD)
+string(REGEX REPLACE "\n$" "" BRISOLAN_MANUAL_HEAD "${BRISOLAN_MANUAL_HEAD}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${BRISOLAN_MANUAL_HEAD_FILE}")
 foreach(page IN LISTS BRISOLAN_RESOURCE_FILES)
     if(page MATCHES "/resources/manual/[^/]+\\.html$")
         get_filename_component(page_name "${page}" NAME)

@@ -196,7 +196,9 @@ TEST_F (OptimizationPanelProcessorTest, ShowsTheRunningProcessorsFiguresAndReset
     const auto eventFree = blocks.dropoutCount.load() + blocks.clipCount.load() + blocks.overrunCount.load() == 0
                         && ! processor->getLoadStatistics().cpuOverload.load();
     if (eventFree)   // a loaded test machine may overrun a block; the figures are still the processor's
+    {
         EXPECT_TRUE (status.startsWith ("OK | Blk:" + juce::String (blockCount) + " In:0.500")) << status;
+    }
     EXPECT_EQ (panel.getValueLabel (Panel::cpuLoad).getText(), juce::String (processor->getLoadStatistics().cpuLoadPercent.load(), 1) + "%");
     EXPECT_GT (processor->getLoadStatistics().lastBlockProcessingMs.load(), 0.0);
     EXPECT_TRUE (panel.getValueLabel (Panel::blockTime).getText().endsWith ("ms"));

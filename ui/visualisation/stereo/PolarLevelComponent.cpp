@@ -93,10 +93,7 @@ void PolarLevelComponent::buildTables()
 
 void PolarLevelComponent::rebuildLayers (float scale, int iw, int ih, float cx, float baseY, float r)
 {
-    const auto shape = StereoFieldDrawing::halfDiscShape (cx, baseY, r);
-    backgroundCache = StereoFieldDrawing::renderBackgroundLayer (scale, iw, ih, shape, [&] (juce::Graphics& g)
-                                                                 { StereoFieldDrawing::drawHalfDiscGrid (g, cx, baseY, r); });
-    overlayCache = StereoFieldDrawing::renderOverlayLayer (scale, iw, ih, shape);
+    StereoFieldDrawing::renderHalfDiscLayers (scale, iw, ih, cx, baseY, r, backgroundCache, overlayCache);
 }
 
 void PolarLevelComponent::paint (juce::Graphics& g)
@@ -111,12 +108,8 @@ void PolarLevelComponent::paint (juce::Graphics& g)
 
     const auto s = StereoFieldDrawing::pixelScale (g);
     const auto iw = StereoFieldDrawing::layerSize (s, w), ih = StereoFieldDrawing::layerSize (s, h);
-    const auto key = StereoFieldDrawing::colourKey();
-    if (! backgroundCache.isValid() || backgroundCache.getWidth() != iw || backgroundCache.getHeight() != ih || key != cachedColourKey)
-    {
-        cachedColourKey = key;
+    if (StereoFieldDrawing::layerOutOfDate (backgroundCache, iw, ih, cachedColourKey))
         rebuildLayers (s, iw, ih, cx, baseY, r);
-    }
     if (! tablesReady)
         buildTables();
     StereoFieldDrawing::drawLayer (g, backgroundCache, w, h);

@@ -312,10 +312,7 @@ void PolarSampleComponent::paint (juce::Graphics& g)
 
 void PolarSampleComponent::rebuildFlatLayers (float scale, int iw, int ih, float cx, float cy, float r)
 {
-    const auto shape = StereoFieldDrawing::halfDiscShape (cx, cy, r);
-    backgroundCache = StereoFieldDrawing::renderBackgroundLayer (scale, iw, ih, shape, [&] (juce::Graphics& g)
-                                                                 { StereoFieldDrawing::drawHalfDiscGrid (g, cx, cy, r); });
-    overlayCache = StereoFieldDrawing::renderOverlayLayer (scale, iw, ih, shape);
+    StereoFieldDrawing::renderHalfDiscLayers (scale, iw, ih, cx, cy, r, backgroundCache, overlayCache);
 }
 
 void PolarSampleComponent::paintFlat (juce::Graphics& g)
@@ -329,12 +326,8 @@ void PolarSampleComponent::paintFlat (juce::Graphics& g)
 
     const auto s = StereoFieldDrawing::pixelScale (g);
     const auto iw = StereoFieldDrawing::layerSize (s, w), ih = StereoFieldDrawing::layerSize (s, h);
-    const auto key = StereoFieldDrawing::colourKey();
-    if (! backgroundCache.isValid() || backgroundCache.getWidth() != iw || backgroundCache.getHeight() != ih || key != cachedColourKey)
-    {
-        cachedColourKey = key;
+    if (StereoFieldDrawing::layerOutOfDate (backgroundCache, iw, ih, cachedColourKey))
         rebuildFlatLayers (s, iw, ih, cx, cy, r);
-    }
     StereoFieldDrawing::drawLayer (g, backgroundCache, w, h);
     g.saveState();
     g.reduceClipRegion (disc);

@@ -123,6 +123,24 @@ inline void drawHalfDiscGrid (juce::Graphics& g, float cx, float baseY, float r)
     g.drawLine (cx - r, baseY, cx + r, baseY, 0.8f);
 }
 
+// Both cached layers of a polar half disc.
+inline void renderHalfDiscLayers (float scale, int iw, int ih, float cx, float baseY, float r, juce::Image& background, juce::Image& overlay)
+{
+    const auto shape = halfDiscShape (cx, baseY, r);
+    background = renderBackgroundLayer (scale, iw, ih, shape, [&] (juce::Graphics& g) { drawHalfDiscGrid (g, cx, baseY, r); });
+    overlay = renderOverlayLayer (scale, iw, ih, shape);
+}
+
+// Whether a cached layer no longer fits the size in pixels or the colours; when so, records the colours' key.
+inline bool layerOutOfDate (const juce::Image& layer, int iw, int ih, uint32_t& cachedKey) noexcept
+{
+    const auto key = colourKey();
+    if (layer.isValid() && layer.getWidth() == iw && layer.getHeight() == ih && key == cachedKey)
+        return false;
+    cachedKey = key;
+    return true;
+}
+
 inline void drawLayer (juce::Graphics& g, const juce::Image& image, int w, int h)
 {
     if (image.isValid())

@@ -91,13 +91,8 @@ void VectorscopeComponent::paint (juce::Graphics& g)
     if (w > 0 && h > 0)
     {
         const auto iw = StereoFieldDrawing::layerSize (s, w), ih = StereoFieldDrawing::layerSize (s, h);
-        const auto key = StereoFieldDrawing::colourKey();
-        if (! backgroundCache.isValid() || backgroundCache.getWidth() != iw || backgroundCache.getHeight() != ih
-            || key != cachedColourKey)
-        {
-            cachedColourKey = key;
+        if (StereoFieldDrawing::layerOutOfDate (backgroundCache, iw, ih, cachedColourKey))
             rebuildLayers (s, iw, ih);
-        }
     }
     StereoFieldDrawing::drawLayer (g, backgroundCache, w, h);
 
