@@ -235,6 +235,10 @@ public:
     ProductState::Row captureProductStateRow (const juce::String& label);
     void applyProductStateRow (const ProductState::Row& row);
     void commitProductStateHistoryRow (const juce::String& label);
+    // Records a labelled history step after the current message, unless a state load is running; a label
+    // already waiting is kept.
+    void recordHistoryStep (const juce::String& label);
+    juce::String getPendingHistoryLabel();
     bool copyLiveProductStateToInternalClipboard (const juce::String& label);
     void copyLiveProductStateToSystemClipboard (const juce::String& label);
 

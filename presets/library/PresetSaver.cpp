@@ -16,6 +16,8 @@ PresetSaver::Kind kindOf (const juce::String& group)
         return PresetSaver::Kind::fullState;
     if (group == "GRAPHS_FULL" || group == "GRAPHS_SPLIT")
         return PresetSaver::Kind::graphs;
+    if (group == "COLOR")
+        return PresetSaver::Kind::color;
     return PresetSaver::Kind::parameterGroup;
 }
 
@@ -28,6 +30,8 @@ juce::File targetFolder (const PresetSaver::Outcome& outcome, const PresetLocati
 {
     if (outcome.kind == PresetSaver::Kind::graphs)
         return locations.graphsFolder (panelOf (outcome.groupId), false);
+    if (outcome.kind == PresetSaver::Kind::color)
+        return locations.colorFolder (false);
     return locations.limiter.getDirectoryForGroup (outcome.groupId, false);
 }
 
@@ -41,6 +45,9 @@ void write (const PresetSaver::Request& request, bool withTwin, PresetSaver::Out
             break;
         case PresetSaver::Kind::graphs:
             outcome.result = PresetService::saveGraphsPreset (locations, request.name, request.description, panelOf (outcome.groupId), state);
+            break;
+        case PresetSaver::Kind::color:
+            outcome.result = PresetService::saveColorPreset (locations, request.name, request.description, state);
             break;
         case PresetSaver::Kind::parameterGroup:
             outcome.result = PresetService::saveParameterGroupPreset (locations, request.name, outcome.groupId, request.description, state);

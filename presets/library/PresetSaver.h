@@ -22,7 +22,8 @@ public:
     {
         fullState,
         parameterGroup,
-        graphs
+        graphs,
+        color
     };
 
     struct Request

@@ -6,6 +6,7 @@
 #include "presets/library/PresetSyncMapper.h"
 #include "presets/library/PresetParameterGroups.h"
 
+#include <functional>
 #include <set>
 
 namespace
@@ -495,13 +496,17 @@ PresetService::GraphLayoutRead PresetService::readGraphsPresetLayout (const juce
     return read;
 }
 
-PresetService::SaveResult PresetService::saveGraphsPreset (const PresetLocations& locations, const juce::String& name,
-                                                           const juce::String& description, GraphPanel panel,
-                                                           juce::AudioProcessorValueTreeState& state)
+namespace
 {
-    const auto folder = locations.graphsFolder (panel, false);
+// A user preset whose body is one child element: the envelope, then the element the caller builds.
+PresetService::SaveResult saveDocumentPreset (const juce::File& folder, const juce::String& kind, const juce::String& rootTag,
+                                              const juce::String& name, const juce::String& description, const juce::String& group,
+                                              const std::function<void (juce::XmlElement&)>& addBody, int savedCount)
+{
+    using SaveError = PresetService::SaveError;
+
     if (! ensureFolder (folder))
-        return saveFailure (SaveError::cannotCreateFolder, "Could not create GRAPHS preset directory: " + folder.getFullPathName());
+        return saveFailure (SaveError::cannotCreateFolder, "Could not create " + kind + " preset directory: " + folder.getFullPathName());
 
     const auto plan = PresetFileIdentity::planWrite (folder, name, false);
     if (plan.error.isNotEmpty())
@@ -509,13 +514,19 @@ PresetService::SaveResult PresetService::saveGraphsPreset (const PresetLocations
     if (plan.target.getFullPathName().isEmpty())
         return saveFailure (SaveError::emptyPath, "Internal error: preset file path is empty.");
 
-    const auto group = graphGroupId (panel);
-    juce::XmlElement root ("GRAPHS_PRESET");
-    setEnvelopeHead (root, name, description.isNotEmpty() ? description : juce::String ("User graph layout preset"), group);
-    root.setAttribute ("panel", panel == GraphPanel::split ? "split" : "full");
+    juce::XmlElement root (rootTag);
+    setEnvelopeHead (root, name, description, group);
+    addBody (root);
     setEnvelopeMiddle (root, plan.version);
     root.setAttribute ("preset_uuid", plan.uuid);
+    return writePlanned (root, plan, savedCount);
+}
+} // namespace
 
+PresetService::SaveResult PresetService::saveGraphsPreset (const PresetLocations& locations, const juce::String& name,
+                                                           const juce::String& description, GraphPanel panel,
+                                                           juce::AudioProcessorValueTreeState& state)
+{
     auto layoutText = state.state.getProperty (graphLayoutProperty (panel)).toString();
     if (layoutText.isEmpty())
         layoutText = emptyGraphLayoutText (panel);
@@ -523,9 +534,65 @@ PresetService::SaveResult PresetService::saveGraphsPreset (const PresetLocations
     auto layout = juce::parseXML (layoutText);
     if (layout == nullptr || ! layout->getTagName().equalsIgnoreCase ("GraphLayout"))
         layout = juce::parseXML (emptyGraphLayoutText (panel));
-    root.addChildElement (layout.release());
 
-    return writePlanned (root, plan, 0);
+    const auto addLayout = [&] (juce::XmlElement& root)
+    {
+        root.setAttribute ("panel", panel == GraphPanel::split ? "split" : "full");
+        root.addChildElement (layout.release());
+    };
+
+    return saveDocumentPreset (locations.graphsFolder (panel, false), "GRAPHS", "GRAPHS_PRESET", name,
+                               description.isNotEmpty() ? description : juce::String ("User graph layout preset"), graphGroupId (panel),
+                               addLayout, 0);
+}
+
+PresetService::SaveResult PresetService::saveColorPreset (const PresetLocations& locations, const juce::String& name,
+                                                          const juce::String& description, juce::AudioProcessorValueTreeState& state)
+{
+    auto seeds = std::make_unique<juce::XmlElement> ("ThemeSeeds");
+
+    for (int i = 0; i < state.state.getNumProperties(); ++i)
+        if (const auto property = state.state.getPropertyName (i); property.toString().startsWith (themeSeedPrefix))
+            seeds->setAttribute (property, state.state.getProperty (property).toString());
+
+    const auto count = seeds->getNumAttributes();
+    if (count == 0)
+        return saveFailure (SaveError::noValidParameters, "The processor state holds no colour theme to save.");
+
+    return saveDocumentPreset (locations.colorFolder (false), "COLOR", "COLOR_PRESET", name,
+                               description.isNotEmpty() ? description : juce::String ("User colour theme preset"), "COLOR",
+                               [&] (juce::XmlElement& root) { root.addChildElement (seeds.release()); }, count);
+}
+
+PresetService::ColorPresetRead PresetService::readColorPreset (const juce::File& file)
+{
+    ColorPresetRead read;
+    if (! file.existsAsFile())
+    {
+        read.errorMessage = "Preset file not found: " + file.getFullPathName();
+        return read;
+    }
+
+    const auto root = juce::parseXML (file);
+    if (root == nullptr)
+    {
+        read.errorMessage = "Preset file is not valid XML: " + file.getFileName();
+        return read;
+    }
+
+    const auto* seeds = root->hasTagName ("ThemeSeeds") ? root.get() : root->getChildByName ("ThemeSeeds");
+    for (int i = 0; seeds != nullptr && i < seeds->getNumAttributes(); ++i)
+        if (const auto& attribute = seeds->getAttributeName (i); attribute.startsWith (themeSeedPrefix))
+            read.seeds.set (attribute, seeds->getAttributeValue (i));
+
+    if (read.seeds.isEmpty())
+    {
+        read.errorMessage = "Preset file holds no colour theme: " + file.getFileName();
+        return read;
+    }
+
+    read.success = true;
+    return read;
 }
 
 PresetService::SyncSaveResult PresetService::saveSyncedLimiterPreset (const juce::String& name, const juce::String& sourceGroupId,

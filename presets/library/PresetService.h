@@ -86,6 +86,21 @@ public:
     };
     static GraphLayoutRead readGraphsPresetLayout (const juce::File& file);
 
+    // Colour presets: the state's "theme_seed_*" properties as the attributes of a "ThemeSeeds" element.
+    // Saving writes the user colour folder; reading checks the file, not the values (the theme does that).
+    static constexpr const char* themeSeedPrefix = "theme_seed_";
+
+    static SaveResult saveColorPreset (const PresetLocations& locations, const juce::String& name, const juce::String& description,
+                                       juce::AudioProcessorValueTreeState& state);
+
+    struct ColorPresetRead
+    {
+        bool success = false;
+        juce::NamedValueSet seeds;
+        juce::String errorMessage;
+    };
+    static ColorPresetRead readColorPreset (const juce::File& file);
+
     // The layout text written when the tree holds none for the panel.
     static juce::String emptyGraphLayoutText (GraphPanel panel);
     static juce::String graphLayoutProperty (GraphPanel panel);

@@ -121,6 +121,18 @@ void IXENLimiterAudioProcessor::reportLatencyIfDue()
     reportPendingLatency();
 }
 
+void IXENLimiterAudioProcessor::recordHistoryStep (const juce::String& label)
+{
+    if (restoringDepth.load() <= 0 && isMessageThread())
+        queueHistoryRow (label);
+}
+
+juce::String IXENLimiterAudioProcessor::getPendingHistoryLabel()
+{
+    const std::scoped_lock lock (pendingHistoryLabelLock);
+    return pendingHistoryLabel;
+}
+
 juce::String IXENLimiterAudioProcessor::takePendingHistoryLabel()
 {
     const std::scoped_lock lock (pendingHistoryLabelLock);

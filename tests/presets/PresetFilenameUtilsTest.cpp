@@ -6,7 +6,7 @@
 
 namespace
 {
-const juce::String uuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+const juce::String sampleUuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
 
 struct NameCase
 {
@@ -20,7 +20,7 @@ class PresetFilenameUtilsNames : public ::testing::TestWithParam<NameCase> {};
 TEST_P (PresetFilenameUtilsNames, CleansTheNameBeforeTheIdToken)
 {
     const auto& c = GetParam();
-    EXPECT_EQ (PresetFilenameUtils::buildPresetXmlFilenameWithIdToken (c.name, uuid), c.expectedStem + " [id=" + uuid + "].xml");
+    EXPECT_EQ (PresetFilenameUtils::buildPresetXmlFilenameWithIdToken (c.name, sampleUuid), c.expectedStem + " [id=" + sampleUuid + "].xml");
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -47,9 +47,9 @@ TEST (PresetFilenameUtils, LongNamesAreCutBelowTheFileNameLimit)
     for (const auto& letter : { juce::String ("a"), juce::String (juce::CharPointer_UTF8 ("\xe2\x82\xac")) })
     {
         const auto name = juce::String::repeatedString (letter, 400);
-        const auto fileName = PresetFilenameUtils::buildPresetXmlFilenameWithIdToken (name, uuid);
+        const auto fileName = PresetFilenameUtils::buildPresetXmlFilenameWithIdToken (name, sampleUuid);
         EXPECT_LE ((int) fileName.getNumBytesAsUTF8(), PresetFilenameUtils::maxFileNameBytes);
-        EXPECT_TRUE (fileName.endsWith (" [id=" + uuid + "].xml"));
+        EXPECT_TRUE (fileName.endsWith (" [id=" + sampleUuid + "].xml"));
         EXPECT_TRUE (fileName.startsWith (letter + letter));
 
         // The hidden temporary sibling a save writes first must be creatable too.
@@ -173,8 +173,8 @@ TEST_F (PresetFileIdentityFiles, UuidForWritePrefersAValidOneThenTheFilesOwn)
     const auto withUpper = write ("a.xml", "preset_uuid=\"" + upper + "\"");
     const auto withBad = write ("b.xml", "preset_uuid=\"0f8fad5b-d9cb-469f-a165-70867728950\"");
 
-    EXPECT_EQ (PresetFileIdentity::getPresetUuidForWrite (withBad, uuid), uuid);
-    EXPECT_EQ (PresetFileIdentity::getPresetUuidForWrite (withUpper, "not-a-uuid"), upper);
+    EXPECT_EQ (PresetFileIdentity::getPresetUuidForWrite (withBad, sampleUuid), sampleUuid);
+    EXPECT_EQ (PresetFileIdentity::getPresetUuidForWrite (withUpper, "not-a-sampleUuid"), upper);
 
     const auto fresh = PresetFileIdentity::getPresetUuidForWrite (withBad, {});
     EXPECT_TRUE (PresetFileIdentity::isValidUuid (fresh));

@@ -5,13 +5,13 @@
 
 namespace
 {
-struct NameCase
+struct DisplayNameCase
 {
     const char* fileName;
     const char* displayName;
 };
 
-class PresetFolderListingDisplayName : public ::testing::TestWithParam<NameCase> {};
+class PresetFolderListingDisplayName : public ::testing::TestWithParam<DisplayNameCase> {};
 
 TEST_P (PresetFolderListingDisplayName, DropsOnlyATrailingIdToken)
 {
@@ -19,11 +19,11 @@ TEST_P (PresetFolderListingDisplayName, DropsOnlyATrailingIdToken)
 }
 
 INSTANTIATE_TEST_SUITE_P (Files, PresetFolderListingDisplayName, ::testing::Values (
-    NameCase { "Warm Glue [id=0b1c].xml", "Warm Glue" },
-    NameCase { "Warm Glue [id=0b1c] copy.xml", "Warm Glue [id=0b1c] copy" },
-    NameCase { "Plain.xml", "Plain" },
-    NameCase { "A [id=1] B [id=2].xml", "A [id=1] B" },
-    NameCase { " [id=9].xml", "" }));
+    DisplayNameCase { "Warm Glue [id=0b1c].xml", "Warm Glue" },
+    DisplayNameCase { "Warm Glue [id=0b1c] copy.xml", "Warm Glue [id=0b1c] copy" },
+    DisplayNameCase { "Plain.xml", "Plain" },
+    DisplayNameCase { "A [id=1] B [id=2].xml", "A [id=1] B" },
+    DisplayNameCase { " [id=9].xml", "" }));
 
 TEST (PresetFolderListing, EqualNamesListFactoryFirstThenByPath)
 {

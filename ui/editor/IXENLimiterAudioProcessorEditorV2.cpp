@@ -20,6 +20,9 @@
 #include "ui/meters/MeterContainerWithSliders.h"
 #include "ui/meters/MeterRowWithSliders.h"
 #include "ui/navigation/LibraryPanel.h"
+#include "ui/navigation/NavigationMasterPanel.h"
+#include "ui/navigation/NavigationPanel.h"
+#include "ui/navigation/NowPlayingStatusPanel.h"
 #include "ui/navigation/OptimizationDataPanel.h"
 #include "ui/constants/LibraryPages.h"
 #include "ui/presets/MigrationDialog.h"
@@ -83,9 +86,11 @@ IXENLimiterAudioProcessorEditorV2::IXENLimiterAudioProcessorEditorV2 (IXENLimite
     setSize (saved ? saved->x : EditorSizeRules::defaultWidth, saved ? saved->y : EditorSizeRules::defaultHeight);
 
     readStoredLayoutState();
+    // Read before the navigation cards are built: their first update may run click rules that write these.
+    const auto reopenAdaptiveInput = parameterIsOn ("nav5_button") && ! parameterIsOn ("nav2_button");
     startTimer (16);
     buildWorkspace();
-    applyStartLayout();
+    applyStartLayout (reopenAdaptiveInput);
 
     setLookAndFeel (&lookAndFeel);
     updateMeterVisibility();
@@ -223,7 +228,6 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
             if (background != nullptr)
                 paused ? background->pauseAnimation() : background->resumeAnimation();
         });
-    navigationMaster = makePlaceholder ("navigationMaster");
     helpPanel = makePlaceholder ("helpPanel");
     graphPanel = std::make_unique<GraphPanel> (state, processor, "nav1_button", GraphLayout::full);
     graphPanel->setComponentID ("graphPanel");
@@ -282,9 +286,11 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
             safeThis->setDrivePanelVisible (false);
     };
 
+    buildNavigationColumn();
+
     for (auto* child : { static_cast<juce::Component*> (topBar.get()), static_cast<juce::Component*> (bottomBar.get()),
                          static_cast<juce::Component*> (meterContainer.get()), reservePanel.get(),
-                         static_cast<juce::Component*> (limiterSlotPanel.get()), navigationMaster.get(), optimizationPanel.get(),
+                         static_cast<juce::Component*> (limiterSlotPanel.get()), static_cast<juce::Component*> (navigationMaster.get()), optimizationPanel.get(),
                          helpPanel.get() })
         if (child != nullptr)
             addAndMakeVisible (*child);
@@ -315,6 +321,32 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
     {
         return safeThis != nullptr && safeThis->presetPanel != nullptr ? (int) safeThis->presetPanel->getSourceFilter() : 0;
     };
+}
+
+// The navigation panel is built once the panels its cards open exist: a card whose parameter is stored on
+// runs its click rule while the panel is being built.
+void IXENLimiterAudioProcessorEditorV2::buildNavigationColumn()
+{
+    navigationPanel = std::make_unique<NavigationPanel> (state, processor, this);
+    navigationPanel->setComponentID ("navigationPanel");
+    navigationMaster = std::make_unique<NavigationMasterPanel>();
+    navigationMaster->setComponentID ("navigationMaster");
+    navigationMaster->setNavigationPanel (navigationPanel.get());
+    navigationMaster->setWindowButtonPanel (windowButtonPanel.get());
+    nowPlayingPanel = std::make_unique<NowPlayingStatusPanel> (processor);
+    nowPlayingPanel->setComponentID ("nowPlayingPanel");
+    navigationMaster->setNowPlayingPanel (nowPlayingPanel.get());
+}
+
+void IXENLimiterAudioProcessorEditorV2::setNavigationToggle (NavigationToggle toggle, bool on)
+{
+    if (navigationPanel == nullptr)
+        return;
+
+    using Card = NavigationPanel::Card;
+    static constexpr Card cardFor[] = { Card::graphs, Card::limiter, Card::drive, Card::adaptiveDrive,
+                                        Card::test, Card::help, Card::meters, Card::split };
+    navigationPanel->setCardToggleSilently (cardFor[(int) toggle], on);
 }
 
 // The bars report through callbacks holding a weak reference to the editor. The general settings drawer is
@@ -471,9 +503,9 @@ void IXENLimiterAudioProcessorEditorV2::openMigrationDialog()
     MigrationDialog::showFor (*this, processor.getMigrationRegistry(), migrationDialog);
 }
 
-void IXENLimiterAudioProcessorEditorV2::applyStartLayout()
+void IXENLimiterAudioProcessorEditorV2::applyStartLayout (bool reopenAdaptiveInput)
 {
-    if (parameterIsOn ("nav5_button") && ! parameterIsOn ("nav2_button"))
+    if (reopenAdaptiveInput)
         openWaveformAdaptInput();
 
     resized();
@@ -736,6 +768,27 @@ void IXENLimiterAudioProcessorEditorV2::openWaveformAdaptInput()
     resized();
 }
 
+void IXENLimiterAudioProcessorEditorV2::openLimiterRoute()
+{
+    limiterPanelVisible = true;
+    setActiveMainRoute (limiter);
+    setVisibleIfExists (limiterSlotPanel.get(), true);
+    setNavigationToggle (NavigationToggle::limiter, true);
+    resized();
+}
+
+void IXENLimiterAudioProcessorEditorV2::closeLimiterRoute()
+{
+    limiterPanelVisible = false;
+
+    if (activeMainRoute == limiter)
+        setActiveMainRoute (input);
+
+    setVisibleIfExists (limiterSlotPanel.get(), false);
+    setNavigationToggle (NavigationToggle::limiter, false);
+    resized();
+}
+
 void IXENLimiterAudioProcessorEditorV2::setAdaptGainInPanelVisible (bool shouldBeVisible)
 {
     if (shouldBeVisible)
@@ -838,8 +891,8 @@ juce::Component* IXENLimiterAudioProcessorEditorV2::findWorkspaceChild (const ju
 juce::Point<int> IXENLimiterAudioProcessorEditorV2::computeMinimumSize() const
 {
     EditorSizeRules::WorkspaceNeeds needs;
-    needs.hasNavigation = navigationMaster != nullptr;
-    needs.narrowRail = false;
+    needs.hasNavigation = navigationMaster != nullptr && navigationPanel != nullptr;
+    needs.narrowRail = navigationPanel != nullptr && navigationPanel->isRailMode();
     needs.hasLimiterSlotPanel = limiterSlotPanel != nullptr;
     needs.limiterPanelVisible = limiterPanelVisible;
 
@@ -873,7 +926,7 @@ WorkspaceLayout::Input IXENLimiterAudioProcessorEditorV2::layoutInput() const
     WorkspaceLayout::Input in;
     in.width = getWidth();
     in.height = getHeight();
-    in.navigationWidth = navigationMaster != nullptr ? 180 : 0;
+    in.navigationWidth = navigationMaster == nullptr || navigationPanel == nullptr ? 0 : navigationPanel->isRailMode() ? 50 : 180;
     in.route = activeMainRoute == limiter ? WorkspaceLayout::RouteKind::limiter
              : activeMainRoute == graphs  ? WorkspaceLayout::RouteKind::graphs
                                           : WorkspaceLayout::RouteKind::other;

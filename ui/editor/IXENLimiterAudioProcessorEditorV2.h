@@ -31,6 +31,9 @@ class TopBarPanel;
 class UserManualWindowOwner;
 class MeterContainerWithSliders;
 class MultibandEditorPanel;
+class NavigationMasterPanel;
+class NavigationPanel;
+class NowPlayingStatusPanel;
 class MeterRowWithSliders;
 class VersionManager;
 
@@ -97,6 +100,9 @@ public:
     void setMacroPanelVisible (bool shouldBeVisible);
     void openWaveformAdaptInput();
     void setAdaptGainInPanelVisible (bool shouldBeVisible);
+    // The limiter route: its flag, the main route, the limiter slot and the navigation's limiter card.
+    void openLimiterRoute();
+    void closeLimiterRoute();
 
     // The test-signal panel asks to be closed.
     void closeReservePanel();
@@ -197,6 +203,9 @@ public:
     DynamicBackgroundContainer* getBackgroundContainer() const noexcept { return backgroundContainer.get(); }
     MeterContainerWithSliders* getMeterContainer() const noexcept { return meterContainer.get(); }
     MeterRowWithSliders* getMeterRow() const noexcept { return meterRow.get(); }
+    NavigationMasterPanel* getNavigationMaster() const noexcept { return navigationMaster.get(); }
+    NavigationPanel* getNavigationPanel() const noexcept { return navigationPanel.get(); }
+    NowPlayingStatusPanel* getNowPlayingPanel() const noexcept { return nowPlayingPanel.get(); }
     EventDrivenTooltip* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
     TooltipRelay* getTooltipRelay() const noexcept { return tooltipRelay.get(); }
     juce::Component* findWorkspaceChild (const juce::String& slotName) const;
@@ -229,7 +238,7 @@ private:
     void buildWorkspace();
     void wireBars();
     void createLibraryPanel();
-    void applyStartLayout();
+    void applyStartLayout (bool reopenAdaptiveInput);
     void restoreSavedRoute();
     void readStoredLayoutState();
     void applyLayout (const WorkspaceLayout::Result& layout);
@@ -240,9 +249,9 @@ private:
     void setParameter (const juce::String& id, bool on);
     bool parameterIsOn (const juce::String& id) const;
 
-    // The navigation column's cards and buttons follow the state without notification; until the navigation
-    // panel is built there is nothing to switch.
-    void setNavigationToggle (NavigationToggle, bool) {}
+    // The navigation column's cards follow the state without notification: nothing is written, no rule runs.
+    void setNavigationToggle (NavigationToggle, bool);
+    void buildNavigationColumn();
 
     // The waveform's adaptive timeline, expanded for the adaptive-input view or collapsed; nothing until the
     // waveform container is built.
@@ -261,10 +270,12 @@ private:
     std::unique_ptr<DynamicBackgroundContainer> backgroundContainer;
     std::unique_ptr<TopBarPanel> topBar;
     std::unique_ptr<BottomBarPanel> bottomBar;
-    std::unique_ptr<juce::Component> navigationMaster;
+    std::unique_ptr<NavigationMasterPanel> navigationMaster;
+    std::unique_ptr<NowPlayingStatusPanel> nowPlayingPanel;
     std::unique_ptr<MeterContainerWithSliders> meterContainer;
     std::unique_ptr<juce::Component> reservePanel;
     std::unique_ptr<LimiterSlotPanel> limiterSlotPanel;
+    std::unique_ptr<NavigationPanel> navigationPanel;
     std::unique_ptr<juce::Component> optimizationPanel;
     std::unique_ptr<juce::Component> helpPanel;
     std::unique_ptr<juce::Component> graphPanel;

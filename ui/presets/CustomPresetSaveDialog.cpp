@@ -83,6 +83,10 @@ CustomPresetSaveDialog::CustomPresetSaveDialog (const juce::String& titleText)
     typeComboBox.addSeparator();
     typeComboBox.addItem ("GRAPHS FULL PANEL", 151);
     typeComboBox.addItem ("GRAPHS SPLIT PANEL", 152);
+    typeComboBox.addSeparator();
+    typeComboBox.addItem ("--- COLOR ---", 160);
+    typeComboBox.addSeparator();
+    typeComboBox.addItem ("COLOR THEME", 161);
 
     addChildComponent (sourceColumnLabel);
     setupLabel (sourceColumnLabel, "presetdialog_source_column");
@@ -134,6 +138,7 @@ juce::String CustomPresetSaveDialog::groupIdForTypeText (const juce::String& typ
 {
     static const std::pair<const char*, const char*> table[] = {
         { "GRAPHS FULL PANEL", "GRAPHS_FULL" },   { "GRAPHS SPLIT PANEL", "GRAPHS_SPLIT" }, { "ADAPTIVE INPUT", "ADAPT_IN" },
+        { "COLOR THEME", "COLOR" },
         { "LIMITER FULL STATE", "FULL_STATE" },   { "DRIVE X THRESHOLD", "DRIVE_REDUCTION" }, { "GLOBAL", "GLOBAL_COLUMN" },
         { "MULTIBAND", "MULTIBAND_COLUMN" },      { "HARD_SAFETY", "SAFETY_COLUMN" },
     };
@@ -177,6 +182,8 @@ void CustomPresetSaveDialog::typeChanged()
             typeComboBox.setSelectedId (2, juce::sendNotificationAsync);
         else if (typeComboBox.getSelectedId() == 150)
             typeComboBox.setSelectedId (151, juce::sendNotificationAsync);
+        else if (typeComboBox.getSelectedId() == 160)
+            typeComboBox.setSelectedId (161, juce::sendNotificationAsync);
         return;
     }
 

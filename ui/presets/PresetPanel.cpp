@@ -16,6 +16,7 @@
 #include "ui/presets/FilterMenuLookAndFeel.h"
 #include "ui/presets/PresetDialogCard.h"
 #include "ui/presets/PresetTableModel.h"
+#include "ui/theme/ThemeManager.h"
 #include "ui/widgets/WidgetIcons.h"
 
 namespace TC = TemplateConstantsV2;
@@ -72,6 +73,36 @@ PresetService::LoadResult loadGraphLayout (const juce::File& file, PresetLocatio
     }
 
     result.success = true;
+    return result;
+}
+
+// Applies the theme of a colour preset file as the colour panel would: every open editor recoloured, the
+// seeds in this processor's state and in the theme file, whose user slots stay as they are.
+PresetService::LoadResult loadColorTheme (const juce::File& file, juce::AudioProcessorValueTreeState& state)
+{
+    PresetService::LoadResult result;
+    const auto read = PresetService::readColorPreset (file);
+
+    if (! read.success)
+    {
+        result.errorMessage = read.errorMessage;
+        return result;
+    }
+
+    const auto seeds = Theme::ThemeManager::readSeedsChecked (read.seeds);
+    if (! seeds)
+    {
+        result.errorMessage = "The file's colour theme has a value that cannot be read: " + file.getFileName();
+        return result;
+    }
+
+    auto& manager = Theme::ThemeManager::getInstance();
+    manager.setSeeds (*seeds);
+    manager.saveToValueTree (state.state);
+    Theme::ThemeFile::writeCurrentSeeds (Theme::ThemeFile::getThemeFile(), *seeds);
+
+    result.success = true;
+    result.appliedCount = read.seeds.size();
     return result;
 }
 } // namespace
@@ -944,6 +975,8 @@ bool PresetPanel::loadPresetInfo (const PresetInfo& info, bool reportMissingFile
         result = PresetService::loadFullStatePreset (file, state);
     else if (const auto panel = graphPanelFor (group))
         result = loadGraphLayout (file, *panel, state);
+    else if (group == "COLOR")
+        result = loadColorTheme (file, state);
     else
         result = PresetService::loadParameterGroupPreset (file, group, state);
 
@@ -1202,6 +1235,8 @@ void PresetPanel::completeSave (const PresetSaver::Outcome& outcome, const juce:
 
     if (outcome.kind == Kind::fullState)
         showNotice (panelText ("presetpanel_saved_title"), panelText ("presetpanel_full_state_preset_label") + " '" + shownName + "' " + panelText ("presetpanel_saved_successfully") + count);
+    else if (outcome.kind == Kind::color)
+        showNotice (panelText ("presetpanel_saved_title"), panelText ("presetpanel_preset_label") + " '" + shownName + "' " + panelText ("presetpanel_saved_successfully"));
     else if (outcome.kind == Kind::graphs)
         showNotice (panelText ("presetpanel_saved_title"), panelText ("presetpanel_graphs_preset_label") + " '" + shownName + "' " + panelText ("presetpanel_saved_successfully"));
     else

@@ -56,13 +56,6 @@ void setTextIfDifferent (juce::Button& button, const juce::String& newText)
 }
 
 std::atomic<bool> localeUpdateRunning { false };
-
-// Shared by every process that writes the theme file.
-juce::InterProcessLock& themeFileLock()
-{
-    static juce::InterProcessLock lock ("BrisolanColorThemeFile");
-    return lock;
-}
 } // namespace
 
 //==============================================================================
@@ -778,29 +771,12 @@ void ColorPanel::applyFactoryPreset (int index)
 //==============================================================================
 void ColorPanel::readUserSlots()
 {
-    userSlots = {};
-
-    if (! themeFile.existsAsFile())
-        return;
-
-    const auto parsed = juce::JSON::parse (themeFile.loadFileAsString());
-    const auto* array = parsed.getProperty ("userSlots", {}).getArray();
-
-    if (! parsed.isObject() || array == nullptr || array->isEmpty())
-        return;
-
-    for (int k = 0; k < juce::jmin (4, array->size()); ++k)
-    {
-        Theme::ThemeSeeds seeds;
-
-        if (Theme::ThemeFile::varToSeeds (array->getReference (k), seeds))
-            userSlots[(size_t) k] = seeds;
-    }
+    userSlots = Theme::ThemeFile::readUserSlots (themeFile);
 }
 
 void ColorPanel::saveToFile()
 {
-    const juce::InterProcessLock::ScopedLockType lock (themeFileLock());
+    const juce::InterProcessLock::ScopedLockType lock (Theme::ThemeFile::writeLock());
 
     // Slots this panel did not touch take what another panel may have saved meanwhile.
     const auto mine = userSlots;

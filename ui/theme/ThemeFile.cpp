@@ -118,6 +118,42 @@ std::optional<ThemeSeeds> ThemeFile::readCurrentSeeds (const juce::File& file)
     return std::nullopt;
 }
 
+juce::InterProcessLock& ThemeFile::writeLock()
+{
+    static juce::InterProcessLock lock ("BrisolanColorThemeFile");
+    return lock;
+}
+
+ThemeFile::UserSlots ThemeFile::readUserSlots (const juce::File& file)
+{
+    UserSlots slots;
+
+    if (! file.existsAsFile())
+        return slots;
+
+    const auto parsed = juce::JSON::parse (file.loadFileAsString());
+    const auto* array = parsed.getProperty ("userSlots", {}).getArray();
+
+    if (! parsed.isObject() || array == nullptr)
+        return slots;
+
+    for (int k = 0; k < juce::jmin ((int) slots.size(), array->size()); ++k)
+    {
+        ThemeSeeds seeds;
+
+        if (varToSeeds (array->getReference (k), seeds))
+            slots[(size_t) k] = seeds;
+    }
+
+    return slots;
+}
+
+ThemeFile::WriteResult ThemeFile::writeCurrentSeeds (const juce::File& file, const ThemeSeeds& current)
+{
+    const juce::InterProcessLock::ScopedLockType lock (writeLock());
+    return write (file, current, readUserSlots (file));
+}
+
 ThemeFile::WriteResult ThemeFile::write (const juce::File& file, const ThemeSeeds& current, const UserSlots& userSlots)
 {
     WriteResult written;

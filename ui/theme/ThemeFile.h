@@ -44,5 +44,14 @@ public:
     // that cannot be read as a JSON object is first copied to a backup beside it, so its content is never
     // lost; the write fails if that copy cannot be made.
     static WriteResult write (const juce::File& file, const ThemeSeeds& current, const UserSlots& userSlots);
+
+    // Held by every writer of the theme file, in every process, around its read-modify-write.
+    static juce::InterProcessLock& writeLock();
+
+    // User slots 1 to 4 of the file; a slot the file lacks or cannot give is empty.
+    static UserSlots readUserSlots (const juce::File& file);
+
+    // Replaces the current seeds and keeps the user slots, under the write lock.
+    static WriteResult writeCurrentSeeds (const juce::File& file, const ThemeSeeds& current);
 };
 } // namespace Theme

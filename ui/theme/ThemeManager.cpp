@@ -29,6 +29,17 @@ bool sameSeeds (const ThemeSeeds& a, const ThemeSeeds& b) noexcept
         && close (a.sunlightStackedPastel, b.sunlightStackedPastel)
         && a.sunlightPanelBacking == b.sunlightPanelBacking;
 }
+
+bool isNumberText (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    return trimmed.isNotEmpty() && trimmed.containsOnly ("0123456789+-.eE") && std::isfinite (trimmed.getDoubleValue());
+}
+
+bool isSwitchText (const juce::String& text)
+{
+    return juce::StringArray { "0", "1", "true", "false" }.contains (text.trim(), true);
+}
 } // namespace
 
 ThemeManager* ThemeManager::instance = nullptr;
@@ -102,6 +113,38 @@ ThemeSeeds ThemeManager::readSeeds (const juce::ValueTree& tree)
     loaded.sunlightStackedPastel = Detail::readAmount (tree.getProperty (sunlightStackedPastelProperty), -1.0f, 1.0f);
     loaded.sunlightPanelBacking = (bool) tree.getProperty (sunlightPanelBackingProperty, false);
     return loaded;
+}
+
+std::optional<ThemeSeeds> ThemeManager::readSeedsChecked (const juce::NamedValueSet& values)
+{
+    const std::pair<const juce::Identifier*, bool (*) (const juce::String&)> checks[] = {
+        { &backgroundBaseProperty, [] (const juce::String& t) { juce::Colour c; return Detail::parseCssHex (t, c); } },
+        { &panelTintProperty, [] (const juce::String& t) { juce::Colour c; return Detail::parseCssHex (t, c); } },
+        { &accentPrimaryProperty, [] (const juce::String& t) { juce::Colour c; return Detail::parseCssHex (t, c); } },
+        { &accentSecondaryProperty, [] (const juce::String& t) { juce::Colour c; return Detail::parseCssHex (t, c); } },
+        { &pastelAmountProperty, isNumberText },
+        { &sunlightBasePastelProperty, isNumberText },
+        { &sunlightStackedPastelProperty, isNumberText },
+        { &sunlightPanelBackingProperty, isSwitchText },
+    };
+
+    juce::ValueTree tree ("ThemeSeeds");
+
+    for (const auto& [property, readable] : checks)
+    {
+        if (const auto* value = values.getVarPointer (*property))
+        {
+            if (! readable (value->toString()))
+                return std::nullopt;
+
+            tree.setProperty (*property, value->toString().trim(), nullptr);
+        }
+    }
+
+    if (tree.getNumProperties() == 0)
+        return std::nullopt;
+
+    return readSeeds (tree);
 }
 
 void ThemeManager::prepareForNewEditor (juce::ValueTree& stateTree, juce::Component& outerEditor, const juce::File& themeFile)

@@ -33,6 +33,10 @@ public:
     // The seeds held by the eight properties; missing ones are defaults, amounts are clamped.
     static ThemeSeeds readSeeds (const juce::ValueTree& tree);
 
+    // The seeds held by "theme_seed_*" values from outside (a colour preset): nothing when none of the eight
+    // is there or any that is there does not read as its kind. Missing ones are defaults, amounts clamped.
+    static std::optional<ThemeSeeds> readSeedsChecked (const juce::NamedValueSet& values);
+
     // Runs when a processor builds its editor, before any panel exists. The first editor of the process
     // loads the seeds of the processor state, then lets the theme file's current seeds win over them and
     // writes those back into the state; later editors only receive the process's seeds into their state.

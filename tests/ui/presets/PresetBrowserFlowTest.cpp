@@ -1,6 +1,7 @@
 #include "PresetBrowserTestSupport.h"
 
 #include "presets/library/PresetListing.h"
+#include "ui/theme/ThemeManager.h"
 
 // The browser's whole preset road driven through its buttons, dialogs and the message loop: save with
 // the dialog (and the overwrite question, cancelled and confirmed), the list, a double-click load, a
@@ -321,3 +322,100 @@ TEST_F (PresetBrowserFlow, FactoryPresetsAndColourPresetsAreNotResavedAndSayWhy)
     EXPECT_EQ (panel->getNoticeDialog()->getMessage(), "Colour presets cannot be resaved from the preset browser.");
     EXPECT_EQ (colourFile.loadFileAsString(), before);
 }
+
+namespace
+{
+// The theme is one per process: these tests put the default seeds back whatever happens.
+class ColourPresetFlow : public PresetBrowserFlow
+{
+protected:
+    void SetUp() override
+    {
+        PresetBrowserFlow::SetUp();
+        themeFile.deleteFile();
+    }
+
+    void TearDown() override
+    {
+        Theme::ThemeManager::getInstance().setSeeds ({});
+        PresetBrowserFlow::TearDown();
+    }
+
+    static Theme::ThemeSeeds seaSeeds()
+    {
+        Theme::ThemeSeeds seeds;
+        seeds.accentPrimary = juce::Colour (0xFF00A0FFu);
+        seeds.panelTint = juce::Colour (0xFF204060u);
+        seeds.pastelAmount = 0.4f;
+        return seeds;
+    }
+
+    static void useTheme (const Theme::ThemeSeeds& seeds, juce::AudioProcessorValueTreeState& state)
+    {
+        Theme::ThemeManager::getInstance().setSeeds (seeds);
+        Theme::ThemeManager::getInstance().saveToValueTree (state.state);
+    }
+
+    void openColourPresets()
+    {
+        panel->cellClickedForTable (1, 2);
+        ASSERT_EQ (panel->getSelectedSubcategory(), "COLOR");
+    }
+
+    const juce::File themeFile = Theme::ThemeFile::getThemeFile();
+};
+
+TEST_F (ColourPresetFlow, AThemeSavedThroughTheDialogComesBackOnLoadAndKeepsTheUserSlots)
+{
+    useTheme (seaSeeds(), tree());
+    saveThroughDialog ("Sea", 161);
+    ASSERT_NE (panel->getNoticeDialog(), nullptr);
+    EXPECT_EQ (panel->getNoticeDialog()->getMessage(), "Preset 'Sea' saved successfully");
+    pressNoticeOk();
+
+    Theme::ThemeFile::UserSlots slots;
+    slots[1] = Theme::ThemeSeeds {};
+    ASSERT_TRUE (Theme::ThemeFile::write (themeFile, {}, slots).result.wasOk());
+    useTheme ({}, tree());
+
+    openColourPresets();
+    const auto row = rowOf ("Sea");
+    ASSERT_GE (row, 0);
+    doubleClickRow (3, row);
+
+    auto& manager = Theme::ThemeManager::getInstance();
+    EXPECT_EQ (manager.getSeeds().accentPrimary, seaSeeds().accentPrimary);
+    EXPECT_EQ (manager.getSeeds().panelTint, seaSeeds().panelTint);
+    EXPECT_NEAR (manager.getSeeds().pastelAmount, 0.4f, 1.0e-6f);
+    EXPECT_EQ (Theme::ThemeManager::readSeeds (tree().state).accentPrimary, seaSeeds().accentPrimary);
+    EXPECT_EQ (property ("currentPresetCategory").toString(), "COLOR");
+
+    const auto current = Theme::ThemeFile::readCurrentSeeds (themeFile);
+    ASSERT_TRUE (current.has_value());
+    EXPECT_EQ (current->accentPrimary, seaSeeds().accentPrimary);
+    EXPECT_TRUE (Theme::ThemeFile::readUserSlots (themeFile)[1].has_value());
+}
+
+TEST_F (ColourPresetFlow, AFileWithAnUnreadableSeedChangesNothingAndSaysSo)
+{
+    const auto file = locations.colorFolder (true).getChildFile ("Broken.xml");
+    ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (file.replaceWithText ("<COLOR_PRESET name=\"Broken\"><ThemeSeeds theme_seed_accent_primary=\"#00A0FF\""
+                                       " theme_seed_panel_tint=\"purple-ish\"/></COLOR_PRESET>"));
+    useTheme (seaSeeds(), tree());
+    panel->refreshPresetList();
+    pumpMessages();
+
+    openColourPresets();
+    const auto row = rowOf ("Broken");
+    ASSERT_GE (row, 0);
+    doubleClickRow (3, row);
+    pumpMessages();
+
+    ASSERT_NE (panel->getNoticeDialog(), nullptr);
+    EXPECT_EQ (panel->getNoticeDialog()->getTitle(), "Preset Load Error");
+    EXPECT_EQ (Theme::ThemeManager::getInstance().getSeeds().panelTint, seaSeeds().panelTint);
+    EXPECT_EQ (Theme::ThemeManager::readSeeds (tree().state).panelTint, seaSeeds().panelTint);
+    EXPECT_FALSE (themeFile.existsAsFile());
+}
+} // namespace

@@ -160,6 +160,46 @@ TEST_F (ThemeManagerTest, BadPropertiesFallBackOrClamp)
     EXPECT_FALSE (loaded.sunlightPanelBacking);
 }
 
+TEST_F (ThemeManagerTest, CheckedSeedsRefuseAnyValueThatDoesNotRead)
+{
+    const auto named = [] (std::initializer_list<std::pair<const char*, juce::var>> values)
+    {
+        juce::NamedValueSet set;
+        for (const auto& [name, value] : values)
+            set.set (name, value);
+        return set;
+    };
+
+    const struct
+    {
+        const char* what;
+        juce::NamedValueSet values;
+        bool accepted;
+    } cases[] = {
+        { "one colour", named ({ { "theme_seed_accent_primary", "#00A0FF" } }), true },
+        { "amount clamped", named ({ { "theme_seed_pastel_amount", "3" } }), true },
+        { "switch as word", named ({ { "theme_seed_sunlight_panel_backing", "true" } }), true },
+        { "bad colour", named ({ { "theme_seed_accent_primary", "#12345" }, { "theme_seed_pastel_amount", "0.5" } }), false },
+        { "word for an amount", named ({ { "theme_seed_pastel_amount", "strong" } }), false },
+        { "infinite amount", named ({ { "theme_seed_sunlight_base_pastel", "1e999" } }), false },
+        { "bad switch", named ({ { "theme_seed_sunlight_panel_backing", "maybe" } }), false },
+        { "no known seed", named ({ { "theme_seed_unknown", "#FFFFFF" } }), false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (ThemeManager::readSeedsChecked (c.values).has_value(), c.accepted) << c.what;
+
+    const auto seeds = ThemeManager::readSeedsChecked (named ({ { "theme_seed_accent_primary", "#00A0FF" },
+                                                                { "theme_seed_pastel_amount", "3" },
+                                                                { "theme_seed_sunlight_panel_backing", "true" } }));
+    ASSERT_TRUE (seeds.has_value());
+    const ThemeSeeds defaults;
+    EXPECT_EQ (seeds->accentPrimary.getARGB(), 0xFF00A0FFu);
+    EXPECT_FLOAT_EQ (seeds->pastelAmount, 1.0f);
+    EXPECT_TRUE (seeds->sunlightPanelBacking);
+    EXPECT_EQ (seeds->backgroundBase, defaults.backgroundBase);
+}
+
 TEST_F (ThemeManagerTest, InvalidTreeIsLeftAlone)
 {
     juce::ValueTree invalid;

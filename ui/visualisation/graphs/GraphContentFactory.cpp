@@ -7,8 +7,8 @@
 #include "ui/visualisation/stereo/SharedPolarLevelContainer.h"
 #include "ui/visualisation/stereo/SharedPolarSampleContainer.h"
 #include "ui/visualisation/stereo/SharedVectorscopeContainer.h"
-#include "ui/visualisation/spectrum/FFTComponent.h"
-#include "ui/visualisation/spectrum/SpectrogramComponent.h"
+#include "ui/visualisation/spectrum/SharedFftContainer.h"
+#include "ui/visualisation/spectrum/SharedSpectrogramContainer.h"
 
 #include <array>
 
@@ -34,9 +34,9 @@ std::unique_ptr<juce::Component> builtIn (GraphKind kind, juce::AudioProcessorVa
     if (kind == GraphKind::polar_level)
         return std::make_unique<SharedPolarLevelContainer> (state);
     if (kind == GraphKind::spectrum)
-        return std::make_unique<FFTComponent> (&state);
+        return std::make_unique<SharedFftContainer> (state);
     if (kind == GraphKind::spectrogram)
-        return std::make_unique<SpectrogramComponent> (&state);
+        return std::make_unique<SharedSpectrogramContainer> (state);
     if (kind == GraphKind::loudness)
         return std::make_unique<LoudnessMeterContainer> ("Loudness", processor, state);
     return std::make_unique<GraphPlaceholderView> (placeholderTitle (kind), kind <= GraphKind::polar_level);

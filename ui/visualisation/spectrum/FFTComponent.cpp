@@ -1,17 +1,28 @@
 #include "ui/visualisation/spectrum/FFTComponent.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleManager.h"
+#include "ui/locale/LocaleStrings.h"
 
 namespace
 {
 const char* const fftViewParameterIds[] { "stereoButton", "leftButton", "rightButton", "midButton", "sidesButton" };
 const char* const fftViewTexts[] { "STEREO", "L", "R", "MID", "SIDES" };
+const char* const* const fftViewTables[] { LocaleStrings::fft_stereo, LocaleStrings::fft_left, LocaleStrings::fft_right,
+                                           LocaleStrings::fft_mid, LocaleStrings::fft_sides };
+const char* const fftListenedIds[] { "fft_averaging", "fft_attack", "fft_release" };
 
 juce::Colour fftCurveColour (int view)
 {
     using namespace TemplateConstantsV2::Graph;
     const juce::Colour colours[] { FFT_STEREO, FFT_LEFT, FFT_RIGHT, FFT_MID, FFT_SIDES };
     return colours[view];
+}
+
+float plotScale (int width, int height)
+{
+    const auto w = (float) width, h = (float) height;
+    return (w > 0 && h > 0) ? juce::jlimit (0.8f, 1.5f, std::min (w / 340.0f, h / 250.0f)) : 1.0f;
 }
 
 float fftLevelY (float level, float floor, juce::Rectangle<float> plot)
@@ -23,7 +34,7 @@ float fftLevelY (float level, float floor, juce::Rectangle<float> plot)
 
 FFTComponent::FFTComponent (juce::AudioProcessorValueTreeState* state) : parameterTree (state)
 {
-    titleLabel.setText ("FFT SPECTRUM", juce::dontSendNotification);
+    titleLabel.setText (getSpectrumTitleText(), juce::dontSendNotification);
     titleLabel.setJustificationType (juce::Justification::centred);
     titleLabel.setFont (juce::Font (12.0f, juce::Font::bold));
     titleLabel.setColour (juce::Label::textColourId, TemplateConstantsV2::Text::PRIMARY);
@@ -33,10 +44,10 @@ FFTComponent::FFTComponent (juce::AudioProcessorValueTreeState* state) : paramet
     for (int v = 0; v < SpectralAnalyzer::numViews; ++v)
     {
         auto& b = viewButtons[(size_t) v];
-        b = std::make_unique<juce::TextButton> (fftViewTexts[v]);
+        b = std::make_unique<HorizontalButton> (fftViewTexts[v]);
         b->setClickingTogglesState (true);
-        b->setColour (juce::TextButton::buttonOnColourId, fftCurveColour (v).withAlpha (0.75f));
-        b->setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+        b->setFontHeight (12.0f);
+        b->setStateTexts (fftViewTexts[v], fftViewTexts[v]);
         b->onClick = [this] { repaint(); };
         addAndMakeVisible (*b);
     }
@@ -50,18 +61,24 @@ FFTComponent::FFTComponent (juce::AudioProcessorValueTreeState* state) : paramet
         repaint();
     };
     floorSelector.setSelectedId (5, juce::dontSendNotification);
+    floorSelector.setJustificationType (juce::Justification::centred);
+    floorSelector.setLookAndFeel (&floorSelectorLookAndFeel);
+    refreshThemeColours();
     addAndMakeVisible (floorSelector);
 
     if (parameterTree != nullptr)
     {
         for (int v = 0; v < SpectralAnalyzer::numViews; ++v)
-            if (parameterTree->getParameter (fftViewParameterIds[v]) != nullptr)
+            if (auto* p = parameterTree->getParameter (fftViewParameterIds[v]))
+            {
                 viewButtonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
                     *parameterTree, fftViewParameterIds[v], *viewButtons[(size_t) v]));
+                viewButtons[(size_t) v]->setToggleState (p->getValue() > 0.5f, juce::sendNotification);
+            }
         if (parameterTree->getParameter ("yAxisRange") != nullptr)
             floorSelectorAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
                 *parameterTree, "yAxisRange", floorSelector);
-        for (auto* id : { "fft_averaging", "fft_attack", "fft_release", "fft_size", "window_type" })
+        for (auto* id : fftListenedIds)
             if (auto* value = parameterTree->getRawParameterValue (id))
             {
                 parameterTree->addParameterListener (id, this);
@@ -75,17 +92,51 @@ FFTComponent::FFTComponent (juce::AudioProcessorValueTreeState* state) : paramet
     }
 
     setSize (340, 250);
+    LocaleManager::getInstance().addLocaleListener (this);
+    localeChanged();
     startTimer (16);
 }
 
 FFTComponent::~FFTComponent()
 {
     stopTimer();
+    LocaleManager::getInstance().removeLocaleListener (this);
     if (parameterTree != nullptr)
-        for (auto* id : { "fft_averaging", "fft_attack", "fft_release", "fft_size", "window_type" })
+        for (auto* id : fftListenedIds)
             parameterTree->removeParameterListener (id, this);
     viewButtonAttachments.clear();
     floorSelectorAttachment.reset();
+    floorSelector.onChange = nullptr;
+    floorSelector.setLookAndFeel (nullptr);
+}
+
+juce::String FFTComponent::getSpectrumTitleText()
+{
+    return LocaleManager::getInstance().getString ("fft_spectrum_title").toUpperCase();
+}
+
+void FFTComponent::localeChanged()
+{
+    for (int v = 0; v < SpectralAnalyzer::numViews; ++v)
+    {
+        const auto text = parameterTree != nullptr ? LocaleStrings::getLocalizedText (fftViewTables[v], *parameterTree)
+                                                   : juce::String (fftViewTexts[v]);
+        viewButtons[(size_t) v]->setStateTexts (text, text);
+    }
+    titleLabel.setText (getSpectrumTitleText(), juce::dontSendNotification);
+    resized();
+}
+
+void FFTComponent::refreshThemeColours()
+{
+    for (auto& b : viewButtons)
+        b->refreshThemeColours();
+    titleLabel.setColour (juce::Label::textColourId, TemplateConstantsV2::Text::PRIMARY);
+    floorSelector.setColour (juce::ComboBox::backgroundColourId, TemplateConstantsV2::Button::TRANSPARENT_BG);
+    floorSelector.setColour (juce::ComboBox::textColourId, TemplateConstantsV2::Button::TRANSPARENT_BG);
+    floorSelector.setColour (juce::ComboBox::arrowColourId, TemplateConstantsV2::Text::PRIMARY);
+    floorSelector.setColour (juce::ComboBox::outlineColourId, TemplateConstantsV2::Button::TRANSPARENT_BG);
+    repaint();
 }
 
 void FFTComponent::parameterChanged (const juce::String& id, float newValue)
@@ -97,26 +148,6 @@ void FFTComponent::parameterChanged (const juce::String& id, float newValue)
         analyzer.setAttackChoice (k);
     else if (id == "fft_release")
         analyzer.setReleaseChoice (k);
-    else if (id == "fft_size" || id == "window_type")
-    {
-        // Resizing touches the analysis buffers: only on the message thread, where the drains run.
-        juce::Component::SafePointer<FFTComponent> safe (this);
-        auto apply = [safe]
-        {
-            if (safe == nullptr || safe->parameterTree == nullptr)
-                return;
-            const auto size = (int) safe->parameterTree->getRawParameterValue ("fft_size")->load();
-            const auto type = (int) safe->parameterTree->getRawParameterValue ("window_type")->load();
-            if (10 + size != safe->analyzer.getOrder())
-                safe->analyzer.reconfigure (10 + juce::jlimit (0, 4, size), type);
-            else if (type != safe->analyzer.getWindowType())
-                safe->analyzer.setWindowType (type);
-        };
-        if (juce::MessageManager::existsAndIsCurrentThread())
-            apply();
-        else
-            juce::MessageManager::callAsync (apply);
-    }
 }
 
 void FFTComponent::setEnabled (bool shouldBeEnabled)
@@ -126,20 +157,17 @@ void FFTComponent::setEnabled (bool shouldBeEnabled)
         analyzer.setEnabled (shouldBeEnabled);
         repaint();
     }
-    if (shouldBeEnabled)
-        startTimer (16);
-    else
+    if (! shouldBeEnabled)
         stopTimer();
+    else if (! isTimerRunning() || getTimerInterval() != 16)
+        startTimer (16);
 }
 
 void FFTComponent::timerCallback()
 {
-    for (int v = 0; v < SpectralAnalyzer::numViews; ++v)
-        if (analyzer.hasData (v))
-        {
-            repaint();
-            return;
-        }
+    // Only a new analysis frame changes the curves; everything else repaints where it changes.
+    if (analyzer.getFramesAnalysed() != paintedFrames)
+        repaint();
 }
 
 juce::Rectangle<float> FFTComponent::getPlotBounds() const
@@ -177,6 +205,8 @@ void FFTComponent::resized()
     const auto space = std::max (0, viewButtons[3]->getX() - 12 - left);
     const auto t = juce::jlimit (10.0f, 13.0f, 11.0f * k);
     titleLabel.setFont (juce::Font (t, juce::Font::bold));
+    for (auto& b : viewButtons)
+        b->setFontHeight (t);
     if ((int) std::ceil (titleLabel.getFont().getStringWidthFloat (titleLabel.getText())) + 12 <= space)
     {
         titleLabel.setBounds (left, m6, space, m22);
@@ -189,10 +219,11 @@ void FFTComponent::resized()
     }
 }
 
-void FFTComponent::redrawGrid (float scale)
+void FFTComponent::redrawImages (float scale)
 {
     using namespace TemplateConstantsV2::Graph;
     const auto plot = getPlotBounds();
+    const auto radius = juce::jlimit (4.0f, 7.0f, 4.0f * plotScale (getWidth(), getHeight()));
     gridImage = juce::Image (juce::Image::ARGB, std::max (1, juce::roundToInt ((float) getWidth() * scale)),
                              std::max (1, juce::roundToInt ((float) getHeight() * scale)), true);
     juce::Graphics g (gridImage);
@@ -202,35 +233,75 @@ void FFTComponent::redrawGrid (float scale)
                                PLOT_BACKGROUND.withAlpha ((juce::uint8) 46), 0, plot.getBottom(), false);
     fill.addColour (0.42, FFT_STEREO.withAlpha ((juce::uint8) 20));
     g.setGradientFill (fill);
-    g.fillRoundedRectangle (plot, 4.0f);
+    g.fillRoundedRectangle (plot, radius);
+    juce::ColourGradient glow (FFT_SIDES.withAlpha ((juce::uint8) 18), 0, plot.getY(),
+                               FFT_STEREO.withAlpha ((juce::uint8) 0), 0, plot.getY() + plot.getHeight() * 0.36f, false);
+    g.setGradientFill (glow);
+    g.fillRoundedRectangle (plot, radius);
 
     const std::pair<float, juce::uint8> lines[] { { 20.f, 82 }, { 50.f, 41 }, { 100.f, 82 }, { 200.f, 41 }, { 500.f, 41 },
                                                    { 1000.f, 82 }, { 5000.f, 41 }, { 10000.f, 82 }, { 20000.f, 82 } };
-    const auto w = (float) getWidth(), h = (float) getHeight();
-    const auto s = (w > 0 && h > 0) ? juce::jlimit (0.8f, 1.5f, std::min (w / 340.0f, h / 250.0f)) : 1.0f;
-    const auto k = (float) juce::jlimit (20, 28, juce::roundToInt (22 * s)) / 22.0f;
+    auto lineX = [plot] (float f) { return (float) juce::roundToInt (plot.getX() + std::log10 (f / 20.0f) / 3.0f * plot.getWidth()); };
+    auto lineY = [plot, this] (int level) { return (float) juce::roundToInt (fftLevelY ((float) level, dbFloor, plot)); };
+    {
+        juce::Path plotClip;
+        plotClip.addRoundedRectangle (plot, radius);
+        juce::Graphics::ScopedSaveState save (g);
+        g.reduceClipRegion (plotClip);
+        for (auto [f, alpha] : lines)
+        {
+            g.setColour (GRID_LINE.withAlpha (alpha));
+            g.fillRect (lineX (f), plot.getY(), 1.0f, plot.getHeight());
+        }
+        for (int level = 0; (float) level >= dbFloor; level -= 20)
+        {
+            g.setColour (level == 0 ? ZERO_LINE.withAlpha ((juce::uint8) 97) : GRID_LINE.withAlpha ((juce::uint8) 61));
+            g.fillRect (plot.getX(), lineY (level), plot.getWidth(), 1.0f);
+        }
+    }
+    const auto k = (float) juce::jlimit (20, 28, juce::roundToInt (22 * plotScale (getWidth(), getHeight()))) / 22.0f;
     g.setFont (juce::Font (juce::jlimit (9.0f, 10.75f, 9.5f * k), juce::Font::bold));
+    g.setColour (AXIS_LABEL.withAlpha ((juce::uint8) 153));
     for (auto [f, alpha] : lines)
     {
-        const auto x = (float) juce::roundToInt (plot.getX() + std::log10 (f / 20.0f) / 3.0f * plot.getWidth());
-        g.setColour (GRID_LINE.withAlpha (alpha));
-        g.fillRect (x, plot.getY(), 1.0f, plot.getHeight());
-        g.setColour (AXIS_LABEL.withAlpha ((juce::uint8) 153));
         const auto text = f >= 1000.0f ? juce::String ((int) f / 1000) + "k" : juce::String ((int) f);
-        const auto boxX = juce::jlimit (0, std::max (0, getWidth() - 34), (int) x - 17);
+        const auto boxX = juce::jlimit (0, std::max (0, getWidth() - 34), (int) lineX (f) - 17);
         g.drawText (text, boxX, getHeight() - 25, 34, 16, juce::Justification::centred);
     }
     for (int level = 0; (float) level >= dbFloor; level -= 20)
     {
-        const auto y = (float) juce::roundToInt (fftLevelY ((float) level, dbFloor, plot));
-        g.setColour (level == 0 ? ZERO_LINE.withAlpha ((juce::uint8) 97) : GRID_LINE.withAlpha ((juce::uint8) 61));
-        g.fillRect (plot.getX(), y, plot.getWidth(), 1.0f);
-        g.setColour (AXIS_LABEL.withAlpha ((juce::uint8) 153));
-        const auto labelY = juce::jlimit ((int) plot.getY(), (int) plot.getBottom() - 16, (int) y - 8);
+        const auto labelY = juce::jlimit (juce::roundToInt (plot.getY()), juce::roundToInt (plot.getBottom()) - 16, (int) lineY (level) - 8);
         g.drawText (juce::String (level), 6, labelY, 38, 16, juce::Justification::centredRight);
     }
-    g.setColour (TemplateConstantsV2::RoundedPanel::BORDER_GRADIENT_2);
-    g.drawRoundedRectangle (plot.translated (0.5f, 0.5f).reduced (0.5f), 4.0f, 1.4f);
+
+    overlayImage = juce::Image (juce::Image::ARGB, gridImage.getWidth(), gridImage.getHeight(), true);
+    juce::Graphics o (overlayImage);
+    o.addTransform (juce::AffineTransform::scale (scale));
+    const auto edge = plot.getWidth() * 0.1f;
+    o.setGradientFill (juce::ColourGradient (PLOT_BACKGROUND.withAlpha ((juce::uint8) 76), plot.getX(), 0,
+                                             PLOT_BACKGROUND.withAlpha ((juce::uint8) 0), plot.getX() + plot.getWidth() * 0.08f, 0, false));
+    o.fillRect (plot.withWidth (edge));
+    o.setGradientFill (juce::ColourGradient (PLOT_BACKGROUND.withAlpha ((juce::uint8) 0), plot.getRight() - edge, 0,
+                                             PLOT_BACKGROUND.withAlpha ((juce::uint8) 61), plot.getRight(), 0, false));
+    o.fillRect (plot.withLeft (plot.getRight() - edge));
+    using namespace TemplateConstantsV2::RoundedPanel;
+    juce::ColourGradient border (BORDER_GRADIENT_1, plot.getTopLeft(), BORDER_GRADIENT_4, plot.getBottomRight(), false);
+    border.addColour (0.08, BORDER_GRADIENT_2);
+    border.addColour (0.87, BORDER_GRADIENT_3);
+    o.setGradientFill (border);
+    o.drawRoundedRectangle (plot.translated (0.5f, 0.5f).withSizeKeepingCentre (plot.getWidth() - 1.0f, plot.getHeight() - 1.0f),
+                            radius, 1.4f);
+    ++imageRedraws;
+}
+
+juce::uint32 FFTComponent::colourSignature()
+{
+    using namespace TemplateConstantsV2::Graph;
+    juce::uint32 mix = 2166136261u;
+    for (auto c : { GRID_LINE, PLOT_BACKGROUND, AXIS_LABEL, ZERO_LINE, FFT_STEREO, FFT_SIDES,
+                    TemplateConstantsV2::RoundedPanel::BORDER_GRADIENT_1, TemplateConstantsV2::RoundedPanel::BORDER_GRADIENT_4 })
+        mix = (mix ^ c.getARGB()) * 16777619u;
+    return mix;
 }
 
 void FFTComponent::paint (juce::Graphics& g)
@@ -238,26 +309,32 @@ void FFTComponent::paint (juce::Graphics& g)
     const auto plot = getPlotBounds();
     if (plot.getWidth() <= 0 || plot.getHeight() <= 0)
         return;
+    paintedFrames = analyzer.getFramesAnalysed();
 
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto pw = juce::roundToInt ((float) getWidth() * scale), ph = juce::roundToInt ((float) getHeight() * scale);
-    if (gridImage.isNull() || pw != cachedWidth || ph != cachedHeight || dbFloor != cachedDbFloor)
+    const auto pw = std::max (1, juce::roundToInt ((float) getWidth() * scale));
+    const auto ph = std::max (1, juce::roundToInt ((float) getHeight() * scale));
+    const auto signature = colourSignature();
+    if (gridImage.isNull() || pw != cachedWidth || ph != cachedHeight || dbFloor != cachedDbFloor
+        || signature != cachedColourSignature)
     {
-        redrawGrid (scale);
+        redrawImages (scale);
         cachedWidth = pw;
         cachedHeight = ph;
         cachedDbFloor = dbFloor;
+        cachedColourSignature = signature;
     }
     g.drawImage (gridImage, getLocalBounds().toFloat());
+    const auto radius = juce::jlimit (4.0f, 7.0f, 4.0f * plotScale (getWidth(), getHeight()));
 
     int on = 0;
     for (auto& b : viewButtons)
         on += b->getToggleState() ? 1 : 0;
     const auto q = on > 1 ? 0.72f : 1.0f;
 
-    juce::Graphics::ScopedSaveState save (g);
+    g.saveState();
     juce::Path clip;
-    clip.addRoundedRectangle (plot, 4.0f);
+    clip.addRoundedRectangle (plot, radius);
     g.reduceClipRegion (clip);
 
     for (int c = 0; c < SpectralAnalyzer::numViews; ++c)
@@ -306,4 +383,6 @@ void FFTComponent::paint (juce::Graphics& g)
         g.setColour (colour.withAlpha ((juce::uint8) (c == 0 ? 224 : 189)));
         g.strokePath (line, juce::PathStrokeType (c == 0 ? 0.85f : 0.72f));
     }
+    g.restoreState();
+    g.drawImage (overlayImage, getLocalBounds().toFloat());
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "ui/locale/LocaleListener.h"
+#include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/graphs/GraphFrameSink.h"
+#include "ui/visualisation/spectrum/ArrowOnlyComboBoxLookAndFeel.h"
 #include "ui/visualisation/spectrum/SpectralAnalyzer.h"
+#include "ui/widgets/HorizontalButton.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,9 +15,13 @@
 class FFTComponent : public juce::Component,
                      public juce::Timer,
                      public GraphFrameSink,
-                     private juce::AudioProcessorValueTreeState::Listener
+                     public Theme::ThemeRefreshable,
+                     private juce::AudioProcessorValueTreeState::Listener,
+                     private LocaleListener
 {
 public:
+    using ArrowOnlyComboBoxLookAndFeel = ::ArrowOnlyComboBoxLookAndFeel;
+
     explicit FFTComponent (juce::AudioProcessorValueTreeState* state = nullptr);
     ~FFTComponent() override;
 
@@ -26,28 +34,39 @@ public:
     SpectralAnalyzer& getAnalyzer() noexcept { return analyzer; }
     float getDbFloor() const noexcept { return dbFloor; }
     juce::ComboBox& getFloorSelector() noexcept { return floorSelector; }
-    juce::Button& getViewButton (int view) { return *viewButtons[(size_t) view]; }
+    HorizontalButton& getViewButton (int view) { return *viewButtons[(size_t) view]; }
+    juce::Label& getTitleLabel() noexcept { return titleLabel; }
+
+    static juce::String getSpectrumTitleText();
+    void localeChanged() override;
+    void refreshThemeColours() override;
 
     void paint (juce::Graphics&) override;
     void resized() override;
     void timerCallback() override;
 
     juce::Rectangle<float> getPlotBounds() const;
+    // A mix of the colours the cached images are drawn with; it changes when any of them changes.
+    static juce::uint32 colourSignature();
+    int getImageRedraws() const noexcept { return imageRedraws; }
 
 private:
     void parameterChanged (const juce::String& id, float newValue) override;
-    void applySize (int choice);
-    void redrawGrid (float scale);
+    void redrawImages (float scale);
 
     SpectralAnalyzer analyzer { SpectralAnalyzer::spectrumDefaults };
     juce::AudioProcessorValueTreeState* parameterTree;
-    std::array<std::unique_ptr<juce::TextButton>, SpectralAnalyzer::numViews> viewButtons;
+    std::array<std::unique_ptr<HorizontalButton>, SpectralAnalyzer::numViews> viewButtons;
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> viewButtonAttachments;
+    ArrowOnlyComboBoxLookAndFeel floorSelectorLookAndFeel;
     juce::ComboBox floorSelector;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> floorSelectorAttachment;
     juce::Label titleLabel;
     float dbFloor = -100.0f;
-    juce::Image gridImage;
+    juce::Image gridImage, overlayImage;
     int cachedWidth = 0, cachedHeight = 0;
     float cachedDbFloor = 1.0f;
+    juce::uint32 cachedColourSignature = 0;
+    int imageRedraws = 0;
+    int64_t paintedFrames = -1;
 };

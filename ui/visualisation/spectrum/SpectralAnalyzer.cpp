@@ -132,26 +132,27 @@ void SpectralAnalyzer::analyseChannel (int c)
     const auto weight = averagingWeight.load (std::memory_order_relaxed);
     const auto attack = attackCoefficient.load (std::memory_order_relaxed);
     const auto release = releaseCoefficient.load (std::memory_order_relaxed);
-    const auto binWidth = sampleRate / (double) n;
+    if (pointTableSize != n || pointTableRate != sampleRate || (int) pointBins.size() != numDisplayPoints)
+        makePointTable();
     auto& smooth = smoothedDb[(size_t) c];
     auto& ballistic = ballisticDb[(size_t) c];
+    // dB <-> linear through exp/log with constant factors: the same values as pow(10, x/20) and 20 log10(x).
+    constexpr float dbToExp = 0.11512925f, lnToDb = 8.6858896f;
 
     for (int i = 0; i < numDisplayPoints; ++i)
     {
-        const auto f = (double) pointFrequency (i, numDisplayPoints);
+        const auto k = pointBins[(size_t) i];
         float level = 0.0f;
-        if (f < sampleRate * 0.5)
+        if (k >= 0)
         {
-            const auto x = f / binWidth;
-            const auto k = (int) x;
-            const auto t = (float) (x - k);
+            const auto t = pointFractions[(size_t) i];
             const auto next = k + 1 < 2 * n ? work[(size_t) k + 1] : 0.0f;
             level = (1.0f - t) * work[(size_t) k] + t * next;
         }
         const auto p = smooth[(size_t) i];
-        const auto previous = p > floorDb ? std::pow (10.0f, p / 20.0f) : 0.0f;
+        const auto previous = p > floorDb ? std::exp (p * dbToExp) : 0.0f;
         const auto blended = weight * level + (1.0f - weight) * previous;
-        auto db = blended > 0.0f ? 20.0f * std::log10 (blended) : floorDb;
+        auto db = blended > 0.0f ? lnToDb * std::log (blended) : floorDb;
         if (! (db >= floorDb))
             db = floorDb;
         db = std::min (db, 0.0f);
@@ -163,6 +164,23 @@ void SpectralAnalyzer::analyseChannel (int c)
         smooth[(size_t) i] = next;
     }
     channelHasData[(size_t) c] = true;
+}
+
+void SpectralAnalyzer::makePointTable()
+{
+    // Bin and interpolation fraction of every display point: no pow per point and frame.
+    pointTableSize = fftSize;
+    pointTableRate = sampleRate;
+    const auto binWidth = sampleRate / (double) fftSize;
+    pointBins.resize ((size_t) numDisplayPoints);
+    pointFractions.resize ((size_t) numDisplayPoints);
+    for (int i = 0; i < numDisplayPoints; ++i)
+    {
+        const auto f = (double) pointFrequency (i, numDisplayPoints);
+        const auto x = f / binWidth;
+        pointBins[(size_t) i] = f < sampleRate * 0.5 ? (int) x : -1;
+        pointFractions[(size_t) i] = (float) (x - (int) x);
+    }
 }
 
 void SpectralAnalyzer::reset()
@@ -227,6 +245,14 @@ bool SpectralAnalyzer::setAveragingChoice (int k)
     averagingTime.store (averagingTimes[(size_t) k], std::memory_order_relaxed);
     averagingWeight.store (averagingWeights[(size_t) k], std::memory_order_relaxed);
     return true;
+}
+
+void SpectralAnalyzer::setAveragingTime (float tau) noexcept
+{
+    if (! (tau > 0.0f))
+        return;
+    averagingTime.store (tau, std::memory_order_relaxed);
+    averagingWeight.store (1.0f - std::exp (-(1.0f / 60.0f) / tau), std::memory_order_relaxed);
 }
 
 bool SpectralAnalyzer::setAttackChoice (int k)

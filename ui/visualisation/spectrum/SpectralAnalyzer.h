@@ -50,6 +50,9 @@ public:
     float getAveragingWeight() const noexcept { return averagingWeight.load (std::memory_order_relaxed); }
     float getAttackCoefficient() const noexcept { return attackCoefficient.load (std::memory_order_relaxed); }
     float getReleaseCoefficient() const noexcept { return releaseCoefficient.load (std::memory_order_relaxed); }
+    // tau in seconds; the per-frame weight is 1 - exp(-(1/60)/tau).
+    void setAveragingTime (float tau) noexcept;
+    float getAveragingTime() const noexcept { return averagingTime.load (std::memory_order_relaxed); }
     void setAttackCoefficient (float c) noexcept { attackCoefficient.store (c, std::memory_order_relaxed); }
     void setReleaseCoefficient (float c) noexcept { releaseCoefficient.store (c, std::memory_order_relaxed); }
 
@@ -82,6 +85,7 @@ private:
     void analyseFrame();
     void analyseChannel (int c);
     void makeWindow();
+    void makePointTable();
 
     int fftOrder, fftSize, numDisplayPoints;
     std::unique_ptr<juce::dsp::FFT> forwardFFT;
@@ -97,4 +101,8 @@ private:
     std::recursive_mutex analysisLock;
     int hopSize;
     int64_t framesAnalysed = 0;
+    std::vector<int> pointBins;
+    std::vector<float> pointFractions;
+    int pointTableSize = 0;
+    double pointTableRate = 0.0;
 };

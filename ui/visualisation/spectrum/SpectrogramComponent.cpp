@@ -1,6 +1,8 @@
 #include "ui/visualisation/spectrum/SpectrogramComponent.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleManager.h"
+#include "ui/locale/LocaleStrings.h"
 
 #include <cmath>
 #include <limits>
@@ -12,72 +14,217 @@ constexpr int spectrogramSliceTable[] { 40, 60, 80, 100, 120, 160, 200, 240, 280
 constexpr float spectrogramFadeTable[] { 0.05f, 0.1f, 0.15f, 0.2f, 0.25f, 0.3f, 0.35f, 0.38f,
                                          0.4f, 0.45f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f };
 constexpr float spectrogramIntensityTable[] { 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f };
-constexpr float spectrogramFloorTable[] { -40.0f, -60.0f, -80.0f, -100.0f, -120.0f };
 constexpr float rowsPerDepthUnit = 179.0f;
+constexpr float gridFrequencies[] { 20, 50, 100, 200, 500, 1000, 5000, 10000, 20000 };
+const char* const viewKeys[] { "fft_stereo", "fft_left", "fft_right", "fft_mid", "fft_sides" };
+const char* const* const viewTables[] { LocaleStrings::fft_stereo, LocaleStrings::fft_left, LocaleStrings::fft_right,
+                                        LocaleStrings::fft_mid, LocaleStrings::fft_sides };
 
 template <typename T, size_t N>
 T spectrogramEntry (const T (&table)[N], float value)
 {
     return table[(size_t) juce::jlimit (0, (int) N - 1, juce::roundToInt (value))];
 }
+
+juce::Colour slotAt (juce::Colour c, float alpha)
+{
+    return c.withAlpha ((juce::uint8) (alpha <= 0.0f ? 0 : alpha >= 1.0f ? 255 : juce::roundToInt (255.0f * alpha)));
+}
+
+float viewScale (int width, int height)
+{
+    const auto w = (float) width, h = (float) height;
+    return (w > 0 && h > 0) ? juce::jlimit (0.8f, 1.5f, std::min (w / 340.0f, h / 250.0f)) : 1.0f;
+}
+
+juce::String frequencyText (float f)
+{
+    return f >= 1000 ? juce::String ((int) f / 1000) + "k" : juce::String ((int) f);
+}
 } // namespace
 
 struct SpectrogramComponent::Projection
 {
-    float w, h, units, base, cy, sy, cp, sp, cr, sr, distance;
+    juce::Rectangle<float> plot, region, box;
+    float w, h, units, base, floor, ceiling, cy, sy, cp, sp, cr, sr, distance, depth;
+    float yaw;
+    int model, placement;
     juce::Point<float> pivot;
     float pivotZ;
     float scale = 1.0f;
     juce::Point<float> offset;
+    float font;
 };
 
 SpectrogramComponent::SpectrogramComponent (juce::AudioProcessorValueTreeState* state) : parameterTree (state)
 {
     historyRows.assign ((size_t) historyCapacity, std::vector<float> ((size_t) analyzer.getNumPoints(), dbFloor));
-    applyParameters();
-    setSize (340, 250);
-    startTimer (33);
-}
 
-SpectrogramComponent::~SpectrogramComponent() { stopTimer(); }
+    titleLabel.setText (LocaleManager::getInstance().getString ("spectrogram_title"), juce::dontSendNotification);
+    titleLabel.setFont (juce::Font (12.0f, juce::Font::bold));
+    titleLabel.setJustificationType (juce::Justification::centred);
+    titleLabel.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (titleLabel);
 
-int SpectrogramComponent::historyFramesForChoice (int index)
-{
-    return spectrogramEntry (spectrogramHistoryTable, (float) index);
-}
-
-void SpectrogramComponent::applyParameters()
-{
-    if (parameterTree == nullptr)
-        return;
-    auto value = [this] (const char* id, float fallback)
+    for (int v = 0; v < SpectralAnalyzer::numViews; ++v)
     {
-        auto* raw = parameterTree->getRawParameterValue (id);
-        return raw != nullptr ? raw->load() : fallback;
-    };
-    historyFrames = juce::jlimit (8, historyCapacity, spectrogramEntry (spectrogramHistoryTable, value ("spectrogram_history", 10)));
-    renderedSlices = spectrogramEntry (spectrogramSliceTable, value ("spectrogram_slices", 5));
-    fadeOpacity = spectrogramEntry (spectrogramFadeTable, value ("spectrogram_fade", 15));
-    intensityAlpha = spectrogramEntry (spectrogramIntensityTable, value ("spectrogram_intensity", 6));
-    projectionModel = value ("spectrogram_projection", 1) >= 0.5f ? True3D : Classic;
-    placementMode = juce::jlimit (0, 3, juce::roundToInt (value ("spectrogram_placement", 0)));
-    yaw = juce::jlimit (-180.0f, 180.0f, value ("spectrogram_yaw", yaw));
-    pitch = juce::jlimit (-180.0f, 180.0f, value ("spectrogram_pitch", pitch));
-    roll = juce::jlimit (0.0f, 360.0f, value ("spectrogram_roll", roll));
-    depth = juce::jlimit (0.0f, 540.0f, value ("spectrogram_depth", depth));
-    perspective = juce::jlimit (0.5f, 2.5f, value ("spectrogram_perspective", perspective));
-    dbFloor = spectrogramEntry (spectrogramFloorTable, value ("spectrogram_db_floor", 3));
-    analyzer.setAveragingChoice ((int) value ("spectrogram_averaging", 3));
-    analyzer.setReleaseChoice ((int) value ("spectrogram_release", 1));
-    const auto order = 10 + juce::jlimit (0, 1, (int) value ("spectrogram_fft_size", 0));
-    const auto type = (int) value ("spectrogram_window_type", 2);
-    if (order != analyzer.getOrder())
-    {
-        analyzer.reconfigure (order, type);
-        resetHistory();
+        auto& b = viewButtons[(size_t) v];
+        b = std::make_unique<HorizontalButton> (viewKeys[v]);
+        b->setClickingTogglesState (true);
+        b->setFontHeight (12.0f);
+        b->onClick = [this, v] { setSelectedView (v); };
+        addAndMakeVisible (*b);
     }
-    else if (type != analyzer.getWindowType())
-        analyzer.setWindowType (type);
+
+    floorSelector.addItemList ({ "-20 dB", "-40 dB", "-60 dB", "-80 dB", "-100 dB" }, 1);
+    floorSelector.setJustificationType (juce::Justification::centred);
+    floorSelector.setSelectedId (5, juce::dontSendNotification);
+    floorSelector.setLookAndFeel (&floorSelectorLookAndFeel);
+    juce::Component::SafePointer<SpectrogramComponent> safe (this);
+    floorSelector.onChange = [safe]
+    {
+        if (safe == nullptr || safe->getParentComponent() == nullptr)
+            return;
+        const auto id = safe->floorSelector.getSelectedId();
+        if (id >= 1 && id <= 5)
+        {
+            safe->dbFloor = -20.0f * (float) id;
+            safe->dbCeiling = 0.0f;
+        }
+        safe->repaint();
+    };
+    addAndMakeVisible (floorSelector);
+
+    gridWarpSlider.setSliderStyle (juce::Slider::LinearHorizontal);
+    gridWarpSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    gridWarpSlider.setRange (-1.0, 1.0, 0.01);
+    gridWarpSlider.setValue (0.0, juce::dontSendNotification);
+    gridWarpSlider.setAlpha (1.0f);
+    gridWarpSlider.setInterceptsMouseClicks (false, false);
+    gridWarpSlider.onValueChange = [safe]
+    {
+        if (safe == nullptr)
+            return;
+        const auto value = (float) juce::jlimit (-1.0, 1.0, safe->gridWarpSlider.getValue());
+        if (value != safe->gridWarp)
+        {
+            safe->gridWarp = value;
+            safe->repaint();
+        }
+    };
+    addAndMakeVisible (gridWarpSlider);
+
+    viewButtons[0]->setToggleState (true, juce::dontSendNotification);
+    refreshThemeColours();
+
+    if (parameterTree != nullptr)
+        for (auto& id : listenedParameterIds())
+            if (auto* value = parameterTree->getRawParameterValue (id))
+            {
+                parameterTree->addParameterListener (id, this);
+                parameterChanged (id, value->load());
+            }
+
+    setSize (340, 250);
+    startTimer (55);
+    LocaleManager::getInstance().addLocaleListener (this);
+    localeChanged();
+}
+
+SpectrogramComponent::~SpectrogramComponent()
+{
+    stopTimer();
+    removeSpectrogramParameterListeners();
+    LocaleManager::getInstance().removeLocaleListener (this);
+    floorSelector.onChange = nullptr;
+    gridWarpSlider.onValueChange = nullptr;
+    for (auto& b : viewButtons)
+        b->onClick = nullptr;
+    floorSelector.setLookAndFeel (nullptr);
+}
+
+const juce::StringArray& SpectrogramComponent::listenedParameterIds()
+{
+    static const juce::StringArray ids { "spectrogram_history", "spectrogram_slices", "spectrogram_fade",
+                                         "spectrogram_intensity", "spectrogram_projection", "spectrogram_placement",
+                                         "spectrogram_yaw", "spectrogram_pitch", "spectrogram_roll", "spectrogram_depth",
+                                         "spectrogram_perspective", "spectrogram_averaging", "spectrogram_release" };
+    return ids;
+}
+
+void SpectrogramComponent::removeSpectrogramParameterListeners()
+{
+    if (parameterTree != nullptr)
+        for (auto& id : listenedParameterIds())
+            parameterTree->removeParameterListener (id, this);
+}
+
+int SpectrogramComponent::historyFramesForChoice (int index) { return spectrogramEntry (spectrogramHistoryTable, (float) index); }
+int SpectrogramComponent::renderedSlicesForChoice (int index) { return spectrogramEntry (spectrogramSliceTable, (float) index); }
+float SpectrogramComponent::fadeOpacityForChoice (int index) { return spectrogramEntry (spectrogramFadeTable, (float) index); }
+float SpectrogramComponent::intensityAlphaForChoice (int index) { return spectrogramEntry (spectrogramIntensityTable, (float) index); }
+
+void SpectrogramComponent::parameterChanged (const juce::String& id, float value)
+{
+    // May run on a host thread: only single atomic stores here; the timer repaints on the message thread.
+    if (id == "spectrogram_history")
+        historyFrames = juce::jlimit (8, historyCapacity, spectrogramEntry (spectrogramHistoryTable, value));
+    else if (id == "spectrogram_slices")
+        renderedSlices = juce::jlimit (40, 360, spectrogramEntry (spectrogramSliceTable, value));
+    else if (id == "spectrogram_fade")
+        fadeOpacity = juce::jlimit (0.05f, 1.0f, spectrogramEntry (spectrogramFadeTable, value));
+    else if (id == "spectrogram_intensity")
+        intensityAlpha = juce::jlimit (0.0f, 1.0f, spectrogramEntry (spectrogramIntensityTable, value));
+    else if (id == "spectrogram_projection")
+        projectionModel = value >= 0.5f ? True3D : Classic;
+    else if (id == "spectrogram_placement")
+        placementMode = juce::jlimit (0, 3, juce::roundToInt (value));
+    else if (id == "spectrogram_yaw" || id == "spectrogram_pitch" || id == "spectrogram_roll" || id == "spectrogram_depth")
+    {
+        auto& target = id == "spectrogram_yaw" ? yaw : id == "spectrogram_pitch" ? pitch : id == "spectrogram_roll" ? roll : depth;
+        target = value;
+        yaw = juce::jlimit (-180.0f, 180.0f, yaw.load());
+        pitch = juce::jlimit (-180.0f, 180.0f, pitch.load());
+        roll = juce::jlimit (0.0f, 360.0f, roll.load());
+        depth = juce::jlimit (0.0f, 540.0f, depth.load());
+    }
+    else if (id == "spectrogram_perspective")
+        perspective = juce::jlimit (0.5f, 2.5f, value);
+    else if (id == "spectrogram_averaging")
+    {
+        analyzer.setAveragingChoice ((int) value);
+        return;
+    }
+    else if (id == "spectrogram_release")
+    {
+        analyzer.setReleaseChoice ((int) value);
+        return;
+    }
+    else
+        return;
+    requestRepaint();
+}
+
+void SpectrogramComponent::setSelectedView (int view)
+{
+    selectedView = juce::jlimit (0, SpectralAnalyzer::numViews - 1, view);
+    for (int v = 0; v < SpectralAnalyzer::numViews; ++v)
+        viewButtons[(size_t) v]->setToggleState (v == selectedView, juce::dontSendNotification);
+    repaint();
+}
+
+void SpectrogramComponent::setDbFloor (float floor)
+{
+    dbFloor = floor;
+    dbCeiling = 0.0f;
+    repaint();
+}
+
+void SpectrogramComponent::setPlotScales (float widthScale, float heightScale)
+{
+    plotWidthScale = widthScale;
+    plotHeightScale = heightScale;
+    repaint();
 }
 
 void SpectrogramComponent::pushSample (float left, float right)
@@ -97,6 +244,7 @@ void SpectrogramComponent::pushSample (float left, float right)
         row[j] = std::isfinite (levels[j]) ? juce::jlimit (dbFloor, dbCeiling, levels[j]) : dbFloor;
     historyWriteRow = (historyWriteRow + 1) % historyCapacity;
     historyFilled = std::min (historyCapacity, historyFilled + 1);
+    ++rowsAppended;
 }
 
 void SpectrogramComponent::resetHistory()
@@ -105,6 +253,7 @@ void SpectrogramComponent::resetHistory()
     historyRows.assign ((size_t) historyCapacity, std::vector<float> ((size_t) analyzer.getNumPoints(), dbFloor));
     historyWriteRow = 0;
     historyFilled = 0;
+    ++rowsAppended;
 }
 
 int SpectrogramComponent::getHistoryFilled() const
@@ -124,15 +273,122 @@ std::vector<float> SpectrogramComponent::getNewestRow() const
 void SpectrogramComponent::setEnabled (bool shouldBeEnabled)
 {
     if (shouldBeEnabled != analyzer.isEnabled())
-        analyzer.setEnabled (shouldBeEnabled);
-    if (shouldBeEnabled)
     {
-        applyParameters();
-        if (! isTimerRunning())
-            startTimer (33);
+        analyzer.setEnabled (shouldBeEnabled);
+        resetHistory();
+        repaint();
+    }
+    if (! shouldBeEnabled)
+        stopTimer();
+    else if (! isTimerRunning())
+        startTimer (55);
+}
+
+void SpectrogramComponent::timerCallback()
+{
+    // Repaint only when rows arrived or a setting changed (possibly on another thread).
+    if (repaintPending.exchange (false, std::memory_order_relaxed) || rowsAppended != paintedRows)
+        repaint();
+}
+
+void SpectrogramComponent::localeChanged()
+{
+    auto& locale = LocaleManager::getInstance();
+    for (int v = 0; v < SpectralAnalyzer::numViews; ++v)
+    {
+        const auto text = parameterTree != nullptr ? LocaleStrings::getLocalizedText (viewTables[v], *parameterTree)
+                                                   : locale.getString (viewKeys[v]);
+        viewButtons[(size_t) v]->setStateTexts (text, text);
+    }
+    titleLabel.setText (locale.getString ("spectrogram_title"), juce::dontSendNotification);
+    resized();
+    repaint();
+}
+
+void SpectrogramComponent::refreshThemeColours()
+{
+    using namespace TemplateConstantsV2;
+    for (auto& b : viewButtons)
+        b->refreshThemeColours();
+    titleLabel.setColour (juce::Label::textColourId, Text::PRIMARY);
+    floorSelector.setColour (juce::ComboBox::backgroundColourId, Button::TRANSPARENT_BG);
+    floorSelector.setColour (juce::ComboBox::textColourId, Button::TRANSPARENT_BG);
+    floorSelector.setColour (juce::ComboBox::outlineColourId, Button::TRANSPARENT_BG);
+    floorSelector.setColour (juce::ComboBox::arrowColourId, Text::PRIMARY);
+    gridWarpSlider.setColour (juce::Slider::backgroundColourId, Graph::GRID_LINE.withAlpha ((juce::uint8) 60));
+    gridWarpSlider.setColour (juce::Slider::trackColourId, Graph::GRID_LINE.withAlpha ((juce::uint8) 60));
+    gridWarpSlider.setColour (juce::Slider::thumbColourId, Text::PRIMARY.withAlpha ((juce::uint8) 150));
+    repaint();
+}
+
+void SpectrogramComponent::resized()
+{
+    const auto w = getWidth(), h = getHeight();
+    const auto s = viewScale (w, h);
+    auto rnd = [] (float x) { return (int) std::nearbyint (x); };
+    const auto b = juce::jlimit (18, 30, rnd (22 * s));
+    const auto t = (float) b / 22.0f;
+    const auto wide = rnd (44 * t), narrow = rnd (22 * t), gap = std::max (4, rnd (5 * t));
+    const auto f = juce::jlimit (10.0f, 14.0f, 12.0f * t);
+
+    floorSelector.setBounds (rnd (65 * s) - rnd (35 * s), 3, wide / 2, b);
+    const auto x0 = rnd (65 * s) - rnd (15 * s) + 2;
+    viewButtons[0]->setBounds (x0, 3, wide, b);
+    viewButtons[1]->setBounds (x0 + wide + gap, 3, narrow, b);
+    viewButtons[2]->setBounds (viewButtons[1]->getRight() + gap, 3, narrow, b);
+    const auto r = rnd (10 * s) + juce::jlimit (4, 8, rnd (5 * s)) + juce::jlimit (24, 30, rnd (30 * s)) + gap;
+    viewButtons[4]->setBounds (w - r - wide, 3, wide, b);
+    viewButtons[3]->setBounds (viewButtons[4]->getX() - gap - wide, 3, wide, b);
+
+    const auto x = viewButtons[2]->getRight() + 12;
+    const auto room = std::max (0, viewButtons[3]->getX() - 12 - x);
+    if (! juce::approximatelyEqual (titleLabel.getFont().getHeight(), f))
+        titleLabel.setFont (juce::Font (f, juce::Font::bold));
+    if (room >= (int) std::ceil (titleLabel.getFont().getStringWidthFloat (titleLabel.getText())) + 12)
+    {
+        titleLabel.setBounds (x, 3, room, b);
+        titleLabel.setVisible (true);
+        titleLabel.toFront (false);
     }
     else
-        stopTimer();
+    {
+        titleLabel.setVisible (false);
+        titleLabel.setBounds ({});
+    }
+    gridWarpSlider.setBounds (getWarpZone());
+    for (auto& button : viewButtons)
+        button->setFontHeight (f);
+}
+
+void SpectrogramComponent::mouseMove (const juce::MouseEvent& e)
+{
+    const auto inside = getWarpZone().contains (e.getPosition());
+    setMouseCursor (inside ? juce::MouseCursor::LeftRightResizeCursor : juce::MouseCursor::NormalCursor);
+    if (inside != warpZoneHovered)
+    {
+        warpZoneHovered = inside;
+        repaint();
+    }
+}
+
+void SpectrogramComponent::mouseExit (const juce::MouseEvent&)
+{
+    if (! warpZoneHovered)
+        return;
+    warpZoneHovered = false;
+    setMouseCursor (juce::MouseCursor::NormalCursor);
+    repaint();
+}
+
+void SpectrogramComponent::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (! getWarpZone().contains (e.getPosition()))
+    {
+        juce::Component::mouseWheelMove (e, wheel);
+        return;
+    }
+    gridWarpSlider.setValue (juce::jlimit (-1.0, 1.0, gridWarpSlider.getValue() - 0.25 * wheel.deltaY),
+                             juce::sendNotificationAsync);
 }
 
 float SpectrogramComponent::frequencyFraction (float hz, float warp)
@@ -158,11 +414,11 @@ float SpectrogramComponent::frequencyFraction (float hz, float warp)
     return std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : 0.0f;
 }
 
-float SpectrogramComponent::norm (float level) const
+float SpectrogramComponent::norm (const Projection& p, float level) const
 {
     if (! std::isfinite (level))
-        level = dbFloor;
-    const auto v = (juce::jlimit (dbFloor, dbCeiling, level) - dbFloor) / (dbCeiling - dbFloor);
+        level = p.floor;
+    const auto v = (juce::jlimit (p.floor, p.ceiling, level) - p.floor) / (p.ceiling - p.floor);
     return std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f;
 }
 
@@ -170,15 +426,14 @@ juce::Point<float> SpectrogramComponent::projectLocal (const Projection& p, floa
                                                        float* cameraDepth) const
 {
     f = juce::jlimit (0.0f, 1.0f, f);
-    if (projectionModel == Classic)
+    if (p.model == Classic)
     {
-        const auto a = juce::degreesToRadians (yaw), b = juce::degreesToRadians (pitch);
         if (cameraDepth != nullptr)
             *cameraDepth = age;
-        return { f * p.w - std::sin (a) * depth * age,
-                 (1.0f - norm (level)) * p.h - (1.0f - norm (p.base)) * p.h - std::sin (b) * depth * age };
+        return { f * p.w - p.sy * p.depth * age,
+                 (1.0f - norm (p, level)) * p.h - (1.0f - norm (p, p.base)) * p.h - p.sp * p.depth * age };
     }
-    const auto dx = f * p.w - p.pivot.x, dy = (norm (level) - norm (p.base)) * p.h - p.pivot.y, dz = age * depth - p.pivotZ;
+    const auto dx = f * p.w - p.pivot.x, dy = (norm (p, level) - norm (p, p.base)) * p.h - p.pivot.y, dz = age * p.depth - p.pivotZ;
     const auto x1 = dx * p.cy - dz * p.sy, z1 = dx * p.sy + dz * p.cy;
     const auto y2 = dy * p.cp + z1 * p.sp, z2 = z1 * p.cp - dy * p.sp;
     const auto x3 = x1 * p.cr - y2 * p.sr, y3 = x1 * p.sr + y2 * p.cr;
@@ -188,175 +443,376 @@ juce::Point<float> SpectrogramComponent::projectLocal (const Projection& p, floa
     return { (x3 + p.pivot.x) * k, -(y3 + p.pivot.y) * k };
 }
 
-void SpectrogramComponent::paint (juce::Graphics& g)
+juce::Point<float> SpectrogramComponent::toScreen (const Projection& p, float f, float level, float age) const
 {
-    using namespace TemplateConstantsV2;
-    const auto w = (float) getWidth(), h = (float) getHeight();
-    const auto s = (w > 0 && h > 0) ? juce::jlimit (0.8f, 1.5f, std::min (w / 340.0f, h / 250.0f)) : 1.0f;
-    const auto pad = 4.0f * s, font = 12.0f * s;
-    const juce::Rectangle<float> plot (4.0f, 35.0f, std::max (w - 4.0f, 5.0f) - 4.0f, std::max (h - 30.0f, 36.0f) - 35.0f);
-    const auto room = std::max (4.0f + pad, font < 10.0f ? 40.0f : 48.0f * std::min (font, 16.0f) / 12.0f);
-    const juce::Rectangle<float> region (room, 35.0f + pad, std::max (0.0f, 4.0f + pad + std::max (0.0f, plot.getWidth() - 2 * pad) - room),
-                                         std::max (0.0f, plot.getHeight() - 2 * pad));
+    return projectLocal (p, f, level, age) * p.scale + p.offset;
+}
 
+SpectrogramComponent::Projection SpectrogramComponent::makeProjection() const
+{
+    const auto w = (float) getWidth(), h = (float) getHeight();
+    const auto s = viewScale (getWidth(), getHeight());
+    const auto pad = 4.0f * s;
     Projection p {};
+    p.font = 12.0f * s;
+    p.plot = { 4.0f, 35.0f, std::max (w - 4.0f, 5.0f) - 4.0f, std::max (h - 30.0f, 36.0f) - 35.0f };
+    const auto room = std::max (4.0f + pad, p.font < 10.0f ? 40.0f : 48.0f * std::min (p.font, 16.0f) / 12.0f);
+    p.region = { room, 35.0f + pad, std::max (0.0f, 4.0f + pad + std::max (0.0f, p.plot.getWidth() - 2 * pad) - room),
+                 std::max (0.0f, p.plot.getHeight() - 2 * pad) };
+
+    const auto frames = historyFrames.load();
     p.w = (float) std::max (1, juce::roundToInt (plotWidthScale * std::max (1.0f, w - 140.0f)));
     p.h = (float) std::max (1, juce::roundToInt (plotHeightScale * std::max (1.0f, h - 173.0f)));
-    p.units = historyFrames >= 2 ? std::max (1.0f, (float) (historyFrames - 1) / rowsPerDepthUnit) : 1.0f;
+    p.units = frames >= 2 ? std::max (1.0f, (float) (frames - 1) / rowsPerDepthUnit) : 1.0f;
+    p.floor = dbFloor;
+    p.ceiling = dbCeiling;
     p.base = std::max (dbFloor, -100.0f);
-    p.cy = std::cos (juce::degreesToRadians (yaw)); p.sy = std::sin (juce::degreesToRadians (yaw));
-    p.cp = std::cos (juce::degreesToRadians (pitch)); p.sp = std::sin (juce::degreesToRadians (pitch));
-    p.cr = std::cos (juce::degreesToRadians (roll)); p.sr = std::sin (juce::degreesToRadians (roll));
-    const auto e = std::max ((p.w + p.h) / 2.0f, std::max (p.units * depth, 1.0f));
-    p.distance = std::max (2.9f * e / juce::jlimit (0.5f, 2.5f, perspective), 1.1f * e);
-    const auto centred = placementMode < 2;
+    p.depth = depth;
+    p.yaw = yaw;
+    p.model = projectionModel;
+    p.placement = placementMode;
+    p.cy = std::cos (juce::degreesToRadians (p.yaw)); p.sy = std::sin (juce::degreesToRadians (p.yaw));
+    const auto pitchRad = juce::degreesToRadians (pitch.load()), rollRad = juce::degreesToRadians (roll.load());
+    p.cp = std::cos (pitchRad); p.sp = std::sin (pitchRad);
+    p.cr = std::cos (rollRad); p.sr = std::sin (rollRad);
+    const auto e = std::max ((p.w + p.h) / 2.0f, std::max (p.units * p.depth, 1.0f));
+    p.distance = std::max (2.9f * e / juce::jlimit (0.5f, 2.5f, perspective.load()), 1.1f * e);
+    const auto centred = p.placement < 2;
     p.pivot = centred ? juce::Point<float> (p.w / 2, p.h / 2) : juce::Point<float>();
-    p.pivotZ = centred ? std::max (1.0f, p.units * depth) / 2.0f : 0.0f;
+    p.pivotZ = centred ? std::max (1.0f, p.units * p.depth) / 2.0f : 0.0f;
 
     juce::Point<float> low { std::numeric_limits<float>::max(), std::numeric_limits<float>::max() }, high = -low;
     for (int i = 0; i < 8; ++i)
     {
-        const auto pt = projectLocal (p, (float) (i & 1), (i & 2) ? dbCeiling : p.base, (i & 4) ? p.units : 0.0f);
+        const auto pt = projectLocal (p, (float) (i & 1), (i & 2) ? p.ceiling : p.base, (i & 4) ? p.units : 0.0f);
         low = { std::min (low.x, pt.x), std::min (low.y, pt.y) };
         high = { std::max (high.x, pt.x), std::max (high.y, pt.y) };
     }
-    const juce::Rectangle<float> box (low.x, low.y, std::max (1.0f, high.x - low.x), std::max (1.0f, high.y - low.y));
-    p.scale = juce::jlimit (0.05f, 18.0f, std::min (region.getWidth() / box.getWidth(), region.getHeight() / box.getHeight()));
-    p.offset = region.getPosition() + (region.getBottomRight() - region.getPosition() - box.getBottomRight() * p.scale
-                                       + box.getPosition() * p.scale) / 2.0f - box.getPosition() * p.scale;
-    auto toScreen = [&p, this] (float f, float level, float age)
-    { return projectLocal (p, f, level, age) * p.scale + p.offset; };
+    p.box = { low.x, low.y, std::max (1.0f, high.x - low.x), std::max (1.0f, high.y - low.y) };
+    p.scale = juce::jlimit (0.05f, 18.0f, std::min (p.region.getWidth() / p.box.getWidth(), p.region.getHeight() / p.box.getHeight()));
+    p.offset = p.region.getPosition() + (p.region.getBottomRight() - p.region.getPosition() - p.box.getBottomRight() * p.scale
+                                         + p.box.getPosition() * p.scale) / 2.0f - p.box.getPosition() * p.scale;
+    return p;
+}
 
-    const float gridFrequencies[] { 20, 50, 100, 200, 500, 1000, 5000, 10000, 20000 };
+juce::String SpectrogramComponent::backgroundKey (const Projection& p, float scale) const
+{
+    using namespace TemplateConstantsV2;
+    juce::String key;
+    key << getWidth() << ' ' << getHeight() << ' ' << scale << ' ' << p.w << ' ' << p.h << ' ' << p.units << ' '
+        << p.floor << ' ' << p.ceiling << ' ' << p.yaw << ' ' << pitch.load() << ' ' << roll.load() << ' ' << p.depth << ' '
+        << perspective.load() << ' ' << p.model << ' ' << p.placement << ' ' << gridWarp << ' ' << (int) warpZoneHovered << ' '
+        << (int) Graph::GRID_LINE.getARGB() << ' ' << (int) Graph::PLOT_BACKGROUND.getARGB() << ' '
+        << (int) Graph::VECTORSCOPE_POINT.getARGB() << ' ' << (int) Graph::HOVER_HIGHLIGHT.getARGB() << ' '
+        << (int) Text::PRIMARY.getARGB();
+    return key;
+}
+
+void SpectrogramComponent::paint (juce::Graphics& g)
+{
+    paintedRows = rowsAppended;
+    const auto p = makeProjection();
+
+    // Grid, box, highlight, axes and labels change only with the size, the view or the colours: cached.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto key = backgroundKey (p, scale);
+    if (backgroundImage.isNull() || key != cachedBackgroundKey)
+    {
+        backgroundImage = juce::Image (juce::Image::ARGB, std::max (1, juce::roundToInt ((float) getWidth() * scale)),
+                                       std::max (1, juce::roundToInt ((float) getHeight() * scale)), true);
+        juce::Graphics bg (backgroundImage);
+        bg.addTransform (juce::AffineTransform::scale (scale));
+        paintBackground (bg, p);
+        paintAxesAndLabels (bg, p);
+        cachedBackgroundKey = key;
+        ++backgroundRedraws;
+    }
+    g.drawImage (backgroundImage, getLocalBounds().toFloat());
+    paintSlices (g, p);
+}
+
+void SpectrogramComponent::paintBackground (juce::Graphics& g, const Projection& p)
+{
+    using namespace TemplateConstantsV2;
     {
         juce::Graphics::ScopedSaveState save (g);
-        g.reduceClipRegion (plot.getSmallestIntegerContainer());
-        if (placementMode == 0 || placementMode == 2)
+        g.reduceClipRegion (p.plot.getSmallestIntegerContainer().getIntersection (getLocalBounds()));
+        if (p.placement == EnvelopeGrid || p.placement == FrontGrid)
         {
+            if (p.model == True3D)
+            {
+                juce::ColourGradient first (slotAt (Graph::PLOT_BACKGROUND, 76.0f / 255), 0, 0,
+                                            slotAt (Graph::PLOT_BACKGROUND, 20.0f / 255), 1, 0, false);
+                first.addColour (0.4, slotAt (Graph::VECTORSCOPE_POINT, 18.0f / 255));
+                juce::ColourGradient second (slotAt (Graph::PLOT_BACKGROUND, 0.0f), 0, 0,
+                                             slotAt (Graph::PLOT_BACKGROUND, 56.0f / 255), 1, 0, false);
+                second.addColour (0.41, slotAt (Graph::PLOT_BACKGROUND, 0.0f));
+                for (int i = 0; i < 24; ++i)
+                {
+                    const auto a0 = p.units * (float) i / 24.0f, a1 = p.units * (float) (i + 1) / 24.0f;
+                    juce::Path strip;
+                    strip.startNewSubPath (toScreen (p, 0, p.base, a0));
+                    strip.lineTo (toScreen (p, 1, p.base, a0));
+                    strip.lineTo (toScreen (p, 1, p.base, a1));
+                    strip.lineTo (toScreen (p, 0, p.base, a1));
+                    strip.closeSubPath();
+                    const auto t = 1.0 - ((double) i + 0.5) / 24.0;
+                    g.setColour (first.getColourAtPosition (t));
+                    g.fillPath (strip);
+                    g.setColour (second.getColourAtPosition (t));
+                    g.fillPath (strip);
+                }
+                juce::Path outline;
+                outline.startNewSubPath (toScreen (p, 0, p.base, 0));
+                outline.lineTo (toScreen (p, 1, p.base, 0));
+                outline.lineTo (toScreen (p, 1, p.base, p.units));
+                outline.lineTo (toScreen (p, 0, p.base, p.units));
+                outline.closeSubPath();
+                g.setColour (slotAt (Graph::GRID_LINE, 66.0f / 255));
+                g.strokePath (outline, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+            }
             for (int j = 0; j <= 4; ++j)
             {
                 const auto a = p.units * (float) j / 4.0f;
-                g.setColour (Graph::GRID_LINE.withAlpha (0.42f - 0.07f * (float) j));
-                for (float level = 0.0f; level >= dbFloor; level -= 20.0f)
-                    g.drawLine ({ toScreen (0, level, a), toScreen (1, level, a) }, 0.8f);
+                g.setColour (slotAt (Graph::GRID_LINE, 0.42f - 0.07f * (float) j));
+                for (float level = 0.0f; level >= p.floor; level -= 20.0f)
+                    g.drawLine ({ toScreen (p, 0, level, a), toScreen (p, 1, level, a) }, 0.8f);
                 for (auto f : gridFrequencies)
                 {
                     const auto x = frequencyFraction (f, gridWarp);
-                    g.drawLine ({ toScreen (x, dbFloor, a), toScreen (x, dbCeiling, a) }, 0.8f);
+                    g.drawLine ({ toScreen (p, x, p.floor, a), toScreen (p, x, p.ceiling, a) }, 0.8f);
                 }
             }
+            g.setColour (slotAt (Graph::GRID_LINE, 82.0f / 255));
+            for (auto f : gridFrequencies)
+            {
+                const auto x = frequencyFraction (f, gridWarp);
+                for (float level = 0.0f; level >= p.floor; level -= 20.0f)
+                    g.drawLine ({ toScreen (p, x, level, 0), toScreen (p, x, level, p.units) }, 0.65f);
+            }
+
             juce::Path front, back;
             for (auto* face : { &front, &back })
             {
                 const auto a = face == &front ? 0.0f : p.units;
-                face->startNewSubPath (toScreen (0, p.base, a));
-                face->lineTo (toScreen (1, p.base, a));
-                face->lineTo (toScreen (1, dbCeiling, a));
-                face->lineTo (toScreen (0, dbCeiling, a));
+                face->startNewSubPath (toScreen (p, 0, p.base, a));
+                face->lineTo (toScreen (p, 1, p.base, a));
+                face->lineTo (toScreen (p, 1, p.ceiling, a));
+                face->lineTo (toScreen (p, 0, p.ceiling, a));
                 face->closeSubPath();
             }
-            const juce::PathStrokeType::JointStyle curved = juce::PathStrokeType::curved;
-            g.setColour (Graph::GRID_LINE.withAlpha ((juce::uint8) 76));
-            g.strokePath (back, juce::PathStrokeType (0.9f, curved, juce::PathStrokeType::rounded));
-            g.setColour (Graph::GRID_LINE.withAlpha ((juce::uint8) 102));
+            auto stroke = [] (float width) { return juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded); };
+            g.setColour (slotAt (Graph::PLOT_BACKGROUND, 107.0f / 255));
+            g.strokePath (front, stroke (2.6f), juce::AffineTransform::translation (0.0f, 0.9f));
+            g.setColour (slotAt (Graph::GRID_LINE, 76.0f / 255));
+            g.strokePath (back, stroke (0.9f));
+            juce::Path edges;
             for (int i = 0; i < 4; ++i)
-                g.drawLine ({ toScreen ((float) (i & 1), (i & 2) ? dbCeiling : p.base, 0),
-                              toScreen ((float) (i & 1), (i & 2) ? dbCeiling : p.base, p.units) }, 0.95f);
-            g.setColour (Graph::GRID_LINE.withAlpha ((juce::uint8) 153));
-            g.strokePath (front, juce::PathStrokeType (1.2f, curved, juce::PathStrokeType::rounded));
+            {
+                edges.startNewSubPath (toScreen (p, (float) (i & 1), (i & 2) ? p.ceiling : p.base, 0));
+                edges.lineTo (toScreen (p, (float) (i & 1), (i & 2) ? p.ceiling : p.base, p.units));
+            }
+            g.setColour (slotAt (Graph::GRID_LINE, 102.0f / 255));
+            g.strokePath (edges, stroke (0.95f));
+            g.setColour (slotAt (Graph::GRID_LINE, 153.0f / 255));
+            g.strokePath (front, stroke (1.2f));
         }
     }
+    if (warpZoneHovered)
+    {
+        g.setColour (slotAt (Graph::HOVER_HIGHLIGHT, 5.0f / 255));
+        g.fillRoundedRectangle (getWarpZone().toFloat(), 2.0f);
+    }
+}
 
-    // Labels.
-    const auto fs = juce::jlimit (10.0f, 16.0f, font);
-    const auto labelW = juce::roundToInt (40 * fs / 12), labelH = juce::roundToInt (16 * fs / 12);
+void SpectrogramComponent::paintAxesAndLabels (juce::Graphics& g, const Projection& p)
+{
+    using namespace TemplateConstantsV2;
+    juce::Graphics::ScopedSaveState save (g);
+    g.reduceClipRegion (p.plot.withLeft (p.plot.getX() - 72.0f).withRight (p.plot.getRight() + 72.0f)
+                            .withBottom (p.plot.getBottom() + 56.0f).getSmallestIntegerContainer());
+    const auto fs = juce::jlimit (10.0f, 16.0f, p.font);
+    auto px = [fs] (float v) { return (int) std::nearbyint (v * fs / 12.0f); };
+    const auto labelW = px (40), labelH = px (16);
+    const auto text = slotAt (Text::PRIMARY, 158.0f / 255);
+    const auto sideAge = p.yaw > 0 ? p.units : 0.0f;
+
+    juce::Path axes;
+    axes.startNewSubPath (toScreen (p, 0, p.base, 0));
+    axes.lineTo (toScreen (p, 1, p.base, 0));
+    axes.startNewSubPath (toScreen (p, 0, p.base, sideAge));
+    axes.lineTo (toScreen (p, 0, p.ceiling, sideAge));
+    axes.startNewSubPath (toScreen (p, 0, p.base, 0));
+    axes.lineTo (toScreen (p, 0, p.base, p.units));
+    axes.startNewSubPath (toScreen (p, 1, p.base, 0));
+    axes.lineTo (toScreen (p, 1, p.base, p.units));
+    const juce::PathStrokeType::JointStyle curved = juce::PathStrokeType::curved;
+    g.setColour (slotAt (Graph::PLOT_BACKGROUND, 107.0f / 255));
+    g.strokePath (axes, juce::PathStrokeType (2.35f, curved, juce::PathStrokeType::rounded), juce::AffineTransform::translation (0.0f, 0.8f));
+    g.setColour (text.withAlpha ((juce::uint8) 117));
+    g.strokePath (axes, juce::PathStrokeType (1.25f, curved, juce::PathStrokeType::rounded));
+
+    struct AxisTextLabel { int level; juce::Rectangle<int> box; };
+    std::vector<AxisTextLabel> levelLabels;
+    for (float level = p.ceiling; level >= p.base; level -= 20.0f)
+    {
+        const auto pt = toScreen (p, 0, level, sideAge);
+        levelLabels.push_back ({ (int) level, { (int) pt.x - px (48), (int) pt.y - labelH / 2, labelW, labelH } });
+    }
+
     g.setFont (fs);
-    g.setColour (Text::PRIMARY.withAlpha ((juce::uint8) 158));
-    const auto sideAge = yaw > 0 ? p.units : 0.0f;
-    for (float level = dbCeiling; level >= p.base; level -= 20.0f)
+    g.setColour (text);
+    const juce::Point<float> depthPoints[] { toScreen (p, 0, p.base, p.units / 2), toScreen (p, 0, p.base, p.units) };
+    const char* const depthTexts[] { "50%", "100%" };
+    const auto down = p.yaw > 0 ? px (4) + labelH : 0;
+    auto defaultBox = [&] (int i)
     {
-        const auto pt = toScreen (0, level, sideAge);
-        g.drawText (juce::String ((int) level), (int) pt.x - juce::roundToInt (48 * fs / 12), (int) pt.y - labelH / 2,
-                    labelW, labelH, juce::Justification::centredRight);
-    }
-    for (auto f : gridFrequencies)
+        const auto pt = depthPoints[i];
+        const auto x = (i == 1 && p.yaw > 0) ? (int) pt.x - labelW / 2 : (int) pt.x - px (48);
+        return juce::Rectangle<int> (x, (int) pt.y - labelH / 2 + down, labelW, labelH);
+    };
+    bool overlaps = false;
+    for (int i = 0; i < 2; ++i)
+        for (auto& l : levelLabels)
+            overlaps = overlaps || defaultBox (i).intersects (l.box.expanded (2, 1));
+    for (int i = 0; i < 2; ++i)
     {
-        const auto pt = toScreen (frequencyFraction (f, gridWarp), p.base, 0);
-        const auto text = f >= 1000 ? juce::String ((int) f / 1000) + "k" : juce::String ((int) f);
-        g.drawText (text, (int) pt.x - labelW / 2, (int) pt.y + juce::roundToInt (4 * fs / 12), labelW, labelH,
-                    juce::Justification::centred);
+        if (overlaps)
+            g.drawText (depthTexts[i], juce::Rectangle<int> ((int) depthPoints[i].x + px (6), (int) depthPoints[i].y - labelH / 2 + down,
+                                                             labelW, labelH), juce::Justification::centredLeft);
+        else
+            g.drawText (depthTexts[i], defaultBox (i),
+                        (i == 1 && p.yaw > 0) ? juce::Justification::centred : juce::Justification::centredRight);
     }
+    // A small or strongly warped axis crowds the low frequencies: the decades are placed first, and a
+    // label that would run into one already placed is left out rather than drawn over it.
+    std::vector<juce::Rectangle<float>> placed;
+    for (auto pass : { 0, 1 })
+        for (auto f : gridFrequencies)
+        {
+            const auto decade = f == 20.0f || f == 100.0f || f == 1000.0f || f == 10000.0f || f == 20000.0f;
+            if (decade != (pass == 0))
+                continue;
+            const auto pt = toScreen (p, std::max (0.0f, frequencyFraction (f, gridWarp)), p.base, 0);
+            const juce::Rectangle<int> box ((int) pt.x - labelW / 2, (int) pt.y + px (4), labelW, labelH);
+            const auto textWidth = g.getCurrentFont().getStringWidthFloat (frequencyText (f));
+            const auto textBox = box.toFloat().withSizeKeepingCentre (textWidth + 4.0f, g.getCurrentFont().getHeight());
+            if (std::any_of (placed.begin(), placed.end(), [&textBox] (auto& r) { return r.intersects (textBox); }))
+                continue;
+            g.drawText (frequencyText (f), box, juce::Justification::centred);
+            placed.push_back (textBox);
+        }
+    for (auto& l : levelLabels)
+        g.drawText (juce::String (l.level), l.box, juce::Justification::centredRight);
+}
 
-    // Snapshot of the newest rows, oldest first; drawn outside the lock.
-    std::vector<std::vector<float>> rows;
+void SpectrogramComponent::updateSampleTables (int n, int step, float warp)
+{
+    if (n == sampleTableN && step == sampleTableStep && warp == sampleTableWarp)
+        return;
+    sampleTableN = n;
+    sampleTableStep = step;
+    sampleTableWarp = warp;
+    sampleBins.clear();
+    sampleX.clear();
+    for (int b = 0; b < n; b += step)
+    {
+        sampleBins.push_back (b);
+        const auto e = std::min (1.0f, (float) b / (float) (n - 1));
+        sampleX.push_back (frequencyFraction (20.0f * std::pow (1000.0f, e), warp));
+    }
+}
+
+void SpectrogramComponent::paintSlices (juce::Graphics& g, const Projection& p)
+{
+    using namespace TemplateConstantsV2;
+    // Only the rows the slices take are copied, under the lock; drawing happens outside it.
+    int c = 0;
+    const auto sliceCount = renderedSlices.load();
     {
         const std::lock_guard<std::recursive_mutex> guard (historyLock);
-        const auto c = std::min ({ historyFilled, historyCapacity, historyFrames });
-        rows.reserve ((size_t) c);
-        for (int i = 0; i < c; ++i)
-            rows.push_back (historyRows[(size_t) ((historyWriteRow - c + i + 2 * historyCapacity) % historyCapacity)]);
+        c = std::min ({ historyFilled, historyCapacity, historyFrames.load() });
+        const auto count = std::min (sliceCount, c);
+        snapshotIndex.assign ((size_t) count, 0);
+        if (snapshotRows.size() < (size_t) count)
+            snapshotRows.resize ((size_t) count);
+        for (int i = 0; i < count; ++i)
+        {
+            const auto r = count == 1 ? (float) (c - 1) : (float) i * (float) (c - 1) / (float) (count - 1);
+            const auto row = juce::jlimit (0, c - 1, (int) std::nearbyint (r));
+            snapshotIndex[(size_t) i] = row;
+            const auto& source = historyRows[(size_t) ((historyWriteRow - c + row + 2 * historyCapacity) % historyCapacity)];
+            snapshotRows[(size_t) i].assign (source.begin(), source.end());
+        }
     }
-    const auto c = (int) rows.size();
-    if (c == 0 || rows.back().size() < 2)
+    const auto count = (int) snapshotIndex.size();
+    if (count == 0 || snapshotRows[(size_t) count - 1].size() < 2)
         return;
 
-    struct Slice { int row; float age; float camera; juce::Point<float> anchor; };
-    const auto count = std::min (renderedSlices, c);
+    struct Slice { int slot; float age; float camera; juce::Point<float> anchor; };
     std::vector<Slice> slices;
     slices.reserve ((size_t) count);
+    const auto mid = (p.base + p.ceiling) / 2;
     for (int i = 0; i < count; ++i)
     {
         const auto r = count == 1 ? (float) (c - 1) : (float) i * (float) (c - 1) / (float) (count - 1);
         const auto age = c < 2 ? 0.0f : std::max (0.0f, ((float) (c - 1) - r) / rowsPerDepthUnit);
         float camera = 0.0f;
-        const auto mid = (p.base + dbCeiling) / 2;
         const auto anchor = projectLocal (p, 0.5f, mid, age, &camera) * p.scale + p.offset;
-        slices.push_back ({ juce::jlimit (0, c - 1, juce::roundToInt (r)), age, camera, anchor });
+        slices.push_back ({ i, age, camera, anchor });
     }
-    std::stable_sort (slices.begin(), slices.end(), [this] (const Slice& a, const Slice& b)
-                      { return projectionModel == Classic ? a.age > b.age : a.camera > b.camera; });
+    const auto classic = p.model == Classic;
+    std::stable_sort (slices.begin(), slices.end(), [classic] (const Slice& a, const Slice& b)
+                      { return classic ? a.age > b.age : a.camera > b.camera; });
 
-    const auto n = (int) rows.back().size();
-    const auto edge = std::max (toScreen (0, p.base, 0).getDistanceFrom (toScreen (1, p.base, 0)),
-                                toScreen (0, dbCeiling, 0).getDistanceFrom (toScreen (1, dbCeiling, 0)));
+    const auto n = (int) snapshotRows[(size_t) count - 1].size();
+    const auto edge = std::max (toScreen (p, 0, p.base, 0).getDistanceFrom (toScreen (p, 1, p.base, 0)),
+                                toScreen (p, 0, p.ceiling, 0).getDistanceFrom (toScreen (p, 1, p.ceiling, 0)));
     const auto points = std::isfinite (edge) ? (juce::roundToInt (edge) > 0 ? std::min (juce::roundToInt (edge) + 1, n) : 2) : n;
-    const auto step = std::max (1, n / points);
-    std::vector<int> bins;
-    std::vector<float> xs;
-    for (int b = 0; b < n; b += step)
-    {
-        bins.push_back (b);
-        const auto ex = std::min (1.0f, (float) b / (float) (n - 1));
-        xs.push_back (frequencyFraction (20.0f * std::pow (1000.0f, ex), gridWarp));
-    }
+    updateSampleTables (n, std::max (1, n / points), gridWarp);
 
-    const auto boxTopLeft = box.getPosition() * p.scale + p.offset, boxBottomRight = box.getBottomRight() * p.scale + p.offset;
+    const auto boxTopLeft = p.box.getPosition() * p.scale + p.offset, boxBottomRight = p.box.getBottomRight() * p.scale + p.offset;
     const juce::Colour stops[] { CorePalette::ACCENT_PURPLE, CorePalette::PURPLE_VARIANT, CorePalette::WAVEFORM_PURPLE,
                                  CorePalette::PURPLE_MAGENTA, CorePalette::ACCENT_PINK, CorePalette::WAVEFORM_PINK,
                                  CorePalette::ACCENT_PINK_BRIGHT, CorePalette::HOVER_PINK };
     const double positions[] { 0.0, 0.16, 0.33, 0.5, 0.67, 0.8, 0.9, 1.0 };
+    const auto fadeTo = fadeOpacity.load(), intensity = intensityAlpha.load();
+    const juce::PathStrokeType sliceStroke (sliceStrokeWidth, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
 
     juce::Graphics::ScopedSaveState save (g);
-    g.reduceClipRegion (plot.getSmallestIntegerContainer());
+    g.reduceClipRegion (p.plot.getSmallestIntegerContainer().getIntersection (getLocalBounds()));
+    if (g.getClipBounds().isEmpty())
+        return;
     bool drawnAny = false;
     juce::Point<float> lastAnchor;
+    juce::Path path;
+    const auto bins = (int) sampleBins.size();
+    constexpr float pixelsPerPoint = 2.0f;
     for (size_t si = 0; si < slices.size(); ++si)
     {
         const auto& slice = slices[si];
-        const auto& row = rows[(size_t) slice.row];
+        const auto& row = snapshotRows[(size_t) slice.slot];
         if ((int) row.size() != n)
             continue;
-        if (drawnAny && si + 1 < slices.size() && slice.anchor.getDistanceFrom (lastAnchor) < 1.0f)
+        if (drawnAny && si + 1 < slices.size() && std::isfinite (slice.anchor.x) && std::isfinite (slice.anchor.y)
+            && slice.anchor.getDistanceFrom (lastAnchor) < 1.0f)
             continue;
-        juce::Path path;
+        // A slice further back is narrower on screen: it takes fewer points, each the peak of what it covers.
+        const auto width = toScreen (p, 0, mid, slice.age).getDistanceFrom (toScreen (p, 1, mid, slice.age));
+        const auto wanted = std::isfinite (width) ? std::max (2, juce::roundToInt (width / pixelsPerPoint) + 1) : bins;
+        const auto stride = std::max (1, bins / std::max (1, wanted));
+        path.clear();
+        path.preallocateSpace (3 * (bins / stride + 2));
         bool started = false;
-        float peak = dbFloor;
-        for (size_t i = 0; i < bins.size(); ++i)
+        float peak = p.floor;
+        for (int i = 0; i < bins; i += stride)
         {
-            const auto from = bins[i], to = i + 1 < bins.size() ? bins[i + 1] : n;
-            const auto level = *std::max_element (row.begin() + from, row.begin() + to);
-            peak = std::max (peak, level);
-            const auto pt = toScreen (xs[i], level, slice.age);
+            const auto from = sampleBins[(size_t) i], to = i + stride < bins ? sampleBins[(size_t) (i + stride)] : n;
+            auto level = row[(size_t) from];
+            for (int b = from + 1; b < to; ++b)
+                level = std::max (level, row[(size_t) b]);
+            peak = std::max (peak, juce::jlimit (p.floor, p.ceiling, level));
+            const auto pt = toScreen (p, sampleX[(size_t) i], level, slice.age);
             if (! std::isfinite (pt.x) || ! std::isfinite (pt.y))
                 continue;
             if (! started)
@@ -364,16 +820,15 @@ void SpectrogramComponent::paint (juce::Graphics& g)
             else
                 path.lineTo (pt);
         }
-        const auto q = juce::jlimit (0.0f, 1.0f, (peak - dbFloor) / (dbCeiling - dbFloor));
-        const auto sliceAge = std::min (slice.age, 1.0f);
-        const auto fade = sliceAge <= 0.08f ? 1.0f - 0.15f * sliceAge / 0.08f
-                                            : 0.85f + (sliceAge - 0.08f) * (fadeOpacity - 0.85f) / 0.92f;
-        const auto alpha = juce::jlimit (0.1f, 0.96f, (q * intensityAlpha + 0.16f) * fade);
+        const auto q = juce::jlimit (0.0f, 1.0f, (peak - p.floor) / (p.ceiling - p.floor));
+        const auto e = std::min (slice.age, 1.0f);
+        const auto fade = e <= 0.08f ? 1.0f - 0.15f * e / 0.08f : 0.85f + (e - 0.08f) * (fadeTo - 0.85f) / 0.92f;
+        const auto alpha = juce::jlimit (0.1f, 0.96f, (q * intensity + 0.16f) * fade);
         juce::ColourGradient gradient (stops[0].withAlpha (alpha), boxTopLeft, stops[7].withAlpha (alpha), boxBottomRight, false);
         for (int i = 1; i < 7; ++i)
             gradient.addColour (positions[i], stops[i].withAlpha (alpha));
         g.setGradientFill (gradient);
-        g.strokePath (path, juce::PathStrokeType (sliceStrokeWidth, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+        g.strokePath (path, sliceStroke);
         drawnAny = true;
         lastAnchor = slice.anchor;
     }

@@ -1,22 +1,35 @@
 #pragma once
 
+#include "ui/locale/LocaleListener.h"
+#include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/graphs/GraphFrameSink.h"
+#include "ui/visualisation/spectrum/ArrowOnlyComboBoxLookAndFeel.h"
 #include "ui/visualisation/spectrum/SpectralAnalyzer.h"
+#include "ui/widgets/HorizontalButton.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <mutex>
 
 // The spectrogram: each analysis frame of the selected channel view becomes one history row; the newest
-// rows are drawn as slices one behind the other, flat (oblique) or in a rotated perspective box.
+// rows are drawn as slices one behind the other, flat (oblique) or in a rotated perspective box. Above the
+// plot: the channel-view buttons, the level floor and the title; at the bottom left a warp zone whose
+// mouse wheel moves 1 kHz along the frequency axis.
 class SpectrogramComponent : public juce::Component,
                              public juce::Timer,
-                             public GraphFrameSink
+                             public GraphFrameSink,
+                             public Theme::ThemeRefreshable,
+                             private juce::AudioProcessorValueTreeState::Listener,
+                             private LocaleListener
 {
 public:
+    using ArrowOnlyComboBoxLookAndFeel = ::ArrowOnlyComboBoxLookAndFeel;
     enum ProjectionModel { Classic = 0, True3D = 1 };
+    enum ViewPlacementMode { EnvelopeGrid = 0, EnvelopeFit = 1, FrontGrid = 2, FrontAnchor = 3 };
 
+    // With a parameter tree the view follows the thirteen spectrogram parameters it listens to.
     explicit SpectrogramComponent (juce::AudioProcessorValueTreeState* state = nullptr);
     ~SpectrogramComponent() override;
 
@@ -26,45 +39,118 @@ public:
     void setSampleRate (double rate) override { analyzer.setSampleRate (rate); }
 
     void setEnabled (bool shouldBeEnabled);
-    void setProjectionModel (ProjectionModel m) { projectionModel = m; repaint(); }
-    void setSelectedView (int view) { selectedView = juce::jlimit (0, SpectralAnalyzer::numViews - 1, view); }
-    void setHistoryFrames (int frames) { historyFrames = juce::jlimit (8, historyCapacity, frames); repaint(); }
+    void setProjectionModel (ProjectionModel m) { projectionModel = m; requestRepaint(); }
+    void setSelectedView (int view);
+    int getSelectedView() const noexcept { return selectedView; }
+    void setHistoryFrames (int frames) { historyFrames = juce::jlimit (8, historyCapacity, frames); requestRepaint(); }
+    void setRenderedSlices (int slices) { renderedSlices = juce::jlimit (40, 360, slices); requestRepaint(); }
+    void setFadeOpacity (float f) { fadeOpacity = juce::jlimit (0.05f, 1.0f, f); requestRepaint(); }
+    void setIntensityAlpha (float a) { intensityAlpha = juce::jlimit (0.0f, 1.0f, a); requestRepaint(); }
+    void setDbFloor (float floor);
+    void setPlotScales (float widthScale, float heightScale);
     void resetHistory();
 
     SpectralAnalyzer& getAnalyzer() noexcept { return analyzer; }
     int getHistoryFilled() const;
     int getHistoryFrames() const noexcept { return historyFrames; }
+    int getRenderedSlices() const noexcept { return renderedSlices; }
+    float getFadeOpacity() const noexcept { return fadeOpacity; }
+    float getIntensityAlpha() const noexcept { return intensityAlpha; }
+    float getDbFloor() const noexcept { return dbFloor; }
+    float getDbCeiling() const noexcept { return dbCeiling; }
+    float getGridWarp() const noexcept { return gridWarp; }
+    float getYaw() const noexcept { return yaw; }
+    float getPitch() const noexcept { return pitch; }
+    float getRoll() const noexcept { return roll; }
+    float getDepth() const noexcept { return depth; }
+    float getPerspective() const noexcept { return perspective; }
+    ProjectionModel getProjectionModel() const noexcept { return (ProjectionModel) projectionModel.load(); }
+    int getPlacementMode() const noexcept { return placementMode; }
+    bool isWarpZoneHovered() const noexcept { return warpZoneHovered; }
     std::vector<float> getNewestRow() const;
+
+    HorizontalButton& getViewButton (int view) { return *viewButtons[(size_t) view]; }
+    juce::ComboBox& getFloorSelector() noexcept { return floorSelector; }
+    juce::Slider& getGridWarpSlider() noexcept { return gridWarpSlider; }
+    juce::Label& getTitleLabel() noexcept { return titleLabel; }
+    juce::Rectangle<int> getWarpZone() const { return { 93, getHeight() - 25, 100, 20 }; }
 
     // Horizontal fraction of a frequency with the warp around 1 kHz.
     static float frequencyFraction (float hz, float warp);
     static int historyFramesForChoice (int index);
+    static int renderedSlicesForChoice (int index);
+    static float fadeOpacityForChoice (int index);
+    static float intensityAlphaForChoice (int index);
+
+    // The thirteen parameters the view follows by itself.
+    static const juce::StringArray& listenedParameterIds();
+    void removeSpectrogramParameterListeners();
+
+    void localeChanged() override;
+    void refreshThemeColours() override;
+    void parameterChanged (const juce::String& id, float newValue) override;
 
     void paint (juce::Graphics&) override;
-    void timerCallback() override { repaint(); }
+    void resized() override;
+    void timerCallback() override;
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+
+    // How many times the cached grid, box and labels were drawn.
+    int getBackgroundRedraws() const noexcept { return backgroundRedraws; }
 
 private:
     struct Projection;
+    Projection makeProjection() const;
     juce::Point<float> projectLocal (const Projection&, float f, float level, float age, float* cameraDepth = nullptr) const;
-    void applyParameters();
-    float norm (float level) const;
+    juce::Point<float> toScreen (const Projection&, float f, float level, float age) const;
+    float norm (const Projection&, float level) const;
+    void paintBackground (juce::Graphics&, const Projection&);
+    void paintAxesAndLabels (juce::Graphics&, const Projection&);
+    void paintSlices (juce::Graphics&, const Projection&);
+    void updateSampleTables (int n, int step, float warp);
+    void requestRepaint() { repaintPending.store (true, std::memory_order_relaxed); }
+    juce::String backgroundKey (const Projection&, float scale) const;
 
     SpectralAnalyzer analyzer { SpectralAnalyzer::spectrogramDefaults };
-    juce::AudioProcessorValueTreeState* parameterTree;
 
     mutable std::recursive_mutex historyLock;
     std::vector<std::vector<float>> historyRows;
     int historyWriteRow = 0, historyFilled = 0;
+    int64_t rowsAppended = 0, paintedRows = -1;
     static constexpr int historyCapacity = 1080;
-    int historyFrames = 360;
+    std::atomic<int> historyFrames { 360 };
     int selectedView = 0;
 
+    std::array<std::unique_ptr<HorizontalButton>, SpectralAnalyzer::numViews> viewButtons;
+    ArrowOnlyComboBoxLookAndFeel floorSelectorLookAndFeel;
+    juce::ComboBox floorSelector;
     float dbFloor = -100.0f, dbCeiling = 0.0f;
-    float yaw = -60.0f, pitch = 25.0f, roll = 0.0f, depth = 320.0f, perspective = 1.15f;
-    ProjectionModel projectionModel = True3D;
-    int placementMode = 0;
+    std::atomic<float> yaw { -60.0f }, pitch { 25.0f }, roll { 0.0f }, depth { 320.0f }, perspective { 1.15f };
+    std::atomic<int> projectionModel { True3D };
+    std::atomic<int> placementMode { EnvelopeGrid };
     float sliceStrokeWidth = 0.45f;
-    int renderedSlices = 160;
-    float fadeOpacity = 1.0f, intensityAlpha = 1.0f, gridWarp = 0.0f;
-    float plotWidthScale = 1.0f, plotHeightScale = 1.0f;
+    std::atomic<int> renderedSlices { 160 };
+    std::atomic<float> fadeOpacity { 1.0f }, intensityAlpha { 1.0f };
+    juce::Slider gridWarpSlider;
+    float gridWarp = 0.0f;
+    bool warpZoneHovered = false;
+    std::vector<int> sampleBins;
+    std::vector<float> sampleX;
+    int sampleTableN = -1, sampleTableStep = -1;
+    float sampleTableWarp = 2.0f;
+    std::vector<std::vector<float>> snapshotRows;
+    std::vector<int> snapshotIndex;
+
+    juce::AudioProcessorValueTreeState* parameterTree = nullptr;
+    juce::Label titleLabel;
+    float plotWidthScale = 0.9f, plotHeightScale = 0.9f;
+
+    juce::Image backgroundImage;
+    juce::String cachedBackgroundKey;
+    int backgroundRedraws = 0;
+    std::atomic<bool> repaintPending { true };
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (SpectrogramComponent)
 };

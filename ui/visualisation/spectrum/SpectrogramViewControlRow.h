@@ -1,15 +1,18 @@
 #pragma once
 
+#include "ui/visualisation/spectrum/MiniSliderLnF.h"
+#include "ui/visualisation/spectrum/RelativeDragSlider.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // One line of the spectrogram's view controls: the name, the value (editable by a click) and a thin
-// full-width slider below. A typed value is applied, clamped to the slider's range, when the edit is
+// full-width relative-drag slider below. A typed value is applied, clamped to the slider's range, when the edit is
 // committed; a text that is no number puts the current value back.
 class SpectrogramViewControlRow : public juce::Component,
                                   public juce::SettableTooltipClient
 {
 public:
-    explicit SpectrogramViewControlRow (const juce::String& name);
+    SpectrogramViewControlRow (const juce::String& name, MiniSliderLnF& lookAndFeel);
     ~SpectrogramViewControlRow() override;
 
     void setCenterValue (double centre);
@@ -24,12 +27,12 @@ public:
 
     juce::Label& getNameLabel() noexcept { return nameLabel; }
     juce::Label& getValueLabel() noexcept { return valueLabel; }
-    juce::Slider& getSlider() noexcept { return slider; }
+    RelativeDragSlider& getSlider() noexcept { return slider; }
 
     double defaultValue = 0.0;
     int decimals = 1;
 
 private:
     juce::Label nameLabel, valueLabel;
-    juce::Slider slider;
+    RelativeDragSlider slider;
 };

@@ -13,9 +13,10 @@ TEST (SpectrogramViewControlRow, TypedValuesAreAppliedClampedAndUnreadableTextRe
         { "45", 45.0, true }, { " -12.5 ", -12.5, true }, { "999", 180.0, true }, { "-1e9", -180.0, true },
         { "30deg", 30.0, true }, { ".5", 0.5, true }, { "abc", -60.0, false }, { "", -60.0, false },
         { "-", -60.0, false }, { "nan", -60.0, false }, { "inf", -60.0, false } };
+    MiniSliderLnF lookAndFeel;
     for (const auto& c : cases)
     {
-        SpectrogramViewControlRow row ("Yaw");
+        SpectrogramViewControlRow row ("Yaw", lookAndFeel);
         row.getSlider().setRange (-180.0, 180.0, 0.1);
         row.getSlider().setValue (-60.0);
         row.updateValueText();
@@ -30,7 +31,8 @@ TEST (SpectrogramViewControlRow, TypedValuesAreAppliedClampedAndUnreadableTextRe
 
 TEST (SpectrogramViewControlRow, ValueTextAndLayout)
 {
-    SpectrogramViewControlRow row ("Depth");
+    MiniSliderLnF lookAndFeel;
+    SpectrogramViewControlRow row ("Depth", lookAndFeel);
     row.decimals = 0;
     row.getSlider().setRange (0.0, 540.0, 0.5);
     row.getSlider().setValue (320.0);

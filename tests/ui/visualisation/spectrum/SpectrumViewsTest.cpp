@@ -1,8 +1,8 @@
 #include "ui/visualisation/GraphTestSupport.h"
 #include "ui/visualisation/graphs/GraphContentFactory.h"
 #include "ui/visualisation/graphs/GraphTile.h"
-#include "ui/visualisation/spectrum/FFTComponent.h"
-#include "ui/visualisation/spectrum/SpectrogramComponent.h"
+#include "ui/visualisation/spectrum/SharedFftContainer.h"
+#include "ui/visualisation/spectrum/SharedSpectrogramContainer.h"
 #include "ui/visualisation/windows/DetachedGraphWindow.h"
 #include "ui/visualisation/windows/DetachedWindows.h"
 
@@ -74,7 +74,33 @@ void saveImage (const juce::Image& image, const juce::String& name)
     juce::PNGImageFormat().writeImageToStream (image, out);
 }
 
-void shootTileAndWindow (IXENLimiterAudioProcessor& processor, GraphKind kind, const juce::String& name, int nanAt = -1)
+// The overlays of a container: the view controls faded in (spectrogram), then the settings card open.
+void shootOverlays (juce::Component* content, juce::Component& shot, const juce::String& name)
+{
+    if (auto* spectrogram = dynamic_cast<SharedSpectrogramContainer*> (content))
+    {
+        for (int tick = 0; tick < 8; ++tick)
+            spectrogram->stepViewControlFade (true);
+        saveImage (shot.createComponentSnapshot (shot.getLocalBounds()), name + "_controls");
+        spectrogram->setSettingsOverlayVisible (true);
+        for (int tick = 0; tick < 8; ++tick)
+            spectrogram->stepViewControlFade (true);
+        EXPECT_FALSE (spectrogram->getViewControlPanel().isVisible()) << "the open settings fade the controls out";
+        saveImage (shot.createComponentSnapshot (shot.getLocalBounds()), name + "_settings");
+        spectrogram->setSettingsOverlayVisible (false);
+        for (int tick = 0; tick < 8; ++tick)
+            spectrogram->stepViewControlFade (false);
+    }
+    else if (auto* spectrum = dynamic_cast<SharedFftContainer*> (content))
+    {
+        spectrum->setSettingsOverlayVisible (true);
+        saveImage (shot.createComponentSnapshot (shot.getLocalBounds()), name + "_settings");
+        spectrum->setSettingsOverlayVisible (false);
+    }
+}
+
+void shootTileAndWindow (IXENLimiterAudioProcessor& processor, GraphKind kind, const juce::String& name, int nanAt = -1,
+                         bool overlays = false)
 {
     auto& state = processor.getParameterTree();
     {
@@ -83,12 +109,15 @@ void shootTileAndWindow (IXENLimiterAudioProcessor& processor, GraphKind kind, c
         auto content = GraphContentFactory::create (kind, GraphContentFactory::Host::tile, state, processor);
         auto* sink = dynamic_cast<GraphFrameSink*> (content.get());
         ASSERT_NE (sink, nullptr);
+        auto* container = content.get();
         GraphTile tile (kind, name, std::move (content));
         backdrop.addAndMakeVisible (tile);
         tile.setBounds (backdrop.getLocalBounds().reduced (6));
         sink->setGraphActive (true);
         feedProgramme (*sink, (int) SweepProgramme::rate * 5, nanAt);
         saveImage (backdrop.createComponentSnapshot (backdrop.getLocalBounds()), "spectrum_tile_" + name);
+        if (overlays)
+            shootOverlays (container, backdrop, "spectrum_tile_" + name);
     }
     auto* w = dynamic_cast<IXENWindowing::DetachedGraphWindow*> (DetachedWindows::open (processor, kind));
     ASSERT_NE (w, nullptr);
@@ -99,6 +128,8 @@ void shootTileAndWindow (IXENLimiterAudioProcessor& processor, GraphKind kind, c
     feedProgramme (*sink, (int) SweepProgramme::rate * 5, nanAt);
     graph_test::pumpMessages();
     saveImage (w->createComponentSnapshot (w->getLocalBounds()), "spectrum_window_" + name);
+    if (overlays)
+        shootOverlays (w->getContainer(), *w, "spectrum_window_" + name);
     DetachedWindows::close (processor, kind);
     graph_test::pumpMessages();
 }
@@ -110,19 +141,19 @@ TEST_F (SpectrumViews, TilesAndWindowsHostTheSpectrumAndSpectrogram)
     {
         auto content = GraphContentFactory::create (kind, GraphContentFactory::Host::tile, state(), *processor);
         if (kind == GraphKind::spectrum)
-            EXPECT_NE (dynamic_cast<FFTComponent*> (content.get()), nullptr);
+            EXPECT_NE (dynamic_cast<SharedFftContainer*> (content.get()), nullptr);
         else
-            EXPECT_NE (dynamic_cast<SpectrogramComponent*> (content.get()), nullptr);
+            EXPECT_NE (dynamic_cast<SharedSpectrogramContainer*> (content.get()), nullptr);
     }
 }
 
 TEST_F (SpectrumViews, ScreenshotsOfTheProgramme)
 {
-    shootTileAndWindow (*processor, GraphKind::spectrum, "curve");
+    shootTileAndWindow (*processor, GraphKind::spectrum, "curve", -1, true);
     state().getParameter ("spectrogram_projection")->setValueNotifyingHost (0.0f);
     shootTileAndWindow (*processor, GraphKind::spectrogram, "spectrogram_flat");
     state().getParameter ("spectrogram_projection")->setValueNotifyingHost (1.0f);
-    shootTileAndWindow (*processor, GraphKind::spectrogram, "spectrogram_3d");
+    shootTileAndWindow (*processor, GraphKind::spectrogram, "spectrogram_3d", -1, true);
     // The same programme with a burst of NaN a second in: the views keep drawing.
     shootTileAndWindow (*processor, GraphKind::spectrum, "curve_after_nan", 48000);
 }
@@ -154,8 +185,9 @@ TEST_F (SpectrumViews, AnalysisRunsOnlyWhenTheMessageThreadDrainsTheRing)
     processor->prepareToPlay (48000.0, 512);
     auto* w = dynamic_cast<IXENWindowing::DetachedGraphWindow*> (DetachedWindows::open (*processor, GraphKind::spectrum));
     ASSERT_NE (w, nullptr);
-    auto* view = dynamic_cast<FFTComponent*> (w->getContainer());
-    ASSERT_NE (view, nullptr);
+    auto* container = dynamic_cast<SharedFftContainer*> (w->getContainer());
+    ASSERT_NE (container, nullptr);
+    auto* view = &container->getSpectrum();
     const auto before = view->getAnalyzer().getFramesAnalysed();
 
     // The audio thread only writes the ring: no frame is analysed while it runs.

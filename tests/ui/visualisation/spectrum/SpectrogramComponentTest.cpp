@@ -1,0 +1,145 @@
+#include "ui/visualisation/GraphTestSupport.h"
+#include "ui/constants/TemplateConstantsV2.h"
+#include "ui/visualisation/spectrum/FFTComponent.h"
+#include "ui/visualisation/spectrum/SpectrogramComponent.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct MappingCase { const char* id; float value; float expected; };
+
+TEST (SpectrogramComponentSettings, ParameterValuesMapIntoTheView)
+{
+    const MappingCase cases[] {
+        { "spectrogram_history", 0.0f, 30.0f }, { "spectrogram_history", 20.0f, 540.0f }, { "spectrogram_slices", 5.0f, 160.0f },
+        { "spectrogram_fade", 7.0f, 0.38f }, { "spectrogram_intensity", 9.0f, 1.0f }, { "spectrogram_yaw", 200.0f, 180.0f },
+        { "spectrogram_depth", 600.0f, 540.0f }, { "spectrogram_perspective", 0.1f, 0.5f }, { "spectrogram_pitch", -300.0f, -180.0f } };
+    for (const auto& c : cases)
+    {
+        SpectrogramComponent view;
+        view.parameterChanged (c.id, c.value);
+        const juce::String id (c.id);
+        const auto got = id.endsWith ("history") ? (float) view.getHistoryFrames()
+                       : id.endsWith ("slices") ? (float) view.getRenderedSlices()
+                       : id.endsWith ("fade") ? view.getFadeOpacity()
+                       : id.endsWith ("intensity") ? view.getIntensityAlpha()
+                       : id.endsWith ("yaw") ? view.getYaw()
+                       : id.endsWith ("depth") ? view.getDepth()
+                       : id.endsWith ("pitch") ? view.getPitch()
+                       : view.getPerspective();
+        EXPECT_FLOAT_EQ (got, c.expected) << c.id << " " << c.value;
+    }
+    SpectrogramComponent view;
+    view.parameterChanged ("spectrogram_projection", 0.5f);
+    EXPECT_EQ (view.getProjectionModel(), SpectrogramComponent::True3D);
+    view.parameterChanged ("spectrogram_projection", 0.49f);
+    EXPECT_EQ (view.getProjectionModel(), SpectrogramComponent::Classic);
+    const auto weight = view.getAnalyzer().getAveragingWeight();
+    view.parameterChanged ("spectrogram_averaging", 8.0f);
+    EXPECT_EQ (view.getAnalyzer().getAveragingWeight(), weight) << "outside the table: ignored";
+}
+
+TEST (SpectrogramComponentSettings, WheelInTheWarpZoneMovesTheWarp)
+{
+    juce::Component parent;
+    SpectrogramComponent view;
+    parent.setSize (400, 300);
+    parent.addAndMakeVisible (view);
+    view.setBounds (0, 0, 400, 300);
+    EXPECT_EQ (view.getWarpZone(), juce::Rectangle<int> (93, 275, 100, 20));
+
+    auto wheel = [&view] (juce::Point<int> at, float deltaY)
+    {
+        juce::MouseWheelDetails details {};
+        details.deltaY = deltaY;
+        view.mouseWheelMove (graph_test::mouseAt (view, at, at), details);
+        graph_test::pumpMessages();
+    };
+    wheel ({ 193, 280 }, 1.0f);
+    EXPECT_EQ (view.getGridWarp(), 0.0f) << "x = 193 is outside";
+    wheel ({ 120, 295 }, 1.0f);
+    EXPECT_EQ (view.getGridWarp(), 0.0f) << "y = height - 5 is outside";
+    wheel ({ 93, 275 }, 1.0f);
+    EXPECT_FLOAT_EQ (view.getGridWarp(), -0.25f);
+    wheel ({ 150, 280 }, 20.0f);
+    EXPECT_FLOAT_EQ (view.getGridWarp(), -1.0f);
+    EXPECT_NEAR (SpectrogramComponent::frequencyFraction (1000.0f, -1.0f), 0.69f, 1e-5f);
+    EXPECT_NEAR (SpectrogramComponent::frequencyFraction (1000.0f, 1.0f), 0.05f, 1e-5f);
+
+    view.mouseMove (graph_test::mouseAt (view, { 100, 280 }, { 100, 280 }));
+    EXPECT_TRUE (view.isWarpZoneHovered());
+    view.mouseExit (graph_test::mouseAt (view, { 390, 10 }, { 390, 10 }));
+    EXPECT_FALSE (view.isWarpZoneHovered());
+}
+
+TEST (SpectrogramComponentSettings, ViewButtonsFormARadioGroupThatKeepsTheHistory)
+{
+    SpectrogramComponent view;
+    for (int i = 0; i < 20000; ++i)
+        view.pushSample (0.2f * std::sin ((float) i * 0.1f), 0.0f);
+    const auto filled = view.getHistoryFilled();
+    view.getViewButton (4).triggerClick();
+    graph_test::pumpMessages();
+    EXPECT_EQ (view.getSelectedView(), 4);
+    for (int v = 0; v < 5; ++v)
+        EXPECT_EQ (view.getViewButton (v).getToggleState(), v == 4);
+    view.getViewButton (4).triggerClick();
+    graph_test::pumpMessages();
+    EXPECT_TRUE (view.getViewButton (4).getToggleState()) << "the selected button stays selected";
+    EXPECT_EQ (view.getHistoryFilled(), filled);
+}
+
+TEST (SpectrogramComponentSettings, GridAndLabelsAreRedrawnOnlyWhenTheViewChanges)
+{
+    SpectrogramComponent view;
+    view.setSize (500, 360);
+    juce::Image image (juce::Image::ARGB, 500, 360, true);
+    auto paintOnce = [&]
+    {
+        juce::Graphics g (image);
+        view.paint (g);
+    };
+    paintOnce();
+    const auto first = view.getBackgroundRedraws();
+    for (int i = 0; i < 2000; ++i)
+        view.pushSample (0.1f, 0.1f);
+    paintOnce();
+    paintOnce();
+    EXPECT_EQ (view.getBackgroundRedraws(), first) << "new rows alone keep the cached grid";
+    view.parameterChanged ("spectrogram_yaw", 10.0f);
+    paintOnce();
+    EXPECT_EQ (view.getBackgroundRedraws(), first + 1);
+
+    // A theme change rewrites the colour slots: the next paint redraws the grid in the new colours.
+    auto& grid = TemplateConstantsV2::Graph::GRID_LINE;
+    const auto saved = grid;
+    grid = juce::Colours::red;
+    paintOnce();
+    EXPECT_EQ (view.getBackgroundRedraws(), first + 2);
+    grid = saved;
+}
+
+TEST (SpectrumViewImages, ThemeColourChangeRedrawsTheCachedGrid)
+{
+    FFTComponent view;
+    view.setSize (400, 300);
+    juce::Image image (juce::Image::ARGB, 400, 300, true);
+    auto paintOnce = [&]
+    {
+        juce::Graphics g (image);
+        view.paint (g);
+    };
+    paintOnce();
+    paintOnce();
+    EXPECT_EQ (view.getImageRedraws(), 1);
+    auto& background = TemplateConstantsV2::Graph::PLOT_BACKGROUND;
+    const auto saved = background;
+    background = juce::Colours::darkblue;
+    paintOnce();
+    EXPECT_EQ (view.getImageRedraws(), 2);
+    background = saved;
+    paintOnce();
+    EXPECT_EQ (view.getImageRedraws(), 3);
+}
+} // namespace
