@@ -183,8 +183,8 @@ void NavigationCardButton::CardSurface::paintStatusDot (juce::Graphics& g) const
 }
 
 //==============================================================================
-NavigationCardButton::NavigationCardButton (const juce::String& componentName)
-    : juce::Button (componentName)
+NavigationCardButton::NavigationCardButton (const juce::String& buttonName)
+    : juce::Button (buttonName)
 {
     setClickingTogglesState (true);
     setOpaque (false);
@@ -413,24 +413,24 @@ void NavigationCardButton::applyGlyphForMode()
 
 void NavigationCardButton::refreshRailTooltip()
 {
-    auto text = title.toUpperCase();
+    auto tooltip = title.toUpperCase();
     const juce::String separator = juce::String (" ") + juce::String::charToString ((juce::juce_wchar) 0x00B7) + " ";
 
     if (powerToggleVisible)
-        text << separator << (getPowerToggleState() ? onText : offText);
+        tooltip << separator << (getPowerToggleState() ? onText : offText);
 
     if (railStatusText.isNotEmpty())
-        text << separator << railStatusText;
+        tooltip << separator << railStatusText;
 
-    setTooltip (text);
+    setTooltip (tooltip);
 }
 
-void NavigationCardButton::setRailStatusText (const juce::String& text)
+void NavigationCardButton::setRailStatusText (const juce::String& statusText)
 {
-    if (text == railStatusText)
+    if (statusText == railStatusText)
         return;
 
-    railStatusText = text;
+    railStatusText = statusText;
     refreshTooltip();
 }
 

@@ -161,7 +161,9 @@ TEST_F (NavigationPanelTest, ClickRulesKeepGraphsLimiterAndAdaptiveDriveExclusiv
         EXPECT_EQ (card (NavCard::adaptiveDrive).getToggleState(), s.adaptiveCard);
         EXPECT_EQ (editor->getActiveMainRoute(), s.route);
         if (s.route != Editor::graphs && s.click != NavCard::graphs)
+        {
             EXPECT_EQ (editor->isLimiterPanelVisible(), s.limiterCard) << "the limiter route's own flag";
+        }
         EXPECT_EQ (editor->isGraphPanelVisible(), s.graphsCard);
     }
 }

@@ -2,7 +2,7 @@
 
 #include "ui/constants/TemplateConstantsV2.h"
 
-SpectrogramViewControlRow::SpectrogramViewControlRow (const juce::String& name, MiniSliderLnF& lookAndFeel)
+SpectrogramViewControlRow::SpectrogramViewControlRow (const juce::String& name, MiniSliderLnF& sliderLook)
 {
     slider.setSliderStyle (juce::Slider::LinearHorizontal);
     slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
@@ -21,7 +21,7 @@ SpectrogramViewControlRow::SpectrogramViewControlRow (const juce::String& name, 
     valueLabel.onTextChange = [this] { commitText (valueLabel.getText()); };
     addAndMakeVisible (valueLabel);
 
-    slider.setLookAndFeel (&lookAndFeel);
+    slider.setLookAndFeel (&sliderLook);
     slider.onValueChange = [this] { updateValueText(); };
     addAndMakeVisible (slider);
     applyThemeColours();
