@@ -187,6 +187,7 @@ public:
     bool startSelfTest (float frequencyHz) { return selfTest.start (frequencyHz); }
     bool isSelfTestRunning() const noexcept { return selfTestRunning.load(); }
     bool takeSelfTestResult (SelfTestResult& destination) { return selfTest.takeResult (destination); }
+    std::uint64_t getSelfTestSequence() const noexcept { return selfTest.getLastStartedSequence(); }
     bool isAudioBlockInProgress() const noexcept { return audioBlockInProgress.load(); }
 
     // What the last preparation was given; written under the callback lock, read it under the same lock.

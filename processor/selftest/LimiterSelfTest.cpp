@@ -75,9 +75,11 @@ bool LimiterSelfTest::start (float frequencyHz)
     }
 
     stopRequested.store (false);
+    const auto sequence = lastStartedSequence.load() + 1;
     try
     {
-        thread = std::thread ([this, frequencyHz] { run (frequencyHz); });
+        thread = std::thread ([this, frequencyHz, sequence] { run (frequencyHz, sequence); });
+        lastStartedSequence.store (sequence);
     }
     catch (const std::system_error&)
     {
@@ -187,7 +189,7 @@ SelfTestResult LimiterSelfTest::analyse (std::vector<float> left, std::vector<fl
 }
 
 //==============================================================================
-void LimiterSelfTest::run (float frequencyHz)
+void LimiterSelfTest::run (float frequencyHz, std::uint64_t sequence)
 {
     double sr = 0.0;
     bool ready = false;
@@ -208,7 +210,7 @@ void LimiterSelfTest::run (float frequencyHz)
 
     try
     {
-        measure (sr, frequencyHz);
+        measure (sr, frequencyHz, sequence);
     }
     catch (const std::exception&)
     {
@@ -226,7 +228,7 @@ void LimiterSelfTest::run (float frequencyHz)
     running.store (false);
 }
 
-void LimiterSelfTest::measure (double sr, float frequencyHz)
+void LimiterSelfTest::measure (double sr, float frequencyHz, std::uint64_t sequence)
 {
     int spike = 0;
     const auto signal = makeSignal (sr, frequencyHz, spike);
@@ -242,6 +244,7 @@ void LimiterSelfTest::measure (double sr, float frequencyHz)
     if (! stopRequested.load() && render (signal, sr, left, right))
     {
         auto measured = analyse (std::move (left), std::move (right), sr, spike);
+        measured.sequence = sequence;
         {
             const std::lock_guard<std::mutex> lock (resultLock);
             result = std::move (measured);

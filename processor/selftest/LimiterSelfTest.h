@@ -3,6 +3,7 @@
 #include "processor/selftest/SelfTestResult.h"
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -30,6 +31,10 @@ public:
     bool start (float frequencyHz);
     void stop();
 
+    // The number of the last test started (1, 2, ...; 0 before the first). A result carries its test's number,
+    // so a caller can tell its own test's result from an older one.
+    std::uint64_t getLastStartedSequence() const noexcept { return lastStartedSequence.load(); }
+
     // Exchanges the ready flag; when a result was waiting, copies it and returns true.
     bool takeResult (SelfTestResult& destination);
     bool isResultReady() const noexcept { return resultReady.load(); }
@@ -42,8 +47,8 @@ public:
     static SelfTestResult analyse (std::vector<float> left, std::vector<float> right, double sampleRate, int spikeIndex);
 
 private:
-    void run (float frequencyHz);
-    void measure (double sampleRate, float frequencyHz);
+    void run (float frequencyHz, std::uint64_t sequence);
+    void measure (double sampleRate, float frequencyHz, std::uint64_t sequence);
     bool render (const std::vector<float>& signal, double sampleRate, std::vector<float>& left, std::vector<float>& right);
     void sleepUnlessStopped (int milliseconds);
 
@@ -51,6 +56,7 @@ private:
     std::atomic<bool>& running;
     std::atomic<bool> resultReady { false };
     std::atomic<bool> stopRequested { false };
+    std::atomic<std::uint64_t> lastStartedSequence { 0 };
     std::thread thread;
     std::mutex startLock;
     std::mutex resultLock;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 // What one limiter self-test measured: the processed test signal and where the chain recovered from the
@@ -14,4 +15,5 @@ struct SelfTestResult
     int windowStart = 0;                           // first sample of the analysis window
     int windowEnd = -1;                            // last sample of the window: end of the recovery
     int spikeIndex = -1;                           // index of the overshooting input sample
+    std::uint64_t sequence = 0;                    // number of the test that measured it; 0 for none
 };

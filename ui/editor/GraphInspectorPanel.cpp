@@ -3,7 +3,10 @@
 GraphInspectorPanel::GraphInspectorPanel (juce::AudioProcessorValueTreeState& state, IXENLimiterAudioProcessor& processor)
     : panel (state, processor, "graph_inspector_active", GraphLayout::split)
 {
+    setBorderThickness (1.4f);
+    panel.setVisible (true);
     addAndMakeVisible (panel);
+    refreshThemeColours();
 }
 
 void GraphInspectorPanel::resized()
@@ -14,4 +17,5 @@ void GraphInspectorPanel::resized()
 void GraphInspectorPanel::refreshThemeColours()
 {
     panel.refreshThemeColours();
+    repaint();
 }

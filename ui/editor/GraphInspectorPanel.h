@@ -4,7 +4,8 @@
 #include "ui/visualisation/graphs/GraphPanel.h"
 #include "ui/widgets/RoundedPanelBase.h"
 
-// The editor's graph inspector: a card holding the split-mode graph panel 5 pixels inside its bounds.
+// The editor's graph inspector: a rounded card (1.4 px border) holding the split-mode graph panel 5 pixels
+// inside its bounds; it paints nothing beyond the card.
 class GraphInspectorPanel : public RoundedPanelBase,
                             public Theme::ThemeRefreshable
 {
@@ -14,6 +15,7 @@ public:
     GraphPanel& getGraphPanel() noexcept { return panel; }
 
     void resized() override;
+    void paintContent (juce::Graphics&) override {}
     void refreshThemeColours() override;
 
 private:

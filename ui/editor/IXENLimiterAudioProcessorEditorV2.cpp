@@ -12,6 +12,10 @@
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/editor/EditorSizeRules.h"
 #include "ui/editor/TooltipRelay.h"
+#include "ui/navigation/HelpPanel.h"
+#include "ui/navigation/OptimizationPanel.h"
+#include "ui/navigation/ReservePanel.h"
+#include "ui/navigation/SettingsGeneralPanel.h"
 #include "ui/editor/GraphInspectorPanel.h"
 #include "ui/editor/WindowButtonPanel.h"
 #include "ui/editor/WorkspacePlaceholder.h"
@@ -167,6 +171,8 @@ IXENLimiterAudioProcessorEditorV2::~IXENLimiterAudioProcessorEditorV2()
         accountPanel->onClose = accountPanel->onLogout = accountPanel->onSignIn = accountPanel->onCheckForUpdates = nullptr;
     if (optimizationDataPanel != nullptr)
         optimizationDataPanel->onCloseRequested = nullptr;
+    if (settingsGeneralPanel != nullptr)
+        settingsGeneralPanel->onCloseRequested = nullptr;
 
     for (auto& host : drawerHosts)
         if (host != nullptr)
@@ -196,10 +202,8 @@ void IXENLimiterAudioProcessorEditorV2::readStoredLayoutState()
         savedMainRoute = *route;
 }
 
-// The workspace in its fixed order, bottom to top. The panels of later subsystems are placeholders: the
-// top and bottom bars, the navigation column, the test-signal panel, the help
-// panel, the graph page and inspector, and the waveform. The diagnostics strip, the column dividers and the
-// library drawer have nothing to show until they are built.
+// The workspace in its fixed order, bottom to top. The waveform is still a placeholder. The diagnostics
+// strip is built but never laid out: the figures are shown in their drawer.
 void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
 {
     SafeEditor safeThis (this);
@@ -219,7 +223,13 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
     wireBars();
     meterContainer = std::make_unique<MeterContainerWithSliders> (juce::String(), processor, state, nullptr,
                                                                   MeterContainerWithSliders::Source::Editor);
-    reservePanel = makePlaceholder ("reservePanel");
+    reservePanel = std::make_unique<ReservePanel> (state, processor);
+    reservePanel->setComponentID ("reservePanel");
+    reservePanel->onCloseRequested = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->closeReservePanel();
+    };
     limiterSlotPanel = std::make_unique<LimiterSlotPanel> (state);
     limiterSlotPanel->setComponentID ("limiterSlotPanel");
     limiterSlotPanel->getControlPanel().setBackgroundAnimationHandler (
@@ -228,7 +238,10 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
             if (background != nullptr)
                 paused ? background->pauseAnimation() : background->resumeAnimation();
         });
-    helpPanel = makePlaceholder ("helpPanel");
+    optimizationPanel = std::make_unique<OptimizationPanel> (state, processor);
+    optimizationPanel->setComponentID ("optimizationPanel");
+    helpPanel = std::make_unique<HelpPanel> (state);
+    helpPanel->setComponentID ("helpPanel");
     graphPanel = std::make_unique<GraphPanel> (state, processor, "nav1_button", GraphLayout::full);
     graphPanel->setComponentID ("graphPanel");
     graphInspectorPanel = std::make_unique<GraphInspectorPanel> (state, processor);
@@ -266,8 +279,17 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
     tooltipWindow = std::make_unique<EventDrivenTooltip>();
     tooltipWindow->showDelayMs = 900;
 
-    // The relay's target is the help panel; it shows nothing until the help panel is built.
-    tooltipRelay = std::make_unique<TooltipRelay> (*this, nullptr, nullptr);
+    tooltipRelay = std::make_unique<TooltipRelay> (*this,
+        [safeHelp = juce::Component::SafePointer<HelpPanel> (helpPanel.get())] (const juce::String& text)
+        {
+            if (safeHelp != nullptr)
+                safeHelp->showTooltip (text);
+        },
+        [safeHelp = juce::Component::SafePointer<HelpPanel> (helpPanel.get())]
+        {
+            if (safeHelp != nullptr)
+                safeHelp->clearTooltip();
+        });
     tooltipRelay->start();
 
     meterRow = std::make_unique<MeterRowWithSliders> (juce::String(), processor, state, MeterRowWithSliders::Source::Editor);
@@ -289,9 +311,9 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
     buildNavigationColumn();
 
     for (auto* child : { static_cast<juce::Component*> (topBar.get()), static_cast<juce::Component*> (bottomBar.get()),
-                         static_cast<juce::Component*> (meterContainer.get()), reservePanel.get(),
-                         static_cast<juce::Component*> (limiterSlotPanel.get()), static_cast<juce::Component*> (navigationMaster.get()), optimizationPanel.get(),
-                         helpPanel.get() })
+                         static_cast<juce::Component*> (meterContainer.get()), static_cast<juce::Component*> (reservePanel.get()),
+                         static_cast<juce::Component*> (limiterSlotPanel.get()), static_cast<juce::Component*> (navigationMaster.get()),
+                         static_cast<juce::Component*> (optimizationPanel.get()), static_cast<juce::Component*> (helpPanel.get()) })
         if (child != nullptr)
             addAndMakeVisible (*child);
 
@@ -349,8 +371,7 @@ void IXENLimiterAudioProcessorEditorV2::setNavigationToggle (NavigationToggle to
     navigationPanel->setCardToggleSilently (cardFor[(int) toggle], on);
 }
 
-// The bars report through callbacks holding a weak reference to the editor. The general settings drawer is
-// not built yet: its opener stays unset until it is, and the menu then only closes.
+// The bars report through callbacks holding a weak reference to the editor.
 void IXENLimiterAudioProcessorEditorV2::wireBars()
 {
     SafeEditor safeThis (this);
@@ -387,6 +408,11 @@ void IXENLimiterAudioProcessorEditorV2::wireBars()
     {
         if (safeThis != nullptr)
             safeThis->openOptimizationDataDrawer();
+    };
+    popup.settings.open = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->openSettingsGeneralDrawer();
     };
     popup.account.open = [safeThis]
     {
@@ -1023,7 +1049,7 @@ void IXENLimiterAudioProcessorEditorV2::applyLayout (const WorkspaceLayout::Resu
     place (graphInspectorPanel.get(), layout.graphInspector, true);
 
     for (auto* component : { static_cast<juce::Component*> (meterRow.get()), static_cast<juce::Component*> (meterContainer.get()),
-                             helpPanel.get(), rightColumnDivider.get() })
+                             static_cast<juce::Component*> (helpPanel.get()), rightColumnDivider.get() })
         if (component != nullptr && component->isVisible())
             component->toFront (false);
 
@@ -1225,6 +1251,37 @@ void IXENLimiterAudioProcessorEditorV2::toggleOptimizationDataDrawer()
         hideOptimizationDataDrawer();
     else
         openOptimizationDataDrawer();
+}
+
+void IXENLimiterAudioProcessorEditorV2::openSettingsGeneralDrawer()
+{
+    if (postedToMessageThread ([] (auto& editor) { editor.openSettingsGeneralDrawer(); }))
+        return;
+
+    openDrawer (Drawer::generalSettings, [this]
+    {
+        auto panel = std::make_unique<SettingsGeneralPanel> (state);
+        panel->onCloseRequested = [safeThis = SafeEditor (this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->hideSettingsGeneralDrawer();
+        };
+        settingsGeneralPanel = panel.get();
+        return panel;
+    });
+}
+
+void IXENLimiterAudioProcessorEditorV2::hideSettingsGeneralDrawer()
+{
+    hideDrawer (Drawer::generalSettings);
+}
+
+void IXENLimiterAudioProcessorEditorV2::toggleSettingsGeneralDrawer()
+{
+    if (auto* host = getDrawerHost (Drawer::generalSettings); host != nullptr && host->isShown())
+        hideSettingsGeneralDrawer();
+    else
+        openSettingsGeneralDrawer();
 }
 
 void IXENLimiterAudioProcessorEditorV2::showColorPanelPopup()

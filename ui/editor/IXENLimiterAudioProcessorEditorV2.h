@@ -19,6 +19,10 @@
 class AccountPanelComponent;
 class AudioSettingsDrawerPanel;
 class OptimizationDataPanel;
+class OptimizationPanel;
+class HelpPanel;
+class ReservePanel;
+class SettingsGeneralPanel;
 class ColorPanel;
 class DynamicBackgroundContainer;
 class IXENLimiterAudioProcessor;
@@ -163,6 +167,13 @@ public:
     void toggleOptimizationDataDrawer();
     OptimizationDataPanel* getOptimizationDataPanel() const noexcept { return optimizationDataPanel; }
 
+    // The general settings drawer, built on its first opening; the bottom menu's settings entry toggles it.
+    // Any thread.
+    void openSettingsGeneralDrawer();
+    void hideSettingsGeneralDrawer();
+    void toggleSettingsGeneralDrawer();
+    SettingsGeneralPanel* getSettingsGeneralPanel() const noexcept { return settingsGeneralPanel; }
+
     //==============================================================================
     // The library drawer on its presets page: closes it when it is open on that page, else opens it there
     // (closing the right-hand drawers first). The top bar's preset button calls this.
@@ -208,6 +219,9 @@ public:
     NowPlayingStatusPanel* getNowPlayingPanel() const noexcept { return nowPlayingPanel.get(); }
     EventDrivenTooltip* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
     TooltipRelay* getTooltipRelay() const noexcept { return tooltipRelay.get(); }
+    HelpPanel* getHelpPanel() const noexcept { return helpPanel.get(); }
+    ReservePanel* getReservePanel() const noexcept { return reservePanel.get(); }
+    OptimizationPanel* getOptimizationPanel() const noexcept { return optimizationPanel.get(); }
     juce::Component* findWorkspaceChild (const juce::String& slotName) const;
 
     // The update check: automatic after construction and daily; this runs one the user asked for.
@@ -273,11 +287,11 @@ private:
     std::unique_ptr<NavigationMasterPanel> navigationMaster;
     std::unique_ptr<NowPlayingStatusPanel> nowPlayingPanel;
     std::unique_ptr<MeterContainerWithSliders> meterContainer;
-    std::unique_ptr<juce::Component> reservePanel;
+    std::unique_ptr<ReservePanel> reservePanel;
     std::unique_ptr<LimiterSlotPanel> limiterSlotPanel;
     std::unique_ptr<NavigationPanel> navigationPanel;
-    std::unique_ptr<juce::Component> optimizationPanel;
-    std::unique_ptr<juce::Component> helpPanel;
+    std::unique_ptr<OptimizationPanel> optimizationPanel;
+    std::unique_ptr<HelpPanel> helpPanel;
     std::unique_ptr<juce::Component> graphPanel;
     std::unique_ptr<juce::Component> graphInspectorPanel;
     std::unique_ptr<class WindowButtonPanel> windowButtonPanel;
@@ -307,6 +321,7 @@ private:
     ColorPanel* colorPanel = nullptr;                             // owned by its drawer host
     AccountPanelComponent* accountPanel = nullptr;                // owned by its drawer host
     OptimizationDataPanel* optimizationDataPanel = nullptr;       // owned by its drawer host
+    SettingsGeneralPanel* settingsGeneralPanel = nullptr;         // owned by its drawer host
     std::unique_ptr<MigrationDialog> migrationDialog;
     std::unique_ptr<VersionManager> versionManager;
 

@@ -1,8 +1,10 @@
 #include "ui/navigation/OptimizationDataPanel.h"
 
+#include "ui/constants/LegacyDemoTargetIds.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
+#include "ui/widgets/LegacyDemoRegistration.h"
 
 namespace
 {
@@ -102,4 +104,16 @@ void OptimizationDataPanel::resized()
 
     const auto panelTop = 12 + headerHeight + 12;
     performancePanel->setBounds (12, panelTop, contentWidth, juce::jmax (0, 12 + contentHeight - panelTop));
+}
+
+void OptimizationDataPanel::registerDemoTargets (TargetRegistry& registry)
+{
+    LegacyDemoRegistration::registerPanel (registry, LegacyDemoTargetIds::Panel::optimizationData, this, {});
+    LegacyDemoRegistration::registerButton (registry, LegacyDemoTargetIds::Button::optimizationDataClose, closeButton.get(),
+                                            [safeThis = juce::WeakReference<OptimizationDataPanel> (this)]
+                                            {
+                                                if (safeThis != nullptr && safeThis->onCloseRequested)
+                                                    safeThis->onCloseRequested();
+                                            }, {});
+    performancePanel->registerDemoTargets (registry);
 }

@@ -25,6 +25,9 @@ public:
     void refreshThemeColours() override;
     void resized() override;
 
+    // Walkthrough targets: the drawer, its close button and the performance panel's own.
+    void registerDemoTargets (TargetRegistry& registry);
+
     std::function<void()> onCloseRequested;
 
     const juce::Label& getTitleLabel() const noexcept { return titleLabel; }

@@ -1,9 +1,11 @@
 #include "ui/navigation/OptimizationPanel.h"
 
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "ui/constants/LegacyDemoTargetIds.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
+#include "ui/widgets/LegacyDemoRegistration.h"
 
 namespace
 {
@@ -423,4 +425,22 @@ void OptimizationPanel::layOutWide()
     valueLabels[meterDrops].setBounds ({});
     glitchResetButton.setBounds (x + juce::jmax (0, juce::jmin (10, rightEnd - x)) + 50, y0 - 2, 70, 35);
     statusLabel.setBounds (130 + left + gapWidth, rowY (2), right, 14);
+}
+
+void OptimizationPanel::registerDemoTargets (TargetRegistry& registry)
+{
+    const auto click = [safeThis = juce::WeakReference<OptimizationPanel> (this)] (HorizontalButton OptimizationPanel::* button)
+    {
+        return [safeThis, button]
+        {
+            if (safeThis != nullptr)
+                (safeThis.get()->*button).triggerClick();
+        };
+    };
+
+    LegacyDemoRegistration::registerPanel (registry, LegacyDemoTargetIds::Panel::optimization, this, {});
+    LegacyDemoRegistration::registerButton (registry, LegacyDemoTargetIds::Button::resetGlitch, &glitchResetButton,
+                                            click (&OptimizationPanel::glitchResetButton), {});
+    LegacyDemoRegistration::registerButton (registry, LegacyDemoTargetIds::Button::resetCpu, &cpuResetButton,
+                                            click (&OptimizationPanel::cpuResetButton), {});
 }

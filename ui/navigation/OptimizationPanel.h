@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class IXENLimiterAudioProcessor;
+class TargetRegistry;
 
 // The performance figures of the running processor: load, block time, latency, event counts and one
 // status line naming the worst current condition. Refreshed every 100 ms for the panel's whole life.
@@ -51,6 +52,9 @@ public:
     void resetGlitchCounters();
     void resetCpuCounters();
 
+    // Walkthrough targets: the panel and its two reset buttons.
+    void registerDemoTargets (TargetRegistry& registry);
+
     static StatusLine describeStatus (const StatusInputs&);
     static juce::String formatLatency (double sampleRate, int reported, int target, const std::array<int, 4>& parts);
     static juce::Colour cpuLoadColour (double percent);
@@ -70,7 +74,16 @@ private:
     {
     public:
         explicit MetricsUpdateTimer (OptimizationPanel& p) : panel (p) {}
-        void timerCallback() override { panel.updateMetricsDisplay(); }
+        // A panel hidden below its window (the editor's inline strip while the drawer shows the figures, or a
+        // drawer slid out) reads nothing.
+        void timerCallback() override
+        {
+            for (const juce::Component* c = &panel; c->getParentComponent() != nullptr; c = c->getParentComponent())
+                if (! c->isVisible())
+                    return;
+
+            panel.updateMetricsDisplay();
+        }
 
     private:
         OptimizationPanel& panel;

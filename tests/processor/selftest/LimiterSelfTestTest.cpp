@@ -148,6 +148,13 @@ TEST (LimiterSelfTest, ANewTestClearsTheResultOfThePreviousOne)
     EXPECT_FALSE (processor->takeSelfTestResult (result)) << "the old result is never taken for the new one";
     ASSERT_TRUE (waitUntilIdle (*processor));
     EXPECT_TRUE (processor->takeSelfTestResult (result));
+    EXPECT_EQ (processor->getSelfTestSequence(), 2u);
+    EXPECT_EQ (result.sequence, 2u) << "a result names the test that measured it";
+
+    ASSERT_TRUE (processor->startSelfTest (500.0f));
+    EXPECT_FALSE (processor->startSelfTest (700.0f));
+    EXPECT_EQ (processor->getSelfTestSequence(), 3u) << "a refused start numbers nothing";
+    ASSERT_TRUE (waitUntilIdle (*processor));
 }
 
 TEST (LimiterSelfTest, TheHostHearsSilenceWhileTheTestRuns)
