@@ -224,8 +224,11 @@ RoundedDropDownContainer* SettingsGeneralPanel::getDropDown (Row row) const noex
         case graphLayout: return graphLayoutDropDown.get();
         case bufferDefense: return bufferDefenseDropDown.get();
         case animation: return animationDropDown.get();
-        default: return nullptr;
+        case reset:
+        case migrations:
+        case numRows: return nullptr;
     }
+    return nullptr;
 }
 
 void SettingsGeneralPanel::postToSelf (std::function<void (SettingsGeneralPanel&)> call)

@@ -319,7 +319,9 @@ TEST_F (ReservePanelTest, AnOlderUnreadResultIsNeverShownAsTheNewTestsResult)
     {
         editor_test::pumpFor (40);
         if (processor->isSelfTestRunning() && panel->getLeftView().leftSamples.empty())
+        {
             EXPECT_FALSE (panel->getTestButton().isEnabled());
+        }
     }
     ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->isTimerRunning(); }, 5000));
     EXPECT_FALSE (panel->getLeftView().leftSamples.empty());
