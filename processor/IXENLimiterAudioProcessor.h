@@ -87,6 +87,8 @@ public:
 
     // Input, then output: momentary, short-term, integrated, loudness range, true peak left and right.
     float getLoudnessReading (int index) const noexcept { return loudnessReadout.get ((LoudnessReadout::Field) index); }
+    // The same readings with the true peaks held for each loudness panel (claim a reader there).
+    LoudnessReadout& getLoudnessReadout() noexcept { return loudnessReadout; }
 
     // Any thread: the meters return to their start; the audio thread and the meter workers act on it
     // before their next block.
@@ -96,6 +98,11 @@ public:
     uint64_t getLoudnessDroppedBlocks() const noexcept
     {
         return (uint64_t) inputLoudnessMeter.getDroppedBlocks() + outputLoudnessMeter.getDroppedBlocks();
+    }
+    // Samples queued for a loudness meter's worker, the larger count of the input and output meters.
+    int getLoudnessQueuedSamples() const noexcept
+    {
+        return std::max (inputLoudnessMeter.getQueuedSamples(), outputLoudnessMeter.getQueuedSamples());
     }
 
     float getAdaptiveDriveDb() const noexcept { return adaptDriveDb.load (std::memory_order_relaxed); }

@@ -84,24 +84,78 @@ int loudnessMeter::oversamplingFactor (double rate) noexcept
 
 namespace
 {
-// The taps regrouped by phase: phase p's 24 taps h[p], h[p + L], h[p + 2L], ... stored together.
-const std::vector<double>& polyphaseFilter (int factor)
+// Output iL + p is the sum over q of h[p + qL] * x[i - q]: only one tap in L meets a non-zero sample of
+// the zero-stuffed stream. The L taps that meet x[i - q] lie side by side in h, so the L phases of an output
+// frame are computed together (vectorised), while each phase still sums over q in ascending order.
+template <int Factor>
+void interpolateFixed (const double* taps, const double* input, int n, double* y) noexcept
 {
-    static const auto tables = []
+    for (int i = 0; i < n; ++i)
     {
-        std::array<std::vector<double>, loudnessMeter::NUM_FACTORS> all;
-        for (int f = 256; f >= 2; f /= 2)
+        std::array<double, (size_t) Factor> sums {};
+        for (int q = 0; q < loudnessMeter::TAPS_PER_PHASE; ++q)
         {
-            const auto& h = loudnessMeter::interpolationFilter (f);
-            auto& table = all[(size_t) historySlot (f)];
-            table.resize (h.size());
-            for (int p = 0; p < f; ++p)
-                for (int q = 0; q < loudnessMeter::TAPS_PER_PHASE; ++q)
-                    table[(size_t) (p * loudnessMeter::TAPS_PER_PHASE + q)] = h[(size_t) (p + q * f)];
+            const auto x = input[i - q];
+            const auto* tapsOfDelay = taps + q * Factor;
+            for (size_t p = 0; p < sums.size(); ++p)
+                sums[p] += tapsOfDelay[p] * x;
         }
-        return all;
-    }();
-    return tables[(size_t) historySlot (factor)];
+        std::copy (sums.begin(), sums.end(), y + i * Factor);
+    }
+}
+
+// The same two frames at a time, which pays for the longer rows of a factor of 8 (measured: about a fifth
+// less time at 44.1 kHz, but more at factors 2 and 4).
+template <int Factor>
+void interpolateFixedInPairs (const double* taps, const double* input, int n, double* y) noexcept
+{
+    int i = 0;
+    for (; i + 1 < n; i += 2)
+    {
+        std::array<double, (size_t) Factor> first {}, second {};
+        for (int q = 0; q < loudnessMeter::TAPS_PER_PHASE; ++q)
+        {
+            const auto x0 = input[i - q];
+            const auto x1 = input[i + 1 - q];
+            const auto* tapsOfDelay = taps + q * Factor;
+            for (size_t p = 0; p < first.size(); ++p)
+            {
+                first[p] += tapsOfDelay[p] * x0;
+                second[p] += tapsOfDelay[p] * x1;
+            }
+        }
+        std::copy (first.begin(), first.end(), y + i * Factor);
+        std::copy (second.begin(), second.end(), y + (i + 1) * Factor);
+    }
+    interpolateFixed<Factor> (taps, input + i, n - i, y + i * Factor);
+}
+
+void interpolateAnyFactor (const double* taps, const double* input, int n, int factor, double* y) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const auto* newest = input + i;
+        auto* out = y + i * factor;
+        std::fill (out, out + factor, 0.0);
+        for (int q = 0; q < loudnessMeter::TAPS_PER_PHASE; ++q)
+        {
+            const auto x = newest[-q];
+            const auto* tapsOfDelay = taps + q * factor;
+            for (int p = 0; p < factor; ++p)
+                out[p] += tapsOfDelay[p] * x;
+        }
+    }
+}
+
+void interpolate (const double* taps, const double* input, int n, int factor, double* y) noexcept
+{
+    switch (factor)
+    {
+        case 2:  interpolateFixed<2> (taps, input, n, y); break;
+        case 4:  interpolateFixed<4> (taps, input, n, y); break;
+        case 8:  interpolateFixedInPairs<8> (taps, input, n, y); break;
+        default: interpolateAnyFactor (taps, input, n, factor, y); break;
+    }
 }
 } // namespace
 
@@ -135,7 +189,7 @@ void loudnessMeter::interpolateTruePeak (LoudnessMeterPluginStackData& stackData
         return;
     }
 
-    const auto* phases = polyphaseFilter (factor).data();
+    const auto* taps = interpolationFilter (factor).data();
     auto& history = interpolationHistory[(size_t) historySlot (factor)];
     auto& extended = stackData.truePeakExtended;
     extended.resize ((size_t) (HISTORY_FRAMES + n));
@@ -145,22 +199,7 @@ void loudnessMeter::interpolateTruePeak (LoudnessMeterPluginStackData& stackData
         auto* channelHistory = history.data() + channel * HISTORY_FRAMES;
         std::copy (channelHistory, channelHistory + HISTORY_FRAMES, extended.begin());
         std::copy (in.column (channel), in.column (channel) + n, extended.begin() + HISTORY_FRAMES);
-
-        // Output iL + p is the sum over q of h[p + qL] * x[i - q]: only one tap in L meets a non-zero
-        // sample of the zero-stuffed stream.
-        auto* y = out.column (channel);
-        for (int i = 0; i < n; ++i)
-        {
-            const auto* newest = extended.data() + HISTORY_FRAMES + i;
-            for (int p = 0; p < factor; ++p)
-            {
-                const auto* taps = phases + p * TAPS_PER_PHASE;
-                auto sum = 0.0;
-                for (int q = 0; q < TAPS_PER_PHASE; ++q)
-                    sum += taps[q] * newest[-q];
-                y[i * factor + p] = sum;
-            }
-        }
+        interpolate (taps, extended.data() + HISTORY_FRAMES, n, factor, out.column (channel));
         std::copy (extended.end() - HISTORY_FRAMES, extended.end(), channelHistory);
     }
 }

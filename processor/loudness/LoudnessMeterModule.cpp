@@ -19,6 +19,18 @@ constexpr auto POLL_INTERVAL = std::chrono::milliseconds (2);
 
 double usableRate (double rate) noexcept { return std::isfinite (rate) && rate > 0.0 ? rate : 48000.0; }
 
+// Two seconds, or two blocks and a batch when that is more, of stereo frames, plus the slot a full ring
+// leaves free: room for the worker to miss its turns for a while on a busy machine or in a fast offline
+// render, and a block of the announced size always fits behind the one before it.
+int ringCapacityFor (int blockSize, double rate) noexcept
+{
+    const auto blockFrames = 2 * std::clamp (blockSize, 0, 1 << 20) + LoudnessMeterModule::batchFrames;
+    const auto timeFrames = (int) std::min (2.0 * rate, 4.0e6);
+    return std::max (LoudnessMeterModule::minimumRingCapacity, 2 * std::max (blockFrames, timeFrames) + 2);
+}
+
+float finiteOrZero (float sample) noexcept { return std::isfinite (sample) ? sample : 0.0f; }
+
 float publishable (double value) noexcept
 {
     const auto narrowed = (float) value;
@@ -40,7 +52,7 @@ LoudnessMeterModule::LoudnessMeterModule()
 
 LoudnessMeterModule::~LoudnessMeterModule() { release(); }
 
-bool LoudnessMeterModule::prepare (double newSampleRate, int)
+bool LoudnessMeterModule::prepare (double newSampleRate, int blockSize)
 {
     const auto rate = usableRate (newSampleRate);
     sampleRate.store (rate);
@@ -56,11 +68,13 @@ bool LoudnessMeterModule::prepare (double newSampleRate, int)
 
     writeIndex.exchange (0);
     readIndex.exchange (0);
-    std::fill (sampleRing.begin(), sampleRing.end(), 0.0f);
+    ringCapacity = ringCapacityFor (blockSize, rate);
+    sampleRing.assign ((size_t) ringCapacity, 0.0f);
     resetsTaken.store (resetRequests.load());
     requestedRate.store (0.0);
     droppedBlocks.store (0);
     publishResetValues();
+    heldTruePeak.clear();
 
     shouldStop.store (false);
     try
@@ -112,6 +126,12 @@ void LoudnessMeterModule::pushSamples (const float* left, const float* right, in
     if (right == nullptr)
         right = left;
 
+    for (int start = 0; start < numSamples; start += pieceFrames)
+        pushPiece (left + start, right + start, std::min (pieceFrames, numSamples - start));
+}
+
+void LoudnessMeterModule::pushPiece (const float* left, const float* right, int numSamples) noexcept
+{
     const auto write = writeIndex.load (std::memory_order_relaxed);
     const auto read = readIndex.load();
     const auto freeSlots = (std::int64_t) (read > write ? read - write - 1 : read - write + ringCapacity - 1);
@@ -126,8 +146,8 @@ void LoudnessMeterModule::pushSamples (const float* left, const float* right, in
     auto pos = write;
     for (int i = 0; i < numSamples; ++i)
     {
-        ring[pos] = left[i];
-        ring[pos + 1] = right[i];
+        ring[pos] = finiteOrZero (left[i]);
+        ring[pos + 1] = finiteOrZero (right[i]);
         pos += 2;
         if (pos == ringCapacity)
             pos = 0;
@@ -152,6 +172,12 @@ LoudnessMeterModule::Readings LoudnessMeterModule::getReadings() const noexcept
     return { larger (momentaryL, momentaryR), larger (shortTermL, shortTermR),
              larger (integratedL, integratedR), larger (rangeL, rangeR),
              truePeakL.load (std::memory_order_relaxed), truePeakR.load (std::memory_order_relaxed) };
+}
+
+float LoudnessMeterModule::takeTruePeak() noexcept
+{
+    const auto peak = heldTruePeak.take();
+    return isResetPending() ? std::numeric_limits<float>::quiet_NaN() : peak;
 }
 
 int LoudnessMeterModule::getQueuedSamples() const noexcept
@@ -186,7 +212,9 @@ void LoudnessMeterModule::drainQueuedBatches()
         for (; batches > 0; --batches)
         {
             readBatch();
-            peak = maxSkippingNaN (peak, processBatch());
+            const auto batchPeak = processBatch();
+            heldTruePeak.raise ((float) batchPeak);
+            peak = maxSkippingNaN (peak, batchPeak);
             truePeakL.store ((float) peak, std::memory_order_relaxed);
             truePeakR.store ((float) peak, std::memory_order_relaxed);
             if (shouldStop.load (std::memory_order_relaxed) || isResetPending())
@@ -205,6 +233,7 @@ void LoudnessMeterModule::takeResetRequest()
     persistentData->engine.resetImpl (sampleRate.load());
     readIndex.exchange (writeIndex.load());
     publishResetValues();
+    heldTruePeak.clear();   // a batch measured before the reset must not be taken after it
     resetsTaken.store (requested);
 }
 

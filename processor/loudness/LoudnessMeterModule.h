@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/loudness/CoderArray.h"
+#include "processor/loudness/HeldPeak.h"
 #include "processor/loudness/LoudnessMeterPlugin.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -27,14 +28,17 @@ public:
         float momentary, shortTerm, integrated, range, truePeakL, truePeakR;
     };
 
-    static constexpr int ringCapacity = 96000;   // floats, interleaved left/right
+    static constexpr int minimumRingCapacity = 96000;   // floats, interleaved left/right
     static constexpr int batchFrames = 512;
+    static constexpr int pieceFrames = 8192;   // longer blocks enter the ring in pieces of this size
 
     LoudnessMeterModule();
     ~LoudnessMeterModule();
 
     // Restarts the measurement at the rate (48 kHz when it is not a positive finite number) and starts
-    // the worker. Returns false when the worker could not be started.
+    // the worker. The ring holds two seconds of audio, and at least two blocks of blockSize frames and a
+    // batch, so a block of the announced size never has to be dropped while the worker keeps up. Returns
+    // false when the worker could not be started.
     bool prepare (double newSampleRate, int blockSize);
     void release();
 
@@ -43,7 +47,9 @@ public:
     void reset() noexcept;
     void requestReset (double newSampleRate) noexcept;
 
-    // Audio thread only. Writes the whole block or, when the ring lacks room, nothing (counted as dropped).
+    // Audio thread only. Writes the block in pieces of at most pieceFrames frames, each whole or, when the
+    // ring lacks room for it, not at all (counted as dropped). NaN and infinite samples enter as 0, as
+    // they enter the chain, so one bad sample cannot stop the measurement.
     void pushSamples (const float* left, const float* right, int numSamples) noexcept;
     // Channels 0 and 1 (channel 0 twice for a one-channel buffer); a buffer without channels is not pushed.
     void pushBuffer (const juce::AudioBuffer<float>& buffer) noexcept;
@@ -51,8 +57,13 @@ public:
     // The larger field of each pair.
     Readings getReadings() const noexcept;
 
+    // One reader only (the audio thread's copy into the readout): the highest true peak of the batches
+    // measured since its previous take, in dBTP; NaN when no batch was measured since, or a reset is pending.
+    float takeTruePeak() noexcept;
+
     std::uint32_t getDroppedBlocks() const noexcept { return droppedBlocks.load (std::memory_order_relaxed); }
     int getQueuedSamples() const noexcept;
+    int getRingCapacity() const noexcept { return ringCapacity; }
     bool isResetPending() const noexcept { return resetRequests.load() != resetsTaken.load(); }
     bool isWorkerRunning() const noexcept { return workerThread != nullptr; }
     double getSampleRate() const noexcept { return sampleRate.load(); }
@@ -66,6 +77,7 @@ private:
     void publishLoudness() noexcept;
     void publishResetValues() noexcept;
     void stopWorker();
+    void pushPiece (const float* left, const float* right, int numSamples) noexcept;
 
     std::unique_ptr<LoudnessMeterPluginPersistentData> persistentData;
     std::unique_ptr<LoudnessMeterPluginStackData> stackData;
@@ -74,6 +86,7 @@ private:
     std::atomic<bool> shouldStop { false };
     std::atomic<int> readIndex { 0 };
     std::atomic<int> writeIndex { 0 };
+    int ringCapacity = minimumRingCapacity;   // set in prepare, while neither the worker nor audio runs
     std::vector<float> sampleRing;
     std::array<double, batchFrames> leftBatch {};
     std::array<double, batchFrames> rightBatch {};
@@ -85,6 +98,7 @@ private:
     std::atomic<float> integratedL, integratedR;
     std::atomic<float> rangeL, rangeR;
     std::atomic<float> truePeakL, truePeakR;
+    HeldPeak heldTruePeak;
     std::atomic<double> sampleRate { 48000.0 };
 
     // A reset is pending while more were requested than the worker has taken; readings show their reset

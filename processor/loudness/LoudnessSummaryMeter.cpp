@@ -42,8 +42,8 @@ void LoudnessSummaryMeter::process (const float* leftIn, const float* rightIn, i
         rightIn = leftIn;
     for (int i = 0; i < numFrames; ++i)
     {
-        left[(size_t) pendingFrames] = leftIn[i];
-        right[(size_t) pendingFrames] = rightIn[i];
+        left[(size_t) pendingFrames] = std::isfinite (leftIn[i]) ? leftIn[i] : 0.0f;
+        right[(size_t) pendingFrames] = std::isfinite (rightIn[i]) ? rightIn[i] : 0.0f;
         if (++pendingFrames == batchLength)
             processBatch (pendingFrames);
     }
@@ -53,6 +53,17 @@ void LoudnessSummaryMeter::flush()
 {
     if (pendingFrames > 0)
         processBatch (pendingFrames);
+}
+
+void LoudnessSummaryMeter::finish()
+{
+    flush();
+    const auto tail = coder::loudnessMeter::TAPS_PER_PHASE;
+    batchArray.set_size (tail, 2);
+    std::fill (batchArray.column (0), batchArray.column (0) + 2 * tail, 0.0);
+    persistentData.engine.getInnerMeter().computeTruePeak (stackData, batchArray, truePeakResult);
+    if (truePeakResult.numel() > 0)
+        raise (summary.truePeakMax, truePeakResult[0]);
 }
 
 void LoudnessSummaryMeter::processBatch (int n)

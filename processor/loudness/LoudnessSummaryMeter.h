@@ -25,11 +25,16 @@ public:
 
     void reset();
 
-    // A null right pointer measures the left channel twice.
+    // A null right pointer measures the left channel twice. NaN and infinite samples are measured as 0.
     void process (const float* left, const float* right, int numFrames);
 
     // Measures the frames still waiting for a complete batch.
     void flush();
+
+    // The end of the signal: flushes, then takes the true peak of the last samples, which the
+    // interpolator still holds, by running silence after them through the true-peak measurement only.
+    // Nothing may follow but a reset.
+    void finish();
 
     Summary getSummary() const noexcept { return summary; }
     int getBatchLength() const noexcept { return batchLength; }

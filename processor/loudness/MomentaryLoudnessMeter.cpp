@@ -5,6 +5,12 @@
 
 namespace IXEN_LoudnessMomentary
 {
+namespace
+{
+// A NaN would stay in the K-weighting filter's memory and stop the measurement until the next reset.
+double finiteOrZero (float sample) noexcept { return std::isfinite (sample) ? (double) sample : 0.0; }
+} // namespace
+
 MomentaryLoudnessMeter::MomentaryLoudnessMeter() noexcept : stateHandle (state) {}
 
 MomentaryLoudnessMeter::~MomentaryLoudnessMeter() { release(); }
@@ -61,8 +67,11 @@ float MomentaryLoudnessMeter::processSamples (const float* left, const float* ri
     for (int start = 0; start < numSamples; start += MAX_FRAMES_PER_STEP)
     {
         const auto n = std::min (MAX_FRAMES_PER_STEP, numSamples - start);
-        std::copy (left + start, left + start + n, frameBuffer);
-        std::copy (right + start, right + start + n, frameBuffer + n);
+        for (int i = 0; i < n; ++i)
+        {
+            frameBuffer[i] = finiteOrZero (left[start + i]);
+            frameBuffer[n + i] = finiteOrZero (right[start + i]);
+        }
         const int size[2] { n, 2 };
         result = loudness_momentary (stateHandle, frameBuffer, size, sampleRate);
     }

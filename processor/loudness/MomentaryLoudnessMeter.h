@@ -26,7 +26,8 @@ public:
     bool applyPendingReset() noexcept;                              // audio thread, at the start of a block
 
     // Returns the latest momentary loudness in LUFS, -100 while there is none. A null right pointer
-    // measures the left channel twice; a null left pointer or no samples measures nothing.
+    // measures the left channel twice; a null left pointer or no samples measures nothing. NaN and
+    // infinite samples are measured as 0.
     float processSamples (const float* left, const float* right, int numSamples) noexcept;
 
     // Channels 0 and 1 (channel 0 twice for a one-channel buffer); a buffer without channels is not measured.

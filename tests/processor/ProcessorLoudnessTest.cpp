@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace
 {
@@ -36,7 +39,7 @@ TEST (ProcessorLoudness, FullMetersReadTheInputSineAndResetOnRequest)
     processor->prepareToPlay (48000.0, 480);
 
     // The full meters compute on their own workers: feed about as fast as they drain (their ring holds
-    // one second), for long enough to fill the three-second short-term window.
+    // two seconds), for long enough to fill the three-second short-term window.
     double phase = 0.0;
     const auto settled = [&processor]
     {
@@ -58,4 +61,98 @@ TEST (ProcessorLoudness, FullMetersReadTheInputSineAndResetOnRequest)
     EXPECT_EQ (processor->getLoudnessReading (LoudnessReadout::inputRange), 0.0f);
 
     processor->releaseResources();
+}
+
+namespace
+{
+struct RenderedLoudness
+{
+    float inputIntegrated, outputIntegrated, inputRange;
+    uint64_t droppedBlocks;
+};
+
+// A stereo programme whose loudness steps, as the full meters must follow it whole.
+std::vector<float> steppedProgramme()
+{
+    std::vector<float> signal;
+    double phase = 0.0;
+    for (const auto& [seconds, dbfs] : { std::pair { 4.0, -30.0f }, { 6.0, -18.0f }, { 3.0, -26.0f } })
+    {
+        const auto amplitude = std::pow (10.0f, dbfs / 20.0f);
+        for (int i = 0; i < (int) (seconds * 48000.0); ++i, phase += juce::MathConstants<double>::twoPi * 997.0 / 48000.0)
+            signal.push_back (amplitude * (float) std::sin (phase));
+    }
+    return signal;
+}
+
+// Renders the programme in host blocks of blockSize with the full meters on, giving their workers the time
+// to keep up as a host does that plays in real time, and reads the published loudness.
+RenderedLoudness renderLoudness (const std::vector<float>& programme, int blockSize)
+{
+    auto processor = std::make_unique<IXENLimiterAudioProcessor>();
+    setParameter (*processor, "loudnessMeterEnabled", 1.0f);
+    processor->setRateAndBufferSizeDetails (48000.0, blockSize);
+    processor->prepareToPlay (48000.0, blockSize);
+
+    // Each meter's ring holds two blocks and a batch (at least 48,000 frames): with at most this much
+    // queued, it has room for the next block.
+    const auto waitForMeters = [&processor] (int queuedAtMost)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 10000;
+        while (processor->getLoudnessQueuedSamples() > queuedAtMost && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (1);
+    };
+
+    juce::MidiBuffer midi;
+    const auto total = (int) programme.size();
+    for (int start = 0; start < total; start += blockSize)
+    {
+        const auto n = std::min (blockSize, total - start);
+        juce::AudioBuffer<float> block (2, n);
+        block.copyFrom (0, 0, programme.data() + start, n);
+        block.copyFrom (1, 0, programme.data() + start, n);
+        processor->processBlock (block, midi);
+        waitForMeters (std::max (40000, 2 * blockSize + 1024));
+    }
+
+    // A short silent block publishes what the workers measured last.
+    waitForMeters (2 * 512 - 2);
+    juce::Thread::sleep (5);   // the last batch is taken before its results are published
+    juce::AudioBuffer<float> tail (2, 64);
+    tail.clear();
+    processor->processBlock (tail, midi);
+
+    RenderedLoudness result { processor->getLoudnessReading (LoudnessReadout::inputIntegrated),
+                              processor->getLoudnessReading (LoudnessReadout::outputIntegrated),
+                              processor->getLoudnessReading (LoudnessReadout::inputRange),
+                              processor->getLoudnessDroppedBlocks() };
+    processor->releaseResources();
+    return result;
+}
+} // namespace
+
+TEST (ProcessorLoudness, RenderInLongHostBlocksReadsTheSameLoudnessAsInShortOnes)
+{
+    const auto programme = steppedProgramme();
+    const auto shortBlocks = renderLoudness (programme, 512);
+    const auto longBlocks = renderLoudness (programme, 65536);
+
+    EXPECT_EQ (shortBlocks.droppedBlocks, 0u);
+    EXPECT_EQ (longBlocks.droppedBlocks, 0u);
+    EXPECT_NEAR (shortBlocks.inputIntegrated, -20.9f, 0.3f);
+    EXPECT_NEAR (longBlocks.inputIntegrated, shortBlocks.inputIntegrated, 0.01f);
+    EXPECT_NEAR (longBlocks.inputRange, shortBlocks.inputRange, 0.01f);
+    EXPECT_NEAR (longBlocks.outputIntegrated, shortBlocks.outputIntegrated, 0.1f);
+}
+
+TEST (ProcessorLoudness, NonFiniteBurstLeavesTheIntegratedLoudnessAsWithoutIt)
+{
+    const auto clean = steppedProgramme();
+    auto burst = clean;
+    std::fill (burst.begin() + 5 * 48000, burst.begin() + 5 * 48000 + 400, std::numeric_limits<float>::quiet_NaN());
+
+    const auto expected = renderLoudness (clean, 512);
+    const auto withBurst = renderLoudness (burst, 512);
+    EXPECT_NEAR (withBurst.inputIntegrated, expected.inputIntegrated, 0.1f);
+    EXPECT_NEAR (withBurst.outputIntegrated, expected.outputIntegrated, 0.1f);
 }

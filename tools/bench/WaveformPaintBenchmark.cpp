@@ -1,7 +1,11 @@
-// brisolan_bench: one repaint of the waveform view at the largest window size (2550 x 2040) and at a
-// typical tile size (1400 x 520), software renderer, with a full history, three callouts and the peak table: at the default 4.98 s and at the
-// widest 60 s window. A frame at 60 fps has 16.7 ms of message-thread time.
+// brisolan_bench: the waveform view's paint cost at the largest window size (2550 x 2040) and at a typical
+// tile size (1400 x 520), software renderer, a full history, three callouts, the peak table and the adaptive
+// timeline's control strip, at the default 4.98 s and at the widest 60 s window.
+//   waveformPaint: one full repaint (first frame, resize, zoom, theme).
+//   waveformFrame: the steady state: one new column, then the repaint of the plot area that it causes.
+// A frame at 60 fps has 16.7 ms of message-thread time.
 
+#include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/visualisation/waveform/WaveformComponent.h"
 
 #include <benchmark/benchmark.h>
@@ -11,47 +15,91 @@
 
 namespace
 {
-void waveformPaint (benchmark::State& state)
+struct WaveformBench
 {
-    const juce::ScopedJuceInitialiser_GUI gui;
-    juce::Component parent;
-    const auto width = (int) state.range (1), height = (int) state.range (2);
-    parent.setSize (width, height);
-    WaveformComponent view (WaveformComponent::ConsumerMode::graphTile);
-    parent.addAndMakeVisible (view);
-    view.setBounds (parent.getLocalBounds());
-    view.setSampleRate (48000.0);
-    view.setViewEnabled (false); // no timers: the benchmark drives everything
-
-    auto& model = view.getModel();
-    model.setVisibleSeconds ((double) state.range (0) / 100.0);
-    SharedVisualization::MeterFrame frame;
-    for (int i = 0; i < 70 * 48000; ++i)
+    explicit WaveformBench (const benchmark::State& state)
+        : width ((int) state.range (1)), height ((int) state.range (2))
     {
-        const auto t = (double) i / 48000.0;
-        const auto level = (float) (0.3 + 0.25 * std::sin (t * 1.3) + (std::fmod (t, 0.7) < 0.02 ? 0.4 : 0.0));
-        frame.inputL = frame.inputR = level * 0.8f;
-        frame.outputL = frame.outputR = std::min (level, 0.9f);
-        frame.gainL = frame.gainR = level > 0.9f ? 0.9f / level : 1.0f;
-        model.addFrame (frame);
-        if (i % 1024 == 0)
-            model.updatePeakCallouts (48000.0 / 1024.0);
+        parent.setSize (width, height);
+        view = std::make_unique<WaveformComponent> (WaveformComponent::ConsumerMode::graphTile, &processor.getParameterTree());
+        view->setRings (&processor.waveformBuffer, &processor.adaptTimelineBuffer);
+        parent.addAndMakeVisible (*view);
+        view->setBounds (parent.getLocalBounds());
+        view->setSampleRate (48000.0);
+        view->setViewEnabled (false); // no timers: the benchmark drives everything
+        view->getModel().setVisibleSeconds ((double) state.range (0) / 100.0);
+        addFrames (70 * 48000);
+        view->getModel().updatePeakCallouts (48000.0 / 1024.0);
     }
-    view.tick();
 
-    juce::Image image (juce::Image::ARGB, width, height, true);
-    for (auto _ : state)
+    void addFrames (int frames)
+    {
+        SharedVisualization::MeterFrame frame;
+        auto& model = view->getModel();
+        for (int i = 0; i < frames; ++i, ++clock)
+        {
+            const auto t = (double) clock / 48000.0;
+            const auto level = (float) (0.3 + 0.25 * std::sin (t * 1.3) + (std::fmod (t, 0.7) < 0.02 ? 0.4 : 0.0));
+            frame.inputL = frame.inputR = level * 0.8f;
+            frame.outputL = frame.outputR = std::min (level, 0.9f);
+            frame.gainL = frame.gainR = level > 0.9f ? 0.9f / level : 1.0f;
+            model.addFrame (frame);
+        }
+    }
+
+    void paint (juce::Rectangle<int> area)
     {
         juce::Graphics g (image);
-        view.paintEntireComponent (g, true);
-        benchmark::DoNotOptimize (image.getPixelAt (100, 100));
+        g.reduceClipRegion (area);
+        view->paintEntireComponent (g, true);
     }
-    state.SetLabel ("one frame");
+
+    const juce::ScopedJuceInitialiser_GUI gui;
+    IXENLimiterAudioProcessor processor;
+    juce::Component parent;
+    std::unique_ptr<WaveformComponent> view;
+    const int width, height;
+    juce::Image image { juce::Image::ARGB, width, height, true };
+    int64_t clock = 0;
+};
+
+void waveformPaint (benchmark::State& state)
+{
+    WaveformBench bench (state);
+    for (auto _ : state)
+    {
+        bench.view->refreshThemeColours(); // nothing cached survives
+        bench.paint (bench.parent.getLocalBounds());
+        benchmark::DoNotOptimize (bench.image.getPixelAt (100, 100));
+    }
+    state.SetLabel ("full repaint");
+}
+
+void waveformFrame (benchmark::State& state)
+{
+    WaveformBench bench (state);
+    bench.paint (bench.parent.getLocalBounds());
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        bench.addFrames (1024);
+        bench.view->getModel().updatePeakCallouts (48000.0 / 1024.0);
+        state.ResumeTiming();
+        bench.paint (bench.view->plotArea());
+        benchmark::DoNotOptimize (bench.image.getPixelAt (100, 100));
+    }
+    state.SetLabel ("one column, plot repaint");
 }
 } // namespace
 
 // Arguments: visible seconds x 100, width, height.
 BENCHMARK (waveformPaint)
+    ->Args ({ 498, 2550, 2040 })
+    ->Args ({ 6000, 2550, 2040 })
+    ->Args ({ 498, 1400, 520 })
+    ->Args ({ 6000, 1400, 520 })
+    ->Unit (benchmark::kMillisecond);
+BENCHMARK (waveformFrame)
     ->Args ({ 498, 2550, 2040 })
     ->Args ({ 6000, 2550, 2040 })
     ->Args ({ 498, 1400, 520 })

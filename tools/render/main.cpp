@@ -1,5 +1,10 @@
 // brisolan_render: runs an audio file (or a generated test signal) through the processor offline, block by
-// block, writes the result and prints one JSON line with the figures of the run.
+// block, writes the result and prints one JSON line with the figures of the run, among them the loudness
+// of what went in and what came out, measured over the whole signal by the offline loudness meter
+// (inputIntegratedLufs, inputLoudnessRangeLu, inputMaxMomentaryLufs, inputMaxShortTermLufs,
+// inputTruePeakDbtp and the same with output); a figure the signal does not define (silence, a signal
+// too short for the window) is null. The signal is measured as the processor takes it: two channels,
+// a one-channel file on both.
 //
 //   brisolan_render [options] <input.wav|flac|generate:KIND[:FREQ]> <output.wav>
 //     --set id=value     set a parameter (repeatable)
@@ -10,6 +15,7 @@
 //   Generated kinds: sine[:Hz], bursts, transients.
 
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "processor/loudness/LoudnessSummaryMeter.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
@@ -181,6 +187,30 @@ float rmsDb (const juce::AudioBuffer<float>& buffer)
     return juce::Decibels::gainToDecibels ((float) std::sqrt (sum / count), -200.0f);
 }
 
+LoudnessSummaryMeter::Summary measureLoudness (const juce::AudioBuffer<float>& buffer, double rate)
+{
+    LoudnessSummaryMeter meter (rate);
+    meter.process (buffer.getReadPointer (0), buffer.getReadPointer (1), buffer.getNumSamples());
+    meter.finish();
+    return meter.getSummary();
+}
+
+juce::var finiteOrNull (double value)
+{
+    return std::isfinite (value) ? juce::var (value) : juce::var();
+}
+
+void addLoudness (juce::DynamicObject& json, const juce::String& side, const LoudnessSummaryMeter::Summary& summary)
+{
+    // The range is defined once a short-term value has passed its absolute gate.
+    const auto rangeDefined = summary.shortTermMax >= -70.0;
+    json.setProperty (side + "IntegratedLufs", finiteOrNull (summary.integrated));
+    json.setProperty (side + "LoudnessRangeLu", rangeDefined ? finiteOrNull (summary.range) : juce::var());
+    json.setProperty (side + "MaxMomentaryLufs", finiteOrNull (summary.momentaryMax));
+    json.setProperty (side + "MaxShortTermLufs", finiteOrNull (summary.shortTermMax));
+    json.setProperty (side + "TruePeakDbtp", finiteOrNull (summary.truePeakMax));
+}
+
 void applySetting (IXENLimiterAudioProcessor& processor, const juce::String& id, float value)
 {
     if (auto* parameter = processor.getParameterTree().getParameter (id))
@@ -207,6 +237,7 @@ int main (int argc, char* argv[])
                      ? generate (options.input, options)
                      : readFile (juce::File::getCurrentWorkingDirectory().getChildFile (options.input), rate);
     const auto inputPeak = peakDb (audio);
+    const auto inputLoudness = measureLoudness (audio, rate);
 
     auto processor = std::make_unique<IXENLimiterAudioProcessor>();
     for (const auto& [id, value] : options.settings)
@@ -245,6 +276,10 @@ int main (int argc, char* argv[])
     json->setProperty ("outputPeakDb", peakDb (audio));
     json->setProperty ("outputRmsDb", rmsDb (audio));
     json->setProperty ("nonFiniteInputBlocks", (int) processor->getBlockStatistics().nonFiniteInputBlocks.load());
+    // With "loudnessMeterEnabled" on: blocks the processor's own loudness meters had no room for.
+    json->setProperty ("loudnessMeterDroppedBlocks", (juce::int64) processor->getLoudnessDroppedBlocks());
+    addLoudness (*json, "input", inputLoudness);
+    addLoudness (*json, "output", measureLoudness (audio, rate));
     std::cout << juce::JSON::toString (juce::var (json), true) << std::endl;
     return 0;
 }

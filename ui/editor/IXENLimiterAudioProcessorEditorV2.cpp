@@ -20,6 +20,7 @@
 #include "ui/editor/WindowButtonPanel.h"
 #include "ui/editor/WorkspacePlaceholder.h"
 #include "ui/visualisation/graphs/GraphPanel.h"
+#include "ui/visualisation/waveform/WaveformContainer.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/meters/MeterContainerWithSliders.h"
 #include "ui/meters/MeterRowWithSliders.h"
@@ -49,10 +50,6 @@ const juce::Identifier lastMainRouteProperty { "ui_editor_last_main_route" };
 
 using SafeEditor = juce::Component::SafePointer<IXENLimiterAudioProcessorEditorV2>;
 
-std::unique_ptr<juce::Component> makePlaceholder (const char* slotName, WorkspacePlaceholder::Kind kind = WorkspacePlaceholder::Kind::card)
-{
-    return std::make_unique<WorkspacePlaceholder> (slotName, kind);
-}
 
 void setVisibleIfExists (juce::Component* component, bool shouldBeVisible)
 {
@@ -299,7 +296,8 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
             safeThis->toggleDriveRowLayout();
     });
 
-    waveformContainer = makePlaceholder ("waveformContainer");
+    waveformContainer = std::make_unique<WaveformContainer> (state, processor);
+    waveformContainer->setComponentID ("waveformContainer");
     multibandEditorPanel = std::make_unique<MultibandEditorPanel> (state, &processor);
     multibandEditorPanel->setComponentID ("multibandEditorPanel");
     multibandEditorPanel->onClose = [safeThis]
@@ -792,6 +790,26 @@ void IXENLimiterAudioProcessorEditorV2::openWaveformAdaptInput()
     setParameter ("nav5_button", true);
     setActiveMainRoute (input);
     resized();
+}
+
+void IXENLimiterAudioProcessorEditorV2::expandWaveformTimeline()
+{
+    if (auto* view = dynamic_cast<WaveformContainer*> (waveformContainer.get()))
+    {
+        view->getGraphToggle().setToggleState (true, juce::sendNotificationSync);
+        if (auto* overlay = view->getOverlay())
+        {
+            overlay->setGraphEnabled (true);
+            overlay->expandCard();
+        }
+    }
+}
+
+void IXENLimiterAudioProcessorEditorV2::collapseWaveformTimeline()
+{
+    if (auto* view = dynamic_cast<WaveformContainer*> (waveformContainer.get()))
+        if (auto* overlay = view->getOverlay())
+            overlay->collapseCard();
 }
 
 void IXENLimiterAudioProcessorEditorV2::openLimiterRoute()

@@ -267,10 +267,9 @@ private:
     void setNavigationToggle (NavigationToggle, bool);
     void buildNavigationColumn();
 
-    // The waveform's adaptive timeline, expanded for the adaptive-input view or collapsed; nothing until the
-    // waveform container is built.
-    void expandWaveformTimeline() {}
-    void collapseWaveformTimeline() {}
+    // The waveform's adaptive timeline, expanded for the adaptive-input view or collapsed.
+    void expandWaveformTimeline();
+    void collapseWaveformTimeline();
 
     // Runs fn now on the message thread; from another thread posts it with a weak reference and returns true.
     bool postedToMessageThread (std::function<void (IXENLimiterAudioProcessorEditorV2&)> fn);

@@ -6,7 +6,8 @@
 
 LoudnessMeterContainer::LoudnessMeterContainer (const juce::String& nameToUse, IXENLimiterAudioProcessor& processorToUse,
                                                 juce::AudioProcessorValueTreeState& parametersToUse)
-    : name (nameToUse), processor (processorToUse), parameters (parametersToUse)
+    : name (nameToUse), processor (processorToUse), parameters (parametersToUse),
+      truePeakReader (processorToUse.getLoudnessReadout().claimTruePeakReader())
 {
     LocaleManager::getInstance().addLocaleListener (this);
 
@@ -60,6 +61,7 @@ LoudnessMeterContainer::~LoudnessMeterContainer()
     stopTimer();
     LocaleManager::getInstance().removeLocaleListener (this);
     enableAttachment.reset();
+    processor.getLoudnessReadout().releaseTruePeakReader (truePeakReader);
 }
 
 LoudnessQuadValueSection::Getter LoudnessMeterContainer::figureGetter (const Figures& figures, int field) const
@@ -112,18 +114,25 @@ void LoudnessMeterContainer::timerCallback()
     {
         const auto step = [field] (juce::SmoothedValue<float>& ramp, float reading)
         {
-            if (! juce::approximatelyEqual (reading, ramp.getTargetValue()))
+            if (field >= 4 && reading > ramp.getCurrentValue())
+                ramp.setCurrentAndTargetValue (reading);
+            else if (! juce::approximatelyEqual (reading, ramp.getTargetValue()))
                 ramp.setTargetValue (reading);
 
             return ramp.getNextValue();
         };
 
-        inputDisplay[(size_t) field] = step (inputRamps[(size_t) field], guardReading (field, processor.getLoudnessReading (field)));
-        outputDisplay[(size_t) field] = step (outputRamps[(size_t) field], guardReading (field, processor.getLoudnessReading (6 + field)));
+        inputDisplay[(size_t) field] = step (inputRamps[(size_t) field], guardReading (field, takeReading (field)));
+        outputDisplay[(size_t) field] = step (outputRamps[(size_t) field], guardReading (field, takeReading (6 + field)));
     }
 
     if (getParentComponent() != nullptr)
         refreshCards (true);
+}
+
+float LoudnessMeterContainer::takeReading (int index) noexcept
+{
+    return processor.getLoudnessReadout().take ((LoudnessReadout::Field) index, truePeakReader);
 }
 
 void LoudnessMeterContainer::refreshCards (bool includeDelta)
@@ -140,7 +149,14 @@ void LoudnessMeterContainer::refreshCards (bool includeDelta)
 void LoudnessMeterContainer::visibilityChanged()
 {
     if (isVisible())
+    {
+        // What was held while hidden is old news.
+        for (auto field : { LoudnessReadout::inputTruePeakL, LoudnessReadout::inputTruePeakR,
+                            LoudnessReadout::outputTruePeakL, LoudnessReadout::outputTruePeakR })
+            processor.getLoudnessReadout().take (field, truePeakReader);
+
         startTimer (16);
+    }
     else
         stopTimer();
 }

@@ -16,7 +16,8 @@ class IXENLimiterAudioProcessor;
 // The loudness panel of the graph tile and the loudness window: INPUT and OUTPUT loudness cards, each
 // followed by its true-peak meter, a DELTA card, and a column with the enable toggle and the reset
 // button. Every 16 ms while visible it copies the processor's twelve published readings, replaces
-// non-numbers, and glides each shown value to its reading over six ticks.
+// non-numbers, and glides each shown value to its reading over six ticks. The true peaks are the highest
+// published since the panel's previous read, and a higher one shows at once; they glide only downwards.
 class LoudnessMeterContainer : public RoundedPanelBase,
                                public juce::Timer,
                                private LocaleListener,
@@ -62,12 +63,14 @@ private:
     MeterSectionBase::Getters truePeakGetters (const Figures& figures) const;
     LoudnessQuadValueSection::Getter figureGetter (const Figures& figures, int field) const;
     LoudnessQuadValueSection::Getter deltaGetter (int field) const;
+    float takeReading (int index) noexcept;
 
     const juce::String name;
     IXENLimiterAudioProcessor& processor;
     juce::AudioProcessorValueTreeState& parameters;
     Figures inputDisplay = startFigures, outputDisplay = startFigures;
     std::array<juce::SmoothedValue<float>, 6> inputRamps, outputRamps;
+    const int truePeakReader;
 
     std::unique_ptr<LoudnessQuadValueSection> inputCard;
     std::unique_ptr<MeterSectionWithSlider> inputTruePeak;

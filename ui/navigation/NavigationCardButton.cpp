@@ -413,24 +413,24 @@ void NavigationCardButton::applyGlyphForMode()
 
 void NavigationCardButton::refreshRailTooltip()
 {
-    auto tooltip = title.toUpperCase();
+    auto tip = title.toUpperCase();
     const juce::String separator = juce::String (" ") + juce::String::charToString ((juce::juce_wchar) 0x00B7) + " ";
 
     if (powerToggleVisible)
-        tooltip << separator << (getPowerToggleState() ? onText : offText);
+        tip << separator << (getPowerToggleState() ? onText : offText);
 
     if (railStatusText.isNotEmpty())
-        tooltip << separator << railStatusText;
+        tip << separator << railStatusText;
 
-    setTooltip (tooltip);
+    setTooltip (tip);
 }
 
-void NavigationCardButton::setRailStatusText (const juce::String& statusText)
+void NavigationCardButton::setRailStatusText (const juce::String& newStatus)
 {
-    if (statusText == railStatusText)
+    if (newStatus == railStatusText)
         return;
 
-    railStatusText = statusText;
+    railStatusText = newStatus;
     refreshTooltip();
 }
 

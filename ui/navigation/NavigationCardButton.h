@@ -83,7 +83,7 @@ public:
         juce::Font tileTitleFont { CardLayout::bodyFontHeight, juce::Font::bold };
     };
 
-    explicit NavigationCardButton (const juce::String& buttonName);
+    explicit NavigationCardButton (const juce::String& componentName);
     ~NavigationCardButton() override;
 
     void setCardText (const juce::String& newTitle, const juce::String& newDescription, const juce::String& newEyebrow,
@@ -99,7 +99,7 @@ public:
     void applyGlyphForMode();
     void refreshRailTooltip();
     void updateSurfaceModel();
-    void setRailStatusText (const juce::String& statusText);
+    void setRailStatusText (const juce::String& text);
     void refreshTooltip();
 
     DisplayMode getDisplayMode() const noexcept { return displayMode; }

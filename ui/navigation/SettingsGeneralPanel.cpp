@@ -228,6 +228,7 @@ RoundedDropDownContainer* SettingsGeneralPanel::getDropDown (Row row) const noex
         case migrations:
         case numRows: return nullptr;
     }
+
     return nullptr;
 }
 

@@ -45,7 +45,7 @@ protected:
         for (size_t start = 0; start < signal.size(); start += (size_t) blockSize)
         {
             const auto n = (int) std::min ((size_t) blockSize, signal.size() - start);
-            ASSERT_TRUE (waitUntil ([&] { return LoudnessMeterModule::ringCapacity - 1 - meter.getQueuedSamples() >= 2 * n; }));
+            ASSERT_TRUE (waitUntil ([&] { return meter.getRingCapacity() - 1 - meter.getQueuedSamples() >= 2 * n; }));
             meter.pushSamples (signal.data() + start, signal.data() + start, n);
         }
         ASSERT_TRUE (waitUntil ([&] { return meter.getQueuedSamples() < 2 * LoudnessMeterModule::batchFrames; }));
@@ -146,16 +146,16 @@ TEST_F (LoudnessMeterModuleTest, RateChangeRequestFromTheAudioThreadDoesNotResta
     EXPECT_NEAR (r.shortTerm, -23.0f, 0.1f);
 }
 
-TEST_F (LoudnessMeterModuleTest, RingTakesWholeBlocksOrCountsThemDropped)
+TEST_F (LoudnessMeterModuleTest, RingTakesBlocksInWholePiecesOrCountsThemDropped)
 {
-    // Not prepared: nothing drains the ring, which holds 47,999 frames.
+    // Not prepared: nothing drains the ring, which holds 47,999 frames. A longer block goes in piece by
+    // piece (8,192 frames each) for as long as the pieces fit.
     const std::vector<float> block (48000, 0.25f);
     meter.pushSamples (block.data(), block.data(), 48000);
-    EXPECT_EQ (meter.getQueuedSamples(), 0);
+    EXPECT_EQ (meter.getQueuedSamples(), 2 * 5 * LoudnessMeterModule::pieceFrames);
     EXPECT_EQ (meter.getDroppedBlocks(), 1u);
 
-    meter.pushSamples (block.data(), block.data(), 40000);
-    meter.pushSamples (block.data(), block.data(), 7999);
+    meter.pushSamples (block.data(), block.data(), 47999 - 5 * LoudnessMeterModule::pieceFrames);
     EXPECT_EQ (meter.getQueuedSamples(), 95998);
     meter.pushSamples (block.data(), block.data(), 1);
     EXPECT_EQ (meter.getQueuedSamples(), 95998);
@@ -164,6 +164,75 @@ TEST_F (LoudnessMeterModuleTest, RingTakesWholeBlocksOrCountsThemDropped)
     meter.pushSamples (nullptr, block.data(), 10);
     meter.pushSamples (block.data(), block.data(), 0);
     EXPECT_EQ (meter.getDroppedBlocks(), 2u);
+}
+
+// Programme loudness steps that a frozen or partly fed meter would misread.
+std::vector<float> steppedProgramme() { return tone (48000.0, { { 4.0, -30.0 }, { 6.0, -18.0 }, { 3.0, -26.0 } }); }
+
+TEST_F (LoudnessMeterModuleTest, HostBlocksOfAnySizeReadTheSameLoudness)
+{
+    const auto programme = steppedProgramme();
+    ASSERT_TRUE (meter.prepare (48000.0, 512));
+    pushAll (programme, 512);
+    const auto inShortBlocks = meter.getReadings();
+
+    // A ring sized by the announced block takes a 65,536-frame block whole.
+    ASSERT_TRUE (meter.prepare (48000.0, 65536));
+    EXPECT_GE (meter.getRingCapacity(), 2 * (2 * 65536 + LoudnessMeterModule::batchFrames));
+    pushAll (programme, 65536);
+    const auto inLongBlocks = meter.getReadings();
+
+    EXPECT_EQ (meter.getDroppedBlocks(), 0u);
+    EXPECT_NEAR (inShortBlocks.integrated, -20.6f, 0.5f);
+    EXPECT_NEAR (inLongBlocks.integrated, inShortBlocks.integrated, 1.0e-3f);
+    EXPECT_NEAR (inLongBlocks.range, inShortBlocks.range, 1.0e-3f);
+    EXPECT_NEAR (inLongBlocks.shortTerm, inShortBlocks.shortTerm, 1.0e-3f);
+}
+
+TEST_F (LoudnessMeterModuleTest, NonFiniteBurstDoesNotStopTheMeasurement)
+{
+    const auto clean = steppedProgramme();
+    ASSERT_TRUE (meter.prepare (48000.0, 512));
+    pushAll (clean);
+    const auto expected = meter.getReadings();
+
+    for (const auto bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
+    {
+        auto burst = clean;
+        std::fill (burst.begin() + 5 * 48000, burst.begin() + 5 * 48000 + 300, bad);
+        ASSERT_TRUE (meter.prepare (48000.0, 512));
+        pushAll (burst);
+        const auto r = meter.getReadings();
+        EXPECT_NEAR (r.integrated, expected.integrated, 0.1f) << bad;
+        EXPECT_NEAR (r.momentary, expected.momentary, 0.1f) << bad;
+        EXPECT_NEAR (r.truePeakL, expected.truePeakL, 0.1f) << bad;
+    }
+}
+
+// A batch with an inter-sample over among many quiet ones, all measured before anyone reads: the take
+// holds the over, whichever batch came last.
+TEST_F (LoudnessMeterModuleTest, TakesTheHighestTruePeakSinceThePreviousTake)
+{
+    auto signal = tone (48000.0, { { 4.0, -40.0 } });   // twice the ring: the over is never in the last round
+    const auto over = sine (8, 0.25, 1.4, juce::MathConstants<double>::pi / 4.0);   // samples 0.99, true peak above 1
+    std::copy (over.begin(), over.end(), signal.begin() + 30 * 512 + 200);
+    const auto expected = (float) measure (48000.0, signal).truePeakMax;
+    ASSERT_GT (expected, 1.0f);
+
+    ASSERT_TRUE (meter.prepare (48000.0, 512));
+    pushAll (signal);
+    EXPECT_NEAR (meter.takeTruePeak(), expected, 0.01f);
+    EXPECT_LT (meter.getReadings().truePeakL, -30.0f);   // the last round's peak
+    EXPECT_TRUE (std::isnan (meter.takeTruePeak()));      // nothing new since
+
+    pushAll (tone (48000.0, { { 0.1, -20.0 } }));
+    EXPECT_NEAR (meter.takeTruePeak(), -20.0f, 0.1f);
+
+    // A reset drops what is held.
+    pushAll (signal);
+    meter.reset();
+    ASSERT_TRUE (waitUntil ([this] { return ! meter.isResetPending(); }));
+    EXPECT_TRUE (std::isnan (meter.takeTruePeak()));
 }
 
 TEST_F (LoudnessMeterModuleTest, MonoBufferIsMeasuredAsTwoIdenticalChannels)
@@ -253,7 +322,7 @@ TEST_F (LoudnessMeterModuleTest, AResetIsNeverOverwrittenByABatchComputedBeforeI
         std::thread feeder ([&]
         {
             for (size_t pos = 0; feeding.load(); pos = (pos + 512) % (loud.size() - 512))
-                if (LoudnessMeterModule::ringCapacity - 1 - meter.getQueuedSamples() >= 1024)
+                if (meter.getRingCapacity() - 1 - meter.getQueuedSamples() >= 1024)
                     meter.pushSamples (loud.data() + pos, loud.data() + pos, 512);
                 else
                     std::this_thread::yield();

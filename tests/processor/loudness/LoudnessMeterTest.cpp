@@ -240,6 +240,52 @@ TEST (LoudnessMeterTruePeak, InterpolatedStreamDoesNotDependOnBatchSize)
     EXPECT_EQ (stream (1), reference);
 }
 
+// Every factor's interpolated stream is exactly the zero-stuffed signal through the filter, each output
+// summed over the input samples from the newest back, across batches.
+TEST (LoudnessMeterTruePeak, InterpolatedStreamIsTheDirectFilterOutputExactly)
+{
+    for (auto rate : { 1400.0, 22050.0, 44100.0, 48000.0, 96000.0 })
+    {
+        TruePeakFixture fixture (rate);
+        const auto factor = coder::loudnessMeter::oversamplingFactor (rate);
+        const auto& h = coder::loudnessMeter::interpolationFilter (factor);
+        std::vector<double> left (700), right (700);
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            left[i] = std::sin (0.37 * (double) i) * 0.9;
+            right[i] = std::cos (1.91 * (double) i) * 0.5;
+        }
+
+        std::vector<double> streamLeft, streamRight;
+        coder::array<double, 2> in, out;
+        for (size_t start = 0; start < left.size(); start += 350)
+        {
+            in.set_size (350, 2);
+            std::copy (left.begin() + (long) start, left.begin() + (long) start + 350, in.column (0));
+            std::copy (right.begin() + (long) start, right.begin() + (long) start + 350, in.column (1));
+            fixture.meter().interpolateTruePeak (fixture.scratch(), in, out);
+            streamLeft.insert (streamLeft.end(), out.column (0), out.column (0) + out.size (0));
+            streamRight.insert (streamRight.end(), out.column (1), out.column (1) + out.size (0));
+        }
+
+        const auto direct = [&] (const std::vector<double>& x)
+        {
+            std::vector<double> y;
+            for (int i = 0; i < (int) x.size(); ++i)
+                for (int p = 0; p < factor; ++p)
+                {
+                    auto sum = 0.0;
+                    for (int q = 0; q < coder::loudnessMeter::TAPS_PER_PHASE && q <= i; ++q)
+                        sum += h[(size_t) (p + q * factor)] * x[(size_t) (i - q)];
+                    y.push_back (sum);
+                }
+            return y;
+        };
+        EXPECT_EQ (streamLeft, direct (left)) << rate;
+        EXPECT_EQ (streamRight, direct (right)) << rate;
+    }
+}
+
 TEST (LoudnessMeterTruePeak, SilenceAndEmptyBatches)
 {
     TruePeakFixture fixture (48000.0);

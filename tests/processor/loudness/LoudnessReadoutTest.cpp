@@ -43,3 +43,79 @@ TEST (LoudnessReadout, CopiesBothFullMetersInOrder)
     EXPECT_NEAR (readout.get (LoudnessReadout::outputMomentary), -23.0f, 0.2f);
     EXPECT_NEAR (readout.get (LoudnessReadout::outputTruePeakR), -23.0f, 0.2f);
 }
+
+// The audio thread copies the meter into the readout after every block; two panels read every third and
+// every fifth block. However the over's batch falls between their reads, each panel takes it.
+TEST (LoudnessReadout, ASingleBatchOverReachesEveryReader)
+{
+    using namespace loudness_test;
+    const auto over = sine (8, 0.25, 1.4, juce::MathConstants<double>::pi / 4.0);
+    const auto quiet = tone (48000.0, { { 0.5, -40.0 } });
+
+    for (int overBatch = 10; overBatch < 25; ++overBatch)
+    {
+        auto signal = quiet;
+        std::copy (over.begin(), over.end(), signal.begin() + overBatch * 512 + 300);
+        const auto expected = (float) measure (48000.0, signal).truePeakMax;
+
+        LoudnessMeterModule input, output;
+        ASSERT_TRUE (input.prepare (48000.0, 512));
+        LoudnessReadout readout;
+        const int readers[] { readout.claimTruePeakReader(), readout.claimTruePeakReader() };
+        const int readEvery[] { 3, 5 };
+        float highest[] { -1000.0f, -1000.0f };
+        float last[] { 0.0f, 0.0f };
+
+        for (int block = 0; (block + 1) * 512 <= (int) signal.size(); ++block)
+        {
+            input.pushSamples (signal.data() + block * 512, nullptr, 512);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+            while (input.getQueuedSamples() >= 1024 && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for (std::chrono::microseconds (200));
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));   // the batch's peak is raised after it is taken
+            readout.publishFullMeters (input, output);
+
+            for (int r = 0; r < 2; ++r)
+                if (block % readEvery[r] == 0)
+                {
+                    last[r] = readout.take (LoudnessReadout::inputTruePeakL, readers[r]);
+                    highest[r] = std::max (highest[r], last[r]);
+                }
+        }
+
+        for (int r = 0; r < 2; ++r)
+        {
+            EXPECT_NEAR (highest[r], expected, 0.01f) << overBatch << " reader " << r;
+            EXPECT_LT (last[r], -35.0f) << overBatch << " reader " << r;
+        }
+    }
+}
+
+TEST (LoudnessReadout, TruePeakReadersAreLimitedAndReset)
+{
+    LoudnessMeterModule input, output;
+    LoudnessReadout readout;
+    int readers[LoudnessReadout::maxTruePeakReaders];
+    for (auto& reader : readers)
+        reader = readout.claimTruePeakReader();
+    EXPECT_EQ (readout.claimTruePeakReader(), -1);
+    EXPECT_EQ (readout.take (LoudnessReadout::outputTruePeakR, -1), -100.0f);
+    EXPECT_EQ (readout.take (LoudnessReadout::inputMomentary, readers[0]), -100.0f);
+
+    readout.releaseTruePeakReader (readers[2]);
+    EXPECT_EQ (readout.claimTruePeakReader(), readers[2]);
+
+    // A reset drops what was held: the reader sees the reset value, not an older peak.
+    ASSERT_TRUE (input.prepare (48000.0, 512));
+    const auto loud = loudness_test::tone (48000.0, { { 0.1, -3.0 } });
+    input.pushSamples (loud.data(), nullptr, (int) loud.size());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    while (input.getQueuedSamples() >= 1024 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    readout.publishFullMeters (input, output);
+    EXPECT_NEAR (readout.get (LoudnessReadout::inputTruePeakR), -3.0f, 0.1f);
+
+    readout.publishResetValues();
+    EXPECT_EQ (readout.take (LoudnessReadout::inputTruePeakR, readers[1]), -100.0f);
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -284,21 +285,35 @@ TEST (LoudnessSummaryMeter, DigitalSilenceLeavesEveryLoudnessUndefined)
     EXPECT_EQ (summary.truePeakMax, -std::numeric_limits<double>::infinity());
 }
 
-TEST (LoudnessSummaryMeter, NonFiniteSampleFreezesIntegratedUntilReset)
+TEST (LoudnessSummaryMeter, NonFiniteBurstReadsLikeTheProgrammeWithout)
 {
+    const auto clean = tone (48000.0, { { 5.0, -30.0 }, { 8.0, -18.0 } });
+    auto burst = clean;
+    std::fill (burst.begin() + 5 * 48000 + 1000, burst.begin() + 5 * 48000 + 1300, std::numeric_limits<float>::quiet_NaN());
+    burst[48000] = std::numeric_limits<float>::infinity();
+
+    const auto expected = measure (48000.0, clean);
+    const auto withBurst = measure (48000.0, burst);
+    EXPECT_NEAR (withBurst.integrated, expected.integrated, 0.1);
+    EXPECT_NEAR (withBurst.shortTermMax, expected.shortTermMax, 0.1);
+    EXPECT_NEAR (withBurst.range, expected.range, 0.1);
+    EXPECT_TRUE (std::isfinite (withBurst.truePeakMax));
+}
+
+// The interpolator delays the signal by half its length: finishing runs it out, so a peak in the last
+// samples counts.
+TEST (LoudnessSummaryMeter, FinishTakesTheTruePeakOfTheLastSamples)
+{
+    auto signal = std::vector<float> (4800, 0.0f);
+    const auto over = sine (6, 0.25, 1.0, 3.14159265358979 / 4.0);   // samples +-0.707
+    signal.insert (signal.end(), over.begin(), over.end());
+
     LoudnessSummaryMeter meter (48000.0);
-    auto signal = tone (48000.0, { { 5.0, -23.0 } });
     meter.process (signal.data(), nullptr, (int) signal.size());
     meter.flush();
-    const auto before = meter.getSummary().integrated;
+    EXPECT_LT (meter.getSummary().truePeakMax, toDb (0.1));   // the last samples barely reached
 
-    signal[100] = std::numeric_limits<float>::quiet_NaN();
-    meter.process (signal.data(), nullptr, (int) signal.size());
-    EXPECT_TRUE (std::isnan (meter.getEngine().getMomentary()));
-    EXPECT_EQ (meter.getSummary().integrated, before);
-
-    meter.reset();
-    const auto clean = tone (48000.0, { { 1.0, -33.0 } });
-    meter.process (clean.data(), nullptr, (int) clean.size());
-    EXPECT_NEAR (meter.getEngine().getMomentary(), -33.0, LOUDNESS_TOLERANCE);
+    meter.finish();
+    EXPECT_GT (meter.getSummary().truePeakMax, toDb (0.75));
+    EXPECT_LT (meter.getSummary().truePeakMax, toDb (1.1));
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 
@@ -161,16 +162,15 @@ TEST (MomentaryLoudnessMeter, InvalidRateIsTakenAs48kHz)
     }
 }
 
-TEST (MomentaryLoudnessMeter, NonFiniteInputReadsMinus100UntilReset)
+TEST (MomentaryLoudnessMeter, NonFiniteSamplesAreMeasuredAsSilence)
 {
     MomentaryLoudnessMeter meter;
     meter.prepare (48000.0);
     auto signal = tone (48000.0, { { 1.0, -23.0 } });
     signal[10] = std::numeric_limits<float>::infinity();
-    EXPECT_EQ (feed (meter, signal), -100.0f);
-
-    meter.reset();
-    EXPECT_NEAR (feed (meter, tone (48000.0, { { 1.0, -23.0 } })), -23.0f, 0.1f);
+    std::fill (signal.begin() + 20000, signal.begin() + 20200, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_NEAR (feed (meter, signal), -23.0f, 0.1f);
+    EXPECT_NEAR (feed (meter, tone (48000.0, { { 1.0, -33.0 } })), -33.0f, 0.1f);
 }
 
 TEST (MomentaryLoudnessMeter, ResetRequestFromAnotherThreadTakesEffectAtTheNextBlock)

@@ -164,6 +164,46 @@ TEST (LoudnessMeterContainerReadings, ShownValuesGlideToTheReadingInSixTicks)
     EXPECT_FLOAT_EQ (panel.getOutputDisplay()[0], frozen);
 }
 
+// A quiet programme with a single inter-sample over in one batch runs through the processor while the
+// panel reads every third block: the over shows at once at its full height, and the bar falls back after.
+TEST (LoudnessMeterContainerReadings, ASingleInterSampleOverReachesTheTruePeakBars)
+{
+    EnabledPanel fixture;
+    auto& [processor, state, panel, parent] = fixture;
+    processor->setRateAndBufferSizeDetails (48000.0, 512);
+    processor->prepareToPlay (48000.0, 512);
+
+    std::vector<float> signal (48000);
+    for (size_t i = 0; i < signal.size(); ++i)
+        signal[i] = 0.01f * (float) std::sin (juce::MathConstants<double>::twoPi * 997.0 * (double) i / 48000.0);
+    for (int i = 0; i < 8; ++i)   // samples of 0.99 whose waveform between them rises above full scale
+        signal[(size_t) (40 * 512 + 100 + i)] = 1.4f * (float) std::sin (juce::MathConstants<double>::halfPi * i + juce::MathConstants<double>::pi / 4.0);
+
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> block (2, 512);
+    auto highestShown = -1000.0f;
+    for (int start = 0; start + 512 <= (int) signal.size(); start += 512)
+    {
+        block.copyFrom (0, 0, signal.data() + start, 512);
+        block.copyFrom (1, 0, signal.data() + start, 512);
+        processor->processBlock (block, midi);
+        const auto end = juce::Time::getMillisecondCounter() + 10000;
+        while (processor->getLoudnessQueuedSamples() >= 1024 && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (1);
+
+        if ((start / 512) % 3 == 0)
+        {
+            panel.timerCallback();
+            highestShown = std::max (highestShown, panel.getInputDisplay()[4]);
+        }
+    }
+    processor->releaseResources();
+
+    EXPECT_GT (highestShown, 1.5f);   // 0.99 as samples, about +2.4 dBTP between them
+    EXPECT_EQ (panel.getInputDisplay()[4], panel.getInputDisplay()[5]);
+    EXPECT_LT (panel.getInputDisplay()[4], -20.0f);
+}
+
 TEST (LoudnessMeterContainerReadings, ResetAsksTheProcessorAndRestartsTheShownValues)
 {
     EnabledPanel fixture;

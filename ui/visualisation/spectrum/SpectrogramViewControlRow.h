@@ -12,7 +12,7 @@ class SpectrogramViewControlRow : public juce::Component,
                                   public juce::SettableTooltipClient
 {
 public:
-    SpectrogramViewControlRow (const juce::String& name, MiniSliderLnF& sliderLook);
+    SpectrogramViewControlRow (const juce::String& name, MiniSliderLnF& lookAndFeel);
     ~SpectrogramViewControlRow() override;
 
     void setCenterValue (double centre);

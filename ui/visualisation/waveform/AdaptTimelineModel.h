@@ -79,6 +79,7 @@ public:
     float getDrive (int slot) const noexcept { return historyDrive[(size_t) slot]; }
     float getPhase (int slot) const noexcept { return historyPhase[(size_t) slot]; }
     float getLaneDrive (int lane, int slot) const noexcept { return historyLaneDrive[(size_t) lane][(size_t) slot]; }
+    float getLaneAccel (int lane, int slot) const noexcept { return historyLaneAccel[(size_t) lane][(size_t) slot]; }
     int64_t getFrameIndex (int slot) const noexcept { return historyFrameIndex[(size_t) slot]; }
 
     // One analysis lane's evidence: its RMS and momentary drive estimates and accelerations, engaged

@@ -1,7 +1,10 @@
 #include "ui/visualisation/waveform/WaveformComponent.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
-#include "ui/visualisation/waveform/WaveformDecimation.h"
+#include "ui/locale/LocaleManager.h"
+#include "ui/locale/LocaleStrings.h"
+#include "ui/locale/TooltipStrings.h"
+#include "ui/theme/ThemeManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,8 +45,12 @@ juce::ColourGradient borderGradient (juce::Point<float> from, juce::Point<float>
 } // namespace
 
 WaveformComponent::WaveformComponent (ConsumerMode consumerMode, juce::AudioProcessorValueTreeState* state)
-    : mode (consumerMode)
+    : valueTreeState (state),
+      mode (consumerMode),
+      model (consumerMode == ConsumerMode::editor ? WaveformHistoryModel::Flavour::editor : WaveformHistoryModel::Flavour::window)
 {
+    LocaleManager::getInstance().addLocaleListener (this);
+    Theme::ThemeManager::getInstance().addChangeListener (this);
     model.onColumnClosed = [this] (float peakDb) { peakTable.pushColumn (peakDb); };
 
     rangeSlider.setSliderStyle (juce::Slider::LinearVertical);
@@ -75,17 +82,142 @@ WaveformComponent::WaveformComponent (ConsumerMode consumerMode, juce::AudioProc
     };
     addAndMakeVisible (yAxisZone);
 
+    for (auto* b : { &inputButton, &outputButton, &gainReductionButton })
+    {
+        b->setFontHeight (12.0f);
+        b->setClickingTogglesState (true);
+        addAndMakeVisible (*b);
+    }
+    outputButton.setToggleState (true, juce::dontSendNotification);
+    gainReductionButton.setToggleState (true, juce::dontSendNotification);
+    graphToggle.setToggleState (true, juce::dontSendNotification);
+    graphToggle.addListener (this);
+    addAndMakeVisible (graphToggle);
+    if (state != nullptr)
+    {
+        const std::array<std::pair<const char*, juce::Button*>, 4> bindings { std::pair<const char*, juce::Button*> { "waveformInputRaw", &inputButton },
+                                                                              { "waveformOutput", &outputButton },
+                                                                              { "waveformGainReduction", &gainReductionButton },
+                                                                              { "waveformON", &graphToggle } };
+        for (const auto& [id, button] : bindings)
+            if (state->getParameter (id) != nullptr)
+                buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (*state, id, *button));
+    }
+    for (auto* b : { &inputButton, &outputButton, &gainReductionButton })
+        b->onStateChange = [this] { repaintIfChanged(); };
+
+    transportToolbar.onPauseToggled = [this] (bool shouldPause)
+    {
+        model.setPaused (shouldPause);
+        pushViewState();
+        repaint();
+    };
+    transportToolbar.onStepBack = [this] { model.stepBack(); pushViewState(); repaint(); };
+    transportToolbar.onStepForward = [this] { model.stepForward(); pushViewState(); repaint(); };
+    transportToolbar.onZoomIn = [this] { model.zoomIn(); pushViewState(); repaint(); };
+    transportToolbar.onZoomOut = [this] { model.zoomOut(); pushViewState(); repaint(); };
+    transportToolbar.onReset = [this] { resetWaveformData(); };
+    transportToolbar.setPaused (false);
+    transportToolbar.setForwardEnabled (false);
+    addAndMakeVisible (transportToolbar);
+    addMouseListener (this, true);
+
     setOpaque (false);
     juce::Timer::startTimer (4);
     juce::HighResolutionTimer::startTimer (8);
+    localeChanged();
 }
 
 WaveformComponent::~WaveformComponent()
 {
+    LocaleManager::getInstance().removeLocaleListener (this);
+    Theme::ThemeManager::getInstance().removeChangeListener (this);
     juce::Timer::stopTimer();
     juce::HighResolutionTimer::stopTimer();
+    removeMouseListener (this);
     rangeSlider.removeListener (this);
+    graphToggle.removeListener (this);
+    buttonAttachments.clear();
     rangeAttachment.reset();
+}
+
+HorizontalButton& WaveformComponent::getLayerButton (int index) noexcept
+{
+    return index == 0 ? inputButton : index == 1 ? outputButton : gainReductionButton;
+}
+
+void WaveformComponent::ensureOverlayComponents()
+{
+    if (adaptOverlay != nullptr || valueTreeState == nullptr || adaptRing == nullptr)
+        return;
+    juce::Component::SafePointer<WaveformComponent> safe (this);
+    adaptOverlay = std::make_unique<WaveformAdaptTimelineOverlay> (*valueTreeState, adaptRing, adaptCursor(), [safe]
+    {
+        if (safe != nullptr && safe->onLevelingRestart)
+            safe->onLevelingRestart();
+    });
+    adaptOverlay->onPictureChanged = [this] { repaint(); };
+    if (sampleRate.load() > 0.0)
+        adaptOverlay->setSampleRate (sampleRate.load());
+    adaptOverlay->setViewState (model.getClampedVisibleSeconds(), model.isPaused(), std::max (0.0, model.getScrollOffsetSeconds()));
+    adaptOverlay->setGraphEnabled (graphToggle.getToggleState());
+    addAndMakeVisible (*adaptOverlay);
+    adaptOverlay->toBack();
+    resized();
+}
+
+void WaveformComponent::changeListenerCallback (juce::ChangeBroadcaster* broadcaster)
+{
+    if (broadcaster == &Theme::ThemeManager::getInstance())
+        refreshThemeColours();
+}
+
+void WaveformComponent::buttonClicked (juce::Button* button)
+{
+    if (button != &graphToggle || getParentComponent() == nullptr)
+        return;
+    if (adaptOverlay != nullptr)
+        adaptOverlay->setGraphEnabled (graphToggle.getToggleState());
+    repaint();
+}
+
+void WaveformComponent::localeChanged()
+{
+    const auto text = [this] (const char* const* table, const char* literal)
+    {
+        return valueTreeState != nullptr ? LocaleStrings::getLocalizedText (table, *valueTreeState) : juce::String (literal);
+    };
+    const std::array<std::pair<HorizontalButton*, juce::String>, 3> texts {
+        std::pair<HorizontalButton*, juce::String> { &inputButton, text (LocaleStrings::waveformcontainer_input_short, "IN") },
+        { &outputButton, text (LocaleStrings::waveformcontainer_output_short, "OUT") },
+        { &gainReductionButton, text (LocaleStrings::waveformcontainer_gain_reduction_short, "GR") }
+    };
+    for (const auto& [button, label] : texts)
+    {
+        if (button->getButtonText() != label)
+        {
+            button->setStateTexts (label, label);
+            button->setButtonText (label);
+            button->repaint();
+        }
+    }
+    if (showsTooltips() && valueTreeState != nullptr)
+    {
+        inputButton.setTooltip (TooltipStrings::getTooltipText (TooltipStrings::waveform_input, *valueTreeState));
+        outputButton.setTooltip (TooltipStrings::getTooltipText (TooltipStrings::waveform_output, *valueTreeState));
+        gainReductionButton.setTooltip (TooltipStrings::getTooltipText (TooltipStrings::waveform_gain_reduction, *valueTreeState));
+        graphToggle.setTooltip (TooltipStrings::getTooltipText (TooltipStrings::waveform_graph, *valueTreeState));
+    }
+    repaint();
+}
+
+void WaveformComponent::updateHover()
+{
+    const auto over = isMouseOver (true) || juce::Desktop::getInstance().getMainMouseSource().isDragging();
+    if (over == mouseOverView)
+        return;
+    mouseOverView = over;
+    transportToolbar.setTargetAlpha (over ? 1.0f : 0.0f);
 }
 
 void WaveformComponent::setRings (SharedVisualization::SharedWaveformBuffer* waveform, SharedVisualization::SharedAdaptTimelineBuffer* adapt)
@@ -96,6 +228,7 @@ void WaveformComponent::setRings (SharedVisualization::SharedWaveformBuffer* wav
         waveformRing->skipToWrite (waveformCursor());
     if (adaptRing != nullptr)
         adaptRing->skipToWrite (adaptCursor());
+    ensureOverlayComponents();
 }
 
 void WaveformComponent::setSampleRate (double rate)
@@ -103,6 +236,8 @@ void WaveformComponent::setSampleRate (double rate)
     if (! (rate > 0.0) || ! std::isfinite (rate))
         return;
     sampleRate.store (rate);
+    if (adaptOverlay != nullptr)
+        adaptOverlay->setSampleRate (rate);
     peakTable.setViewState (model.getClampedVisibleSeconds(), model.isPaused(), model.getScrollOffsetSeconds());
     peakTable.setColumnRate (rate / WaveformHistoryModel::framesPerColumn);
     peakTable.repaint();
@@ -134,8 +269,19 @@ void WaveformComponent::tick()
     if (getParentComponent() == nullptr || ! enabled.load())
         return;
 
+    if (adaptOverlay != nullptr)
+        adaptOverlay->setGraphEnabled (graphToggle.getToggleState());
+    if (! graphToggle.getToggleState())
+        return;
+
     if (! model.isPaused() && waveformRing != nullptr)
-        model.drain (*waveformRing, waveformCursor(), adaptRing, adaptCursor(), {});
+    {
+        WaveformHistoryModel::AdaptSampleSink sink;
+        if (adaptOverlay != nullptr)
+            sink = [overlay = adaptOverlay.get()] (bool hasSample, const SharedVisualization::AdaptSample& sample)
+            { overlay->advanceOneWaveformSample (hasSample, sample); };
+        model.drain (*waveformRing, waveformCursor(), adaptOverlay != nullptr ? adaptRing : nullptr, adaptCursor(), sink);
+    }
 
     const auto cps = getColumnRate();
     model.updateScrollLimits (cps);
@@ -146,18 +292,47 @@ void WaveformComponent::tick()
 
 void WaveformComponent::repaintIfChanged()
 {
-    const PictureKey key { model.getCount(), model.getVisibleSeconds(), model.getScrollOffsetSeconds(), model.isPaused(), model.getFloorDb() };
+    const auto layers = (inputButton.getToggleState() ? 1 : 0) | (outputButton.getToggleState() ? 2 : 0)
+                        | (gainReductionButton.getToggleState() ? 4 : 0) | (graphToggle.getToggleState() ? 8 : 0);
+    const PictureKey key { model.getCount(), model.getVisibleSeconds(), model.getScrollOffsetSeconds(), model.isPaused(), model.getFloorDb(), layers };
     if (key == lastPicture)
         return;
+    const auto onlyColumns = key.columns != lastPicture.columns && key.visibleSeconds == lastPicture.visibleSeconds
+                             && key.scrollOffsetSeconds == lastPicture.scrollOffsetSeconds && key.paused == lastPicture.paused
+                             && key.floorDb == lastPicture.floorDb && key.layers == lastPicture.layers;
+    // A scroll step waits while the last paint would take more than 40 % of the message thread's time.
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+    if (onlyColumns && now - lastScrollRepaintMs < 2.5 * lastPaintMs)
+        return;
     lastPicture = key;
-    repaint();
+    if (onlyColumns)
+    {
+        lastScrollRepaintMs = now;
+        repaint (plotArea());
+    }
+    else
+    {
+        repaint();
+    }
+}
+
+juce::Rectangle<int> WaveformComponent::plotArea() const noexcept
+{
+    return { 65, 40, std::max (0, getWidth() - 75), std::max (0, getHeight() - 70) };
 }
 
 void WaveformComponent::pushViewState()
 {
-    peakTable.setViewState (model.getClampedVisibleSeconds(), model.isPaused(), model.getScrollOffsetSeconds());
+    const auto paused = model.isPaused();
+    const auto offset = paused ? std::max (0.0, model.getScrollOffsetSeconds()) : 0.0;
+    peakTable.setViewState (model.getClampedVisibleSeconds(), paused, model.getScrollOffsetSeconds());
     if (getColumnRate() > 0.0)
         peakTable.setColumnRate (getColumnRate());
+    if (adaptOverlay != nullptr)
+        adaptOverlay->setViewState (model.getClampedVisibleSeconds(), paused, offset);
+    if (transportToolbar.isPaused() != paused)
+        transportToolbar.setPaused (paused);
+    transportToolbar.setForwardEnabled (paused && model.getScrollOffsetSeconds() > 0.0 && model.getMaxScrollOffsetSeconds() > 0.0);
 }
 
 void WaveformComponent::resetWaveformData()
@@ -169,6 +344,11 @@ void WaveformComponent::resetWaveformData()
             return;
         safe->model.reset();
         safe->peakTable.reset();
+        safe->transportToolbar.setPaused (false);
+        safe->transportToolbar.setForwardEnabled (false);
+        if (safe->adaptOverlay != nullptr)
+            safe->adaptOverlay->resetTimeline();
+        safe->pushViewState();
         safe->repaint();
     });
 }
@@ -194,6 +374,13 @@ void WaveformComponent::sliderValueChanged (juce::Slider* slider)
 void WaveformComponent::refreshThemeColours()
 {
     staticDirty = true;
+    ++themeGeneration;
+    for (auto* b : { &inputButton, &outputButton, &gainReductionButton })
+        b->refreshThemeColours();
+    graphToggle.refreshThemeColours();
+    transportToolbar.refreshThemeColours();
+    if (adaptOverlay != nullptr)
+        adaptOverlay->refreshThemeColours();
     peakTable.refreshThemeColours();
     repaint();
 }
@@ -201,11 +388,25 @@ void WaveformComponent::refreshThemeColours()
 void WaveformComponent::resized()
 {
     const auto bounds = getLocalBounds();
+    const auto W = getWidth();
+    if (adaptOverlay != nullptr)
+    {
+        adaptOverlay->setBounds (bounds);
+        adaptOverlay->toBack();
+    }
     peakTable.setBounds (bounds);
     pushViewState();
     peakTable.toFront (false);
     yAxisZone.setBounds (0, 0, 65, getHeight());
     yAxisZone.toFront (false);
+
+    const auto a = std::max (0, (W - 275) / 2);
+    inputButton.setBounds (a + 73, 5, 46, 30);
+    outputButton.setBounds (a + 125, 5, 54, 30);
+    gainReductionButton.setBounds (a + 185, 5, 50, 30);
+    graphToggle.setBounds (W - 40, 5, 30, 30);
+    transportToolbar.setBounds (std::max (65, W - 202), 40, 192, 38);
+    transportToolbar.toFront (false);
 }
 
 float WaveformComponent::yFor (float db) const noexcept
@@ -217,14 +418,32 @@ float WaveformComponent::yFor (float db) const noexcept
 
 void WaveformComponent::paint (juce::Graphics& g)
 {
-    paintStaticLayer (g);
+    const auto start = juce::Time::getHighResolutionTicks();
     const auto plotShown = getWidth() >= 76 && getHeight() >= 71;
-    paintLayers (g);
+    const auto layersShown = plotShown && graphToggle.getToggleState();
+    updateStaticLayer (g);
+    if (layersShown)
+    {
+        // The plot's inside comes from the plot image (background included); the static picture supplies
+        // the card around it and the plot's rounded corners.
+        juce::Graphics::ScopedSaveState saved (g);
+        const auto plot = plotArea();
+        g.excludeClipRegion (plot.reduced (15, 0));
+        g.excludeClipRegion (plot.reduced (0, 15));
+        g.drawImage (staticLayer, getLocalBounds().toFloat());
+    }
+    else
+    {
+        g.drawImage (staticLayer, getLocalBounds().toFloat());
+    }
+    if (layersShown)
+        paintLayers (g);
     if (plotShown)
         paintCallouts (g);
+    lastPaintMs = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start) * 1000.0;
 }
 
-void WaveformComponent::paintStaticLayer (juce::Graphics& g)
+void WaveformComponent::updateStaticLayer (juce::Graphics& g)
 {
     if (getWidth() < 1 || getHeight() < 1)
         return;
@@ -245,8 +464,19 @@ void WaveformComponent::paintStaticLayer (juce::Graphics& g)
         staticFloorDb = model.getFloorDb();
         staticHovered = yAxisHovered;
         staticDirty = false;
+
+        // One column of the plot's inside, clear of its rounded corners and border.
+        const auto x = juce::roundToInt ((plotLeft + (float) getWidth() - 75.0f - 20.0f) * scale);
+        const auto top = juce::roundToInt (plotTop * scale);
+        const auto h = juce::roundToInt (((float) getHeight() - 70.0f) * scale);
+        plotBackground = juce::Image (juce::Image::ARGB, 1, std::max (1, h), true);
+        if (x >= 0 && x < iw && h > 0)
+        {
+            juce::Graphics bg (plotBackground);
+            bg.drawImageAt (staticLayer.getClippedImage ({ x, top, 1, std::min (h, ih - top) }), 0, 0);
+        }
+        ++backgroundGeneration;
     }
-    g.drawImage (staticLayer, getLocalBounds().toFloat());
 }
 
 void WaveformComponent::paintCard (juce::Graphics& g) const
@@ -296,82 +526,50 @@ void WaveformComponent::paintPlotFrame (juce::Graphics& g) const
 
 void WaveformComponent::paintLayers (juce::Graphics& g)
 {
-    const auto cps = getColumnRate();
-    model.copyVisible (cps, visible);
-    if (visible.input.size() <= 1 && visible.output.size() <= 1 && visible.gainReduction.size() <= 1)
-        return;
-
     const auto w = getWidth();
     const auto pw = (float) w - 75.0f, ph = (float) getHeight() - 70.0f;
-    const auto bottom = plotTop + ph;
-    const auto target = std::max (1, w - 75);
+    if (pw < 1.0f || ph < 1.0f)
+        return;
+    auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (! (scale > 0.0f))
+        scale = 1.0f;
+
+    const auto cps = getColumnRate();
+    WaveformLayerImage::Geometry geometry;
+    geometry.width = juce::roundToInt (pw * scale);
+    geometry.height = juce::roundToInt (ph * scale);
+    geometry.scale = scale;
+    geometry.pixelsPerColumn = cps > 0.0 ? (double) geometry.width / (model.getClampedVisibleSeconds() * cps) : 1.0;
+    const auto offsetColumns = model.isPaused() && cps > 0.0 ? std::max (0, juce::roundToInt (model.getScrollOffsetSeconds() * cps)) : 0;
+    geometry.newestColumn = model.getCount() - 1 - offsetColumns;
+    geometry.floorDb = model.getFloorDb();
+    geometry.topDb = WaveformYAxis::topDb;
+    geometry.input = inputButton.getToggleState();
+    geometry.output = outputButton.getToggleState();
+    geometry.gainReduction = gainReductionButton.getToggleState();
+    geometry.themeGeneration = themeGeneration;
+    geometry.background = plotBackground;
+    geometry.backgroundGeneration = backgroundGeneration;
+    const auto& image = layerImage.update (model, geometry);
+    if (! image.isValid())
+        return;
 
     juce::Graphics::ScopedSaveState saved (g);
+    {
+        juce::Graphics::ScopedSaveState clipped (g);
+        reduceClipToRoundedBounds (g, { plotLeft, plotTop, pw, ph });
+        g.drawImage (image, { plotLeft, plotTop, pw, ph });
+    }
+    const auto cp = cornerRadius (pw, ph);
+    g.setGradientFill (borderGradient ({ plotLeft, plotTop }, { plotLeft + pw, plotTop + ph }));
+    g.drawRoundedRectangle (plotLeft + 0.5f, plotTop + 0.5f, std::max (0.0f, pw - 1.0f), std::max (0.0f, ph - 1.0f), cp, 1.4f);
     reduceClipToRoundedBounds (g, { plotLeft, plotTop, pw, ph });
 
-    const juce::PathStrokeType thin (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
-    const auto buildPaths = [&] (float baseline)
+    if (geometry.gainReduction && w >= 76)
     {
-        outline.clear();
-        fill.clear();
-        const auto n = (int) points.size();
-        for (int i = 0; i < n; ++i)
-        {
-            const auto x = plotLeft + (float) i * pw / (float) n;
-            const auto y = yFor (points[(size_t) i]);
-            if (i == 0)
-            {
-                outline.startNewSubPath (x, y);
-                fill.startNewSubPath (x, baseline);
-            }
-            else
-            {
-                outline.lineTo (x, y);
-            }
-            fill.lineTo (x, y);
-        }
-        if (n > 0)
-        {
-            fill.lineTo (plotLeft + (float) (n - 1) * pw / (float) n, baseline);
-            fill.closeSubPath();
-        }
-        return n > 0;
-    };
-
-    const auto y0 = yFor (0.0f);
-    if (visible.gainReduction.size() > 1)
-    {
-        WaveformDecimation::reduce (visible.gainReduction.data(), (int) visible.gainReduction.size(), w < 76 ? 1 : target,
-                                    WaveformDecimation::Keep::minimum, points);
-        if (buildPaths (y0))
-        {
-            g.setGradientFill (juce::ColourGradient (withAlphaByte (C::Graph::GR_COLOR, 0x66), 0.0f, y0,
-                                                     withAlphaByte (C::Graph::GR_COLOR, 0x03), 0.0f, bottom, false));
-            g.fillPath (fill);
-            g.setColour (withAlphaByte (C::Graph::GR_LINE, 0xCC));
-            g.strokePath (outline, thin);
-        }
-        if (w >= 76)
-        {
-            g.setColour (withAlphaByte (C::Graph::GR_LINE, 0x99));
-            g.fillRect (plotLeft, (float) (int) y0, pw, 1.0f);
-        }
+        g.setColour (withAlphaByte (C::Graph::GR_LINE, 0x99));
+        g.fillRect (plotLeft, (float) (int) yFor (0.0f), pw, 1.0f);
     }
-
-    const auto level = [&] (const std::vector<float>& series, juce::Colour top, juce::Colour low, juce::Colour line, float thickness)
-    {
-        if (series.size() <= 1)
-            return;
-        WaveformDecimation::reduce (series.data(), (int) series.size(), target, WaveformDecimation::Keep::maximum, points);
-        if (! buildPaths (bottom))
-            return;
-        g.setGradientFill (juce::ColourGradient (withAlphaByte (top, 0xB2), 0.0f, plotTop, withAlphaByte (low, 0x03), 0.0f, bottom, false));
-        g.fillPath (fill);
-        g.setColour (withAlphaByte (line, 0xE6));
-        g.strokePath (outline, juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-    };
-    level (visible.output, C::Graph::OUTPUT_WAVEFORM, C::Graph::OUTPUT_WAVEFORM, C::Graph::OUTPUT_WAVEFORM_LINE, 0.7f);
-    level (visible.input, C::Graph::INPUT_WAVEFORM, C::Graph::INPUT_WAVEFORM_GRADIENT, C::Graph::INPUT_WAVEFORM, 0.35f);
 
     if (w >= 80 && getHeight() >= 72)
     {

@@ -3,9 +3,14 @@
 #include "processor/visualisation/SharedVisualization.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/graphs/GraphFrameSink.h"
+#include "ui/locale/LocaleListener.h"
+#include "ui/visualisation/waveform/WaveformAdaptTimelineOverlay.h"
 #include "ui/visualisation/waveform/WaveformHistoryModel.h"
+#include "ui/visualisation/waveform/WaveformLayerImage.h"
 #include "ui/visualisation/waveform/WaveformPeakTableComponent.h"
+#include "ui/visualisation/waveform/WaveformTransportToolbar.h"
 #include "ui/visualisation/waveform/WaveformYAxis.h"
+#include "ui/widgets/HorizontalButton.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,19 +18,24 @@
 #include <atomic>
 #include <memory>
 
-// The level-history view of the detached waveform window and of the graph panel's waveform tile:
-// drains its own cursors of the waveform and adaptive rings every 4 ms and draws input, output and gain
-// reduction with peak callouts and the peak table.
+// The level-history view of the editor, of the detached waveform window and of the graph panel's waveform
+// tile: drains its own cursors of the waveform and adaptive rings every 4 ms and draws input, output and
+// gain reduction with peak callouts, the peak table, the layer buttons, the transport toolbar and the
+// adaptive timeline overlay.
 class WaveformComponent : public juce::Component,
                           public GraphFrameSink,
                           public Theme::ThemeRefreshable,
+                          private LocaleListener,
+                          private juce::ChangeListener,
                           private juce::Timer,
                           private juce::HighResolutionTimer,
-                          private juce::Slider::Listener
+                          private juce::Slider::Listener,
+                          private juce::Button::Listener
 {
 public:
     enum class ConsumerMode
     {
+        editor = 0,
         detachedWindow = 1,
         graphTile = 2
     };
@@ -50,22 +60,48 @@ public:
 
     WaveformHistoryModel& getModel() noexcept { return model; }
     WaveformPeakTableComponent& getPeakTable() noexcept { return peakTable; }
-    int waveformCursor() const noexcept { return mode == ConsumerMode::detachedWindow ? 1 : 2; }
+    const WaveformLayerImage& getLayerImage() const noexcept { return layerImage; }
+    int waveformCursor() const noexcept { return (int) mode; }
     int adaptCursor() const noexcept
     {
-        return mode == ConsumerMode::detachedWindow ? SharedVisualization::SharedAdaptTimelineBuffer::detachedWaveform
-                                                    : SharedVisualization::SharedAdaptTimelineBuffer::graphTileWaveform;
+        using Ring = SharedVisualization::SharedAdaptTimelineBuffer;
+        return mode == ConsumerMode::editor ? Ring::editorWaveform
+             : mode == ConsumerMode::detachedWindow ? Ring::detachedWaveform : Ring::graphTileWaveform;
     }
+
+    // Creates the overlay once the parameter tree and the adaptive ring are known.
+    void ensureOverlayComponents();
+    // Called by the overlay's reset button: restarts the input leveling's analysis.
+    std::function<void()> onLevelingRestart;
+
+    WaveformAdaptTimelineOverlay* getOverlay() noexcept { return adaptOverlay.get(); }
+    WaveformTransportToolbar& getToolbar() noexcept { return transportToolbar; }
+    HorizontalButton& getLayerButton (int index) noexcept;
+    ToggleIconButtonComponent& getGraphToggle() noexcept { return graphToggle; }
+    bool isGraphOn() const noexcept { return graphToggle.getToggleState(); }
+    // The plot's rectangle, the only part that moves with the history.
+    juce::Rectangle<int> plotArea() const noexcept;
 
     void paint (juce::Graphics&) override;
     void resized() override;
     void refreshThemeColours() override;
+    void localeChanged() override;
+    void mouseEnter (const juce::MouseEvent&) override { updateHover(); }
+    void mouseExit (const juce::MouseEvent&) override { updateHover(); }
+
+protected:
+    // The editor view shows tooltips on its layer buttons and toggle; the window and tile views do not.
+    virtual bool showsTooltips() const { return false; }
+    juce::AudioProcessorValueTreeState* valueTreeState = nullptr;
 
 private:
     void timerCallback() override { tick(); }
     void hiResTimerCallback() override;
     void sliderValueChanged (juce::Slider*) override;
+    void buttonClicked (juce::Button*) override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void pushViewState();
+    void updateHover();
     // The picture only moves when a column closes or the view state changes; other ticks paint nothing.
     void repaintIfChanged();
 
@@ -74,11 +110,17 @@ private:
     void paintLayers (juce::Graphics&);
     void paintCallouts (juce::Graphics&) const;
     float yFor (float db) const noexcept;
-    void paintStaticLayer (juce::Graphics&);
+    void updateStaticLayer (juce::Graphics&);
 
     const ConsumerMode mode;
-    WaveformHistoryModel model { WaveformHistoryModel::Flavour::window };
+    WaveformHistoryModel model;
+    std::unique_ptr<WaveformAdaptTimelineOverlay> adaptOverlay;
     WaveformPeakTableComponent peakTable;
+    HorizontalButton inputButton { "IN" }, outputButton { "OUT" }, gainReductionButton { "GR" };
+    ToggleIconButtonComponent graphToggle;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
+    WaveformTransportToolbar transportToolbar;
+    bool mouseOverView = false;
     WaveformYAxis::InteractionZone yAxisZone;
     juce::Slider rangeSlider;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> rangeAttachment;
@@ -89,9 +131,8 @@ private:
     std::atomic<double> sampleRate { 44100.0 };
     std::atomic<bool> enabled { true };
 
-    WaveformHistoryModel::VisibleColumns visible;
-    std::vector<float> points;
-    juce::Path outline, fill;
+    WaveformLayerImage layerImage;
+    int themeGeneration = 0;
 
     // Card, plot fill, scale, grid and border: redrawn only when size, pixel scale, floor, hover or theme change.
     struct PictureKey
@@ -100,15 +141,18 @@ private:
         double visibleSeconds = 0.0, scrollOffsetSeconds = 0.0;
         bool paused = false;
         float floorDb = 0.0f;
+        int layers = 0;
         bool operator== (const PictureKey& o) const noexcept
         {
             return columns == o.columns && visibleSeconds == o.visibleSeconds && scrollOffsetSeconds == o.scrollOffsetSeconds
-                   && paused == o.paused && floorDb == o.floorDb;
+                   && paused == o.paused && floorDb == o.floorDb && layers == o.layers;
         }
     };
     PictureKey lastPicture;
 
-    juce::Image staticLayer;
+    juce::Image staticLayer, plotBackground;
+    int backgroundGeneration = 0;
+    double lastPaintMs = 0.0, lastScrollRepaintMs = 0.0;
     float staticFloorDb = 0.0f;
     bool staticHovered = false, staticDirty = true;
 };

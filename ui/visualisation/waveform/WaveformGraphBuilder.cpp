@@ -16,6 +16,8 @@ void registerBuilder()
         auto view = std::make_unique<WaveformComponent> (mode, &state);
         view->setRings (&processor.waveformBuffer, &processor.adaptTimelineBuffer);
         view->setSampleRate (processor.getPreparedSampleRate());
+        auto* owner = &processor;
+        view->onLevelingRestart = [owner] { owner->requestLevelingRestart(); };
         return view;
     });
 }

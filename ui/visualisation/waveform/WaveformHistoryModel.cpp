@@ -94,40 +94,7 @@ int WaveformHistoryModel::drain (SharedVisualization::SharedWaveformBuffer& ring
                                  SharedVisualization::SharedAdaptTimelineBuffer* adaptRing, int adaptCursor,
                                  const AdaptSampleSink& adaptSink, const Clock& clock)
 {
-    const auto now = [&clock] { return clock ? clock() : juce::Time::getMillisecondCounter(); };
-    const auto start = now();
-    int used = 0;
-    SharedVisualization::WaveformFrame frame;
-
-    while (used < maxRecordsPerTick)
-    {
-        if (now() - start > maxMillisecondsPerTick)
-            break;
-        if (ring.numAvailable (cursor) <= 0)
-            break;
-        if (! ring.tryRead (ring.readPosition (cursor), frame))
-            break;
-        ring.advance (cursor);
-
-        if (adaptRing != nullptr)
-        {
-            SharedVisualization::AdaptSample sample;
-            bool hasSample = false;
-            if (adaptRing->numAvailable (adaptCursor) > 0)
-            {
-                hasSample = adaptRing->tryRead (adaptRing->readPosition (adaptCursor), sample);
-                adaptRing->advance (adaptCursor);
-                if (! hasSample)
-                    sample = {};
-            }
-            if (adaptSink)
-                adaptSink (hasSample, sample);
-        }
-
-        addFrame (frame);
-        ++used;
-    }
-    return used;
+    return drainRings (ring, cursor, adaptRing, adaptCursor, adaptSink, clock);
 }
 
 int WaveformHistoryModel::getCount() const
@@ -234,6 +201,26 @@ void WaveformHistoryModel::copyVisible (double cps, VisibleColumns& into) const
     copy (inputHistory, into.input);
     copy (outputHistory, into.output);
     copy (gainReductionHistory, into.gainReduction);
+}
+
+int WaveformHistoryModel::copyColumns (int first, int n, VisibleColumns& into) const
+{
+    const std::lock_guard<std::mutex> lock (historyMutex);
+    const auto count = outputHistory.getCount();
+    const auto oldestHeld = std::max (0, count - LevelHistory::capacity);
+    const auto from = std::max (first, oldestHeld);
+    const auto to = std::min (first + n, count); // one past the last
+    const auto m = std::max (0, to - from);
+    const auto back = count - to;
+    for (auto* pair : { &into.input, &into.output, &into.gainReduction })
+        pair->resize ((size_t) m);
+    if (m > 0)
+    {
+        inputHistory.copyNewest (m, back, into.input.data());
+        outputHistory.copyNewest (m, back, into.output.data());
+        gainReductionHistory.copyNewest (m, back, into.gainReduction.data());
+    }
+    return from;
 }
 
 void WaveformHistoryModel::updatePeakCallouts (double cps)

@@ -3,6 +3,8 @@
 #include "processor/visualisation/SharedVisualization.h"
 #include "ui/visualisation/waveform/LevelHistory.h"
 
+#include <juce_core/juce_core.h>
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -66,6 +68,49 @@ public:
                SharedVisualization::SharedAdaptTimelineBuffer* adaptRing, int adaptCursor,
                const AdaptSampleSink& adaptSink, const Clock& clock = {});
 
+    // The same over any pair of rings with the shared rings' reading interface (tests use it to present
+    // torn slots).
+    template <typename WaveformRing, typename AdaptRing>
+    int drainRings (WaveformRing& ring, int cursor, AdaptRing* adaptRing, int adaptCursor, const AdaptSampleSink& adaptSink,
+                    const Clock& clock)
+    {
+        const auto now = [&clock] { return clock ? clock() : juce::Time::getMillisecondCounter(); };
+        const auto start = now();
+        int used = 0;
+        SharedVisualization::WaveformFrame frame;
+
+        while (used < maxRecordsPerTick)
+        {
+            if (now() - start > maxMillisecondsPerTick)
+                break;
+            if (ring.numAvailable (cursor) <= 0)
+                break;
+            // A slot torn on the retry too ends the tick without moving the cursor: it is read next tick.
+            if (! ring.tryRead (ring.readPosition (cursor), frame))
+                break;
+            ring.advance (cursor);
+
+            if (adaptRing != nullptr)
+            {
+                SharedVisualization::AdaptSample sample;
+                bool hasSample = false;
+                if (adaptRing->numAvailable (adaptCursor) > 0)
+                {
+                    hasSample = adaptRing->tryRead (adaptRing->readPosition (adaptCursor), sample);
+                    adaptRing->advance (adaptCursor);
+                    if (! hasSample)
+                        sample = {};
+                }
+                if (adaptSink)
+                    adaptSink (hasSample, sample);
+            }
+
+            addFrame (frame);
+            ++used;
+        }
+        return used;
+    }
+
     // Called under the history lock with each finished column's output peak (the peak table).
     std::function<void (float)> onColumnClosed;
 
@@ -88,6 +133,9 @@ public:
 
     // Copies the visible stretch of the three series (under the history lock).
     void copyVisible (double columnsPerSecond, VisibleColumns& into) const;
+    // Copies the absolute columns first .. first + n - 1 (0 = the first column since the last reset) of the
+    // three series, limited to those still held; returns the absolute index of the first one copied.
+    int copyColumns (int first, int n, VisibleColumns& into) const;
 
     void setFloorDb (float floor) noexcept { floorDb.store (floor); }
     float getFloorDb() const noexcept { return floorDb.load(); }

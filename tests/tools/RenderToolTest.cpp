@@ -1,0 +1,129 @@
+// Runs the built render tool on WAV files written here and reads the loudness figures of its JSON line.
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_core/juce_core.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+const char* const loudnessFields[] { "IntegratedLufs", "LoudnessRangeLu", "MaxMomentaryLufs", "MaxShortTermLufs", "TruePeakDbtp" };
+
+struct Segment
+{
+    double seconds;
+    double peakDbfs;
+};
+
+// A 1 kHz sine of continuous phase on both channels whose peak level steps from segment to segment,
+// faded in and out over 50 ms: the output, delayed by the latency, is cut off where it is faint, so the
+// cut adds no inter-sample peak.
+juce::AudioBuffer<float> steppedSine (std::initializer_list<Segment> segments, double rate = 48000.0)
+{
+    std::vector<float> samples;
+    for (const auto& segment : segments)
+    {
+        const auto amplitude = std::pow (10.0, segment.peakDbfs / 20.0);
+        for (int i = 0; i < (int) std::lround (segment.seconds * rate); ++i)
+            samples.push_back ((float) (amplitude * std::sin (juce::MathConstants<double>::twoPi * 1000.0 * (double) samples.size() / rate)));
+    }
+    juce::AudioBuffer<float> buffer (2, (int) samples.size());
+    for (int c = 0; c < 2; ++c)
+        buffer.copyFrom (c, 0, samples.data(), (int) samples.size());
+    const auto fade = std::min (buffer.getNumSamples() / 2, (int) (0.05 * rate));
+    buffer.applyGainRamp (0, fade, 0.0f, 1.0f);
+    buffer.applyGainRamp (buffer.getNumSamples() - fade, fade, 1.0f, 0.0f);
+    return buffer;
+}
+
+class RenderTool : public ::testing::Test
+{
+protected:
+    void writeWav (const juce::AudioBuffer<float>& buffer, double rate = 48000.0)
+    {
+        ASSERT_TRUE (input.getFile().deleteFile());
+        std::unique_ptr<juce::OutputStream> stream (input.getFile().createOutputStream());
+        ASSERT_NE (stream, nullptr);
+        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (stream.get(), rate, 2, 32, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        stream.release();
+        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples()));
+    }
+
+    // The JSON line of a run with the given options, or a void var when the tool failed.
+    juce::var render (const juce::StringArray& options)
+    {
+        juce::StringArray command { "timeout", "300", BRISOLAN_RENDER_PATH };
+        command.addArray (options);
+        command.add (input.getFile().getFullPathName());
+        command.add (output.getFile().getFullPathName());
+
+        juce::ChildProcess child;
+        if (! child.start (command, juce::ChildProcess::wantStdOut))
+            return {};
+        const auto text = child.readAllProcessOutput();
+        if (child.getExitCode() != 0)
+            return {};
+        return juce::JSON::parse (juce::StringArray::fromLines (text.trim()).strings.getLast());
+    }
+
+    juce::TemporaryFile input { ".wav" }, output { ".wav" };
+};
+} // namespace
+
+TEST_F (RenderTool, MinusTwentyThreeLufsSineReadsMinusTwentyThreeInAndOutWhenBypassed)
+{
+    writeWav (steppedSine ({ { 20.0, -23.0 } }));
+    const auto json = render ({ "--set", "bypass=1" });
+    ASSERT_TRUE (json.isObject());
+
+    for (const auto* side : { "input", "output" })
+    {
+        const auto figure = [&] (const char* field) { return (double) json[juce::Identifier (juce::String (side) + field)]; };
+        EXPECT_NEAR (figure ("IntegratedLufs"), -23.0, 0.05) << side;
+        EXPECT_NEAR (figure ("MaxMomentaryLufs"), -23.0, 0.1) << side;
+        EXPECT_NEAR (figure ("MaxShortTermLufs"), -23.0, 0.1) << side;
+        EXPECT_NEAR (figure ("LoudnessRangeLu"), 0.0, 0.1) << side;
+        EXPECT_NEAR (figure ("TruePeakDbtp"), -23.0, 0.1) << side;
+    }
+}
+
+// Loudness range cases as the range test signals describe them: 20 s of a 1 kHz sine at each level.
+TEST_F (RenderTool, LoudnessRangeOfTheRangeTestCases)
+{
+    const struct
+    {
+        std::initializer_list<Segment> levels;
+        double range;
+    } cases[] { { { { 20.0, -20.0 }, { 20.0, -30.0 } }, 10.0 },
+                { { { 20.0, -20.0 }, { 20.0, -15.0 } }, 5.0 } };
+
+    for (const auto& c : cases)
+    {
+        writeWav (steppedSine (c.levels));
+        const auto json = render ({ "--set", "bypass=1", "--block", "4096" });
+        ASSERT_TRUE (json.isObject());
+        EXPECT_NEAR ((double) json["inputLoudnessRangeLu"], c.range, 1.0);
+        EXPECT_NEAR ((double) json["outputLoudnessRangeLu"], c.range, 1.0);
+    }
+}
+
+TEST_F (RenderTool, SilentOrTooShortFilesGiveNullFigures)
+{
+    writeWav (steppedSine ({ { 2.0, -1000.0 } }));
+    auto json = render ({});
+    ASSERT_TRUE (json.isObject());
+    for (const auto* side : { "input", "output" })
+        for (const auto* field : loudnessFields)
+            EXPECT_TRUE (json[juce::Identifier (juce::String (side) + field)].isVoid()) << side << field;
+
+    // 0.2 s: too short for a momentary window; the true peak is still measured.
+    writeWav (steppedSine ({ { 0.2, -20.0 } }));
+    json = render ({ "--set", "bypass=1" });
+    ASSERT_TRUE (json.isObject());
+    for (const auto* field : { "inputIntegratedLufs", "inputLoudnessRangeLu", "inputMaxMomentaryLufs", "inputMaxShortTermLufs" })
+        EXPECT_TRUE (json[field].isVoid()) << field;
+    EXPECT_NEAR ((double) json["inputTruePeakDbtp"], -20.0, 0.1);
+}

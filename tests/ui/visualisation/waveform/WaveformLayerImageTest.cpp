@@ -1,0 +1,161 @@
+#include "ui/visualisation/waveform/WaveformHistoryModel.h"
+#include "ui/visualisation/waveform/WaveformLayerImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+namespace
+{
+// A shared ring whose chosen slots read as torn (the writer is in the middle of them) on every try.
+template <typename Ring>
+struct TearingRing
+{
+    Ring ring;
+    std::set<int> torn;
+
+    int numAvailable (int cursor) const noexcept { return ring.numAvailable (cursor); }
+    int readPosition (int cursor) const noexcept { return ring.readPosition (cursor); }
+    void advance (int cursor) noexcept { ring.advance (cursor); }
+    template <typename Payload>
+    bool tryRead (int slot, Payload& into) const noexcept
+    {
+        return torn.count (slot) == 0 && ring.tryRead (slot, into);
+    }
+};
+
+void addColumns (WaveformHistoryModel& model, int columns, int& clock)
+{
+    SharedVisualization::MeterFrame frame;
+    for (int c = 0; c < columns; ++c, ++clock)
+    {
+        const auto t = (double) clock;
+        const auto level = (float) (0.35 + 0.25 * std::sin (t * 0.05) + (clock % 37 == 0 ? 0.4 : 0.0));
+        frame.inputL = frame.inputR = level * 0.8f;
+        frame.outputL = frame.outputR = std::min (level, 0.9f);
+        frame.gainL = frame.gainR = level > 0.9f ? 0.9f / level : 1.0f;
+        for (int i = 0; i < WaveformHistoryModel::framesPerColumn; ++i)
+            model.addFrame (frame);
+    }
+}
+} // namespace
+
+TEST (WaveformHistoryModel, TornSlotEndsTheTickWithoutMovingTheCursor)
+{
+    auto waveform = std::make_unique<TearingRing<SharedVisualization::SharedWaveformBuffer>>();
+    auto adapt = std::make_unique<TearingRing<SharedVisualization::SharedAdaptTimelineBuffer>>();
+    for (int i = 0; i < 10; ++i)
+    {
+        SharedVisualization::WaveformFrame frame;
+        frame.frameIndex = (uint64_t) i;
+        waveform->ring.push (frame);
+        SharedVisualization::AdaptSample sample;
+        sample.frameIndex = (uint64_t) i;
+        adapt->ring.push (sample);
+    }
+    waveform->torn = { 4 };
+    adapt->torn = { 2 };
+
+    WaveformHistoryModel model (WaveformHistoryModel::Flavour::window);
+    std::vector<std::pair<bool, uint64_t>> samples;
+    const WaveformHistoryModel::AdaptSampleSink sink = [&] (bool has, const SharedVisualization::AdaptSample& s) { samples.push_back ({ has, s.frameIndex }); };
+    const WaveformHistoryModel::Clock still = [] { return 0u; };
+
+    EXPECT_EQ (model.drainRings (*waveform, 1, adapt.get(), 1, sink, still), 4);
+    EXPECT_EQ (waveform->ring.readPosition (1), 4) << "the torn slot is left for the next tick";
+    EXPECT_EQ (model.drainRings (*waveform, 1, adapt.get(), 1, sink, still), 0);
+
+    waveform->torn.clear();
+    EXPECT_EQ (model.drainRings (*waveform, 1, adapt.get(), 1, sink, still), 6);
+    ASSERT_EQ (samples.size(), 10u);
+    EXPECT_FALSE (samples[2].first) << "a torn adaptive record is passed on as no sample";
+    EXPECT_EQ (samples[2].second, 0u) << "with the default sample";
+    EXPECT_TRUE (samples[3].first);
+    EXPECT_EQ (samples[3].second, 3u) << "and its cursor moved on anyway";
+    EXPECT_EQ (model.getRecordsInColumn(), 10);
+}
+
+TEST (WaveformLayerImage, ScrollingStepByStepDrawsWhatAFullRedrawDraws)
+{
+    WaveformHistoryModel model (WaveformHistoryModel::Flavour::window);
+    int clock = 0;
+    addColumns (model, 300, clock);
+
+    WaveformLayerImage::Geometry geometry;
+    geometry.width = 600;
+    geometry.height = 200;
+    geometry.pixelsPerColumn = 3.0;
+    geometry.input = true;
+    juce::Image background (juce::Image::ARGB, 1, 200, true);
+    background.clear (background.getBounds(), juce::Colour (0x6609040Fu));
+    geometry.background = background;
+
+    WaveformLayerImage scrolled;
+    geometry.newestColumn = model.getCount() - 1;
+    scrolled.update (model, geometry);
+    for (int step = 0; step < 40; ++step)
+    {
+        addColumns (model, 1 + step % 3, clock);
+        geometry.newestColumn = model.getCount() - 1;
+        scrolled.update (model, geometry);
+    }
+    EXPECT_EQ (scrolled.getFullRedraws(), 1);
+    EXPECT_EQ (scrolled.getPartialRedraws(), 40);
+    EXPECT_NEAR (scrolled.xOfColumn (geometry.newestColumn), 600.0, 0.5) << "the newest column sits on the right edge";
+
+    WaveformLayerImage fresh;
+    const auto& a = scrolled.update (model, geometry);
+    const auto& b = fresh.update (model, geometry);
+    const auto offset = scrolled.xOfColumn (0) - fresh.xOfColumn (0);
+    ASSERT_LE (std::abs (offset), 1.0e-9);
+
+    // Only the anti-aliasing where a redrawn strip meets the copied picture may differ.
+    double totalDifference = 0.0;
+    int worstColumn = 0;
+    for (int x = 0; x < 600; ++x)
+    {
+        double columnDifference = 0.0;
+        for (int y = 0; y < 200; ++y)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            columnDifference += std::abs ((int) p.getAlpha() - (int) q.getAlpha()) + std::abs ((int) p.getRed() - (int) q.getRed())
+                                + std::abs ((int) p.getBlue() - (int) q.getBlue());
+        }
+        totalDifference += columnDifference;
+        worstColumn = std::max (worstColumn, (int) (columnDifference / 200.0));
+    }
+    EXPECT_LT (totalDifference / (600.0 * 200.0), 0.5);
+    EXPECT_LE (worstColumn, 2) << "a seam or a strip left from an older picture would show here";
+
+    // A reset (fewer columns) or a change of zoom draws everything again.
+    geometry.pixelsPerColumn = 1.3;
+    scrolled.update (model, geometry);
+    EXPECT_EQ (scrolled.getFullRedraws(), 2);
+}
+
+TEST (WaveformLayerImage, NarrowColumnsKeepTheHighestPeakOfEachPixel)
+{
+    WaveformHistoryModel model (WaveformHistoryModel::Flavour::window);
+    SharedVisualization::MeterFrame quiet, loud;
+    quiet.outputL = quiet.outputR = 0.05f;
+    quiet.gainL = quiet.gainR = 1.0f;
+    loud = quiet;
+    loud.outputL = loud.outputR = 1.0f;
+    for (int c = 0; c < 400; ++c)
+        for (int i = 0; i < WaveformHistoryModel::framesPerColumn; ++i)
+            model.addFrame (c == 301 ? loud : quiet);
+
+    WaveformLayerImage layers;
+    WaveformLayerImage::Geometry geometry;
+    geometry.width = 100;
+    geometry.height = 100;
+    geometry.pixelsPerColumn = 0.25; // four columns per pixel
+    geometry.newestColumn = 399;
+    geometry.gainReduction = false;
+    const auto& image = layers.update (model, geometry);
+    const auto peakX = (int) std::floor (layers.xOfColumn (301));
+    // 0 dBFS on a -16..+2 scale sits 2/18 of the height below the top.
+    EXPECT_GT (image.getPixelAt (peakX, 14).getAlpha(), 0) << "the one loud column survives the decimation";
+    EXPECT_EQ (image.getPixelAt (peakX - 6, 14).getAlpha(), 0);
+}

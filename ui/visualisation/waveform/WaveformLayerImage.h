@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ui/visualisation/waveform/WaveformHistoryModel.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+// The plot of a waveform view (its background and grid, then the gain-reduction, output and input layers)
+// kept in an image at device resolution. Each column has a fixed place in time: the newest sits on the
+// plot's right edge and a column moves left as newer ones arrive. So a new column shifts the image by whole
+// pixels and only the newest strip is drawn again; everything else is a copy. The background is one
+// column of the plot's static picture repeated across, so it looks the same wherever a pixel has moved.
+// Message thread only.
+class WaveformLayerImage
+{
+public:
+    struct Geometry
+    {
+        int width = 0, height = 0;          // the plot, in device pixels
+        float scale = 1.0f;                 // device pixels per component pixel
+        double pixelsPerColumn = 1.0;       // device pixels
+        int newestColumn = -1;              // absolute column on the right edge; -1 without history
+        float floorDb = -16.0f, topDb = 2.0f;
+        bool input = false, output = true, gainReduction = true;
+        int themeGeneration = 0;
+        juce::Image background;            // one column of the plot's background, `height` pixels high
+        int backgroundGeneration = 0;      // changes whenever `background` was rebuilt
+    };
+
+    // Brings the image up to date with the history and returns it.
+    const juce::Image& update (const WaveformHistoryModel& model, const Geometry& geometry);
+    void invalidate() noexcept { valid = false; }
+
+    // The image's x of an absolute column (device pixels).
+    double xOfColumn (int column) const noexcept { return originX + (double) column * drawn.pixelsPerColumn; }
+    int getFullRedraws() const noexcept { return fullRedraws; }
+    int getPartialRedraws() const noexcept { return partialRedraws; }
+
+private:
+    void redraw (const WaveformHistoryModel& model, int firstColumn, int clipLeft);
+    float yOf (float db) const noexcept;
+
+    juce::Image image;
+    Geometry drawn;
+    double originX = 0.0;
+    bool valid = false;
+    int fullRedraws = 0, partialRedraws = 0;
+    WaveformHistoryModel::VisibleColumns columns;
+    std::vector<juce::Point<float>> points;
+};
