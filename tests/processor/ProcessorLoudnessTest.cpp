@@ -90,7 +90,7 @@ std::vector<float> steppedProgramme()
 RenderedLoudness renderLoudness (const std::vector<float>& programme, int blockSize)
 {
     auto processor = std::make_unique<IXENLimiterAudioProcessor>();
-    setParameter (*processor, "loudnessMeterEnabled", 1.0f);
+    brisolan::test::setPlainValue (*processor, "loudnessMeterEnabled", 1.0f);
     processor->setRateAndBufferSizeDetails (48000.0, blockSize);
     processor->prepareToPlay (48000.0, blockSize);
 
