@@ -734,37 +734,49 @@ void IXENLimiterAudioProcessor::publishVisualFrames (const juce::AudioBuffer<flo
     if (gains != nullptr && output.getNumChannels() == 0)
         return;
 
-    const auto sampleOf = [numSamples] (const juce::AudioBuffer<float>& b, int channel, int i)
+    // A channel's samples, read as zero past the buffer's end or where it has no channels.
+    struct Source
     {
-        if (b.getNumChannels() == 0 || i >= b.getNumSamples() || i >= numSamples)
-            return 0.0f;
+        const float* samples = nullptr;
+        int length = 0;
+        float operator[] (int i) const noexcept { return samples != nullptr && i < length ? samples[i] : 0.0f; }
+    };
 
-        return b.getSample (std::min (channel, b.getNumChannels() - 1), i);
+    const auto sourceOf = [] (const juce::AudioBuffer<float>& b, int channel)
+    {
+        if (b.getNumChannels() == 0)
+            return Source {};
+        return Source { b.getReadPointer (std::min (channel, b.getNumChannels() - 1)), b.getNumSamples() };
     };
 
     // Bypassed mono blocks show silence on the right, as nothing was processed there.
-    const auto rightOf = [&] (const juce::AudioBuffer<float>& b, int i)
+    const auto rightOf = [&] (const juce::AudioBuffer<float>& b)
     {
-        return (gains == nullptr && b.getNumChannels() < 2) ? 0.0f : sampleOf (b, 1, i);
+        return (gains == nullptr && b.getNumChannels() < 2) ? Source {} : sourceOf (b, 1);
     };
 
+    const auto inputL = sourceOf (input, 0), inputR = rightOf (input);
+    const auto outputL = sourceOf (output, 0), outputR = rightOf (output);
+    const auto gainL = gains != nullptr ? sourceOf (*gains, 0) : Source {};
+    const auto gainR = gains != nullptr ? sourceOf (*gains, 1) : Source {};
+
     const auto firstFrame = visualizationFrameCounter.fetch_add (std::max (numSamples, 0), std::memory_order_relaxed);
+    auto sample = timeline;   // its block's events ride on the first frame only
 
     for (int i = 0; i < numSamples; ++i)
     {
         SharedVisualization::WaveformFrame frame;
         frame.frameIndex = firstFrame + i;
-        frame.inputL = sampleOf (input, 0, i);
-        frame.inputR = rightOf (input, i);
-        frame.outputL = sampleOf (output, 0, i);
-        frame.outputR = rightOf (output, i);
-        frame.gainL = gains != nullptr ? sampleOf (*gains, 0, i) : 1.0f;
-        frame.gainR = gains != nullptr ? sampleOf (*gains, 1, i) : 1.0f;
+        frame.inputL = inputL[i];
+        frame.inputR = inputR[i];
+        frame.outputL = outputL[i];
+        frame.outputR = outputR[i];
+        frame.gainL = gains != nullptr ? gainL[i] : 1.0f;
+        frame.gainR = gains != nullptr ? gainR[i] : 1.0f;
 
         meterBuffer.push (frame);
         waveformBuffer.push (frame);
 
-        auto sample = timeline;   // its block's events ride on the first frame only
         sample.frameIndex = (uint64_t) frame.frameIndex;
         if (i > 0)
             sample.eventCode = 0;

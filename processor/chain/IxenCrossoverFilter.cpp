@@ -62,6 +62,10 @@ void IxenCrossoverFilter::resetState() noexcept
         for (int group = 0; group < CrossoverCoefficients::numGroups; ++group)
             for (auto& filter : pairOf (point, group))
                 filter.reset();
+
+    for (auto& point : sections)
+        for (auto& section : point)
+            section.s1 = section.s2 = {};
 }
 
 void IxenCrossoverFilter::applyCoefficientUpdateNow() noexcept
@@ -75,6 +79,13 @@ void IxenCrossoverFilter::applyCoefficientUpdateNow() noexcept
             auto* raw = coefficients[(size_t) p][(size_t) group]->getRawCoefficients();
             for (int k = 0; k < CrossoverCoefficients::rowLength; ++k)
                 raw[k] = set[(size_t) CrossoverCoefficients::index (group, p, k)];
+
+            auto& section = sections[(size_t) p][(size_t) group];
+            section.b0 = raw[0];
+            section.b1 = raw[1];
+            section.b2 = raw[2];
+            section.a1 = raw[3];
+            section.a2 = raw[4];
         }
     }
 }
@@ -91,19 +102,20 @@ void IxenCrossoverFilter::takeRequests() noexcept
 
 void IxenCrossoverFilter::splitChannel (int c, float x, std::array<std::array<float, 2>, numBands>& bands) noexcept
 {
-    auto& p0 = points[0];
-    auto& p1 = points[1];
-    auto& p2 = points[2];
+    using namespace CrossoverCoefficients;
+    auto& p0 = sections[0];
+    auto& p1 = sections[1];
+    auto& p2 = sections[2];
 
-    bands[0][(size_t) c] = p0.lowPass1[(size_t) c].processSample (p0.lowPass2[(size_t) c].processSample (x));
+    bands[0][(size_t) c] = p0[lowPass1].process (c, p0[lowPass2].process (c, x));
 
-    const auto aboveFirst = p0.highPass1[(size_t) c].processSample (p0.highPass2[(size_t) c].processSample (x));
-    bands[1][(size_t) c] = p1.lowPass1[(size_t) c].processSample (p1.lowPass2[(size_t) c].processSample (aboveFirst));
+    const auto aboveFirst = p0[highPass1].process (c, p0[highPass2].process (c, x));
+    bands[1][(size_t) c] = p1[lowPass1].process (c, p1[lowPass2].process (c, aboveFirst));
 
-    const auto aboveSecond = p1.highPass1[(size_t) c].processSample (p1.highPass2[(size_t) c].processSample (x));
-    bands[2][(size_t) c] = p2.lowPass1[(size_t) c].processSample (p2.lowPass2[(size_t) c].processSample (aboveSecond));
+    const auto aboveSecond = p1[highPass1].process (c, p1[highPass2].process (c, x));
+    bands[2][(size_t) c] = p2[lowPass1].process (c, p2[lowPass2].process (c, aboveSecond));
 
-    bands[3][(size_t) c] = p2.highPass1[(size_t) c].processSample (p2.highPass2[(size_t) c].processSample (x));
+    bands[3][(size_t) c] = p2[highPass1].process (c, p2[highPass2].process (c, x));
 }
 
 void IxenCrossoverFilter::processFrame (float left, float right, std::array<std::array<float, 2>, numBands>& bands) noexcept

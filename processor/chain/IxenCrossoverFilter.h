@@ -57,6 +57,24 @@ private:
     void resetState() noexcept;
     void splitChannel (int channel, float x, std::array<std::array<float, 2>, numBands>& bands) noexcept;
 
+    // The filtering itself runs on plain copies of the coefficients, with the arithmetic of the framework's
+    // second-order filter, so that the split costs no shared-pointer or order check per section and sample.
+    struct Section
+    {
+        float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+        std::array<float, 2> s1 {}, s2 {};   // per channel
+
+        float process (int c, float x) noexcept
+        {
+            const auto y = b0 * x + s1[(size_t) c];
+            s1[(size_t) c] = b1 * x - a1 * y + s2[(size_t) c];
+            s2[(size_t) c] = b2 * x - a2 * y;
+            return y;
+        }
+    };
+
+    std::array<std::array<Section, CrossoverCoefficients::numGroups>, numPoints> sections;   // [point][group]
+
     std::array<std::atomic<float>, numPoints> crossoverFrequencies { 160.0f, 800.0f, 4000.0f };
     double sampleRate = 44100.0;
     std::atomic<bool> coefficientUpdatePending { false };

@@ -37,8 +37,3 @@ void IxenMaxFilter::clearHistory() noexcept
     heldPeak = 0.0f;
     holdCounter = 0;
 }
-
-float IxenMaxFilter::process (float x) noexcept
-{
-    return ChainMath::holdPeak (slidingMax.push (x), heldPeak, holdCounter, holdSamples);
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/chain/ChainMath.h"
 #include "processor/chain/IxenSlidingMax.h"
 
 // A self-contained sliding maximum with a peak hold: a new peak is held for `holdSamples` calls in all
@@ -12,7 +13,7 @@ public:
     void reserve (int capacity);                       // allocates, so that later setups up to it do not
     void setup (int bufferLength, int holdSamples);    // each at least 1; empties the history
     void clearHistory() noexcept;                      // keeps window and hold
-    float process (float x) noexcept;
+    float process (float x) noexcept { return ChainMath::holdPeak (slidingMax.push (x), heldPeak, holdCounter, holdSamples); }
 
     int getBufferLength() const noexcept { return bufferLength; }
     int getHoldSamples() const noexcept { return holdSamples; }

@@ -6,9 +6,8 @@
 void IxenSlidingMax::prepare (int newCapacity)
 {
     capacity = std::max (newCapacity, 1);
-    ringLength = capacity + 1;
-    values.assign ((size_t) ringLength, 0.0f);
-    stamps.assign ((size_t) ringLength, 0);
+    run.assign ((size_t) capacity, 0.0f);
+    previousTail.assign ((size_t) capacity + 1, 0.0f);
     window = capacity;
     clear();
 }
@@ -21,35 +20,26 @@ void IxenSlidingMax::setWindow (int newWindow) noexcept
 
 void IxenSlidingMax::clear() noexcept
 {
-    head = 0;
-    size = 0;
-    counter = 0;
+    position = 0;
+    runMaximum = 0.0f;
+    maximum = 0.0f;
+
+    // Past index `window` nothing is read until the window changes, which clears again.
+    if (capacity > 0)
+        std::fill_n (previousTail.begin(), window + 1, 0.0f);
 }
 
-float IxenSlidingMax::push (float x) noexcept
+void IxenSlidingMax::finishRun() noexcept
 {
-    x = std::isnan (x) ? 0.0f : std::abs (x);
+    auto m = 0.0f;
+    previousTail[(size_t) window] = 0.0f;
 
-    if (ringLength == 0)   // never prepared: behaves as a window of one rather than allocating here
-        return x;
-
-    const auto stamp = counter++;
-    const auto wrap = [this] (int index) { return index >= ringLength ? index - ringLength : index; };
-
-    // Equal values are replaced by the newer one, so a run of equal values keeps one entry.
-    while (size > 0 && x >= values[(size_t) wrap (head + size - 1)])
-        --size;
-
-    const auto back = wrap (head + size);
-    values[(size_t) back] = x;
-    stamps[(size_t) back] = stamp;
-    ++size;
-
-    while (stamps[(size_t) head] <= stamp - window)
+    for (auto i = window; --i >= 0;)
     {
-        head = wrap (head + 1);
-        --size;
+        m = std::max (m, run[(size_t) i]);
+        previousTail[(size_t) i] = m;
     }
 
-    return values[(size_t) head];
+    position = 0;
+    runMaximum = 0.0f;
 }

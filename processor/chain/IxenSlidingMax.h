@@ -1,33 +1,56 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// The maximum of |x| over the last `window` pushed values, amortised O(1) per value: a monotonic deque kept
-// in a ring of capacity + 1 slots. Only prepare() allocates; any window up to the capacity is served
+// The maximum of |x| over the last `window` pushed values (values from before a clear count as 0), in
+// O(1) per value without data-dependent branches: the pushed values are taken in runs of `window`; the
+// maximum is that of the current run so far and of the previous run's tail, whose maxima from each index to
+// its end are computed once per run. Only prepare() allocates; any window up to the capacity is served
 // without allocation.
 class IxenSlidingMax
 {
 public:
     void prepare (int newCapacity);                     // allocates; empties; window = capacity
-    void setWindow (int newWindow) noexcept;            // clamped to 1..capacity; empties the deque
-    void clear() noexcept;                              // empties the deque and restarts the stamps
+    void setWindow (int newWindow) noexcept;            // clamped to 1..capacity; empties the window
+    void clear() noexcept;                              // empties the window
 
-    float push (float x) noexcept;                      // returns the maximum of the last `window` values
-    float getMaximum() const noexcept { return size > 0 ? values[(size_t) head] : 0.0f; }
+    float push (float x) noexcept                       // returns the maximum of the last `window` values
+    {
+        x = std::isnan (x) ? 0.0f : std::abs (x);
+
+        if (capacity == 0)   // never prepared: behaves as a window of one rather than allocating here
+            return x;
+
+        // The window: this run up to here, and the previous run from the next index on.
+        // Written as selections on values, which compile to max instructions rather than branches.
+        run[(size_t) position] = x;
+        runMaximum = x > runMaximum ? x : runMaximum;
+        const auto tail = previousTail[(size_t) position + 1];
+        maximum = tail > runMaximum ? tail : runMaximum;
+
+        if (++position == window)
+            finishRun();
+
+        return maximum;
+    }
+
+    float getMaximum() const noexcept { return maximum; }
 
     int getCapacity() const noexcept { return capacity; }
     int getWindow() const noexcept { return window; }
-    int getSize() const noexcept { return size; }
 
 private:
-    std::vector<float> values;
-    std::vector<int64_t> stamps;
-    int ringLength = 0;
+    void finishRun() noexcept;
+
+    std::vector<float> run;           // the current run, `window` values
+    std::vector<float> previousTail;  // previous run: maximum from each index to its end; one 0 past it
     int capacity = 0;
     int window = 1;
-    int head = 0;
-    int size = 0;
-    int64_t counter = 0;
+    int position = 0;                 // index in the current run
+    float runMaximum = 0.0f;
+    float maximum = 0.0f;
 };

@@ -7,24 +7,6 @@ IxenSlidingMaxBank::IxenSlidingMaxBank()
     entries.reserve (64);
 }
 
-IxenSlidingMaxBank::Entry* IxenSlidingMaxBank::resolve (Handle handle) noexcept
-{
-    if (handle.owner == nullptr || handle.index >= entries.size() || entries[handle.index].owner != handle.owner)
-        return nullptr;
-
-    return &entries[handle.index];
-}
-
-IxenSlidingMax* IxenSlidingMaxBank::detectorFor (Handle handle, int row) noexcept
-{
-    auto* entry = resolve (handle);
-
-    if (entry == nullptr || row < 0 || (size_t) row >= entry->detectors.size())
-        return nullptr;
-
-    return &entry->detectors[(size_t) row];
-}
-
 const IxenSlidingMaxBank::Entry* IxenSlidingMaxBank::findEntry (const void* owner) const noexcept
 {
     for (const auto& entry : entries)
@@ -61,26 +43,9 @@ float IxenSlidingMaxBank::feed (Handle handle, int row, int window, float x) noe
     return detector->push (x);
 }
 
-float IxenSlidingMaxBank::feedRetained (Handle handle, int row, int window, float x,
-                                        const float* ring, int ringLength, int writePosition) noexcept
+float IxenSlidingMaxBank::rebuild (IxenSlidingMax& detector, int window, const float* ring, int ringLength, int writePosition) noexcept
 {
-    if (ring == nullptr || ringLength <= 0)
-        return feed (handle, row, window, x);
-
-    if (row < 0)
-        return 0.0f;
-
-    auto* detector = detectorFor (handle, row);
-
-    if (detector == nullptr || detector->getCapacity() < 1)
-        return x;
-
-    window = std::clamp (std::min (window, ringLength), 1, detector->getCapacity());
-
-    if (window == detector->getWindow())
-        return detector->push (x);
-
-    detector->setWindow (window);
+    detector.setWindow (window);
 
     // Rebuild from the ring, oldest first; the ring already holds x as its newest value.
     auto index = (writePosition % ringLength) - window;
@@ -89,12 +54,12 @@ float IxenSlidingMaxBank::feedRetained (Handle handle, int row, int window, floa
 
     for (int i = 0; i < window; ++i)
     {
-        detector->push (ring[index]);
+        detector.push (ring[index]);
         if (++index == ringLength)
             index = 0;
     }
 
-    return detector->getMaximum();
+    return detector.getMaximum();
 }
 
 IxenSlidingMaxBank::Handle IxenSlidingMaxBank::prewarm (const void* owner, int count, int window)

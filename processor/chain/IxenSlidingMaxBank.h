@@ -2,6 +2,7 @@
 
 #include "processor/chain/IxenSlidingMax.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -50,7 +51,26 @@ public:
     // As feed, for a detector that follows ring[0..ringLength) whose newest value (x) sits just before
     // writePosition. A changed window rebuilds the detector from the ring.
     float feedRetained (Handle handle, int row, int window, float x,
-                        const float* ring, int ringLength, int writePosition) noexcept;
+                        const float* ring, int ringLength, int writePosition) noexcept
+    {
+        if (ring == nullptr || ringLength <= 0)
+            return feed (handle, row, window, x);
+
+        if (row < 0)
+            return 0.0f;
+
+        auto* detector = detectorFor (handle, row);
+
+        if (detector == nullptr || detector->getCapacity() < 1)
+            return x;
+
+        window = std::clamp (std::min (window, ringLength), 1, detector->getCapacity());
+
+        if (window == detector->getWindow())
+            return detector->push (x);
+
+        return rebuild (*detector, window, ring, ringLength, writePosition);
+    }
 
     void removeAll();                           // frees every detector
     void emptyAll() noexcept;                   // empties every detector, keeps entries and capacities
@@ -60,8 +80,26 @@ public:
     const Entry* findEntry (const void* owner) const noexcept;
 
 private:
-    Entry* resolve (Handle handle) noexcept;
-    IxenSlidingMax* detectorFor (Handle handle, int row) noexcept;
+    Entry* resolve (Handle handle) noexcept
+    {
+        if (handle.owner == nullptr || handle.index >= entries.size() || entries[handle.index].owner != handle.owner)
+            return nullptr;
+
+        return &entries[handle.index];
+    }
+
+    IxenSlidingMax* detectorFor (Handle handle, int row) noexcept
+    {
+        auto* entry = resolve (handle);
+
+        if (entry == nullptr || row < 0 || (size_t) row >= entry->detectors.size())
+            return nullptr;
+
+        return &entry->detectors[(size_t) row];
+    }
+
+    // A detector given a new window, refilled from the ring; returns its maximum.
+    static float rebuild (IxenSlidingMax& detector, int window, const float* ring, int ringLength, int writePosition) noexcept;
 
     std::vector<Entry> entries;
 };

@@ -850,6 +850,12 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
     auto& stageOne = stageForBlock (0, k.stageOneFamily, k);
     auto& stageTwo = stageForBlock (1, k.stageTwoFamily, k);
 
+    // Both read positions of the stage-1 family's line keep a fixed distance behind its write position,
+    // which moves by one each sample: they are found once and then moved along with it.
+    const auto lineLength = delayLines[(size_t) k.stageOneFamily].getNumSamples();
+    auto detectorRead = readPosition (k.stageOneFamily, k.stageOneLookahead, false);
+    auto outputRead = readPosition (k.stageOneFamily, k.stageOneLookahead, true);
+
     for (int i = 0; i < numSamples; ++i)
     {
         float s[2] {};
@@ -867,7 +873,7 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
 
         const float in[2] = { s[0] * k.inputGain, s[1] * k.inputGain };
         float g1[2], x2[2];
-        runStageOne (stageOne, in, k, g1, x2);
+        runStageOne (stageOne, in, k, detectorRead, g1, x2);
 
         float gains[2] = { g1[0], g1[1] };
 
@@ -879,11 +885,16 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
             gains[1] *= g2[1];
         }
 
-        runOutputStage (i, gains, k, buffer);
+        runOutputStage (i, gains, k, outputRead, buffer);
 
         for (size_t f = 0; f < 4; ++f)
             if (++delayWritePositions[f] >= delayLines[f].getNumSamples())
                 delayWritePositions[f] = 0;
+
+        if (++detectorRead >= lineLength)
+            detectorRead = 0;
+        if (++outputRead >= lineLength)
+            outputRead = 0;
     }
 
     return true;
@@ -928,7 +939,7 @@ PassResult LimiterChain::SimpleStageOne::processFrame (float left, float right) 
     return SimpleLimiterStage::processFrame (peaks[0], peaks[1]);
 }
 
-void LimiterChain::runStageOne (LimiterStage& stage, const float* in, const BlockConstants& k, float* g1, float* x2) noexcept
+void LimiterChain::runStageOne (LimiterStage& stage, const float* in, const BlockConstants& k, int r, float* g1, float* x2) noexcept
 {
     if (k.multiband.tone)
     {
@@ -938,7 +949,6 @@ void LimiterChain::runStageOne (LimiterStage& stage, const float* in, const Bloc
 
     const auto result = stage.processFrame (in[0], in[1]);
     const auto& line = delayLines[(size_t) k.stageOneFamily];
-    const auto r = readPosition (k.stageOneFamily, k.stageOneLookahead, false);
 
     for (int c = 0; c < 2; ++c)
     {
@@ -954,11 +964,10 @@ void LimiterChain::runStageTwo (LimiterStage& stage, const float* x2, float* g2)
     g2[1] = result.gain (0, 1);
 }
 
-void LimiterChain::runOutputStage (int i, const float* gains, const BlockConstants& k, juce::AudioBuffer<float>& buffer) noexcept
+void LimiterChain::runOutputStage (int i, const float* gains, const BlockConstants& k, int r, juce::AudioBuffer<float>& buffer) noexcept
 {
     const auto channels = std::min ({ numInputChannels, buffer.getNumChannels(), 2 });
     const auto& line = delayLines[(size_t) k.stageOneFamily];
-    const auto r = readPosition (k.stageOneFamily, k.stageOneLookahead, true);
 
     float y[2] {};
     float* gainReduction[2] = { gainReductionBuffer.getWritePointer (0), gainReductionBuffer.getWritePointer (1) };

@@ -165,9 +165,9 @@ private:
     void takeRequests() noexcept;
     BlockConstants makeBlockConstants (const MultibandParameterSnapshot& record, float adaptDriveDb) const noexcept;
     bool processNormalPath (juce::AudioBuffer<float>& buffer, const BlockConstants& k) noexcept;
-    void runStageOne (LimiterStage& stage, const float* in, const BlockConstants& k, float* g1, float* x2) noexcept;
+    void runStageOne (LimiterStage& stage, const float* in, const BlockConstants& k, int readIndex, float* g1, float* x2) noexcept;
     static void runStageTwo (LimiterStage& stage, const float* x2, float* g2) noexcept;
-    void runOutputStage (int i, const float* gains, const BlockConstants& k, juce::AudioBuffer<float>& buffer) noexcept;
+    void runOutputStage (int i, const float* gains, const BlockConstants& k, int readIndex, juce::AudioBuffer<float>& buffer) noexcept;
 
     int readPosition (int family, int lookahead, bool outputRule) const noexcept;
     bool resizeDelayLine (int family, int numSamples) noexcept;

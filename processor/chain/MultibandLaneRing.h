@@ -32,14 +32,65 @@ public:
 
     // The value written `window` samples before the lane's next write (0 without the lane); moves the lane's
     // read position just past it.
-    float readDelayed (int lane, int window) noexcept;
+    float readDelayed (int lane, int window) noexcept
+    {
+        const auto length = getLength();
+
+        if (! hasLane (lane))
+            return 0.0f;
+
+        auto w = std::max (0, writePosition[(size_t) lane]);
+        if (w >= length)
+            w %= length;
+
+        auto r = w + length - window;
+
+        // A window of 1 to the length (every per-sample caller's) needs no division.
+        if (window >= 1 && window <= length)
+        {
+            if (r >= length)
+                r -= length;
+        }
+        else
+        {
+            r %= length;
+            if (r < 0)
+                r += length;
+        }
+
+        readPosition[(size_t) lane] = r + 1 < length ? r + 1 : 0;
+        return buffer.getSample (lane, r);
+    }
 
     // Stores a value at the lane's write position and advances it. With `wrapToStart` a position at or past
     // the end restarts at 0 (buffer defense).
-    void write (int lane, float value, bool wrapToStart) noexcept;
+    void write (int lane, float value, bool wrapToStart) noexcept
+    {
+        const auto length = getLength();
+
+        if (! hasLane (lane))
+            return;
+
+        auto& position = writePosition[(size_t) lane];
+
+        if (position < 0 || position >= length)
+            position = wrapToStart || position < 0 ? 0 : position % length;
+
+        buffer.setSample (lane, position, value);
+
+        if (++position >= length)
+            position = 0;
+    }
 
     // The sliding maximum of the lane's last `window` values, from the bank, after a write.
-    float bankPeak (IxenSlidingMaxBank& bank, int lane, int window, float value) noexcept;
+    float bankPeak (IxenSlidingMaxBank& bank, int lane, int window, float value) noexcept
+    {
+        if (! hasLane (lane))
+            return bank.feed (detectors, lane, window, value);
+
+        return bank.feedRetained (detectors, lane, window, value, buffer.getReadPointer (lane), getLength(),
+                                  writePosition[(size_t) lane]);
+    }
 
     // One block's look-ahead plan, the same for every lane.
     struct Plan
@@ -54,7 +105,21 @@ public:
     // One lane's look-ahead step: the delayed read, then the write and the ring's windowed peak. When the plan
     // leaves the peak to the caller's filter there is no peak; with the spread on the ring is fed all the same,
     // so its detector is current when warm-up ends.
-    std::optional<float> step (IxenSlidingMaxBank& bank, const Plan& plan, int lane, float value, bool spreadOn) noexcept;
+    std::optional<float> step (IxenSlidingMaxBank& bank, const Plan& plan, int lane, float value, bool spreadOn) noexcept
+    {
+        readDelayed (lane, plan.window);
+
+        if (plan.ownFilter && ! spreadOn)
+            return std::nullopt;
+
+        write (lane, value, plan.wrapToStart);
+        const auto peak = bankPeak (bank, lane, plan.window, value);
+
+        if (plan.ownFilter)
+            return std::nullopt;
+
+        return peak;
+    }
 
     float sample (int lane, int index) const noexcept { return buffer.getSample (lane, index); }
     const float* getReadPointer (int lane) const noexcept { return buffer.getReadPointer (lane); }

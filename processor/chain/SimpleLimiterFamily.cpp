@@ -28,6 +28,23 @@ double SimpleLimiterFamily::staticGainDb (double x, double t, double knee) noexc
     return y - x;
 }
 
+double SimpleLimiterFamily::levelBelowKnee (double threshold, double kneeDb) noexcept
+{
+    if (! (kneeDb >= 0.0) || ! (threshold > 0.0) || ! std::isfinite (threshold) || ! std::isfinite (kneeDb))
+        return 0.0;
+
+    return threshold * std::pow (10.0, -kneeDb / 40.0) * (1.0 - 1.0e-6);
+}
+
+float SimpleLimiterFamily::gainOfDecibels (double gainDb) noexcept
+{
+    // exp (x) for |x| < 2^-25 rounds to 1.0f; 1e-7 dB gives |x| < 1.2e-8.
+    if (std::abs (gainDb) < 1.0e-7)
+        return 1.0f;
+
+    return (float) std::exp (gainDb * (std::numbers::ln10 / 20.0));   // 10^(gainDb / 20)
+}
+
 PassResult SimpleLimiterFamily::simpleFullSidechainPass (float peakLeft, float peakRight, const Settings& settings,
                                                          SimpleLimiterState& state, double sampleRate) noexcept
 {
@@ -40,38 +57,45 @@ PassResult SimpleLimiterFamily::simpleFullSidechainPass (float peakLeft, float p
 
     state.recomputeCoefficients = false;
 
-    const auto thresholdDb = 20.0 * std::log10 ((double) settings.threshold);
-    const float peaks[2] = { peakLeft, peakRight };
-    float gains[2];
-
-    for (int c = 0; c < 2; ++c)
+    if (settings.threshold != state.thresholdSeen || settings.kneeDb != state.kneeSeen)
     {
-        const auto levelDb = 20.0 * std::log10 (std::max ((double) std::abs (peaks[c]), 2.220446049250313e-16));
-        const auto target = staticGainDb (levelDb, thresholdDb, settings.kneeDb);
-        auto& gainDb = state.gainDb[(size_t) c];
+        state.thresholdSeen = settings.threshold;
+        state.kneeSeen = settings.kneeDb;
+        state.thresholdDb = 20.0 * std::log10 ((double) settings.threshold);
+        state.belowKnee = levelBelowKnee (settings.threshold, settings.kneeDb);
+    }
+
+    // Each channel's gain comes back as a value: kept in an array, the two stores were read back as one
+    // wide load below, which cannot take its data from the store buffer and waits for them.
+    const auto thresholdDb = state.thresholdDb;
+    const auto channelGain = [&] (size_t c, float peak)
+    {
+        const auto level = std::max ((double) std::abs (peak), 2.220446049250313e-16);
+        const auto target = level < state.belowKnee ? 0.0 : staticGainDb (20.0 * std::log10 (level), thresholdDb, settings.kneeDb);
+        auto& gainDb = state.gainDb[c];
         const auto coeff = target <= gainDb ? state.attackCoeff : state.releaseCoeff;
         gainDb = coeff * gainDb + (1.0 - coeff) * target;
 
         if (! (gainDb >= lowestGainDb))
             gainDb = lowestGainDb;
 
-        gains[c] = (float) std::exp (gainDb * (std::numbers::ln10 / 20.0));   // 10^(gainDb / 20)
-    }
+        return gainOfDecibels (gainDb);
+    };
+
+    auto gainLeft = channelGain (0, peakLeft);
+    auto gainRight = channelGain (1, peakRight);
 
     if (settings.link > 0.0f)
     {
-        const auto smaller = std::min (gains[0], gains[1]);
-        gains[0] = (1.0f - settings.link) * gains[0] + settings.link * smaller;
-        gains[1] = (1.0f - settings.link) * gains[1] + settings.link * smaller;
+        const auto smaller = std::min (gainLeft, gainRight);
+        gainLeft = (1.0f - settings.link) * gainLeft + settings.link * smaller;
+        gainRight = (1.0f - settings.link) * gainRight + settings.link * smaller;
     }
 
     PassResult result;
-
-    for (int c = 0; c < 2; ++c)
-    {
-        result.gain (0, c) = gains[c];
-        result.output (0, c) = peaks[c] * gains[c];
-    }
-
+    result.gain (0, 0) = gainLeft;
+    result.gain (0, 1) = gainRight;
+    result.output (0, 0) = peakLeft * gainLeft;
+    result.output (0, 1) = peakRight * gainRight;
     return result;
 }

@@ -22,4 +22,12 @@ struct SimpleLimiterFamily
 
     // The target gain in dB (<= 0) of the static curve for a level and threshold in dB.
     static double staticGainDb (double levelDb, double thresholdDb, double kneeDb) noexcept;
+
+    // A linear level under which staticGainDb gives exactly 0 for this threshold (linear) and knee: below
+    // the knee's lower edge by a margin far larger than the rounding of the two logarithms; 0 when there
+    // is no such level (a knee below 0, no positive threshold).
+    static double levelBelowKnee (double threshold, double kneeDb) noexcept;
+
+    // 10^(gainDb / 20) in single precision; 1 where it rounds to 1 anyway (|gainDb| < 1e-7 dB).
+    static float gainOfDecibels (double gainDb) noexcept;
 };

@@ -46,8 +46,18 @@ PassResult SimpleMultibandLanes::process (const MultibandInputs& inputs, const S
             continue;
 
         const auto w = std::clamp (ring.writePosition[(size_t) lane], 0, length - 1);
-        auto start = (length - settings.lookahead + w) % length;
-        start = std::clamp (start < 0 ? start + length : start, 0, length - 1);
+        auto start = length - settings.lookahead + w;
+
+        if (start >= 0 && start < 2 * length)   // a look-ahead up to the length: no division needed
+        {
+            if (start >= length)
+                start -= length;
+        }
+        else
+        {
+            start %= length;
+            start = std::clamp (start < 0 ? start + length : start, 0, length - 1);
+        }
 
         ring.writePosition[(size_t) lane] = w;
         ring.write (lane, x, false);
@@ -65,24 +75,41 @@ PassResult SimpleMultibandLanes::process (const MultibandInputs& inputs, const S
         computeCoefficients (timing, spreadOn);
     }
 
-    std::array<double, 4> thresholdDb {};
-    for (size_t band = 0; band < 4; ++band)
+    if (! (settings.family.kneeDb == kneeSeen))
     {
-        const auto threshold = (double) inputs.bandThresholds[band];
-        thresholdDb[band] = threshold > 0.0 ? std::max (-100.0, 20.0 * std::log10 (threshold)) : -100.0;
+        kneeSeen = settings.family.kneeDb;
+        belowKneeFactor = SimpleLimiterFamily::levelBelowKnee (1.0, settings.family.kneeDb);
     }
+
+    // A band's threshold in dB only where one of its lanes reaches the knee (the clamp at -100 dB only
+    // raises it, so a level below the knee of the unclamped threshold is below the clamped one's too).
+    std::array<double, 4> thresholdDb {};
+    std::array<bool, 4> thresholdDbKnown {};
+    const auto thresholdDbOf = [&] (size_t band)
+    {
+        if (! thresholdDbKnown[band])
+        {
+            const auto threshold = (double) inputs.bandThresholds[band];
+            thresholdDb[band] = threshold > 0.0 ? std::max (-100.0, 20.0 * std::log10 (threshold)) : -100.0;
+            thresholdDbKnown[band] = true;
+        }
+        return thresholdDb[band];
+    };
 
     std::array<float, numLanes> gains {};
 
     for (size_t lane = 0; lane < (size_t) numLanes; ++lane)
     {
         const auto band = lane / 2;
-        const auto levelDb = 20.0 * std::log10 (std::max ((double) std::abs (peaks[lane]), 2.220446049250313e-16));
-        const auto target = SimpleLimiterFamily::staticGainDb (levelDb, thresholdDb[band], settings.family.kneeDb);
+        const auto level = std::max ((double) std::abs (peaks[lane]), 2.220446049250313e-16);
+        const auto threshold = (double) inputs.bandThresholds[band];
+        const auto belowKnee = threshold > 0.0 && level < threshold * belowKneeFactor;
+        const auto target = belowKnee ? 0.0 : SimpleLimiterFamily::staticGainDb (20.0 * std::log10 (level), thresholdDbOf (band),
+                                                                                 settings.family.kneeDb);
         auto& smoothed = gainDb[lane];
         const auto coeff = smoothed < target ? releaseCoeff[band] : attackCoeff[band];
         smoothed = coeff * smoothed + (1.0 - coeff) * target;
-        gains[lane] = (float) std::exp (smoothed * (std::numbers::ln10 / 20.0));   // 10^(smoothed / 20)
+        gains[lane] = SimpleLimiterFamily::gainOfDecibels (smoothed);
     }
 
     const auto k = settings.family.link;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 // The "SIMPLE" family's stage 1 over the four crossover bands: per lane the peak of the band over the
 // look-ahead, a soft-knee gain computer in decibels against the band threshold, attack and release
@@ -52,6 +53,8 @@ private:
     void ringChanged() noexcept;
 
     double sampleRate = 44100.0;
+    float kneeSeen = std::numeric_limits<float>::quiet_NaN();
+    double belowKneeFactor = 0.0;   // times a band threshold: SimpleLimiterFamily::levelBelowKnee
     std::array<DelayLinePeakWindow, 4> peakWindows;   // one per band, a slot per channel
     uint64_t writeCount = 0;
 };

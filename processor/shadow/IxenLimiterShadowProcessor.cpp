@@ -347,8 +347,8 @@ void IxenLimiterShadowProcessor::processBlockInternal (juce::AudioBuffer<float>&
     if (rmsMeter.isAllocated() && dryChannels > 0)
     {
         const auto right = std::min (1, dryChannels - 1);
-        for (int i = 0; i < numSamples; ++i)
-            rmsMeter.feed (dry.getSample (0, i), dry.getSample (right, i), buffer.getSample (0, i), buffer.getSample (right, i));
+        rmsMeter.feedBlock (dry.getReadPointer (0), dry.getReadPointer (right), buffer.getReadPointer (0), buffer.getReadPointer (right),
+                            numSamples);
     }
 
     if (leveling && buffer.getNumChannels() > 0)

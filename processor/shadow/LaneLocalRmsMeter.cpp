@@ -48,6 +48,32 @@ void LaneLocalRmsMeter::feed (float inLeft, float inRight, float outLeft, float 
     fed = true;
 }
 
+void LaneLocalRmsMeter::feedBlock (const float* inLeft, const float* inRight, const float* outLeft, const float* outRight,
+                                   int numFrames) noexcept
+{
+    if (windowLength <= 0 || numFrames <= 0)
+        return;
+
+    const float* sources[4] = { inLeft, inRight, outLeft, outRight };
+    auto* const* samples = window.getArrayOfWritePointers();
+
+    for (int i = 0; i < numFrames; ++i)
+    {
+        for (int c = 0; c < 4; ++c)
+        {
+            const auto value = sources[c][i];
+            const auto old = (double) samples[c][writePosition];
+            sums[(size_t) c] += (double) value * value - old * old;
+            samples[c][writePosition] = value;
+        }
+
+        if (++writePosition >= windowLength)
+            writePosition = 0;
+    }
+
+    fed = true;
+}
+
 float LaneLocalRmsMeter::levelDb (int firstChannel) const noexcept
 {
     if (windowLength <= 0)

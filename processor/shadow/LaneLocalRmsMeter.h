@@ -15,6 +15,9 @@ public:
 
     void feed (float inLeft, float inRight, float outLeft, float outRight) noexcept;
 
+    // feed() for each frame of a block, in order.
+    void feedBlock (const float* inLeft, const float* inRight, const float* outLeft, const float* outRight, int numFrames) noexcept;
+
     // The louder channel's level in dB, -100 when silent or unprepared. Before a full window has been fed
     // the sums still count for the full length.
     float getInputRmsDb() const noexcept { return levelDb (0); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -122,7 +123,13 @@ struct Slot
 
     void write (const Payload& payload) noexcept
     {
-        const auto s = sequence.load (std::memory_order_relaxed);
+        writeOver (sequence.load (std::memory_order_relaxed), payload);
+    }
+
+    // write() for a writer that knows the slot's (even) sequence word, which spares it reading the slot:
+    // a ring much larger than the caches would otherwise wait for each slot's line to arrive.
+    void writeOver (uint32_t s, const Payload& payload) noexcept
+    {
         sequence.store (s + 1, std::memory_order_relaxed);
         std::atomic_thread_fence (std::memory_order_release);
         fields.store (payload);
@@ -164,7 +171,12 @@ public:
     void push (const Payload& payload) noexcept
     {
         const auto index = writeIndex.load (std::memory_order_relaxed);
-        slots[(size_t) index].write (payload);
+        __builtin_prefetch (&slots[(size_t) ((index + prefetchDistance) % Capacity)], 1);
+        slots[(size_t) index].writeOver (lapSequence, payload);
+
+        if (index + 1 == Capacity)
+            lapSequence += 2;
+
         writeIndex.store ((index + 1) % Capacity, std::memory_order_release);
     }
 
@@ -210,16 +222,26 @@ public:
     // Rewrites every slot with a default payload and rewinds every index. Construction only.
     void reset() noexcept
     {
+        // Every slot moves on to one common sequence word, from which the writer counts whole laps.
+        uint32_t newest = 0;
+        for (const auto& slot : slots)
+            newest = std::max (newest, slot.sequence.load (std::memory_order_relaxed) & ~1u);
+
         const Payload empty {};
         for (auto& slot : slots)
-            slot.write (empty);
+            slot.writeOver (newest, empty);
+        lapSequence = newest + 2;
         writeIndex.store (0);
         for (auto& r : readIndex)
             r.store (0);
     }
 
 private:
+    // Slots written this far ahead are asked for early, so the writer does not stall on each new line.
+    static constexpr int prefetchDistance = std::max (1, 1024 / (int) sizeof (SlotType));
+
     std::array<SlotType, (size_t) Capacity> slots;
+    uint32_t lapSequence = 0;   // writer only: the sequence word of every slot of the current lap
     std::atomic<int32_t> writeIndex { 0 };
     std::array<std::atomic<int32_t>, (size_t) NumCursors> readIndex {};
 };

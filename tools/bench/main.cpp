@@ -1,13 +1,17 @@
 // brisolan_bench: the cost of the limiter chain. Whole processBlock per stage-1 family at 44.1, 48 and
 // 96 kHz (512-sample stereo blocks, a loud music-like signal), single-band and with "tone" (stage 1 over
-// four bands), and one limiter stage alone per family.
+// four bands), and one limiter stage alone per family. The default chain (a new processor, nothing set) and
+// the limiter chain alone (no visualisation rings, meters or block driver) separate the signal path's cost
+// from what the processor adds around it.
 // Counters: ns per sample per channel, and the real-time factor (processing time / audio time).
 
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "processor/chain/EnhancedLimiterFamily.h"
+#include "processor/chain/LimiterChain.h"
 #include "processor/chain/IxenPassOneFamily.h"
 #include "processor/chain/SimpleLimiterFamily.h"
 #include "processor/chain/StandardLimiterFamily.h"
+#include "processor/parameters/MultibandParameterSnapshot.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -84,6 +88,78 @@ void processBlockBenchmark (benchmark::State& state)
     setCounters (state, rateHz, benchBlockSize);
 }
 
+// A new processor with every parameter at its default, 48 kHz.
+void defaultChainBenchmark (benchmark::State& state)
+{
+    constexpr double rateHz = 48000.0;
+    auto processor = std::make_unique<IXENLimiterAudioProcessor>();
+    processor->setRateAndBufferSizeDetails (rateHz, benchBlockSize);
+    processor->prepareToPlay (rateHz, benchBlockSize);
+
+    const auto programme = makeProgramme (rateHz, (int) rateHz * 4);
+    juce::AudioBuffer<float> block (2, benchBlockSize);
+    juce::MidiBuffer midi;
+    int position = 0;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        if (position + benchBlockSize > programme.getNumSamples())
+            position = 0;
+        for (int c = 0; c < 2; ++c)
+            block.copyFrom (c, 0, programme, c, position, benchBlockSize);
+        position += benchBlockSize;
+        state.ResumeTiming();
+
+        processor->processBlock (block, midi);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+
+    setCounters (state, rateHz, benchBlockSize);
+}
+
+// The limiter chain alone, as processBlockBenchmark sets it up, at 48 kHz.
+void chainOnlyBenchmark (benchmark::State& state)
+{
+    constexpr double rateHz = 48000.0;
+    const auto family = (int) state.range (0);
+    const auto stageTwo = state.range (1) != 0;
+    const auto tone = state.range (2) != 0;
+
+    IXENLimiterAudioProcessor processor;
+    auto& manager = processor.getUpdateManager();
+    manager.updateParameter ("typeLimiter1Slot1", (float) family);
+    manager.updateParameter ("enabledSimpleLimiter2Slot1", stageTwo ? 1.0f : 0.0f);
+    manager.updateParameter ("safety_enabled", stageTwo ? 1.0f : 0.0f);
+    manager.updateParameter ("tone", tone ? 1.0f : 0.0f);
+    MultibandParameterSnapshot record;
+    manager.getLiveSnapshot().copyTo (record);
+
+    auto chain = std::make_unique<LimiterChain>();
+    chain->prepare (rateHz, benchBlockSize, 2, 2, record);
+    chain->requestParameterRefresh();
+
+    const auto programme = makeProgramme (rateHz, (int) rateHz * 4);
+    juce::AudioBuffer<float> block (2, benchBlockSize);
+    int position = 0;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        if (position + benchBlockSize > programme.getNumSamples())
+            position = 0;
+        for (int c = 0; c < 2; ++c)
+            block.copyFrom (c, 0, programme, c, position, benchBlockSize);
+        position += benchBlockSize;
+        state.ResumeTiming();
+
+        chain->process (block, record, 0.0f);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+
+    setCounters (state, rateHz, benchBlockSize);
+}
+
 // One stage's pass alone, once per stereo frame, as the chain calls it.
 void stageBenchmark (benchmark::State& state)
 {
@@ -154,6 +230,11 @@ void familyNames (benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK (processBlockBenchmark)->Apply (familyNames)->Unit (benchmark::kMicrosecond);
 BENCHMARK (stageBenchmark)->ArgName ("family")->DenseRange (0, 3)->Unit (benchmark::kNanosecond);
+BENCHMARK (defaultChainBenchmark)->Unit (benchmark::kMicrosecond);
+BENCHMARK (chainOnlyBenchmark)
+    ->ArgNames ({ "family", "stage2_and_safety", "tone" })
+    ->ArgsProduct ({ { 0, 1, 2, 3 }, { 0, 1 }, { 0, 1 } })
+    ->Unit (benchmark::kMicrosecond);
 
 int main (int argc, char** argv)
 {

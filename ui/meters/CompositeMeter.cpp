@@ -37,6 +37,8 @@ void CompositeMeter::resetBallistics()
         channel->labelValue = -100.0f;
     }
 
+    left.look = lookFor (left, leftBarArea, leftLabelArea);
+    right.look = mode == Stereo ? lookFor (right, rightBarArea, rightLabelArea) : ChannelLook {};
     repaint();
 }
 
@@ -57,73 +59,250 @@ CompositeMeter::CompositeMeter (Mode modeToUse, ChannelSources leftSources, Chan
 
 CompositeMeter::~CompositeMeter() = default;
 
-void CompositeMeter::paint (juce::Graphics& g)
+void CompositeMeter::tick()
 {
-    paintChannel (g, left, leftBarArea, leftLabelArea);
+    tickChannel (left, leftBarArea, leftLabelArea);
 
     if (mode == Stereo)
-        paintChannel (g, right, rightBarArea, rightLabelArea);
+        tickChannel (right, rightBarArea, rightLabelArea);
 }
 
-void CompositeMeter::paintChannel (juce::Graphics& g, ChannelState& channel, juce::Rectangle<int> barArea, juce::Rectangle<int> labelArea)
+void CompositeMeter::tickChannel (ChannelState& channel, juce::Rectangle<int> barArea, juce::Rectangle<int> labelArea)
 {
     if (barArea.getWidth() <= 0 || barArea.getHeight() <= 0)
+    {
+        showChanges (channel.look, {});
         return;
+    }
 
-    paintMeterLayer (g, channel.primaryLayer, channel.sources.primary, barArea, false, false, false);
-    paintMeterLayer (g, channel.secondaryLayer, channel.sources.secondary, barArea, true, false, false);
-    paintMeterLayer (g, channel.readoutLayer, channel.sources.primary, barArea, false, true, true);
+    auto read = [this] (const Getter& source)
+    {
+        const auto value = source ? source() : minDb;
+        return std::isfinite (value) ? value : minDb;
+    };
 
-    if (! showChannelLabels || labelArea.getWidth() <= 0 || labelArea.getHeight() <= 0)
-        return;
+    const auto primary = read (channel.sources.primary);
+    channel.primaryLayer.advance (primary);
+    channel.secondaryLayer.advance (read (channel.sources.secondary));
+    channel.readoutLayer.advance (primary);
 
-    channel.labelValue = channel.sources.label ? channel.sources.label() : -100.0f;
-    g.setFont (juce::Font (18.0f, juce::Font::plain));
-    g.setColour (labelColour (channel.labelValue));
-    g.drawText (labelText (channel.labelValue), labelArea.toFloat(), juce::Justification::centredBottom, true);
+    if (showChannelLabels && labelArea.getWidth() > 0 && labelArea.getHeight() > 0)
+        channel.labelValue = channel.sources.label ? channel.sources.label() : -100.0f;
+
+    showChanges (channel.look, lookFor (channel, barArea, labelArea));
 }
 
-void CompositeMeter::paintMeterLayer (juce::Graphics& g, MeterLayerState& layer, const Getter& source,
-                                      juce::Rectangle<int> barArea, bool emphasised, bool skipFill, bool drawValue)
+CompositeMeter::LayerLook CompositeMeter::layerLook (const MeterLayerState& layer, juce::Rectangle<int> barArea, bool withFill, bool withText) const
 {
-    auto target = source ? source() : minDb;
-
-    if (! std::isfinite (target))
-        target = minDb;
-
-    layer.advance (target);
-
+    LayerLook look;
     const auto fill = fillRectangleFor (layer.smoothedDb, barArea);
 
     if (fill.getWidth() <= 0.0f || fill.getHeight() <= 0.0f)
-        return;
+        return look;
 
     const auto value = std::isfinite (layer.smoothedDb) ? layer.smoothedDb : minDb;
-    const auto bar = insetBar (barArea);
 
-    if (! skipFill && value > -99.0f)
+    if (withFill && value > -99.0f)
+        look.fill = fill;
+
+    if (withText)
     {
-        g.setGradientFill (makeGradient (bar, 0xBF));
-        g.fillRoundedRectangle (fill, 3.0f);
+        look.textShown = true;
+        look.text = readoutText (layer);
+        look.colour = readoutColour (layer);
+    }
 
-        if (emphasised)
+    return look;
+}
+
+CompositeMeter::ChannelLook CompositeMeter::lookFor (const ChannelState& channel, juce::Rectangle<int> barArea, juce::Rectangle<int> labelArea) const
+{
+    ChannelLook look;
+
+    if (barArea.getWidth() <= 0 || barArea.getHeight() <= 0)
+        return look;
+
+    look.barArea = barArea;
+    look.primary = layerLook (channel.primaryLayer, barArea, true, false);
+    look.secondary = layerLook (channel.secondaryLayer, barArea, true, false);
+    look.readout = layerLook (channel.readoutLayer, barArea, false, true);
+
+    if (showChannelLabels && labelArea.getWidth() > 0 && labelArea.getHeight() > 0)
+    {
+        look.labelArea = labelArea;
+        look.labelShown = true;
+        look.label = labelText (channel.labelValue);
+        look.labelColour = labelColour (channel.labelValue);
+    }
+
+    return look;
+}
+
+namespace
+{
+bool edgesMoved (const juce::Rectangle<float>& a, const juce::Rectangle<float>& b)
+{
+    auto moved = [] (float x, float y) { return std::abs (x - y) >= CompositeMeter::visibleStepPx; };
+    return moved (a.getX(), b.getX()) || moved (a.getY(), b.getY()) || moved (a.getRight(), b.getRight()) || moved (a.getBottom(), b.getBottom());
+}
+
+// The span along one axis whose pixels change when a fill's ends move from [lo1, hi1] to [lo2, hi2];
+// `margin` covers anti-aliasing and the rounded corners next to a moving end.
+juce::Range<float> changedSpan (float lo1, float hi1, float lo2, float hi2, float margin)
+{
+    juce::Range<float> span;
+
+    auto add = [&span, margin] (float x, float y)
+    {
+        const juce::Range<float> part (std::min (x, y) - margin, std::max (x, y) + margin);
+        span = span.isEmpty() ? part : span.getUnionWith (part);
+    };
+
+    if (lo1 != lo2)
+        add (lo1, lo2);
+
+    if (hi1 != hi2)
+        add (hi1, hi2);
+
+    return span;
+}
+
+// Where the pixels of a fill change between two looks: for a bar that grew or shrank, the band around its
+// moving end; otherwise both rectangles.
+juce::Rectangle<float> changedFillArea (const juce::Rectangle<float>& before, const juce::Rectangle<float>& after, bool horizontal)
+{
+    constexpr float cornerMargin = 4.0f;
+
+    if (before.isEmpty() || after.isEmpty())
+        return (before.isEmpty() ? after : before).expanded (1.0f);
+
+    if (horizontal && before.getY() == after.getY() && before.getBottom() == after.getBottom())
+    {
+        const auto span = changedSpan (before.getX(), before.getRight(), after.getX(), after.getRight(), cornerMargin);
+        return { span.getStart(), before.getY() - 1.0f, span.getLength(), before.getHeight() + 2.0f };
+    }
+
+    if (! horizontal && before.getX() == after.getX() && before.getRight() == after.getRight())
+    {
+        const auto span = changedSpan (before.getY(), before.getBottom(), after.getY(), after.getBottom(), cornerMargin);
+        return { before.getX() - 1.0f, span.getStart(), before.getWidth() + 2.0f, span.getLength() };
+    }
+
+    return before.getUnion (after).expanded (1.0f);
+}
+} // namespace
+
+// `shown` is what the screen holds. Each part that would look different is repainted and taken over from
+// `wanted`; a part that moved less than a visible step keeps its shown value, so small moves add up
+// against what is on screen and paint never draws a part the screen was not told about.
+void CompositeMeter::showChanges (ChannelLook& shown, const ChannelLook& wanted)
+{
+    if (shown.barArea != wanted.barArea || shown.labelArea != wanted.labelArea)
+    {
+        for (const auto* look : { (const ChannelLook*) &shown, &wanted })
         {
-            g.setGradientFill (makeGradient (bar, 0xE6));
-            g.fillRoundedRectangle (fill, 3.0f);
+            if (! look->barArea.isEmpty())
+                repaint (look->barArea.getUnion (readoutArea (look->barArea)));
+
+            if (! look->labelArea.isEmpty())
+                repaint (look->labelArea);
+        }
+
+        shown = wanted;
+        return;
+    }
+
+    for (auto layer : { &ChannelLook::primary, &ChannelLook::secondary })
+    {
+        auto& was = (shown.*layer).fill;
+        const auto& now = (wanted.*layer).fill;
+
+        if (was.isEmpty() != now.isEmpty() || (! now.isEmpty() && edgesMoved (was, now)))
+        {
+            repaint (changedFillArea (was, now, horizontal).getSmallestIntegerContainer());
+            was = now;
         }
     }
 
-    if (! drawValue)
+    if (shown.readout.textShown != wanted.readout.textShown
+        || (wanted.readout.textShown && (shown.readout.text != wanted.readout.text || shown.readout.colour != wanted.readout.colour)))
+    {
+        repaint (readoutTextArea (wanted.barArea));
+        shown.readout = wanted.readout;
+    }
+
+    if (shown.labelShown != wanted.labelShown
+        || (wanted.labelShown && (shown.label != wanted.label || shown.labelColour != wanted.labelColour)))
+    {
+        repaint (wanted.labelArea);
+        shown.labelShown = wanted.labelShown;
+        shown.label = wanted.label;
+        shown.labelColour = wanted.labelColour;
+    }
+}
+
+void CompositeMeter::paint (juce::Graphics& g)
+{
+    paintChannel (g, left.look);
+
+    if (mode == Stereo)
+        paintChannel (g, right.look);
+}
+
+void CompositeMeter::paintChannel (juce::Graphics& g, const ChannelLook& look) const
+{
+    if (look.barArea.isEmpty())
         return;
 
-    g.setColour (readoutColour (layer));
-    g.setFont (g.getCurrentFont().withHeight (18.0f));
+    paintFill (g, look.primary.fill, look.barArea, false);
+    paintFill (g, look.secondary.fill, look.barArea, true);
 
+    if (look.readout.textShown)
+    {
+        g.setColour (look.readout.colour);
+        g.setFont (g.getCurrentFont().withHeight (18.0f));
+
+        g.drawText (look.readout.text, readoutArea (look.barArea),
+                    horizontal ? juce::Justification::centredLeft : juce::Justification::centredBottom, true);
+    }
+
+    if (! look.labelShown)
+        return;
+
+    g.setFont (juce::Font (18.0f, juce::Font::plain));
+    g.setColour (look.labelColour);
+    g.drawText (look.label, look.labelArea.toFloat(), juce::Justification::centredBottom, true);
+}
+
+void CompositeMeter::paintFill (juce::Graphics& g, const juce::Rectangle<float>& fill, juce::Rectangle<int> barArea, bool emphasised) const
+{
+    if (fill.isEmpty())
+        return;
+
+    const auto bar = insetBar (barArea);
+    g.setGradientFill (makeGradient (bar, 0xBF));
+    g.fillRoundedRectangle (fill, 3.0f);
+
+    if (emphasised)
+    {
+        g.setGradientFill (makeGradient (bar, 0xE6));
+        g.fillRoundedRectangle (fill, 3.0f);
+    }
+}
+
+juce::Rectangle<int> CompositeMeter::readoutArea (juce::Rectangle<int> barArea) const
+{
     if (horizontal)
-        g.drawText (readoutText (layer), juce::Rectangle<int> (barArea.getX(), barArea.getY(), std::min (barArea.getWidth(), 80), barArea.getHeight()),
-                    juce::Justification::centredLeft, true);
-    else
-        g.drawText (readoutText (layer), barArea.translated (0, -4), juce::Justification::centredBottom, true);
+        return { barArea.getX(), barArea.getY(), std::min (barArea.getWidth(), 80), barArea.getHeight() };
+
+    return barArea.translated (0, -4);
+}
+
+// The part of the readout area the 18 px text can cover: a vertical bar's text sits at its bottom.
+juce::Rectangle<int> CompositeMeter::readoutTextArea (juce::Rectangle<int> barArea) const
+{
+    auto area = readoutArea (barArea);
+    return horizontal ? area : area.removeFromBottom (std::min (area.getHeight(), 26));
 }
 
 juce::Rectangle<float> CompositeMeter::insetBar (juce::Rectangle<int> barArea) const

@@ -7,9 +7,10 @@
 namespace Gui
 {
 // The stereo bar meter of every meter card. Each channel paints two filled layers and a numeric readout,
-// each smoothed at paint time, and an optional integer label under the bar. The owner hands it value
-// getters in dB, sets the four areas whenever it lays out, and repaints it about every 16 ms: the
-// ballistics assume one paint per 1/60 s.
+// each smoothed per tick, and an optional integer label under the bar. The owner hands it value getters
+// in dB, sets the four areas whenever it lays out, and calls tick about every 16 ms: the ballistics
+// assume one tick per 1/60 s. A tick repaints only what would look different, and only there: a meter
+// resting at the bottom of its scale repaints nothing.
 class CompositeMeter : public juce::Component
 {
 public:
@@ -44,6 +45,25 @@ public:
         double holdFallCoefficient = 0.04291172377393171; // 380 ms
     };
 
+    // What one layer puts on screen: a fill (empty when none is drawn) and, for the readout layer, a text.
+    struct LayerLook
+    {
+        juce::Rectangle<float> fill;
+        bool textShown = false;
+        juce::String text;
+        juce::Colour colour;
+    };
+
+    // What one channel shows on screen: taken over part by part by tick as it repaints, drawn by paint.
+    struct ChannelLook
+    {
+        juce::Rectangle<int> barArea, labelArea;
+        LayerLook primary, secondary, readout;
+        bool labelShown = false;
+        juce::String label;
+        juce::Colour labelColour;
+    };
+
     struct ChannelState
     {
         ChannelState (ChannelSources sourcesToUse, float initialDb)
@@ -52,16 +72,25 @@ public:
         ChannelSources sources;
         MeterLayerState primaryLayer, secondaryLayer, readoutLayer;
         float labelValue = -100.0f;
+        ChannelLook look;
     };
 
     CompositeMeter (Mode mode, ChannelSources leftSources, ChannelSources rightSources, bool showChannelLabels,
                     bool inverted, bool reductionStyle, float minDb, float maxDb, bool horizontal);
     ~CompositeMeter() override;
 
-    // Forgets the smoothing, the held maxima and the readouts, so the next paint starts from the bottom.
+    // Forgets the smoothing, the held maxima and the readouts, so the meter shows the bottom of its scale.
     void resetBallistics();
 
+    // One step of the ballistics from the getters' values, then a repaint of the parts of the bars,
+    // readouts and labels that would be drawn differently (by at least `visibleStepPx` for a fill edge).
+    void tick();
+
+    // Draws what the last tick computed; painting moves no ballistics.
     void paint (juce::Graphics&) override;
+
+    // The smallest fill-edge movement worth a repaint.
+    static constexpr float visibleStepPx = 1.0f / 16.0f;
 
     // The bar length for a smoothed value: measured over the whole bar area, limited to the inset bar.
     // Used by paint; public so that the geometry can be checked without pixels.
@@ -81,9 +110,14 @@ public:
     juce::Rectangle<int> leftBarArea, rightBarArea, leftLabelArea, rightLabelArea;
 
 private:
-    void paintChannel (juce::Graphics&, ChannelState&, juce::Rectangle<int> barArea, juce::Rectangle<int> labelArea);
-    void paintMeterLayer (juce::Graphics&, MeterLayerState&, const Getter& source, juce::Rectangle<int> barArea,
-                          bool emphasised, bool skipFill, bool drawValue);
+    void tickChannel (ChannelState&, juce::Rectangle<int> barArea, juce::Rectangle<int> labelArea);
+    ChannelLook lookFor (const ChannelState&, juce::Rectangle<int> barArea, juce::Rectangle<int> labelArea) const;
+    LayerLook layerLook (const MeterLayerState&, juce::Rectangle<int> barArea, bool withFill, bool withText) const;
+    void showChanges (ChannelLook& shown, const ChannelLook& wanted);
+    void paintChannel (juce::Graphics&, const ChannelLook&) const;
+    void paintFill (juce::Graphics&, const juce::Rectangle<float>& fill, juce::Rectangle<int> barArea, bool emphasised) const;
+    juce::Rectangle<int> readoutArea (juce::Rectangle<int> barArea) const;
+    juce::Rectangle<int> readoutTextArea (juce::Rectangle<int> barArea) const;
     juce::ColourGradient makeGradient (juce::Rectangle<float> bar, juce::uint8 alpha) const;
     juce::Rectangle<float> insetBar (juce::Rectangle<int> barArea) const;
 

@@ -222,7 +222,7 @@ void MeterSectionBase::refreshMeter()
     if (adaptiveEnabled || adaptiveValue)
         updateValueDisplay (false);
 
-    meter.repaint();
+    meter.tick();
 }
 
 void MeterSectionBase::installLayoutArrow (std::function<void()> fn, ArrowButtonComponent::Direction direction)

@@ -42,7 +42,7 @@ public:
     void setMeterActive (bool shouldBeActive) noexcept { meterActive = shouldBeActive; }
     bool isMeterActive() const noexcept { return meterActive; }
 
-    // The owner's 16 ms work: the throttled display update, then a repaint of the bars.
+    // The owner's 16 ms work: the throttled display update, then the bars' tick (which repaints what moved).
     void refreshMeter();
 
     void refreshThemeColours() override;

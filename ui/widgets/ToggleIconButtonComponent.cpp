@@ -43,6 +43,7 @@ void ToggleIconButtonComponent::setIconFromSvg (const juce::String& svgText)
         return;
 
     icon = Theme::SvgIcon::createTintedDrawableFromSvg (iconText, TC::Button::ICON_COLOR);
+    tintedIcon.reset();
 
     if (icon != nullptr)
         repaint();
@@ -78,6 +79,7 @@ void ToggleIconButtonComponent::timerCallback()
         return;
     }
 
+    const auto radiusBefore = rippleRadius();
     ripplePhase += 0.0167f;
 
     if (ripplePhase >= 1.0f)
@@ -86,7 +88,25 @@ void ToggleIconButtonComponent::timerCallback()
         ripplePause = 30;
     }
 
-    repaint();
+    // A button that is on, or whose style has no ripple layer, looks the same at every phase. Otherwise
+    // only the square around the larger of the old and the new disc changes.
+    if (showsRipple())
+    {
+        const auto r = std::max (radiusBefore, rippleRadius()) + 1.0f;
+        const auto cx = (float) getWidth() / 2.0f, cy = (float) getHeight() / 2.0f;
+        repaint (juce::Rectangle<float> (cx - r, cy - r, 2.0f * r, 2.0f * r).getSmallestIntegerContainer());
+    }
+}
+
+float ToggleIconButtonComponent::rippleRadius() const noexcept
+{
+    return std::max (0.0f, ((float) getWidth() / 2.0f - 1.4f) * ripplePhase);
+}
+
+bool ToggleIconButtonComponent::showsRipple() const noexcept
+{
+    const auto style = (designStyle >= Glass && designStyle <= Bare) ? designStyle : Standard;
+    return rippleEnabled && ! getToggleState() && (style == Standard || style == Glass);
 }
 
 void ToggleIconButtonComponent::refreshThemeColours()
@@ -94,6 +114,7 @@ void ToggleIconButtonComponent::refreshThemeColours()
     if (iconText.isNotEmpty())
     {
         icon = Theme::SvgIcon::createTintedDrawableFromSvg (iconText, TC::Button::ICON_COLOR);
+        tintedIcon.reset();
 
         if (icon != nullptr)
             repaint();
@@ -120,14 +141,26 @@ void ToggleIconButtonComponent::drawIcon (juce::Graphics& g, juce::Colour colour
     if (box.isEmpty())
         return;
 
-    if (auto copy = Theme::SvgIcon::createRetintedCopy (icon.get(), colour))
-        copy->drawWithin (g, box, juce::RectanglePlacement::centred, 1.0f);
+    // The retint depends on the tint and on the two theme colours it replaces; a ripple frame repaints the
+    // icon 60 times a second, so the copy is kept while none of them changes.
+    const auto primary = TC::Text::PRIMARY, iconColour = TC::Button::ICON_COLOR;
+
+    if (tintedIcon == nullptr || tintedColour != colour || tintedPrimary != primary || tintedIconColour != iconColour)
+    {
+        tintedIcon = Theme::SvgIcon::createRetintedCopy (icon.get(), colour);
+        tintedColour = colour;
+        tintedPrimary = primary;
+        tintedIconColour = iconColour;
+    }
+
+    if (tintedIcon != nullptr)
+        tintedIcon->drawWithin (g, box, juce::RectanglePlacement::centred, 1.0f);
 }
 
 void ToggleIconButtonComponent::drawRipple (juce::Graphics& g) const
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
-    const auto r = (w / 2.0f - 1.4f) * ripplePhase;
+    const auto r = rippleRadius();
 
     if (r <= 0.0f)
         return;

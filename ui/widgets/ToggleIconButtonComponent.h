@@ -52,11 +52,15 @@ protected:
 
 private:
     void timerCallback() override;
+    bool showsRipple() const noexcept;
+    float rippleRadius() const noexcept;
     void drawIcon (juce::Graphics&, juce::Colour colour) const;
     void drawRipple (juce::Graphics&) const;
 
     DesignStyle designStyle = Standard;
     std::unique_ptr<juce::Drawable> icon;
+    mutable std::unique_ptr<juce::Drawable> tintedIcon;
+    mutable juce::Colour tintedColour, tintedPrimary, tintedIconColour;
     juce::String iconText;
     float iconInset = 5.0f;
     bool rippleEnabled = false;

@@ -73,7 +73,7 @@ TEST_P (IxenSlidingMaxWindows, MatchesABruteForceMaximumOfTheLastWindowValues)
     for (int i = 0; i < (int) signal.size(); ++i)
         ASSERT_EQ (detector.push (signal[(size_t) i]), bruteForceMax (signal, i, window)) << "sample " << i;
 
-    EXPECT_LE (detector.getSize(), window);
+    EXPECT_EQ (detector.getMaximum(), bruteForceMax (signal, (int) signal.size() - 1, window));
 }
 
 INSTANTIATE_TEST_SUITE_P (Windows, IxenSlidingMaxWindows, ::testing::Values (1, 2, 3, 30, 64, 661, 4800));
@@ -88,13 +88,36 @@ TEST (IxenSlidingMax, NanCountsAsZeroAndNegativesAsTheirMagnitude)
     EXPECT_EQ (detector.push (0.2f), 0.2f);   // -0.5 has left the window; the NaN was stored as 0
 }
 
-TEST (IxenSlidingMax, ARunOfEqualValuesKeepsOneEntry)
+// After a clear or a window change only the values pushed since count, whatever point of its runs the
+// detector was at; a window that shrinks and grows again stays exact.
+TEST (IxenSlidingMax, ClearsAndWindowChangesForgetEarlierValues)
 {
+    const auto signal = randomSignal (3000, 7);
     IxenSlidingMax detector;
-    detector.prepare (100);
-    for (int i = 0; i < 50; ++i)
-        detector.push (0.25f);
-    EXPECT_EQ (detector.getSize(), 1);
+    detector.prepare (300);
+    int start = 0;   // first value of the signal the detector has seen since its last clear
+    int window = 300;
+
+    for (int i = 0; i < (int) signal.size(); ++i)
+    {
+        if (i % 457 == 0 && i > 0)
+        {
+            window = 1 + (window * 7 + 13) % 300;
+            detector.setWindow (window);
+            start = i;
+        }
+        else if (i % 311 == 0 && i > 0)
+        {
+            detector.clear();
+            start = i;
+        }
+
+        const auto expected = bruteForceMax (signal, i, std::min (window, i - start + 1));
+        ASSERT_EQ (detector.push (signal[(size_t) i]), expected) << "sample " << i;
+    }
+
+    detector.clear();
+    EXPECT_EQ (detector.getMaximum(), 0.0f);
 }
 
 TEST (IxenSlidingMaxBank, FeedsWithoutAPreparedDetectorCreateNothing)

@@ -1,4 +1,5 @@
 #include "standalone/FakeAudioDevice.h"
+#include "support/RepaintRecorder.h"
 #include "support/TestEnvironment.h"
 #include "support/X11TestDisplay.h"
 #include "ui/constants/TemplateConstantsV2.h"
@@ -94,7 +95,7 @@ public:
             {
                 for (int i = 0; i < blockSize; ++i)
                 {
-                    const auto x = sinePeak * (float) std::sin (phase);
+                    const auto x = peak.load() * (float) std::sin (phase);
                     input.setSample (0, i, x);
                     input.setSample (1, i, x);
                     phase = std::fmod (phase + juce::MathConstants<double>::twoPi * 1000.0 / rate, juce::MathConstants<double>::twoPi);
@@ -139,6 +140,7 @@ public:
 
     std::unique_ptr<CustomStandaloneFilterWindow> window;
     std::atomic<int> blocks { 0 };
+    std::atomic<float> peak { sinePeak };   // the sine's peak, which a test may change while it plays
 
 private:
     BlockObserver observer;
@@ -316,4 +318,56 @@ TEST_F (EditorUnderAudio, OpeningAndClosingTheEditorRepeatedlyWhileAudioRuns)
     EXPECT_EQ (MasterEditor::getMostRecentEditor(), nullptr);
     processor->releaseResources();
     editor_test::pumpMessages();
+}
+
+// While a sine that jumps in level plays on the default page with the input unmuted, the only things that
+// move are the meters: every repaint the editor asks for lies inside the row's bars, and together they cover
+// a small part of what repainting the whole bars at every tick did.
+TEST_F (EditorUnderAudio, WhilePlayingOnlyTheMeterBarsRepaint)
+{
+    RunningStandalone app;
+    auto* main = app.editor() != nullptr ? app.editor()->getMainEditor() : nullptr;
+    ASSERT_NE (main, nullptr);
+
+    // The harness unmuted the holder's value directly; through the window the top bar hears of it too and
+    // stops the muted input's ripple.
+    app.window->setMuteInput (true);
+    app.window->setMuteInput (false);
+    app.startAudio();
+    auto& row = *main->getMeterRow();
+    app.playUntil ([&] { return std::abs (shownPeak (row, 0) - sinePeakDb) < 0.15f; });
+    app.play (500);
+
+    juce::RectangleList<int> bars;
+    for (auto* section : { &row.getInputSection(), &row.getOutputSection(), &row.getDriveSection() })
+        bars.add (main->getLocalArea (&section->getMeter(), section->getMeter().getLocalBounds()));
+
+    const auto blocksBefore = app.blocks.load();
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    brisolan::test::RepaintRecorder repaints (*main);
+
+    // The level jumps between -20 and -32 dBFS every 100 ms, so bars, readouts and labels all move.
+    for (int step = 0; step < 10; ++step)
+    {
+        app.peak = step % 2 == 0 ? 0.025f : sinePeak;
+        app.play (100);
+    }
+
+    const auto seconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
+    ASSERT_GT (app.blocks.load(), blocksBefore + 10);
+
+    ASSERT_GT (repaints.count(), 0);
+
+    for (const auto& area : repaints.getAreas())
+        EXPECT_TRUE (bars.containsRectangle (area)) << area.toString();
+
+    // Before repaints followed changes, each tick repainted the three whole meters.
+    double wholeMetersPerSecond = 0.0;
+    for (const auto& bar : bars)
+        wholeMetersPerSecond += 60.0 * bar.getWidth() * bar.getHeight();
+
+    const auto repaintedPerSecond = (double) repaints.pixels() / seconds;
+    RecordProperty ("repaintedPixelsPerSecond", juce::String (repaintedPerSecond, 0).toStdString());
+    RecordProperty ("wholeMeterPixelsPerSecond", juce::String (wholeMetersPerSecond, 0).toStdString());
+    EXPECT_LT (repaintedPerSecond, 0.5 * wholeMetersPerSecond);
 }

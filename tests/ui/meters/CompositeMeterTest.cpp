@@ -1,5 +1,6 @@
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/meters/CompositeMeter.h"
+#include "support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +29,18 @@ std::unique_ptr<CompositeMeter> makeMeter (std::function<float()> primary, bool 
     return meter;
 }
 
-void paintOnce (CompositeMeter& meter)
+void tickTimes (CompositeMeter& meter, int ticks)
+{
+    for (int i = 0; i < ticks; ++i)
+        meter.tick();
+}
+
+juce::Image paintImage (CompositeMeter& meter)
 {
     juce::Image image (juce::Image::ARGB, meter.getWidth(), meter.getHeight(), true);
     juce::Graphics g (image);
     meter.paint (g);
+    return image;
 }
 } // namespace
 
@@ -67,8 +75,7 @@ TEST (CompositeMeterBallistics, AResetStartsEveryLayerAndReadoutFromTheBottom)
     auto level = 0.0f;
     auto meter = makeMeter ([&level] { return level; });
 
-    for (int i = 0; i < 30; ++i)
-        paintOnce (*meter);
+    tickTimes (*meter, 30);
 
     ASSERT_GT (meter->getLeft().readoutLayer.shownDb, -1.0f);
 
@@ -83,7 +90,7 @@ TEST (CompositeMeterBallistics, AResetStartsEveryLayerAndReadoutFromTheBottom)
             EXPECT_FLOAT_EQ (layer->shownDb, -100.0f);
         }
 
-    paintOnce (*meter);
+    meter->tick();
     EXPECT_EQ (CompositeMeter::readoutText (meter->getLeft().readoutLayer), CompositeMeter::readoutText (CompositeMeter::MeterLayerState (-100.0f)));
 }
 
@@ -111,13 +118,12 @@ TEST (CompositeMeterBallistics, ANonNumberReadingDoesNotFreezeTheBar)
     auto reading = std::numeric_limits<float>::quiet_NaN();
     auto meter = makeMeter ([&reading] { return reading; });
 
-    paintOnce (*meter);
+    meter->tick();
     EXPECT_TRUE (std::isfinite (meter->getLeft().primaryLayer.smoothedDb));
 
     reading = 0.0f;
 
-    for (int i = 0; i < 20; ++i)
-        paintOnce (*meter);
+    tickTimes (*meter, 20);
 
     EXPECT_NEAR (meter->getLeft().primaryLayer.smoothedDb, 0.0f, 0.01f);
 }
@@ -199,8 +205,8 @@ TEST (CompositeMeterPaint, MonoPaintsTheLeftChannelOnly)
     int rightCalls = 0;
     auto meter = makeMeter ([] { return -6.0f; }, false, false, CompositeMeter::Mono, [&rightCalls] { ++rightCalls; return 0.0f; });
 
-    for (int i = 0; i < 5; ++i)
-        paintOnce (*meter);
+    tickTimes (*meter, 5);
+    paintImage (*meter);
 
     EXPECT_EQ (rightCalls, 0);
     EXPECT_FLOAT_EQ (meter->getRight().primaryLayer.smoothedDb, -100.0f);
@@ -211,17 +217,165 @@ TEST (CompositeMeterPaint, ASteadyLevelFillsTheBarWithTheGradient)
 {
     auto meter = makeMeter ([] { return 0.0f; });
 
-    for (int i = 0; i < 30; ++i)
-        paintOnce (*meter);
-
-    juce::Image image (juce::Image::ARGB, meter->getWidth(), meter->getHeight(), true);
-    {
-        juce::Graphics g (image);
-        meter->paint (g);
-    }
+    tickTimes (*meter, 30);
+    const auto image = paintImage (*meter);
 
     // 0 dB on a -100..+6 range fills 100/106 of the 170 px bar: lit near the bottom, dark above the top.
     EXPECT_GT (image.getPixelAt (24, 150).getAlpha(), 150);
     EXPECT_GT (image.getPixelAt (24, 20).getAlpha(), 150);
     EXPECT_EQ (image.getPixelAt (24, 3).getAlpha(), 0);
+}
+
+struct RestCase
+{
+    const char* name;
+    float reading;
+    bool inverted;
+};
+
+class CompositeMeterAtRest : public ::testing::TestWithParam<RestCase> {};
+
+TEST_P (CompositeMeterAtRest, RepaintsNothingOnceItsLookSettled)
+{
+    const auto reading = GetParam().reading;
+    auto meter = makeMeter ([reading] { return reading; }, GetParam().inverted);
+    brisolan::test::RepaintRecorder repaints (*meter);
+
+    tickTimes (*meter, 300);
+    repaints.clear();
+    tickTimes (*meter, 120);
+
+    EXPECT_EQ (repaints.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Readings, CompositeMeterAtRest, ::testing::Values (
+    RestCase { "level_at_the_floor", -100.0f, false },
+    RestCase { "level_below_the_floor", -150.0f, false },
+    RestCase { "level_not_a_number", std::numeric_limits<float>::quiet_NaN(), false },
+    RestCase { "steady_level", -12.0f, false },
+    RestCase { "reduction_at_zero", 0.0f, true },
+    RestCase { "steady_reduction", 4.0f, true }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+TEST (CompositeMeterRepaint, AMovingLevelRepaintsOnlyAroundTheMovingEndOfItsOwnBar)
+{
+    auto level = -60.0f;
+    auto meter = makeMeter ([&level] { return level; });
+    brisolan::test::RepaintRecorder repaints (*meter);
+
+    tickTimes (*meter, 300);
+    repaints.clear();
+
+    level = -54.0f;
+    meter->tick();
+    ASSERT_GT (repaints.count(), 0);
+
+    // Besides the label and the readout text at the bottom, only a band around the bar's new top.
+    const auto bar = meter->leftBarArea;
+    const auto readoutText = bar.translated (0, -4).removeFromBottom (26);
+
+    for (const auto& area : repaints.getAreas())
+    {
+        if (meter->leftLabelArea.contains (area) || readoutText.contains (area))
+            continue;
+
+        EXPECT_TRUE (bar.expanded (1, 5).contains (area)) << area.toString();
+        EXPECT_LT (area.getHeight(), bar.getHeight() / 8) << area.toString();
+    }
+
+    // What is drawn is what the tick computed: the lit bar reaches the new level's height.
+    const auto image = paintImage (*meter);
+    const auto top = meter->getLeft().look.primary.fill.getY();
+    EXPECT_GT (image.getPixelAt (24, (int) top + 4).getAlpha(), 150);
+    EXPECT_EQ (image.getPixelAt (24, (int) top - 3).getAlpha(), 0);
+}
+
+TEST (CompositeMeterRepaint, SmallStepsAddUpAgainstWhatIsShownUntilTheyAreWorthARepaint)
+{
+    auto level = -50.0f;
+    auto meter = makeMeter ([&level] { return level; });
+    brisolan::test::RepaintRecorder repaints (*meter);
+
+    tickTimes (*meter, 300);
+    repaints.clear();
+    const auto topBefore = meter->getLeft().look.primary.fill.getY();
+
+    // 0.02 dB a tick moves the bar's top by 0.03 px, below a visible step each time.
+    for (int i = 0; i < 60; ++i)
+    {
+        level += 0.02f;
+        meter->tick();
+    }
+
+    const auto topWanted = meter->fillRectangleFor (meter->getLeft().primaryLayer.smoothedDb, meter->leftBarArea).getY();
+    const auto topShown = meter->getLeft().look.primary.fill.getY();
+    EXPECT_LT (topWanted, topBefore - 1.5f);
+    EXPECT_NEAR (topShown, topWanted, CompositeMeter::visibleStepPx);
+
+    // The bar was repainted around its top on the way up, not only its texts.
+    int fillRepaints = 0;
+    for (const auto& area : repaints.getAreas())
+        if (area.getY() < (int) topBefore + 6 && area.getBottom() > (int) topWanted - 2)
+            ++fillRepaints;
+
+    EXPECT_GE (fillRepaints, 10);
+}
+
+TEST (CompositeMeterRepaint, AReadoutOrLabelChangeRepaintsItsTextEvenWhenTheBarHardlyMoves)
+{
+    auto level = -20.0f;
+    auto meter = makeMeter ([&level] { return level; });
+    brisolan::test::RepaintRecorder repaints (*meter);
+
+    tickTimes (*meter, 300);
+    repaints.clear();
+
+    // 0.02 dB moves the bar by 0.03 px, below a visible step; the label text stays "-20"; the readout
+    // (one decimal) turns from -20.0 to "-20.0" as well: nothing to repaint yet.
+    level = -19.98f;
+    tickTimes (*meter, 10);
+    EXPECT_EQ (repaints.count(), 0);
+
+    // -19.4 dB: the readout becomes "-19.4" and the label "-19".
+    level = -19.4f;
+    tickTimes (*meter, 60);
+
+    ASSERT_GT (repaints.count(), 0);
+    EXPECT_TRUE (meter->getLeft().look.readout.text == "-19.4");
+    EXPECT_EQ (meter->getLeft().look.label, "-19");
+
+    auto repainted = [&repaints] (juce::Rectangle<int> area)
+    {
+        for (const auto& r : repaints.getAreas())
+            if (r.intersects (area))
+                return true;
+        return false;
+    };
+
+    EXPECT_TRUE (repainted (meter->leftLabelArea));
+    EXPECT_TRUE (repainted (meter->leftBarArea.translated (0, -4).removeFromBottom (20)));
+    EXPECT_FALSE (repainted (meter->rightBarArea));
+}
+
+TEST (CompositeMeterRepaint, ANewLayoutRepaintsTheOldAndTheNewBarAreas)
+{
+    auto meter = makeMeter ([] { return -100.0f; });
+    brisolan::test::RepaintRecorder repaints (*meter);
+    tickTimes (*meter, 10);
+    repaints.clear();
+
+    const auto before = meter->leftBarArea;
+    meter->leftBarArea = { 0, 20, 48, 150 };
+    meter->tick();
+
+    auto covered = [&repaints] (juce::Rectangle<int> area)
+    {
+        juce::RectangleList<int> all;
+        for (const auto& r : repaints.getAreas())
+            all.add (r);
+        return all.containsRectangle (area);
+    };
+
+    EXPECT_TRUE (covered (before));
+    EXPECT_TRUE (covered (meter->leftBarArea));
 }

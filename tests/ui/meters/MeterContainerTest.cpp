@@ -2,6 +2,7 @@
 #include "ui/locale/LocaleManager.h"
 #include "ui/meters/MeterContainerWithSliders.h"
 #include "ui/meters/MeterRowWithSliders.h"
+#include "support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +110,7 @@ TEST_F (MeterContainerTest, ReleaseResetsTheShownEditorMetersAtTheirNextTick)
     auto& bar = column->getInputSection().getMeter();
 
     for (int i = 0; i < 30; ++i)
-        bar.createComponentSnapshot (bar.getLocalBounds());
+        bar.tick();
 
     ASSERT_GT (bar.getLeft().readoutLayer.shownDb, -10.0f);
 
@@ -172,4 +173,52 @@ TEST_F (MeterContainerTest, PadlocksAndSlidersAreBoundToTheirParameters)
 
     column.getOutputSection().getSlider()->setValue (-4.0, juce::sendNotificationSync);
     EXPECT_NEAR (editor_test::plainValue (state, "output"), -4.0f, 1.0e-3f);
+}
+
+namespace
+{
+// Ticks a panel of a quiet processor: nothing may be repainted once it settled; then a signal arrives and
+// every repaint must lie inside the three meters.
+void expectRestThenBarsOnly (MeterPanelBase& panel, IXENLimiterAudioProcessor& processor)
+{
+    brisolan::test::RepaintRecorder repaints (panel);
+
+    for (int i = 0; i < 30; ++i)
+        panel.tick();
+
+    repaints.clear();
+
+    for (int i = 0; i < 120; ++i)
+        panel.tick();
+
+    EXPECT_EQ (repaints.count(), 0) << repaints.bounds().toString();
+
+    editor_test::writeSineFrames (processor.meterBuffer, 2000, 0.5f);
+
+    for (int i = 0; i < 3; ++i)
+        panel.tick();
+
+    ASSERT_GT (repaints.count(), 0);
+
+    juce::RectangleList<int> meters;
+    for (auto* section : { &panel.getInputSection(), &panel.getOutputSection(), &panel.getDriveSection() })
+        meters.add (section->getMeter().getBounds().translated (section->getX(), section->getY()));
+
+    for (const auto& area : repaints.getAreas())
+        EXPECT_TRUE (meters.containsRectangle (area)) << area.toString();
+}
+} // namespace
+
+TEST_F (MeterContainerTest, ColumnAtRestRepaintsNothingAndASignalRepaintsOnlyInsideTheBars)
+{
+    MeterContainerWithSliders column ({}, *processor, state, nullptr, Source::Editor);
+    column.setBounds (0, 0, 315, 295);
+    expectRestThenBarsOnly (column, *processor);
+}
+
+TEST_F (MeterContainerTest, RowAtRestRepaintsNothingAndASignalRepaintsOnlyInsideTheBars)
+{
+    MeterRowWithSliders row ({}, *processor, state);
+    row.setBounds (0, 0, 760, 80);
+    expectRestThenBarsOnly (row, *processor);
 }

@@ -56,6 +56,20 @@ void PolarLevelComponent::pushSample (float left, float right)
     decimationCounter = 0;
     history[(size_t) writeIndex] = makeEntry (left, right);
     writeIndex = (writeIndex + 1) % historySize;
+    ++keptCount;
+}
+
+void PolarLevelComponent::timerCallback()
+{
+    bool framesKept = false;
+    {
+        const juce::ScopedLock lock (dataLock);
+        framesKept = keptCount != shownCount;
+        shownCount = keptCount;
+    }
+
+    if (framesKept || peaksFalling)
+        repaint();
 }
 
 void PolarLevelComponent::setActive (bool on)
@@ -137,6 +151,7 @@ void PolarLevelComponent::paint (juce::Graphics& g)
     }
 
     // Peak outlines, one per zone.
+    bool falling = false;
     std::array<juce::Path, 3> outlines;
     std::array<juce::Point<float>, 3> firstPoint;
     std::array<bool, 3> started {};
@@ -163,8 +178,15 @@ void PolarLevelComponent::paint (juce::Graphics& g)
             }
         }
         for (auto* zone : zones)
-            (*zone)[(size_t) i] *= 0.99f;
+        {
+            // A peak above what the history holds for its bin falls at every paint until it meets it.
+            auto& peak = (*zone)[(size_t) i];
+            if (peak > 0.001f && peak > levelMax[(size_t) i])
+                falling = true;
+            peak *= 0.99f;
+        }
     }
+    peaksFalling = falling;
     for (size_t z = 0; z < 3; ++z)
     {
         if (! started[z])

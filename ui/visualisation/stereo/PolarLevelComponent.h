@@ -35,8 +35,11 @@ public:
 
     void paint (juce::Graphics&) override;
 
+    // The 16 ms tick, public so tests can step it. It repaints when frames were kept since the last one
+    // or a peak outline is still falling.
+    void timerCallback() override;
+
 private:
-    void timerCallback() override { repaint(); }
     void rebuildLayers (float scale, int iw, int ih, float cx, float baseY, float r);
     void buildTables();
 
@@ -50,5 +53,7 @@ private:
     std::array<float, numBins> binSin {}, binCos {}, spokeSin {}, spokeCos {};
     std::array<bool, numBins> spokeFront {};
     bool active = false;
+    uint32_t keptCount = 0, shownCount = 0;
+    bool peaksFalling = false;
     juce::CriticalSection dataLock;
 };

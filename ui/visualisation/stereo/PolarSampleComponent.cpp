@@ -184,8 +184,14 @@ void PolarSampleComponent::timerCallback()
         repaint();
         return;
     }
+    // The flat picture changes with new frames and with living particles only.
+    const auto hadParticles = ! particles.empty();
     tickFlat();
-    repaint();
+    if (keptCount != shownCount || hadParticles || ! particles.empty())
+    {
+        shownCount = keptCount;
+        repaint();
+    }
 }
 
 void PolarSampleComponent::tickFlat()

@@ -114,6 +114,7 @@ private:
     std::array<PointSlot, ringSize> pointRing {};
     int writeIndex = 0;
     uint32_t keptCount = 0;
+    uint32_t shownCount = ~0u;
     int decimationCounter = 0;
     juce::CriticalSection dataLock;
     bool active = false;

@@ -10,7 +10,7 @@ bool SharedPolarSampleContainer::repaintIfDue (double now)
 {
     if (! isVisible() || (now - lastRepaintMs) * 0.001 < 0.016)
         return false;
-    repaint();
+    repaintMeters();
     lastRepaintMs = now;
     return true;
 }

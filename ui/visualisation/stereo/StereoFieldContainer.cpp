@@ -81,6 +81,17 @@ void StereoFieldContainer::refreshThemeColours()
 
 void StereoFieldContainer::timerCallback()
 {
+    const auto correlation = polarityDisplay.getCorrelation();
+    const auto balance = balanceDisplay.getBalance();
     updateMeters (nowMs());
-    repaintAfterTick();
+
+    if (polarityDisplay.getCorrelation() != correlation || balanceDisplay.getBalance() != balance)
+        repaintAfterTick();
+}
+
+void StereoFieldContainer::repaintMeters()
+{
+    // Both meters paint a few pixels past their bounds (end labels, the indicator at +1 or -1).
+    for (auto* meter : { (juce::Component*) &polarityDisplay, (juce::Component*) &balanceDisplay })
+        repaint (meter->getBounds().expanded (10));
 }

@@ -39,7 +39,9 @@ protected:
     StereoFieldContainer (int intervalMs, bool wideView);
     // Adds the view and the meters and starts the timer; called by the subclass once its view exists.
     void initialise (juce::Component& view, const juce::String& title);
-    virtual void repaintAfterTick() { repaint(); }
+    // After a tick that moved a meter. The view repaints itself on its own timer.
+    virtual void repaintAfterTick() { repaintMeters(); }
+    void repaintMeters();
 
 private:
     juce::Component* viewComponent = nullptr;

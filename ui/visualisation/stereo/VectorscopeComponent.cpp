@@ -29,6 +29,7 @@ void VectorscopeComponent::pushSample (float left, float right) noexcept
     decimationCounter = 0;
     pointRing[(size_t) writeIndex] = { clampUnit (left), clampUnit (right) };
     writeIndex = (writeIndex + 1) % ringSize;
+    ++keptCount;
 }
 
 void VectorscopeComponent::setActive (bool on)
@@ -39,6 +40,7 @@ void VectorscopeComponent::setActive (bool on)
     pointRing.fill ({});
     writeIndex = 0;
     decimationCounter = 0;
+    ++keptCount;   // the emptied ring is shown at the next tick
     if (on)
         startTimer (33);
     else

@@ -34,14 +34,25 @@ public:
 
     void paint (juce::Graphics&) override;
 
+    // The 33 ms tick, public so tests can step it. The picture is the ring alone: a tick repaints only
+    // when frames were kept since the last one.
+    void timerCallback() override
+    {
+        if (keptCount != shownCount)
+        {
+            shownCount = keptCount;
+            repaint();
+        }
+    }
+
 private:
-    void timerCallback() override { repaint(); }
     juce::Path diamond() const;
     void rebuildLayers (float scale, int iw, int ih);
 
     std::array<VectorscopePoint, ringSize> pointRing {};
     int writeIndex = 0;
     int decimationCounter = 0;
+    uint32_t keptCount = 0, shownCount = 0;
     bool active = false;
     juce::Image backgroundCache, overlayCache;
     uint32_t cachedColourKey = 0;

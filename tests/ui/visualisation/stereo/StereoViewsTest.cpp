@@ -1,5 +1,6 @@
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "support/MessagePump.h"
+#include "support/RepaintRecorder.h"
 #include "ui/visualisation/GraphTestSupport.h"
 #include "ui/visualisation/stereo/PolarLevelComponent.h"
 #include "ui/visualisation/stereo/PolarSampleComponent.h"
@@ -316,4 +317,90 @@ TEST (PolarSamplePerspectiveCard, RelativeDragAndTypedValuesSetTheParameters)
     EXPECT_EQ (field->getText(), "45.0");
     field->setText ("abc", juce::sendNotificationSync);
     EXPECT_EQ (field->getText(), "45.0");   // not a number: the current value comes back
+}
+
+namespace
+{
+template <typename View>
+int repaintsOverTicks (View& view, int ticks)
+{
+    brisolan::test::RepaintRecorder repaints (view);
+
+    for (int i = 0; i < ticks; ++i)
+        view.timerCallback();
+
+    return repaints.count();
+}
+
+juce::Image paintView (juce::Component& view)
+{
+    juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true);
+    juce::Graphics g (image);
+    view.paint (g);
+    return image;
+}
+} // namespace
+
+TEST (StereoViewsAtRest, VectorscopeRepaintsOnlyAfterNewFrames)
+{
+    VectorscopeComponent v;
+    v.setSize (200, 200);
+    v.setActive (true);
+    EXPECT_EQ (repaintsOverTicks (v, 1), 1);   // the emptied ring
+    EXPECT_EQ (repaintsOverTicks (v, 60), 0);
+
+    for (int i = 0; i < 8; ++i)
+        v.pushSample (0.3f, -0.2f);
+
+    EXPECT_EQ (repaintsOverTicks (v, 60), 1);
+    v.setActive (false);
+}
+
+TEST (StereoViewsAtRest, PolarLevelRepaintsWhileItsPeaksFallAndThenStops)
+{
+    PolarLevelComponent v;
+    v.setSize (150, 100);
+    v.setActive (true);
+    paintView (v);
+    EXPECT_EQ (repaintsOverTicks (v, 60), 0);
+
+    for (int i = 0; i < 64; ++i)
+        v.pushSample (0.8f, 0.8f);
+
+    EXPECT_EQ (repaintsOverTicks (v, 1), 1);
+
+    // The history holds these frames, so the outline they raised stays: nothing falls, nothing repaints.
+    paintView (v);
+    EXPECT_EQ (repaintsOverTicks (v, 60), 0);
+
+    // Quiet frames replace the whole history: the loud outline now falls at every paint, so every tick
+    // repaints, until it has met the quiet level.
+    for (int i = 0; i < 2 * PolarLevelComponent::historySize; ++i)
+        v.pushSample (0.05f, 0.05f);
+
+    paintView (v);
+    EXPECT_EQ (repaintsOverTicks (v, 1), 1);
+    EXPECT_EQ (repaintsOverTicks (v, 5), 5);
+
+    for (int i = 0; i < 400; ++i)
+        paintView (v);
+
+    EXPECT_EQ (repaintsOverTicks (v, 60), 0);
+    v.setActive (false);
+}
+
+TEST (StereoViewsAtRest, FlatPolarSampleRepaintsForNewFramesAndLivingParticlesOnly)
+{
+    PolarSampleComponent v;
+    v.setBounds (0, 0, 400, 300);
+    v.setActive (true);
+    repaintsOverTicks (v, 1);
+    EXPECT_EQ (repaintsOverTicks (v, 60), 0);
+
+    for (int i = 0; i < 8; ++i)
+        v.pushSample (0.1f, 0.1f);
+
+    EXPECT_EQ (repaintsOverTicks (v, 1), 1);
+    EXPECT_EQ (repaintsOverTicks (v, 60), 0);
+    v.setActive (false);
 }

@@ -1,0 +1,83 @@
+#!/bin/bash
+# Measures what the standalone application costs at rest: started with a throw-away home (so no saved audio
+# device and the default editor size), left alone until start-up is over, then the processor time it takes
+# over a window of wall-clock time, read from /proc/<pid>/stat (user + system).
+#   scripts/measure-rest-cpu.sh [app binary] [seconds=20] [runs=1] [settle seconds=8]
+# Without a DISPLAY it runs itself under xvfb-run. Prints one line per run and the median, in percent of
+# one core, for the application and for the X server it draws on.
+# The application starts with its input muted, as on a first start, so the top bar's audio button shows
+# its ripple; INPUT_UNMUTED=1 starts it unmuted instead (a saved audio state saying so).
+set -eu
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+APP="${1:-$ROOT/build/release/BrisolanLimiter_artefacts/RelWithDebInfo/Standalone/Brisolan Limiter}"
+SECONDS_TO_MEASURE="${2:-20}"
+RUNS="${3:-1}"
+SETTLE="${4:-8}"
+
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1400x1000x24" "$0" "$APP" "$SECONDS_TO_MEASURE" "$RUNS" "$SETTLE"
+fi
+
+[ -x "$APP" ] || { echo "no application at $APP" >&2; exit 1; }
+TICKS=$(getconf CLK_TCK)
+
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+x_server_pid() {
+    local display="${DISPLAY#:}"
+    display="${display%%.*}"
+    pgrep -n -f "Xvfb :$display( |$)" || true
+}
+
+percent() { awk -v t="$1" -v hz="$TICKS" -v s="$SECONDS_TO_MEASURE" 'BEGIN { printf "%.2f", 100.0 * t / (hz * s) }'; }
+
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+XPID=$(x_server_pid)
+APP_FIGURES=()
+X_FIGURES=()
+
+for run in $(seq 1 "$RUNS"); do
+    HOME_DIR=$(mktemp -d)
+    if [ "${INPUT_UNMUTED:-0}" = 1 ]; then
+        STATE_DIR="$HOME_DIR/Music/brisolan/product/BRISOLAN_LIMITER/state"
+        mkdir -p "$STATE_DIR"
+        echo '<?xml version="1.0" encoding="UTF-8"?><AUDIODEVICESTATE shouldMuteInput="0"/>' > "$STATE_DIR/audio_device_state.xml"
+    fi
+    HOME="$HOME_DIR" "$APP" > /dev/null 2>&1 &
+    PID=$!
+
+    WID=""
+    for _ in $(seq 1 60); do
+        WID=$(xdotool search --pid "$PID" --onlyvisible 2>/dev/null | head -1 || true)
+        [ -n "$WID" ] && break
+        sleep 0.5
+    done
+    if [ -z "$WID" ]; then
+        echo "run $run: no window appeared" >&2
+        kill "$PID" 2>/dev/null || true
+        rm -rf "$HOME_DIR"
+        exit 1
+    fi
+
+    sleep "$SETTLE"
+    APP_START=$(cpu_ticks "$PID")
+    X_START=0
+    [ -n "$XPID" ] && X_START=$(cpu_ticks "$XPID")
+    sleep "$SECONDS_TO_MEASURE"
+    APP_END=$(cpu_ticks "$PID")
+    X_END=0
+    [ -n "$XPID" ] && X_END=$(cpu_ticks "$XPID")
+
+    kill "$PID" 2>/dev/null || true
+    wait "$PID" 2>/dev/null || true
+    rm -rf "$HOME_DIR"
+
+    APP_PERCENT=$(percent $((APP_END - APP_START)))
+    X_PERCENT=$(percent $((X_END - X_START)))
+    APP_FIGURES+=("$APP_PERCENT")
+    X_FIGURES+=("$X_PERCENT")
+    echo "run $run: application ${APP_PERCENT}% of one core, X server ${X_PERCENT}% over ${SECONDS_TO_MEASURE} s"
+done
+
+echo "median: application $(printf '%s\n' "${APP_FIGURES[@]}" | median)%, X server $(printf '%s\n' "${X_FIGURES[@]}" | median)%"

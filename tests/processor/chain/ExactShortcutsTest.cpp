@@ -1,0 +1,160 @@
+// The chain's faster paths must give exactly what the plain computation gives: the soft-knee computer's
+// quiet-level and unity-gain shortcuts, and the crossover's own second-order sections.
+#include "processor/chain/IxenCrossoverFilter.h"
+#include "processor/chain/SimpleLimiterFamily.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace
+{
+// The soft-knee pass as it reads without shortcuts: both logarithms and the exponential every time.
+struct PlainSimplePass
+{
+    double attack = 0.0, release = 0.0;
+    double gainDb[2] {};
+
+    float gain (int c, float peak, const SimpleLimiterFamily::Settings& s)
+    {
+        const auto thresholdDb = 20.0 * std::log10 ((double) s.threshold);
+        const auto levelDb = 20.0 * std::log10 (std::max ((double) std::abs (peak), 2.220446049250313e-16));
+        const auto target = SimpleLimiterFamily::staticGainDb (levelDb, thresholdDb, s.kneeDb);
+        const auto coeff = target <= gainDb[c] ? attack : release;
+        gainDb[c] = coeff * gainDb[c] + (1.0 - coeff) * target;
+        if (! (gainDb[c] >= -1000.0))
+            gainDb[c] = -1000.0;
+        return (float) std::exp (gainDb[c] * (std::numbers::ln10 / 20.0));
+    }
+};
+
+double riseCoefficient (double seconds, double rate)
+{
+    return std::exp (-2.1972245773362196 / (seconds * rate));
+}
+} // namespace
+
+// Levels swept through and around the knee (quiet stretches, loud bursts, values a hair either side of the
+// knee's lower edge), for hard and soft knees and thresholds near and far below full scale.
+TEST (ExactShortcuts, SimplePassGivesTheGainsOfThePlainComputation)
+{
+    constexpr double rate = 48000.0;
+    struct Case { float threshold, knee; };
+    const Case cases[] = { { 1.0f, 0.0f }, { 0.5f, 6.0f }, { 0.0316f, 12.0f }, { 0.9f, 0.5f }, { 1.0e-4f, 3.0f } };
+    std::mt19937 random (11);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+
+    for (const auto& c : cases)
+    {
+        const SimpleLimiterFamily::Settings settings { c.threshold, c.knee, 0.0005f, 0.05f, 0.0f };
+        SimpleLimiterState state;
+        PlainSimplePass plain { riseCoefficient ((double) settings.attackSeconds, rate), riseCoefficient ((double) settings.releaseSeconds, rate) };
+        const auto edge = (float) (c.threshold * std::pow (10.0, -c.knee / 40.0));
+
+        for (int i = 0; i < 40000; ++i)
+        {
+            float peaks[2];
+            for (auto& p : peaks)
+            {
+                const auto kind = i % 4000 < 1500 ? 0 : i % 4000 < 2500 ? 1 : 2;
+                p = kind == 0 ? 0.3f * edge * unit (random)                                  // quiet
+                  : kind == 1 ? edge * (1.0f + 4.0e-6f * (unit (random) - 0.5f))               // at the edge
+                              : c.threshold * 4.0f * unit (random);                             // loud
+                p = std::nextafter (p, unit (random) < 0.5f ? 0.0f : 2.0f);
+            }
+
+            const auto result = SimpleLimiterFamily::simpleFullSidechainPass (peaks[0], peaks[1], settings, state, rate);
+            for (int ch = 0; ch < 2; ++ch)
+                ASSERT_EQ (result.gain (0, ch), plain.gain (ch, peaks[ch], settings))
+                    << "threshold " << c.threshold << " knee " << c.knee << " sample " << i << " channel " << ch;
+        }
+    }
+}
+
+TEST (ExactShortcuts, NoLevelUnderTheQuietBoundReachesTheKnee)
+{
+    for (const auto threshold : { 1.0, 0.5, 0.01, 1.0e-5 })
+        for (const auto knee : { 0.0, 0.1, 6.0, 24.0 })
+        {
+            const auto bound = SimpleLimiterFamily::levelBelowKnee (threshold, knee);
+            ASSERT_GT (bound, 0.0);
+            auto level = std::nextafter (bound, 0.0);
+            for (int i = 0; i < 1000; ++i, level = std::nextafter (level, 0.0))
+                ASSERT_EQ (SimpleLimiterFamily::staticGainDb (20.0 * std::log10 (level), 20.0 * std::log10 (threshold), knee), 0.0);
+        }
+
+    EXPECT_EQ (SimpleLimiterFamily::levelBelowKnee (1.0, -3.0), 0.0);   // no shortcut for a negative knee
+    EXPECT_EQ (SimpleLimiterFamily::levelBelowKnee (0.0, 3.0), 0.0);
+    EXPECT_EQ (SimpleLimiterFamily::levelBelowKnee (std::nan (""), 3.0), 0.0);
+}
+
+TEST (ExactShortcuts, UnityGainShortcutMatchesTheExponential)
+{
+    for (auto g = 1.0e-6; g > 1.0e-14; g *= 0.93)
+        for (const auto sign : { -1.0, 1.0 })
+            ASSERT_EQ (SimpleLimiterFamily::gainOfDecibels (sign * g), (float) std::exp (sign * g * (std::numbers::ln10 / 20.0))) << g;
+
+    EXPECT_EQ (SimpleLimiterFamily::gainOfDecibels (0.0), 1.0f);
+    EXPECT_EQ (SimpleLimiterFamily::gainOfDecibels (-6.0), (float) std::exp (-6.0 * (std::numbers::ln10 / 20.0)));
+}
+
+// The crossover's sections against the framework's filters built from the crossover's own coefficient
+// objects, at a stored rate and a designed one, through a reset.
+TEST (ExactShortcuts, CrossoverSplitsLikeTheFrameworkFilters)
+{
+    using Filter = juce::dsp::IIR::Filter<float>;
+
+    for (const auto rate : { 48000.0, 50000.0 })
+    {
+        IxenCrossoverFilter crossover;
+        crossover.prepare (rate, 512);
+
+        std::array<std::array<std::array<Filter, 2>, 4>, 3> reference;   // [point][group][channel]
+        for (int p = 0; p < 3; ++p)
+        {
+            const auto& point = crossover.getPoint (p);
+            const IxenCrossoverFilter::CrossoverPoint::Pair* pairs[] = { &point.lowPass2, &point.lowPass1, &point.highPass2, &point.highPass1 };
+            for (int g = 0; g < 4; ++g)
+                for (int c = 0; c < 2; ++c)
+                {
+                    auto& filter = reference[(size_t) p][(size_t) g][(size_t) c];
+                    filter.coefficients = (*pairs[g])[(size_t) c].coefficients;
+                    filter.reset();
+                }
+        }
+
+        const auto run = [&] (int p, int g, int c, float x) { return reference[(size_t) p][(size_t) g][(size_t) c].processSample (x); };
+        std::mt19937 random (5);
+        std::uniform_real_distribution<float> noise (-1.5f, 1.5f);
+
+        for (int i = 0; i < 20000; ++i)
+        {
+            if (i == 12000)
+            {
+                crossover.requestReset();
+                for (auto& point : reference)
+                    for (auto& group : point)
+                        for (auto& filter : group)
+                            filter.reset();
+            }
+
+            const float in[2] = { noise (random), i % 3 == 0 ? 0.0f : noise (random) };
+            std::array<std::array<float, 2>, 4> bands {};
+            crossover.processFrame (in[0], in[1], bands);
+
+            for (int c = 0; c < 2; ++c)
+            {
+                const auto x = in[c];
+                const float expected[4] = { run (0, 1, c, run (0, 0, c, x)),
+                                            run (1, 1, c, run (1, 0, c, run (0, 3, c, run (0, 2, c, x)))),
+                                            run (2, 1, c, run (2, 0, c, run (1, 3, c, run (1, 2, c, x)))),
+                                            run (2, 3, c, run (2, 2, c, x)) };
+                for (int b = 0; b < 4; ++b)
+                    ASSERT_EQ (bands[(size_t) b][(size_t) c], expected[b]) << "rate " << rate << " sample " << i << " band " << b;
+            }
+        }
+    }
+}
