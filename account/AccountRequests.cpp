@@ -13,22 +13,6 @@ namespace
 {
 constexpr int accountRequestTimeoutMs = 15000;
 
-juce::String firstAccountText (const juce::var& object, std::initializer_list<const char*> keys)
-{
-    for (auto* key : keys)
-        if (AuthResponseText::has (object, key))
-            return object[key].toString();
-    return {};
-}
-
-bool firstAccountFlag (const juce::var& object, std::initializer_list<const char*> keys)
-{
-    for (auto* key : keys)
-        if (AuthResponseText::has (object, key))
-            return (bool) object[key];
-    return false;
-}
-
 void postToMessageThread (std::function<void()> step)
 {
     if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
@@ -43,33 +27,6 @@ juce::String AccountRequests::currentToken()
     if (token.isEmpty())
         token = TokenFile::read (PathConstants::getPaidTokenDataFile())["token"].toString();
     return token;
-}
-
-bool AccountRequests::readProfile (const juce::String& token, MarketingConsentService::Profile& profile)
-{
-    const auto base = ServerAddress::getBaseUrl();
-    const auto fetched = HttpRequest (juce::URL (base.isEmpty() ? juce::String() : base + "api/v1/profile/"))
-                             .withHeaders ("Authorization: Bearer " + token + "\r\nAccept: application/json\r\n")
-                             .withTimeout (accountRequestTimeoutMs)
-                             .withRedirects (5)
-                             .send (nullptr);
-    if (! fetched.isSuccess())
-    {
-        profile.errorMessage = "HTTP " + juce::String (fetched.status);
-        return false;
-    }
-
-    const auto data = juce::JSON::parse (fetched.body);
-    if (data.getDynamicObject() == nullptr)
-    {
-        profile.errorMessage = "Invalid profile response";
-        return false;
-    }
-
-    profile.email = firstAccountText (data, { "email", "user_email", "username" });
-    profile.fullName = firstAccountText (data, { "full_name", "fullName", "name" });
-    profile.emailNotificationsEnabled = firstAccountFlag (data, { "isEmailNotificationsEnabled", "is_email_notifications_enabled", "email_notifications_enabled" });
-    return true;
 }
 
 bool AccountRequests::deleteAccount (const juce::String& token, juce::String& error)
@@ -115,7 +72,7 @@ void AccountRequests::readProfileAsync (ProfileCallback callback)
     juce::Thread::launch ([token, callback]
     {
         MarketingConsentService::Profile profile;
-        const auto ok = readProfile (token, profile);
+        const auto ok = MarketingConsentService::readProfile (token, profile);
         postToMessageThread ([callback, ok, profile] { if (callback) callback (ok, profile); });
     });
 }

@@ -24,7 +24,6 @@ public:
     // removed. A refusal or no answer leaves the file as it is. Answers at once (false) without a token.
     static void deleteAccountAsync (DeleteCallback callback);
 
-    // Blocking forms used by the workers.
-    static bool readProfile (const juce::String& token, MarketingConsentService::Profile& profile);
+    // Blocking form used by the worker (the profile is read by MarketingConsentService::readProfile).
     static bool deleteAccount (const juce::String& token, juce::String& error);
 };

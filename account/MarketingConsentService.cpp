@@ -35,17 +35,14 @@ void answer (MarketingConsentService::Callback callback, bool ok, MarketingConse
 }
 } // namespace
 
-bool MarketingConsentService::updateConsent (const juce::String& token, bool enabled, const juce::String& source, Profile& profile)
+bool MarketingConsentService::readProfile (const juce::String& token, Profile& profile)
 {
     const auto base = ServerAddress::getBaseUrl();
-    const auto bearer = "Authorization: Bearer " + token + "\r\n";
-
     const auto fetched = HttpRequest (juce::URL (base.isEmpty() ? juce::String() : base + "api/v1/profile/"))
-                             .withHeaders (bearer + "Accept: application/json\r\n")
+                             .withHeaders ("Authorization: Bearer " + token + "\r\nAccept: application/json\r\n")
                              .withTimeout (timeoutMs)
                              .withRedirects (5)
                              .send (nullptr);
-
     if (! fetched.isSuccess())
     {
         profile.errorMessage = "HTTP " + juce::String (fetched.status);
@@ -62,6 +59,16 @@ bool MarketingConsentService::updateConsent (const juce::String& token, bool ena
     profile.email = firstOf (data, { "email", "user_email", "username" });
     profile.fullName = firstOf (data, { "full_name", "fullName", "name" });
     profile.emailNotificationsEnabled = firstFlag (data, { "isEmailNotificationsEnabled", "is_email_notifications_enabled", "email_notifications_enabled" });
+    return true;
+}
+
+bool MarketingConsentService::updateConsent (const juce::String& token, bool enabled, const juce::String& source, Profile& profile)
+{
+    const auto base = ServerAddress::getBaseUrl();
+    const auto bearer = "Authorization: Bearer " + token + "\r\n";
+
+    if (! readProfile (token, profile))
+        return false;
     if (profile.email.isEmpty())
         return false;
 

@@ -24,4 +24,7 @@ public:
 
     // The two requests, blocking; used by the worker.
     static bool updateConsent (const juce::String& token, bool enabled, const juce::String& source, Profile& profile);
+
+    // The profile request alone, blocking: fills the profile, or its error message on failure.
+    static bool readProfile (const juce::String& token, Profile& profile);
 };

@@ -17,14 +17,6 @@ option(BRISOLAN_UNITY_BUILD "Compile the project's sources and tests in batches"
 option(BRISOLAN_PRECOMPILED_HEADERS "Precompile the framework's headers for the project's sources and tests" ON)
 set(BRISOLAN_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 
-# Folders whose files still define clashing file-scope names (the engine and its tests; the backgrounds,
-# each with its own `themedColours`): their sources
-# compile file by file until the names are made unique, then the folder leaves this list.
-set(BRISOLAN_UNITY_SKIP_DIRS
-    "${CMAKE_SOURCE_DIR}/processor"
-    "${CMAKE_SOURCE_DIR}/tests/processor"
-    "${CMAKE_SOURCE_DIR}/ui/backgrounds")
-
 add_library(BrisolanWarnings INTERFACE)
 target_link_libraries(BrisolanWarnings INTERFACE juce::juce_recommended_warning_flags)
 # GCC 12 reports the framework's ListenerList iterator (a local that unlinks itself before it goes out of
@@ -68,20 +60,11 @@ function(brisolan_own_code target)
         if(NOT source MATCHES "\\.cpp$")
             continue()
         endif()
-        set(skip FALSE)
-        foreach(dir IN LISTS BRISOLAN_UNITY_SKIP_DIRS)
-            if(source MATCHES "^${dir}/")
-                set(skip TRUE)
-            endif()
-        endforeach()
-        if(NOT skip AND EXISTS "${source}")
+        if(EXISTS "${source}")
             file(STRINGS "${source}" x11 REGEX "^#include <X11/" LIMIT_COUNT 1)
             if(x11)
-                set(skip TRUE)
+                continue()
             endif()
-        endif()
-        if(skip)
-            continue()
         endif()
         get_filename_component(folder "${source}" DIRECTORY)
         string(MAKE_C_IDENTIFIER "${folder}" key)

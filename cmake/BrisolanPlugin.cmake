@@ -68,6 +68,21 @@ file(GLOB_RECURSE BRISOLAN_RESOURCE_FILES CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/resources/*.png"
     "${CMAKE_SOURCE_DIR}/resources/*.svg"
     "${CMAKE_SOURCE_DIR}/resources/*.html")
+# The manual pages share one head (style sheet, page start, title): each page is a template whose
+# @BRISOLAN_MANUAL_HEAD@ line takes resources/manual/ManualPageHead.html.in, and the filled-in page is
+# embedded under the page's own file name.
+set(BRISOLAN_MANUAL_HEAD_FILE "${CMAKE_SOURCE_DIR}/resources/manual/ManualPageHead.html.in")
+file(READ "${BRISOLAN_MANUAL_HEAD_FILE}" BRISOLAN_MANUAL_HEAD)
+string(REGEX REPLACE "\n$" "" BRISOLAN_MANUAL_HEAD "${BRISOLAN_MANUAL_HEAD}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${BRISOLAN_MANUAL_HEAD_FILE}")
+foreach(page IN LISTS BRISOLAN_RESOURCE_FILES)
+    if(page MATCHES "/resources/manual/[^/]+\\.html$")
+        get_filename_component(page_name "${page}" NAME)
+        configure_file("${page}" "${CMAKE_BINARY_DIR}/manual/${page_name}" @ONLY)
+        list(REMOVE_ITEM BRISOLAN_RESOURCE_FILES "${page}")
+        list(APPEND BRISOLAN_RESOURCE_FILES "${CMAKE_BINARY_DIR}/manual/${page_name}")
+    endif()
+endforeach()
 if(BRISOLAN_RESOURCE_FILES)
     juce_add_binary_data(BrisolanResources NAMESPACE BrisolanBinaryData SOURCES ${BRISOLAN_RESOURCE_FILES})
     set_target_properties(BrisolanResources PROPERTIES POSITION_INDEPENDENT_CODE TRUE)

@@ -5,9 +5,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 
-# Whether a warning in the project's own code fails the build. Turn it ON here (and so in CI) once the
-# engine sources build without warnings.
-export BRISOLAN_WERROR=${BRISOLAN_WERROR:-OFF}
+# A warning in the project's own code fails the build (here and so in CI); BRISOLAN_WERROR=OFF in the
+# environment lets an unfinished change build and run.
+export BRISOLAN_WERROR=${BRISOLAN_WERROR:-ON}
 
 "$root/scripts/build.sh" release
 "$root/scripts/build.sh" asan brisolan_unit_tests

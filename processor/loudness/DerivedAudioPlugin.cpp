@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr double MINUS_INFINITY = -std::numeric_limits<double>::infinity();
+constexpr double EMPTY_WINDOW_LOUDNESS = -std::numeric_limits<double>::infinity();
 
 // Sums in order in blocks of 1,024 values whose partial sums are then added in order.
 double sumInBlocks (const double* values, int n) noexcept
@@ -34,7 +34,7 @@ void derivedAudioPlugin::SlidingWindow::clear() noexcept
     samplesInHop = 0.0;
     index = 0;
     hopsCompleted = 0.0;
-    result = MINUS_INFINITY;
+    result = EMPTY_WINDOW_LOUDNESS;
 }
 
 void derivedAudioPlugin::configure (double newSampleRate)

@@ -24,7 +24,7 @@ constexpr S::Field field (std::string_view id, std::atomic<bool> S::*member, Con
     return { id, conversion, nullptr, nullptr, member };
 }
 
-constexpr std::array fields {
+constexpr std::array fieldTable {
     field ("threshold", &S::threshold),
     field ("input", &S::input),
     field ("output", &S::output),
@@ -249,7 +249,7 @@ constexpr std::array fields {
     field ("force_reset", &S::force_reset),
     field ("reset_level", &S::reset_level),
 };
-static_assert (fields.size() == S::numFields);
+static_assert (fieldTable.size() == S::numFields);
 static_assert (std::atomic<float>::is_always_lock_free && std::atomic<int>::is_always_lock_free
                && std::atomic<bool>::is_always_lock_free);
 
@@ -268,7 +268,7 @@ int truncateToInt (float value) noexcept
 
 void MultibandParameterSnapshot::copyTo (MultibandParameterSnapshot& target) const noexcept
 {
-    for (const auto& f : fields)
+    for (const auto& f : fieldTable)
     {
         if (f.floatMember != nullptr)
             (target.*f.floatMember).store ((this->*f.floatMember).load());
@@ -293,5 +293,5 @@ void MultibandParameterSnapshot::store (const Field& f, float value) noexcept
 
 std::span<const MultibandParameterSnapshot::Field> MultibandParameterSnapshot::getFields() noexcept
 {
-    return fields;
+    return fieldTable;
 }

@@ -1,5 +1,6 @@
 #include "account/TaskManager.h"
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "state/StateTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,6 @@ NowPlayingInfo::Metadata track (const juce::String& title, const juce::String& a
     m.title = title;
     m.artist = artist;
     return m;
-}
-
-void setParameter (IXENLimiterAudioProcessor& p, const juce::String& id, float plain)
-{
-    auto* parameter = p.getParameterTree().getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
 }
 } // namespace
 
@@ -92,7 +86,7 @@ TEST (ProcessorLifecycle, SeededFieldsAreInTheLiveRecordAfterConstruction)
 TEST (ProcessorLifecycle, ParameterChangesReachTheLiveRecord)
 {
     auto processor = makeProcessor();
-    setParameter (*processor, "input", 6.5f);
+    brisolan::test::setPlainValue (*processor, "input", 6.5f);
     EXPECT_NEAR (processor->getUpdateManager().getLiveSnapshot().input.load(), 6.5f, 1e-4f);
 }
 
@@ -131,7 +125,7 @@ TEST (ProcessorLifecycle, OnlyTheStereoLayoutIsAccepted)
 TEST (ProcessorNowPlaying, TrackChangesArmAnAnalysisOnlyWhileLevelingIsOn)
 {
     auto processor = makeProcessor();
-    setParameter (*processor, "inputLevelingEnabled", 1.0f);
+    brisolan::test::setPlainValue (*processor, "inputLevelingEnabled", 1.0f);
 
     struct Step { const char* title; const char* artist; bool arms; };
     const Step steps[] = {
@@ -150,13 +144,13 @@ TEST (ProcessorNowPlaying, TrackChangesArmAnAnalysisOnlyWhileLevelingIsOn)
         EXPECT_EQ (processor->getNowPlayingTitle(), juce::String (step.title).trim());
     }
 
-    setParameter (*processor, "inputLevelingEnabled", 0.0f);
+    brisolan::test::setPlainValue (*processor, "inputLevelingEnabled", 0.0f);
     processor->handleNowPlayingUpdate (track ("New", "Track"));
     EXPECT_FALSE (processor->consumeAnalysisArmRequest());
     EXPECT_EQ (processor->getNowPlayingTitle(), "New");
 
     // Switching leveling on starts a session of its own; the earlier track change is not replayed.
-    setParameter (*processor, "inputLevelingEnabled", 1.0f);
+    brisolan::test::setPlainValue (*processor, "inputLevelingEnabled", 1.0f);
     processor->consumeAnalysisArmRequest();
     processor->handleNowPlayingUpdate (track ("New", "Track"));
     EXPECT_FALSE (processor->consumeAnalysisArmRequest());

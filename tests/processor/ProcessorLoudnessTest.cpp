@@ -1,4 +1,5 @@
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "state/StateTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,6 @@
 
 namespace
 {
-void setParameter (IXENLimiterAudioProcessor& p, const juce::String& id, float plain)
-{
-    auto* parameter = p.getParameterTree().getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
-}
-
 // Feeds `seconds` of a stereo 997 Hz sine at `dbfs` in 480-sample blocks.
 void feedSine (IXENLimiterAudioProcessor& p, double rate, float dbfs, double seconds, double& phase)
 {
@@ -40,7 +34,7 @@ void feedSine (IXENLimiterAudioProcessor& p, double rate, float dbfs, double sec
 TEST (ProcessorLoudness, FullMetersReadTheInputSineAndResetOnRequest)
 {
     auto processor = std::make_unique<IXENLimiterAudioProcessor>();
-    setParameter (*processor, "loudnessMeterEnabled", 1.0f);
+    brisolan::test::setPlainValue (*processor, "loudnessMeterEnabled", 1.0f);
     processor->setRateAndBufferSizeDetails (48000.0, 480);
     processor->prepareToPlay (48000.0, 480);
 
@@ -96,7 +90,7 @@ std::vector<float> steppedProgramme()
 RenderedLoudness renderLoudness (const std::vector<float>& programme, int blockSize)
 {
     auto processor = std::make_unique<IXENLimiterAudioProcessor>();
-    setParameter (*processor, "loudnessMeterEnabled", 1.0f);
+    brisolan::test::setPlainValue (*processor, "loudnessMeterEnabled", 1.0f);
     processor->setRateAndBufferSizeDetails (48000.0, blockSize);
     processor->prepareToPlay (48000.0, blockSize);
 

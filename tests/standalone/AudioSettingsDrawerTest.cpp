@@ -16,6 +16,8 @@
 #include "ui/theme/ColorPanel.h"
 #include "ui/theme/ThemeManager.h"
 
+#include "support/Screenshots.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -24,22 +26,6 @@ namespace
 {
 using Editor = IXENLimiterAudioProcessorEditorV2;
 using Section = AudioSettingsDrawerPanel::DesktopOutputVolumeSection;
-
-void saveScreenshot (juce::Component& component, const juce::String& name)
-{
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
-    {
-        juce::Graphics g (image);
-        g.fillAll (TemplateConstantsV2::CorePalette::DARK_BG);
-        g.drawImageAt (component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f), 0, 0);
-    }
-
-    const auto file = juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots/" + name + ".png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
 
 class AudioSettingsDrawerTest : public StandaloneFixture
 {
@@ -119,8 +105,8 @@ TEST_F (AudioSettingsDrawerTest, ShowsTheDeviceSelectorAndFollowsTheSystemVolume
     EXPECT_TRUE (section->getVolumeSlider().isEnabled());
     EXPECT_FALSE (section->getNotSettableLabel().isVisible());
 
-    saveScreenshot (editor(), "audio_settings_drawer_standalone");
-    saveScreenshot (drawer, "audio_settings_drawer_panel");
+    brisolan::test::saveScreenshotOnDarkBackground (editor(), "audio_settings_drawer_standalone");
+    brisolan::test::saveScreenshotOnDarkBackground (drawer, "audio_settings_drawer_panel");
 
     // The slider drives the system volume.
     section->getVolumeSlider().setValue (0.6, juce::sendNotificationSync);
@@ -188,7 +174,7 @@ TEST_F (AudioSettingsDrawerTest, AVolumeThatCannotBeSetIsShownAndSaidSo)
         EXPECT_NEAR (section->getVolumeSlider().getValue(), 0.45, 0.001);
 
         if (! force)
-            saveScreenshot (*openDrawer().getOutputVolumeSection(), "audio_settings_volume_not_settable");
+            brisolan::test::saveScreenshotOnDarkBackground (*openDrawer().getOutputVolumeSection(), "audio_settings_volume_not_settable");
 
         window.reset();
     }

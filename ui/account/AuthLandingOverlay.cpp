@@ -6,6 +6,7 @@
 #include "account/TempSession.h"
 #include "account/TokenFile.h"
 #include "platform/PathConstants.h"
+#include "ui/account/AccountDialogCard.h"
 #include "ui/account/AccountPages.h"
 #include "ui/account/AccountDialogText.h"
 #include "ui/constants/TemplateConstantsV2.h"
@@ -397,13 +398,7 @@ void AuthLandingOverlay::languageChosen()
 
 void AuthLandingOverlay::localeChanged()
 {
-    juce::MessageManager::callAsync ([weak = juce::WeakReference<AuthLandingOverlay> (this)]
-    {
-        auto* self = weak.get();
-        if (self == nullptr || self->getParentComponent() == nullptr)
-            return;
-        self->refreshTexts();
-    });
+    AccountDialogCard::refreshLaterWhileShown (*this, [] (AuthLandingOverlay& self) { self.refreshTexts(); });
 }
 
 void AuthLandingOverlay::refreshTexts()

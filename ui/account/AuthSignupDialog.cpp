@@ -4,6 +4,7 @@
 #include "account/LoginUtilities.h"
 #include "account/TaskManager.h"
 #include "account/TempSession.h"
+#include "ui/account/AccountDialogCard.h"
 #include "ui/account/AccountPages.h"
 #include "ui/account/LeadingSymbol.h"
 #include "ui/constants/AppConstants.h"
@@ -69,6 +70,26 @@ struct AuthSignupDialog::Stack
         const auto h = band (n);
         if (c != nullptr)
             c->setBounds (x, top, width, h);
+    }
+
+    // A field under its label, then the gap to the next pair.
+    void placeLabelledField (juce::Component* label, juce::Component* field, int x, int width)
+    {
+        place (label, x, width, 18);
+        gap (2);
+        place (field, x, width, 34);
+        gap (6);
+    }
+
+    // A password field under its label, with the show-password toggle at the right end of its row.
+    void placePasswordRow (juce::Component* label, juce::Component& field, juce::Component& toggle, int x, int width, int m)
+    {
+        place (label, x, width, 18);
+        gap (2);
+        const auto rowTop = y;
+        const auto row = band (34);
+        field.setBounds (x, rowTop, juce::jmax (m, 65) - 65, row);
+        toggle.setBounds (x + width - 60, rowTop, 60, 34);
     }
 };
 
@@ -986,13 +1007,7 @@ void AuthSignupDialog::refreshThemeColours()
 
 void AuthSignupDialog::localeChanged()
 {
-    juce::MessageManager::callAsync ([weak = juce::WeakReference<AuthSignupDialog> (this)]
-    {
-        auto* self = weak.get();
-        if (self == nullptr || self->getParentComponent() == nullptr)
-            return;
-        self->applyTexts();
-    });
+    AccountDialogCard::refreshLaterWhileShown (*this, [] (AuthSignupDialog& self) { self.applyTexts(); });
 }
 
 void AuthSignupDialog::applyTexts()
@@ -1217,18 +1232,7 @@ void AuthSignupDialog::mouseUp (const juce::MouseEvent& e)
 
 void AuthSignupDialog::paint (juce::Graphics& g)
 {
-    const auto w = (float) getWidth();
-    const auto h = (float) getHeight();
-
-    g.setColour (C::DialogOverlay::BACKGROUND);
-    g.fillRoundedRectangle (0.0f, 0.0f, w, h, 12.0f);
-    g.setGradientFill (juce::ColourGradient (C::DialogOverlay::RADIAL_CENTER, w * 0.5f, h * 0.5f, C::DialogOverlay::RADIAL_EDGE, w, h * 0.5f, true));
-    g.fillRoundedRectangle (0.0f, 0.0f, w, h, 12.0f);
-
-    juce::ColourGradient border (C::DialogOverlay::BORDER_1, 0.0f, 0.0f, C::DialogOverlay::BORDER_3, w, h, false);
-    border.addColour (0.5, C::DialogOverlay::BORDER_2);
-    g.setGradientFill (border);
-    g.drawRoundedRectangle (1.0f, 1.0f, juce::jmax (w - 2.0f, 0.0f), juce::jmax (h - 2.0f, 0.0f), 12.0f, 2.0f);
+    AccountDialogCard::paintGlowCard (g, getWidth(), getHeight());
 
     if (mode != Mode::social)
     {
@@ -1277,24 +1281,10 @@ void AuthSignupDialog::layoutSignUp (int X, int C, int M)
 
     Stack s { 60, getHeight() };
     s.gap (14);
-    s.place (fullNameLabel.get(), X, C, 18);
-    s.gap (2);
-    s.place (fullNameField.get(), X, C, 34);
-    s.gap (6);
-    s.place (emailLabel.get(), X, C, 18);
-    s.gap (2);
-    s.place (emailField.get(), X, C, 34);
-    s.gap (6);
-    s.place (passwordLabel.get(), X, C, 18);
-    s.gap (2);
-    s.place (passwordField.get(), X, C, 34);
-    s.gap (6);
-    s.place (confirmPasswordLabel.get(), X, C, 18);
-    s.gap (2);
-    const auto rowTop = s.y;
-    const auto row = s.band (34);
-    confirmPasswordField->setBounds (X, rowTop, juce::jmax (M, 65) - 65, row);
-    showPasswordToggle->setBounds (X + C - 60, rowTop, 60, 34);
+    s.placeLabelledField (fullNameLabel.get(), fullNameField.get(), X, C);
+    s.placeLabelledField (emailLabel.get(), emailField.get(), X, C);
+    s.placeLabelledField (passwordLabel.get(), passwordField.get(), X, C);
+    s.placePasswordRow (confirmPasswordLabel.get(), *confirmPasswordField, *showPasswordToggle, X, C, M);
 
     layoutSyncSection (s, X, C);
 
@@ -1316,16 +1306,8 @@ void AuthSignupDialog::layoutLogIn (int X, int C, int M)
 
     Stack s { 60, getHeight() };
     s.gap (14);
-    s.place (loginEmailLabel.get(), X, C, 18);
-    s.gap (2);
-    s.place (loginEmailField.get(), X, C, 34);
-    s.gap (6);
-    s.place (loginPasswordLabel.get(), X, C, 18);
-    s.gap (2);
-    const auto rowTop = s.y;
-    const auto row = s.band (34);
-    loginPasswordField->setBounds (X, rowTop, juce::jmax (M, 65) - 65, row);
-    loginShowPasswordToggle->setBounds (X + C - 60, rowTop, 60, 34);
+    s.placeLabelledField (loginEmailLabel.get(), loginEmailField.get(), X, C);
+    s.placePasswordRow (loginPasswordLabel.get(), *loginPasswordField, *loginShowPasswordToggle, X, C, M);
 
     layoutSyncSection (s, X, C);
 

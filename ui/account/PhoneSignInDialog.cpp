@@ -1,5 +1,6 @@
 #include "ui/account/PhoneSignInDialog.h"
 
+#include "ui/account/AccountDialogCard.h"
 #include "ui/account/AccountDialogText.h"
 #include "ui/constants/AppConstants.h"
 #include "ui/constants/TemplateConstantsV2.h"
@@ -220,11 +221,7 @@ void PhoneSignInDialog::applyThemeColours()
         code->backgroundColour = juce::Colours::white;
         code->repaint();
     }
-    for (auto* button : { &newCodeButton, &cancelButton })
-    {
-        button->setColour (juce::TextButton::textColourOffId, C::Text::PRIMARY);
-        button->setColour (juce::TextButton::textColourOnId, C::CorePalette::ACCENT_PINK);
-    }
+    AccountDialogCard::applyButtonColours ({ &newCodeButton, &cancelButton });
 }
 
 void PhoneSignInDialog::refreshThemeColours()
@@ -235,42 +232,28 @@ void PhoneSignInDialog::refreshThemeColours()
 
 void PhoneSignInDialog::localeChanged()
 {
-    juce::MessageManager::callAsync ([weak = juce::WeakReference<PhoneSignInDialog> (this)]
+    AccountDialogCard::refreshLaterWhileShown (*this, [] (PhoneSignInDialog& self)
     {
-        auto* self = weak.get();
-        if (self == nullptr || self->getParentComponent() == nullptr)
-            return;
-        self->applyLocaleStrings();
-        self->applyThemeColours();
-        self->resized();
-        self->repaint();
+        self.applyLocaleStrings();
+        self.applyThemeColours();
+        self.resized();
+        self.repaint();
     });
-}
-
-int PhoneSignInDialog::measuredHeight (const juce::String& text, const juce::Font& font, int width)
-{
-    juce::AttributedString attributed;
-    attributed.setJustification (juce::Justification::topLeft);
-    attributed.setWordWrap (juce::AttributedString::byWord);
-    attributed.append (text, font);
-    juce::TextLayout layout;
-    layout.createLayout (attributed, (float) juce::jmax (1, width));
-    return (int) std::ceil (layout.getHeight());
 }
 
 int PhoneSignInDialog::titleHeightForWidth (int width) const
 {
-    return juce::jmax (measuredHeight (tr ("phonesignin_title"), juce::Font (20.0f, juce::Font::bold), width) + 4, 28);
+    return juce::jmax (AccountDialogCard::measuredTextHeight (tr ("phonesignin_title"), juce::Font (20.0f, juce::Font::bold), width) + 4, 28);
 }
 
 int PhoneSignInDialog::bodyHeightForWidth (int width) const
 {
-    return measuredHeight (tr ("phonesignin_body"), juce::Font (16.0f, juce::Font::plain), width) + 4;
+    return AccountDialogCard::measuredTextHeight (tr ("phonesignin_body"), juce::Font (16.0f, juce::Font::plain), width) + 4;
 }
 
 int PhoneSignInDialog::stepsHeightForWidth (int width) const
 {
-    return measuredHeight (stepsText(), juce::Font (14.0f, juce::Font::plain), width) + 4;
+    return AccountDialogCard::measuredTextHeight (stepsText(), juce::Font (14.0f, juce::Font::plain), width) + 4;
 }
 
 int PhoneSignInDialog::preferredHeightForWidth (int contentWidth) const
@@ -309,10 +292,7 @@ void PhoneSignInDialog::resized()
 
     if (newCodeButton.isVisible())
     {
-        const auto b = (juce::jmin (w, 340) - 14) / 2;
-        const auto x = buttonRow.getX() + (w - (2 * b + 14)) / 2;
-        cancelButton.setBounds (x, buttonRow.getY(), b, 40);
-        newCodeButton.setBounds (x + b + 14, buttonRow.getY(), b, 40);
+        AccountDialogCard::placeButtonPair (cancelButton, newCodeButton, buttonRow.getX(), buttonRow.getY(), w, 340, 14, 40);
     }
     else
     {
@@ -323,13 +303,7 @@ void PhoneSignInDialog::resized()
 
 void PhoneSignInDialog::paint (juce::Graphics& g)
 {
-    const auto r = juce::Rectangle<float> (1.0f, 1.0f, juce::jmax (0.0f, (float) getWidth() - 2.0f), juce::jmax (0.0f, (float) getHeight() - 2.0f));
-    g.setColour (C::DialogOverlay::BACKGROUND);
-    g.fillRoundedRectangle (r, 12.0f);
-    juce::ColourGradient gradient (C::DialogOverlay::BORDER_1, 1.0f, 1.0f, C::DialogOverlay::BORDER_3, r.getRight(), r.getBottom(), false);
-    gradient.addColour (0.5, C::DialogOverlay::BORDER_2);
-    g.setGradientFill (gradient);
-    g.drawRoundedRectangle (r, 12.0f, 2.0f);
+    AccountDialogCard::paintCard (g, getWidth(), getHeight());
 
     g.setColour (juce::Colours::white);
     if (qrCode.hasCode())

@@ -50,7 +50,6 @@ public:
     int bodyHeightForWidth (int width) const;
     int stepsHeightForWidth (int width) const;
     int preferredHeightForWidth (int contentWidth) const;
-    static int measuredHeight (const juce::String& text, const juce::Font& font, int width);
 
     // The address the phone opens: the session's verification address with its last path word
     // "authorize" (or an added "approve") and the user code as its only parameter.

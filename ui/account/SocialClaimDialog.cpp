@@ -1,5 +1,6 @@
 #include "ui/account/SocialClaimDialog.h"
 
+#include "ui/account/AccountDialogCard.h"
 #include "ui/account/AccountDialogText.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
@@ -112,13 +113,7 @@ void SocialClaimDialog::cancelPressed()
     auto callback = std::move (cancelCallback);
     cancelCallback = nullptr;
     submitCallback = nullptr;
-    if (auto* parent = getParentComponent())
-        parent->removeChildComponent (this);
-    juce::MessageManager::callAsync ([callback = std::move (callback)]
-    {
-        if (callback)
-            callback();
-    });
+    AccountDialogCard::detachAndPost (*this, std::move (callback));
 }
 
 void SocialClaimDialog::applyLocaleStrings()
@@ -139,11 +134,7 @@ void SocialClaimDialog::applyThemeColours()
     appleNoteLabel.setColour (juce::Label::textColourId, C::Text::SECONDARY.withAlpha ((juce::uint8) 0xCC));
     emailLabel.setColour (juce::Label::textColourId, C::CorePalette::PURPLE_MAGENTA);
     errorLabel.setColour (juce::Label::textColourId, C::CorePalette::WARNING_RED);
-    for (auto* button : { &connectButton, &cancelButton })
-    {
-        button->setColour (juce::TextButton::textColourOffId, C::Text::PRIMARY);
-        button->setColour (juce::TextButton::textColourOnId, C::CorePalette::ACCENT_PINK);
-    }
+    AccountDialogCard::applyButtonColours ({ &connectButton, &cancelButton });
     passwordField->setColour (juce::TextEditor::textColourId, C::Text::PRIMARY);
     passwordField->setColour (juce::CaretComponent::caretColourId, C::Text::PRIMARY);
     passwordField->setColour (juce::TextEditor::backgroundColourId, C::Auth::PILL_EDITOR_BG.withAlpha ((juce::uint8) 0x66));
@@ -161,14 +152,11 @@ void SocialClaimDialog::refreshThemeColours()
 
 void SocialClaimDialog::localeChanged()
 {
-    juce::MessageManager::callAsync ([weak = juce::WeakReference<SocialClaimDialog> (this)]
+    AccountDialogCard::refreshLaterWhileShown (*this, [] (SocialClaimDialog& self)
     {
-        auto* self = weak.get();
-        if (self == nullptr || self->getParentComponent() == nullptr)
-            return;
-        self->applyLocaleStrings();
-        self->applyThemeColours();
-        self->repaint();
+        self.applyLocaleStrings();
+        self.applyThemeColours();
+        self.repaint();
     });
 }
 
@@ -204,19 +192,10 @@ void SocialClaimDialog::resized()
     place (errorLabel, 34);
     take (8);
     const auto row = take (40);
-    const auto bw = (juce::jmin (iw, 320) - 16) / 2;
-    const auto x = 22 + (iw - (2 * bw + 16)) / 2;
-    cancelButton.setBounds (x, row.getY(), bw, row.getHeight());
-    connectButton.setBounds (x + bw + 16, row.getY(), bw, row.getHeight());
+    AccountDialogCard::placeButtonPair (cancelButton, connectButton, 22, row.getY(), iw, 320, 16, row.getHeight());
 }
 
 void SocialClaimDialog::paint (juce::Graphics& g)
 {
-    const auto r = juce::Rectangle<float> (1.0f, 1.0f, juce::jmax (0.0f, (float) getWidth() - 2.0f), juce::jmax (0.0f, (float) getHeight() - 2.0f));
-    g.setColour (C::DialogOverlay::BACKGROUND);
-    g.fillRoundedRectangle (r, 12.0f);
-    juce::ColourGradient gradient (C::DialogOverlay::BORDER_1, r.getTopLeft(), C::DialogOverlay::BORDER_3, r.getBottomRight(), false);
-    gradient.addColour (0.5, C::DialogOverlay::BORDER_2);
-    g.setGradientFill (gradient);
-    g.drawRoundedRectangle (r, 12.0f, 2.0f);
+    AccountDialogCard::paintCard (g, getWidth(), getHeight());
 }

@@ -1,5 +1,6 @@
 #include "ui/account/SocialEmailNoticeDialog.h"
 
+#include "ui/account/AccountDialogCard.h"
 #include "ui/account/AccountDialogText.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
@@ -54,26 +55,15 @@ SocialEmailNoticeDialog::~SocialEmailNoticeDialog()
     copyButton.setLookAndFeel (nullptr);
 }
 
-int SocialEmailNoticeDialog::measuredHeight (const juce::String& text, const juce::Font& font, int width)
-{
-    juce::AttributedString attributed;
-    attributed.setJustification (juce::Justification::topLeft);
-    attributed.setWordWrap (juce::AttributedString::byWord);
-    attributed.append (text, font);
-    juce::TextLayout layout;
-    layout.createLayout (attributed, (float) juce::jmax (1, width));
-    return (int) std::ceil (layout.getHeight());
-}
-
 int SocialEmailNoticeDialog::titleHeightForWidth (int width) const
 {
-    return juce::jmax (measuredHeight (tr ("social_hidden_email_title"), titleFont(), width), 26) + 4;
+    return juce::jmax (AccountDialogCard::measuredTextHeight (tr ("social_hidden_email_title"), titleFont(), width), 26) + 4;
 }
 
 int SocialEmailNoticeDialog::preferredHeightForWidth (int width) const
 {
     const auto inner = width - 44;
-    return titleHeightForWidth (inner) + measuredHeight (tr ("social_hidden_email_body"), bodyFont(), inner) + 150;
+    return titleHeightForWidth (inner) + AccountDialogCard::measuredTextHeight (tr ("social_hidden_email_body"), bodyFont(), inner) + 150;
 }
 
 void SocialEmailNoticeDialog::applyLocaleStrings()
@@ -90,11 +80,7 @@ void SocialEmailNoticeDialog::applyThemeColours()
     titleLabel.setColour (juce::Label::textColourId, C::Text::PRIMARY);
     bodyLabel.setColour (juce::Label::textColourId, C::Text::PRIMARY.withAlpha ((juce::uint8) 0xEB));
     emailLabel.setColour (juce::Label::textColourId, C::CorePalette::PURPLE_MAGENTA);
-    for (auto* button : { &continueButton, &copyButton })
-    {
-        button->setColour (juce::TextButton::textColourOffId, C::Text::PRIMARY);
-        button->setColour (juce::TextButton::textColourOnId, C::CorePalette::ACCENT_PINK);
-    }
+    AccountDialogCard::applyButtonColours ({ &continueButton, &copyButton });
 }
 
 void SocialEmailNoticeDialog::refreshThemeColours()
@@ -122,26 +108,17 @@ void SocialEmailNoticeDialog::finish()
 {
     auto callback = std::move (continueCallback);
     continueCallback = nullptr;
-    if (auto* parent = getParentComponent())
-        parent->removeChildComponent (this);
-    juce::MessageManager::callAsync ([callback = std::move (callback)]
-    {
-        if (callback)
-            callback();
-    });
+    AccountDialogCard::detachAndPost (*this, std::move (callback));
 }
 
 void SocialEmailNoticeDialog::localeChanged()
 {
-    juce::MessageManager::callAsync ([weak = juce::WeakReference<SocialEmailNoticeDialog> (this)]
+    AccountDialogCard::refreshLaterWhileShown (*this, [] (SocialEmailNoticeDialog& self)
     {
-        auto* self = weak.get();
-        if (self == nullptr || self->getParentComponent() == nullptr)
-            return;
-        self->applyLocaleStrings();
-        self->applyThemeColours();
-        self->resized();
-        self->repaint();
+        self.applyLocaleStrings();
+        self.applyThemeColours();
+        self.resized();
+        self.repaint();
     });
 }
 
@@ -170,20 +147,10 @@ void SocialEmailNoticeDialog::resized()
     const auto bodyY = 18 + t + g1;
     bodyLabel.setBounds (22, bodyY, iw, juce::jmax (0, emailY - g3 - bodyY));
 
-    const auto rw = juce::jmin (iw, 340);
-    const auto bw = (rw - 14) / 2;
-    const auto x = 22 + (iw - (2 * bw + 14)) / 2;
-    copyButton.setBounds (x, buttonsY, bw, bh);
-    continueButton.setBounds (x + bw + 14, buttonsY, bw, bh);
+    AccountDialogCard::placeButtonPair (copyButton, continueButton, 22, buttonsY, iw, 340, 14, bh);
 }
 
 void SocialEmailNoticeDialog::paint (juce::Graphics& g)
 {
-    const auto r = juce::Rectangle<float> (1.0f, 1.0f, juce::jmax (0.0f, (float) getWidth() - 2.0f), juce::jmax (0.0f, (float) getHeight() - 2.0f));
-    g.setColour (C::DialogOverlay::BACKGROUND);
-    g.fillRoundedRectangle (r, 12.0f);
-    juce::ColourGradient gradient (C::DialogOverlay::BORDER_1, r.getTopLeft(), C::DialogOverlay::BORDER_3, r.getBottomRight(), false);
-    gradient.addColour (0.5, C::DialogOverlay::BORDER_2);
-    g.setGradientFill (gradient);
-    g.drawRoundedRectangle (r, 12.0f, 2.0f);
+    AccountDialogCard::paintCard (g, getWidth(), getHeight());
 }

@@ -19,7 +19,6 @@ public:
 
     int preferredHeightForWidth (int width) const;
     int titleHeightForWidth (int width) const;
-    static int measuredHeight (const juce::String& text, const juce::Font& font, int width);
 
     void applyLocaleStrings();
     void applyThemeColours();

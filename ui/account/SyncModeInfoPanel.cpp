@@ -1,5 +1,6 @@
 #include "ui/account/SyncModeInfoPanel.h"
 
+#include "ui/account/AccountDialogCard.h"
 #include "ui/account/LeadingSymbol.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/editor/AnimationCurves.h"
@@ -189,17 +190,7 @@ void SyncModeInfoPanel::paint (juce::Graphics& g)
     if (progress <= 0.0f)
         return;
 
-    const auto b = getLocalBounds().toFloat();
-    g.setColour (C::DialogOverlay::BACKGROUND);
-    g.fillRoundedRectangle (b, 12.0f);
-    g.setGradientFill (juce::ColourGradient (C::DialogOverlay::RADIAL_CENTER, b.getCentreX(), b.getCentreY(),
-                                             C::DialogOverlay::RADIAL_EDGE, b.getWidth(), b.getCentreY(), true));
-    g.fillRoundedRectangle (b, 12.0f);
-
-    juce::ColourGradient border (C::DialogOverlay::BORDER_1, 0.0f, 0.0f, C::DialogOverlay::BORDER_3, b.getWidth(), b.getHeight(), false);
-    border.addColour (0.5, C::DialogOverlay::BORDER_2);
-    g.setGradientFill (border);
-    g.drawRoundedRectangle (1.0f, 1.0f, juce::jmax (0.0f, b.getWidth() - 2.0f), juce::jmax (0.0f, b.getHeight() - 2.0f), 12.0f, 2.0f);
+    AccountDialogCard::paintGlowCard (g, getWidth(), getHeight());
 }
 
 void SyncModeInfoPanel::paintOverChildren (juce::Graphics& g)

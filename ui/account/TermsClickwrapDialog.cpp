@@ -3,6 +3,7 @@
 #include "ui/account/TextWrap.h"
 
 #include "platform/ExternalOpener.h"
+#include "ui/account/AccountDialogCard.h"
 #include "ui/account/AccountDialogText.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
@@ -245,17 +246,7 @@ void TermsClickwrapDialog::parentHierarchyChanged()
 
 void TermsClickwrapDialog::paint (juce::Graphics& g)
 {
-    const auto b = getLocalBounds().toFloat();
-    g.setColour (C::DialogOverlay::BACKGROUND);
-    g.fillRoundedRectangle (b, 12.0f);
-    g.setGradientFill (juce::ColourGradient (C::DialogOverlay::RADIAL_CENTER, b.getCentreX(), b.getCentreY(),
-                                             C::DialogOverlay::RADIAL_EDGE, b.getWidth(), b.getCentreY(), true));
-    g.fillRoundedRectangle (b, 12.0f);
-
-    juce::ColourGradient border (C::DialogOverlay::BORDER_1, 0.0f, 0.0f, C::DialogOverlay::BORDER_3, b.getWidth(), b.getHeight(), false);
-    border.addColour (0.5, C::DialogOverlay::BORDER_2);
-    g.setGradientFill (border);
-    g.drawRoundedRectangle (1.0f, 1.0f, juce::jmax (0.0f, b.getWidth() - 2.0f), juce::jmax (0.0f, b.getHeight() - 2.0f), 12.0f, 2.0f);
+    AccountDialogCard::paintGlowCard (g, getWidth(), getHeight());
 }
 
 void TermsClickwrapDialog::resized()

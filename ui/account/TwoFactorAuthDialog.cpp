@@ -2,6 +2,7 @@
 
 #include "account/AuthTaskDispatcher.h"
 #include "account/TaskManager.h"
+#include "ui/account/AccountDialogCard.h"
 #include "ui/account/AccountDialogText.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
@@ -123,11 +124,7 @@ void TwoFactorAuthDialog::applyThemeColours()
     codeField->setColour (juce::CaretComponent::caretColourId, C::Text::PRIMARY);
     codeField->applyColourToAllText (C::Text::PRIMARY);
 
-    for (auto* button : { &verifyButton, &cancelButton, &resendButton })
-    {
-        button->setColour (juce::TextButton::textColourOffId, C::Text::PRIMARY);
-        button->setColour (juce::TextButton::textColourOnId, C::CorePalette::ACCENT_PINK);
-    }
+    AccountDialogCard::applyButtonColours ({ &verifyButton, &cancelButton, &resendButton });
 }
 
 void TwoFactorAuthDialog::refreshThemeColours()
@@ -138,14 +135,11 @@ void TwoFactorAuthDialog::refreshThemeColours()
 
 void TwoFactorAuthDialog::localeChanged()
 {
-    juce::MessageManager::callAsync ([weak = juce::WeakReference<TwoFactorAuthDialog> (this)]
+    AccountDialogCard::refreshLaterWhileShown (*this, [] (TwoFactorAuthDialog& self)
     {
-        auto* self = weak.get();
-        if (self == nullptr || self->getParentComponent() == nullptr)
-            return;
-        self->applyTexts();
-        self->applyThemeColours();
-        self->repaint();
+        self.applyTexts();
+        self.applyThemeColours();
+        self.repaint();
     });
 }
 
@@ -184,9 +178,7 @@ void TwoFactorAuthDialog::verifyOTP()
     auto callback = std::move (verifyCallback);
     verifyCallback = nullptr;
     cancelCallback = nullptr;
-    if (auto* parent = getParentComponent())
-        parent->removeChildComponent (this);
-    juce::MessageManager::callAsync ([callback = std::move (callback), code]
+    AccountDialogCard::detachAndPost (*this, [callback = std::move (callback), code]
     {
         if (callback)
             callback (code);
@@ -198,13 +190,7 @@ void TwoFactorAuthDialog::cancelPressed()
     auto callback = std::move (cancelCallback);
     verifyCallback = nullptr;
     cancelCallback = nullptr;
-    if (auto* parent = getParentComponent())
-        parent->removeChildComponent (this);
-    juce::MessageManager::callAsync ([callback = std::move (callback)]
-    {
-        if (callback)
-            callback();
-    });
+    AccountDialogCard::detachAndPost (*this, std::move (callback));
 }
 
 // Always a real request: with a challenge the server sends the code again, without one a new code is
@@ -227,14 +213,7 @@ void TwoFactorAuthDialog::resendVerificationCode()
 
 void TwoFactorAuthDialog::paint (juce::Graphics& g)
 {
-    const auto r = getLocalBounds().toFloat().reduced (1.0f).withWidth (juce::jmax (0.0f, (float) getWidth() - 2.0f))
-                       .withHeight (juce::jmax (0.0f, (float) getHeight() - 2.0f));
-    g.setColour (C::DialogOverlay::BACKGROUND);
-    g.fillRoundedRectangle (r, 12.0f);
-    juce::ColourGradient gradient (C::DialogOverlay::BORDER_1, r.getTopLeft(), C::DialogOverlay::BORDER_3, r.getBottomRight(), false);
-    gradient.addColour (0.5, C::DialogOverlay::BORDER_2);
-    g.setGradientFill (gradient);
-    g.drawRoundedRectangle (r, 12.0f, 2.0f);
+    AccountDialogCard::paintCard (g, getWidth(), getHeight());
 }
 
 void TwoFactorAuthDialog::resized()

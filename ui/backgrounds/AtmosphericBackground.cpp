@@ -8,7 +8,7 @@ namespace
 namespace A = TemplateConstantsV2::Atmospheric;
 using BackgroundPaint::withAlpha;
 
-const AtmosphericBackground::Colours themedColours {
+const AtmosphericBackground::Colours atmosphericThemedColours {
     &A::BASE,
     { &A::RADIAL_LARGE, &A::RADIAL_MEDIUM_1, &A::RADIAL_SMALL, &A::RADIAL_ROAM, &A::RADIAL_UPPER_1, &A::RADIAL_UPPER_2 },
     &A::RADIAL_MEDIUM_2,
@@ -29,7 +29,7 @@ void fillOrb (juce::Graphics& g, juce::Colour colour, float cx, float cy, float 
 }
 } // namespace
 
-AtmosphericBackground::AtmosphericBackground (bool isStill) : AtmosphericBackground (isStill, themedColours) {}
+AtmosphericBackground::AtmosphericBackground (bool isStill) : AtmosphericBackground (isStill, atmosphericThemedColours) {}
 
 AtmosphericBackground::AtmosphericBackground (bool isStill, const Colours& coloursToUse)
     : colours (coloursToUse), paused (isStill), still (isStill)

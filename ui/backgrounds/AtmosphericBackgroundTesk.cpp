@@ -6,7 +6,7 @@ namespace
 {
 namespace B = TemplateConstantsV2::AtmosphericB;
 
-const AtmosphericBackground::Colours greyColours {
+const AtmosphericBackground::Colours atmosphericGreyColours {
     &B::BASE,
     { &B::RADIAL_LARGE, &B::RADIAL_MEDIUM_1, &B::RADIAL_SMALL, &B::RADIAL_ROAM, &B::RADIAL_UPPER_1, &B::RADIAL_UPPER_2 },
     &B::RADIAL_MEDIUM_2,
@@ -18,6 +18,6 @@ const AtmosphericBackground::Colours greyColours {
 } // namespace
 
 AtmosphericBackgroundTesk::AtmosphericBackgroundTesk (bool isStill)
-    : AtmosphericBackground (isStill, greyColours)
+    : AtmosphericBackground (isStill, atmosphericGreyColours)
 {
 }

@@ -8,7 +8,7 @@ namespace
 namespace A = TemplateConstantsV2::Atmospheric;
 using namespace BackgroundPaint;
 
-const AuroraBandsBackground::Colours themedColours {
+const AuroraBandsBackground::Colours auroraBandsThemedColours {
     &A::BASE, &A::RADIAL_MEDIUM_1, &A::RADIAL_SMALL,
     { { &A::RADIAL_LARGE, &A::RADIAL_SMALL }, { &A::RADIAL_MEDIUM_2, &A::DODGE_PRIMARY }, { &A::WAVY_SET_2, &A::RADIAL_UPPER_1 },
       { &A::RADIAL_ROAM, &A::OVERLAY_GRAD_1 }, { &A::RADIAL_UPPER_2, &A::DODGE_SECONDARY } }
@@ -23,7 +23,7 @@ const Band bands[5] = { { 0.10f, 0.25f, 0.0f, 1.0f }, { 0.25f, 0.30f, 0.5f, 0.8f
                         { 0.55f, 0.30f, 1.5f, 0.9f }, { 0.70f, 0.20f, 2.0f, 1.1f } };
 } // namespace
 
-AuroraBandsBackground::AuroraBandsBackground (bool isStill) : AuroraBandsBackground (isStill, themedColours) {}
+AuroraBandsBackground::AuroraBandsBackground (bool isStill) : AuroraBandsBackground (isStill, auroraBandsThemedColours) {}
 
 AuroraBandsBackground::AuroraBandsBackground (bool isStill, const Colours& c) : BackgroundStyleBase (isStill), colours (c) {}
 

@@ -6,7 +6,7 @@ namespace
 {
 namespace B = TemplateConstantsV2::AtmosphericB;
 
-const AuroraBandsBackground::Colours greyColours { &B::BASE, &B::RADIAL_MEDIUM_2, &B::RADIAL_SMALL, { { &B::RADIAL_LARGE, &B::RADIAL_MEDIUM_2 }, { &B::RADIAL_MEDIUM_2, &B::RADIAL_UPPER_1 }, { &B::RADIAL_ROAM, &B::RADIAL_UPPER_2 }, { &B::RADIAL_UPPER_2, &B::DODGE_SECONDARY }, { &B::DODGE_SECONDARY, &B::RADIAL_SMALL } } };
+const AuroraBandsBackground::Colours auroraBandsGreyColours { &B::BASE, &B::RADIAL_MEDIUM_2, &B::RADIAL_SMALL, { { &B::RADIAL_LARGE, &B::RADIAL_MEDIUM_2 }, { &B::RADIAL_MEDIUM_2, &B::RADIAL_UPPER_1 }, { &B::RADIAL_ROAM, &B::RADIAL_UPPER_2 }, { &B::RADIAL_UPPER_2, &B::DODGE_SECONDARY }, { &B::DODGE_SECONDARY, &B::RADIAL_SMALL } } };
 } // namespace
 
-AuroraBandsBackgroundTesk::AuroraBandsBackgroundTesk (bool isStill) : AuroraBandsBackground (isStill, greyColours) {}
+AuroraBandsBackgroundTesk::AuroraBandsBackgroundTesk (bool isStill) : AuroraBandsBackground (isStill, auroraBandsGreyColours) {}

@@ -8,7 +8,7 @@ namespace
 namespace A = TemplateConstantsV2::Atmospheric;
 using namespace BackgroundPaint;
 
-const BokehBlurBackground::Colours themedColours {
+const BokehBlurBackground::Colours bokehBlurThemedColours {
     &A::BASE, &A::RADIAL_MEDIUM_1,
     { &A::RADIAL_LARGE, &A::RADIAL_MEDIUM_2, &A::RADIAL_SMALL, &A::RADIAL_ROAM, &A::RADIAL_UPPER_1, &A::DODGE_PRIMARY,
       &A::RADIAL_UPPER_2, &A::DODGE_SECONDARY, &A::OVERLAY_GRAD_1, &A::WAVY_SET_2 },
@@ -34,7 +34,7 @@ const Disc discs[10] = {
 };
 } // namespace
 
-BokehBlurBackground::BokehBlurBackground (bool isStill) : BokehBlurBackground (isStill, themedColours) {}
+BokehBlurBackground::BokehBlurBackground (bool isStill) : BokehBlurBackground (isStill, bokehBlurThemedColours) {}
 
 BokehBlurBackground::BokehBlurBackground (bool isStill, const Colours& c) : BackgroundStyleBase (isStill), colours (c) {}
 

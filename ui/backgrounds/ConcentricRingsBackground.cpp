@@ -8,7 +8,7 @@ namespace
 namespace A = TemplateConstantsV2::Atmospheric;
 using namespace BackgroundPaint;
 
-const ConcentricRingsBackground::Colours themedColours { &A::BASE, &A::RADIAL_SMALL, &A::DODGE_PRIMARY,
+const ConcentricRingsBackground::Colours concentricRingsThemedColours { &A::BASE, &A::RADIAL_SMALL, &A::DODGE_PRIMARY,
                                                          { &A::OVERLAY_GRAD_1, &A::DODGE_PRIMARY, &A::WAVY_SET_2 } };
 
 struct Family
@@ -23,7 +23,7 @@ const Family families[3] = { { 0.35f, 0.15f, 0.45f, 0.10f, 0.0f, 12, 0.9f },
                              { 0.50f, 0.20f, 0.30f, 0.08f, 2.0f, 8, 0.7f } };
 } // namespace
 
-ConcentricRingsBackground::ConcentricRingsBackground (bool isStill) : ConcentricRingsBackground (isStill, themedColours) {}
+ConcentricRingsBackground::ConcentricRingsBackground (bool isStill) : ConcentricRingsBackground (isStill, concentricRingsThemedColours) {}
 
 ConcentricRingsBackground::ConcentricRingsBackground (bool isStill, const Colours& c) : BackgroundStyleBase (isStill), colours (c) {}
 

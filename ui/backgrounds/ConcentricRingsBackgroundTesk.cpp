@@ -6,7 +6,7 @@ namespace
 {
 namespace B = TemplateConstantsV2::AtmosphericB;
 
-const ConcentricRingsBackground::Colours greyColours { &B::BASE, &B::RADIAL_UPPER_2, &B::DODGE_SECONDARY, { &B::RADIAL_UPPER_2, &B::DODGE_SECONDARY, &B::WAVY_SET_2 } };
+const ConcentricRingsBackground::Colours concentricRingsGreyColours { &B::BASE, &B::RADIAL_UPPER_2, &B::DODGE_SECONDARY, { &B::RADIAL_UPPER_2, &B::DODGE_SECONDARY, &B::WAVY_SET_2 } };
 } // namespace
 
-ConcentricRingsBackgroundTesk::ConcentricRingsBackgroundTesk (bool isStill) : ConcentricRingsBackground (isStill, greyColours) {}
+ConcentricRingsBackgroundTesk::ConcentricRingsBackgroundTesk (bool isStill) : ConcentricRingsBackground (isStill, concentricRingsGreyColours) {}

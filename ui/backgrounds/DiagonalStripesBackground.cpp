@@ -8,14 +8,14 @@ namespace
 namespace A = TemplateConstantsV2::Atmospheric;
 using namespace BackgroundPaint;
 
-const DiagonalStripesBackground::Colours themedColours {
+const DiagonalStripesBackground::Colours diagonalStripesThemedColours {
     &A::BASE, &A::RADIAL_LARGE, &A::DODGE_PRIMARY,
     { &A::OVERLAY_GRAD_1, &A::WAVY_SET_2, &A::RADIAL_UPPER_1, &A::DODGE_PRIMARY, &A::RADIAL_UPPER_2 },
     &A::RADIAL_MEDIUM_2, &A::RADIAL_ROAM, &A::RADIAL_MEDIUM_1
 };
 } // namespace
 
-DiagonalStripesBackground::DiagonalStripesBackground (bool isStill) : DiagonalStripesBackground (isStill, themedColours) {}
+DiagonalStripesBackground::DiagonalStripesBackground (bool isStill) : DiagonalStripesBackground (isStill, diagonalStripesThemedColours) {}
 
 DiagonalStripesBackground::DiagonalStripesBackground (bool isStill, const Colours& c) : BackgroundStyleBase (isStill), colours (c) {}
 

@@ -8,7 +8,7 @@ namespace
 namespace A = TemplateConstantsV2::Atmospheric;
 using namespace BackgroundPaint;
 
-const DiamondFieldBackground::Colours themedColours {
+const DiamondFieldBackground::Colours diamondFieldThemedColours {
     &A::BASE, { &A::RADIAL_LARGE, &A::RADIAL_MEDIUM_2, &A::RADIAL_SMALL, &A::RADIAL_ROAM, &A::RADIAL_UPPER_1 },
     &TemplateConstantsV2::DialogOverlay::BACKGROUND, &A::OVERLAY_GRAD_1, &A::DODGE_SECONDARY
 };
@@ -20,7 +20,7 @@ juce::Colour brightened (juce::Colour c) noexcept
 }
 } // namespace
 
-DiamondFieldBackground::DiamondFieldBackground (bool isStill) : DiamondFieldBackground (isStill, themedColours) {}
+DiamondFieldBackground::DiamondFieldBackground (bool isStill) : DiamondFieldBackground (isStill, diamondFieldThemedColours) {}
 
 DiamondFieldBackground::DiamondFieldBackground (bool isStill, const Colours& c) : BackgroundStyleBase (isStill), colours (c) {}
 

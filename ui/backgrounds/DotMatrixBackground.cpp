@@ -8,7 +8,7 @@ namespace
 namespace A = TemplateConstantsV2::Atmospheric;
 using namespace BackgroundPaint;
 
-const DotMatrixBackground::Colours themedColours { &A::BASE, &A::RADIAL_LARGE, &A::DODGE_PRIMARY,
+const DotMatrixBackground::Colours dotMatrixThemedColours { &A::BASE, &A::RADIAL_LARGE, &A::DODGE_PRIMARY,
                                                    &A::OVERLAY_GRAD_1, &A::DODGE_PRIMARY, &A::WAVY_SET_2 };
 
 float approximateDistance (float dx, float dy) noexcept
@@ -19,7 +19,7 @@ float approximateDistance (float dx, float dy) noexcept
 }
 } // namespace
 
-DotMatrixBackground::DotMatrixBackground (bool isStill) : DotMatrixBackground (isStill, themedColours) {}
+DotMatrixBackground::DotMatrixBackground (bool isStill) : DotMatrixBackground (isStill, dotMatrixThemedColours) {}
 
 DotMatrixBackground::DotMatrixBackground (bool isStill, const Colours& c) : BackgroundStyleBase (isStill), colours (c) {}
 

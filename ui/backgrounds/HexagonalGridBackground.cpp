@@ -8,7 +8,7 @@ namespace
 namespace A = TemplateConstantsV2::Atmospheric;
 using namespace BackgroundPaint;
 
-const HexagonalGridBackground::Colours themedColours { &A::BASE, &A::RADIAL_LARGE,
+const HexagonalGridBackground::Colours hexagonalGridThemedColours { &A::BASE, &A::RADIAL_LARGE,
                                                        { &A::OVERLAY_GRAD_1, &A::WAVY_SET_2, &A::RADIAL_UPPER_1, &A::DODGE_PRIMARY },
                                                        &A::RADIAL_MEDIUM_1, &A::RADIAL_ROAM };
 
@@ -36,7 +36,7 @@ float lightFrom (juce::Point<float> light, float x, float y, float reach) noexce
 }
 } // namespace
 
-HexagonalGridBackground::HexagonalGridBackground (bool isStill) : HexagonalGridBackground (isStill, themedColours) {}
+HexagonalGridBackground::HexagonalGridBackground (bool isStill) : HexagonalGridBackground (isStill, hexagonalGridThemedColours) {}
 
 HexagonalGridBackground::HexagonalGridBackground (bool isStill, const Colours& c) : BackgroundStyleBase (isStill), colours (c) {}
 

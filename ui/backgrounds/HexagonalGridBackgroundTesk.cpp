@@ -7,7 +7,7 @@ namespace
 {
 namespace B = TemplateConstantsV2::AtmosphericB;
 
-const HexagonalGridBackground::Colours greyColours { &B::BASE, &B::RADIAL_LARGE,
+const HexagonalGridBackground::Colours hexagonalGridGreyColours { &B::BASE, &B::RADIAL_LARGE,
                                                      { &B::OVERLAY_GRAD_1, &B::WAVY_SET_2, &B::RADIAL_UPPER_1, &B::DODGE_PRIMARY },
                                                      &B::RADIAL_MEDIUM_1, &B::RADIAL_ROAM };
 
@@ -18,7 +18,7 @@ float approach (float current, float target) noexcept
 }
 } // namespace
 
-HexagonalGridBackgroundTesk::HexagonalGridBackgroundTesk (bool isStill) : HexagonalGridBackground (isStill, greyColours) {}
+HexagonalGridBackgroundTesk::HexagonalGridBackgroundTesk (bool isStill) : HexagonalGridBackground (isStill, hexagonalGridGreyColours) {}
 
 void HexagonalGridBackgroundTesk::updateLevels()
 {

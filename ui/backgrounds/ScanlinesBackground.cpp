@@ -8,11 +8,11 @@ namespace
 namespace A = TemplateConstantsV2::Atmospheric;
 using namespace BackgroundPaint;
 
-const ScanlinesBackground::Colours themedColours { &A::BASE, &A::RADIAL_LARGE, &A::RADIAL_SMALL,
+const ScanlinesBackground::Colours scanlinesThemedColours { &A::BASE, &A::RADIAL_LARGE, &A::RADIAL_SMALL,
                                                    { &A::OVERLAY_GRAD_1, &A::DODGE_PRIMARY, &A::WAVY_SET_2 }, &A::DODGE_SECONDARY };
 } // namespace
 
-ScanlinesBackground::ScanlinesBackground (bool isStill) : ScanlinesBackground (isStill, themedColours) {}
+ScanlinesBackground::ScanlinesBackground (bool isStill) : ScanlinesBackground (isStill, scanlinesThemedColours) {}
 
 ScanlinesBackground::ScanlinesBackground (bool isStill, const Colours& c) : BackgroundStyleBase (isStill), colours (c) {}
 

@@ -6,7 +6,7 @@ namespace
 {
 namespace B = TemplateConstantsV2::AtmosphericB;
 
-const ScanlinesBackground::Colours greyColours { &B::BASE, &B::RADIAL_LARGE, &B::RADIAL_UPPER_2, { &B::RADIAL_UPPER_2, &B::DODGE_SECONDARY, &B::WAVY_SET_2 }, &B::RADIAL_SMALL };
+const ScanlinesBackground::Colours scanlinesGreyColours { &B::BASE, &B::RADIAL_LARGE, &B::RADIAL_UPPER_2, { &B::RADIAL_UPPER_2, &B::DODGE_SECONDARY, &B::WAVY_SET_2 }, &B::RADIAL_SMALL };
 } // namespace
 
-ScanlinesBackgroundTesk::ScanlinesBackgroundTesk (bool isStill) : ScanlinesBackground (isStill, greyColours) {}
+ScanlinesBackgroundTesk::ScanlinesBackgroundTesk (bool isStill) : ScanlinesBackground (isStill, scanlinesGreyColours) {}

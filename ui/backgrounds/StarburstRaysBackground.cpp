@@ -8,12 +8,12 @@ namespace
 namespace A = TemplateConstantsV2::Atmospheric;
 using namespace BackgroundPaint;
 
-const StarburstRaysBackground::Colours themedColours { &A::BASE, &A::RADIAL_SMALL,
+const StarburstRaysBackground::Colours starburstRaysThemedColours { &A::BASE, &A::RADIAL_SMALL,
                                                        { &A::OVERLAY_GRAD_1, &A::DODGE_PRIMARY, &A::WAVY_SET_2, &A::RADIAL_UPPER_1 },
                                                        &A::DODGE_SECONDARY, &A::RADIAL_ROAM, &A::RADIAL_MEDIUM_1 };
 } // namespace
 
-StarburstRaysBackground::StarburstRaysBackground (bool isStill) : StarburstRaysBackground (isStill, themedColours) {}
+StarburstRaysBackground::StarburstRaysBackground (bool isStill) : StarburstRaysBackground (isStill, starburstRaysThemedColours) {}
 
 StarburstRaysBackground::StarburstRaysBackground (bool isStill, const Colours& c) : BackgroundStyleBase (isStill), colours (c) {}
 

@@ -1366,7 +1366,7 @@ void PresetPanel::deletePreset (int rowIndex)
     deleteDialog = std::make_unique<CustomPresetDeleteDialog> (name, twinText);
     const juce::WeakReference<PresetPanel> weak (this);
 
-    deleteDialog->deleteCallback = [weak, info]
+    deleteDialog->onConfirmCallback = [weak, info]
     {
         auto* panel = weak.get();
 
@@ -1385,7 +1385,7 @@ void PresetPanel::deletePreset (int rowIndex)
         panel->selectedPresetRow = -1;
         panel->refreshPresetList();
     };
-    deleteDialog->cancelCallback = [weak]
+    deleteDialog->onCancelCallback = [weak]
     {
         if (auto* panel = weak.get())
             panel->deleteDialog.reset();

@@ -16,14 +16,14 @@
 namespace
 {
 thread_local bool armed = false;
-thread_local size_t count = 0;
+thread_local size_t allocationsCounted = 0;
 thread_local size_t lockCount = 0;
 thread_local bool failing = false;
 
 inline void note() noexcept
 {
     if (armed)
-        ++count;
+        ++allocationsCounted;
 }
 
 [[maybe_unused]] inline void noteLock() noexcept
@@ -37,7 +37,7 @@ namespace allocationcounter
 {
 void arm() noexcept
 {
-    count = 0;
+    allocationsCounted = 0;
     lockCount = 0;
     armed = true;
 }
@@ -45,7 +45,7 @@ void arm() noexcept
 size_t disarm() noexcept
 {
     armed = false;
-    return count;
+    return allocationsCounted;
 }
 
 size_t locksSinceArm() noexcept { return lockCount; }

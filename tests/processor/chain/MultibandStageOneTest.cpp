@@ -10,7 +10,7 @@ using namespace chaintest;
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double laneRate = 48000.0;
 constexpr int laneLength = 1472;
 
 // The multiband lanes of every family as the chain prepares them, fed band samples and band thresholds
@@ -21,16 +21,16 @@ protected:
     void SetUp() override
     {
         ixenStage.reserve();
-        ixenStage.setSampleRate (rate);
-        stage.prepare (rate, 512, laneLength, laneLength, record);
+        ixenStage.setSampleRate (laneRate);
+        stage.prepare (laneRate, 512, laneLength, laneLength, record);
         for (int family : { 0, 1, 2, 3 })
             stage.setLaneRingLength (family, laneLength);
-        stage.standardLanes.setSmoothingCoefficients (StandardLimiterFamily::smoothingLowPass (0.0f, (float) rate));
+        stage.standardLanes.setSmoothingCoefficients (StandardLimiterFamily::smoothingLowPass (0.0f, (float) laneRate));
     }
 
     PassResult run (int family, const MultibandInputs& inputs, float link, bool maxFilterOn, bool spreadOn, int frames = 6000)
     {
-        const auto timing = MultibandTimingParameters::calculate (1.0f, 100.0f, 0.0f, 0.0f, record, rate);
+        const auto timing = MultibandTimingParameters::calculate (1.0f, 100.0f, 0.0f, 0.0f, record, laneRate);
         PassResult result;
 
         switch (family)
@@ -162,7 +162,7 @@ TEST_F (MultibandLanesTest, StandardTreatsAVanishingBandThresholdAsAHugeScale)
 
 TEST_F (MultibandLanesTest, SimpleWithoutLookaheadTakesTheSignedSampleMagnitude)
 {
-    const auto timing = MultibandTimingParameters::calculate (1.0f, 100.0f, 0.0f, 0.0f, record, rate);
+    const auto timing = MultibandTimingParameters::calculate (1.0f, 100.0f, 0.0f, 0.0f, record, laneRate);
     const SimpleMultibandLanes::Settings s { { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f }, 1, false };
     PassResult result;
     for (int i = 0; i < 4000; ++i)
@@ -173,7 +173,7 @@ TEST_F (MultibandLanesTest, SimpleWithoutLookaheadTakesTheSignedSampleMagnitude)
 
 TEST_F (MultibandLanesTest, SimpleLookaheadHoldsAPeakForTheWholeWindow)
 {
-    const auto timing = MultibandTimingParameters::calculate (0.0f, 0.0f, 0.0f, 0.0f, record, rate);   // instant
+    const auto timing = MultibandTimingParameters::calculate (0.0f, 0.0f, 0.0f, 0.0f, record, laneRate);   // instant
     const SimpleMultibandLanes::Settings s { { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f }, 10, true };
 
     auto quiet = oneLoudLane (0, 0.1f);

@@ -25,16 +25,14 @@ juce::var tokenFile()
 }
 
 
-class AccountOverlayFlow : public ::testing::Test
+class AccountOverlayFlow : public OverlayFlowFixture
 {
 protected:
     void SetUp() override
     {
-        LocaleTypeface::installAsDefault();
-        LocaleManager::getInstance().loadLocale ("en");
-        ASSERT_TRUE (server.isRunning());
-        PathConstants::getPaidTokenDataFile().deleteFile();
-        TempSession::setToken ({});
+        OverlayFlowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
 
         TaskManager::getInstance().auth()->getEvents().addListener (this, [this] (AuthEvent event, juce::var payload)
         {
@@ -42,10 +40,7 @@ protected:
         });
 
         // A first run: no terms accepted yet.
-        overlay = std::make_unique<AuthLandingOverlay> (tree.state, false, [] (LoginUtilities& session) { session.termsAccepted = false; });
-        overlay->onAuthenticated = [this] { ++authenticated; };
-        window.addAndMakeVisible (*overlay);
-        overlay->setBounds (window.getLocalBounds());
+        openOverlay ([] (LoginUtilities& session) { session.termsAccepted = false; });
         pumpMessages();
     }
 
@@ -54,11 +49,8 @@ protected:
         TaskManager::getInstance().auth()->getEvents().removeListener (this);
         if (overlay != nullptr)
             overlay->setVisible (false);
-        overlay.reset();
-        pumpMessages();
+        OverlayFlowFixture::TearDown();
     }
-
-    AuthSignupDialog& form() { return *overlay->getSignupDialog(); }
 
     bool sawEvent (AuthEvent event) const
     {
@@ -85,12 +77,7 @@ protected:
         EXPECT_EQ (form().getErrorDialog()->getParentComponent(), nullptr);
     }
 
-    brisolan::test::FakeAccountServer server;
-    ParameterTree tree;
-    Window window { { 0, 0, 1200, 800 } };
-    std::unique_ptr<AuthLandingOverlay> overlay;
     std::vector<std::pair<AuthEvent, juce::var>> events;
-    int authenticated = 0;
 };
 
 TEST_F (AccountOverlayFlow, TermsSyncModeSignUpAndLogIn)

@@ -39,21 +39,6 @@ std::unique_ptr<AccountPanelComponent> makeCard (int width, int height, const ju
     return card;
 }
 
-void saveCardShot (AccountPanelComponent& card, const juce::String& name)
-{
-    juce::Image image (juce::Image::ARGB, card.getWidth(), card.getHeight(), true);
-    {
-        juce::Graphics g (image);
-        g.fillAll (TemplateConstantsV2::CorePalette::DARK_BG);
-        g.drawImageAt (card.createComponentSnapshot (card.getLocalBounds(), true, 1.0f), 0, 0);
-    }
-    const auto file = screenshotFolder().getChildFile (name + ".png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
-
 juce::var panelTokenFile() { return TokenFile::read (PathConstants::getPaidTokenDataFile()); }
 
 void writeSignedInTokenFile()
@@ -179,7 +164,7 @@ TEST (AccountPanelAccordion, DeletionNeedsTheSectionOpenAndTheToggleTicked)
     pumpMessages();
     EXPECT_TRUE (card->deleteAccountButton->isEnabled());
     EXPECT_NEAR (card->deleteAccountButton->getAlpha(), 1.0f, 0.01f);
-    saveCardShot (*card, "account-panel-delete-open");
+    brisolan::test::saveScreenshotOnDarkBackground (*card, "account-panel-delete-open");
     card->deleteAccountButton->triggerClick();
     pumpMessages();
     EXPECT_EQ (deletions, 1);
@@ -380,7 +365,7 @@ TEST_F (AccountDrawer, ConfirmedSessionShowsTheUserAndTheStoredConsent)
     pumpFor (300);
     EXPECT_FALSE (card.isOffline);
     EXPECT_TRUE (server.requestsTo ("/api/v1/profile/marketing").isEmpty());   // showing the stored value sends nothing
-    saveCardShot (card, "account-panel-signed-in");
+    brisolan::test::saveScreenshotOnDarkBackground (card, "account-panel-signed-in");
 }
 
 TEST_F (AccountDrawer, UnreachableServerKeepsTheSessionAndShowsItOffline)
@@ -393,7 +378,7 @@ TEST_F (AccountDrawer, UnreachableServerKeepsTheSessionAndShowsItOffline)
     EXPECT_TRUE (card.loginStatusLabel.getText().contains ("OFFLINE"));
     EXPECT_EQ (master->getAuthOverlay()->getLoginUtilities().accessToken, "acc");
     EXPECT_EQ (panelTokenFile()["token"].toString(), "acc");
-    saveCardShot (card, "account-panel-offline");
+    brisolan::test::saveScreenshotOnDarkBackground (card, "account-panel-offline");
 }
 
 TEST_F (AccountDrawer, RejectedSessionIsSignedOutAfterOneRefreshAttempt)
@@ -408,7 +393,7 @@ TEST_F (AccountDrawer, RejectedSessionIsSignedOutAfterOneRefreshAttempt)
     EXPECT_TRUE (master->getAuthOverlay()->getLoginUtilities().accessToken.isEmpty());
     EXPECT_FALSE (panelTokenFile().hasProperty ("token"));
     EXPECT_FALSE (card.emailLabel.isVisible());
-    saveCardShot (card, "account-panel-signed-out");
+    brisolan::test::saveScreenshotOnDarkBackground (card, "account-panel-signed-out");
 }
 
 TEST_F (AccountDrawer, LogoutAndDeletionEndTheSession)

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "account/TempSession.h"
+#include "platform/PathConstants.h"
+#include "support/FakeAccountServer.h"
 #include "support/MessagePump.h"
+#include "support/Screenshots.h"
 #include "support/TreeProcessor.h"
+#include "ui/account/AuthLandingOverlay.h"
 #include "ui/locale/LocaleManager.h"
+#include "ui/locale/LocaleTypeface.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -12,22 +18,8 @@ namespace account_test
 using brisolan::test::pumpFor;
 using brisolan::test::pumpMessages;
 using brisolan::test::pumpUntil;
-
-inline juce::File screenshotFolder()
-{
-    return juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots");
-}
-
-inline void saveScreenshot (juce::Component& component, const juce::String& name)
-{
-    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
-    const auto file = screenshotFolder().getChildFile (name + ".png");
-    ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
+using brisolan::test::saveScreenshot;
+using brisolan::test::screenshotFolder;
 
 // A desktop window on the test display: clicks sent to it go through the framework's hit-testing, so a
 // component covered by another cannot be clicked.
@@ -94,5 +86,52 @@ public:
 
     brisolan::test::TreeProcessor processor;
     juce::AudioProcessorValueTreeState state;
+};
+
+// The sign-in overlay in a window, against a fake account server, starting with no session and no token
+// file; a test opens the overlay with openOverlay() or openLogIn().
+class OverlayFlowFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LocaleTypeface::installAsDefault();
+        LocaleManager::getInstance().loadLocale ("en");
+        ASSERT_TRUE (server.isRunning());
+        PathConstants::getPaidTokenDataFile().deleteFile();
+        TempSession::setToken ({});
+    }
+
+    void TearDown() override
+    {
+        overlay.reset();
+        pumpMessages();
+    }
+
+    // The overlay over the whole window; seed, when given, sets up the session it starts with.
+    void openOverlay (std::function<void (LoginUtilities&)> seed = {})
+    {
+        overlay = seed ? std::make_unique<AuthLandingOverlay> (tree.state, false, std::move (seed))
+                       : std::make_unique<AuthLandingOverlay> (tree.state, false);
+        overlay->onAuthenticated = [this] { ++authenticated; };
+        window.addAndMakeVisible (*overlay);
+        overlay->setBounds (window.getLocalBounds());
+    }
+
+    // The overlay's log-in view, the terms already accepted.
+    void openLogIn()
+    {
+        openOverlay();
+        overlay->getLoginUtilities().termsAccepted = true;
+        overlay->setView (AuthLandingOverlay::View::logIn);
+    }
+
+    AuthSignupDialog& form() { return *overlay->getSignupDialog(); }
+
+    brisolan::test::FakeAccountServer server;
+    ParameterTree tree;
+    Window window { { 0, 0, 1200, 800 } };
+    std::unique_ptr<AuthLandingOverlay> overlay;
+    int authenticated = 0;
 };
 } // namespace account_test

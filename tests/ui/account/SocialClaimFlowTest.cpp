@@ -28,33 +28,18 @@ juce::String identityToken (const juce::String& email)
     return "eyJhbGciOiJub25lIn0." + payload + ".sig";
 }
 
-class SocialClaimFlow : public ::testing::Test
+class SocialClaimFlow : public OverlayFlowFixture
 {
 protected:
     void SetUp() override
     {
-        LocaleTypeface::installAsDefault();
-        LocaleManager::getInstance().loadLocale ("en");
-        ASSERT_TRUE (server.isRunning());
-        PathConstants::getPaidTokenDataFile().deleteFile();
-        TempSession::setToken ({});
-        overlay = std::make_unique<AuthLandingOverlay> (tree.state, false);
-        overlay->onAuthenticated = [this] { ++authenticated; };
-        window.addAndMakeVisible (*overlay);
-        overlay->setBounds (window.getLocalBounds());
-        overlay->getLoginUtilities().termsAccepted = true;
-        overlay->setView (View::logIn);
+        OverlayFlowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        openLogIn();
         form().applyMode (AuthSignupDialog::Mode::social);
         pumpMessages();
     }
-
-    void TearDown() override
-    {
-        overlay.reset();
-        pumpMessages();
-    }
-
-    AuthSignupDialog& form() { return *overlay->getSignupDialog(); }
 
     void claim (social::Provider provider)
     {
@@ -83,11 +68,6 @@ protected:
             && TempSession::getToken().isNotEmpty();
     }
 
-    brisolan::test::FakeAccountServer server;
-    ParameterTree tree;
-    Window window { { 0, 0, 1200, 800 } };
-    std::unique_ptr<AuthLandingOverlay> overlay;
-    int authenticated = 0;
 };
 
 TEST_F (SocialClaimFlow, GoogleClaimLogsInLinksOnceAndSignsIn)

@@ -32,24 +32,17 @@ juce::StringArray decodeQr (const juce::File& picture)
     return juce::StringArray::fromLines (output.trim());
 }
 
-class SocialSignInFlow : public ::testing::Test
+class SocialSignInFlow : public OverlayFlowFixture
 {
 protected:
     void SetUp() override
     {
-        LocaleTypeface::installAsDefault();
-        LocaleManager::getInstance().loadLocale ("en");
-        ASSERT_TRUE (server.isRunning());
-        PathConstants::getPaidTokenDataFile().deleteFile();
-        TempSession::setToken ({});
+        OverlayFlowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ExternalOpener::setLauncher ([this] (const juce::StringArray& arguments) { opened.add (arguments.joinIntoString (" ")); return true; });
 
-        overlay = std::make_unique<AuthLandingOverlay> (tree.state, false);
-        overlay->onAuthenticated = [this] { ++authenticated; };
-        window.addAndMakeVisible (*overlay);
-        overlay->setBounds (window.getLocalBounds());
-        overlay->getLoginUtilities().termsAccepted = true;
-        overlay->setView (View::logIn);
+        openLogIn();
         form().applyMode (AuthSignupDialog::Mode::social);
         form().getSocialCoordinator().getFlow().setClock ([this] { return now; });
         pumpMessages();
@@ -57,12 +50,9 @@ protected:
 
     void TearDown() override
     {
-        overlay.reset();
-        pumpMessages();
+        OverlayFlowFixture::TearDown();
         ExternalOpener::setLauncher ({});
     }
-
-    AuthSignupDialog& form() { return *overlay->getSignupDialog(); }
 
     bool signedInWithFile()
     {
@@ -72,13 +62,8 @@ protected:
         return file["token"].toString().isNotEmpty() && file["token"].toString() == TempSession::getToken();
     }
 
-    brisolan::test::FakeAccountServer server;
-    ParameterTree tree;
-    Window window { { 0, 0, 1200, 800 } };
-    std::unique_ptr<AuthLandingOverlay> overlay;
     juce::StringArray opened;
     juce::int64 now = 5'000'000;
-    int authenticated = 0;
 };
 
 TEST_F (SocialSignInFlow, PhoneQrCodeDecodesToTheApprovalAddressAndApprovalSignsIn)

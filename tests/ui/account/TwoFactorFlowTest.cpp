@@ -150,32 +150,17 @@ TEST_F (TwoFactorDialogTest, LanguageChangeRenamesButKeepsTheMessage)
     pumpMessages();
 }
 
-class TwoFactorLogIn : public ::testing::Test
+class TwoFactorLogIn : public OverlayFlowFixture
 {
 protected:
     void SetUp() override
     {
-        LocaleTypeface::installAsDefault();
-        LocaleManager::getInstance().loadLocale ("en");
-        ASSERT_TRUE (server.isRunning());
-        PathConstants::getPaidTokenDataFile().deleteFile();
-        TempSession::setToken ({});
-        overlay = std::make_unique<AuthLandingOverlay> (tree.state, false);
-        overlay->onAuthenticated = [this] { ++authenticated; };
-        window.addAndMakeVisible (*overlay);
-        overlay->setBounds (window.getLocalBounds());
-        overlay->getLoginUtilities().termsAccepted = true;
-        overlay->setView (View::logIn);
+        OverlayFlowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        openLogIn();
         pumpMessages();
     }
-
-    void TearDown() override
-    {
-        overlay.reset();
-        pumpMessages();
-    }
-
-    AuthSignupDialog& form() { return *overlay->getSignupDialog(); }
 
     TwoFactorAuthDialog* logInAndWaitForCodeDialog()
     {
@@ -192,11 +177,6 @@ protected:
         return pumpUntil ([&dialog] { return dialog.getMessageLine().isVisible() && dialog.getResendButton().isEnabled(); }, 10000);
     }
 
-    brisolan::test::FakeAccountServer server;
-    ParameterTree tree;
-    Window window { { 0, 0, 1200, 800 } };
-    std::unique_ptr<AuthLandingOverlay> overlay;
-    int authenticated = 0;
 };
 
 TEST_F (TwoFactorLogIn, ChallengeResendVerifyWritesTheTokenFile)

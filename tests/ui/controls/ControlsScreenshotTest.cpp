@@ -3,6 +3,8 @@
 #include "ui/controls/LimiterSlotPanel.h"
 #include "ui/controls/MultibandEditorPanel.h"
 
+#include "support/Screenshots.h"
+
 #include <gtest/gtest.h>
 
 // Paints the limiter slot panel with each limiter family in both passes, and the drive/reduction curve
@@ -28,22 +30,6 @@ public:
         g.fillRect (area);
     }
 };
-
-juce::File screenshotFolder()
-{
-    return juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots");
-}
-
-void save (juce::Component& component, const juce::String& name)
-{
-    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
-    const auto file = screenshotFolder().getChildFile (name + ".png");
-    ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
 
 // Pixels inside `area` where two frames of the same size differ.
 int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
@@ -120,7 +106,7 @@ TEST_P (ControlsScreenshot, LimiterSlotPanelWithAFamilyInEachPass)
     pumpMessages();
 
     expectPanelShown (backdrop, panel, panel.getTitleLabel());
-    save (backdrop, juce::String ("control_panel_pass1_") + familyNames[pass1] + "_pass2_" + familyNames[pass2]);
+    brisolan::test::saveScreenshot (backdrop, juce::String ("control_panel_pass1_") + familyNames[pass1] + "_pass2_" + familyNames[pass2]);
 }
 
 INSTANTIATE_TEST_SUITE_P (Families, ControlsScreenshot,
@@ -142,7 +128,7 @@ TEST (ControlsScreenshotTest, LimiterSlotPanelAtTheEditorsDefaultSize)
     pumpMessages();
 
     expectPanelShown (backdrop, panel, panel.getTitleLabel());
-    save (backdrop, "control_panel_default");
+    brisolan::test::saveScreenshot (backdrop, "control_panel_default");
 }
 
 TEST (ControlsScreenshotTest, CurveEditorWithTheOperatingPoint)
@@ -182,7 +168,7 @@ TEST (ControlsScreenshotTest, CurveEditorWithTheOperatingPoint)
         pumpMessages();
         panel.getActiveEditor().pollPendingWork();
 
-        save (backdrop, juce::String ("curve_editor_") + name);
+        brisolan::test::saveScreenshot (backdrop, juce::String ("curve_editor_") + name);
     }
 
     state.getParameter ("useMathFunctions")->setValueNotifyingHost (1.0f);
@@ -192,7 +178,7 @@ TEST (ControlsScreenshotTest, CurveEditorWithTheOperatingPoint)
     backdrop.addAndMakeVisible (panel);
     panel.setTopLeftPosition (30, 15);
     pumpMessages();
-    save (backdrop, "curve_editor_math");
+    brisolan::test::saveScreenshot (backdrop, "curve_editor_math");
     processor.releaseResources();
 }
 } // namespace

@@ -11,27 +11,13 @@
 #include "standalone/AudioSettingsDrawerPanel.h"
 #include "ui/constants/TemplateConstantsV2.h"
 
+#include "support/Screenshots.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
 using Editor = IXENLimiterAudioProcessorEditorV2;
-
-void saveScreenshot (juce::Component& component, const juce::String& name)
-{
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
-    {
-        juce::Graphics g (image);
-        g.fillAll (TemplateConstantsV2::CorePalette::DARK_BG);
-        g.drawImageAt (component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f), 0, 0);
-    }
-
-    const auto file = juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots/" + name + ".png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
 
 class EditorDrawersTest : public ::testing::Test
 {
@@ -83,7 +69,7 @@ TEST_F (EditorDrawersTest, ThePlugInShowsTheCompactPanelWithoutSystemVolumeOrDev
     EXPECT_FALSE (lone.getBackground()->isVisible());
     EXPECT_FLOAT_EQ (lone.getBorderThickness(), 0.0f);
 
-    saveScreenshot (*editor, "audio_settings_compact_plugin");
+    brisolan::test::saveScreenshotOnDarkBackground (*editor, "audio_settings_compact_plugin");
 
     // Opening it twice builds it once; another drawer closes it.
     editor->openAudioSettingsDrawer();
@@ -123,24 +109,24 @@ TEST_F (EditorDrawersTest, TheColourDrawerPicksItsFormByTheEditorsHeightAndClose
 
 TEST_F (EditorDrawersTest, TheWholeEditorAtItsDefaultAndLargestSize)
 {
-    saveScreenshot (*editor, "editor_h27_default");
+    brisolan::test::saveScreenshotOnDarkBackground (*editor, "editor_h27_default");
 
     editor->showColorPanelPopup();
     ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return settled (Editor::Drawer::colourPanel); }));
     editor->getColorPanel()->getColourRow (2).swatchButton.triggerClick();
     editor_test::pumpMessages();
-    saveScreenshot (*editor, "editor_h27_default_colour_drawer");
+    brisolan::test::saveScreenshotOnDarkBackground (*editor, "editor_h27_default_colour_drawer");
 
     editor->setSize (EditorSizeRules::maximumWidth, EditorSizeRules::maximumHeight);
     editor_test::pumpMessages();
     editor->openAudioSettingsDrawer();
     ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return settled (Editor::Drawer::audioSettings); }));
-    saveScreenshot (*editor, "editor_h27_largest");
+    brisolan::test::saveScreenshotOnDarkBackground (*editor, "editor_h27_largest");
 
     editor->showColorPanelPopup();
     ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return settled (Editor::Drawer::colourPanel); }));
     EXPECT_FALSE (editor->getColorPanel()->compactLayout);
-    saveScreenshot (*editor, "editor_h27_largest_colour_drawer");
+    brisolan::test::saveScreenshotOnDarkBackground (*editor, "editor_h27_largest_colour_drawer");
 }
 
 TEST_F (EditorDrawersTest, TheColumnDividersMoveTheColumnEdgeAndStoreTheWidthWhenTheDragEnds)

@@ -10,6 +10,8 @@
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/editor/RightSlidePanelHost.h"
 
+#include "support/Screenshots.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,22 +22,6 @@ namespace
 using Panel = OptimizationPanel;
 using Editor = IXENLimiterAudioProcessorEditorV2;
 namespace Colours = TemplateConstantsV2;
-
-void saveOptimizationScreenshot (juce::Component& component, const juce::String& name)
-{
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
-    {
-        juce::Graphics g (image);
-        g.fillAll (TemplateConstantsV2::CorePalette::DARK_BG);
-        g.drawImageAt (component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f), 0, 0);
-    }
-
-    const auto file = juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots/" + name + ".png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
 
 // Blocks of a 1 kHz sine at the given gain, as a host would deliver them.
 void runSineBlocks (IXENLimiterAudioProcessor& processor, int blocks, float gain)
@@ -220,7 +206,7 @@ TEST_F (OptimizationPanelProcessorTest, ShowsTheRunningProcessorsFiguresAndReset
     const auto meterDrops = (juce::int64) processor->getLoudnessDroppedBlocks();
     EXPECT_EQ (panel.getValueLabel (Panel::meterDrops).getText(), juce::String (meterDrops));
 
-    saveOptimizationScreenshot (panel, "optimization_panel_running");
+    brisolan::test::saveScreenshotOnDarkBackground (panel, "optimization_panel_running");
 
     // Events as the audio thread records them.
     blocks.dropoutCount = 2;
@@ -305,7 +291,7 @@ TEST_F (OptimizationDrawerTest, OpeningBuildsOnceMirrorsNav4AndOtherDrawersClose
     EXPECT_TRUE (panel->getPerformancePanel().getStatusLabel().getText().contains ("Blk:" + juce::String ((juce::int64) processor->getBlockStatistics().processedBlockCount.load())))
         << "refreshed at once";
     editor_test::pumpFor (150);
-    saveOptimizationScreenshot (*editor, "optimization_drawer_open");
+    brisolan::test::saveScreenshotOnDarkBackground (*editor, "optimization_drawer_open");
 
     editor->openAudioSettingsDrawer();
     EXPECT_FALSE (nav4()) << "off as soon as another drawer opens";

@@ -5,6 +5,7 @@
 #include "presets/library/PresetService.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "support/MessagePump.h"
+#include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/presets/PresetPanel.h"
@@ -15,22 +16,8 @@ namespace browser_test
 {
 using brisolan::test::pumpMessages;
 using brisolan::test::pumpUntil;
-
-inline juce::File screenshotFolder()
-{
-    return juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots");
-}
-
-inline void saveScreenshot (juce::Component& component, const juce::String& name)
-{
-    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
-    const auto file = screenshotFolder().getChildFile (name + ".png");
-    ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
+using brisolan::test::saveScreenshot;
+using brisolan::test::screenshotFolder;
 
 // The editor's backdrop behind the browser, so screenshots show what a user sees.
 class Backdrop : public juce::Component

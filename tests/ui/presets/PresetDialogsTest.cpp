@@ -82,7 +82,7 @@ TEST_F (PresetDialogsTest, EachDialogRunsExactlyOneCallbackAfterItsPressAndNoneO
 
     auto deleted = 0;
     auto deleteDialog = std::make_unique<CustomPresetDeleteDialog> ("Name");
-    deleteDialog->deleteCallback = [&deleted] { ++deleted; };
+    deleteDialog->onConfirmCallback = [&deleted] { ++deleted; };
     PresetDialogCard::showIn (layer, *deleteDialog, 450, 250);
     deleteDialog.reset();
     pumpMessages();

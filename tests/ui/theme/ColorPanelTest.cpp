@@ -6,27 +6,13 @@
 #include "ui/locale/LocaleManager.h"
 #include "ui/widgets/TargetRegistry.h"
 
+#include "support/Screenshots.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
 using Seeds = Theme::ThemeSeeds;
-
-void saveScreenshot (juce::Component& component, const juce::String& name)
-{
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
-    {
-        juce::Graphics g (image);
-        g.fillAll (TemplateConstantsV2::CorePalette::DARK_BG);
-        g.drawImageAt (component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f), 0, 0);
-    }
-
-    const auto file = juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots/" + name + ".png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
 
 // A panel in a window-like parent of its own, as one editor shows it.
 struct OpenPanel
@@ -238,7 +224,7 @@ TEST_F (ColorPanelTest, LaysOutTheNormalAndCompactForms)
     EXPECT_EQ (panel.getPresetButton (0).getBounds(), juce::Rectangle<int> (16, 711, 34, 34));
     EXPECT_EQ (panel.getUndoButton().getBounds(), juce::Rectangle<int> (302, 711, 102, 34));
     EXPECT_FALSE (panel.getSaveButton().isVisible());
-    saveScreenshot (open.root, "colour_panel_normal");
+    brisolan::test::saveScreenshotOnDarkBackground (open.root, "colour_panel_normal");
 
     panel.compactLayout = true;
     panel.setBounds (0, 0, 420 + panel.getViewport().getScrollBarThickness(), 600);
@@ -275,7 +261,7 @@ TEST_F (ColorPanelTest, ThePickerIsSingleFollowsItsRowAndAppliesPickedColours)
     EXPECT_EQ (Theme::ThemeManager::getInstance().getSeeds().panelTint, juce::Colour (0xFF336699u));
     EXPECT_EQ (panel.getColourRow (1).hexEditor.getText(), "#336699");
 
-    saveScreenshot (open.root, "colour_panel_picker_open");
+    brisolan::test::saveScreenshotOnDarkBackground (open.root, "colour_panel_picker_open");
 
     picker->closeButton.triggerClick();
     editor_test::pumpMessages();

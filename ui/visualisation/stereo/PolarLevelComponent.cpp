@@ -107,56 +107,7 @@ void PolarLevelComponent::buildTables()
 
 void PolarLevelComponent::rebuildLayers (float scale, int iw, int ih, float cx, float baseY, float r)
 {
-    using namespace TemplateConstantsV2::Graph;
-    using StereoFieldDrawing::withAlpha;
-    const auto disc = StereoFieldDrawing::halfDisc (cx, baseY, r);
-
-    backgroundCache = juce::Image (juce::Image::ARGB, iw, ih, true);
-    {
-        juce::Graphics g (backgroundCache);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        juce::ColourGradient face (withAlpha (PLOT_BACKGROUND, 0x4C), cx, baseY - r, withAlpha (PLOT_BACKGROUND, 0x14), cx, baseY, false);
-        face.addColour (0.4, withAlpha (VECTORSCOPE_POINT, 0x12));
-        face.addColour (1.0, withAlpha (PLOT_BACKGROUND, 0x2E));
-        g.setGradientFill (face);
-        g.fillPath (disc);
-        g.saveState();
-        g.reduceClipRegion (disc);
-        for (auto f : { 0.25f, 0.5f, 0.75f, 1.0f })
-        {
-            juce::Path arc;
-            arc.addCentredArc (cx, baseY, f * r, f * r, 0.0f, -pi / 2.0f, pi / 2.0f, true);
-            g.setColour (withAlpha (VECTORSCOPE_GRID, f < 1.0f ? 0x77 : 0xB8));
-            g.strokePath (arc, juce::PathStrokeType (0.5f));
-        }
-        g.setColour (withAlpha (VECTORSCOPE_GRID, 0x77));
-        for (auto deg : { 90.0f, 45.0f, 0.0f, -45.0f, -90.0f })
-        {
-            const auto phi = juce::degreesToRadians (deg);
-            const auto end = polar (cx, baseY, r, std::sin (phi), std::cos (phi));
-            g.drawLine (cx, baseY, end.x, end.y, 0.8f);
-        }
-        g.setColour (withAlpha (VECTORSCOPE_GRID, 0x85));
-        g.drawLine (cx - r, baseY, cx + r, baseY, 0.8f);
-        g.restoreState();
-    }
-
-    overlayCache = juce::Image (juce::Image::ARGB, iw, ih, true);
-    {
-        juce::Graphics g (overlayCache);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        g.saveState();
-        g.reduceClipRegion (disc);
-        g.setGradientFill (juce::ColourGradient (withAlpha (PLOT_BACKGROUND, 0x00), cx, baseY - 0.35f * r,
-                                                 withAlpha (PLOT_BACKGROUND, 0x3D), cx, baseY, false));
-        g.fillPath (disc);
-        g.restoreState();
-        g.setColour (withAlpha (PLOT_BACKGROUND, 0x7A));
-        g.strokePath (disc, juce::PathStrokeType (2.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded),
-                      juce::AffineTransform::translation (0.0f, 0.8f));
-        g.setColour (withAlpha (VECTORSCOPE_GRID, 0xB8));
-        g.strokePath (disc, juce::PathStrokeType (1.05f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    }
+    StereoFieldDrawing::renderHalfDiscLayers (scale, iw, ih, cx, baseY, r, backgroundCache, overlayCache);
 }
 
 void PolarLevelComponent::paint (juce::Graphics& g)
@@ -171,12 +122,8 @@ void PolarLevelComponent::paint (juce::Graphics& g)
 
     const auto s = StereoFieldDrawing::pixelScale (g);
     const auto iw = StereoFieldDrawing::layerSize (s, w), ih = StereoFieldDrawing::layerSize (s, h);
-    const auto key = StereoFieldDrawing::colourKey();
-    if (! backgroundCache.isValid() || backgroundCache.getWidth() != iw || backgroundCache.getHeight() != ih || key != cachedColourKey)
-    {
-        cachedColourKey = key;
+    if (StereoFieldDrawing::layerOutOfDate (backgroundCache, iw, ih, cachedColourKey))
         rebuildLayers (s, iw, ih, cx, baseY, r);
-    }
     if (! tablesReady)
         buildTables();
     StereoFieldDrawing::drawLayer (g, backgroundCache, w, h);

@@ -318,56 +318,7 @@ void PolarSampleComponent::paint (juce::Graphics& g)
 
 void PolarSampleComponent::rebuildFlatLayers (float scale, int iw, int ih, float cx, float cy, float r)
 {
-    using namespace TemplateConstantsV2::Graph;
-    using StereoFieldDrawing::withAlpha;
-    const auto disc = StereoFieldDrawing::halfDisc (cx, cy, r);
-
-    backgroundCache = juce::Image (juce::Image::ARGB, iw, ih, true);
-    {
-        juce::Graphics g (backgroundCache);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        juce::ColourGradient face (withAlpha (PLOT_BACKGROUND, 0x4C), cx, cy - r, withAlpha (PLOT_BACKGROUND, 0x14), cx, cy, false);
-        face.addColour (0.4, withAlpha (VECTORSCOPE_POINT, 0x12));
-        face.addColour (1.0, withAlpha (PLOT_BACKGROUND, 0x2E));
-        g.setGradientFill (face);
-        g.fillPath (disc);
-        g.saveState();
-        g.reduceClipRegion (disc);
-        for (auto f : { 0.25f, 0.5f, 0.75f, 1.0f })
-        {
-            juce::Path arc;
-            arc.addCentredArc (cx, cy, f * r, f * r, 0.0f, -piSample / 2.0f, piSample / 2.0f, true);
-            g.setColour (withAlpha (VECTORSCOPE_GRID, f < 1.0f ? 0x77 : 0xB8));
-            g.strokePath (arc, juce::PathStrokeType (0.5f));
-        }
-        for (auto deg : { 0.0f, 45.0f, 90.0f, 135.0f, 180.0f })
-        {
-            if (deg > 0.0f)
-                g.setColour (withAlpha (VECTORSCOPE_GRID, 0x77));
-            const auto t = juce::degreesToRadians (deg);
-            g.drawLine (cx, cy, cx + r * std::cos (t), cy - r * std::sin (t), 0.8f);
-        }
-        g.setColour (withAlpha (VECTORSCOPE_GRID, 0x85));
-        g.drawLine (cx - r, cy, cx + r, cy, 0.8f);
-        g.restoreState();
-    }
-
-    overlayCache = juce::Image (juce::Image::ARGB, iw, ih, true);
-    {
-        juce::Graphics g (overlayCache);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        g.saveState();
-        g.reduceClipRegion (disc);
-        g.setGradientFill (juce::ColourGradient (withAlpha (PLOT_BACKGROUND, 0x00), cx, cy - 0.35f * r,
-                                                 withAlpha (PLOT_BACKGROUND, 0x3D), cx, cy, false));
-        g.fillPath (disc);
-        g.restoreState();
-        g.setColour (withAlpha (PLOT_BACKGROUND, 0x7A));
-        g.strokePath (disc, juce::PathStrokeType (2.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded),
-                      juce::AffineTransform::translation (0.0f, 0.8f));
-        g.setColour (withAlpha (VECTORSCOPE_GRID, 0xB8));
-        g.strokePath (disc, juce::PathStrokeType (1.05f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    }
+    StereoFieldDrawing::renderHalfDiscLayers (scale, iw, ih, cx, cy, r, backgroundCache, overlayCache);
 }
 
 void PolarSampleComponent::paintFlat (juce::Graphics& g)
@@ -381,12 +332,8 @@ void PolarSampleComponent::paintFlat (juce::Graphics& g)
 
     const auto s = StereoFieldDrawing::pixelScale (g);
     const auto iw = StereoFieldDrawing::layerSize (s, w), ih = StereoFieldDrawing::layerSize (s, h);
-    const auto key = StereoFieldDrawing::colourKey();
-    if (! backgroundCache.isValid() || backgroundCache.getWidth() != iw || backgroundCache.getHeight() != ih || key != cachedColourKey)
-    {
-        cachedColourKey = key;
+    if (StereoFieldDrawing::layerOutOfDate (backgroundCache, iw, ih, cachedColourKey))
         rebuildFlatLayers (s, iw, ih, cx, cy, r);
-    }
     StereoFieldDrawing::drawLayer (g, backgroundCache, w, h);
     g.saveState();
     g.reduceClipRegion (disc);

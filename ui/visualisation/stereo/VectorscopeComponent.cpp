@@ -74,44 +74,16 @@ juce::Path VectorscopeComponent::diamond() const
 void VectorscopeComponent::rebuildLayers (float scale, int iw, int ih)
 {
     using namespace TemplateConstantsV2::Graph;
-    using StereoFieldDrawing::withAlpha;
     const auto cx = 0.5f * (float) getWidth(), cy = 0.5f * (float) getHeight();
     const auto r = juce::jmax (0.0f, 0.5f * (float) juce::jmin (getWidth(), getHeight()) - 1.0f);
-    const auto shape = diamond();
-
-    backgroundCache = juce::Image (juce::Image::ARGB, iw, ih, true);
+    const StereoFieldDrawing::PlotShape shape { diamond(), cx, cy - r, cy + r, cy - 0.18f * r, cy + r, 0x38 };
+    backgroundCache = StereoFieldDrawing::renderBackgroundLayer (scale, iw, ih, shape, [&] (juce::Graphics& g)
     {
-        juce::Graphics g (backgroundCache);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        juce::ColourGradient face (withAlpha (PLOT_BACKGROUND, 0x4C), cx, cy - r, withAlpha (PLOT_BACKGROUND, 0x14), cx, cy + r, false);
-        face.addColour (0.4, withAlpha (VECTORSCOPE_POINT, 0x12));
-        face.addColour (1.0, withAlpha (PLOT_BACKGROUND, 0x2E));
-        g.setGradientFill (face);
-        g.fillPath (shape);
-        g.saveState();
-        g.reduceClipRegion (shape);
-        g.setColour (withAlpha (VECTORSCOPE_GRID, 0x77));
+        g.setColour (StereoFieldDrawing::withAlpha (VECTORSCOPE_GRID, 0x77));
         g.drawLine (cx, cy - r, cx, cy + r, 0.8f);
         g.drawLine (cx - r, cy, cx + r, cy, 0.8f);
-        g.restoreState();
-    }
-
-    overlayCache = juce::Image (juce::Image::ARGB, iw, ih, true);
-    {
-        juce::Graphics g (overlayCache);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        g.saveState();
-        g.reduceClipRegion (shape);
-        g.setGradientFill (juce::ColourGradient (withAlpha (PLOT_BACKGROUND, 0x00), cx, cy - 0.18f * r,
-                                                 withAlpha (PLOT_BACKGROUND, 0x38), cx, cy + r, false));
-        g.fillPath (shape);
-        g.restoreState();
-        const juce::PathStrokeType rim (2.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
-        g.setColour (withAlpha (PLOT_BACKGROUND, 0x7A));
-        g.strokePath (shape, rim, juce::AffineTransform::translation (0.0f, 0.8f));
-        g.setColour (withAlpha (VECTORSCOPE_GRID, 0xB8));
-        g.strokePath (shape, juce::PathStrokeType (1.05f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    }
+    });
+    overlayCache = StereoFieldDrawing::renderOverlayLayer (scale, iw, ih, shape);
 }
 
 void VectorscopeComponent::paint (juce::Graphics& g)
@@ -121,13 +93,8 @@ void VectorscopeComponent::paint (juce::Graphics& g)
     if (w > 0 && h > 0)
     {
         const auto iw = StereoFieldDrawing::layerSize (s, w), ih = StereoFieldDrawing::layerSize (s, h);
-        const auto key = StereoFieldDrawing::colourKey();
-        if (! backgroundCache.isValid() || backgroundCache.getWidth() != iw || backgroundCache.getHeight() != ih
-            || key != cachedColourKey)
-        {
-            cachedColourKey = key;
+        if (StereoFieldDrawing::layerOutOfDate (backgroundCache, iw, ih, cachedColourKey))
             rebuildLayers (s, iw, ih);
-        }
     }
     StereoFieldDrawing::drawLayer (g, backgroundCache, w, h);
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <initializer_list>
+
+// The card look and the small steps shared by the account dialogs.
+namespace AccountDialogCard
+{
+// The small dialogs' card: the dialog background inside a 2 px gradient border, corners of 12 px.
+void paintCard (juce::Graphics&, int width, int height);
+
+// The larger cards (sign-up, terms, sync-mode notes): the background lit by a radial glow from the centre.
+void paintGlowCard (juce::Graphics&, int width, int height);
+
+// The text colours of the pill buttons on a card.
+void applyButtonColours (std::initializer_list<juce::Button*> buttons);
+
+// The height that the text takes wrapped by word at the width.
+int measuredTextHeight (const juce::String& text, const juce::Font& font, int width);
+
+// Two buttons side by side, centred in the row, together at most maxRowWidth wide with the gap between them.
+void placeButtonPair (juce::Component& left, juce::Component& right, int rowX, int rowY, int rowWidth, int maxRowWidth,
+                      int gap, int height);
+
+// Takes the dialog off its parent, then posts the call to the message thread.
+void detachAndPost (juce::Component& dialog, std::function<void()> call);
+
+// Runs the refresh later on the message thread, if the dialog still exists and still has a parent then
+// (a language change reaches every listener before any of them is drawn again).
+template <typename Dialog, typename Refresh>
+void refreshLaterWhileShown (Dialog& dialog, Refresh refresh)
+{
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<Dialog> (&dialog), refresh]
+    {
+        auto* self = safe.getComponent();
+        if (self != nullptr && self->getParentComponent() != nullptr)
+            refresh (*self);
+    });
+}
+} // namespace AccountDialogCard
