@@ -124,6 +124,21 @@ bool ensureFolder (const juce::File& folder)
     return folder.isDirectory();
 }
 
+// The root element of a preset file, or nothing and the reason.
+std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& file, juce::String& error)
+{
+    if (! file.existsAsFile())
+    {
+        error = "Preset file not found: " + file.getFullPathName();
+        return {};
+    }
+
+    auto root = juce::parseXML (file);
+    if (root == nullptr)
+        error = "Preset file is not valid XML: " + file.getFileName();
+    return root;
+}
+
 PresetService::SaveResult writePlanned (const juce::XmlElement& document, const PresetFileIdentity::WritePlan& plan, int savedCount)
 {
     if (auto written = PresetFiles::writeXml (plan.target, document); written.failed())
@@ -467,18 +482,9 @@ juce::String PresetService::emptyGraphLayoutText (GraphPanel panel)
 PresetService::GraphLayoutRead PresetService::readGraphsPresetLayout (const juce::File& file)
 {
     GraphLayoutRead read;
-    if (! file.existsAsFile())
-    {
-        read.errorMessage = "Preset file not found: " + file.getFullPathName();
-        return read;
-    }
-
-    const auto root = juce::parseXML (file);
+    const auto root = parsePresetFile (file, read.errorMessage);
     if (root == nullptr)
-    {
-        read.errorMessage = "Preset file is not valid XML: " + file.getFileName();
         return read;
-    }
 
     const juce::XmlElement* layout = root->getTagName().equalsIgnoreCase ("GraphLayout") ? root.get() : nullptr;
     for (auto* child : root->getChildIterator())
@@ -567,18 +573,9 @@ PresetService::SaveResult PresetService::saveColorPreset (const PresetLocations&
 PresetService::ColorPresetRead PresetService::readColorPreset (const juce::File& file)
 {
     ColorPresetRead read;
-    if (! file.existsAsFile())
-    {
-        read.errorMessage = "Preset file not found: " + file.getFullPathName();
-        return read;
-    }
-
-    const auto root = juce::parseXML (file);
+    const auto root = parsePresetFile (file, read.errorMessage);
     if (root == nullptr)
-    {
-        read.errorMessage = "Preset file is not valid XML: " + file.getFileName();
         return read;
-    }
 
     const auto* seeds = root->hasTagName ("ThemeSeeds") ? root.get() : root->getChildByName ("ThemeSeeds");
     for (int i = 0; seeds != nullptr && i < seeds->getNumAttributes(); ++i)

@@ -3,6 +3,7 @@
 #include "ui/constants/TemplateConstantsV2.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Screenshots that GUI tests write into the build folder (BRISOLAN_BINARY_DIR/screenshots) for a person
@@ -35,7 +36,7 @@ inline void saveScreenshot (juce::Component& component, const juce::String& name
 // shows as a user sees it.
 inline void saveScreenshotOnDarkBackground (juce::Component& component, const juce::String& name)
 {
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    juce::Image image (juce::Image::ARGB, std::max (component.getWidth(), 1), std::max (component.getHeight(), 1), true);
     {
         juce::Graphics g (image);
         g.fillAll (TemplateConstantsV2::CorePalette::DARK_BG);

@@ -47,6 +47,31 @@ void setCounters (benchmark::State& state, double rateHz, int samplesPerIteratio
     state.counters["realtime_factor"] = benchmark::Counter (samples / rateHz, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Times processBlock over a looped programme, one block per iteration; the copy-in is not timed.
+void runProgramme (benchmark::State& state, IXENLimiterAudioProcessor& processor, double rateHz)
+{
+    const auto programme = makeProgramme (rateHz, (int) rateHz * 4);
+    juce::AudioBuffer<float> block (2, benchBlockSize);
+    juce::MidiBuffer midi;
+    int position = 0;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        if (position + benchBlockSize > programme.getNumSamples())
+            position = 0;
+        for (int c = 0; c < 2; ++c)
+            block.copyFrom (c, 0, programme, c, position, benchBlockSize);
+        position += benchBlockSize;
+        state.ResumeTiming();
+
+        processor.processBlock (block, midi);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+
+    setCounters (state, rateHz, benchBlockSize);
+}
+
 void processBlockBenchmark (benchmark::State& state)
 {
     const auto family = (int) state.range (0);
@@ -66,26 +91,7 @@ void processBlockBenchmark (benchmark::State& state)
     processor->setRateAndBufferSizeDetails (rateHz, benchBlockSize);
     processor->prepareToPlay (rateHz, benchBlockSize);
 
-    const auto programme = makeProgramme (rateHz, (int) rateHz * 4);
-    juce::AudioBuffer<float> block (2, benchBlockSize);
-    juce::MidiBuffer midi;
-    int position = 0;
-
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        if (position + benchBlockSize > programme.getNumSamples())
-            position = 0;
-        for (int c = 0; c < 2; ++c)
-            block.copyFrom (c, 0, programme, c, position, benchBlockSize);
-        position += benchBlockSize;
-        state.ResumeTiming();
-
-        processor->processBlock (block, midi);
-        benchmark::DoNotOptimize (block.getReadPointer (0));
-    }
-
-    setCounters (state, rateHz, benchBlockSize);
+    runProgramme (state, *processor, rateHz);
 }
 
 // A new processor with every parameter at its default, 48 kHz.
@@ -96,26 +102,7 @@ void defaultChainBenchmark (benchmark::State& state)
     processor->setRateAndBufferSizeDetails (rateHz, benchBlockSize);
     processor->prepareToPlay (rateHz, benchBlockSize);
 
-    const auto programme = makeProgramme (rateHz, (int) rateHz * 4);
-    juce::AudioBuffer<float> block (2, benchBlockSize);
-    juce::MidiBuffer midi;
-    int position = 0;
-
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        if (position + benchBlockSize > programme.getNumSamples())
-            position = 0;
-        for (int c = 0; c < 2; ++c)
-            block.copyFrom (c, 0, programme, c, position, benchBlockSize);
-        position += benchBlockSize;
-        state.ResumeTiming();
-
-        processor->processBlock (block, midi);
-        benchmark::DoNotOptimize (block.getReadPointer (0));
-    }
-
-    setCounters (state, rateHz, benchBlockSize);
+    runProgramme (state, *processor, rateHz);
 }
 
 // The limiter chain alone, as processBlockBenchmark sets it up, at 48 kHz.

@@ -1,5 +1,6 @@
 // The audio settings and colour drawers of the editor as a plug-in shows them, and the whole editor at
 // its default and its largest size.
+#include "ui/editor/EditorDrawerFixture.h"
 #include "ui/editor/EditorSizeRules.h"
 #include "ui/editor/EditorTestSupport.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
@@ -19,25 +20,7 @@ namespace
 {
 using Editor = IXENLimiterAudioProcessorEditorV2;
 
-class EditorDrawersTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        editor = std::make_unique<Editor> (*processor, processor->getParameterTree());
-        editor->setBounds (0, 0, EditorSizeRules::defaultWidth, EditorSizeRules::defaultHeight);
-        editor_test::pumpMessages();
-    }
-
-    bool settled (Editor::Drawer drawer) const
-    {
-        auto* host = editor->getDrawerHost (drawer);
-        return host != nullptr && ! host->isAnimating();
-    }
-
-    std::unique_ptr<IXENLimiterAudioProcessor> processor = editor_test::makeProcessor();
-    std::unique_ptr<Editor> editor;
-};
+class EditorDrawersTest : public editor_test::EditorDrawerFixture {};
 } // namespace
 
 TEST_F (EditorDrawersTest, ThePlugInShowsTheCompactPanelWithoutSystemVolumeOrDeviceSelector)

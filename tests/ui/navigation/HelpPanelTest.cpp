@@ -1,5 +1,6 @@
 // The help strip, the graph inspector card and the diagnostics panels' walkthrough targets, alone and as the
 // editor builds them.
+#include "support/Screenshots.h"
 #include "ui/navigation/HelpPanel.h"
 
 #include "processor/IXENLimiterAudioProcessor.h"
@@ -20,22 +21,6 @@ namespace
 {
 using Editor = IXENLimiterAudioProcessorEditorV2;
 const juce::String standingHint { "Hover over any parameter to see detailed information." };
-
-void saveSidePanelScreenshot (juce::Component& component, const juce::String& name)
-{
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
-    {
-        juce::Graphics g (image);
-        g.fillAll (TemplateConstantsV2::CorePalette::DARK_BG);
-        g.drawImageAt (component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f), 0, 0);
-    }
-
-    const auto file = juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots/" + name + ".png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
 
 class WithTooltip : public juce::Component, public juce::SettableTooltipClient {};
 } // namespace
@@ -76,7 +61,7 @@ TEST_F (HelpPanelTest, ShowsTheStandingHintUntilATooltipIsRelayedAndLaysOutBesid
 
     panel.setSize (400, 60);
     panel.showTooltip ("Ceiling: the highest level the output may reach after limiting.");
-    saveSidePanelScreenshot (panel, "help_panel");
+    brisolan::test::saveScreenshotOnDarkBackground (panel, "help_panel");
 }
 
 TEST_F (HelpPanelTest, TheEditorsRelayWritesIntoTheHelpPanelEvenWhileItIsHidden)
@@ -128,7 +113,7 @@ TEST_F (HelpPanelTest, GraphInspectorCardHoldsItsSplitGraphInsideA5PixelMargin)
     auto* inspector = editor.findWorkspaceChild ("graphInspectorPanel");
     ASSERT_NE (inspector, nullptr);
     if (inspector->isVisible() && inspector->getWidth() > 0)
-        saveSidePanelScreenshot (*inspector, "graph_inspector");
+        brisolan::test::saveScreenshotOnDarkBackground (*inspector, "graph_inspector");
     else
         ADD_FAILURE() << "the inspector is not on screen in the graphs route";
 }

@@ -1,6 +1,7 @@
 // The navigation column inside a real editor: the cards' parameter bindings, the click rules between the
 // work areas, the power switches that mirror host changes without writing them back, the adaptive-drive
 // readout, its timer and its commit, the column's layout, and screenshots of each of its modes.
+#include "support/Screenshots.h"
 #include "ui/navigation/NavigationMasterPanel.h"
 #include "ui/navigation/NavigationPanel.h"
 #include "ui/navigation/NowPlayingStatusPanel.h"
@@ -20,22 +21,6 @@ namespace
 {
 using Editor = IXENLimiterAudioProcessorEditorV2;
 using NavCard = NavigationPanel::Card;
-
-void saveNavigationScreenshot (juce::Component& component, const juce::String& name)
-{
-    juce::Image image (juce::Image::ARGB, std::max (component.getWidth(), 1), std::max (component.getHeight(), 1), true);
-    {
-        juce::Graphics g (image);
-        g.fillAll (TemplateConstantsV2::CorePalette::DARK_BG);
-        g.drawImageAt (component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f), 0, 0);
-    }
-
-    const auto file = juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots/" + name + ".png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
 
 // Counts every value a parameter is given, so a write-back shows up as a second change.
 struct ParameterWriteCounter : juce::AudioProcessorParameter::Listener
@@ -493,9 +478,9 @@ TEST_F (NavigationPanelTest, ScreenshotsOfTheColumnInEachMode)
     };
     editor->getNowPlayingPanel()->refreshNowPlaying();
 
-    saveNavigationScreenshot (*editor, "navigation_in_editor");
+    brisolan::test::saveScreenshotOnDarkBackground (*editor, "navigation_in_editor");
     master.setBounds (0, 40, 180, 640);
-    saveNavigationScreenshot (master, "navigation_column_cards");
+    brisolan::test::saveScreenshotOnDarkBackground (master, "navigation_column_cards");
 
     set ("inputLevelingEnabled", 1.0f);
     processor->getAdaptiveLeveling().adaptDriveDb.store (3.5f);
@@ -504,7 +489,7 @@ TEST_F (NavigationPanelTest, ScreenshotsOfTheColumnInEachMode)
     panel().updateAdaptiveDriveReadout();
     for (int i = 0; i < 8; ++i)
         panel().stepActivityPulse();
-    saveNavigationScreenshot (master, "navigation_column_adaptive_readout");
+    brisolan::test::saveScreenshotOnDarkBackground (master, "navigation_column_adaptive_readout");
     settleLeveling();
 
     auto& limiter = card (NavCard::limiter);
@@ -512,20 +497,20 @@ TEST_F (NavigationPanelTest, ScreenshotsOfTheColumnInEachMode)
     limiter.hoverTick (true, 600);
     limiter.setPointerHovering (true);
     EXPECT_EQ (limiter.getHeight(), 84) << "the panel grows the hovered card";
-    saveNavigationScreenshot (master, "navigation_column_expanded_card");
+    brisolan::test::saveScreenshotOnDarkBackground (master, "navigation_column_expanded_card");
     limiter.hoverTick (false, 700);
     limiter.hoverTick (false, 900);
     EXPECT_EQ (limiter.getHeight(), 54);
 
     master.setBounds (0, 40, 180, 330);
     EXPECT_EQ (card (NavCard::graphs).getDisplayMode(), NavigationCardButton::DisplayMode::compact);
-    saveNavigationScreenshot (master, "navigation_column_compact");
+    brisolan::test::saveScreenshotOnDarkBackground (master, "navigation_column_compact");
 
     panel().setRailMode (true);
     master.setBounds (0, 40, 50, 330);
-    saveNavigationScreenshot (master, "navigation_column_rail");
+    brisolan::test::saveScreenshotOnDarkBackground (master, "navigation_column_rail");
     master.setBounds (0, 40, 50, 250);
     EXPECT_TRUE (panel().getMoreButton().isVisible());
-    saveNavigationScreenshot (master, "navigation_column_rail_overflow");
+    brisolan::test::saveScreenshotOnDarkBackground (master, "navigation_column_rail_overflow");
     panel().setRailMode (false);
 }

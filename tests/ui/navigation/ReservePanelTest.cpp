@@ -1,6 +1,7 @@
 // The limiter test-signal panel: the waveform view's visible-range and grid maths, the readout text, the
 // channel mode and zoom controls, a self-test run from the panel on a prepared processor, and closing the
 // editor or destroying the processor while a test runs.
+#include "support/Screenshots.h"
 #include "ui/navigation/MiniSliderLnF.h"
 #include "ui/navigation/ReservePanel.h"
 #include "ui/navigation/TestWaveformView.h"
@@ -21,22 +22,6 @@ namespace
 {
 using View = ReservePanel::TestWaveformView;
 using Editor = IXENLimiterAudioProcessorEditorV2;
-
-void saveReserveScreenshot (juce::Component& component, const juce::String& name)
-{
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
-    {
-        juce::Graphics g (image);
-        g.fillAll (TemplateConstantsV2::CorePalette::DARK_BG);
-        g.drawImageAt (component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f), 0, 0);
-    }
-
-    const auto file = juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots/" + name + ".png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
 
 void prepare (IXENLimiterAudioProcessor& processor)
 {
@@ -276,7 +261,7 @@ TEST_F (ReservePanelTest, ATestStartedFromThePanelOnAPreparedProcessorShowsItsPe
     EXPECT_TRUE (panel->getRightPeakLabel().getText().endsWith (" dBFS"));
     EXPECT_GT (left.peakMagnitudes[0], 0.1f);
 
-    saveReserveScreenshot (*panel, "reserve_panel_after_test");
+    brisolan::test::saveScreenshotOnDarkBackground (*panel, "reserve_panel_after_test");
 }
 
 TEST_F (ReservePanelTest, ALanguageChangeClearsTheReadoutsAndKeepsTheCurves)

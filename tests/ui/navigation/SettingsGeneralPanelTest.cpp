@@ -1,5 +1,6 @@
 // The general settings drawer: the setting card's layout and folding, the page's rows and what each control
 // writes, the reset depth, the drawer's own migration listener, walkthrough targets and the editor's drawer.
+#include "support/Screenshots.h"
 #include "ui/navigation/SettingCard.h"
 #include "ui/navigation/SettingsGeneralPanel.h"
 
@@ -9,6 +10,7 @@
 #include "ui/bars/BottomMenuComponent.h"
 #include "ui/bars/BottomMenuPopup.h"
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/editor/EditorDrawerFixture.h"
 #include "ui/editor/EditorSizeRules.h"
 #include "ui/editor/EditorTestSupport.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
@@ -25,22 +27,6 @@ namespace
 {
 using Editor = IXENLimiterAudioProcessorEditorV2;
 using SettingsPanel = SettingsGeneralPanel;
-
-void saveSettingsScreenshot (juce::Component& component, const juce::String& name)
-{
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
-    {
-        juce::Graphics g (image);
-        g.fillAll (TemplateConstantsV2::CorePalette::DARK_BG);
-        g.drawImageAt (component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f), 0, 0);
-    }
-
-    const auto file = juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots/" + name + ".png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
 
 void pressAt (juce::Component& component, juce::Point<int> position)
 {
@@ -210,7 +196,7 @@ TEST_F (SettingsGeneralPanelTest, RowsAreLaidOutInTwoSectionsAtTheDrawerWidth)
     EXPECT_EQ (panel->getCard (SettingsPanel::volumeSlider).getHeight(), SettingsPanel::cardHeight (panel->getCard (SettingsPanel::volumeSlider)));
     EXPECT_GT (panel->getCard (SettingsPanel::graphLayout).getY(), 86);
 
-    saveSettingsScreenshot (*panel, "settings_general_panel");
+    brisolan::test::saveScreenshotOnDarkBackground (*panel, "settings_general_panel");
 
     panel->setBounds (0, 0, 420, 20);
     EXPECT_EQ (panel->getViewport().getHeight(), 0) << "a drawer lower than 24 px survives";
@@ -374,25 +360,7 @@ TEST_F (SettingsGeneralPanelTest, WalkthroughTargetsActOnTheDrawerAndTheirParame
 }
 
 //==============================================================================
-class SettingsDrawerTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        editor = std::make_unique<Editor> (*processor, processor->getParameterTree());
-        editor->setBounds (0, 0, EditorSizeRules::defaultWidth, EditorSizeRules::defaultHeight);
-        editor_test::pumpMessages();
-    }
-
-    bool settled (Editor::Drawer drawer) const
-    {
-        auto* host = editor->getDrawerHost (drawer);
-        return host != nullptr && ! host->isAnimating();
-    }
-
-    std::unique_ptr<IXENLimiterAudioProcessor> processor = editor_test::makeProcessor();
-    std::unique_ptr<Editor> editor;
-};
+class SettingsDrawerTest : public editor_test::EditorDrawerFixture {};
 
 TEST_F (SettingsDrawerTest, TheBottomMenuEntryOpensItOnceAndOtherDrawersCloseIt)
 {
@@ -413,7 +381,7 @@ TEST_F (SettingsDrawerTest, TheBottomMenuEntryOpensItOnceAndOtherDrawersCloseIt)
     EXPECT_EQ (host->getRight(), editor->getWidth());
     EXPECT_EQ (panel->getBounds(), host->getLocalBounds());
     EXPECT_TRUE (popup.settings.isOpen());
-    saveSettingsScreenshot (*editor, "settings_drawer_open");
+    brisolan::test::saveScreenshotOnDarkBackground (*editor, "settings_drawer_open");
 
     editor->openOptimizationDataDrawer();
     EXPECT_FALSE (host->isShown()) << "the diagnostics drawer closes it";

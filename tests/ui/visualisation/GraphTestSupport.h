@@ -8,6 +8,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
 #include <functional>
 
 namespace graph_test
@@ -67,6 +68,18 @@ class Backdrop : public juce::Component
 public:
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xFF0B0A1Au)); }
 };
+
+// A programme with phrases and accents: a few tones under a slow envelope with a louder hit every 0.7 s,
+// at a fifth of the level where `quiet`.
+inline float phraseProgrammeSample (double t, bool quiet, double gain)
+{
+    constexpr auto twoPi = juce::MathConstants<double>::twoPi;
+    const auto phrase = 0.55 + 0.35 * std::sin (twoPi * 0.23 * t);
+    const auto hitPhase = std::fmod (t, 0.7);
+    const auto hit = hitPhase < 0.03 ? 1.0 + 1.6 * (1.0 - hitPhase / 0.03) : 1.0;
+    const auto tone = 0.6 * std::sin (twoPi * 110.0 * t) + 0.3 * std::sin (twoPi * 331.0 * t) + 0.1 * std::sin (twoPi * 1250.0 * t);
+    return (float) (gain * phrase * (quiet ? 0.15 : 1.0) * hit * tone);
+}
 
 // Records the waveform views have not taken yet, over every cursor of both rings.
 inline int waveformBacklog (IXENLimiterAudioProcessor& processor)

@@ -46,14 +46,7 @@ protected:
             for (int i = 0; i < 512; ++i)
             {
                 const auto t = (double) sampleClock++ / 48000.0;
-                const auto phrase = 0.55 + 0.35 * std::sin (juce::MathConstants<double>::twoPi * 0.23 * t);
-                const auto quiet = std::fmod (t, 9.0) > 6.0 && std::fmod (t, 9.0) < 7.2 ? 0.15 : 1.0;
-                const auto hitPhase = std::fmod (t, 0.7);
-                const auto hit = hitPhase < 0.03 ? 1.0 + 1.6 * (1.0 - hitPhase / 0.03) : 1.0;
-                const auto tone = 0.6 * std::sin (juce::MathConstants<double>::twoPi * 110.0 * t)
-                                  + 0.3 * std::sin (juce::MathConstants<double>::twoPi * 331.0 * t)
-                                  + 0.1 * std::sin (juce::MathConstants<double>::twoPi * 1250.0 * t);
-                const auto v = (float) (0.25 * phrase * quiet * hit * tone);
+                const auto v = phraseProgrammeSample (t, std::fmod (t, 9.0) > 6.0 && std::fmod (t, 9.0) < 7.2, 0.25);
                 block.setSample (0, i, v);
                 block.setSample (1, i, v * 0.9f);
             }
