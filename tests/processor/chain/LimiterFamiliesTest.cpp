@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double familyRate = 48000.0;
 
 // Each family stage as the chain prepares it: rings reserved and sized, detectors prewarmed.
 struct FamilyFixture : public ::testing::Test
@@ -23,14 +23,14 @@ struct FamilyFixture : public ::testing::Test
     void SetUp() override
     {
         ixen.reserve();
-        ixen.setSampleRate (rate);
+        ixen.setSampleRate (familyRate);
         ixen.ring.setLength (1472);
         standard.reserve();
-        standard.setSampleRate (rate);
+        standard.setSampleRate (familyRate);
         standard.ring.setLength (1472);
         standard.designSmoothing (0.0f);
         enhanced.reserve (1472);
-        enhanced.setSampleRate (rate);
+        enhanced.setSampleRate (familyRate);
         enhanced.ring.setLength (1472);
         for (auto* ring : { &ixen.ring, &standard.ring, &enhanced.ring })
             ring->prewarmDetectors (bank, 48000);
@@ -77,7 +77,7 @@ TEST_P (LimiterFamilyStatic, SteadyLevelSettlesAtTheExpectedGain)
         {
             case 0: gain = ixen.fullSidechainPass (c.level, c.level, { c.threshold, 0.0f, 0.1f, 5.0f, 30 }).gain (0, 0); break;
             case 1: gain = SimpleLimiterFamily::simpleFullSidechainPass (c.level, c.level, { c.threshold, 0.0f, 0.0001f, 0.005f, 0.0f },
-                                                                          simpleState, rate).gain (0, 0); break;
+                                                                          simpleState, familyRate).gain (0, 0); break;
             case 2: gain = standard.standardFullSidechainPass (c.level, c.level, { c.threshold, 0.0f, 0.9f, 0.1f, 5.0f, 30 }).gain (0, 0); break;
             default: gain = enhanced.enhancedLocalFullSidechainPass (c.level, c.level, { c.threshold, 0.0f, 1.0f, 0.45f, 0.1f, 5.0f, 30,
                                                                                          false, 40, 14, 30 }).gain (0, 0); break;
@@ -106,7 +106,7 @@ TEST_F (FamilyFixture, IxenEnvelopeFollowsTheOnePoleForm)
 {
     const auto attackMs = 2.0f;
     const auto level = 4.0f;
-    const auto a = std::exp (-1.0f / (attackMs * 0.001f * (float) rate));
+    const auto a = std::exp (-1.0f / (attackMs * 0.001f * (float) familyRate));
     const auto samples = 96;   // exactly the attack time at 48 kHz
 
     // Max filter on, so the detector is the plain level from the first sample.
@@ -123,15 +123,15 @@ TEST (SimpleLimiterFamily, GainFollowsTheRiseTimeForm)
     const auto attackSeconds = 0.002f;
     SimpleLimiterState state;
     const SimpleLimiterFamily::Settings settings { 1.0f, 0.0f, attackSeconds, 0.05f, 0.0f };
-    const auto samples = (int) (attackSeconds * rate);   // 96
+    const auto samples = (int) (attackSeconds * familyRate);   // 96
 
     // A 12 dB step: the gain in dB reaches 90 % of its target after the rise time.
     for (int i = 0; i < samples; ++i)
-        SimpleLimiterFamily::simpleFullSidechainPass (4.0f, 4.0f, settings, state, rate);
+        SimpleLimiterFamily::simpleFullSidechainPass (4.0f, 4.0f, settings, state, familyRate);
 
     const auto target = -20.0 * std::log10 (4.0);
     EXPECT_NEAR (state.gainDb[0] / target, 1.0 - 1.0 / 9.0, 1.0e-6);
-    EXPECT_DOUBLE_EQ (state.attackCoeff, std::exp (-ChainMath::ln9 / (attackSeconds * rate)));
+    EXPECT_DOUBLE_EQ (state.attackCoeff, std::exp (-ChainMath::ln9 / (attackSeconds * familyRate)));
 }
 
 TEST_F (FamilyFixture, EnhancedEnvelopeFollowsTheRiseTimeForm)
@@ -285,7 +285,7 @@ TEST (IxenPassOneShadow, AlwaysDetectsWithItsPeakDetectors)
     IxenSlidingMaxBank bank;
     IxenPassOneFamily shadow { bank, DetectionMode::shadow };
     shadow.reserve();
-    shadow.setSampleRate (rate);
+    shadow.setSampleRate (familyRate);
     shadow.ring.setLength (1472);
     shadow.setUpMaxFilters (4, 1);
 
@@ -323,14 +323,14 @@ INSTANTIATE_TEST_SUITE_P (Table, SimpleStaticCurve, ::testing::Values (
 TEST (SimpleLimiterFamily, SilenceIsNeverReduced)
 {
     SimpleLimiterState state;
-    const auto result = SimpleLimiterFamily::simpleFullSidechainPass (0.0f, 0.0f, { 1.0f, 0.0f, 0.0f, 0.02f, 0.0f }, state, rate);
+    const auto result = SimpleLimiterFamily::simpleFullSidechainPass (0.0f, 0.0f, { 1.0f, 0.0f, 0.0f, 0.02f, 0.0f }, state, familyRate);
     EXPECT_EQ (result.gain (0, 0), 1.0f);
 }
 
 TEST (SimpleLimiterFamily, ZeroAttackReachesTheTargetAtOnceAndFullLinkTakesTheSmallerGain)
 {
     SimpleLimiterState state;
-    const auto result = SimpleLimiterFamily::simpleFullSidechainPass (2.0f, 0.5f, { 1.0f, 0.0f, 0.0f, 0.02f, 1.0f }, state, rate);
+    const auto result = SimpleLimiterFamily::simpleFullSidechainPass (2.0f, 0.5f, { 1.0f, 0.0f, 0.0f, 0.02f, 1.0f }, state, familyRate);
     EXPECT_NEAR (result.gain (0, 0), 0.5f, 1.0e-6f);
     EXPECT_NEAR (result.gain (0, 1), 0.5f, 1.0e-6f);
 }
@@ -338,8 +338,8 @@ TEST (SimpleLimiterFamily, ZeroAttackReachesTheTargetAtOnceAndFullLinkTakesTheSm
 TEST (SimpleLimiterFamily, AZeroThresholdDoesNotLeaveTheGainStuck)
 {
     SimpleLimiterState state;
-    SimpleLimiterFamily::simpleFullSidechainPass (0.5f, 0.5f, { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f }, state, rate);
-    const auto recovered = SimpleLimiterFamily::simpleFullSidechainPass (0.5f, 0.5f, { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f }, state, rate);
+    SimpleLimiterFamily::simpleFullSidechainPass (0.5f, 0.5f, { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f }, state, familyRate);
+    const auto recovered = SimpleLimiterFamily::simpleFullSidechainPass (0.5f, 0.5f, { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f }, state, familyRate);
     EXPECT_EQ (recovered.gain (0, 0), 1.0f);
 }
 
@@ -349,7 +349,7 @@ TEST_F (FamilyFixture, StandardCrestOfASteadySineApproachesRootTwo)
     const StandardLimiterFamily::Settings settings { 1.0f, 0.0f, 0.9995f, 1.0f, 10.0f, 30, StandardLimiterFamily::CrestSource::preInput };
     for (int i = 0; i < 48000; ++i)
     {
-        const auto x = 0.5f * std::sin (juce::MathConstants<float>::twoPi * 440.0f * (float) i / (float) rate);
+        const auto x = 0.5f * std::sin (juce::MathConstants<float>::twoPi * 440.0f * (float) i / (float) familyRate);
         standard.standardFullSidechainPass (x, x, settings);
     }
     EXPECT_NEAR (std::sqrt (standard.crestPeakSquare[0] / standard.crestMeanSquare[0]), std::sqrt (2.0f), 0.05f);
@@ -360,13 +360,13 @@ TEST_F (FamilyFixture, StandardSilenceGivesCrestOneForTheProgrammeDependentTimes
     const StandardLimiterFamily::Settings settings { 1.0f, 0.0f, 0.9f, 1.0f, 10.0f, 30, StandardLimiterFamily::CrestSource::preInput,
                                                      false, true, true };
     standard.standardFullSidechainPass (0.0f, 0.0f, settings);
-    EXPECT_FLOAT_EQ (standard.followers[0].attackCoeff, ChainMath::onePoleCoefficient (2.0f, (float) rate));
-    EXPECT_FLOAT_EQ (standard.followers[0].releaseCoeff, ChainMath::onePoleCoefficient (18.0f, (float) rate));
+    EXPECT_FLOAT_EQ (standard.followers[0].attackCoeff, ChainMath::onePoleCoefficient (2.0f, (float) familyRate));
+    EXPECT_FLOAT_EQ (standard.followers[0].releaseCoeff, ChainMath::onePoleCoefficient (18.0f, (float) familyRate));
 
     // A release no longer than the attack floors at 0.05 ms.
     standard.standardFullSidechainPass (0.0f, 0.0f, { 1.0f, 0.0f, 0.9f, 1.0f, 1.0f, 30, StandardLimiterFamily::CrestSource::preInput,
                                                       false, true, true });
-    EXPECT_FLOAT_EQ (standard.followers[0].releaseCoeff, ChainMath::onePoleCoefficient (0.05f, (float) rate));
+    EXPECT_FLOAT_EQ (standard.followers[0].releaseCoeff, ChainMath::onePoleCoefficient (0.05f, (float) familyRate));
 }
 
 TEST_F (FamilyFixture, StandardNegativeSmoothingOutputClearsOnlyTheHistory)
@@ -474,7 +474,7 @@ TEST_F (FamilyFixture, EnhancedMaxFilterModeWithoutLengthIsThePlainMagnitude)
 TEST (SimpleLimiterFamily, AsHardSafetyPullsAnOverFrameToTheCeilingAndLeavesTheOtherChannel)
 {
     SimpleLimiterState safety;
-    const auto result = SimpleLimiterFamily::simpleFullSidechainPass (1.2f, 0.5f, { 1.0f, 0.0f, 0.0f, 0.02f, 0.0f }, safety, rate);
+    const auto result = SimpleLimiterFamily::simpleFullSidechainPass (1.2f, 0.5f, { 1.0f, 0.0f, 0.0f, 0.02f, 0.0f }, safety, familyRate);
     EXPECT_NEAR (1.2f * result.gain (0, 0), 1.0f, 1.0e-6f);
     EXPECT_EQ (0.5f * result.gain (0, 1), 0.5f);
 }
