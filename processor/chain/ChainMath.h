@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cmath>
+#include <limits>
 
 // Conversions every stage of the limiter chain shares. Two forms of one-pole time constant coexist on
 // purpose: the IXEN pass-1 and standard families use exp(-1 / (t * rate)), the simple and enhanced
@@ -51,6 +52,22 @@ inline int lookaheadSamplesPrecise (double ms, double sampleRate) noexcept
     return std::max (1, (int) std::min (ms * sampleRate / 1000.0 + 0.5, 1.0e9));
 }
 
+// `first` where `condition` holds, else `second`, by an index rather than a branch: for choices that follow the
+// signal (attack or release, limiting or not) and that a branch predictor keeps getting wrong.
+template <typename T>
+inline T choose (bool condition, T first, T second) noexcept
+{
+    const T options[2] = { second, first };
+    return options[condition ? 1 : 0];
+}
+
+// 1 / envelope above 1, else 1 (also for a non-finite envelope): the reciprocal is always computed and chosen.
+inline float gainOfEnvelope (float envelope) noexcept
+{
+    const auto inverse = 1.0f / envelope;
+    return choose (envelope > 1.0f && envelope < std::numeric_limits<float>::infinity(), inverse, 1.0f);
+}
+
 // Stereo link of a pair of detector levels: each side at least `link` times the other.
 inline void linkPair (float& left, float& right, float link) noexcept
 {
@@ -95,7 +112,10 @@ inline float holdPeak (float m, float& held, int& count, int holdSamples) noexce
 // for good.
 inline void trackCrest (float& peakSquare, float& meanSquare, float square, float c) noexcept
 {
-    peakSquare = std::max (c * peakSquare + (1.0f - c) * square, square);
+    // std::max (smoothed, square) written as a selection, which compiles to a max instruction and not to a
+    // branch the noise makes unpredictable (a NaN smoothed value still comes through).
+    const auto smoothed = c * peakSquare + (1.0f - c) * square;
+    peakSquare = square > smoothed ? square : smoothed;
     meanSquare = c * meanSquare + (1.0f - c) * square;
 
     if (! std::isfinite (peakSquare) || peakSquare < 0.0f)

@@ -77,10 +77,10 @@ PassResult EnhancedLimiterFamily::enhancedLocalFullSidechainPass (float left, fl
         auto& env = envelope[(size_t) c];
         const auto level = levels[(size_t) c];
         detectorLevels[(size_t) c] = level;
-        const auto coeff = env < level ? attackCoeff : releaseCoeff;
+        const auto coeff = ChainMath::choose (env < level, attackCoeff, releaseCoeff);
         env = coeff * env + (1.0f - coeff) * level;
 
-        const auto gain = env > 1.0f && std::isfinite (env) ? 1.0f / env : 1.0f;
+        const auto gain = ChainMath::gainOfEnvelope (env);
         if (! std::isfinite (env))
             env = 0.0f;   // an envelope at infinity would hold the gain at 1 for good
 

@@ -61,11 +61,9 @@ PassResult IxenPassOneFamily::fullSidechainPass (float left, float right, const 
     {
         auto& follower = followers[(size_t) c];
         const auto level = levels[(size_t) c];
-        const auto coeff = level > follower.envelope ? follower.attackCoeff : follower.releaseCoeff;
+        const auto coeff = ChainMath::choose (level > follower.envelope, follower.attackCoeff, follower.releaseCoeff);
         follower.envelope = coeff * (follower.envelope - level) + level;
-
-        const auto envelope = follower.envelope;
-        result.gain (0, c) = std::isfinite (envelope) && envelope > 1.0f ? 1.0f / envelope : 1.0f;
+        result.gain (0, c) = ChainMath::gainOfEnvelope (follower.envelope);
     }
 
     LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);

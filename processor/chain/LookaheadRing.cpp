@@ -32,24 +32,3 @@ void LookaheadRing::zeroPositions() noexcept
     writePosition = {};
     readPosition = {};
 }
-
-int LookaheadRing::takeWritePosition (int channel, bool wrapToStart) noexcept
-{
-    const auto length = getLength();
-    auto& position = writePosition[(size_t) channel];
-
-    if (position < 0 || position >= length)
-        position = wrapToStart || position < 0 ? 0 : position % length;
-
-    return position;
-}
-
-void LookaheadRing::write (int channel, float value) noexcept
-{
-    const auto length = getLength();
-    auto& position = writePosition[(size_t) channel];
-    buffer.setSample (channel, position, value);
-
-    if (++position >= length)
-        position = 0;
-}

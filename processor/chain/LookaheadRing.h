@@ -24,8 +24,26 @@ public:
 
     // Where the next sample of `channel` goes; out-of-range positions are brought back into the ring
     // (to 0 when `wrapToStart`, else modulo the length) so a write never leaves the buffer.
-    int takeWritePosition (int channel, bool wrapToStart) noexcept;
-    void write (int channel, float value) noexcept;               // at the write position, then advance
+    int takeWritePosition (int channel, bool wrapToStart) noexcept
+    {
+        const auto length = getLength();
+        auto& position = writePosition[(size_t) channel];
+
+        if (position < 0 || position >= length)
+            position = wrapToStart || position < 0 ? 0 : position % length;
+
+        return position;
+    }
+
+    void write (int channel, float value) noexcept                // at the write position, then advance
+    {
+        const auto length = getLength();
+        auto& position = writePosition[(size_t) channel];
+        buffer.setSample (channel, position, value);
+
+        if (++position >= length)
+            position = 0;
+    }
 
     const float* getReadPointer (int channel) const noexcept { return buffer.getReadPointer (channel); }
     float sample (int channel, int index) const noexcept { return buffer.getSample (channel, index); }

@@ -38,9 +38,11 @@ public:
             auto& level = levels[(size_t) c];
             sum = sum - ring.getSample (c, position) + level;
             ring.setSample (c, position, level);
-            position = (position + 1) % n;
+            const auto next = position + 1;
+            position = next < n ? next : next % n;   // the modulo only after the size shrank
 
-            level = std::max (level, weight * sum / (float) n + (1.0f - weight) * level);
+            const auto raised = weight * sum / (float) n + (1.0f - weight) * level;
+            level = raised > level ? raised : level;
         }
     }
 

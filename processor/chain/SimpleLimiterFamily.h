@@ -3,6 +3,8 @@
 #include "processor/chain/PassResult.h"
 #include "processor/chain/SimpleLimiterState.h"
 
+#include <array>
+
 // The "SIMPLE" family's gain computer: a soft-knee limiter in decibels (double precision) with attack and
 // release smoothing of the gain and an optional channel link. It keeps no look-ahead of its own; the caller
 // hands it each channel's peak. The output hard safety runs the same computer.
@@ -30,4 +32,7 @@ struct SimpleLimiterFamily
 
     // 10^(gainDb / 20) in single precision; 1 where it rounds to 1 anyway (|gainDb| < 1e-7 dB).
     static float gainOfDecibels (double gainDb) noexcept;
+
+    // gainOfDecibels of two values, the same floats, computed side by side.
+    static std::array<float, 2> gainsOfDecibels (double left, double right) noexcept;
 };

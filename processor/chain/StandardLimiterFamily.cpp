@@ -95,23 +95,29 @@ PassResult StandardLimiterFamily::standardFullSidechainPass (float left, float r
         auto& meanSquare = crestMeanSquare[ch];
         ChainMath::trackCrest (peakSquare, meanSquare, q, c);
 
-        const auto crest = meanSquare > 0.0f ? std::sqrt (peakSquare / meanSquare) : 1.0f;
         auto& follower = followers[ch];
 
-        if (crest > 0.0f)
+        // The crest factor only sets programme-dependent times; with fixed times its root and quotients
+        // are not needed.
+        if (settings.autoAttack || settings.autoRelease)
         {
-            const auto attack = 2.0f * settings.attackMs / crest;
+            const auto crest = meanSquare > 0.0f ? std::sqrt (peakSquare / meanSquare) : 1.0f;
 
-            if (settings.autoAttack)
-                follower.attackCoeff = ChainMath::onePoleCoefficient (std::max (0.05f, attack), sampleRate);
+            if (crest > 0.0f)
+            {
+                const auto attack = 2.0f * settings.attackMs / crest;
 
-            if (settings.autoRelease)
-                follower.releaseCoeff = ChainMath::onePoleCoefficient (std::max (0.05f, 2.0f * settings.releaseMs / crest - attack),
-                                                                       sampleRate);
+                if (settings.autoAttack)
+                    follower.attackCoeff = ChainMath::onePoleCoefficient (std::max (0.05f, attack), sampleRate);
+
+                if (settings.autoRelease)
+                    follower.releaseCoeff = ChainMath::onePoleCoefficient (std::max (0.05f, 2.0f * settings.releaseMs / crest - attack),
+                                                                           sampleRate);
+            }
         }
 
         const auto level = levels[ch];
-        const auto coeff = level > follower.envelope ? follower.attackCoeff : follower.releaseCoeff;
+        const auto coeff = ChainMath::choose (level > follower.envelope, follower.attackCoeff, follower.releaseCoeff);
         follower.envelope = coeff * (follower.envelope - level) + level;
 
         const auto envelope = follower.envelope;
@@ -121,16 +127,11 @@ PassResult StandardLimiterFamily::standardFullSidechainPass (float left, float r
 
         auto& filter = smoothing[ch];
         const auto y = filter.process (usable ? envelope : 0.0f);
-        auto gain = 1.0f;
 
-        if (! std::isfinite (y))
-            gain = 1.0f;
-        else if (y < 0.0f)
+        if (y < 0.0f && std::isfinite (y))
             filter.clearHistory();
-        else if (y > 1.0f)
-            gain = juce::jlimit (0.0f, 1.0f, 1.0f / y);
 
-        result.gain (0, (int) ch) = gain;
+        result.gain (0, (int) ch) = ChainMath::gainOfEnvelope (y);
     }
 
     LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);

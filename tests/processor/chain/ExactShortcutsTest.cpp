@@ -1,11 +1,12 @@
 // The chain's faster paths must give exactly what the plain computation gives: the soft-knee computer's
-// quiet-level and unity-gain shortcuts, and the crossover's own second-order sections.
+// quiet-level and unity-gain shortcuts and its exponential, and the crossover's own second-order sections.
 #include "processor/chain/IxenCrossoverFilter.h"
 #include "processor/chain/SimpleLimiterFamily.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -99,6 +100,53 @@ TEST (ExactShortcuts, UnityGainShortcutMatchesTheExponential)
 
     EXPECT_EQ (SimpleLimiterFamily::gainOfDecibels (0.0), 1.0f);
     EXPECT_EQ (SimpleLimiterFamily::gainOfDecibels (-6.0), (float) std::exp (-6.0 * (std::numbers::ln10 / 20.0)));
+}
+
+// The gain of a decibel value is rounded to single precision exactly as the library's double exponential would
+// round: over the whole range the smoothed gain can take, beyond it, and at values whose exponential lies a hair
+// from the midpoint between two floats (where a merely accurate exponential rounds the other way).
+TEST (ExactShortcuts, DecibelGainsRoundLikeTheLibraryExponential)
+{
+    const auto reference = [] (double gainDb) { return (float) std::exp (gainDb * (std::numbers::ln10 / 20.0)); };
+    const auto same = [] (float a, float b) { return a == b || (std::isnan (a) && std::isnan (b)); };
+    const auto check = [&] (double a, double b)
+    {
+        const auto pair = SimpleLimiterFamily::gainsOfDecibels (a, b);
+        const auto expectA = std::abs (a) < 1.0e-7 ? 1.0f : reference (a);
+        const auto expectB = std::abs (b) < 1.0e-7 ? 1.0f : reference (b);
+        return same (pair[0], expectA) && same (pair[1], expectB) && same (SimpleLimiterFamily::gainOfDecibels (a), expectA);
+    };
+
+    std::mt19937_64 random (3);
+    std::uniform_real_distribution<double> range (-1000.0, 0.0), near (-1.0e-3, 0.0);
+
+    for (int i = 0; i < 1000000; ++i)
+    {
+        const auto a = i % 5 == 0 ? near (random) : range (random);
+        const auto b = i % 3 == 0 ? -std::ldexp (1.0, -(i % 60)) : range (random);
+        ASSERT_TRUE (check (a, b)) << a << " " << b;
+    }
+
+    // Gains whose exponential is within a few ulps of a rounding midpoint, from unity down to -750 dB.
+    int nearMidpoints = 0;
+    for (auto f = 0.9999999f; f > 1.0e-37f; f *= 0.9993f)
+    {
+        const auto midpoint = 0.5 * ((double) f + (double) std::nextafter (f, 0.0f));
+        for (const auto ulps : { -3, -1, 0, 1, 3 })
+        {
+            const auto gainDb = 20.0 * std::log10 (midpoint) + ulps * 1.0e-15;
+            ASSERT_TRUE (check (gainDb, -gainDb * 0.5)) << gainDb;
+            ++nearMidpoints;
+        }
+    }
+    EXPECT_GT (nearMidpoints, 100000);
+
+    const double edges[] = { 0.0, -0.0, 1.0e-7, -1.0e-7, -9.9e-8, -1000.0, -755.0, -760.0, -1.0e5, 6.0, 1000.0,
+                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::denorm_min() };
+    for (const auto a : edges)
+        for (const auto b : edges)
+            EXPECT_TRUE (check (a, b)) << a << " " << b;
 }
 
 // The crossover's sections against the framework's filters built from the crossover's own coefficient
