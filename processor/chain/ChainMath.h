@@ -6,6 +6,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+ #include <xmmintrin.h>
+#endif
+
 // Conversions every stage of the limiter chain shares. Two forms of one-pole time constant coexist on
 // purpose: the IXEN pass-1 and standard families use exp(-1 / (t * rate)), the simple and enhanced
 // families and the hard safety use the 10-90 % rise time exp(-ln 9 / (t * rate)).
@@ -50,6 +54,17 @@ inline int lookaheadSamples (float ms, double sampleRate) noexcept
 inline int lookaheadSamplesPrecise (double ms, double sampleRate) noexcept
 {
     return std::max (1, (int) std::min (ms * sampleRate / 1000.0 + 0.5, 1.0e9));
+}
+
+// a > b ? a : b, in one max instruction where the target has it (the compiler keeps a branch otherwise, as
+// the two differ for a NaN and for zeros of either sign). A NaN `a` or `b` gives `b`.
+inline float greaterOf (float a, float b) noexcept
+{
+#if defined(__SSE2__)
+    return _mm_cvtss_f32 (_mm_max_ss (_mm_set_ss (a), _mm_set_ss (b)));
+#else
+    return a > b ? a : b;
+#endif
 }
 
 // `first` where `condition` holds, else `second`, by an index rather than a branch: for choices that follow the
@@ -114,8 +129,7 @@ inline void trackCrest (float& peakSquare, float& meanSquare, float square, floa
 {
     // std::max (smoothed, square) written as a selection, which compiles to a max instruction and not to a
     // branch the noise makes unpredictable (a NaN smoothed value still comes through).
-    const auto smoothed = c * peakSquare + (1.0f - c) * square;
-    peakSquare = square > smoothed ? square : smoothed;
+    peakSquare = greaterOf (square, c * peakSquare + (1.0f - c) * square);
     meanSquare = c * meanSquare + (1.0f - c) * square;
 
     if (! std::isfinite (peakSquare) || peakSquare < 0.0f)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/chain/ChainMath.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
@@ -42,7 +44,7 @@ public:
             position = next < n ? next : next % n;   // the modulo only after the size shrank
 
             const auto raised = weight * sum / (float) n + (1.0f - weight) * level;
-            level = raised > level ? raised : level;
+            level = ChainMath::greaterOf (raised, level);
         }
     }
 

@@ -37,13 +37,16 @@ PassResult StandardLimiterFamily::standardFullSidechainPass (float left, float r
     const auto window = LookaheadDetector::windowOf (ring, settings.lookahead);
     const auto useMaxFilter = LookaheadDetector::usesMaxFilter (mode, settings.maxFilterOn, warmupCounter);
     const auto wrapToStart = mode == DetectionMode::shadow || settings.bufferDefense;
-    std::array<float, 2> delayed {}, levels {};
+    std::array<float, 2> levels {};
+    // One variable per channel: an array written a float at a time and then copied whole was read back by one
+    // wide load that waits for both stores to drain.
+    float delayedLeft = 0.0f, delayedRight = 0.0f;
 
     for (int c = 0; c < 2; ++c)
     {
         const auto a = std::isnan (input[c]) ? 0.0f : std::abs (input[c]);
         const auto peak = LookaheadDetector::detect (ring, bank, maxFilters[(size_t) c], c, a, window, useMaxFilter,
-                                                     wrapToStart, delayed[(size_t) c]);
+                                                     wrapToStart, c == 0 ? delayedLeft : delayedRight);
 
         levels[(size_t) c] = peak / settings.threshold;
         detectorLevels[(size_t) c] = levels[(size_t) c];
@@ -70,24 +73,26 @@ PassResult StandardLimiterFamily::standardFullSidechainPass (float left, float r
         followers[0].releaseCoeff = followers[1].releaseCoeff = coeff;
     }
 
-    std::array<float, 2> source {};
-    if (settings.crestSource == CrestSource::postInput)
-        source = delayed;
-    else
-        source = { std::isfinite (left) ? left : 0.0f, std::isfinite (right) ? right : 0.0f };
+    auto sourceLeft = delayedLeft, sourceRight = delayedRight;
+    if (settings.crestSource != CrestSource::postInput)
+    {
+        sourceLeft = std::isfinite (left) ? left : 0.0f;
+        sourceRight = std::isfinite (right) ? right : 0.0f;
+    }
 
     if (k > 0.0f)
     {
-        const auto l = source[0], r = source[1];
-        source[0] = std::max (l, k * r);
-        source[1] = std::max (r, k * l);
+        const auto l = sourceLeft, r = sourceRight;
+        sourceLeft = std::max (l, k * r);
+        sourceRight = std::max (r, k * l);
     }
 
     const auto c = settings.crestSmoothing;
 
     for (size_t ch = 0; ch < 2; ++ch)
     {
-        auto q = source[ch] * source[ch];
+        const auto s = ch == 0 ? sourceLeft : sourceRight;
+        auto q = s * s;
         if (! std::isfinite (q))
             q = 0.0f;
 
