@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cmath>
 #include <limits>
+#include <numbers>
+#include <type_traits>
 
 #if defined(__SSE2__)
- #include <xmmintrin.h>
+ #include <emmintrin.h>
 #endif
 
 // Conversions every stage of the limiter chain shares. Two forms of one-pole time constant coexist on
@@ -72,15 +75,33 @@ inline float greaterOf (float a, float b) noexcept
 template <typename T>
 inline T choose (bool condition, T first, T second) noexcept
 {
-    const T options[2] = { second, first };
-    return options[condition ? 1 : 0];
+#if defined(__SSE2__)
+    // A mask and three logic operations on registers. (Picking from a two-element array on the stack made the
+    // compiler fetch both values with one wide load, which stalls behind the two narrow stores that just
+    // wrote them.)
+    if constexpr (std::is_same_v<T, float>)
+    {
+        const auto mask = _mm_castsi128_ps (_mm_cvtsi32_si128 (-(int) condition));
+        return _mm_cvtss_f32 (_mm_or_ps (_mm_and_ps (mask, _mm_set_ss (first)), _mm_andnot_ps (mask, _mm_set_ss (second))));
+    }
+    else if constexpr (std::is_same_v<T, double>)
+    {
+        const auto mask = _mm_castsi128_pd (_mm_cvtsi64_si128 (-(long long) condition));
+        return _mm_cvtsd_f64 (_mm_or_pd (_mm_and_pd (mask, _mm_set_sd (first)), _mm_andnot_pd (mask, _mm_set_sd (second))));
+    }
+    else
+#endif
+    {
+        const T options[2] = { second, first };
+        return options[condition ? 1 : 0];
+    }
 }
 
 // 1 / envelope above 1, else 1 (also for a non-finite envelope): the reciprocal is always computed and chosen.
 inline float gainOfEnvelope (float envelope) noexcept
 {
     const auto inverse = 1.0f / envelope;
-    return choose (envelope > 1.0f && envelope < std::numeric_limits<float>::infinity(), inverse, 1.0f);
+    return choose ((envelope > 1.0f) & (envelope < std::numeric_limits<float>::infinity()), inverse, 1.0f);
 }
 
 // Stereo link of a pair of detector levels: each side at least `link` times the other.
@@ -136,6 +157,105 @@ inline void trackCrest (float& peakSquare, float& meanSquare, float square, floa
         peakSquare = 0.0f;
     if (! std::isfinite (meanSquare) || meanSquare < 0.0f)
         meanSquare = 0.0f;
+}
+
+// Exponentials rounded to single precision exactly as a library exponential rounds them, faster. exp (x) is
+// computed in double precision to within a few ulps; rounding that to a float gives the library's float
+// unless the true value lies so near the midpoint between two floats that the library's own error could
+// carry it across. Such a value (within `band` double ulps of a midpoint) is handed to `reference`, the
+// library form itself, as is any x outside [-87, 0] (results above 1, or near the subnormal floats).
+// The bands: against the double exponential (within an ulp), 1024 ulps, one value in about 250,000 falls
+// back; against the single-precision one, whose double value before rounding is within 2^-33 of the
+// true one, 2^21 ulps, one in 128.
+inline constexpr long long doubleExpBand = 1024;
+inline constexpr long long singleExpBand = 1LL << 21;
+
+namespace detail
+{
+// 2^(j / 64) for j = 0..63, each within an ulp.
+inline const std::array<double, 64> exp2Sixtyfourths = []
+{
+    std::array<double, 64> table {};
+    for (size_t j = 0; j < table.size(); ++j)
+        table[j] = std::exp2 ((double) j / 64.0);
+    return table;
+}();
+
+// x = (64 k + j) ln2 / 64 + r with |r| <= ln2 / 128, the rounding done by adding 1.5 x 2^52.
+inline constexpr double roundingShift = 6755399441055744.0;
+inline constexpr double sixtyfourOverLn2 = 64.0 / std::numbers::ln2;
+inline constexpr double ln2OverSixtyfourHi = 6.93147180369123816490e-01 / 64.0;   // few bits: n x this is exact
+inline constexpr double ln2OverSixtyfourLo = 1.90821492927058770002e-10 / 64.0;
+
+inline double exp2Polynomial (double r) noexcept   // exp (r) for |r| <= ln2 / 128, within an ulp
+{
+    const auto r2 = r * r;
+    return (1.0 + r) + r2 * ((0.5 + r * (1.0 / 6.0)) + r2 * (1.0 / 24.0 + r * (1.0 / 120.0)));
+}
+
+inline bool nearFloatMidpoint (unsigned long long bits, long long band) noexcept
+{
+    const auto belowFloat = (long long) (bits & ((1ULL << 29) - 1));
+    const auto offset = belowFloat - (1LL << 28);
+    return offset >= -band && offset <= band;
+}
+} // namespace detail
+
+template <typename Reference>
+inline float roundedExp (double x, long long band, Reference&& reference) noexcept
+{
+    if (! (x >= -87.0 && x <= 0.0))
+        return reference (x);
+
+    using namespace detail;
+    const auto shifted = x * sixtyfourOverLn2 + roundingShift;
+    const auto n = (long long) (std::bit_cast<unsigned long long> (shifted) - std::bit_cast<unsigned long long> (roundingShift));
+    const auto nd = shifted - roundingShift;
+    const auto r = (x - nd * ln2OverSixtyfourHi) - nd * ln2OverSixtyfourLo;
+    const auto scale = std::bit_cast<double> ((unsigned long long) (((n >> 6) + 1023) << 52));
+    const auto y = exp2Sixtyfourths[(size_t) (n & 63)] * exp2Polynomial (r) * scale;
+
+    return nearFloatMidpoint (std::bit_cast<unsigned long long> (y), band) ? reference (x) : (float) y;
+}
+
+// roundedExp of two values side by side, in the two lanes of one register where the target has them.
+template <typename Reference>
+[[gnu::always_inline]] inline std::array<float, 2> roundedExpPair (double x0, double x1, long long band, Reference&& reference) noexcept
+{
+#if defined(__SSE2__)
+    if (! (x0 >= -87.0 && x0 <= 0.0 && x1 >= -87.0 && x1 <= 0.0))
+        return { roundedExp (x0, band, reference), roundedExp (x1, band, reference) };
+
+    using namespace detail;
+    const auto x = _mm_set_pd (x1, x0);
+    const auto shift = _mm_set1_pd (roundingShift);
+    const auto shifted = _mm_add_pd (_mm_mul_pd (x, _mm_set1_pd (sixtyfourOverLn2)), shift);
+    const auto n = _mm_sub_epi64 (_mm_castpd_si128 (shifted), _mm_castpd_si128 (shift));
+    const auto nd = _mm_sub_pd (shifted, shift);
+    const auto r = _mm_sub_pd (_mm_sub_pd (x, _mm_mul_pd (nd, _mm_set1_pd (ln2OverSixtyfourHi))),
+                               _mm_mul_pd (nd, _mm_set1_pd (ln2OverSixtyfourLo)));
+    const auto r2 = _mm_mul_pd (r, r);
+    const auto low = _mm_add_pd (_mm_set1_pd (1.0), r);
+    const auto mid = _mm_add_pd (_mm_set1_pd (0.5), _mm_mul_pd (r, _mm_set1_pd (1.0 / 6.0)));
+    const auto high = _mm_add_pd (_mm_set1_pd (1.0 / 24.0), _mm_mul_pd (r, _mm_set1_pd (1.0 / 120.0)));
+    const auto p = _mm_add_pd (low, _mm_mul_pd (r2, _mm_add_pd (mid, _mm_mul_pd (r2, high))));
+
+    const auto j = _mm_and_si128 (n, _mm_set1_epi64x (63));
+    const auto j0 = (size_t) _mm_cvtsi128_si64 (j);
+    const auto j1 = (size_t) _mm_cvtsi128_si64 (_mm_unpackhi_epi64 (j, j));
+    const auto table = _mm_set_pd (exp2Sixtyfourths[j1], exp2Sixtyfourths[j0]);
+    const auto exponent = _mm_slli_epi64 (_mm_sub_epi64 (n, j), 46);   // k = (n - j) / 64, moved to bit 52
+    const auto y = _mm_add_epi64 (_mm_castpd_si128 (_mm_mul_pd (table, p)), exponent);
+
+    if (nearFloatMidpoint ((unsigned long long) _mm_cvtsi128_si64 (y), band)
+        || nearFloatMidpoint ((unsigned long long) _mm_cvtsi128_si64 (_mm_unpackhi_epi64 (y, y)), band))
+        return { roundedExp (x0, band, reference), roundedExp (x1, band, reference) };
+
+    const auto floats = _mm_cvtpd_ps (_mm_castsi128_pd (y));
+    return { _mm_cvtss_f32 (floats), _mm_cvtss_f32 (_mm_shuffle_ps (floats, floats, 1)) };
+#else
+    return { roundedExp (x0, band, reference), roundedExp (x1, band, reference) };
+#endif
 }
 
 // A detector level through its smoothing filter, never below 0; a filter whose output leaves the finite range

@@ -96,31 +96,17 @@ PassResult StandardLimiterFamily::standardFullSidechainPass (float left, float r
         if (! std::isfinite (q))
             q = 0.0f;
 
-        auto& peakSquare = crestPeakSquare[ch];
-        auto& meanSquare = crestMeanSquare[ch];
-        ChainMath::trackCrest (peakSquare, meanSquare, q, c);
+        ChainMath::trackCrest (crestPeakSquare[ch], crestMeanSquare[ch], q, c);
+    }
 
+    // The crest factor only sets programme-dependent times; with fixed times its root and quotients are not
+    // needed.
+    if (settings.autoAttack || settings.autoRelease)
+        adaptTimesToCrest (settings);
+
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
         auto& follower = followers[ch];
-
-        // The crest factor only sets programme-dependent times; with fixed times its root and quotients
-        // are not needed.
-        if (settings.autoAttack || settings.autoRelease)
-        {
-            const auto crest = meanSquare > 0.0f ? std::sqrt (peakSquare / meanSquare) : 1.0f;
-
-            if (crest > 0.0f)
-            {
-                const auto attack = 2.0f * settings.attackMs / crest;
-
-                if (settings.autoAttack)
-                    follower.attackCoeff = ChainMath::onePoleCoefficient (std::max (0.05f, attack), sampleRate);
-
-                if (settings.autoRelease)
-                    follower.releaseCoeff = ChainMath::onePoleCoefficient (std::max (0.05f, 2.0f * settings.releaseMs / crest - attack),
-                                                                           sampleRate);
-            }
-        }
-
         const auto level = levels[ch];
         const auto coeff = ChainMath::choose (level > follower.envelope, follower.attackCoeff, follower.releaseCoeff);
         follower.envelope = coeff * (follower.envelope - level) + level;
@@ -142,6 +128,63 @@ PassResult StandardLimiterFamily::standardFullSidechainPass (float left, float r
     LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);
 
     return result;
+}
+
+// Per channel: attack 2 t_a / crest, release 2 t_r / crest - attack, each at least 0.05 ms, as one-pole
+// coefficients; a channel whose crest is not above 0 keeps its coefficients. The exponentials of both
+// channels are computed side by side and round exactly as the library's single-precision exponential.
+void StandardLimiterFamily::adaptTimesToCrest (const Settings& settings) noexcept
+{
+    const auto libraryExp = [] (double x) { return std::exp ((float) x); };
+    std::array<float, 2> crests {}, attackArguments {}, releaseArguments {};
+
+#if defined(__SSE2__)
+    // Both channels' quotients and roots side by side, lane by lane the same IEEE operations as below.
+    const auto one = _mm_set1_ps (1.0f);
+    const auto meanSquares = _mm_setr_ps (crestMeanSquare[0], crestMeanSquare[1], 1.0f, 1.0f);
+    const auto roots = _mm_sqrt_ps (_mm_div_ps (_mm_setr_ps (crestPeakSquare[0], crestPeakSquare[1], 1.0f, 1.0f), meanSquares));
+    const auto positive = _mm_cmpgt_ps (meanSquares, _mm_setzero_ps());
+    const auto crest = _mm_or_ps (_mm_and_ps (positive, roots), _mm_andnot_ps (positive, one));   // c0 c1 1 1
+    const auto crestTwice = _mm_movelh_ps (crest, crest);                                          // c0 c1 c0 c1
+    const auto quotients = _mm_div_ps (_mm_setr_ps (2.0f * settings.attackMs, 2.0f * settings.attackMs,
+                                                    2.0f * settings.releaseMs, 2.0f * settings.releaseMs), crestTwice);
+    const auto attacks = _mm_movelh_ps (quotients, quotients);                                     // a0 a1 a0 a1
+    const auto times = _mm_sub_ps (quotients, _mm_and_ps (attacks, _mm_castsi128_ps (_mm_setr_epi32 (0, 0, -1, -1))));
+    const auto ms = _mm_max_ps (times, _mm_set1_ps (0.05f));                                       // std::max (0.05f, t)
+    const auto exponents = _mm_div_ps (_mm_set1_ps (-1.0f), _mm_mul_ps (_mm_mul_ps (ms, _mm_set1_ps (0.001f)), _mm_set1_ps (sampleRate)));
+
+    alignas (16) float lanes[4];
+    _mm_store_ps (lanes, crest);
+    crests = { lanes[0], lanes[1] };
+    _mm_store_ps (lanes, exponents);
+    attackArguments = { lanes[0], lanes[1] };
+    releaseArguments = { lanes[2], lanes[3] };
+#else
+    const auto argument = [this] (float ms) { return -1.0f / (ms * 0.001f * sampleRate); };   // onePoleCoefficient's
+
+    for (size_t c = 0; c < 2; ++c)
+    {
+        const auto meanSquare = crestMeanSquare[c];
+        const auto crest = meanSquare > 0.0f ? std::sqrt (crestPeakSquare[c] / meanSquare) : 1.0f;
+        const auto attack = 2.0f * settings.attackMs / crest;
+        crests[c] = crest;
+        attackArguments[c] = argument (std::max (0.05f, attack));
+        releaseArguments[c] = argument (std::max (0.05f, 2.0f * settings.releaseMs / crest - attack));
+    }
+#endif
+
+    const auto update = [&] (const std::array<float, 2>& arguments, float EnvelopeFollower::*coefficient)
+    {
+        const auto coefficients = ChainMath::roundedExpPair (arguments[0], arguments[1], ChainMath::singleExpBand, libraryExp);
+        for (size_t c = 0; c < 2; ++c)
+            if (crests[c] > 0.0f)
+                followers[c].*coefficient = coefficients[c];
+    };
+
+    if (settings.autoAttack)
+        update (attackArguments, &EnvelopeFollower::attackCoeff);
+    if (settings.autoRelease)
+        update (releaseArguments, &EnvelopeFollower::releaseCoeff);
 }
 
 void StandardLimiterFamily::setEnvelopeTimes (float attackMs, float releaseMs) noexcept

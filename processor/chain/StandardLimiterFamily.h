@@ -67,6 +67,8 @@ public:
     int warmupCounter = 0;
 
 private:
+    void adaptTimesToCrest (const Settings& settings) noexcept;
+
     Settings blockSettings;
     // The base coefficients of the last times seen, so the per-sample pass does not call exp() for them.
     struct CachedCoefficient

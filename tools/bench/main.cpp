@@ -1,8 +1,8 @@
 // brisolan_bench: the cost of the limiter chain. Whole processBlock per stage-1 family at 44.1, 48 and
 // 96 kHz (512-sample stereo blocks, a loud music-like signal), single-band and with "tone" (stage 1 over
-// four bands), and one limiter stage alone per family. The default chain (a new processor, nothing set) and
-// the limiter chain alone (no visualisation rings, meters or block driver) separate the signal path's cost
-// from what the processor adds around it.
+// four bands), and one limiter stage alone per family (the standard one also with programme-dependent
+// times). The default chain (a new processor, nothing set) and the limiter chain alone (no visualisation
+// rings, meters or block driver) separate the signal path's cost from what the processor adds around it.
 // Counters: ns per sample per channel, and the real-time factor (processing time / audio time).
 
 #include "processor/IXENLimiterAudioProcessor.h"
@@ -201,6 +201,36 @@ void stageBenchmark (benchmark::State& state)
     setCounters (state, rateHz, 1);
 }
 
+// The standard stage alone with programme-dependent attack and release times, as stageBenchmark runs it.
+void standardAutoTimesStageBenchmark (benchmark::State& state)
+{
+    constexpr double rateHz = 48000.0;
+    IxenSlidingMaxBank bank;
+    StandardLimiterFamily standard { bank, DetectionMode::live };
+    standard.reserve();
+    standard.ring.setLength (1472);
+    bank.prewarm (standard.ring.key(), 2, 48000);
+    standard.setSampleRate (rateHz);
+    standard.designSmoothing (0.1f);
+
+    const auto programme = makeProgramme (rateHz, 1 << 16);
+    const auto* left = programme.getReadPointer (0);
+    const auto* right = programme.getReadPointer (1);
+    StandardLimiterFamily::Settings settings { 1.0f, 0.0f, 0.999f, 0.16f, 9.0f, 58 };
+    settings.autoAttack = settings.autoRelease = true;
+    int i = 0;
+
+    for (auto _ : state)
+    {
+        const auto l = left[i], r = right[i];
+        i = (i + 1) & ((1 << 16) - 1);
+        const auto result = standard.standardFullSidechainPass (l, r, settings);
+        benchmark::DoNotOptimize (result);
+    }
+
+    setCounters (state, rateHz, 1);
+}
+
 void familyNames (benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames ({ "family", "rate", "stage2_and_safety", "tone" });
@@ -217,6 +247,7 @@ void familyNames (benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK (processBlockBenchmark)->Apply (familyNames)->Unit (benchmark::kMicrosecond);
 BENCHMARK (stageBenchmark)->ArgName ("family")->DenseRange (0, 3)->Unit (benchmark::kNanosecond);
+BENCHMARK (standardAutoTimesStageBenchmark)->Unit (benchmark::kNanosecond);
 BENCHMARK (defaultChainBenchmark)->Unit (benchmark::kMicrosecond);
 BENCHMARK (chainOnlyBenchmark)
     ->ArgNames ({ "family", "stage2_and_safety", "tone" })

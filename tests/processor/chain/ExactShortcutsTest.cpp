@@ -1,11 +1,16 @@
 // The chain's faster paths must give exactly what the plain computation gives: the soft-knee computer's
-// quiet-level and unity-gain shortcuts and its exponential, and the crossover's own second-order sections.
+// quiet-level and unity-gain shortcuts and its exponential, the standard stage's programme-dependent times, and
+// the crossover's own second-order sections.
+#include "processor/chain/ChainMath.h"
 #include "processor/chain/IxenCrossoverFilter.h"
 #include "processor/chain/SimpleLimiterFamily.h"
+#include "processor/chain/StandardLimiterFamily.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -147,6 +152,78 @@ TEST (ExactShortcuts, DecibelGainsRoundLikeTheLibraryExponential)
     for (const auto a : edges)
         for (const auto b : edges)
             EXPECT_TRUE (check (a, b)) << a << " " << b;
+}
+
+// The programme-dependent times of the standard stage take their one-pole coefficients from the library's
+// single-precision exponential; the faster form must give the same floats for the arguments those times
+// produce (down to -2.75 at 8 kHz), here every 211th float of the range and its neighbour.
+TEST (ExactShortcuts, SinglePrecisionExponentialRoundsLikeTheLibrary)
+{
+    const auto library = [] (double x) { return std::exp ((float) x); };
+
+    // Negative floats in order of their bit patterns, from just below -0 to -2.75.
+    for (auto bits = std::bit_cast<uint32_t> (-0.0f) + 1; bits < std::bit_cast<uint32_t> (-2.75f); bits += 211)
+    {
+        const auto x = std::bit_cast<float> (bits), neighbour = std::bit_cast<float> (bits + 1);
+        const auto pair = ChainMath::roundedExpPair (x, neighbour, ChainMath::singleExpBand, library);
+        ASSERT_EQ (pair[0], std::exp (x)) << x;
+        ASSERT_EQ (pair[1], std::exp (neighbour)) << neighbour;
+    }
+
+    for (const auto x : { 0.0f, -0.0f, -1.0e-30f, -std::numeric_limits<float>::denorm_min(), -87.5f, -100.0f, 1.0f,
+                          -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN() })
+    {
+        const auto pair = ChainMath::roundedExpPair (x, -0.5f, ChainMath::singleExpBand, library);
+        EXPECT_TRUE (pair[0] == std::exp (x) || (std::isnan (pair[0]) && std::isnan (x))) << x;
+        EXPECT_EQ (pair[1], std::exp (-0.5f));
+    }
+}
+
+// With programme-dependent times each channel's coefficients are, sample by sample, the one-pole
+// coefficients of 2 t / crest from that channel's crest trackers, exactly as the plain form computes them.
+TEST (ExactShortcuts, StandardAutomaticTimesGiveThePlainCoefficients)
+{
+    constexpr float rate = 48000.0f;
+    IxenSlidingMaxBank bank;
+    StandardLimiterFamily standard { bank, DetectionMode::live };
+    standard.reserve();
+    standard.setSampleRate (rate);
+    standard.ring.setLength (1472);
+    standard.ring.prewarmDetectors (bank, 48000);
+    standard.designSmoothing (0.2f);
+
+    std::mt19937 random (9);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    const bool modes[][2] = { { true, true }, { true, false }, { false, true } };
+
+    for (const auto& mode : modes)
+    {
+        StandardLimiterFamily::Settings settings { 0.7f, 0.3f, 0.995f, 0.4f, 12.0f, 40 };
+        settings.autoAttack = mode[0];
+        settings.autoRelease = mode[1];
+        const auto plain = [&] (float ms) { return ChainMath::onePoleCoefficient (std::max (0.05f, ms), rate); };
+
+        for (int i = 0; i < 30000; ++i)
+        {
+            const auto loud = i % 6000 < 2000 ? 2.0f : 0.1f;
+            standard.standardFullSidechainPass (loud * noise (random), i % 7 == 0 ? 0.0f : loud * noise (random), settings);
+
+            for (size_t c = 0; c < 2; ++c)
+            {
+                const auto meanSquare = standard.crestMeanSquare[c];
+                const auto crest = meanSquare > 0.0f ? std::sqrt (standard.crestPeakSquare[c] / meanSquare) : 1.0f;
+                const auto attack = 2.0f * settings.attackMs / crest;
+                if (settings.autoAttack)
+                {
+                    ASSERT_EQ (standard.followers[c].attackCoeff, plain (attack)) << i;
+                }
+                if (settings.autoRelease)
+                {
+                    ASSERT_EQ (standard.followers[c].releaseCoeff, plain (2.0f * settings.releaseMs / crest - attack)) << i;
+                }
+            }
+        }
+    }
 }
 
 // The crossover's sections against the framework's filters built from the crossover's own coefficient
