@@ -172,25 +172,25 @@ inline constexpr long long singleExpBand = 1LL << 21;
 
 namespace detail
 {
-// 2^(j / 64) for j = 0..63, each within an ulp.
-inline const std::array<double, 64> exp2Sixtyfourths = []
+// 2^(j / 256) for j = 0..255, each within an ulp.
+inline const std::array<double, 256> exp2Fractions = []
 {
-    std::array<double, 64> table {};
+    std::array<double, 256> table {};
     for (size_t j = 0; j < table.size(); ++j)
-        table[j] = std::exp2 ((double) j / 64.0);
+        table[j] = std::exp2 ((double) j / 256.0);
     return table;
 }();
 
-// x = (64 k + j) ln2 / 64 + r with |r| <= ln2 / 128, the rounding done by adding 1.5 x 2^52.
+// x = (256 k + j) ln2 / 256 + r with |r| <= ln2 / 512, the rounding done by adding 1.5 x 2^52.
 inline constexpr double roundingShift = 6755399441055744.0;
-inline constexpr double sixtyfourOverLn2 = 64.0 / std::numbers::ln2;
-inline constexpr double ln2OverSixtyfourHi = 6.93147180369123816490e-01 / 64.0;   // few bits: n x this is exact
-inline constexpr double ln2OverSixtyfourLo = 1.90821492927058770002e-10 / 64.0;
+inline constexpr double stepsPerUnit = 256.0 / std::numbers::ln2;
+inline constexpr double stepHi = 6.93147180369123816490e-01 / 256.0;   // few bits: n x stepHi is exact
+inline constexpr double stepLo = 1.90821492927058770002e-10 / 256.0;
 
-inline double exp2Polynomial (double r) noexcept   // exp (r) for |r| <= ln2 / 128, within an ulp
+inline double expPolynomial (double r) noexcept   // exp (r) for |r| <= ln2 / 512, within an ulp
 {
     const auto r2 = r * r;
-    return (1.0 + r) + r2 * ((0.5 + r * (1.0 / 6.0)) + r2 * (1.0 / 24.0 + r * (1.0 / 120.0)));
+    return (1.0 + r) + r2 * ((0.5 + r * (1.0 / 6.0)) + r2 * (1.0 / 24.0));
 }
 
 inline bool nearFloatMidpoint (unsigned long long bits, long long band) noexcept
@@ -208,12 +208,12 @@ inline float roundedExp (double x, long long band, Reference&& reference) noexce
         return reference (x);
 
     using namespace detail;
-    const auto shifted = x * sixtyfourOverLn2 + roundingShift;
+    const auto shifted = x * stepsPerUnit + roundingShift;
     const auto n = (long long) (std::bit_cast<unsigned long long> (shifted) - std::bit_cast<unsigned long long> (roundingShift));
     const auto nd = shifted - roundingShift;
-    const auto r = (x - nd * ln2OverSixtyfourHi) - nd * ln2OverSixtyfourLo;
-    const auto scale = std::bit_cast<double> ((unsigned long long) (((n >> 6) + 1023) << 52));
-    const auto y = exp2Sixtyfourths[(size_t) (n & 63)] * exp2Polynomial (r) * scale;
+    const auto r = (x - nd * stepHi) - nd * stepLo;
+    const auto scale = std::bit_cast<double> ((unsigned long long) (((n >> 8) + 1023) << 52));
+    const auto y = exp2Fractions[(size_t) (n & 255)] * expPolynomial (r) * scale;
 
     return nearFloatMidpoint (std::bit_cast<unsigned long long> (y), band) ? reference (x) : (float) y;
 }
@@ -229,22 +229,20 @@ template <typename Reference>
     using namespace detail;
     const auto x = _mm_set_pd (x1, x0);
     const auto shift = _mm_set1_pd (roundingShift);
-    const auto shifted = _mm_add_pd (_mm_mul_pd (x, _mm_set1_pd (sixtyfourOverLn2)), shift);
+    const auto shifted = _mm_add_pd (_mm_mul_pd (x, _mm_set1_pd (stepsPerUnit)), shift);
     const auto n = _mm_sub_epi64 (_mm_castpd_si128 (shifted), _mm_castpd_si128 (shift));
     const auto nd = _mm_sub_pd (shifted, shift);
-    const auto r = _mm_sub_pd (_mm_sub_pd (x, _mm_mul_pd (nd, _mm_set1_pd (ln2OverSixtyfourHi))),
-                               _mm_mul_pd (nd, _mm_set1_pd (ln2OverSixtyfourLo)));
+    const auto r = _mm_sub_pd (_mm_sub_pd (x, _mm_mul_pd (nd, _mm_set1_pd (stepHi))), _mm_mul_pd (nd, _mm_set1_pd (stepLo)));
     const auto r2 = _mm_mul_pd (r, r);
     const auto low = _mm_add_pd (_mm_set1_pd (1.0), r);
     const auto mid = _mm_add_pd (_mm_set1_pd (0.5), _mm_mul_pd (r, _mm_set1_pd (1.0 / 6.0)));
-    const auto high = _mm_add_pd (_mm_set1_pd (1.0 / 24.0), _mm_mul_pd (r, _mm_set1_pd (1.0 / 120.0)));
-    const auto p = _mm_add_pd (low, _mm_mul_pd (r2, _mm_add_pd (mid, _mm_mul_pd (r2, high))));
+    const auto p = _mm_add_pd (low, _mm_mul_pd (r2, _mm_add_pd (mid, _mm_mul_pd (r2, _mm_set1_pd (1.0 / 24.0)))));
 
-    const auto j = _mm_and_si128 (n, _mm_set1_epi64x (63));
+    const auto j = _mm_and_si128 (n, _mm_set1_epi64x (255));
     const auto j0 = (size_t) _mm_cvtsi128_si64 (j);
     const auto j1 = (size_t) _mm_cvtsi128_si64 (_mm_unpackhi_epi64 (j, j));
-    const auto table = _mm_set_pd (exp2Sixtyfourths[j1], exp2Sixtyfourths[j0]);
-    const auto exponent = _mm_slli_epi64 (_mm_sub_epi64 (n, j), 46);   // k = (n - j) / 64, moved to bit 52
+    const auto table = _mm_set_pd (exp2Fractions[j1], exp2Fractions[j0]);
+    const auto exponent = _mm_slli_epi64 (_mm_sub_epi64 (n, j), 44);   // k = (n - j) / 256, moved to bit 52
     const auto y = _mm_add_epi64 (_mm_castpd_si128 (_mm_mul_pd (table, p)), exponent);
 
     if (nearFloatMidpoint ((unsigned long long) _mm_cvtsi128_si64 (y), band)

@@ -50,7 +50,7 @@ public:
 
     // As feed, for a detector that follows ring[0..ringLength) whose newest value (x) sits just before
     // writePosition. A changed window rebuilds the detector from the ring.
-    [[gnu::always_inline]] float feedRetained (Handle handle, int row, int window, float x,
+    float feedRetained (Handle handle, int row, int window, float x,
                         const float* ring, int ringLength, int writePosition) noexcept
     {
         if (ring == nullptr || ringLength <= 0)

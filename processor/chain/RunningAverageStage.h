@@ -29,26 +29,22 @@ public:
 
         const auto n = std::min (length, size);
         weight = juce::jlimit (0.0f, 1.0f, weight);
-        const auto channels = std::min (numChannels, ring.getNumChannels());
 
-        for (int c = 0; c < channels; ++c)
+        for (int c = 0; c < std::min (numChannels, ring.getNumChannels()); ++c)
         {
             auto& position = positions[(size_t) c];
             if (position < 0 || position >= length)
                 position = 0;
 
             auto& sum = sums[(size_t) c];
-            const auto level = levels[(size_t) c];
+            auto& level = levels[(size_t) c];
             sum = sum - ring.getSample (c, position) + level;
             ring.setSample (c, position, level);
             const auto next = position + 1;
             position = next < n ? next : next % n;   // the modulo only after the size shrank
-        }
 
-        for (int c = 0; c < channels; ++c)
-        {
-            auto& level = levels[(size_t) c];
-            level = ChainMath::greaterOf (weight * sums[(size_t) c] / (float) n + (1.0f - weight) * level, level);
+            const auto raised = weight * sum / (float) n + (1.0f - weight) * level;
+            level = ChainMath::greaterOf (raised, level);
         }
     }
 
