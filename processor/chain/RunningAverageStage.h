@@ -44,7 +44,7 @@ public:
             position = next < n ? next : next % n;   // the modulo only after the size shrank
 
             const auto raised = weight * sum / (float) n + (1.0f - weight) * level;
-            level = ChainMath::greaterOf (raised, level);
+            level = raised > level ? raised : level;
         }
     }
 
