@@ -2,6 +2,7 @@
 
 #include "platform/ExternalOpener.h"
 #include "platform/PathConstants.h"
+#include "platform/WebViewLibraries.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
 #include "update/ManualCopies.h"
@@ -196,6 +197,7 @@ UserManualDialog::UserManualDialog (const juce::String& languageCode)
     currentLanguage = languageCode;
     LocaleManager::getInstance().addLocaleListener (this);
 
+    WebViewLibraries::keepLoaded();
     webView = std::make_unique<juce::WebBrowserComponent>();
     addAndMakeVisible (*webView);
     addAndMakeVisible (closeButton);

@@ -1,9 +1,16 @@
 #include "update/UserManualWindow.h"
 
 #include "support/MessagePump.h"
+#include "support/TestEnvironment.h"
 #include "ui/locale/LocaleManager.h"
 
 #include <gtest/gtest.h>
+#include <link.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
 
 using brisolan::test::pumpUntil;
 
@@ -25,6 +32,18 @@ bool captureScreen (const juce::String& name)
         return false;
     import.waitForProcessToFinish (20000);
     return target.existsAsFile();
+}
+
+std::set<std::string> loadedObjects()
+{
+    std::set<std::string> names;
+    dl_iterate_phdr ([] (dl_phdr_info* info, size_t, void* found)
+    {
+        if (info->dlpi_name != nullptr && *info->dlpi_name != '\0')
+            static_cast<std::set<std::string>*> (found)->insert (info->dlpi_name);
+        return 0;
+    }, &names);
+    return names;
 }
 } // namespace
 
@@ -74,6 +93,46 @@ TEST (UserManualWindow, TheWindowLaysOutItsControlsAndClosesThroughItsOwner)
     dialog.getCloseButton().triggerClick();
     wait (50);
     EXPECT_EQ (closeRequests, 1);
+}
+
+// The web engine starts threads of its own when it is loaded, and nothing stops them: were its code
+// unmapped when the framework cleans up at shutdown, the process would crash as one of them woke.
+TEST (UserManualWindowShutdown, WhatTheWebViewLoadedStaysLoadedThroughTheFrameworkCleanUp)
+{
+    // The clean-up ends this process's use of the framework, so it runs in a child.
+    ::testing::GTEST_FLAG (death_test_style) = "threadsafe";
+
+    EXPECT_EXIT (
+        {
+            LocaleManager::getInstance().initialize ("en");
+            const auto before = loadedObjects();
+            auto window = std::make_unique<UserManualWindow> ("en", [] {});
+            wait (50);
+            window.reset();
+
+            std::set<std::string> loadedByWebView;
+            for (const auto& name : loadedObjects())
+                if (before.count (name) == 0)
+                    loadedByWebView.insert (name);
+
+            juce::DeletedAtShutdown::deleteAll();
+
+            const auto after = loadedObjects();
+            int unloaded = 0;
+            for (const auto& name : loadedByWebView)
+                if (after.count (name) == 0)
+                {
+                    std::fprintf (stderr, "unloaded: %s\n", name.c_str());
+                    ++unloaded;
+                }
+
+            if (loadedByWebView.empty())
+                std::fprintf (stderr, "the web view loaded no library\n");
+
+            brisolan::test::temporaryHome().deleteRecursively();
+            std::_Exit (! loadedByWebView.empty() && unloaded == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode (0), "");
 }
 
 // Shows the manual in the web view on the test display, searches it and saves a screenshot
