@@ -6,6 +6,7 @@
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
 #include "update/ManualCopies.h"
+#include "update/RetiringWebViews.h"
 #include "update/UserManualWindow.h"
 
 #include <BinaryData.h>
@@ -198,7 +199,7 @@ UserManualDialog::UserManualDialog (const juce::String& languageCode)
     LocaleManager::getInstance().addLocaleListener (this);
 
     WebViewLibraries::keepLoaded();
-    webView = std::make_unique<juce::WebBrowserComponent>();
+    webView = std::make_unique<ManualWebView>();
     addAndMakeVisible (*webView);
     addAndMakeVisible (closeButton);
     addAndMakeVisible (openBrowserButton);
@@ -243,6 +244,7 @@ UserManualDialog::UserManualDialog (const juce::String& languageCode)
 
 UserManualDialog::~UserManualDialog()
 {
+    RetiringWebViews::retire (std::move (webView));
     LocaleManager::getInstance().removeLocaleListener (this);
     searchField.setLookAndFeel (nullptr);
     languageBox.setLookAndFeel (nullptr);

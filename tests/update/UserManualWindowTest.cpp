@@ -1,7 +1,9 @@
 #include "update/UserManualWindow.h"
 
 #include "support/MessagePump.h"
+#include "support/ScopedStandaloneApp.h"
 #include "support/TestEnvironment.h"
+#include "update/RetiringWebViews.h"
 #include "ui/locale/LocaleManager.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <string>
 
 using brisolan::test::pumpUntil;
+using brisolan::test::ScopedStandaloneApp;
 
 namespace
 {
@@ -34,6 +37,11 @@ bool captureScreen (const juce::String& name)
     return target.existsAsFile();
 }
 
+bool closedWebViewsAreGone()
+{
+    return pumpUntil ([] { return RetiringWebViews::count() == 0; }, (int) RetiringWebViews::timeLimitMs + 5000);
+}
+
 std::set<std::string> loadedObjects()
 {
     std::set<std::string> names;
@@ -51,6 +59,7 @@ TEST (UserManualWindow, TheWindowLaysOutItsControlsAndClosesThroughItsOwner)
 {
     LocaleManager::getInstance().initialize ("en");
     int closeRequests = 0;
+    ScopedStandaloneApp standalone;
     auto window = std::make_unique<UserManualWindow> ("de", [&] { ++closeRequests; });
     auto& dialog = window->getDialog();
 
@@ -93,6 +102,29 @@ TEST (UserManualWindow, TheWindowLaysOutItsControlsAndClosesThroughItsOwner)
     dialog.getCloseButton().triggerClick();
     wait (50);
     EXPECT_EQ (closeRequests, 1);
+
+    window.reset();
+    EXPECT_TRUE (closedWebViewsAreGone());
+}
+
+// The framework's web view hangs if destroyed while its page process has a report on the way, which a
+// load under way sends at any moment: closing keeps the view until it has gone quiet.
+TEST (UserManualWindow, AWindowClosedWhileItsPageLoadsLetsItsWebViewGoQuietFirst)
+{
+    LocaleManager::getInstance().initialize ("en");
+    ScopedStandaloneApp standalone;
+    auto window = std::make_unique<UserManualWindow> ("en", [] {});
+    auto* view = window->getDialog().getWebView();
+    window->getDialog().selectLanguage ("fr");
+    window.reset();
+
+    ASSERT_EQ (RetiringWebViews::count(), 1) << "destroyed at once";
+    EXPECT_EQ (view->getParentComponent(), nullptr);
+    EXPECT_FALSE (view->isVisible());
+
+    const auto start = juce::Time::getMillisecondCounter();
+    ASSERT_TRUE (closedWebViewsAreGone());
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, RetiringWebViews::timeLimitMs) << "it never went quiet";
 }
 
 // The web engine starts threads of its own when it is loaded, and nothing stops them: were its code
@@ -106,9 +138,14 @@ TEST (UserManualWindowShutdown, WhatTheWebViewLoadedStaysLoadedThroughTheFramewo
         {
             LocaleManager::getInstance().initialize ("en");
             const auto before = loadedObjects();
-            auto window = std::make_unique<UserManualWindow> ("en", [] {});
+            std::unique_ptr<UserManualWindow> window;
+            {
+                ScopedStandaloneApp standalone;
+                window = std::make_unique<UserManualWindow> ("en", [] {});
+            }
             wait (50);
             window.reset();
+            closedWebViewsAreGone();
 
             std::set<std::string> loadedByWebView;
             for (const auto& name : loadedObjects())
@@ -143,6 +180,7 @@ TEST (UserManualWindow, TheManualShowsInTheWebViewAndASearchMarksText)
         GTEST_SKIP() << "needs the test display";
 
     LocaleManager::getInstance().initialize ("en");
+    ScopedStandaloneApp standalone;
     auto window = std::make_unique<UserManualWindow> ("en", [] {});
     window->setTopLeftPosition (0, 0);
     window->showAndBringToFront();
@@ -154,5 +192,5 @@ TEST (UserManualWindow, TheManualShowsInTheWebViewAndASearchMarksText)
     wait (3000);
     ASSERT_TRUE (captureScreen ("manual-window-search.png"));
     window.reset();
-    wait (200);
+    EXPECT_TRUE (closedWebViewsAreGone());
 }
