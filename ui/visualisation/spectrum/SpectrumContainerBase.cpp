@@ -36,10 +36,8 @@ void SpectrumContainerBase::createSettingsButtons()
     addAndMakeVisible (*settingsButton);
 
     closeSettingsButton = std::make_unique<ToggleIconButtonComponent>();
-    closeSettingsButton->setDesignStyle (ToggleIconButtonComponent::WhiteCircle);
+    closeSettingsButton->setUpAsCloseButton (SpectrumSettingsIcons::crossSvg());
     closeSettingsButton->setIconInset (6.0f);
-    closeSettingsButton->setIconFromSvg (SpectrumSettingsIcons::crossSvg());
-    closeSettingsButton->setClickingTogglesState (false);
     closeSettingsButton->onClick = [safe]
     {
         if (safe != nullptr && safe->getParentComponent() != nullptr)
