@@ -22,6 +22,19 @@ std::vector<Frame> readAll (Ring& ring, int cursor = 0)
     return frames;
 }
 
+// The timeline ring's entries, one record per frame.
+std::vector<SharedVisualization::AdaptSample> readTimeline (SharedVisualization::SharedAdaptTimelineBuffer& ring, int cursor = 0)
+{
+    std::vector<SharedVisualization::AdaptSample> frames;
+    SharedVisualization::AdaptSample sample;
+    while (ring.numAvailable (cursor) > 0)
+    {
+        EXPECT_TRUE (ring.takeFrame (cursor, sample));
+        frames.push_back (sample);
+    }
+    return frames;
+}
+
 class VisualizationPublication : public ::testing::Test
 {
 protected:
@@ -41,7 +54,7 @@ protected:
     {
         readAll<SharedVisualization::SharedMeterBuffer, SharedVisualization::MeterFrame> (processor->meterBuffer);
         readAll<SharedVisualization::SharedWaveformBuffer, SharedVisualization::WaveformFrame> (processor->waveformBuffer);
-        readAll<SharedVisualization::SharedAdaptTimelineBuffer, SharedVisualization::AdaptSample> (processor->adaptTimelineBuffer);
+        readTimeline (processor->adaptTimelineBuffer);
         readAll<SharedVisualization::SharedFFTBuffer, SharedVisualization::StereoFrame> (processor->fftBuffer);
         processor->vectorscopeBuffer.skipToWrite (0);
         processor->polarSampleBuffer.skipToWrite (0);
@@ -62,7 +75,7 @@ TEST_F (VisualizationPublication, ProcessedFramesCarryTheInputTheOutputAndTheLim
 
     const auto meter = readAll<SharedVisualization::SharedMeterBuffer, SharedVisualization::MeterFrame> (processor->meterBuffer);
     const auto waveform = readAll<SharedVisualization::SharedWaveformBuffer, SharedVisualization::WaveformFrame> (processor->waveformBuffer);
-    const auto timeline = readAll<SharedVisualization::SharedAdaptTimelineBuffer, SharedVisualization::AdaptSample> (processor->adaptTimelineBuffer);
+    const auto timeline = readTimeline (processor->adaptTimelineBuffer);
     const auto spectrum = readAll<SharedVisualization::SharedFFTBuffer, SharedVisualization::StereoFrame> (processor->fftBuffer);
 
     ASSERT_EQ ((int) meter.size(), blockSize);
@@ -109,7 +122,7 @@ TEST_F (VisualizationPublication, BypassedBlocksShowTheInputWithUnityGainAndLeav
     process (sine);
 
     const auto meter = readAll<SharedVisualization::SharedMeterBuffer, SharedVisualization::MeterFrame> (processor->meterBuffer);
-    const auto timeline = readAll<SharedVisualization::SharedAdaptTimelineBuffer, SharedVisualization::AdaptSample> (processor->adaptTimelineBuffer);
+    const auto timeline = readTimeline (processor->adaptTimelineBuffer);
     ASSERT_EQ ((int) meter.size(), blockSize);
     ASSERT_EQ ((int) timeline.size(), blockSize);
     EXPECT_EQ (processor->visualizationFrameCounter.load(), before + blockSize);
