@@ -761,20 +761,34 @@ void IXENLimiterAudioProcessor::publishVisualFrames (const juce::AudioBuffer<flo
 
     const auto firstFrame = visualizationFrameCounter.fetch_add (numSamples, std::memory_order_relaxed);
 
+    const auto writeFrames = [this, numSamples] (auto iL, auto iR, auto oL, auto oR, auto gL, auto gR)
+    {
+        visualizationRings->frameRing.write (numSamples, [&] (int i, SharedVisualization::detail::MeterFields& slot)
+        {
+            slot.set (iL[i], iR[i], oL[i], oR[i], gL[i], gR[i]);
+        });
+    };
+
+    // Where every channel covers the block, the samples are read without the per-sample checks.
+    const auto covers = [numSamples] (const Source& s) { return s.samples != nullptr && s.length >= numSamples; };
+    const auto inputsCover = covers (inputL) && covers (inputR) && covers (outputL) && covers (outputR);
+    struct Unity { float operator[] (int) const noexcept { return 1.0f; } };
+
     if (gains != nullptr)
     {
         const auto gainL = sourceOf (*gains, 0), gainR = sourceOf (*gains, 1);
-        visualizationRings->frameRing.write (numSamples, [&] (int i, SharedVisualization::detail::MeterFields& slot)
-        {
-            slot.set (inputL[i], inputR[i], outputL[i], outputR[i], gainL[i], gainR[i]);
-        });
+        if (inputsCover && covers (gainL) && covers (gainR))
+            writeFrames (inputL.samples, inputR.samples, outputL.samples, outputR.samples, gainL.samples, gainR.samples);
+        else
+            writeFrames (inputL, inputR, outputL, outputR, gainL, gainR);
+    }
+    else if (inputsCover)
+    {
+        writeFrames (inputL.samples, inputR.samples, outputL.samples, outputR.samples, Unity {}, Unity {});
     }
     else
     {
-        visualizationRings->frameRing.write (numSamples, [&] (int i, SharedVisualization::detail::MeterFields& slot)
-        {
-            slot.set (inputL[i], inputR[i], outputL[i], outputR[i], 1.0f, 1.0f);
-        });
+        writeFrames (inputL, inputR, outputL, outputR, Unity {}, Unity {});
     }
 
     auto first = timeline;   // the block's events ride on its first frame

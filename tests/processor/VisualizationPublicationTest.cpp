@@ -142,3 +142,36 @@ TEST_F (VisualizationPublication, BypassedBlocksShowTheInputWithUnityGainAndLeav
     EXPECT_EQ (processor->vectorscopeBuffer.getWriteIndex(), stereoBefore);
     EXPECT_EQ (processor->fftBuffer.numAvailable (0), 0);
 }
+
+// A bypassed mono block shows its one channel on the left and silence on the right, with gains of 1;
+// every frame reaches the meters and the waveform views with its place in the stream.
+TEST_F (VisualizationPublication, BypassedMonoBlocksShowSilenceOnTheRight)
+{
+    setParameter (*processor, "bypass", 1.0f);
+    juce::AudioBuffer<float> mono (1, blockSize);
+    for (int i = 0; i < blockSize; ++i)
+        mono.setSample (0, i, 0.001f * (float) (i + 1));
+    process (mono);
+    drainEverything();
+    const auto before = processor->visualizationFrameCounter.load();
+
+    process (mono);
+
+    const auto meter = readAll<SharedVisualization::SharedMeterBuffer, SharedVisualization::MeterFrame> (processor->meterBuffer);
+    const auto waveform = readAll<SharedVisualization::SharedWaveformBuffer, SharedVisualization::WaveformFrame> (processor->waveformBuffer);
+    ASSERT_EQ ((int) meter.size(), blockSize);
+    ASSERT_EQ ((int) waveform.size(), blockSize);
+    for (int i = 0; i < blockSize; ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto& w = waveform[(size_t) i];
+        EXPECT_EQ (w.frameIndex, before + i);
+        EXPECT_EQ (meter[(size_t) i].inputL, w.inputL);
+        EXPECT_EQ (w.inputL, 0.001f * (float) (i + 1));
+        EXPECT_EQ (w.outputL, w.inputL);
+        EXPECT_EQ (w.inputR, 0.0f);
+        EXPECT_EQ (w.outputR, 0.0f);
+        EXPECT_EQ (w.gainL, 1.0f);
+        EXPECT_EQ (w.gainR, 1.0f);
+    }
+}
