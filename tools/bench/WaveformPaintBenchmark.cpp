@@ -1,12 +1,13 @@
 // brisolan_bench: the waveform view's paint cost at the largest window size (2550 x 2040) and at a typical
 // tile size (1400 x 520), software renderer, a full history, three callouts, the peak table and the adaptive
-// timeline's control strip, at the default 4.98 s and at the widest 60 s window.
+// timeline's control strip, at the default 4.98 s and at the widest 60 s window; the graph tile's view and
+// the editor's card (atmospheric background, cached callout chips).
 //   waveformPaint: one full repaint (first frame, resize, zoom, theme).
 //   waveformFrame: the steady state: one new column, then the repaint of the plot area that it causes.
 // A frame at 60 fps has 16.7 ms of message-thread time.
 
 #include "processor/IXENLimiterAudioProcessor.h"
-#include "ui/visualisation/waveform/WaveformComponent.h"
+#include "ui/visualisation/waveform/WaveformContainer.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -21,8 +22,15 @@ struct WaveformBench
         : width ((int) state.range (1)), height ((int) state.range (2))
     {
         parent.setSize (width, height);
-        view = std::make_unique<WaveformComponent> (WaveformComponent::ConsumerMode::graphTile, &processor.getParameterTree());
-        view->setRings (&processor.waveformBuffer, &processor.adaptTimelineBuffer);
+        if (state.range (3) == 0)
+        {
+            view = std::make_unique<WaveformComponent> (WaveformComponent::ConsumerMode::graphTile, &processor.getParameterTree());
+            view->setRings (&processor.waveformBuffer, &processor.adaptTimelineBuffer);
+        }
+        else
+        {
+            view = std::make_unique<WaveformContainer> (processor.getParameterTree(), processor);
+        }
         parent.addAndMakeVisible (*view);
         view->setBounds (parent.getLocalBounds());
         view->setSampleRate (48000.0);
@@ -72,7 +80,7 @@ void waveformPaint (benchmark::State& state)
         bench.paint (bench.parent.getLocalBounds());
         benchmark::DoNotOptimize (bench.image.getPixelAt (100, 100));
     }
-    state.SetLabel ("full repaint");
+    state.SetLabel (state.range (3) == 0 ? "tile, full repaint" : "editor card, full repaint");
 }
 
 void waveformFrame (benchmark::State& state)
@@ -88,20 +96,26 @@ void waveformFrame (benchmark::State& state)
         bench.paint (bench.view->plotArea());
         benchmark::DoNotOptimize (bench.image.getPixelAt (100, 100));
     }
-    state.SetLabel ("one column, plot repaint");
+    state.SetLabel (state.range (3) == 0 ? "tile, one column, plot repaint" : "editor card, one column, plot repaint");
 }
 } // namespace
 
-// Arguments: visible seconds x 100, width, height.
+// Arguments: visible seconds x 100, width, height, view (0 graph tile, 1 editor card).
 BENCHMARK (waveformPaint)
-    ->Args ({ 498, 2550, 2040 })
-    ->Args ({ 6000, 2550, 2040 })
-    ->Args ({ 498, 1400, 520 })
-    ->Args ({ 6000, 1400, 520 })
+    ->Args ({ 498, 2550, 2040, 0 })
+    ->Args ({ 6000, 2550, 2040, 0 })
+    ->Args ({ 498, 1400, 520, 0 })
+    ->Args ({ 6000, 1400, 520, 0 })
+    ->Args ({ 498, 2550, 2040, 1 })
+    ->Args ({ 6000, 2550, 2040, 1 })
+    ->Args ({ 498, 1400, 520, 1 })
     ->Unit (benchmark::kMillisecond);
 BENCHMARK (waveformFrame)
-    ->Args ({ 498, 2550, 2040 })
-    ->Args ({ 6000, 2550, 2040 })
-    ->Args ({ 498, 1400, 520 })
-    ->Args ({ 6000, 1400, 520 })
+    ->Args ({ 498, 2550, 2040, 0 })
+    ->Args ({ 6000, 2550, 2040, 0 })
+    ->Args ({ 498, 1400, 520, 0 })
+    ->Args ({ 6000, 1400, 520, 0 })
+    ->Args ({ 498, 2550, 2040, 1 })
+    ->Args ({ 6000, 2550, 2040, 1 })
+    ->Args ({ 498, 1400, 520, 1 })
     ->Unit (benchmark::kMillisecond);

@@ -274,7 +274,7 @@ void WaveformComponent::tick()
     if (! graphToggle.getToggleState())
         return;
 
-    if (! model.isPaused() && waveformRing != nullptr)
+    if (! model.isPaused() && waveformRing != nullptr && readyToDrain())
     {
         WaveformHistoryModel::AdaptSampleSink sink;
         if (adaptOverlay != nullptr)
@@ -422,20 +422,20 @@ void WaveformComponent::paint (juce::Graphics& g)
     const auto plotShown = getWidth() >= 76 && getHeight() >= 71;
     const auto layersShown = plotShown && graphToggle.getToggleState();
     updateStaticLayer (g);
-    if (layersShown)
     {
-        // The plot's inside comes from the plot image (background included); the static picture supplies
-        // the card around it and the plot's rounded corners.
         juce::Graphics::ScopedSaveState saved (g);
-        const auto plot = plotArea();
-        g.excludeClipRegion (plot.reduced (15, 0));
-        g.excludeClipRegion (plot.reduced (0, 15));
+        if (layersShown)
+        {
+            // The plot's inside comes from the plot image (background included); the static picture supplies
+            // the card around it and the plot's rounded corners.
+            const auto plot = plotArea();
+            g.excludeClipRegion (plot.reduced (15, 0));
+            g.excludeClipRegion (plot.reduced (0, 15));
+        }
         g.drawImage (staticLayer, getLocalBounds().toFloat());
     }
-    else
-    {
-        g.drawImage (staticLayer, getLocalBounds().toFloat());
-    }
+    if (yAxisHovered && (plotShown || mode == ConsumerMode::editor))
+        paintHoverHighlight (g);
     if (layersShown)
         paintLayers (g);
     if (plotShown)
@@ -452,31 +452,55 @@ void WaveformComponent::updateStaticLayer (juce::Graphics& g)
         scale = 1.0f;
     const auto iw = std::max (1, juce::roundToInt ((float) getWidth() * scale));
     const auto ih = std::max (1, juce::roundToInt ((float) getHeight() * scale));
-    if (staticDirty || ! staticLayer.isValid() || staticLayer.getWidth() != iw || staticLayer.getHeight() != ih
-        || staticFloorDb != model.getFloorDb() || staticHovered != yAxisHovered)
+    const auto key = backgroundKey();
+    if (! staticDirty && staticLayer.isValid() && staticLayer.getWidth() == iw && staticLayer.getHeight() == ih
+        && staticFloorDb == model.getFloorDb() && staticKey == key)
+        return;
+
+    staticLayer = juce::Image (juce::Image::ARGB, iw, ih, true);
     {
-        staticLayer = juce::Image (juce::Image::ARGB, iw, ih, true);
         juce::Graphics ig (staticLayer);
         ig.addTransform (juce::AffineTransform::scale (scale));
-        paintCard (ig);
+        paintCardBackground (ig, true);
         if (getWidth() >= 76 && getHeight() >= 71)
             paintPlotFrame (ig);
-        staticFloorDb = model.getFloorDb();
-        staticHovered = yAxisHovered;
-        staticDirty = false;
-
-        // One column of the plot's inside, clear of its rounded corners and border.
-        const auto x = juce::roundToInt ((plotLeft + (float) getWidth() - 75.0f - 20.0f) * scale);
-        const auto top = juce::roundToInt (plotTop * scale);
-        const auto h = juce::roundToInt (((float) getHeight() - 70.0f) * scale);
-        plotBackground = juce::Image (juce::Image::ARGB, 1, std::max (1, h), true);
-        if (x >= 0 && x < iw && h > 0)
-        {
-            juce::Graphics bg (plotBackground);
-            bg.drawImageAt (staticLayer.getClippedImage ({ x, top, 1, std::min (h, ih - top) }), 0, 0);
-        }
-        ++backgroundGeneration;
     }
+    staticFloorDb = model.getFloorDb();
+    staticKey = key;
+    staticDirty = false;
+    ++backgroundRebuilds;
+    updatePlotBackground (scale);
+}
+
+void WaveformComponent::updatePlotBackground (float scale)
+{
+    // One column of the plot's inside, clear of its rounded corners and border, over the theme's backdrop
+    // colour: the plot image is opaque so that it is copied, not blended, on every frame.
+    ++backgroundGeneration;
+    const auto h = juce::roundToInt (((float) getHeight() - 70.0f) * scale);
+    if (h < 1)
+    {
+        plotBackground = {};
+        return;
+    }
+    plotBackground = juce::Image (juce::Image::ARGB, 1, h, false);
+    juce::Graphics bg (plotBackground);
+    bg.fillAll (Theme::ThemeManager::getInstance().getSeeds().backgroundBase.withAlpha (1.0f));
+    const auto x = plotLeft + (float) getWidth() - 75.0f - 20.0f;
+    bg.addTransform (juce::AffineTransform::translation (-x, -plotTop).scaled (scale));
+    paintCardBackground (bg, false);
+    paintPlotFrame (bg);
+}
+
+void WaveformComponent::paintCardBackground (juce::Graphics& g, bool) const
+{
+    paintCard (g);
+}
+
+void WaveformComponent::paintPlotFill (juce::Graphics& g, juce::Rectangle<float> plot, float radius) const
+{
+    g.setColour (withAlphaByte (C::Graph::PLOT_BACKGROUND, 0x66));
+    g.fillRoundedRectangle (plot, radius);
 }
 
 void WaveformComponent::paintCard (juce::Graphics& g) const
@@ -494,8 +518,7 @@ void WaveformComponent::paintPlotFrame (juce::Graphics& g) const
     const auto pw = (float) getWidth() - 75.0f, ph = (float) getHeight() - 70.0f;
     const juce::Rectangle<float> plot (plotLeft, plotTop, pw, ph);
     const auto cp = cornerRadius (pw, ph);
-    g.setColour (withAlphaByte (C::Graph::PLOT_BACKGROUND, 0x66));
-    g.fillRoundedRectangle (plot, cp);
+    paintPlotFill (g, plot, cp);
 
     const auto m = model.getFloorDb();
     g.setColour (withAlphaByte (C::Graph::AXIS_LABEL, 0xCC));
@@ -514,14 +537,14 @@ void WaveformComponent::paintPlotFrame (juce::Graphics& g) const
 
     g.setGradientFill (borderGradient ({ plotLeft, plotTop }, { plotLeft + pw, plotTop + ph }));
     g.drawRoundedRectangle (plotLeft + 0.5f, plotTop + 0.5f, std::max (0.0f, pw - 1.0f), std::max (0.0f, ph - 1.0f), cp, 1.4f);
+}
 
-    if (yAxisHovered)
-    {
-        g.setColour (withAlphaByte (C::Graph::HOVER_HIGHLIGHT, 0x08));
-        g.fillRect (0, 0, 65, getHeight());
-        g.setColour (withAlphaByte (C::Graph::HOVER_BORDER, 0x26));
-        g.drawLine (65.0f, 0.0f, 65.0f, (float) getHeight(), 0.5f);
-    }
+void WaveformComponent::paintHoverHighlight (juce::Graphics& g) const
+{
+    g.setColour (withAlphaByte (C::Graph::HOVER_HIGHLIGHT, 0x08));
+    g.fillRect (0, 0, 65, getHeight());
+    g.setColour (withAlphaByte (C::Graph::HOVER_BORDER, 0x26));
+    g.drawLine (65.0f, 0.0f, 65.0f, (float) getHeight(), 0.5f);
 }
 
 void WaveformComponent::paintLayers (juce::Graphics& g)
@@ -550,15 +573,15 @@ void WaveformComponent::paintLayers (juce::Graphics& g)
     geometry.themeGeneration = themeGeneration;
     geometry.background = plotBackground;
     geometry.backgroundGeneration = backgroundGeneration;
-    const auto& image = layerImage.update (model, geometry);
-    if (! image.isValid())
+    layerImage.update (model, geometry);
+    if (layerImage.isEmpty())
         return;
 
     juce::Graphics::ScopedSaveState saved (g);
     {
         juce::Graphics::ScopedSaveState clipped (g);
         reduceClipToRoundedBounds (g, { plotLeft, plotTop, pw, ph });
-        g.drawImage (image, { plotLeft, plotTop, pw, ph });
+        layerImage.draw (g, { plotLeft, plotTop, pw, ph });
     }
     const auto cp = cornerRadius (pw, ph);
     g.setGradientFill (borderGradient ({ plotLeft, plotTop }, { plotLeft + pw, plotTop + ph }));
@@ -582,7 +605,7 @@ void WaveformComponent::paintLayers (juce::Graphics& g)
     }
 }
 
-void WaveformComponent::paintCallouts (juce::Graphics& g) const
+void WaveformComponent::paintCallouts (juce::Graphics& g)
 {
     const auto pw = (float) getWidth() - 75.0f, ph = (float) getHeight() - 70.0f;
     const auto q = pw / (float) model.getClampedVisibleSeconds();
@@ -591,8 +614,10 @@ void WaveformComponent::paintCallouts (juce::Graphics& g) const
     const juce::Font font (12.0f);
     g.setFont (font);
 
-    for (const auto& callout : model.getPeakCallouts())
+    const auto& callouts = model.getPeakCallouts();
+    for (int index = 0; index < (int) callouts.size(); ++index)
     {
+        const auto& callout = callouts[(size_t) index];
         if (! callout.active || callout.peakDb < -900.0f)
             continue;
         const auto x = (float) (getWidth() - 10) - (float) callout.secondsAgo * q;
@@ -611,18 +636,25 @@ void WaveformComponent::paintCallouts (juce::Graphics& g) const
         const auto tw = (int) std::ceil (font.getStringWidthFloat (text));
         const auto th = (int) std::ceil (font.getHeight());
         const auto cw = tw + 8, ch = th + 4;
-        const auto chipRadius = cornerRadius ((float) cw, (float) ch);
-        const auto alpha = opacityByte (a);
 
-        g.setColour (C::Graph::INPUT_WAVEFORM.withAlpha (alpha));
+        g.setColour (C::Graph::INPUT_WAVEFORM.withAlpha (opacityByte (a)));
         g.drawLine (x, y, x, (float) Y + 9.0f, 1.0f);
 
-        const auto left = (int) std::nearbyint (x) - cw / 2, top = Y + 10;
-        g.setColour (C::Graph::WAVEFORM_OVERLAY_BG.withAlpha (opacityByte (0.85f * a)));
-        g.fillRoundedRectangle ((float) left, (float) top, (float) cw, (float) ch, chipRadius);
-        g.setColour (C::GraphPalette::DARK_MAGENTA.withAlpha (alpha));
-        g.drawRoundedRectangle ((float) left, (float) top, (float) cw, (float) ch, chipRadius, 1.4f);
-        g.setColour (C::Text::PRIMARY.withAlpha (alpha));
-        g.drawText (text, left + 4, top + 2, std::max (0, tw), std::max (0, th), juce::Justification::centred, true);
+        const juce::Rectangle<int> chip ((int) std::nearbyint (x) - cw / 2, Y + 10, cw, ch);
+        paintCalloutChip (g, index, text, chip, { chip.getX() + 4, chip.getY() + 2, std::max (0, tw), std::max (0, th) }, a);
     }
+}
+
+void WaveformComponent::paintCalloutChip (juce::Graphics& g, int, const juce::String& text, juce::Rectangle<int> chip,
+                                          juce::Rectangle<int> textArea, float opacity)
+{
+    const auto area = chip.toFloat();
+    const auto radius = cornerRadius (area.getWidth(), area.getHeight());
+    g.setColour (C::Graph::WAVEFORM_OVERLAY_BG.withAlpha (opacityByte (0.85f * opacity)));
+    g.fillRoundedRectangle (area, radius);
+    g.setColour (C::Graph::WAVEFORM_OVERLAY_BORDER.withAlpha (opacityByte (opacity)));
+    g.drawRoundedRectangle (area, radius, 1.4f);
+    g.setColour (C::Text::PRIMARY.withAlpha (opacityByte (opacity)));
+    g.setFont (12.0f);
+    g.drawText (text, textArea, juce::Justification::centred, true);
 }

@@ -88,25 +88,27 @@ TEST (WaveformLayerImage, ScrollingStepByStepDrawsWhatAFullRedrawDraws)
     geometry.pixelsPerColumn = 3.0;
     geometry.input = true;
     juce::Image background (juce::Image::ARGB, 1, 200, true);
-    background.clear (background.getBounds(), juce::Colour (0x6609040Fu));
+    background.clear (background.getBounds(), juce::Colour (0xFF09040Fu));
     geometry.background = background;
 
     WaveformLayerImage scrolled;
     geometry.newestColumn = model.getCount() - 1;
     scrolled.update (model, geometry);
-    for (int step = 0; step < 40; ++step)
+    // Enough steps for the image's seam to go round more than once.
+    for (int step = 0; step < 150; ++step)
     {
         addColumns (model, 1 + step % 3, clock);
         geometry.newestColumn = model.getCount() - 1;
         scrolled.update (model, geometry);
     }
     EXPECT_EQ (scrolled.getFullRedraws(), 1);
-    EXPECT_EQ (scrolled.getPartialRedraws(), 40);
+    EXPECT_EQ (scrolled.getPartialRedraws(), 150);
     EXPECT_NEAR (scrolled.xOfColumn (geometry.newestColumn), 600.0, 0.5) << "the newest column sits on the right edge";
 
     WaveformLayerImage fresh;
-    const auto& a = scrolled.update (model, geometry);
-    const auto& b = fresh.update (model, geometry);
+    scrolled.update (model, geometry);
+    fresh.update (model, geometry);
+    const auto a = scrolled.picture(), b = fresh.picture();
     const auto offset = scrolled.xOfColumn (0) - fresh.xOfColumn (0);
     ASSERT_LE (std::abs (offset), 1.0e-9);
 
@@ -119,7 +121,7 @@ TEST (WaveformLayerImage, ScrollingStepByStepDrawsWhatAFullRedrawDraws)
         for (int y = 0; y < 200; ++y)
         {
             const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            columnDifference += std::abs ((int) p.getAlpha() - (int) q.getAlpha()) + std::abs ((int) p.getRed() - (int) q.getRed())
+            columnDifference += std::abs ((int) p.getRed() - (int) q.getRed()) + std::abs ((int) p.getGreen() - (int) q.getGreen())
                                 + std::abs ((int) p.getBlue() - (int) q.getBlue());
         }
         totalDifference += columnDifference;
@@ -153,9 +155,10 @@ TEST (WaveformLayerImage, NarrowColumnsKeepTheHighestPeakOfEachPixel)
     geometry.pixelsPerColumn = 0.25; // four columns per pixel
     geometry.newestColumn = 399;
     geometry.gainReduction = false;
-    const auto& image = layers.update (model, geometry);
+    layers.update (model, geometry);
+    const auto image = layers.picture();
     const auto peakX = (int) std::floor (layers.xOfColumn (301));
-    // 0 dBFS on a -16..+2 scale sits 2/18 of the height below the top.
-    EXPECT_GT (image.getPixelAt (peakX, 14).getAlpha(), 0) << "the one loud column survives the decimation";
-    EXPECT_EQ (image.getPixelAt (peakX - 6, 14).getAlpha(), 0);
+    // 0 dBFS on a -16..+2 scale sits 2/18 of the height below the top; without a background the plot is black.
+    EXPECT_GT (image.getPixelAt (peakX, 14).getBrightness(), 0.1f) << "the one loud column survives the decimation";
+    EXPECT_EQ (image.getPixelAt (peakX - 6, 14).getARGB(), 0xFF000000u);
 }
