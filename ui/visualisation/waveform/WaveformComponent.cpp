@@ -595,14 +595,31 @@ void WaveformComponent::paintLayers (juce::Graphics& g)
     }
 
     if (w >= 80 && getHeight() >= 72)
+        paintEdgeFades (g, pw, ph, scale);
+}
+
+void WaveformComponent::paintEdgeFades (juce::Graphics& g, float pw, float ph, float scale)
+{
+    // Both fades are drawn once into images: a copy per frame costs less than a gradient.
+    const auto fw = std::min (0.5f * pw, 18.0f);
+    const auto edge = withAlphaByte (C::Graph::PLOT_BACKGROUND, 0xE6);
+    const auto iw = std::max (1, juce::roundToInt (fw * scale)), ih = std::max (1, juce::roundToInt (ph * scale));
+    if (! leftFade.isValid() || leftFade.getWidth() != iw || leftFade.getHeight() != ih || fadeColour != edge)
     {
-        const auto fw = std::min (0.5f * pw, 18.0f);
-        const auto edge = withAlphaByte (C::Graph::PLOT_BACKGROUND, 0xE6);
-        g.setGradientFill (juce::ColourGradient (edge, plotLeft, 0.0f, edge.withAlpha ((juce::uint8) 0), plotLeft + fw, 0.0f, false));
-        g.fillRect (plotLeft, plotTop, fw, ph);
-        g.setGradientFill (juce::ColourGradient (edge, plotLeft + pw, 0.0f, edge.withAlpha ((juce::uint8) 0), plotLeft + pw - fw, 0.0f, false));
-        g.fillRect (plotLeft + pw - fw, plotTop, fw, ph);
+        for (auto* fade : { &leftFade, &rightFade })
+        {
+            *fade = juce::Image (juce::Image::ARGB, iw, ih, true);
+            juce::Graphics fg (*fade);
+            const auto solidX = fade == &leftFade ? 0.0f : (float) iw;
+            fg.setGradientFill (juce::ColourGradient (edge, solidX, 0.0f, edge.withAlpha ((juce::uint8) 0), (float) iw - solidX, 0.0f, false));
+            fg.fillAll();
+        }
+        fadeColour = edge;
     }
+    juce::Graphics::ScopedSaveState saved (g);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.drawImage (leftFade, { plotLeft, plotTop, fw, ph });
+    g.drawImage (rightFade, { plotLeft + pw - fw, plotTop, fw, ph });
 }
 
 void WaveformComponent::paintCallouts (juce::Graphics& g)

@@ -128,6 +128,7 @@ private:
     void paintPlotFrame (juce::Graphics&) const;
     void paintHoverHighlight (juce::Graphics&) const;
     void paintLayers (juce::Graphics&);
+    void paintEdgeFades (juce::Graphics&, float plotWidth, float plotHeight, float scale);
     void paintCallouts (juce::Graphics&);
     float yFor (float db) const noexcept;
     void updateStaticLayer (juce::Graphics&);
@@ -171,7 +172,8 @@ private:
     };
     PictureKey lastPicture;
 
-    juce::Image staticLayer, plotBackground;
+    juce::Image staticLayer, plotBackground, leftFade, rightFade;
+    juce::Colour fadeColour;
     int backgroundGeneration = 0, backgroundRebuilds = 0, staticKey = 0;
     double lastPaintMs = 0.0, lastScrollRepaintMs = 0.0;
     float staticFloorDb = 0.0f;

@@ -130,6 +130,20 @@ TEST (WaveformLayerImage, ScrollingStepByStepDrawsWhatAFullRedrawDraws)
     EXPECT_LT (totalDifference / (600.0 * 200.0), 0.5);
     EXPECT_LE (worstColumn, 2) << "a seam or a strip left from an older picture would show here";
 
+    // On a display at pixel scale 2 the plot is half as large in the context's units: still a copy, seam
+    // and all, pixel for pixel.
+    juce::Image doubled (juce::Image::RGB, 600, 200, true);
+    {
+        juce::Graphics g (doubled);
+        g.addTransform (juce::AffineTransform::scale (2.0f));
+        scrolled.draw (g, { 0.0f, 0.0f, 300.0f, 100.0f });
+    }
+    int mismatches = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 600; ++x)
+            mismatches += doubled.getPixelAt (x, y) != a.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (mismatches, 0);
+
     // A reset (fewer columns) or a change of zoom draws everything again.
     geometry.pixelsPerColumn = 1.3;
     scrolled.update (model, geometry);
