@@ -122,6 +122,7 @@ WaveformComponent::WaveformComponent (ConsumerMode consumerMode, juce::AudioProc
     addAndMakeVisible (transportToolbar);
     addMouseListener (this, true);
 
+    addChildComponent (plotSurface);
     setOpaque (false);
     juce::Timer::startTimer (4);
     juce::HighResolutionTimer::startTimer (8);
@@ -178,6 +179,7 @@ void WaveformComponent::buttonClicked (juce::Button* button)
         return;
     if (adaptOverlay != nullptr)
         adaptOverlay->setGraphEnabled (graphToggle.getToggleState());
+    updatePlotSurface();
     repaint();
 }
 
@@ -271,6 +273,8 @@ void WaveformComponent::tick()
 
     if (adaptOverlay != nullptr)
         adaptOverlay->setGraphEnabled (graphToggle.getToggleState());
+    if (plotSurface.isVisible() != (graphToggle.getToggleState() && getWidth() >= 76 && getHeight() >= 71))
+        updatePlotSurface();
     if (! graphToggle.getToggleState())
         return;
 
@@ -302,7 +306,7 @@ void WaveformComponent::repaintIfChanged()
                              && key.floorDb == lastPicture.floorDb && key.layers == lastPicture.layers;
     // A scroll step waits while the last paint would take more than 40 % of the message thread's time.
     const auto now = juce::Time::getMillisecondCounterHiRes();
-    if (onlyColumns && now - lastScrollRepaintMs < 2.5 * lastPaintMs)
+    if (onlyColumns && now - lastScrollRepaintMs < 2.5 * (lastPaintMs + lastSurfacePaintMs))
         return;
     lastPicture = key;
     if (onlyColumns)
@@ -407,6 +411,19 @@ void WaveformComponent::resized()
     graphToggle.setBounds (W - 40, 5, 30, 30);
     transportToolbar.setBounds (std::max (65, W - 202), 40, 192, 38);
     transportToolbar.toFront (false);
+    updatePlotSurface();
+}
+
+void WaveformComponent::updatePlotSurface()
+{
+    const auto plot = plotArea();
+    const auto inset = (int) std::ceil (cornerRadius ((float) plot.getWidth(), (float) plot.getHeight()));
+    const auto inside = plot.reduced (inset, 0);
+    const auto shown = getWidth() >= 76 && getHeight() >= 71 && graphToggle.getToggleState() && ! inside.isEmpty();
+    if (shown)
+        plotSurface.setBounds (inside);
+    plotSurface.setVisible (shown);
+    plotSurface.toBack();
 }
 
 float WaveformComponent::yFor (float db) const noexcept
@@ -547,12 +564,12 @@ void WaveformComponent::paintHoverHighlight (juce::Graphics& g) const
     g.drawLine (65.0f, 0.0f, 65.0f, (float) getHeight(), 0.5f);
 }
 
-void WaveformComponent::paintLayers (juce::Graphics& g)
+bool WaveformComponent::paintLayers (juce::Graphics& g)
 {
     const auto w = getWidth();
     const auto pw = (float) w - 75.0f, ph = (float) getHeight() - 70.0f;
     if (pw < 1.0f || ph < 1.0f)
-        return;
+        return false;
     auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     if (! (scale > 0.0f))
         scale = 1.0f;
@@ -575,7 +592,7 @@ void WaveformComponent::paintLayers (juce::Graphics& g)
     geometry.backgroundGeneration = backgroundGeneration;
     layerImage.update (model, geometry);
     if (layerImage.isEmpty())
-        return;
+        return false;
 
     juce::Graphics::ScopedSaveState saved (g);
     {
@@ -596,6 +613,18 @@ void WaveformComponent::paintLayers (juce::Graphics& g)
 
     if (w >= 80 && getHeight() >= 72)
         paintEdgeFades (g, pw, ph, scale);
+    return true;
+}
+
+void WaveformComponent::paintPlotSurface (juce::Graphics& g)
+{
+    const auto start = juce::Time::getHighResolutionTicks();
+    g.setOrigin (-plotSurface.getPosition());
+    updateStaticLayer (g);
+    if (! paintLayers (g))
+        g.fillAll (Theme::ThemeManager::getInstance().getSeeds().backgroundBase.withAlpha (1.0f));
+    paintCallouts (g);
+    lastSurfacePaintMs = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start) * 1000.0;
 }
 
 void WaveformComponent::paintEdgeFades (juce::Graphics& g, float pw, float ph, float scale)

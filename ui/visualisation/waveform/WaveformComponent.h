@@ -81,6 +81,8 @@ public:
     bool isGraphOn() const noexcept { return graphToggle.getToggleState(); }
     // The plot's rectangle, the only part that moves with the history.
     juce::Rectangle<int> plotArea() const noexcept;
+    // The opaque child that paints the plot's inside (clear of its rounded corners) while the layers show.
+    const juce::Component& getPlotSurface() const noexcept { return plotSurface; }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -127,7 +129,9 @@ private:
     void paintCard (juce::Graphics&) const;
     void paintPlotFrame (juce::Graphics&) const;
     void paintHoverHighlight (juce::Graphics&) const;
-    void paintLayers (juce::Graphics&);
+    bool paintLayers (juce::Graphics&);
+    void paintPlotSurface (juce::Graphics&);
+    void updatePlotSurface();
     void paintEdgeFades (juce::Graphics&, float plotWidth, float plotHeight, float scale);
     void paintCallouts (juce::Graphics&);
     float yFor (float db) const noexcept;
@@ -156,6 +160,20 @@ private:
     WaveformLayerImage layerImage;
     int themeGeneration = 0;
 
+    // Being opaque, it spares everything behind it (the card, the editor's backdrop) a repaint when the
+    // history scrolls. It paints the same plot picture as the view, in the view's coordinates.
+    struct PlotSurface : juce::Component
+    {
+        explicit PlotSurface (WaveformComponent& owner) : view (owner)
+        {
+            setOpaque (true);
+            setInterceptsMouseClicks (false, false);
+        }
+        void paint (juce::Graphics& g) override { view.paintPlotSurface (g); }
+        WaveformComponent& view;
+    };
+    PlotSurface plotSurface { *this };
+
     // Card, plot fill, scale, grid and border: redrawn only when size, pixel scale, floor, theme or backgroundKey() change.
     struct PictureKey
     {
@@ -175,7 +193,7 @@ private:
     juce::Image staticLayer, plotBackground, leftFade, rightFade;
     juce::Colour fadeColour;
     int backgroundGeneration = 0, backgroundRebuilds = 0, staticKey = 0;
-    double lastPaintMs = 0.0, lastScrollRepaintMs = 0.0;
+    double lastPaintMs = 0.0, lastSurfacePaintMs = 0.0, lastScrollRepaintMs = 0.0;
     float staticFloorDb = 0.0f;
     bool staticDirty = true;
 };
