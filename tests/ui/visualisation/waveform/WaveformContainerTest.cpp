@@ -367,3 +367,50 @@ TEST (WaveformContainerGate, DrainsOnlyOnceTheVisualisationEngineRuns)
     EXPECT_EQ (processor->waveformBuffer.numAvailable (view.waveformCursor()), 0);
     EXPECT_GE (view.getModel().getCount(), 2);
 }
+
+TEST_F (WaveformContainerTest, ScrollingPlotRepaintsNothingBehindIt)
+{
+    struct CountingBackdrop : juce::Component
+    {
+        int paints = 0;
+        void paint (juce::Graphics&) override { ++paints; }
+    };
+    CountingBackdrop behind;
+    behind.setSize (1400, 760);
+    behind.addAndMakeVisible (*view);
+    play (1.0);
+
+    const auto& surface = view->getPlotSurface();
+    const auto plot = view->plotArea();
+    ASSERT_TRUE (surface.isVisible());
+    EXPECT_TRUE (surface.isOpaque());
+    EXPECT_EQ (surface.getBounds(), plot.reduced (15, 0)) << "clear of the plot's rounded corners";
+
+    const auto paintPlot = [&behind, plot]
+    {
+        juce::Image image (juce::Image::ARGB, 1400, 760, true);
+        juce::Graphics g (image);
+        g.reduceClipRegion (plot.reduced (15, 0));
+        behind.paintEntireComponent (g, true);
+        return image;
+    };
+    const auto picture = paintPlot();
+    EXPECT_EQ (behind.paints, 0) << "the editor's backdrop is not painted again under the plot";
+    const auto middle = plot.getCentre();
+    EXPECT_TRUE (picture.getPixelAt (middle.x, middle.y).isOpaque());
+
+    // Graph off or too small for a plot: no surface, the picture behind shows through.
+    setPlain ("waveformON", 0.0f);
+    brisolan::test::pumpMessages();
+    view->tick();
+    EXPECT_FALSE (surface.isVisible());
+    paintPlot();
+    EXPECT_EQ (behind.paints, 1);
+    setPlain ("waveformON", 1.0f);
+    brisolan::test::pumpMessages();
+    view->tick();
+    EXPECT_TRUE (surface.isVisible());
+    view->setSize (70, 300);
+    EXPECT_FALSE (surface.isVisible());
+    backdrop.addAndMakeVisible (*view);
+}
