@@ -441,14 +441,10 @@ void WaveformComponent::paint (juce::Graphics& g)
     updateStaticLayer (g);
     {
         juce::Graphics::ScopedSaveState saved (g);
+        // The plot's inside comes from the plot image (background included); the static picture supplies
+        // the card around it and the plot's rounded corners.
         if (layersShown)
-        {
-            // The plot's inside comes from the plot image (background included); the static picture supplies
-            // the card around it and the plot's rounded corners.
-            const auto plot = plotArea();
-            g.excludeClipRegion (plot.reduced (15, 0));
-            g.excludeClipRegion (plot.reduced (0, 15));
-        }
+            excludePlotInside (g);
         g.drawImage (staticLayer, getLocalBounds().toFloat());
     }
     if (yAxisHovered && (plotShown || mode == ConsumerMode::editor))
@@ -470,23 +466,36 @@ void WaveformComponent::updateStaticLayer (juce::Graphics& g)
     const auto iw = std::max (1, juce::roundToInt ((float) getWidth() * scale));
     const auto ih = std::max (1, juce::roundToInt ((float) getHeight() * scale));
     const auto key = backgroundKey();
+    const auto plotShown = getWidth() >= 76 && getHeight() >= 71;
+    const auto plotCovered = plotShown && graphToggle.getToggleState();
     if (! staticDirty && staticLayer.isValid() && staticLayer.getWidth() == iw && staticLayer.getHeight() == ih
-        && staticFloorDb == model.getFloorDb() && staticKey == key)
+        && staticFloorDb == model.getFloorDb() && staticKey == key && staticPlotCovered == plotCovered)
         return;
 
     staticLayer = juce::Image (juce::Image::ARGB, iw, ih, true);
     {
         juce::Graphics ig (staticLayer);
         ig.addTransform (juce::AffineTransform::scale (scale));
+        // While the layers show, the plot image covers the plot's inside: nothing is drawn there.
+        if (plotCovered)
+            excludePlotInside (ig);
         paintCardBackground (ig, true);
         if (getWidth() >= 76 && getHeight() >= 71)
             paintPlotFrame (ig);
     }
     staticFloorDb = model.getFloorDb();
     staticKey = key;
+    staticPlotCovered = plotCovered;
     staticDirty = false;
     ++backgroundRebuilds;
     updatePlotBackground (scale);
+}
+
+void WaveformComponent::excludePlotInside (juce::Graphics& g) const
+{
+    const auto plot = plotArea();
+    g.excludeClipRegion (plot.reduced (15, 0));
+    g.excludeClipRegion (plot.reduced (0, 15));
 }
 
 void WaveformComponent::updatePlotBackground (float scale)

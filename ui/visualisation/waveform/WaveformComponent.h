@@ -137,6 +137,7 @@ private:
     float yFor (float db) const noexcept;
     void updateStaticLayer (juce::Graphics&);
     void updatePlotBackground (float scale);
+    void excludePlotInside (juce::Graphics&) const;
 
     const ConsumerMode mode;
     WaveformHistoryModel model;
@@ -174,7 +175,8 @@ private:
     };
     PlotSurface plotSurface { *this };
 
-    // Card, plot fill, scale, grid and border: redrawn only when size, pixel scale, floor, theme or backgroundKey() change.
+    // Card, plot fill, scale, grid and border: redrawn only when size, pixel scale, floor, theme, backgroundKey()
+    // or whether the layers cover the plot change.
     struct PictureKey
     {
         int columns = -1;
@@ -195,5 +197,5 @@ private:
     int backgroundGeneration = 0, backgroundRebuilds = 0, staticKey = 0;
     double lastPaintMs = 0.0, lastSurfacePaintMs = 0.0, lastScrollRepaintMs = 0.0;
     float staticFloorDb = 0.0f;
-    bool staticDirty = true;
+    bool staticDirty = true, staticPlotCovered = false;
 };

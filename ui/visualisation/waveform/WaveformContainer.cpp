@@ -147,6 +147,9 @@ void WaveformContainer::paintPlotFill (juce::Graphics& g, juce::Rectangle<float>
     g.setGradientFill (fill);
     g.fillRoundedRectangle (plot, radius);
 
+    // Below its end the glow is fully transparent: only its part of the plot is filled.
+    juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (plot.withHeight (0.36f * plot.getHeight() + 1.0f).getSmallestIntegerContainer());
     g.setGradientFill (juce::ColourGradient (atAlpha (C::Graph::INPUT_WAVEFORM, 0x12), x, plot.getY(), atAlpha (C::Graph::OUTPUT_WAVEFORM, 0),
                                              x, plot.getY() + 0.36f * plot.getHeight(), false));
     g.fillRoundedRectangle (plot, radius);

@@ -192,6 +192,7 @@ TEST_F (WaveformContainerTest, BackgroundPictureIsRebuiltOnlyWhenWhatItShowsChan
         { "theme", [] { Theme::ThemeManager::getInstance().sendSynchronousChangeMessage(); } },
         { "floor", [this] { setPlain ("waveform_y_range", 6.0f); } },
         { "size", [this] { view->setSize (1200, 700); } },
+        { "graph off, the plot's inside drawn too", [this] { setPlain ("waveformON", 0.0f); } },
     };
     for (const auto& change : changes)
     {
