@@ -278,19 +278,22 @@ void WaveformComponent::tick()
     if (! graphToggle.getToggleState())
         return;
 
-    if (! model.isPaused() && waveformRing != nullptr && readyToDrain())
+    if (readyToDrain())
     {
-        WaveformHistoryModel::AdaptSampleSink sink;
-        if (adaptOverlay != nullptr)
-            sink = [overlay = adaptOverlay.get()] (bool hasSample, const SharedVisualization::AdaptSample& sample)
-            { overlay->advanceOneWaveformSample (hasSample, sample); };
-        model.drain (*waveformRing, waveformCursor(), adaptOverlay != nullptr ? adaptRing : nullptr, adaptCursor(), sink);
-    }
+        if (! model.isPaused() && waveformRing != nullptr)
+        {
+            WaveformHistoryModel::AdaptSampleSink sink;
+            if (adaptOverlay != nullptr)
+                sink = [overlay = adaptOverlay.get()] (bool hasSample, const SharedVisualization::AdaptSample& sample)
+                { overlay->advanceOneWaveformSample (hasSample, sample); };
+            model.drain (*waveformRing, waveformCursor(), adaptOverlay != nullptr ? adaptRing : nullptr, adaptCursor(), sink);
+        }
 
-    const auto cps = getColumnRate();
-    model.updateScrollLimits (cps);
-    pushViewState();
-    model.updatePeakCallouts (cps);
+        const auto cps = getColumnRate();
+        model.updateScrollLimits (cps);
+        pushViewState();
+        model.updatePeakCallouts (cps);
+    }
     repaintIfChanged();
 }
 
