@@ -122,6 +122,7 @@ WaveformComponent::WaveformComponent (ConsumerMode consumerMode, juce::AudioProc
     addAndMakeVisible (transportToolbar);
     addMouseListener (this, true);
 
+    plotSurface.onPaint = [this] (juce::Graphics& g) { paintPlotSurface (g); };
     addChildComponent (plotSurface);
     setOpaque (false);
     juce::Timer::startTimer (4);

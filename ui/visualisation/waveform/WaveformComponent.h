@@ -8,6 +8,7 @@
 #include "ui/visualisation/waveform/WaveformHistoryModel.h"
 #include "ui/visualisation/waveform/WaveformLayerImage.h"
 #include "ui/visualisation/waveform/WaveformPeakTableComponent.h"
+#include "ui/visualisation/waveform/WaveformPlotSurface.h"
 #include "ui/visualisation/waveform/WaveformTransportToolbar.h"
 #include "ui/visualisation/waveform/WaveformYAxis.h"
 #include "ui/widgets/HorizontalButton.h"
@@ -161,19 +162,8 @@ private:
     WaveformLayerImage layerImage;
     int themeGeneration = 0;
 
-    // Being opaque, it spares everything behind it (the card, the editor's backdrop) a repaint when the
-    // history scrolls. It paints the same plot picture as the view, in the view's coordinates.
-    struct PlotSurface : juce::Component
-    {
-        explicit PlotSurface (WaveformComponent& owner) : view (owner)
-        {
-            setOpaque (true);
-            setInterceptsMouseClicks (false, false);
-        }
-        void paint (juce::Graphics& g) override { view.paintPlotSurface (g); }
-        WaveformComponent& view;
-    };
-    PlotSurface plotSurface { *this };
+    // Paints the same plot picture as the view, in the view's coordinates.
+    WaveformPlotSurface plotSurface;
 
     // Card, plot fill, scale, grid and border: redrawn only when size, pixel scale, floor, theme, backgroundKey()
     // or whether the layers cover the plot change.
