@@ -24,6 +24,36 @@ void IxenPassOneFamily::reserve()
         filter.reserve (512);
 }
 
+// Inlined into the per-sample pass, which runs it every sample.
+[[gnu::always_inline]] inline void IxenPassOneFamily::storeCoefficients (float attackMs, float releaseMs) noexcept
+{
+    if (attackMs > 0.0f)
+    {
+        if (attackMs != cachedAttackMs || sampleRate != cachedAttackRate)
+        {
+            cachedAttackMs = attackMs;
+            cachedAttackRate = sampleRate;
+            cachedAttackCoeff = ChainMath::onePoleCoefficient (attackMs, sampleRate);
+        }
+
+        for (auto& follower : followers)
+            follower.attackCoeff = cachedAttackCoeff;
+    }
+
+    if (releaseMs > 0.0f)
+    {
+        if (releaseMs != cachedReleaseMs || sampleRate != cachedReleaseRate)
+        {
+            cachedReleaseMs = releaseMs;
+            cachedReleaseRate = sampleRate;
+            cachedReleaseCoeff = ChainMath::onePoleCoefficient (releaseMs, sampleRate);
+        }
+
+        for (auto& follower : followers)
+            follower.releaseCoeff = cachedReleaseCoeff;
+    }
+}
+
 PassResult IxenPassOneFamily::fullSidechainPass (float left, float right, const Settings& settings) noexcept
 {
     PassResult result;
@@ -68,35 +98,6 @@ PassResult IxenPassOneFamily::fullSidechainPass (float left, float right, const 
 
     LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);
     return result;
-}
-
-void IxenPassOneFamily::storeCoefficients (float attackMs, float releaseMs) noexcept
-{
-    if (attackMs > 0.0f)
-    {
-        if (attackMs != cachedAttackMs || sampleRate != cachedAttackRate)
-        {
-            cachedAttackMs = attackMs;
-            cachedAttackRate = sampleRate;
-            cachedAttackCoeff = ChainMath::onePoleCoefficient (attackMs, sampleRate);
-        }
-
-        for (auto& follower : followers)
-            follower.attackCoeff = cachedAttackCoeff;
-    }
-
-    if (releaseMs > 0.0f)
-    {
-        if (releaseMs != cachedReleaseMs || sampleRate != cachedReleaseRate)
-        {
-            cachedReleaseMs = releaseMs;
-            cachedReleaseRate = sampleRate;
-            cachedReleaseCoeff = ChainMath::onePoleCoefficient (releaseMs, sampleRate);
-        }
-
-        for (auto& follower : followers)
-            follower.releaseCoeff = cachedReleaseCoeff;
-    }
 }
 
 void IxenPassOneFamily::setEnvelopeTimes (float attackMs, float releaseMs) noexcept

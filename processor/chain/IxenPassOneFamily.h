@@ -64,7 +64,7 @@ public:
 
 private:
     Settings blockSettings;
-    void storeCoefficients (float attackMs, float releaseMs) noexcept;
+    inline void storeCoefficients (float attackMs, float releaseMs) noexcept;   // defined and used in the source only
     void writeSmoothingCoefficients (float b0, float b1, float b2, float a1, float a2) noexcept;
 
     IxenSlidingMaxBank& bank;
