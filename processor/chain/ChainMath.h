@@ -164,10 +164,10 @@ inline void trackCrest (float& peakSquare, float& meanSquare, float square, floa
 // unless the true value lies so near the midpoint between two floats that the library's own error could
 // carry it across. Such a value (within `band` double ulps of a midpoint) is handed to `reference`, the
 // library form itself, as is any x outside [-87, 0] (results above 1, or near the subnormal floats).
-// The bands: against the double exponential (within an ulp), 1024 ulps, one value in about 250,000 falls
-// back; against the single-precision one, whose double value before rounding is within 2^-33 of the
+// The bands: against the double exponential (within an ulp; ours within 2^-42, about 1000 ulps), 8192 ulps,
+// one value in about 30,000 falls back; against the single-precision one, whose double value before rounding is within 2^-33 of the
 // true one, 2^21 ulps, one in 128.
-inline constexpr long long doubleExpBand = 1024;
+inline constexpr long long doubleExpBand = 8192;
 inline constexpr long long singleExpBand = 1LL << 21;
 
 namespace detail
@@ -187,10 +187,9 @@ inline constexpr double stepsPerUnit = 256.0 / std::numbers::ln2;
 inline constexpr double stepHi = 6.93147180369123816490e-01 / 256.0;   // few bits: n x stepHi is exact
 inline constexpr double stepLo = 1.90821492927058770002e-10 / 256.0;
 
-inline double expPolynomial (double r) noexcept   // exp (r) for |r| <= ln2 / 512, within an ulp
+inline double expPolynomial (double r) noexcept   // exp (r) for |r| <= ln2 / 512, within 2^-42
 {
-    const auto r2 = r * r;
-    return (1.0 + r) + r2 * ((0.5 + r * (1.0 / 6.0)) + r2 * (1.0 / 24.0));
+    return (1.0 + r) + (r * r) * (0.5 + r * (1.0 / 6.0));
 }
 
 inline bool nearFloatMidpoint (unsigned long long bits, long long band) noexcept
@@ -233,10 +232,9 @@ template <typename Reference>
     const auto n = _mm_sub_epi64 (_mm_castpd_si128 (shifted), _mm_castpd_si128 (shift));
     const auto nd = _mm_sub_pd (shifted, shift);
     const auto r = _mm_sub_pd (_mm_sub_pd (x, _mm_mul_pd (nd, _mm_set1_pd (stepHi))), _mm_mul_pd (nd, _mm_set1_pd (stepLo)));
-    const auto r2 = _mm_mul_pd (r, r);
     const auto low = _mm_add_pd (_mm_set1_pd (1.0), r);
-    const auto mid = _mm_add_pd (_mm_set1_pd (0.5), _mm_mul_pd (r, _mm_set1_pd (1.0 / 6.0)));
-    const auto p = _mm_add_pd (low, _mm_mul_pd (r2, _mm_add_pd (mid, _mm_mul_pd (r2, _mm_set1_pd (1.0 / 24.0)))));
+    const auto high = _mm_add_pd (_mm_set1_pd (0.5), _mm_mul_pd (r, _mm_set1_pd (1.0 / 6.0)));
+    const auto p = _mm_add_pd (low, _mm_mul_pd (_mm_mul_pd (r, r), high));
 
     const auto j = _mm_and_si128 (n, _mm_set1_epi64x (255));
     const auto j0 = (size_t) _mm_cvtsi128_si64 (j);
