@@ -99,7 +99,7 @@ PassResult SimpleLimiterFamily::simpleFullSidechainPass (float peakLeft, float p
         const auto level = std::max ((double) std::abs (peak), 2.220446049250313e-16);
         const auto target = level < state.belowKnee ? 0.0 : staticGainDb (20.0 * std::log10 (level), thresholdDb, settings.kneeDb);
         const auto gainDb = state.gainDb[c];
-        // Attack or release by an index, not a branch: on a noisy programme the choice is a coin toss.
+        // Attack or release without a branch: on a noisy programme the choice is a coin toss.
         const auto coeff = ChainMath::choose (target <= gainDb, state.attackCoeff, state.releaseCoeff);
         const auto next = coeff * gainDb + (1.0 - coeff) * target;
         return next > lowestGainDb ? next : lowestGainDb;   // NaN too
