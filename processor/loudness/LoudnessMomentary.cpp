@@ -83,18 +83,56 @@ KWeightingFilterSet& chooseSet (MomentaryLoudnessState& s, double sampleRate) no
     return other;
 }
 
-void kWeight (KWeightingFilterSet& set, const double* in, double* out, int n, int channel) noexcept
+// Two doubles, left and right, filtered side by side: the same operations in the same order on each lane
+// as one channel at a time, so the result is exact, at half the latency chain per frame.
+using Pair = double __attribute__ ((vector_size (16)));
+
+struct PairSection
 {
-    KWeighting::Section pre, high;
-    std::copy (set.coefficients[0], set.coefficients[0] + 6, pre.begin());
-    std::copy (set.coefficients[1], set.coefficients[1] + 6, high.begin());
-    auto* z1 = set.filterState + channel * 2;
-    auto* z2 = set.filterState + 4 + channel * 2;
+    Pair b0, b1, b2, a1, a2;
+};
+
+PairSection broadcast (const double* c) noexcept
+{
+    return { Pair { c[0], c[0] }, Pair { c[1], c[1] }, Pair { c[2], c[2] }, Pair { c[4], c[4] }, Pair { c[5], c[5] } };
+}
+
+// KWeighting::processSection on both lanes.
+inline Pair processPair (const PairSection& c, Pair x, Pair& z0, Pair& z1) noexcept
+{
+    const Pair y = c.b0 * x + z0;
+    z0 = c.b1 * x - c.a1 * y + z1;
+    z1 = c.b2 * x - c.a2 * y;
+    return y;
+}
+
+// Filters n frames given column-major (left, then right at left + stride) into out, one pair per frame.
+// The state is held in registers for the block and written back once.
+void kWeight (KWeightingFilterSet& set, const double* left, const double* right, Pair* out, int n) noexcept
+{
+    const auto pre = broadcast (set.coefficients[0]);
+    const auto high = broadcast (set.coefficients[1]);
+    const Pair g0 { set.gains[0], set.gains[0] }, g1 { set.gains[1], set.gains[1] }, g2 { set.gains[2], set.gains[2] };
+
+    // filterState is [section][channel][z1, z2].
+    auto* z = set.filterState;
+    Pair preZ0 { z[0], z[2] }, preZ1 { z[1], z[3] }, highZ0 { z[4], z[6] }, highZ1 { z[5], z[7] };
+
     for (int i = 0; i < n; ++i)
     {
-        const auto a = KWeighting::processSection (pre, in[i] * set.gains[0], z1);
-        out[i] = KWeighting::processSection (high, a * set.gains[1], z2) * set.gains[2];
+        const Pair x { left[i], right[i] };
+        const auto a = processPair (pre, x * g0, preZ0, preZ1);
+        out[i] = processPair (high, a * g1, highZ0, highZ1) * g2;
     }
+
+    z[0] = preZ0[0];
+    z[2] = preZ0[1];
+    z[1] = preZ1[0];
+    z[3] = preZ1[1];
+    z[4] = highZ0[0];
+    z[6] = highZ0[1];
+    z[5] = highZ1[0];
+    z[7] = highZ1[1];
 }
 
 void completeHop (MomentaryLoudnessState& s) noexcept
@@ -160,18 +198,18 @@ double loudness_momentary (MomentaryLoudnessState& s, const double* samples, con
         setUpSet (set);
 
     const auto n = std::clamp (size[0], 0, MAX_FRAMES_PER_STEP);
-    double weighted[2][MAX_FRAMES_PER_STEP];
-    kWeight (set, samples, weighted[0], n, 0);
-    kWeight (set, samples + size[0], weighted[1], n, 1);
+    Pair weighted[MAX_FRAMES_PER_STEP];
+    kWeight (set, samples, samples + size[0], weighted, n);
 
+    const Pair windowLength { s.windowLength, s.windowLength };
     for (int i = 0; i < n;)
     {
         const auto run = (int) std::min ((double) (n - i), s.hopLength - s.samplesInHop);
+        Pair energy { s.hopEnergy[0], s.hopEnergy[1] };
         for (int j = i; j < i + run; ++j)
-        {
-            s.hopEnergy[0] += weighted[0][j] * weighted[0][j] / s.windowLength;
-            s.hopEnergy[1] += weighted[1][j] * weighted[1][j] / s.windowLength;
-        }
+            energy += weighted[j] * weighted[j] / windowLength;
+        s.hopEnergy[0] = energy[0];
+        s.hopEnergy[1] = energy[1];
         s.samplesInHop += run;
         i += run;
         if (s.samplesInHop >= s.hopLength)

@@ -371,7 +371,7 @@ void IxenLimiterShadowProcessor::processBlockInternal (juce::AudioBuffer<float>&
 
 void IxenLimiterShadowProcessor::takeParameters() noexcept
 {
-    receivedSnapshot.copyTo (updateManager.getLiveSnapshot());
+    ShadowParameterRing::copyRecord (receivedSnapshot, updateManager.getLiveSnapshot());
 
     // Taken by the chain's next whole-record application while "tone" is on; a band field is also a chain
     // field, so that application follows below.

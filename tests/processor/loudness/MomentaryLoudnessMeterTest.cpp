@@ -1,10 +1,13 @@
 #include "LoudnessTestSignals.h"
 
+#include "processor/loudness/KWeighting.h"
 #include "processor/loudness/MomentaryLoudnessMeter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -224,4 +227,87 @@ TEST (MomentaryLoudnessMeter, BufferFeedingUsesChannelZeroTwiceForMono)
     fromPointers.prepare (48000.0);
     EXPECT_EQ (fromBuffer.processBuffer (mono), feed (fromPointers, signal, &signal, (int) signal.size()));
     EXPECT_EQ (fromBuffer.processBuffer (empty), fromBuffer.getCurrentValue());
+}
+
+namespace
+{
+// The momentary value worked out one frame and one channel at a time, straight from the K-weighting
+// sections: four hops of a tenth of a second, each channel's squares divided by the window length.
+class FrameByFrameMomentary
+{
+public:
+    explicit FrameByFrameMomentary (double rate)
+        : filters (KWeighting::design (rate)), hopLength (std::max (1.0, std::floor (0.10000000000000003 * rate))),
+          windowLength (hopLength * 3.999999999999999)
+    {
+    }
+
+    float push (float left, float right)
+    {
+        const float in[2] { left, right };
+        for (int c = 0; c < 2; ++c)
+        {
+            const auto a = KWeighting::processSection (filters.preFilter, (double) in[c], state[c]);
+            const auto w = KWeighting::processSection (filters.highPass, a, state[c] + 2);
+            hopEnergy[c] += w * w / windowLength;
+        }
+
+        if (++samplesInHop >= hopLength)
+        {
+            slots[slot][0] = hopEnergy[0];
+            slots[slot][1] = hopEnergy[1];
+            slot = (slot + 1) % 4;
+            hopEnergy[0] = hopEnergy[1] = 0.0;
+            samplesInHop = 0.0;
+            if (++hops >= 4)
+            {
+                auto total = 0.0;
+                for (const auto& e : slots)
+                    total += e[0] + e[1];
+                value = total > 0.0 ? (float) (10.0 * std::log10 (total) - 0.691) : -100.0f;
+            }
+        }
+        return value;
+    }
+
+private:
+    KWeighting::Coefficients filters;
+    double state[2][4] {};
+    double hopLength, windowLength, samplesInHop = 0.0;
+    double hopEnergy[2] {}, slots[4][2] {};
+    int slot = 0, hops = 0;
+    float value = -100.0f;
+};
+} // namespace
+
+// The meter filters both channels side by side; every value it reports must be the one-channel-at-a-time
+// result to the bit, whatever the rate (published, designed or unlisted coefficients) and the block size.
+TEST (MomentaryLoudnessMeter, EqualsFrameByFrameChannelByChannelFilteringExactly)
+{
+    for (auto rate : { 48000.0, 44100.0, 32000.0 })
+    {
+        // Left and right differ in level and content, so a swapped or shared channel state shows.
+        const auto left = tone (rate, { { 0.7, -18.0 }, { 0.6, -31.0 } }, 997.0);
+        std::mt19937 random (7);
+        std::uniform_real_distribution<float> noise (-0.05f, 0.05f);
+        std::vector<float> right (left.size());
+        for (auto& sample : right)
+            sample = noise (random);
+
+        for (int block : { 512, 7, 1300 })
+        {
+            MomentaryLoudnessMeter meter;
+            meter.prepare (rate);
+            FrameByFrameMomentary reference (rate);
+            for (size_t start = 0; start < left.size(); start += (size_t) block)
+            {
+                const auto n = (int) std::min ((size_t) block, left.size() - start);
+                auto expected = 0.0f;
+                for (int i = 0; i < n; ++i)
+                    expected = reference.push (left[start + (size_t) i], right[start + (size_t) i]);
+                ASSERT_EQ (meter.processSamples (left.data() + start, right.data() + start, n), expected)
+                    << rate << " Hz, blocks of " << block << ", at frame " << start;
+            }
+        }
+    }
 }
