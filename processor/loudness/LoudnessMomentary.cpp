@@ -106,33 +106,95 @@ inline Pair processPair (const PairSection& c, Pair x, Pair& z0, Pair& z1) noexc
     return y;
 }
 
-// Filters n frames given column-major (left, then right at left + stride) into out, one pair per frame.
-// The state is held in registers for the block and written back once.
-void kWeight (KWeightingFilterSet& set, const double* left, const double* right, Pair* out, int n) noexcept
+// One filter set's coefficients and state, held in registers for a block and written back once.
+class PairFilter
 {
-    const auto pre = broadcast (set.coefficients[0]);
-    const auto high = broadcast (set.coefficients[1]);
-    const Pair g0 { set.gains[0], set.gains[0] }, g1 { set.gains[1], set.gains[1] }, g2 { set.gains[2], set.gains[2] };
-
-    // filterState is [section][channel][z1, z2].
-    auto* z = set.filterState;
-    Pair preZ0 { z[0], z[2] }, preZ1 { z[1], z[3] }, highZ0 { z[4], z[6] }, highZ1 { z[5], z[7] };
-
-    for (int i = 0; i < n; ++i)
+public:
+    explicit PairFilter (KWeightingFilterSet& s) noexcept
+        : set (s), pre (broadcast (s.coefficients[0])), high (broadcast (s.coefficients[1])),
+          g0 { s.gains[0], s.gains[0] }, g1 { s.gains[1], s.gains[1] }, g2 { s.gains[2], s.gains[2] },
+          // filterState is [section][channel][z1, z2].
+          preZ0 { s.filterState[0], s.filterState[2] }, preZ1 { s.filterState[1], s.filterState[3] },
+          highZ0 { s.filterState[4], s.filterState[6] }, highZ1 { s.filterState[5], s.filterState[7] }
     {
-        const Pair x { left[i], right[i] };
-        const auto a = processPair (pre, x * g0, preZ0, preZ1);
-        out[i] = processPair (high, a * g1, highZ0, highZ1) * g2;
     }
 
-    z[0] = preZ0[0];
-    z[2] = preZ0[1];
-    z[1] = preZ1[0];
-    z[3] = preZ1[1];
-    z[4] = highZ0[0];
-    z[6] = highZ0[1];
-    z[5] = highZ1[0];
-    z[7] = highZ1[1];
+    ~PairFilter()
+    {
+        auto* z = set.filterState;
+        z[0] = preZ0[0];
+        z[2] = preZ0[1];
+        z[1] = preZ1[0];
+        z[3] = preZ1[1];
+        z[4] = highZ0[0];
+        z[6] = highZ0[1];
+        z[5] = highZ1[0];
+        z[7] = highZ1[1];
+    }
+
+    // Multiplying by a gain of exactly 1 changes no value, so unity gains are skipped.
+    bool hasUnityGains() const noexcept { return set.gains[0] == 1.0 && set.gains[1] == 1.0 && set.gains[2] == 1.0; }
+
+    template <bool unityGains>
+    Pair step (Pair x) noexcept
+    {
+        if constexpr (unityGains)
+            return processPair (high, processPair (pre, x, preZ0, preZ1), highZ0, highZ1);
+        else
+            return processPair (high, processPair (pre, x * g0, preZ0, preZ1) * g1, highZ0, highZ1) * g2;
+    }
+
+private:
+    KWeightingFilterSet& set;
+    const PairSection pre, high;
+    const Pair g0, g1, g2;
+    Pair preZ0, preZ1, highZ0, highZ1;
+};
+
+// Where a step's frames come from: double columns, or float channels whose non-finite samples count as 0.
+struct DoubleColumns
+{
+    const double* left;
+    const double* right;
+    Pair frame (int i) const noexcept { return Pair { left[i], right[i] }; }
+};
+
+inline double finiteOrZero (float sample) noexcept { return std::isfinite (sample) ? (double) sample : 0.0; }
+
+struct FloatChannels
+{
+    const float* left;
+    const float* right;
+    Pair frame (int i) const noexcept { return Pair { finiteOrZero (left[i]), finiteOrZero (right[i]) }; }
+};
+
+template <bool unityGains, typename Source>
+void kWeightOne (PairFilter& filter, const Source& source, Pair* out, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = filter.template step<unityGains> (source.frame (i));
+}
+
+template <typename Source>
+void kWeight (KWeightingFilterSet& set, const Source& source, Pair* out, int n) noexcept
+{
+    PairFilter filter (set);
+    if (filter.hasUnityGains())
+        kWeightOne<true> (filter, source, out, n);
+    else
+        kWeightOne<false> (filter, source, out, n);
+}
+
+// Two independent streams in one loop: their latency chains overlap.
+template <bool unityGains>
+void kWeightBoth (PairFilter& first, const FloatChannels& a, Pair* outA, PairFilter& second, const FloatChannels& b, Pair* outB,
+                  int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        outA[i] = first.template step<unityGains> (a.frame (i));
+        outB[i] = second.template step<unityGains> (b.frame (i));
+    }
 }
 
 void completeHop (MomentaryLoudnessState& s) noexcept
@@ -164,8 +226,10 @@ void restartMomentaryState (MomentaryLoudnessState& s) noexcept
     clearWindow (s);
 }
 
-double loudness_momentary (MomentaryLoudnessState& s, const double* samples, const int size[2],
-                           double sampleRate) noexcept
+namespace
+{
+// Everything a step does before filtering: sets created, designed and chosen for the rate.
+KWeightingFilterSet& beginStep (MomentaryLoudnessState& s, double sampleRate) noexcept
 {
     if (! s.filterSetsCreated)
     {
@@ -196,11 +260,12 @@ double loudness_momentary (MomentaryLoudnessState& s, const double* samples, con
     auto& set = chooseSet (s, sampleRate);
     if (set.setupState != 1)
         setUpSet (set);
+    return set;
+}
 
-    const auto n = std::clamp (size[0], 0, MAX_FRAMES_PER_STEP);
-    Pair weighted[MAX_FRAMES_PER_STEP];
-    kWeight (set, samples, samples + size[0], weighted, n);
-
+// Adds the weighted frames' energy to the hops, completing each hop as it fills.
+double accumulate (MomentaryLoudnessState& s, const Pair* weighted, int n) noexcept
+{
     const Pair windowLength { s.windowLength, s.windowLength };
     for (int i = 0; i < n;)
     {
@@ -216,6 +281,45 @@ double loudness_momentary (MomentaryLoudnessState& s, const double* samples, con
             completeHop (s);
     }
     return s.momentary;
+}
+} // namespace
+
+double loudness_momentary (MomentaryLoudnessState& s, const double* samples, const int size[2],
+                           double sampleRate) noexcept
+{
+    auto& set = beginStep (s, sampleRate);
+    const auto n = std::clamp (size[0], 0, MAX_FRAMES_PER_STEP);
+    Pair weighted[MAX_FRAMES_PER_STEP];
+    kWeight (set, DoubleColumns { samples, samples + size[0] }, weighted, n);
+    return accumulate (s, weighted, n);
+}
+
+double loudness_momentary (MomentaryLoudnessState& s, const float* left, const float* right, int numFrames,
+                           double sampleRate) noexcept
+{
+    auto& set = beginStep (s, sampleRate);
+    const auto n = std::clamp (numFrames, 0, MAX_FRAMES_PER_STEP);
+    Pair weighted[MAX_FRAMES_PER_STEP];
+    kWeight (set, FloatChannels { left, right }, weighted, n);
+    return accumulate (s, weighted, n);
+}
+
+void loudness_momentary_both (MomentaryStep& first, MomentaryStep& second, int numFrames) noexcept
+{
+    auto& firstSet = beginStep (*first.state, first.sampleRate);
+    auto& secondSet = beginStep (*second.state, second.sampleRate);
+    const auto n = std::clamp (numFrames, 0, MAX_FRAMES_PER_STEP);
+    Pair weighted[2][MAX_FRAMES_PER_STEP];
+    {
+        PairFilter a (firstSet), b (secondSet);
+        const FloatChannels sourceA { first.left, first.right }, sourceB { second.left, second.right };
+        if (a.hasUnityGains() && b.hasUnityGains())
+            kWeightBoth<true> (a, sourceA, weighted[0], b, sourceB, weighted[1], n);
+        else
+            kWeightBoth<false> (a, sourceA, weighted[0], b, sourceB, weighted[1], n);
+    }
+    first.result = accumulate (*first.state, weighted[0], n);
+    second.result = accumulate (*second.state, weighted[1], n);
 }
 
 void loudness_momentary_terminate (MomentaryLoudnessState& s) noexcept

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -309,5 +311,71 @@ TEST (MomentaryLoudnessMeter, EqualsFrameByFrameChannelByChannelFilteringExactly
                     << rate << " Hz, blocks of " << block << ", at frame " << start;
             }
         }
+    }
+}
+
+// Two meters measured in one pass read exactly what each reads alone: their states never mix, whatever the
+// channel counts, block lengths (over 512 frames too), non-finite samples or pending resets.
+TEST (MomentaryLoudnessMeter, TwoMetersInOnePassReadWhatEachReadsAlone)
+{
+    struct Case
+    {
+        const char* name;
+        int firstChannels, secondChannels, blockSize, secondBlockSize;
+        bool resetSecondMidway;
+    };
+    const Case cases[] = {
+        { "stereo pair, 512", 2, 2, 512, 512, false },
+        { "long blocks", 2, 2, 1300, 1300, false },
+        { "odd blocks, mono second", 2, 1, 37, 37, false },
+        { "unequal lengths", 2, 2, 512, 256, false },
+        { "reset of one", 2, 2, 480, 480, true },
+    };
+
+    const auto programme = tone (48000.0, { { 0.6, -14.0 }, { 0.8, -29.0 } }, 997.0);
+    std::mt19937 random (11);
+    std::uniform_real_distribution<float> noise (-0.2f, 0.2f);
+    std::vector<float> other (programme.size());
+    for (auto& sample : other)
+        sample = noise (random);
+    other[5000] = std::numeric_limits<float>::quiet_NaN();
+    other[9000] = std::numeric_limits<float>::infinity();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        MomentaryLoudnessMeter together[2], alone[2];
+        for (auto* meter : { &together[0], &together[1], &alone[0], &alone[1] })
+            meter->prepare (48000.0);
+
+        const auto fill = [] (juce::AudioBuffer<float>& b, const std::vector<float>& left, const std::vector<float>& right, size_t start)
+        {
+            for (int ch = 0; ch < b.getNumChannels(); ++ch)
+                for (int i = 0; i < b.getNumSamples(); ++i)
+                    b.setSample (ch, i, (ch == 0 ? left : right)[start + (size_t) i]);
+        };
+
+        juce::AudioBuffer<float> first (c.firstChannels, c.blockSize), second (c.secondChannels, c.secondBlockSize);
+        const auto blocks = (programme.size() - (size_t) c.blockSize) / (size_t) c.blockSize;
+        for (size_t block = 0; block < blocks; ++block)
+        {
+            const auto start = block * (size_t) c.blockSize;
+            fill (first, programme, other, start);
+            fill (second, other, programme, start);
+
+            if (c.resetSecondMidway && block == blocks / 2)
+            {
+                together[1].requestReset();
+                alone[1].requestReset();
+            }
+
+            MomentaryLoudnessMeter::processBuffers (together[0], first, together[1], second);
+            alone[0].processBuffer (first);
+            alone[1].processBuffer (second);
+            ASSERT_EQ (together[0].getCurrentValue(), alone[0].getCurrentValue()) << "block " << block;
+            ASSERT_EQ (together[1].getCurrentValue(), alone[1].getCurrentValue()) << "block " << block;
+        }
+        EXPECT_GT (together[0].getCurrentValue(), -100.0f);
+        EXPECT_GT (together[1].getCurrentValue(), -100.0f);
     }
 }
