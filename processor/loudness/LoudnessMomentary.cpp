@@ -133,8 +133,6 @@ public:
     }
 
     // Multiplying by a gain of exactly 1 changes no value, so unity gains are skipped.
-    bool hasUnityGains() const noexcept { return set.gains[0] == 1.0 && set.gains[1] == 1.0 && set.gains[2] == 1.0; }
-
     template <bool unityGains>
     Pair step (Pair x) noexcept
     {
@@ -167,35 +165,6 @@ struct FloatChannels
     const float* right;
     Pair frame (int i) const noexcept { return Pair { finiteOrZero (left[i]), finiteOrZero (right[i]) }; }
 };
-
-template <bool unityGains, typename Source>
-void kWeightOne (PairFilter& filter, const Source& source, Pair* out, int n) noexcept
-{
-    for (int i = 0; i < n; ++i)
-        out[i] = filter.template step<unityGains> (source.frame (i));
-}
-
-template <typename Source>
-void kWeight (KWeightingFilterSet& set, const Source& source, Pair* out, int n) noexcept
-{
-    PairFilter filter (set);
-    if (filter.hasUnityGains())
-        kWeightOne<true> (filter, source, out, n);
-    else
-        kWeightOne<false> (filter, source, out, n);
-}
-
-// Two independent streams in one loop: their latency chains overlap.
-template <bool unityGains>
-void kWeightBoth (PairFilter& first, const FloatChannels& a, Pair* outA, PairFilter& second, const FloatChannels& b, Pair* outB,
-                  int n) noexcept
-{
-    for (int i = 0; i < n; ++i)
-    {
-        outA[i] = first.template step<unityGains> (a.frame (i));
-        outB[i] = second.template step<unityGains> (b.frame (i));
-    }
-}
 
 void completeHop (MomentaryLoudnessState& s) noexcept
 {
@@ -263,63 +232,107 @@ KWeightingFilterSet& beginStep (MomentaryLoudnessState& s, double sampleRate) no
     return set;
 }
 
-// Adds the weighted frames' energy to the hops, completing each hop as it fills.
-double accumulate (MomentaryLoudnessState& s, const Pair* weighted, int n) noexcept
+// How many of the next frames still belong to the open hop.
+int framesLeftInHop (const MomentaryLoudnessState& s, int framesLeft) noexcept
 {
+    return (int) std::min ((double) framesLeft, s.hopLength - s.samplesInHop);
+}
+
+Pair openHopEnergy (const MomentaryLoudnessState& s) noexcept { return Pair { s.hopEnergy[0], s.hopEnergy[1] }; }
+
+// Hands back the hop's energy after run more frames, completing the hop when it is full.
+void closeRun (MomentaryLoudnessState& s, Pair energy, int run) noexcept
+{
+    s.hopEnergy[0] = energy[0];
+    s.hopEnergy[1] = energy[1];
+    s.samplesInHop += run;
+    if (s.samplesInHop >= s.hopLength)
+        completeHop (s);
+}
+
+// Filters each frame and adds its energy to the open hop in the same loop, so the divisions overlap the
+// filter's latency chain; the hop boundaries split the frames into runs.
+template <bool unityGains, typename Source>
+double measureOne (MomentaryLoudnessState& s, KWeightingFilterSet& set, const Source& source, int n) noexcept
+{
+    PairFilter filter (set);
     const Pair windowLength { s.windowLength, s.windowLength };
     for (int i = 0; i < n;)
     {
-        const auto run = (int) std::min ((double) (n - i), s.hopLength - s.samplesInHop);
-        Pair energy { s.hopEnergy[0], s.hopEnergy[1] };
-        for (int j = i; j < i + run; ++j)
-            energy += weighted[j] * weighted[j] / windowLength;
-        s.hopEnergy[0] = energy[0];
-        s.hopEnergy[1] = energy[1];
-        s.samplesInHop += run;
-        i += run;
-        if (s.samplesInHop >= s.hopLength)
-            completeHop (s);
+        const auto run = framesLeftInHop (s, n - i);
+        auto energy = openHopEnergy (s);
+        for (const auto end = i + run; i < end; ++i)
+        {
+            const auto w = filter.template step<unityGains> (source.frame (i));
+            energy += w * w / windowLength;
+        }
+        closeRun (s, energy, run);
     }
     return s.momentary;
+}
+
+template <typename Source>
+double measure (MomentaryLoudnessState& s, const Source& source, int numFrames, double sampleRate) noexcept
+{
+    auto& set = beginStep (s, sampleRate);
+    const auto n = std::clamp (numFrames, 0, MAX_FRAMES_PER_STEP);
+    const auto unity = set.gains[0] == 1.0 && set.gains[1] == 1.0 && set.gains[2] == 1.0;
+    return unity ? measureOne<true> (s, set, source, n) : measureOne<false> (s, set, source, n);
+}
+
+// Two independent streams in one loop: their latency chains overlap. Runs end at either stream's hop boundary.
+template <bool unityGains>
+void measureBoth (MomentaryLoudnessState& s, KWeightingFilterSet& set, const FloatChannels& a, MomentaryLoudnessState& t,
+                  KWeightingFilterSet& tSet, const FloatChannels& b, int n) noexcept
+{
+    PairFilter first (set), second (tSet);
+    const Pair windowA { s.windowLength, s.windowLength }, windowB { t.windowLength, t.windowLength };
+    for (int i = 0; i < n;)
+    {
+        const auto run = std::min (framesLeftInHop (s, n - i), framesLeftInHop (t, n - i));
+        auto energyA = openHopEnergy (s), energyB = openHopEnergy (t);
+        for (const auto end = i + run; i < end; ++i)
+        {
+            const auto wa = first.template step<unityGains> (a.frame (i));
+            const auto wb = second.template step<unityGains> (b.frame (i));
+            energyA += wa * wa / windowA;
+            energyB += wb * wb / windowB;
+        }
+        closeRun (s, energyA, run);
+        closeRun (t, energyB, run);
+    }
 }
 } // namespace
 
 double loudness_momentary (MomentaryLoudnessState& s, const double* samples, const int size[2],
                            double sampleRate) noexcept
 {
-    auto& set = beginStep (s, sampleRate);
-    const auto n = std::clamp (size[0], 0, MAX_FRAMES_PER_STEP);
-    Pair weighted[MAX_FRAMES_PER_STEP];
-    kWeight (set, DoubleColumns { samples, samples + size[0] }, weighted, n);
-    return accumulate (s, weighted, n);
+    return measure (s, DoubleColumns { samples, samples + size[0] }, size[0], sampleRate);
 }
 
 double loudness_momentary (MomentaryLoudnessState& s, const float* left, const float* right, int numFrames,
                            double sampleRate) noexcept
 {
-    auto& set = beginStep (s, sampleRate);
-    const auto n = std::clamp (numFrames, 0, MAX_FRAMES_PER_STEP);
-    Pair weighted[MAX_FRAMES_PER_STEP];
-    kWeight (set, FloatChannels { left, right }, weighted, n);
-    return accumulate (s, weighted, n);
+    return measure (s, FloatChannels { left, right }, numFrames, sampleRate);
 }
 
 void loudness_momentary_both (MomentaryStep& first, MomentaryStep& second, int numFrames) noexcept
 {
-    auto& firstSet = beginStep (*first.state, first.sampleRate);
-    auto& secondSet = beginStep (*second.state, second.sampleRate);
+    auto& s = *first.state;
+    auto& t = *second.state;
+    auto& set = beginStep (s, first.sampleRate);
+    auto& tSet = beginStep (t, second.sampleRate);
     const auto n = std::clamp (numFrames, 0, MAX_FRAMES_PER_STEP);
-    Pair weighted[2][MAX_FRAMES_PER_STEP];
-    {
-        PairFilter a (firstSet), b (secondSet);
-        const FloatChannels sourceA { first.left, first.right }, sourceB { second.left, second.right };
-        if (a.hasUnityGains() && b.hasUnityGains())
-            kWeightBoth<true> (a, sourceA, weighted[0], b, sourceB, weighted[1], n);
-        else
-            kWeightBoth<false> (a, sourceA, weighted[0], b, sourceB, weighted[1], n);
-    }
-    first.result = accumulate (*first.state, weighted[0], n);
-    second.result = accumulate (*second.state, weighted[1], n);
+    const FloatChannels a { first.left, first.right }, b { second.left, second.right };
+
+    const auto unity = [] (const KWeightingFilterSet& f) { return f.gains[0] == 1.0 && f.gains[1] == 1.0 && f.gains[2] == 1.0; };
+    if (unity (set) && unity (tSet))
+        measureBoth<true> (s, set, a, t, tSet, b, n);
+    else
+        measureBoth<false> (s, set, a, t, tSet, b, n);
+
+    first.result = s.momentary;
+    second.result = t.momentary;
 }
 
 void loudness_momentary_terminate (MomentaryLoudnessState& s) noexcept
