@@ -1,5 +1,7 @@
 #include "processor/chain/IxenCrossoverFilter.h"
 
+#include "processor/chain/FourLanes.h"
+
 namespace
 {
 using Coefficients = juce::dsp::IIR::Coefficients<float>;
@@ -7,7 +9,7 @@ using Group = CrossoverCoefficients::Group;
 
 // Four second-order sections side by side. The arithmetic is the scalar section's, term by term, so every
 // lane gives exactly what the scalar form gives.
-using Float4 = float __attribute__ ((vector_size (16)));
+using Float4 = FourLanes::Floats;
 
 struct Sections4
 {
