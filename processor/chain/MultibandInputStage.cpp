@@ -215,12 +215,12 @@ const MultibandInputs& MultibandInputStage::nextFrame() noexcept
 {
     advanceWarmup (true);
 
-    if (aheadRead >= aheadFill)
+    if (aheadRead >= aheadFill && blockSplit < blockFrames)
         splitAhead();
 
     // Past the frames beginFrames announced the last frame is given again rather than reading beyond them.
     if (aheadFill == 0)
-        return ahead[0];
+        return emptyFrame;
 
     return ahead[(size_t) std::min (aheadRead++, aheadFill - 1)];
 }

@@ -122,6 +122,7 @@ private:
     std::array<float, 4> blockToneWeights {};
     std::array<float, 8 * framesAhead> aheadLanes {};
     std::array<MultibandInputs, framesAhead> ahead {};
+    MultibandInputs emptyFrame {};   // what a block of no frames gives
 
     ToneStartUp warmupState = ToneStartUp::idle;
     int warmupCounter = 0;
