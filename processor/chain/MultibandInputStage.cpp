@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 void MultibandInputStage::prepare (double sampleRate, int maximumBlockSize)
 {
@@ -194,8 +195,8 @@ void MultibandInputStage::splitAhead() noexcept
         auto& inputs = ahead[(size_t) i];
         const auto* lanes = aheadLanes.data() + 8 * i;
 
-        for (size_t k = 0; k < MultibandInputs::numBands; ++k)
-            inputs.bandSamples[k] = { lanes[2 * k], lanes[2 * k + 1] };
+        // Lane order is the band samples' own order; copied whole, so that their wide reads find whole stores.
+        std::memcpy (inputs.bandSamples.data(), lanes, sizeof (inputs.bandSamples));
 
         inputs.toneWeights = blockToneWeights;
         inputs.totalLevel = 0.0f;

@@ -82,7 +82,7 @@ PassResult SimpleMultibandLanes::process (const MultibandInputs& inputs, const S
         return thresholdDb[band];
     };
 
-    const auto laneGain = [&] (size_t lane)
+    const auto laneGain = [&] (size_t lane) __attribute__ ((always_inline))
     {
         const auto band = lane / 2;
         const auto level = std::max ((double) std::abs (peaks[lane]), 2.220446049250313e-16);
