@@ -723,13 +723,14 @@ void IXENLimiterAudioProcessor::bypassOneBlock (juce::AudioBuffer<float>& buffer
 }
 
 //==============================================================================
-// The visualisation rings: every frame goes to the meter, waveform and timeline rings under one frame
-// index; a bypassed block passes gains of 1 (no gain buffer) and its input as both input and output.
+// The visualisation rings: every frame goes to the frame ring (read by the meters and the waveform views)
+// and the block once to the timeline ring, under the same frame index; a bypassed block passes gains of 1
+// (no gain buffer) and its input as both input and output.
 void IXENLimiterAudioProcessor::publishVisualFrames (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output,
                                                      const juce::AudioBuffer<float>* gains,
                                                      const SharedVisualization::AdaptSample& timeline) noexcept
 {
-    const auto numSamples = std::min (input.getNumSamples(), output.getNumSamples());
+    const auto numSamples = std::max (0, std::min (input.getNumSamples(), output.getNumSamples()));
 
     if (gains != nullptr && output.getNumChannels() == 0)
         return;
@@ -757,31 +758,42 @@ void IXENLimiterAudioProcessor::publishVisualFrames (const juce::AudioBuffer<flo
 
     const auto inputL = sourceOf (input, 0), inputR = rightOf (input);
     const auto outputL = sourceOf (output, 0), outputR = rightOf (output);
-    const auto gainL = gains != nullptr ? sourceOf (*gains, 0) : Source {};
-    const auto gainR = gains != nullptr ? sourceOf (*gains, 1) : Source {};
 
-    const auto firstFrame = visualizationFrameCounter.fetch_add (std::max (numSamples, 0), std::memory_order_relaxed);
-    auto sample = timeline;   // its block's events ride on the first frame only
+    const auto firstFrame = visualizationFrameCounter.fetch_add (numSamples, std::memory_order_relaxed);
 
-    for (int i = 0; i < numSamples; ++i)
+    const auto writeFrames = [this, numSamples] (auto iL, auto iR, auto oL, auto oR, auto gL, auto gR)
     {
-        SharedVisualization::WaveformFrame frame;
-        frame.frameIndex = firstFrame + i;
-        frame.inputL = inputL[i];
-        frame.inputR = inputR[i];
-        frame.outputL = outputL[i];
-        frame.outputR = outputR[i];
-        frame.gainL = gains != nullptr ? gainL[i] : 1.0f;
-        frame.gainR = gains != nullptr ? gainR[i] : 1.0f;
+        visualizationRings->frameRing.write (numSamples, [&] (int i, SharedVisualization::detail::MeterFields& slot)
+        {
+            slot.set (iL[i], iR[i], oL[i], oR[i], gL[i], gR[i]);
+        });
+    };
 
-        meterBuffer.push (frame);
-        waveformBuffer.push (frame);
+    // Where every channel covers the block, the samples are read without the per-sample checks.
+    const auto covers = [numSamples] (const Source& s) { return s.samples != nullptr && s.length >= numSamples; };
+    const auto inputsCover = covers (inputL) && covers (inputR) && covers (outputL) && covers (outputR);
+    struct Unity { float operator[] (int) const noexcept { return 1.0f; } };
 
-        sample.frameIndex = (uint64_t) frame.frameIndex;
-        if (i > 0)
-            sample.eventCode = 0;
-        adaptTimelineBuffer.push (sample);
+    if (gains != nullptr)
+    {
+        const auto gainL = sourceOf (*gains, 0), gainR = sourceOf (*gains, 1);
+        if (inputsCover && covers (gainL) && covers (gainR))
+            writeFrames (inputL.samples, inputR.samples, outputL.samples, outputR.samples, gainL.samples, gainR.samples);
+        else
+            writeFrames (inputL, inputR, outputL, outputR, gainL, gainR);
     }
+    else if (inputsCover)
+    {
+        writeFrames (inputL.samples, inputR.samples, outputL.samples, outputR.samples, Unity {}, Unity {});
+    }
+    else
+    {
+        writeFrames (inputL, inputR, outputL, outputR, Unity {}, Unity {});
+    }
+
+    auto first = timeline;   // the block's events ride on its first frame
+    first.frameIndex = (uint64_t) firstFrame;
+    adaptTimelineBuffer.pushBlock (first, numSamples);
 }
 
 void IXENLimiterAudioProcessor::publishOutputFrames (const juce::AudioBuffer<float>& output) noexcept
@@ -792,14 +804,10 @@ void IXENLimiterAudioProcessor::publishOutputFrames (const juce::AudioBuffer<flo
     const auto* left = output.getReadPointer (0);
     const auto* right = output.getReadPointer (std::min (1, output.getNumChannels() - 1));
 
-    for (int i = 0; i < output.getNumSamples(); ++i)
+    visualizationRings->stereoRing.write (output.getNumSamples(), [&] (int i, SharedVisualization::detail::StereoFields& slot)
     {
-        const SharedVisualization::StereoFrame frame { left[i], right[i] };
-        vectorscopeBuffer.push (frame);
-        fftBuffer.push (frame);
-        polarSampleBuffer.push (frame);
-        polarLevelBuffer.push (frame);
-    }
+        slot.set (left[i], right[i]);
+    });
 }
 
 //==============================================================================

@@ -202,17 +202,20 @@ public:
     int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
 
     //==============================================================================
-    // The visualisation rings, written once per frame by the audio thread. They take tens of megabytes,
-    // so they live in one block allocated with the processor and never reallocated.
+    // The visualisation rings, written once per block by the audio thread. They take megabytes, so they
+    // live in one block allocated with the processor and never reallocated. The waveform views and the
+    // meters read one frame ring, the stereo views one output ring, each through cursors of their own.
     struct VisualizationRings
     {
-        SharedVisualization::SharedVectorscopeBuffer vectorscopeBuffer;
-        SharedVisualization::SharedFFTBuffer fftBuffer;
-        SharedVisualization::SharedWaveformBuffer waveformBuffer;
-        SharedVisualization::SharedMeterBuffer meterBuffer;
+        SharedVisualization::FrameRing frameRing;
+        SharedVisualization::StereoRing stereoRing;
+        SharedVisualization::SharedVectorscopeBuffer vectorscopeBuffer { stereoRing };
+        SharedVisualization::SharedFFTBuffer fftBuffer { stereoRing };
+        SharedVisualization::SharedWaveformBuffer waveformBuffer { frameRing };
+        SharedVisualization::SharedMeterBuffer meterBuffer { frameRing };
         SharedVisualization::SharedAdaptTimelineBuffer adaptTimelineBuffer;
-        SharedVisualization::SharedPolarSampleBuffer polarSampleBuffer;
-        SharedVisualization::SharedPolarLevelBuffer polarLevelBuffer;
+        SharedVisualization::SharedPolarSampleBuffer polarSampleBuffer { stereoRing };
+        SharedVisualization::SharedPolarLevelBuffer polarLevelBuffer { stereoRing };
         std::atomic<int64_t> visualizationFrameCounter { 0 };
     };
 

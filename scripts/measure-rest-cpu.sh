@@ -7,6 +7,9 @@
 # one core, for the application and for the X server it draws on.
 # The application starts with its input muted, as on a first start, so the top bar's audio button shows
 # its ripple; INPUT_UNMUTED=1 starts it unmuted instead (a saved audio state saying so).
+# GRAPH_TILES="spectrum spectrogram" starts it on the graph page with those tiles (kinds as the graph layout
+# names them: vectorscope polar_sample polar_level spectrum spectrogram waveform metering loudness), through
+# a saved plug-in state that holds only the page and the layout.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 APP="${1:-$ROOT/build/release/BrisolanLimiter_artefacts/RelWithDebInfo/Standalone/Brisolan Limiter}"
@@ -33,6 +36,22 @@ percent() { awk -v t="$1" -v hz="$TICKS" -v s="$SECONDS_TO_MEASURE" 'BEGIN { pri
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+# The plug-in state blob: "VC2!", the text's length with its terminating zero (little-endian), the text, a zero.
+write_graph_page_state() {
+    local graphs="" kind
+    for kind in $GRAPH_TILES; do
+        graphs="$graphs&lt;Graph kind=&quot;$kind&quot;/&gt;"
+    done
+    local text="<IXENLimiterState><Parameters ui_editor_last_main_route=\"graphs\" graph_layout_full=\"&lt;GraphLayout mode=&quot;full&quot;&gt;$graphs&lt;/GraphLayout&gt;\"/></IXENLimiterState>"
+    local length=$(( ${#text} + 1 ))
+    mkdir -p "$(dirname "$1")"
+    {
+        printf 'VC2!'
+        printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $((length & 255)) $(((length >> 8) & 255)) $(((length >> 16) & 255)) $(((length >> 24) & 255)))"
+        printf '%s\0' "$text"
+    } > "$1"
+}
+
 XPID=$(x_server_pid)
 APP_FIGURES=()
 X_FIGURES=()
@@ -43,6 +62,9 @@ for run in $(seq 1 "$RUNS"); do
         STATE_DIR="$HOME_DIR/Music/brisolan/product/BRISOLAN_LIMITER/state"
         mkdir -p "$STATE_DIR"
         echo '<?xml version="1.0" encoding="UTF-8"?><AUDIODEVICESTATE shouldMuteInput="0"/>' > "$STATE_DIR/audio_device_state.xml"
+    fi
+    if [ -n "${GRAPH_TILES:-}" ]; then
+        write_graph_page_state "$HOME_DIR/Music/brisolan/product/BRISOLAN_LIMITER/state/plugin_state.bin"
     fi
     HOME="$HOME_DIR" "$APP" > /dev/null 2>&1 &
     PID=$!

@@ -4,10 +4,14 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
-// Lock-free rings from the audio thread (the only writer) to the analysis views. Every slot starts with
-// a sequence word (odd while the writer is inside the slot), every payload field is its own atomic, and
-// every consumer owns a read cursor. The writer never waits and never looks at the cursors.
+// Lock-free rings from the audio thread (the only writer) to the analysis views. Every payload field is its
+// own atomic and every consumer owns a read cursor; the writer never waits and never looks at the cursors.
+//
+// The writer marks a stretch of slots instead of each slot: before it touches them it announces how far the
+// stream will reach (`claimed`), after them it publishes the new end (`published`). A reader copies a slot,
+// then looks at the announcement: if the writer has begun the slot's next lap, the copy may be torn.
 namespace SharedVisualization
 {
 struct MeterFrame
@@ -15,6 +19,8 @@ struct MeterFrame
     float inputL = 0.0f, inputR = 0.0f, outputL = 0.0f, outputR = 0.0f, gainL = 0.0f, gainR = 0.0f;
 };
 
+// On reading, frameIndex is the frame's place in the stream (frames published before it), so the ring
+// does not store it.
 struct WaveformFrame : MeterFrame
 {
     int64_t frameIndex = 0;
@@ -37,6 +43,24 @@ struct AdaptSample
     uint8_t active = 0;
 };
 
+// One audio block of the timeline: the values every frame of it shares, the first frame's index and events,
+// and how many frames it spans.
+struct AdaptBlock
+{
+    AdaptSample first;
+    uint32_t frameCount = 1;
+
+    // The record of the block's frame `offset`: its own index, and the block's events on the first frame only.
+    AdaptSample frame (uint32_t offset) const noexcept
+    {
+        auto sample = first;
+        sample.frameIndex += offset;
+        if (offset > 0)
+            sample.eventCode = 0;
+        return sample;
+    }
+};
+
 namespace detail
 {
 template <typename T>
@@ -49,13 +73,16 @@ struct Field
 
 struct MeterFields
 {
+    using Payload = MeterFrame;
     Field<float> inputL, inputR, outputL, outputR, gainL, gainR;
 
-    void store (const MeterFrame& f) noexcept
+    void set (float iL, float iR, float oL, float oR, float gL, float gR) noexcept
     {
-        inputL.store (f.inputL); inputR.store (f.inputR); outputL.store (f.outputL);
-        outputR.store (f.outputR); gainL.store (f.gainL); gainR.store (f.gainR);
+        inputL.store (iL); inputR.store (iR); outputL.store (oL); outputR.store (oR); gainL.store (gL); gainR.store (gR);
     }
+
+    void store (const MeterFrame& f) noexcept { set (f.inputL, f.inputR, f.outputL, f.outputR, f.gainL, f.gainR); }
+    void clear() noexcept { store (MeterFrame {}); }
 
     void load (MeterFrame& f) const noexcept
     {
@@ -64,24 +91,20 @@ struct MeterFields
     }
 };
 
-struct WaveformFields : MeterFields
-{
-    Field<int64_t> frameIndex;
-
-    void store (const WaveformFrame& f) noexcept { MeterFields::store (f); frameIndex.store (f.frameIndex); }
-    void load (WaveformFrame& f) const noexcept { MeterFields::load (f); f.frameIndex = frameIndex.load(); }
-};
-
 struct StereoFields
 {
+    using Payload = StereoFrame;
     Field<float> left, right;
 
-    void store (const StereoFrame& f) noexcept { left.store (f.left); right.store (f.right); }
+    void set (float l, float r) noexcept { left.store (l); right.store (r); }
+    void store (const StereoFrame& f) noexcept { set (f.left, f.right); }
+    void clear() noexcept { store (StereoFrame {}); }
     void load (StereoFrame& f) const noexcept { f.left = left.load(); f.right = right.load(); }
 };
 
 struct AdaptFields
 {
+    using Payload = AdaptBlock;
     Field<float> value1, value2, value3, phase;
     Field<uint64_t> frameIndex;
     std::array<Field<float>, 12> laneReadouts;
@@ -89,9 +112,11 @@ struct AdaptFields
     Field<uint8_t> analysisActive, laneBWarming, laneBRamping;
     Field<uint32_t> evaluationCount;
     Field<uint8_t> active;
+    Field<uint32_t> frameCount;
 
-    void store (const AdaptSample& s) noexcept
+    void store (const AdaptBlock& b) noexcept
     {
+        const auto& s = b.first;
         value1.store (s.value1); value2.store (s.value2); value3.store (s.value3); phase.store (s.phase);
         frameIndex.store (s.frameIndex);
         for (size_t i = 0; i < laneReadouts.size(); ++i)
@@ -100,10 +125,14 @@ struct AdaptFields
         terminationReason.store (s.terminationReason); timelineSource.store (s.timelineSource);
         analysisActive.store (s.analysisActive); laneBWarming.store (s.laneBWarming); laneBRamping.store (s.laneBRamping);
         evaluationCount.store (s.evaluationCount); active.store (s.active);
+        frameCount.store (b.frameCount);
     }
 
-    void load (AdaptSample& s) const noexcept
+    void clear() noexcept { store (AdaptBlock {}); }
+
+    void load (AdaptBlock& b) const noexcept
     {
+        auto& s = b.first;
         s.value1 = value1.load(); s.value2 = value2.load(); s.value3 = value3.load(); s.phase = phase.load();
         s.frameIndex = frameIndex.load();
         for (size_t i = 0; i < laneReadouts.size(); ++i)
@@ -112,84 +141,76 @@ struct AdaptFields
         s.terminationReason = terminationReason.load(); s.timelineSource = timelineSource.load();
         s.analysisActive = analysisActive.load(); s.laneBWarming = laneBWarming.load(); s.laneBRamping = laneBRamping.load();
         s.evaluationCount = evaluationCount.load(); s.active = active.load();
+        b.frameCount = frameCount.load();
     }
 };
 
-template <typename Fields, typename Payload>
-struct Slot
-{
-    std::atomic<uint32_t> sequence { 0 };
-    Fields fields;
+inline void stampPosition (MeterFrame&, int64_t) noexcept {}
+inline void stampPosition (StereoFrame&, int64_t) noexcept {}
+inline void stampPosition (AdaptBlock&, int64_t) noexcept {}
+inline void stampPosition (WaveformFrame& f, int64_t position) noexcept { f.frameIndex = position; }
 
-    void write (const Payload& payload) noexcept
-    {
-        writeOver (sequence.load (std::memory_order_relaxed), payload);
-    }
-
-    // write() for a writer that knows the slot's (even) sequence word, which spares it reading the slot:
-    // a ring much larger than the caches would otherwise wait for each slot's line to arrive.
-    void writeOver (uint32_t s, const Payload& payload) noexcept
-    {
-        sequence.store (s + 1, std::memory_order_relaxed);
-        std::atomic_thread_fence (std::memory_order_release);
-        fields.store (payload);
-        sequence.store (s + 2, std::memory_order_release);
-    }
-
-    // One retry, then give up: the consumer decides what a torn slot means.
-    bool tryRead (Payload& destination) const noexcept
-    {
-        const auto a = sequence.load (std::memory_order_acquire);
-        if ((a & 1u) == 0)
-        {
-            fields.load (destination);
-            std::atomic_thread_fence (std::memory_order_acquire);
-            if (sequence.load (std::memory_order_relaxed) == a)
-                return true;
-        }
-
-        const auto c = sequence.load (std::memory_order_acquire);
-        if ((c & 1u) != 0)
-            return false;
-        fields.load (destination);
-        std::atomic_thread_fence (std::memory_order_acquire);
-        const auto d = sequence.load (std::memory_order_relaxed);
-        return d == c;
-    }
-};
-
-template <typename SlotType, typename Payload, int Capacity, int NumCursors>
+template <typename Fields, int Capacity, int NumCursors>
 class Ring
 {
 public:
+    static_assert (Capacity > 1 && (Capacity & (Capacity - 1)) == 0, "the capacity is a power of two");
     static constexpr int capacity = Capacity;
     static constexpr int numCursors = NumCursors;
-    using PayloadType = Payload;
+    using FieldsType = Fields;
 
     Ring() noexcept { reset(); }
 
-    void push (const Payload& payload) noexcept
+    // Writer only: `count` new frames, frame i written by `writeFrame (i, fields)`. Of a block longer than the
+    // ring only the newest `capacity` frames are written; the stream still counts them all.
+    template <typename WriteFrame>
+    void write (int count, WriteFrame&& writeFrame) noexcept
     {
-        const auto index = writeIndex.load (std::memory_order_relaxed);
-        __builtin_prefetch (&slots[(size_t) ((index + prefetchDistance) % Capacity)], 1);
-        slots[(size_t) index].writeOver (lapSequence, payload);
+        if (count <= 0)
+            return;
 
-        if (index + 1 == Capacity)
-            lapSequence += 2;
+        const auto start = published.load (std::memory_order_relaxed);
+        claimed.store (start + count, std::memory_order_relaxed);
+        std::atomic_thread_fence (std::memory_order_release);
 
-        writeIndex.store ((index + 1) % Capacity, std::memory_order_release);
+        for (int i = std::max (0, count - Capacity); i < count; ++i)
+            writeFrame (i, slots[(size_t) ((start + i) & mask)]);
+
+        published.store (start + count, std::memory_order_release);
+    }
+
+    void push (const typename Fields::Payload& payload) noexcept
+    {
+        write (1, [&payload] (int, Fields& slot) { slot.store (payload); });
     }
 
     int numAvailable (int cursor) const noexcept
     {
-        const auto w = writeIndex.load (std::memory_order_acquire);
         const auto r = readIndex[(size_t) cursor].load (std::memory_order_relaxed);
-        return (w - r + Capacity) % Capacity;
+        return (getWriteIndex() - r) & mask;
     }
 
+    // One retry, then give up: the consumer decides what a torn slot means. A slot reads as the newest frame
+    // it holds, so a consumer lapped by the writer reads newer frames.
+    template <typename Payload>
     bool tryRead (int slotIndex, Payload& destination) const noexcept
     {
-        return slots[(size_t) slotIndex].tryRead (destination);
+        const auto index = slotIndex & mask;
+
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            const auto end = published.load (std::memory_order_acquire);
+            const auto position = end - Capacity + ((index - (int) (end & mask)) & mask);
+            slots[(size_t) index].load (destination);
+            std::atomic_thread_fence (std::memory_order_acquire);
+
+            if (claimed.load (std::memory_order_relaxed) <= position + Capacity)
+            {
+                stampPosition (destination, position);
+                return true;
+            }
+        }
+        return false;
     }
 
     int readPosition (int cursor) const noexcept { return readIndex[(size_t) cursor].load (std::memory_order_relaxed); }
@@ -197,87 +218,200 @@ public:
     void advance (int cursor) noexcept
     {
         auto& r = readIndex[(size_t) cursor];
-        r.store ((r.load (std::memory_order_relaxed) + 1) % Capacity, std::memory_order_release);
+        r.store ((r.load (std::memory_order_relaxed) + 1) & mask, std::memory_order_release);
     }
 
     // Drops all but the newest `count` (at most the capacity) frames waiting for a cursor.
     void keepNewest (int cursor, int count) noexcept
     {
-        const auto w = writeIndex.load (std::memory_order_acquire);
-        readIndex[(size_t) cursor].store ((w - count + Capacity) % Capacity, std::memory_order_release);
+        readIndex[(size_t) cursor].store ((getWriteIndex() - count) & mask, std::memory_order_release);
     }
 
-    void skipToWrite (int cursor) noexcept
+    void skipToWrite (int cursor) noexcept { readIndex[(size_t) cursor].store (getWriteIndex(), std::memory_order_release); }
+
+    int getWriteIndex() const noexcept { return (int) (published.load (std::memory_order_acquire) & mask); }
+
+    // Frames published since construction.
+    int64_t getFramesWritten() const noexcept { return published.load (std::memory_order_acquire); }
+
+    // Rewrites every slot with a default payload and rewinds every index. Construction only.
+    void reset() noexcept
     {
-        readIndex[(size_t) cursor].store (writeIndex.load (std::memory_order_acquire), std::memory_order_release);
+        for (auto& slot : slots)
+            slot.clear();
+        claimed.store (0);
+        published.store (0);
+        for (auto& r : readIndex)
+            r.store (0);
     }
+
+private:
+    static constexpr int mask = Capacity - 1;
+
+    std::array<Fields, (size_t) Capacity> slots;
+    alignas (64) std::atomic<int64_t> claimed { 0 };
+    std::atomic<int64_t> published { 0 };
+    alignas (64) std::array<std::atomic<int32_t>, (size_t) NumCursors> readIndex {};
+};
+
+// Some of a ring's cursors, lent to one kind of consumer under its own numbers 0 .. NumCursors - 1. A group
+// made on its own owns a ring of its own (tests and tools); the processor's groups share its rings.
+template <typename RingType, int FirstCursor, int NumCursors>
+class CursorGroup
+{
+public:
+    static constexpr int capacity = RingType::capacity;
+    static constexpr int numCursors = NumCursors;
+    static_assert (FirstCursor >= 0 && FirstCursor + NumCursors <= RingType::numCursors, "the cursors exist");
+
+    CursorGroup() : owned (std::make_unique<RingType>()), ring (*owned) {}
+    explicit CursorGroup (RingType& shared) noexcept : ring (shared) {}
+
+    void push (const typename RingType::FieldsType::Payload& payload) noexcept { ring.push (payload); }
+
+    int numAvailable (int cursor) const noexcept { return ring.numAvailable (FirstCursor + cursor); }
+
+    template <typename Payload>
+    bool tryRead (int slotIndex, Payload& destination) const noexcept { return ring.tryRead (slotIndex, destination); }
+
+    int readPosition (int cursor) const noexcept { return ring.readPosition (FirstCursor + cursor); }
+    void advance (int cursor) noexcept { ring.advance (FirstCursor + cursor); }
+    void keepNewest (int cursor, int count) noexcept { ring.keepNewest (FirstCursor + cursor, count); }
+    void skipToWrite (int cursor) noexcept { ring.skipToWrite (FirstCursor + cursor); }
+    int getWriteIndex() const noexcept { return ring.getWriteIndex(); }
 
     static constexpr int cursorFor (int consumer) noexcept
     {
         return (consumer >= 1 && consumer < NumCursors) ? consumer : 0;
     }
 
-    int getWriteIndex() const noexcept { return writeIndex.load (std::memory_order_acquire); }
-
-    // Rewrites every slot with a default payload and rewinds every index. Construction only.
-    void reset() noexcept
-    {
-        // Every slot moves on to one common sequence word, from which the writer counts whole laps.
-        uint32_t newest = 0;
-        for (const auto& slot : slots)
-            newest = std::max (newest, slot.sequence.load (std::memory_order_relaxed) & ~1u);
-
-        const Payload empty {};
-        for (auto& slot : slots)
-            slot.writeOver (newest, empty);
-        lapSequence = newest + 2;
-        writeIndex.store (0);
-        for (auto& r : readIndex)
-            r.store (0);
-    }
+    RingType& getRing() noexcept { return ring; }
 
 private:
-    // Slots written this far ahead are asked for early, so the writer does not stall on each new line.
-    static constexpr int prefetchDistance = std::max (1, 1024 / (int) sizeof (SlotType));
-
-    std::array<SlotType, (size_t) Capacity> slots;
-    uint32_t lapSequence = 0;   // writer only: the sequence word of every slot of the current lap
-    std::atomic<int32_t> writeIndex { 0 };
-    std::array<std::atomic<int32_t>, (size_t) NumCursors> readIndex {};
+    std::unique_ptr<RingType> owned;
+    RingType& ring;
 };
 } // namespace detail
 
-using MeterSlot = detail::Slot<detail::MeterFields, MeterFrame>;
-using WaveformSlot = detail::Slot<detail::WaveformFields, WaveformFrame>;
-using StereoSlot = detail::Slot<detail::StereoFields, StereoFrame>;
+// Every processed or bypassed frame: input, output and gain. The waveform views and the meters read the
+// same frames through cursors of their own.
+using FrameRing = detail::Ring<detail::MeterFields, 262144, 13>;
+// The output of every processed frame, for the spectrum, the vectorscope and the polar views.
+using StereoRing = detail::Ring<detail::StereoFields, 8192, 13>;
 
-class SharedMeterBuffer : public detail::Ring<MeterSlot, MeterFrame, 65536, 8> {};
-class SharedWaveformBuffer : public detail::Ring<WaveformSlot, WaveformFrame, 262144, 5> {};
-
-namespace detail
-{
-struct AtomicAdaptSlot : Slot<AdaptFields, AdaptSample>
-{
-    bool load (AdaptSample& destination) const noexcept { return tryRead (destination); }
-};
-} // namespace detail
-
-class SharedAdaptTimelineBuffer : public detail::Ring<detail::AtomicAdaptSlot, AdaptSample, 262144, 4>
+class SharedWaveformBuffer : public detail::CursorGroup<FrameRing, 0, 5>
 {
 public:
-    using AdaptSample = SharedVisualization::AdaptSample;
-    using AtomicAdaptSlot = detail::AtomicAdaptSlot;
-
-    enum Consumer { editorWaveform = 0, detachedWaveform = 1, graphTileWaveform = 3 };
+    using CursorGroup::CursorGroup;
 };
 
-class SharedFFTBuffer : public detail::Ring<StereoSlot, StereoFrame, 8192, 5>
+class SharedMeterBuffer : public detail::CursorGroup<FrameRing, 5, 8>
 {
 public:
+    using CursorGroup::CursorGroup;
+};
+
+class SharedFFTBuffer : public detail::CursorGroup<StereoRing, 0, 5>
+{
+public:
+    using CursorGroup::CursorGroup;
     enum Consumer { detachedSpectrum = 0, grainBackground = 1, spectrumTile = 2, detachedSpectrogram = 3, spectrogramTile = 4 };
 };
 
-class SharedVectorscopeBuffer : public detail::Ring<StereoSlot, StereoFrame, 8192, 2> {};
-class SharedPolarSampleBuffer : public detail::Ring<StereoSlot, StereoFrame, 8192, 3> {};
-class SharedPolarLevelBuffer : public detail::Ring<StereoSlot, StereoFrame, 8192, 3> {};
+class SharedVectorscopeBuffer : public detail::CursorGroup<StereoRing, 5, 2>
+{
+public:
+    using CursorGroup::CursorGroup;
+};
+
+class SharedPolarSampleBuffer : public detail::CursorGroup<StereoRing, 7, 3>
+{
+public:
+    using CursorGroup::CursorGroup;
+};
+
+class SharedPolarLevelBuffer : public detail::CursorGroup<StereoRing, 10, 3>
+{
+public:
+    using CursorGroup::CursorGroup;
+};
+
+// The adaptive timeline: one entry per audio block. A cursor walks the frames of each entry before it moves
+// to the next, so a consumer takes one record per frame as it takes one waveform frame per frame.
+class SharedAdaptTimelineBuffer
+{
+public:
+    using AdaptSample = SharedVisualization::AdaptSample;
+    static constexpr int capacity = 65536;   // entries
+    static constexpr int numCursors = 4;
+
+    enum Consumer { editorWaveform = 0, detachedWaveform = 1, graphTileWaveform = 3 };
+
+    // Writer only: a block of `frameCount` frames whose first frame is `first`.
+    void pushBlock (const AdaptSample& first, int frameCount) noexcept
+    {
+        if (frameCount > 0)
+            ring.push (AdaptBlock { first, (uint32_t) frameCount });
+    }
+
+    void push (const AdaptSample& sample) noexcept { pushBlock (sample, 1); }
+
+    // Entries the cursor has not finished.
+    int numAvailable (int cursor) const noexcept { return ring.numAvailable (cursor); }
+    int readPosition (int cursor) const noexcept { return ring.readPosition (cursor); }
+    // The frame of the cursor's entry it reads next.
+    uint32_t readOffset (int cursor) const noexcept { return offsets[(size_t) cursor].load (std::memory_order_relaxed); }
+
+    bool tryRead (int slotIndex, AdaptBlock& destination) const noexcept { return ring.tryRead (slotIndex, destination); }
+
+    // One frame on through the cursor's entry of `entryFrames` frames; after its last frame, or with an entry
+    // of 0 frames (one that could not be read), on to the next entry.
+    void advance (int cursor, uint32_t entryFrames) noexcept
+    {
+        auto& offset = offsets[(size_t) cursor];
+        const auto next = offset.load (std::memory_order_relaxed) + 1;
+        if (next < entryFrames)
+        {
+            offset.store (next, std::memory_order_relaxed);
+            return;
+        }
+        offset.store (0, std::memory_order_relaxed);
+        ring.advance (cursor);
+    }
+
+    // Reads the cursor's next frame record and moves the cursor one frame on. False when nothing waits, or
+    // when the entry is torn: then the cursor moves on to the next entry.
+    bool takeFrame (int cursor, AdaptSample& destination) noexcept
+    {
+        if (numAvailable (cursor) <= 0)
+            return false;
+
+        AdaptBlock block;
+        const auto whole = tryRead (readPosition (cursor), block);
+        if (whole)
+            destination = block.frame (readOffset (cursor));
+        advance (cursor, whole ? block.frameCount : 0u);
+        return whole;
+    }
+
+    void skipToWrite (int cursor) noexcept
+    {
+        offsets[(size_t) cursor].store (0, std::memory_order_relaxed);
+        ring.skipToWrite (cursor);
+    }
+
+    int getWriteIndex() const noexcept { return ring.getWriteIndex(); }
+
+    static constexpr int cursorFor (int consumer) noexcept
+    {
+        return (consumer >= 1 && consumer < numCursors) ? consumer : 0;
+    }
+
+    using RingType = detail::Ring<detail::AdaptFields, capacity, numCursors>;
+    RingType& getRing() noexcept { return ring; }
+
+private:
+    RingType ring;
+    std::array<std::atomic<uint32_t>, (size_t) numCursors> offsets {};
+};
 } // namespace SharedVisualization

@@ -22,6 +22,19 @@ std::vector<Frame> readAll (Ring& ring, int cursor = 0)
     return frames;
 }
 
+// The timeline ring's entries, one record per frame.
+std::vector<SharedVisualization::AdaptSample> readTimeline (SharedVisualization::SharedAdaptTimelineBuffer& ring, int cursor = 0)
+{
+    std::vector<SharedVisualization::AdaptSample> frames;
+    SharedVisualization::AdaptSample sample;
+    while (ring.numAvailable (cursor) > 0)
+    {
+        EXPECT_TRUE (ring.takeFrame (cursor, sample));
+        frames.push_back (sample);
+    }
+    return frames;
+}
+
 class VisualizationPublication : public ::testing::Test
 {
 protected:
@@ -41,7 +54,7 @@ protected:
     {
         readAll<SharedVisualization::SharedMeterBuffer, SharedVisualization::MeterFrame> (processor->meterBuffer);
         readAll<SharedVisualization::SharedWaveformBuffer, SharedVisualization::WaveformFrame> (processor->waveformBuffer);
-        readAll<SharedVisualization::SharedAdaptTimelineBuffer, SharedVisualization::AdaptSample> (processor->adaptTimelineBuffer);
+        readTimeline (processor->adaptTimelineBuffer);
         readAll<SharedVisualization::SharedFFTBuffer, SharedVisualization::StereoFrame> (processor->fftBuffer);
         processor->vectorscopeBuffer.skipToWrite (0);
         processor->polarSampleBuffer.skipToWrite (0);
@@ -62,7 +75,7 @@ TEST_F (VisualizationPublication, ProcessedFramesCarryTheInputTheOutputAndTheLim
 
     const auto meter = readAll<SharedVisualization::SharedMeterBuffer, SharedVisualization::MeterFrame> (processor->meterBuffer);
     const auto waveform = readAll<SharedVisualization::SharedWaveformBuffer, SharedVisualization::WaveformFrame> (processor->waveformBuffer);
-    const auto timeline = readAll<SharedVisualization::SharedAdaptTimelineBuffer, SharedVisualization::AdaptSample> (processor->adaptTimelineBuffer);
+    const auto timeline = readTimeline (processor->adaptTimelineBuffer);
     const auto spectrum = readAll<SharedVisualization::SharedFFTBuffer, SharedVisualization::StereoFrame> (processor->fftBuffer);
 
     ASSERT_EQ ((int) meter.size(), blockSize);
@@ -109,7 +122,7 @@ TEST_F (VisualizationPublication, BypassedBlocksShowTheInputWithUnityGainAndLeav
     process (sine);
 
     const auto meter = readAll<SharedVisualization::SharedMeterBuffer, SharedVisualization::MeterFrame> (processor->meterBuffer);
-    const auto timeline = readAll<SharedVisualization::SharedAdaptTimelineBuffer, SharedVisualization::AdaptSample> (processor->adaptTimelineBuffer);
+    const auto timeline = readTimeline (processor->adaptTimelineBuffer);
     ASSERT_EQ ((int) meter.size(), blockSize);
     ASSERT_EQ ((int) timeline.size(), blockSize);
     EXPECT_EQ (processor->visualizationFrameCounter.load(), before + blockSize);
@@ -128,4 +141,37 @@ TEST_F (VisualizationPublication, BypassedBlocksShowTheInputWithUnityGainAndLeav
 
     EXPECT_EQ (processor->vectorscopeBuffer.getWriteIndex(), stereoBefore);
     EXPECT_EQ (processor->fftBuffer.numAvailable (0), 0);
+}
+
+// A bypassed mono block shows its one channel on the left and silence on the right, with gains of 1;
+// every frame reaches the meters and the waveform views with its place in the stream.
+TEST_F (VisualizationPublication, BypassedMonoBlocksShowSilenceOnTheRight)
+{
+    setParameter (*processor, "bypass", 1.0f);
+    juce::AudioBuffer<float> mono (1, blockSize);
+    for (int i = 0; i < blockSize; ++i)
+        mono.setSample (0, i, 0.001f * (float) (i + 1));
+    process (mono);
+    drainEverything();
+    const auto before = processor->visualizationFrameCounter.load();
+
+    process (mono);
+
+    const auto meter = readAll<SharedVisualization::SharedMeterBuffer, SharedVisualization::MeterFrame> (processor->meterBuffer);
+    const auto waveform = readAll<SharedVisualization::SharedWaveformBuffer, SharedVisualization::WaveformFrame> (processor->waveformBuffer);
+    ASSERT_EQ ((int) meter.size(), blockSize);
+    ASSERT_EQ ((int) waveform.size(), blockSize);
+    for (int i = 0; i < blockSize; ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto& w = waveform[(size_t) i];
+        EXPECT_EQ (w.frameIndex, before + i);
+        EXPECT_EQ (meter[(size_t) i].inputL, w.inputL);
+        EXPECT_EQ (w.inputL, 0.001f * (float) (i + 1));
+        EXPECT_EQ (w.outputL, w.inputL);
+        EXPECT_EQ (w.inputR, 0.0f);
+        EXPECT_EQ (w.outputR, 0.0f);
+        EXPECT_EQ (w.gainL, 1.0f);
+        EXPECT_EQ (w.gainR, 1.0f);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "processor/visualisation/IXENVisualizationEngine.h"
 #include "processor/visualisation/SharedVisualization.h"
+#include "support/TreeProcessor.h"
 #include "ui/backgrounds/AtmosphericBackground.h"
 #include "ui/backgrounds/BackgroundStyleBase.h"
 #include "ui/backgrounds/BackgroundStyles.h"
@@ -91,26 +92,7 @@ void pausedFrame (benchmark::State& state)
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "bgAnimationPaused", 1 }, "Paused", true));
 
-    struct Holder : juce::AudioProcessor
-    {
-        Holder() : juce::AudioProcessor (BusesProperties()) {}
-        const juce::String getName() const override { return {}; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
-    } holder;
+    brisolan::test::TreeProcessor holder;
 
     juce::AudioProcessorValueTreeState tree (holder, nullptr, "state", std::move (layout));
     DynamicBackgroundContainer container (tree, false);

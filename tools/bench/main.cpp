@@ -47,12 +47,12 @@ void setCounters (benchmark::State& state, double rateHz, int samplesPerIteratio
     state.counters["realtime_factor"] = benchmark::Counter (samples / rateHz, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Times processBlock over a looped programme, one block per iteration; the copy-in is not timed.
-void runProgramme (benchmark::State& state, IXENLimiterAudioProcessor& processor, double rateHz)
+// Times `process` over a looped programme, one block per iteration; the copy-in is not timed.
+template <typename Process>
+void runProgramme (benchmark::State& state, double rateHz, Process&& process)
 {
     const auto programme = makeProgramme (rateHz, (int) rateHz * 4);
     juce::AudioBuffer<float> block (2, benchBlockSize);
-    juce::MidiBuffer midi;
     int position = 0;
 
     for (auto _ : state)
@@ -65,11 +65,17 @@ void runProgramme (benchmark::State& state, IXENLimiterAudioProcessor& processor
         position += benchBlockSize;
         state.ResumeTiming();
 
-        processor.processBlock (block, midi);
+        process (block);
         benchmark::DoNotOptimize (block.getReadPointer (0));
     }
 
     setCounters (state, rateHz, benchBlockSize);
+}
+
+void runProgramme (benchmark::State& state, IXENLimiterAudioProcessor& processor, double rateHz)
+{
+    juce::MidiBuffer midi;
+    runProgramme (state, rateHz, [&] (juce::AudioBuffer<float>& block) { processor.processBlock (block, midi); });
 }
 
 void processBlockBenchmark (benchmark::State& state)
@@ -126,25 +132,7 @@ void chainOnlyBenchmark (benchmark::State& state)
     chain->prepare (rateHz, benchBlockSize, 2, 2, record);
     chain->requestParameterRefresh();
 
-    const auto programme = makeProgramme (rateHz, (int) rateHz * 4);
-    juce::AudioBuffer<float> block (2, benchBlockSize);
-    int position = 0;
-
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        if (position + benchBlockSize > programme.getNumSamples())
-            position = 0;
-        for (int c = 0; c < 2; ++c)
-            block.copyFrom (c, 0, programme, c, position, benchBlockSize);
-        position += benchBlockSize;
-        state.ResumeTiming();
-
-        chain->process (block, record, 0.0f);
-        benchmark::DoNotOptimize (block.getReadPointer (0));
-    }
-
-    setCounters (state, rateHz, benchBlockSize);
+    runProgramme (state, rateHz, [&] (juce::AudioBuffer<float>& block) { chain->process (block, record, 0.0f); });
 }
 
 // One stage's pass alone, once per stereo frame, as the chain calls it.

@@ -80,9 +80,7 @@ AccountPanelComponent::AccountPanelComponent (juce::AudioProcessorValueTreeState
     checkForUpdatesButton = makePanelPill ("checkForUpdates", true);
     deleteAccountButton = makePanelPill ("deleteAccount", false);
     closeButton = std::make_unique<ToggleIconButtonComponent>();
-    closeButton->setIconFromSvg (accountCloseIconSvg);
-    closeButton->setDesignStyle (ToggleIconButtonComponent::WhiteCircle);
-    closeButton->setClickingTogglesState (false);
+    closeButton->setUpAsCloseButton (accountCloseIconSvg);
 
     setUpPanelLabel (titleLabel, 16.0f, true);
     setUpPanelLabel (emailLabel, 14.0f, false);

@@ -85,3 +85,10 @@ void BackgroundStyleBase::applyRoundedClipIfEnabled (juce::Graphics& g) const
     clip.addRoundedRectangle (0.0f, 0.0f, (float) getWidth(), (float) getHeight(), cornerRadius);
     g.reduceClipRegion (clip);
 }
+
+void BackgroundStyleBase::beginFrame (juce::Graphics& g, juce::Colour base) const
+{
+    applyRoundedClipIfEnabled (g);
+    g.setColour (base);
+    g.fillRect (getLocalBounds());
+}

@@ -45,6 +45,9 @@ public:
 protected:
     void applyRoundedClipIfEnabled (juce::Graphics& g) const;
 
+    // The start of a frame of the styles drawn over a flat base: the rounded clip, then the base colour.
+    void beginFrame (juce::Graphics& g, juce::Colour base) const;
+
     void timerCallback() override;
 
     // Ticks call this first: true when the tick must do nothing. A paused style loses its timer; a style

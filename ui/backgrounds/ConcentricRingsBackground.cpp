@@ -34,9 +34,7 @@ void ConcentricRingsBackground::paint (juce::Graphics& g)
     const auto W = (float) w, H = (float) h;
     const auto T = radiansOf (animationPhase);
 
-    applyRoundedClipIfEnabled (g);
-    g.setColour (*colours.base);
-    g.fillRect (0, 0, w, h);
+    beginFrame (g, *colours.base);
 
     glow (g, *colours.glow1, 0.2f + 0.12f * sin (0.4f * T), (0.35f + 0.15f * sin (0.2f * T)) * W, (0.45f + 0.10f * cos (0.15f * T)) * H, 0.35f * W, w, h);
     glow (g, *colours.glow2, 0.15f + 0.10f * cos (0.35f * T), (0.65f + 0.10f * cos (0.18f * T)) * W, (0.55f + 0.15f * sin (0.22f * T)) * H, 0.30f * W, w, h);

@@ -26,9 +26,7 @@ void DiagonalStripesBackground::paint (juce::Graphics& g)
     const auto W = (float) w, H = (float) h;
     const auto T = radiansOf (animationPhase);
 
-    applyRoundedClipIfEnabled (g);
-    g.setColour (*colours.base);
-    g.fillRect (0, 0, w, h);
+    beginFrame (g, *colours.base);
 
     glow (g, *colours.glow1, 38.0f / 255.0f, (0.3f + 0.2f * sin (0.2f * T)) * W, (0.4f + 0.2f * cos (0.15f * T)) * H, 0.5f * W, w, h);
     glow (g, *colours.glow2, 31.0f / 255.0f, (0.7f + 0.15f * cos (0.18f * T)) * W, (0.5f + 0.25f * sin (0.22f * T)) * H, 0.45f * W, w, h);

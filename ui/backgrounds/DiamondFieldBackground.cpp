@@ -31,9 +31,7 @@ void DiamondFieldBackground::paint (juce::Graphics& g)
     const auto W = (float) w, H = (float) h;
     const auto T = radiansOf (animationPhase);
 
-    applyRoundedClipIfEnabled (g);
-    g.setColour (*colours.base);
-    g.fillRect (0, 0, w, h);
+    beginFrame (g, *colours.base);
 
     const juce::Point<float> focus { (0.5f + 0.4f * sin (0.3f * T)) * W, (0.5f + 0.3f * cos (0.25f * T)) * H };
     const auto cw = W / 12.0f, ch = 0.125f * H;

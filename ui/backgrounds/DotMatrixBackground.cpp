@@ -30,9 +30,7 @@ void DotMatrixBackground::paint (juce::Graphics& g)
     const auto W = (float) w, H = (float) h;
     const auto T = radiansOf (animationPhase);
 
-    applyRoundedClipIfEnabled (g);
-    g.setColour (*colours.base);
-    g.fillRect (0, 0, w, h);
+    beginFrame (g, *colours.base);
 
     const juce::Point<float> f1 { (0.3f + 0.4f * (0.5f + 0.5f * sin (0.2f * T))) * W, (0.4f + 0.2f * (0.5f + 0.5f * cos (0.15f * T))) * H };
     const juce::Point<float> f2 { (0.7f + 0.2f * (0.5f + 0.5f * cos (0.25f * T))) * W, (0.6f + 0.3f * (0.5f + 0.5f * sin (0.18f * T))) * H };

@@ -52,9 +52,7 @@ void HexagonalGridBackground::paintFrame (juce::Graphics& g, const Flares* flare
     const auto W = (float) w, H = (float) h;
     const auto T = radiansOf (animationPhase);
 
-    applyRoundedClipIfEnabled (g);
-    g.setColour (*colours.base);
-    g.fillRect (0, 0, w, h);
+    beginFrame (g, *colours.base);
 
     const juce::Point<float> lightB { W * (0.5f + 0.35f * sin (0.25f * T)), H * (0.5f + 0.3f * cos (0.2f * T)) };
     glow (g, *colours.glow, 0.18f + 0.12f * sin (0.5f * T), lightB.x, lightB.y, 0.4f * W, w, h);

@@ -93,9 +93,7 @@ void NoiseGrainBackground::paint (juce::Graphics& g)
     const auto W = (float) w, H = (float) h;
     const auto T = radiansOf (animationPhase);
 
-    applyRoundedClipIfEnabled (g);
-    g.setColour (A::BASE);
-    g.fillRect (0, 0, w, h);
+    beginFrame (g, A::BASE);
 
     for (int i = 0; i < 5; ++i)
     {

@@ -151,9 +151,7 @@ void NoiseGrainBackgroundTesk::paint (juce::Graphics& g)
     const auto W = (float) w, H = (float) h;
     const auto T = radiansOf (animationPhase);
 
-    applyRoundedClipIfEnabled (g);
-    g.setColour (B::BASE);
-    g.fillRect (0, 0, w, h);
+    beginFrame (g, B::BASE);
 
     const auto a1 = 0.12f + 0.08f * sin (0.5f * T);
     glow (g, B::RADIAL_LARGE, a1, (0.5f + 0.35f * sin (0.25f * T)) * W, (0.5f + 0.3f * cos (0.2f * T)) * H, 0.4f * W, w, h);

@@ -23,9 +23,7 @@ void ScanlinesBackground::paint (juce::Graphics& g)
     const auto W = (float) w, H = (float) h;
     const auto T = radiansOf (animationPhase);
 
-    applyRoundedClipIfEnabled (g);
-    g.setColour (*colours.base);
-    g.fillRect (0, 0, w, h);
+    beginFrame (g, *colours.base);
 
     const auto bandGlow = *colours.bandGlow;
     const auto y1 = (0.3f + 0.4f * (0.5f + 0.5f * sin (0.2f * T))) * H;

@@ -24,9 +24,7 @@ void StarburstRaysBackground::paint (juce::Graphics& g)
     const auto W = (float) w, H = (float) h;
     const auto T = radiansOf (animationPhase);
 
-    applyRoundedClipIfEnabled (g);
-    g.setColour (*colours.base);
-    g.fillRect (0, 0, w, h);
+    beginFrame (g, *colours.base);
 
     const juce::Point<float> C { (0.5f + 0.2f * sin (0.25f * T)) * W, (0.5f + 0.15f * cos (0.2f * T)) * H };
     const auto r = (0.2f + 0.12f * sin (0.6f * T)) * W;

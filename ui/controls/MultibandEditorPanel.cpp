@@ -51,9 +51,7 @@ MultibandEditorPanel::MultibandEditorPanel (juce::AudioProcessorValueTreeState& 
         tabs[i]->setToggleState ((int) i == currentCurveType.load(), juce::dontSendNotification);
     }
 
-    closeButton.setClickingTogglesState (false);
-    closeButton.setIconFromSvg (WidgetIcons::makeSvg (WidgetIcons::closePath));
-    closeButton.setDesignStyle (ToggleIconButtonComponent::WhiteCircle);
+    closeButton.setUpAsCloseButton (WidgetIcons::makeSvg (WidgetIcons::closePath));
     closeButton.onClick = [this] { close(); };
     addAndMakeVisible (closeButton);
 

@@ -49,9 +49,7 @@ LibraryPanel::~LibraryPanel()
 void LibraryPanel::createCloseButton()
 {
     closeButton = std::make_unique<ToggleIconButtonComponent>();
-    closeButton->setClickingTogglesState (false);
-    closeButton->setIconFromSvg (WidgetIcons::makeSvg (WidgetIcons::closePath));
-    closeButton->setDesignStyle (ToggleIconButtonComponent::WhiteCircle);
+    closeButton->setUpAsCloseButton (WidgetIcons::makeSvg (WidgetIcons::closePath));
     closeButton->onClick = [weak = juce::WeakReference<LibraryPanel> (this)]
     {
         if (auto* panel = weak.get())

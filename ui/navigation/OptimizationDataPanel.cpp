@@ -26,9 +26,7 @@ OptimizationDataPanel::OptimizationDataPanel (juce::AudioProcessorValueTreeState
     addAndMakeVisible (titleLabel);
 
     closeButton = std::make_unique<ToggleIconButtonComponent>();
-    closeButton->setClickingTogglesState (false);
-    closeButton->setIconFromSvg (optimizationDrawerCloseIcon);
-    closeButton->setDesignStyle (ToggleIconButtonComponent::WhiteCircle);
+    closeButton->setUpAsCloseButton (optimizationDrawerCloseIcon);
     closeButton->onClick = [safeThis = juce::WeakReference<OptimizationDataPanel> (this)]
     {
         if (safeThis != nullptr && safeThis->onCloseRequested)

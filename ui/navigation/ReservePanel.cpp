@@ -44,9 +44,7 @@ ReservePanel::ReservePanel (juce::AudioProcessorValueTreeState& s, IXENLimiterAu
     const juce::WeakReference<ReservePanel> weakThis (this);
 
     closeButton = std::make_unique<ToggleIconButtonComponent>();
-    closeButton->setClickingTogglesState (false);
-    closeButton->setIconFromSvg (reserveCloseIcon);
-    closeButton->setDesignStyle (ToggleIconButtonComponent::WhiteCircle);
+    closeButton->setUpAsCloseButton (reserveCloseIcon);
     closeButton->onClick = [weakThis]
     {
         if (weakThis != nullptr && weakThis->onCloseRequested)

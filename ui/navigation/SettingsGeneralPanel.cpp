@@ -75,9 +75,7 @@ SettingsGeneralPanel::SettingsGeneralPanel (juce::AudioProcessorValueTreeState& 
     addAndMakeVisible (titleLabel);
 
     closeButton = std::make_unique<ToggleIconButtonComponent>();
-    closeButton->setClickingTogglesState (false);
-    closeButton->setIconFromSvg (settingsCloseIcon);
-    closeButton->setDesignStyle (ToggleIconButtonComponent::WhiteCircle);
+    closeButton->setUpAsCloseButton (settingsCloseIcon);
     closeButton->addListener (this);
     addAndMakeVisible (*closeButton);
 

@@ -117,9 +117,7 @@ ColorPanel::ColorPanel (juce::AudioProcessorValueTreeState& state, const juce::F
     systemTitleLabel.setJustificationType (juce::Justification::centredLeft);
     scrollContent.addAndMakeVisible (systemTitleLabel);
 
-    closeButton.setClickingTogglesState (false);
-    closeButton.setIconFromSvg (closeIconSvg);
-    closeButton.setDesignStyle (ToggleIconButtonComponent::WhiteCircle);
+    closeButton.setUpAsCloseButton (closeIconSvg);
     closeButton.onClick = [this]
     {
         if (onCloseRequested)

@@ -25,9 +25,7 @@ PresetSettingsComponent::PresetSettingsComponent (juce::AudioProcessorValueTreeS
     frostedCard.setCaptureHideTarget (this);
 
     closeButton = std::make_unique<ToggleIconButtonComponent>();
-    closeButton->setClickingTogglesState (false);
-    closeButton->setIconFromSvg (WidgetIcons::makeSvg (WidgetIcons::closePath));
-    closeButton->setDesignStyle (ToggleIconButtonComponent::WhiteCircle);
+    closeButton->setUpAsCloseButton (WidgetIcons::makeSvg (WidgetIcons::closePath));
     closeButton->onClick = [safeThis = juce::Component::SafePointer<PresetSettingsComponent> (this)]
     {
         if (safeThis != nullptr && safeThis->onCloseRequested)

@@ -71,6 +71,13 @@ void ToggleIconButtonComponent::setRippleEnabled (bool enabled)
     }
 }
 
+void ToggleIconButtonComponent::setUpAsCloseButton (const juce::String& svgText)
+{
+    setClickingTogglesState (false);
+    setIconFromSvg (svgText);
+    setDesignStyle (WhiteCircle);
+}
+
 void ToggleIconButtonComponent::timerCallback()
 {
     if (ripplePause > 0)

@@ -30,6 +30,9 @@ public:
 
     void setIconFromSvg (const juce::String& svgText);
     void setDesignStyle (DesignStyle style);
+
+    // The drawers' and panels' close button: a white circle with the given icon that does not toggle.
+    void setUpAsCloseButton (const juce::String& svgText);
     void setIconInset (float inset);
     void setRippleEnabled (bool enabled);
 

@@ -508,10 +508,10 @@ TEST_F (AdaptiveInputLevelingTest, TheTimelineCarriesTheLevelingStateAndTheDecis
 
     const auto drain = [&]
     {
-        for (int i = 0; ring.numAvailable (0) > 0; ++i, ring.advance (0))
+        for (int i = 0; ring.numAvailable (0) > 0; ++i)
         {
             SharedVisualization::AdaptSample sample;
-            ASSERT_TRUE (ring.tryRead (ring.readPosition (0), sample));
+            ASSERT_TRUE (ring.takeFrame (0, sample));
             eventsAfterTheFirstFrame += (i > 0 && sample.eventCode != 0) ? 1 : 0;
             if (i == 0)
             {

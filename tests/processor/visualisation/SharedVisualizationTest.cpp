@@ -38,11 +38,13 @@ TEST (SharedVisualizationRings, CursorForMapsUnknownConsumersToZero)
 TEST (SharedVisualizationRings, DefaultAdaptSampleHasPhaseOther)
 {
     auto ring = std::make_unique<SharedAdaptTimelineBuffer>();
-    AdaptSample sample;
-    sample.phase = 0.0f;
-    ASSERT_TRUE (ring->tryRead (12345, sample));
-    EXPECT_EQ (sample.phase, 3.0f);
-    EXPECT_EQ (sample.frameIndex, 0u);
+    AdaptBlock entry;
+    entry.first.phase = 0.0f;
+    entry.frameCount = 7;
+    ASSERT_TRUE (ring->tryRead (12345, entry));
+    EXPECT_EQ (entry.first.phase, 3.0f);
+    EXPECT_EQ (entry.first.frameIndex, 0u);
+    EXPECT_EQ (entry.frameCount, 1u);
 }
 
 TEST (SharedVisualizationRings, ConcurrentReaderNeverSeesATornFrame)
@@ -75,24 +77,251 @@ TEST (SharedVisualizationRings, ConcurrentReaderNeverSeesATornFrame)
     EXPECT_GT (good, 0);
 }
 
-TEST (SharedVisualizationRings, SlotSequenceIsEvenAfterEveryWriteAndOddMeansBusy)
+// While the writer is inside a block, exactly the slots it is rewriting read as torn (on the retry too),
+// whether it has reached them yet or not; the rest of the ring, and the block once published, read whole.
+TEST (SharedVisualizationRings, SlotsOfTheBlockBeingWrittenReadAsTornUntilItIsPublished)
 {
-    MeterSlot slot;
-    EXPECT_EQ (slot.sequence.load(), 0u);
-    for (int i = 1; i <= 3; ++i)
-    {
-        slot.write ({ 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f });
-        EXPECT_EQ (slot.sequence.load(), 2u * (unsigned) i);
-    }
+    auto ring = std::make_unique<FrameRing>();
+    constexpr int n = FrameRing::capacity;
+    ring->write (n - 3, [] (int i, detail::MeterFields& slot) { slot.store ({ (float) i, 0, 0, 0, 0, 0 }); });
 
+    std::vector<int> tornWhileWriting;
     MeterFrame frame;
-    EXPECT_TRUE (slot.tryRead (frame));
-    EXPECT_EQ (frame.gainR, 6.0f);
+    ring->write (8, [&] (int i, detail::MeterFields& slot)
+    {
+        if (i == 2)
+            for (const auto probe : { n - 5, n - 4, n - 3, n - 2, n - 1, 0, 1, 4, 5, 6 })
+                if (! ring->tryRead (probe, frame))
+                    tornWhileWriting.push_back (probe);
+        slot.store ({ (float) (n - 3 + i), 0, 0, 0, 0, 0 });
+    });
 
-    slot.sequence.store (7u); // the writer is inside the slot on both attempts
-    EXPECT_FALSE (slot.tryRead (frame));
+    EXPECT_EQ (tornWhileWriting, (std::vector<int> { n - 3, n - 2, n - 1, 0, 1, 4 })) << "the block wraps past the end";
+
+    for (const auto& [slot, expected] : std::vector<std::pair<int, int>> { { n - 4, n - 4 }, { n - 3, n - 3 }, { 0, n }, { 4, n + 4 }, { 5, 5 } })
+    {
+        WaveformFrame f;
+        ASSERT_TRUE (ring->tryRead (slot, f)) << slot;
+        EXPECT_EQ (f.inputL, (float) expected) << slot;
+        EXPECT_EQ (f.frameIndex, expected) << "a frame reads with its place in the stream";
+    }
+    EXPECT_EQ (ring->getWriteIndex(), 5);
+    EXPECT_EQ (ring->getFramesWritten(), n + 5);
 }
 
+// A block longer than the ring keeps its newest frames, and the stream counts every frame.
+TEST (SharedVisualizationRings, ABlockLongerThanTheRingKeepsItsNewestFrames)
+{
+    auto ring = std::make_unique<StereoRing>();
+    constexpr int n = StereoRing::capacity;
+    int written = 0;
+    ring->write (100, [] (int i, detail::StereoFields& slot) { slot.set ((float) i, 0.0f); });
+    ring->write (3 * n + 7, [&] (int i, detail::StereoFields& slot) { slot.set ((float) (100 + i), 1.0f); ++written; });
+
+    EXPECT_EQ (written, n);
+    EXPECT_EQ (ring->getFramesWritten(), 3 * n + 107);
+    StereoFrame oldest, newest;
+    ASSERT_TRUE (ring->tryRead (ring->getWriteIndex(), oldest));
+    ASSERT_TRUE (ring->tryRead (ring->getWriteIndex() - 1, newest));
+    EXPECT_EQ (oldest.left, (float) (3 * n + 107 - n));
+    EXPECT_EQ (newest.left, (float) (3 * n + 106));
+}
+
+// The views of one ring: each group's cursors are its own, every group sees every frame.
+TEST (SharedVisualizationRings, CursorGroupsOnOneRingReadTheSameFramesIndependently)
+{
+    auto stereo = std::make_unique<StereoRing>();
+    SharedFFTBuffer fft (*stereo);
+    SharedVectorscopeBuffer scope (*stereo);
+    SharedPolarSampleBuffer polarSample (*stereo);
+    SharedPolarLevelBuffer polarLevel (*stereo);
+
+    stereo->write (10, [] (int i, detail::StereoFields& slot) { slot.set ((float) i, (float) -i); });
+    scope.skipToWrite (0);
+    stereo->write (5, [] (int i, detail::StereoFields& slot) { slot.set ((float) (10 + i), 0.0f); });
+
+    EXPECT_EQ (fft.numAvailable (SharedFFTBuffer::spectrogramTile), 15);
+    EXPECT_EQ (scope.numAvailable (0), 5);
+    EXPECT_EQ (scope.numAvailable (1), 15);
+    EXPECT_EQ (polarSample.numAvailable (2), 15);
+    EXPECT_EQ (polarLevel.numAvailable (0), 15);
+
+    for (int i = 0; i < 3; ++i)
+    {
+        StereoFrame a, b;
+        ASSERT_TRUE (polarLevel.tryRead (polarLevel.readPosition (0), a));
+        ASSERT_TRUE (fft.tryRead (fft.readPosition (4), b));
+        EXPECT_EQ (a.left, (float) i);
+        EXPECT_EQ (b.left, (float) i);
+        polarLevel.advance (0);
+        fft.advance (4);
+    }
+    EXPECT_EQ (polarLevel.numAvailable (0), 12);
+    EXPECT_EQ (polarLevel.numAvailable (1), 15);
+    EXPECT_EQ (polarSample.numAvailable (0), 15);
+    EXPECT_EQ (fft.numAvailable (4), 12);
+    EXPECT_EQ (fft.numAvailable (3), 15);
+    EXPECT_EQ (scope.numAvailable (0), 5);
+
+    // The meters and the waveform views share the frame ring the same way.
+    auto frames = std::make_unique<FrameRing>();
+    SharedWaveformBuffer waveform (*frames);
+    SharedMeterBuffer meter (*frames);
+    meter.push (MeterFrame { 1, 2, 3, 4, 5, 6 });
+    meter.advance (7);
+    EXPECT_EQ (waveform.numAvailable (0), 1);
+    EXPECT_EQ (waveform.numAvailable (4), 1);
+    EXPECT_EQ (meter.numAvailable (6), 1);
+    EXPECT_EQ (meter.numAvailable (7), 0);
+    WaveformFrame f;
+    ASSERT_TRUE (waveform.tryRead (waveform.readPosition (2), f));
+    EXPECT_EQ (f.gainR, 6.0f);
+}
+
+// A timeline entry read frame by frame gives what one record per frame gave: the block's values, each
+// frame's own index, and the block's events on its first frame only.
+TEST (SharedVisualizationRings, ATimelineEntryReadsAsOneRecordPerFrame)
+{
+    for (const auto frames : { 1, 3, 480, 4096 })
+    {
+        SCOPED_TRACE (frames);
+        auto ring = std::make_unique<SharedAdaptTimelineBuffer>();
+        AdaptSample block;
+        block.value2 = 0.25f;
+        block.phase = 1.0f;
+        block.frameIndex = 1000;
+        block.laneReadouts[4] = -3.5f;
+        block.eventCode = 6;
+        block.decision = 2;
+        block.evaluationCount = 9;
+        block.active = 1;
+        ring->pushBlock (block, frames);
+        ring->pushBlock ({}, 0);   // an empty block leaves nothing
+        AdaptSample next;
+        next.frameIndex = 1000 + (uint64_t) frames;
+        next.eventCode = 1;
+        ring->pushBlock (next, 2);
+
+        EXPECT_EQ (ring->numAvailable (1), 2);
+        std::vector<AdaptSample> records;
+        AdaptSample record;
+        while (ring->takeFrame (1, record))
+            records.push_back (record);
+
+        ASSERT_EQ ((int) records.size(), frames + 2);
+        EXPECT_EQ (ring->numAvailable (1), 0);
+        EXPECT_EQ (ring->numAvailable (0), 2) << "other cursors are left where they were";
+        for (int i = 0; i < frames + 2; ++i)
+        {
+            const auto& r = records[(size_t) i];
+            const auto fromFirst = i < frames;
+            EXPECT_EQ (r.frameIndex, 1000u + (uint64_t) i);
+            EXPECT_EQ (r.eventCode, i == 0 ? 6 : (i == frames ? 1 : 0));
+            EXPECT_EQ (r.value2, fromFirst ? 0.25f : 0.0f);
+            EXPECT_EQ (r.phase, fromFirst ? 1.0f : 3.0f);
+            EXPECT_EQ (r.laneReadouts[4], fromFirst ? -3.5f : 0.0f);
+            EXPECT_EQ (r.decision, fromFirst ? 2 : 0);
+            EXPECT_EQ (r.evaluationCount, fromFirst ? 9u : 0u);
+            EXPECT_EQ (r.active, fromFirst ? 1 : 0);
+        }
+    }
+}
+
+TEST (SharedVisualizationRings, ATimelineCursorSkipsToWriteFromInsideAnEntry)
+{
+    auto ring = std::make_unique<SharedAdaptTimelineBuffer>();
+    AdaptSample sample;
+    ring->pushBlock (sample, 10);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE (ring->takeFrame (3, sample));
+    EXPECT_EQ (ring->readOffset (3), 4u);
+    EXPECT_EQ (ring->numAvailable (3), 1);
+
+    ring->skipToWrite (3);
+    EXPECT_EQ (ring->numAvailable (3), 0);
+    EXPECT_FALSE (ring->takeFrame (3, sample));
+
+    sample.frameIndex = 10;
+    ring->pushBlock (sample, 2);
+    ASSERT_TRUE (ring->takeFrame (3, sample));
+    EXPECT_EQ (sample.frameIndex, 10u) << "the next entry is read from its first frame";
+}
+
+// The writer laps a timeline reader: the entry under the cursor is torn while it is being rewritten; the
+// reader gets no record and its cursor moves on to the next entry.
+TEST (SharedVisualizationRings, ATornTimelineEntryGivesNoRecordAndMovesOn)
+{
+    auto ring = std::make_unique<SharedAdaptTimelineBuffer>();
+    AdaptSample sample;
+    ring->pushBlock (sample, 3);
+    sample.frameIndex = 3;
+    ring->pushBlock (sample, 3);
+
+    // Cursor 2 stays on entry 0 while the writer comes round to the slot before it.
+    for (int i = 2; i < SharedAdaptTimelineBuffer::capacity - 1; ++i)
+        ring->pushBlock ({}, 1);
+
+    AdaptSample record;
+    ASSERT_TRUE (ring->takeFrame (2, record));   // entry 0 is still whole: the writer has not come round yet
+    EXPECT_EQ (ring->readOffset (2), 1u);
+
+    bool tookInside = true;
+    ring->getRing().write (2, [&] (int i, detail::AdaptFields& slot)   // the last slot, then entry 0's
+    {
+        if (i == 0)
+        {
+            record.frameIndex = 77;
+            tookInside = ring->takeFrame (2, record);
+        }
+        slot.clear();
+    });
+
+    EXPECT_FALSE (tookInside);
+    EXPECT_EQ (record.frameIndex, 77u) << "nothing is handed out";
+    EXPECT_EQ (ring->readPosition (2), 1);
+    EXPECT_EQ (ring->readOffset (2), 0u);
+    EXPECT_EQ (ring->numAvailable (2), 0) << "now a whole lap behind, which reads as nothing waiting";
+}
+
+// A writer of whole blocks of every size against a reader of any slot: a frame read whole is always one
+// frame (every field the same), and its place in the stream is the one it was written at.
+TEST (SharedVisualizationRings, ConcurrentBlockWriterNeverHandsOutATornOrMisplacedFrame)
+{
+    auto ring = std::make_unique<FrameRing>();
+    std::atomic<bool> done { false };
+
+    std::thread writer ([&]
+    {
+        int64_t position = 0;
+        for (int block = 0; position < 6'000'000; ++block)
+        {
+            const auto count = 1 + (block * 37) % 3000;
+            ring->write (count, [position] (int i, detail::MeterFields& slot)
+            {
+                const auto v = (float) (position + i);
+                slot.set (v, v, v, v, v, v);
+            });
+            position += count;
+        }
+        done = true;
+    });
+
+    int torn = 0, misplaced = 0, good = 0;
+    WaveformFrame f;
+    for (int probe = 0; ! done; probe = (probe + 4099) % FrameRing::capacity)
+    {
+        if (ring->tryRead (probe, f))
+        {
+            ++good;
+            torn += (f.inputL != f.inputR || f.inputL != f.outputL || f.outputR != f.gainL || f.gainL != f.gainR || f.inputL != f.gainR);
+            misplaced += f.frameIndex >= 0 && f.inputL != (float) f.frameIndex;
+        }
+    }
+    writer.join();
+    EXPECT_EQ (torn, 0);
+    EXPECT_EQ (misplaced, 0);
+    EXPECT_GT (good, 0);
+}
 TEST (SharedVisualizationRings, BacklogNeverExceedsCapacityMinusOneAndOverrunReadsNewerFrames)
 {
     auto ring = std::make_unique<SharedPolarLevelBuffer>();

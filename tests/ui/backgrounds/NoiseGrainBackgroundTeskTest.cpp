@@ -64,13 +64,18 @@ TEST (NoiseGrainBackgroundTesk, ATornSlotLeavesTheCursorWhereItWas)
     int phase = 0;
     writeChord (ring, 100, 0.5f, phase);
 
-    // A slot the writer is inside of: its sequence word is odd.
-    auto& slotSequence = *reinterpret_cast<std::atomic<uint32_t>*> (&ring);
-    slotSequence.fetch_add (1);
-    style.readRing();
-    EXPECT_EQ (ring.numAvailable (consumer), 100);
+    // The writer comes round to the cursor's first slot while the view reads: that slot is torn.
+    ring.getRing().write (SharedVisualization::SharedFFTBuffer::capacity - 99, [&] (int i, SharedVisualization::detail::StereoFields& slot)
+    {
+        if (i == 0)
+        {
+            style.readRing();
+            EXPECT_EQ (ring.numAvailable (consumer), 100);
+        }
+        slot.set (0.0f, 0.0f);
+    });
 
-    slotSequence.fetch_add (1);
+    EXPECT_EQ (ring.numAvailable (consumer), 1) << "lapped: the newest frame waits";
     style.readRing();
     EXPECT_EQ (ring.numAvailable (consumer), 0);
 }

@@ -254,10 +254,7 @@ TEST_F (GraphPanelTest, DrainFeedsEachTileFromItsOwnCursorAtMost2048PerTick)
     p.addGraph (GraphKind::vectorscope);
     p.addGraph (GraphKind::spectrum);
     for (int i = 0; i < 3000; ++i)
-    {
-        processor->vectorscopeBuffer.push ({ 0.5f, -0.5f });
-        processor->fftBuffer.push ({ 0.1f, 0.1f });
-    }
+        processor->vectorscopeBuffer.push ({ 0.5f, -0.5f });   // one output ring: the spectrum reads these too
 
     auto* scope = dynamic_cast<GraphPlaceholderView*> (p.findTile (GraphKind::vectorscope)->getContent());
     auto* spectrum = dynamic_cast<GraphPlaceholderView*> (p.findTile (GraphKind::spectrum)->getContent());
@@ -361,11 +358,8 @@ TEST_F (GraphPanelTest, DrainFeedsTheMetersOfStereoViewsOnly)
     auto& p = build();
     p.addGraph (GraphKind::polar_level);
     p.addGraph (GraphKind::spectrum);
-    for (int i = 0; i < 600; ++i)
-    {
+    for (int i = 0; i < 600; ++i)   // one output ring feeds both tiles
         processor->polarLevelBuffer.push ({ i == 10 ? std::numeric_limits<float>::quiet_NaN() : 0.5f, 0.5f });
-        processor->fftBuffer.push ({ 0.5f, 0.5f });
-    }
     p.drainGraph (*p.findTile (GraphKind::polar_level));
     p.drainGraph (*p.findTile (GraphKind::spectrum));
 

@@ -48,7 +48,7 @@ FFTComponent::FFTComponent (juce::AudioProcessorValueTreeState* state) : paramet
         b->setClickingTogglesState (true);
         b->setFontHeight (12.0f);
         b->setStateTexts (fftViewTexts[v], fftViewTexts[v]);
-        b->onClick = [this] { repaint(); };
+        b->onClick = [this] { repaint (getPlotArea()); };
         addAndMakeVisible (*b);
     }
 
@@ -165,9 +165,56 @@ void FFTComponent::setEnabled (bool shouldBeEnabled)
 
 void FFTComponent::timerCallback()
 {
-    // Only a new analysis frame changes the curves; everything else repaints where it changes.
-    if (analyzer.getFramesAnalysed() != paintedFrames)
-        repaint();
+    // Only a new analysis frame can move the curves, and only a visible move is worth a repaint: curves
+    // that have settled on the floor stay put while silence keeps arriving.
+    const auto frames = analyzer.getFramesAnalysed();
+    if (frames == seenFrames)
+        return;
+    seenFrames = frames;
+    if (takeCurvesIfMoved())
+        repaint (getPlotArea());
+}
+
+bool FFTComponent::takeCurvesIfMoved()
+{
+    const auto plotHeight = getPlotBounds().getHeight();
+    if (plotHeight <= 0.0f)
+        return false;
+    // A quarter of a pixel, in dB: a smaller move does not show.
+    const auto tolerance = 0.25f * -dbFloor / plotHeight;
+    auto shown = [this] (int view) { return viewButtons[(size_t) view]->getToggleState() && analyzer.hasData (view); };
+
+    int views = 0;
+    for (int v = 0; v < SpectralAnalyzer::numViews; ++v)
+        views |= shown (v) ? 1 << v : 0;
+    auto moved = views != shownViews;
+    for (int v = 0; v < SpectralAnalyzer::numViews && ! moved; ++v)
+    {
+        if (! shown (v))
+            continue;
+        const auto& levels = analyzer.getLevels (v);
+        const auto& before = shownLevels[(size_t) v];
+        if (levels.size() != before.size())
+        {
+            moved = true;
+            break;
+        }
+        for (size_t i = 0; i < levels.size() && ! moved; ++i)
+            moved = std::abs (juce::jlimit (dbFloor, 0.0f, levels[i]) - before[i]) > tolerance;
+    }
+    if (! moved)
+        return false;
+
+    shownViews = views;
+    for (int v = 0; v < SpectralAnalyzer::numViews; ++v)
+    {
+        auto& copy = shownLevels[(size_t) v];
+        const auto& levels = analyzer.getLevels (v);
+        copy.resize (levels.size());
+        for (size_t i = 0; i < levels.size(); ++i)
+            copy[i] = juce::jlimit (dbFloor, 0.0f, levels[i]);
+    }
+    return true;
 }
 
 juce::Rectangle<float> FFTComponent::getPlotBounds() const
@@ -309,7 +356,6 @@ void FFTComponent::paint (juce::Graphics& g)
     const auto plot = getPlotBounds();
     if (plot.getWidth() <= 0 || plot.getHeight() <= 0)
         return;
-    paintedFrames = analyzer.getFramesAnalysed();
 
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto pw = std::max (1, juce::roundToInt ((float) getWidth() * scale));

@@ -46,6 +46,8 @@ public:
     void timerCallback() override;
 
     juce::Rectangle<float> getPlotBounds() const;
+    // The pixels the curves can touch: what a new analysis frame repaints.
+    juce::Rectangle<int> getPlotArea() const { return getPlotBounds().getSmallestIntegerContainer(); }
     // A mix of the colours the cached images are drawn with; it changes when any of them changes.
     static juce::uint32 colourSignature();
     int getImageRedraws() const noexcept { return imageRedraws; }
@@ -53,6 +55,7 @@ public:
 private:
     void parameterChanged (const juce::String& id, float newValue) override;
     void redrawImages (float scale);
+    bool takeCurvesIfMoved();
 
     SpectralAnalyzer analyzer { SpectralAnalyzer::spectrumDefaults };
     juce::AudioProcessorValueTreeState* parameterTree;
@@ -68,5 +71,7 @@ private:
     float cachedDbFloor = 1.0f;
     juce::uint32 cachedColourSignature = 0;
     int imageRedraws = 0;
-    int64_t paintedFrames = -1;
+    int64_t seenFrames = -1;
+    std::array<std::vector<float>, SpectralAnalyzer::numViews> shownLevels;
+    int shownViews = -1;
 };

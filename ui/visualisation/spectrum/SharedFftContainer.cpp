@@ -2,7 +2,6 @@
 
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
-#include "ui/visualisation/spectrum/SpectrumSettingsIcons.h"
 
 namespace
 {
@@ -42,10 +41,8 @@ float coefficientFor (float tau) { return 1.0f - std::exp (-1.0f / (60.0f * tau)
 SharedFftContainer::SharedFftContainer (juce::AudioProcessorValueTreeState& state)
     : apvts (state), spectrum (&state)
 {
-    for (auto& l : labels)
-        l = std::make_unique<juce::Label>();
-    for (int i = 0; i < numSettings; ++i)
-        dropDowns[(size_t) i] = std::make_unique<RoundedDropDownContainer> (fftSettingRows()[(size_t) i].parameterId);
+    for (const auto& row : fftSettingRows())
+        addSettingRow (row.parameterId);
 
     spectrum.setEnabled (true);
     addAndMakeVisible (spectrum);
@@ -59,10 +56,6 @@ SharedFftContainer::~SharedFftContainer()
 {
     for (int i = numSettings; --i >= 0;)
         attachments[(size_t) i].reset();
-    for (auto& d : dropDowns)
-        d->getComboBox().onChange = nullptr;
-    settingsButton->onClick = nullptr;
-    closeSettingsButton->onClick = nullptr;
 }
 
 void SharedFftContainer::setupSettingsOverlay()
@@ -70,41 +63,13 @@ void SharedFftContainer::setupSettingsOverlay()
     auto& locale = LocaleManager::getInstance();
     juce::WeakReference<SharedFftContainer> weak (this);
 
-    settingsButton = std::make_unique<ToggleIconButtonComponent>();
-    settingsButton->setIconFromSvg (SpectrumSettingsIcons::gearSvg());
-    settingsButton->setIconInset (4.0f);
-    settingsButton->setClickingTogglesState (true);
-    settingsButton->setTooltip (locale.getString ("fft_settings_tooltip"));
-    settingsButton->onClick = [weak]
-    {
-        if (weak != nullptr)
-            weak->setSettingsOverlayVisible (weak->settingsButton->getToggleState());
-    };
-    addAndMakeVisible (*settingsButton);
-
-    closeSettingsButton = std::make_unique<ToggleIconButtonComponent>();
-    closeSettingsButton->setDesignStyle (ToggleIconButtonComponent::WhiteCircle);
-    closeSettingsButton->setIconInset (6.0f);
-    closeSettingsButton->setIconFromSvg (SpectrumSettingsIcons::crossSvg());
-    closeSettingsButton->setClickingTogglesState (false);
-    closeSettingsButton->setTooltip (locale.getString ("fft_close_settings_tooltip"));
-    closeSettingsButton->onClick = [weak]
-    {
-        if (weak != nullptr)
-            weak->setSettingsOverlayVisible (false);
-    };
-    addAndMakeVisible (*closeSettingsButton);
-
-    for (auto& card : settingsBackdropCards)
-    {
-        card = std::make_unique<RoundedPanelBase>();
-        addAndMakeVisible (*card);
-    }
+    createSettingsButtons();
+    setSettingsTooltips (locale.getString ("fft_settings_tooltip"), locale.getString ("fft_close_settings_tooltip"));
 
     for (int i = 0; i < numSettings; ++i)
     {
         const auto& row = fftSettingRows()[(size_t) i];
-        configureSettingsLabel (*labels[(size_t) i], locale.getString (row.labelKey));
+        configureSettingsLabel (*labels[(size_t) i], locale.getString (row.labelKey), 11.0f);
         auto& dropDown = *dropDowns[(size_t) i];
         addAndMakeVisible (dropDown);
         dropDown.setItems (row.items);
@@ -124,15 +89,6 @@ void SharedFftContainer::setupSettingsOverlay()
             attachments[(size_t) i] = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
                 apvts, fftSettingRows()[(size_t) i].parameterId, dropDowns[(size_t) i]->getComboBox());
     setSettingsOverlayVisible (false);
-}
-
-void SharedFftContainer::configureSettingsLabel (juce::Label& label, const juce::String& text)
-{
-    addAndMakeVisible (label);
-    label.setText (text, juce::dontSendNotification);
-    label.setFont (juce::Font (11.0f));
-    label.setColour (juce::Label::textColourId, TemplateConstantsV2::WindowContainer::CONTROL_LABEL);
-    label.setJustificationType (juce::Justification::centred);
 }
 
 float SharedFftContainer::timeForItem (Setting s, int itemId)
@@ -184,22 +140,6 @@ void SharedFftContainer::applySetting (Setting s)
     }
 }
 
-void SharedFftContainer::setSettingsOverlayVisible (bool shouldBeVisible)
-{
-    settingsOverlayVisible = shouldBeVisible;
-    settingsButton->setToggleState (shouldBeVisible, juce::dontSendNotification);
-    for (auto& card : settingsBackdropCards)
-        card->setVisible (shouldBeVisible);
-    closeSettingsButton->setVisible (shouldBeVisible);
-    for (int i = 0; i < numSettings; ++i)
-    {
-        labels[(size_t) i]->setVisible (shouldBeVisible);
-        dropDowns[(size_t) i]->setVisible (shouldBeVisible);
-    }
-    resized();
-    repaint();
-}
-
 void SharedFftContainer::resized()
 {
     const auto w = getWidth(), h = getHeight();
@@ -211,18 +151,14 @@ void SharedFftContainer::resized()
     const auto b = juce::jlimit (24, 30, nearest (28.0 * a / 22.0));
     const auto m = juce::jlimit (8, 12, nearest (8 * s));
     const auto t = juce::jlimit (6, 10, nearest (6 * s));
-    settingsButton->setBounds (w - m - b, t + (a - b) / 2, b, b);
+    placeSettingsButton (t, a, b, m);
 
     const auto areaW = std::max (w - 16, 0);
     const auto maxW = std::max (0, std::min (areaW, 416) - 16);
     const auto minW = std::min (maxW, 240);
     const auto column = std::min (areaW, juce::jlimit (minW, maxW, nearest (0.55 * areaW)));
     const juce::Rectangle<int> card (w - column, 16, std::max (0, column - 16), std::max (0, h - 32));
-    for (auto& c : settingsBackdropCards)
-    {
-        c->setBounds (card);
-        c->toFront (false);
-    }
+    placeBackdropCards (card);
 
     auto content = card.reduced (12);
     content.setSize (std::max (0, content.getWidth()), std::max (0, content.getHeight()));
@@ -253,24 +189,12 @@ void SharedFftContainer::resized()
     place (averagingSetting, columns[2], row1);
     place (attackSetting, columns[0], row2);
     place (releaseSetting, columns[1], row2);
-
-    for (int i = 0; i < numSettings; ++i)
-    {
-        labels[(size_t) i]->toFront (false);
-        dropDowns[(size_t) i]->toFront (false);
-    }
-    settingsButton->toFront (false);
-    closeSettingsButton->toFront (false);
+    bringSettingsToFront();
 }
 
 void SharedFftContainer::refreshThemeColours()
 {
-    for (auto& l : labels)
-        l->setColour (juce::Label::textColourId, TemplateConstantsV2::WindowContainer::CONTROL_LABEL);
-    settingsButton->refreshThemeColours();
-    closeSettingsButton->refreshThemeColours();
-    for (auto& d : dropDowns)
-        d->refreshThemeColours();
+    refreshSettingsColours();
     spectrum.refreshThemeColours();
     repaint();
 }

@@ -2,7 +2,6 @@
 
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
-#include "ui/visualisation/spectrum/SpectrumSettingsIcons.h"
 
 namespace
 {
@@ -98,10 +97,8 @@ void SharedSpectrogramContainer::ViewControlPanel::paint (juce::Graphics& g)
 SharedSpectrogramContainer::SharedSpectrogramContainer (juce::AudioProcessorValueTreeState& state)
     : apvts (state), spectrogram (&state)
 {
-    for (auto& l : labels)
-        l = std::make_unique<juce::Label>();
-    for (int i = 0; i < numSettings; ++i)
-        dropDowns[(size_t) i] = std::make_unique<RoundedDropDownContainer> (settingRows()[(size_t) i].parameterId);
+    for (const auto& row : settingRows())
+        addSettingRow (row.parameterId);
     for (int c = 0; c < numControls; ++c)
         rows[(size_t) c] = std::make_unique<SpectrogramViewControlRow> (controlRows[c].name, miniSliderLnF);
 
@@ -122,10 +119,6 @@ SharedSpectrogramContainer::~SharedSpectrogramContainer()
         a.reset();
     for (auto& a : sliderAttachments)
         a.reset();
-    settingsButton->onClick = nullptr;
-    closeSettingsButton->onClick = nullptr;
-    for (auto& d : dropDowns)
-        d->getComboBox().onChange = nullptr;
     for (auto& r : rows)
         r->getSlider().onValueChange = nullptr;
     LocaleManager::getInstance().removeLocaleListener (this);
@@ -137,15 +130,6 @@ juce::StringArray SharedSpectrogramContainer::getWindowItems() const
     for (auto* key : windowKeys)
         items.add (LocaleManager::getInstance().getString (key));
     return items;
-}
-
-void SharedSpectrogramContainer::configureSettingsLabel (juce::Label& label, const juce::String& text)
-{
-    addAndMakeVisible (label);
-    label.setText (text, juce::dontSendNotification);
-    label.setFont (juce::Font (14.0f));
-    label.setColour (juce::Label::textColourId, TemplateConstantsV2::WindowContainer::CONTROL_LABEL);
-    label.setJustificationType (juce::Justification::centred);
 }
 
 void SharedSpectrogramContainer::configureViewControlSlider (SpectrogramViewControlRow& row, const juce::String& text,
@@ -182,18 +166,6 @@ void SharedSpectrogramContainer::setupSettingsOverlay()
     auto& locale = LocaleManager::getInstance();
     juce::WeakReference<SharedSpectrogramContainer> weak (this);
 
-    settingsButton = std::make_unique<ToggleIconButtonComponent>();
-    settingsButton->setIconFromSvg (SpectrumSettingsIcons::gearSvg());
-    settingsButton->setIconInset (4.0f);
-    settingsButton->setClickingTogglesState (true);
-    settingsButton->setTooltip (locale.getString ("spectrogram_settings_tooltip"));
-    settingsButton->onClick = [weak]
-    {
-        if (weak != nullptr && weak->getParentComponent() != nullptr)
-            weak->setSettingsOverlayVisible (weak->settingsButton->getToggleState());
-    };
-    addAndMakeVisible (*settingsButton);
-
     viewControlPanel = std::make_unique<ViewControlPanel>();
     viewControlPanel->setAlpha (0.0f);
     viewControlPanel->setBufferedToImage (true);
@@ -201,24 +173,8 @@ void SharedSpectrogramContainer::setupSettingsOverlay()
     viewControlPanel->setVisible (false);
     addChildComponent (*viewControlPanel);
 
-    closeSettingsButton = std::make_unique<ToggleIconButtonComponent>();
-    closeSettingsButton->setDesignStyle (ToggleIconButtonComponent::WhiteCircle);
-    closeSettingsButton->setIconInset (6.0f);
-    closeSettingsButton->setIconFromSvg (SpectrumSettingsIcons::crossSvg());
-    closeSettingsButton->setClickingTogglesState (false);
-    closeSettingsButton->setTooltip (locale.getString ("spectrogram_close_settings_tooltip"));
-    closeSettingsButton->onClick = [weak]
-    {
-        if (weak != nullptr && weak->getParentComponent() != nullptr)
-            weak->setSettingsOverlayVisible (false);
-    };
-    addAndMakeVisible (*closeSettingsButton);
-
-    for (auto& card : settingsBackdropCards)
-    {
-        card = std::make_unique<RoundedPanelBase>();
-        addAndMakeVisible (*card);
-    }
+    createSettingsButtons();
+    setSettingsTooltips (locale.getString ("spectrogram_settings_tooltip"), locale.getString ("spectrogram_close_settings_tooltip"));
 
     auto installHandler = [this, weak] (Setting s)
     {
@@ -231,7 +187,7 @@ void SharedSpectrogramContainer::setupSettingsOverlay()
     for (int i = 0; i < numSettings; ++i)
     {
         const auto& row = settingRows()[(size_t) i];
-        configureSettingsLabel (*labels[(size_t) i], locale.getString (row.labelKey));
+        configureSettingsLabel (*labels[(size_t) i], locale.getString (row.labelKey), 14.0f);
         auto& dropDown = *dropDowns[(size_t) i];
         addAndMakeVisible (dropDown);
         dropDown.setItems (i == windowSetting ? getWindowItems() : row.items);
@@ -322,24 +278,6 @@ void SharedSpectrogramContainer::applySetting (Setting s)
     }
 }
 
-void SharedSpectrogramContainer::setSettingsOverlayVisible (bool shouldBeVisible)
-{
-    if (! settingsOverlayEnabled)
-        return;
-    settingsOverlayVisible = shouldBeVisible;
-    settingsButton->setToggleState (shouldBeVisible, juce::dontSendNotification);
-    for (auto& card : settingsBackdropCards)
-        card->setVisible (shouldBeVisible);
-    closeSettingsButton->setVisible (shouldBeVisible);
-    for (int i = 0; i < numSettings; ++i)
-    {
-        labels[(size_t) i]->setVisible (shouldBeVisible);
-        dropDowns[(size_t) i]->setVisible (shouldBeVisible);
-    }
-    resized();
-    repaint();
-}
-
 void SharedSpectrogramContainer::stepViewControlFade (bool pointerOver)
 {
     if (viewControlPanel == nullptr)
@@ -356,7 +294,7 @@ void SharedSpectrogramContainer::stepViewControlFade (bool pointerOver)
         }
         return;
     }
-    const auto hover = viewControlsAvailable && ! settingsOverlayVisible && ! viewControlPanelBounds.isEmpty() && pointerOver;
+    const auto hover = viewControlsAvailable && ! isSettingsOverlayVisible() && ! viewControlPanelBounds.isEmpty() && pointerOver;
     const auto target = hover ? 1.0f : 0.0f;
     if (std::abs (viewControlFade - target) > 0.001f)
         viewControlFade = viewControlFade < target ? std::min (target, viewControlFade + 0.14f)
@@ -410,8 +348,7 @@ void SharedSpectrogramContainer::localeChanged()
     }
     auto& locale = LocaleManager::getInstance();
     applyThemeColours();
-    settingsButton->setTooltip (locale.getString ("spectrogram_settings_tooltip"));
-    closeSettingsButton->setTooltip (locale.getString ("spectrogram_close_settings_tooltip"));
+    setSettingsTooltips (locale.getString ("spectrogram_settings_tooltip"), locale.getString ("spectrogram_close_settings_tooltip"));
     for (int i = 0; i < numSettings; ++i)
         labels[(size_t) i]->setText (locale.getString (settingRows()[(size_t) i].labelKey), juce::dontSendNotification);
     for (int c = 0; c < numControls; ++c)
@@ -439,11 +376,7 @@ void SharedSpectrogramContainer::applyThemeColours()
 
 void SharedSpectrogramContainer::refreshThemeColours()
 {
-    applyThemeColours();
-    settingsButton->refreshThemeColours();
-    closeSettingsButton->refreshThemeColours();
-    for (auto& d : dropDowns)
-        d->refreshThemeColours();
+    refreshSettingsColours();
     for (auto& r : rows)
         r->applyThemeColours();
     spectrogram.refreshThemeColours();
@@ -458,21 +391,15 @@ void SharedSpectrogramContainer::resized()
     layoutViewControls();
     const auto w = getWidth(), h = getHeight();
     auto rnd = [] (double x) { return (int) std::nearbyint (x); };
-    if (settingsButtonShown)
-    {
-        const auto t = juce::jlimit (0.8, 1.5, std::min ((double) h / 250.0, (double) w / 340.0));
-        const auto m = rnd (10 * t), a = juce::jlimit (18, 30, rnd (22 * t)), b = juce::jlimit (24, 30, rnd (30 * t));
-        settingsButton->setBounds (w - b - m, 3 + (a - b) / 2, b, b);
-    }
-    else
-        settingsButton->setBounds ({});
+    const auto t = juce::jlimit (0.8, 1.5, std::min ((double) h / 250.0, (double) w / 340.0));
+    placeSettingsButton (3, juce::jlimit (18, 30, rnd (22 * t)), juce::jlimit (24, 30, rnd (30 * t)), rnd (10 * t));
     layoutOverlay();
 }
 
 void SharedSpectrogramContainer::layoutViewControls()
 {
     const auto w = getWidth(), h = getHeight();
-    viewControlsAvailable = viewControlsEnabled && settingsOverlayEnabled && w >= 360 && h >= 260;
+    viewControlsAvailable = viewControlsEnabled && w >= 360 && h >= 260;
     viewControlPanelBounds = {};
     if (viewControlPanel == nullptr)
         return;
@@ -525,12 +452,7 @@ void SharedSpectrogramContainer::layoutOverlay()
     const auto areaW = std::max (w - 16, 0), areaH = std::max (h - 16, 0);
     const auto span = std::min (juce::jlimit (16, 536, areaW) - 16, 300);
     const auto cardX = areaW - span + 16;
-    const juce::Rectangle<int> card (cardX, 16, std::max (0, span - 16), std::max (0, std::min (areaH, 254) - 16));
-    for (auto& c : settingsBackdropCards)
-    {
-        c->setBounds (card);
-        c->toFront (false);
-    }
+    placeBackdropCards ({ cardX, 16, std::max (0, span - 16), std::max (0, std::min (areaH, 254) - 16) });
     const auto iw = std::max (span - 16, 24) - 24;
     const auto ih = std::max (std::min (areaH, 254) - 16, 24) - 24;
     closeSettingsButton->setBounds (cardX + iw - 12, 28, 24, 24);
@@ -574,11 +496,5 @@ void SharedSpectrogramContainer::layoutOverlay()
         top += block + gap;
         remaining -= block + gap;
     }
-    for (int i = 0; i < numSettings; ++i)
-    {
-        labels[(size_t) i]->toFront (false);
-        dropDowns[(size_t) i]->toFront (false);
-    }
-    settingsButton->toFront (false);
-    closeSettingsButton->toFront (false);
+    bringSettingsToFront();
 }

@@ -1,14 +1,10 @@
 #pragma once
 
 #include "ui/locale/LocaleListener.h"
-#include "ui/theme/ThemeRefreshable.h"
-#include "ui/visualisation/graphs/GraphFrameSink.h"
 #include "ui/visualisation/spectrum/MiniSliderLnF.h"
 #include "ui/visualisation/spectrum/SpectrogramComponent.h"
 #include "ui/visualisation/spectrum/SpectrogramViewControlRow.h"
-#include "ui/widgets/RoundedDropDownContainer.h"
-#include "ui/widgets/RoundedPanelBase.h"
-#include "ui/widgets/ToggleIconButtonComponent.h"
+#include "ui/visualisation/spectrum/SpectrumContainerBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -17,10 +13,8 @@
 // following its parameters; a settings overlay (gear at the top right) with eleven drop-downs; and a panel of
 // five view controls (yaw, pitch, roll, depth, perspective) at the right edge that fades in while the pointer
 // is over the container.
-class SharedSpectrogramContainer : public juce::Component,
+class SharedSpectrogramContainer : public SpectrumContainerBase,
                                    public juce::Timer,
-                                   public GraphFrameSink,
-                                   public Theme::ThemeRefreshable,
                                    private LocaleListener
 {
 public:
@@ -50,8 +44,6 @@ public:
     bool isGraphActive() const override { return spectrogram.isGraphActive(); }
     void setSampleRate (double rate) override { spectrogram.setSampleRate (rate); }
 
-    void setSettingsOverlayVisible (bool shouldBeVisible);
-    bool isSettingsOverlayVisible() const noexcept { return settingsOverlayVisible; }
     juce::StringArray getWindowItems() const;
 
     // One step of the view controls' fade; hover is whether the pointer is over the container.
@@ -67,9 +59,6 @@ public:
     SpectrogramViewControlRow& getRow (Control c) noexcept { return *rows[(size_t) c]; }
     RoundedDropDownContainer& getDropDown (Setting s) noexcept { return *dropDowns[(size_t) s]; }
     juce::Label& getLabel (Setting s) noexcept { return *labels[(size_t) s]; }
-    ToggleIconButtonComponent& getSettingsButton() noexcept { return *settingsButton; }
-    ToggleIconButtonComponent& getCloseButton() noexcept { return *closeSettingsButton; }
-    RoundedPanelBase& getBackdropCard (int i) noexcept { return *settingsBackdropCards[(size_t) i]; }
 
     // Values of the drop-down handlers for an item id (with each table's fallback).
     static int historyRowsForItem (int itemId);
@@ -86,11 +75,9 @@ public:
     void visibilityChanged() override;
     void resized() override;
     void timerCallback() override { updateViewControlOverlayFade(); }
-    void paint (juce::Graphics&) override {}
 
 private:
     void setupSettingsOverlay();
-    void configureSettingsLabel (juce::Label&, const juce::String& text);
     void configureViewControlSlider (SpectrogramViewControlRow&, const juce::String& text, double minimum, double maximum,
                                      double step, double defaultValue, int decimals);
     void selectFromParameter (Setting s);
@@ -100,17 +87,12 @@ private:
     void layoutOverlay();
 
     juce::AudioProcessorValueTreeState& apvts;
-    bool settingsOverlayEnabled = true, settingsButtonShown = true, viewControlsEnabled = true;
-    bool settingsOverlayVisible = false, viewControlsAvailable = true;
+    bool viewControlsEnabled = true, viewControlsAvailable = true;
     float viewControlFade = 0.0f;
     bool viewControlsInteractive = false;
     SpectrogramComponent spectrogram;
-    std::unique_ptr<ToggleIconButtonComponent> settingsButton, closeSettingsButton;
-    std::array<std::unique_ptr<RoundedPanelBase>, 3> settingsBackdropCards;
     MiniSliderLnF miniSliderLnF;
     std::unique_ptr<ViewControlPanel> viewControlPanel;
-    std::array<std::unique_ptr<juce::Label>, numSettings> labels;
-    std::array<std::unique_ptr<RoundedDropDownContainer>, numSettings> dropDowns;
     std::array<std::unique_ptr<SpectrogramViewControlRow>, numControls> rows;
     juce::Rectangle<int> viewControlPanelBounds;
     std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>, numSettings> comboAttachments;

@@ -4,6 +4,7 @@
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -286,9 +287,47 @@ void SpectrogramComponent::setEnabled (bool shouldBeEnabled)
 
 void SpectrogramComponent::timerCallback()
 {
-    // Repaint only when rows arrived or a setting changed (possibly on another thread).
-    if (repaintPending.exchange (false, std::memory_order_relaxed) || rowsAppended != paintedRows)
+    // A setting (possibly changed on another thread) may move everything; new rows move only the slices,
+    // and rows of silence behind rows of silence move nothing that shows.
+    const auto settingChanged = repaintPending.exchange (false, std::memory_order_relaxed);
+    const auto history = visibleHistoryState();
+    if (! settingChanged && history == shownHistory)
+        return;
+    shownHistory = history;
+    if (settingChanged)
         repaint();
+    else
+        repaint (getPlotArea());
+}
+
+std::pair<int, int64_t> SpectrogramComponent::visibleHistoryState()
+{
+    const std::lock_guard<std::recursive_mutex> guard (historyLock);
+    // Counts the newest rows that lie on the floor, looking only at the rows that came since the last look.
+    const auto fresh = (int) std::min<int64_t> (rowsAppended - checkedRows, historyFilled);
+    checkedRows = rowsAppended;
+    if (dbFloor != judgedFloor)
+    {
+        // Rows judged against another floor may show above this one: they count as sound again.
+        judgedFloor = dbFloor;
+        floorRun = 0;
+    }
+    for (int k = fresh; k > 0; --k)
+    {
+        const auto& row = historyRows[(size_t) ((historyWriteRow - k + historyCapacity) % historyCapacity)];
+        const auto atFloor = std::all_of (row.begin(), row.end(), [this] (float level) { return level <= dbFloor + 0.01f; });
+        floorRun = atFloor ? floorRun + 1 : 0;
+    }
+    floorRun = std::min (floorRun, historyFilled);
+
+    // The view shows the newest `visible` rows; when all of them are silence, one more changes nothing.
+    const auto visible = std::min ({ historyFilled, historyCapacity, historyFrames.load() });
+    return { visible, floorRun >= visible ? -1 : rowsAppended };
+}
+
+juce::Rectangle<int> SpectrogramComponent::getPlotArea() const
+{
+    return makePlotBounds().getSmallestIntegerContainer().getIntersection (getLocalBounds());
 }
 
 void SpectrogramComponent::localeChanged()
@@ -448,6 +487,12 @@ juce::Point<float> SpectrogramComponent::toScreen (const Projection& p, float f,
     return projectLocal (p, f, level, age) * p.scale + p.offset;
 }
 
+juce::Rectangle<float> SpectrogramComponent::makePlotBounds() const
+{
+    const auto w = (float) getWidth(), h = (float) getHeight();
+    return { 4.0f, 35.0f, std::max (w - 4.0f, 5.0f) - 4.0f, std::max (h - 30.0f, 36.0f) - 35.0f };
+}
+
 SpectrogramComponent::Projection SpectrogramComponent::makeProjection() const
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
@@ -455,7 +500,7 @@ SpectrogramComponent::Projection SpectrogramComponent::makeProjection() const
     const auto pad = 4.0f * s;
     Projection p {};
     p.font = 12.0f * s;
-    p.plot = { 4.0f, 35.0f, std::max (w - 4.0f, 5.0f) - 4.0f, std::max (h - 30.0f, 36.0f) - 35.0f };
+    p.plot = makePlotBounds();
     const auto room = std::max (4.0f + pad, p.font < 10.0f ? 40.0f : 48.0f * std::min (p.font, 16.0f) / 12.0f);
     p.region = { room, 35.0f + pad, std::max (0.0f, 4.0f + pad + std::max (0.0f, p.plot.getWidth() - 2 * pad) - room),
                  std::max (0.0f, p.plot.getHeight() - 2 * pad) };
@@ -510,7 +555,6 @@ juce::String SpectrogramComponent::backgroundKey (const Projection& p, float sca
 
 void SpectrogramComponent::paint (juce::Graphics& g)
 {
-    paintedRows = rowsAppended;
     const auto p = makeProjection();
 
     // Grid, box, highlight, axes and labels change only with the size, the view or the colours: cached.

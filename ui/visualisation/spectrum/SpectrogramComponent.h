@@ -99,10 +99,13 @@ public:
 
     // How many times the cached grid, box and labels were drawn.
     int getBackgroundRedraws() const noexcept { return backgroundRedraws; }
+    // The pixels the slices can touch: what new history rows repaint.
+    juce::Rectangle<int> getPlotArea() const;
 
 private:
     struct Projection;
     Projection makeProjection() const;
+    juce::Rectangle<float> makePlotBounds() const;
     juce::Point<float> projectLocal (const Projection&, float f, float level, float age, float* cameraDepth = nullptr) const;
     juce::Point<float> toScreen (const Projection&, float f, float level, float age) const;
     float norm (const Projection&, float level) const;
@@ -111,6 +114,7 @@ private:
     void paintSlices (juce::Graphics&, const Projection&);
     void updateSampleTables (int n, int step, float warp);
     void requestRepaint() { repaintPending.store (true, std::memory_order_relaxed); }
+    std::pair<int, int64_t> visibleHistoryState();
     juce::String backgroundKey (const Projection&, float scale) const;
 
     SpectralAnalyzer analyzer { SpectralAnalyzer::spectrogramDefaults };
@@ -118,7 +122,11 @@ private:
     mutable std::recursive_mutex historyLock;
     std::vector<std::vector<float>> historyRows;
     int historyWriteRow = 0, historyFilled = 0;
-    int64_t rowsAppended = 0, paintedRows = -1;
+    int64_t rowsAppended = 0;
+    int64_t checkedRows = 0;
+    int floorRun = 0;
+    float judgedFloor = -100.0f;
+    std::pair<int, int64_t> shownHistory { -1, -1 };
     static constexpr int historyCapacity = 1080;
     std::atomic<int> historyFrames { 360 };
     int selectedView = 0;

@@ -62,8 +62,8 @@ public:
     using AdaptSampleSink = std::function<void (bool, const SharedVisualization::AdaptSample&)>;
 
     // Drains at most 8,192 records, stopping once the clock has moved more than 3 ms or a slot is torn twice.
-    // With an adaptive ring, one adaptive record per waveform record goes to `adaptSink`. Returns the
-    // number of records used.
+    // With an adaptive ring, one adaptive record per waveform record goes to `adaptSink` (a timeline
+    // entry gives one record for each frame of its block). Returns the number of records used.
     int drain (SharedVisualization::SharedWaveformBuffer& ring, int cursor,
                SharedVisualization::SharedAdaptTimelineBuffer* adaptRing, int adaptCursor,
                const AdaptSampleSink& adaptSink, const Clock& clock = {});
@@ -96,10 +96,12 @@ public:
                 bool hasSample = false;
                 if (adaptRing->numAvailable (adaptCursor) > 0)
                 {
-                    hasSample = adaptRing->tryRead (adaptRing->readPosition (adaptCursor), sample);
-                    adaptRing->advance (adaptCursor);
-                    if (! hasSample)
-                        sample = {};
+                    // A torn entry is passed on as no sample, and the cursor moves on to the next one.
+                    SharedVisualization::AdaptBlock block;
+                    hasSample = adaptRing->tryRead (adaptRing->readPosition (adaptCursor), block);
+                    if (hasSample)
+                        sample = block.frame (adaptRing->readOffset (adaptCursor));
+                    adaptRing->advance (adaptCursor, hasSample ? block.frameCount : 0u);
                 }
                 if (adaptSink)
                     adaptSink (hasSample, sample);

@@ -18,6 +18,8 @@ struct TearingRing
     int numAvailable (int cursor) const noexcept { return ring.numAvailable (cursor); }
     int readPosition (int cursor) const noexcept { return ring.readPosition (cursor); }
     void advance (int cursor) noexcept { ring.advance (cursor); }
+    void advance (int cursor, uint32_t entryFrames) noexcept { ring.advance (cursor, entryFrames); }
+    uint32_t readOffset (int cursor) const noexcept { return ring.readOffset (cursor); }
     template <typename Payload>
     bool tryRead (int slot, Payload& into) const noexcept
     {
