@@ -121,10 +121,11 @@ public:
         return peak;
     }
 
-    // step() for every lane at once, values[lane] in, without the delayed read (its value goes unused). True
-    // when the ring gives the peaks; they are then in `peaks`.
+    // step() for every lane at once, values[lane] in. The delayed read only where `delayed` asks for it (as
+    // readDelayed gives it, without moving the unused read position). True when the ring gives the peaks;
+    // they are then in `peaks`.
     bool stepLanes (IxenSlidingMaxBank& bank, const Plan& plan, const std::array<float, numLanes>& values,
-                    std::array<float, numLanes>& peaks, bool spreadOn) noexcept
+                    std::array<float, numLanes>& peaks, bool spreadOn, std::array<float, numLanes>* delayed = nullptr) noexcept
     {
         if (plan.ownFilter && ! spreadOn)
             return false;
@@ -135,6 +136,9 @@ public:
         {
             for (int lane = 0; lane < numLanes; ++lane)
             {
+                if (delayed != nullptr)
+                    (*delayed)[(size_t) lane] = readDelayed (lane, plan.window);
+
                 write (lane, values[(size_t) lane], plan.wrapToStart);
                 peaks[(size_t) lane] = bankPeak (bank, lane, plan.window, values[(size_t) lane]);
             }
@@ -149,6 +153,17 @@ public:
         {
             const auto value = values[(size_t) lane];
             auto& position = writePosition[(size_t) lane];
+
+            // readDelayed's index for a window within the length, which the plan's always is.
+            if (delayed != nullptr)
+            {
+                auto w = std::max (0, position);
+                if (w >= length)
+                    w %= length;
+
+                const auto r = w + length - plan.window;
+                (*delayed)[(size_t) lane] = lanes[lane][r >= length ? r - length : r];
+            }
 
             if (position < 0 || position >= length)
                 position = plan.wrapToStart || position < 0 ? 0 : position % length;

@@ -94,10 +94,7 @@ PassResult StandardMultibandLanes::process (const MultibandInputs& inputs, const
     }
 
     // The ring and its detectors always move; while warming up the lane's own filter gives the peak.
-    for (int lane = 0; lane < numLanes; ++lane)
-        delayed[(size_t) lane] = ring.readDelayed (lane, plan.window);
-
-    ring.stepLanes (bank, plan, magnitudes, peaks, false);
+    ring.stepLanes (bank, plan, magnitudes, peaks, false, &delayed);
 
     if (warm)
         for (size_t lane = 0; lane < (size_t) numLanes; ++lane)
