@@ -1,28 +1,55 @@
 // brisolan_bench: the waveform view's paint cost at the largest window size (2550 x 2040) and at a typical
 // tile size (1400 x 520), software renderer, a full history, three callouts, the peak table and the adaptive
-// timeline's control strip, at the default 4.98 s and at the widest 60 s window.
+// timeline's control strip, at the default 4.98 s and at the widest 60 s window; the graph tile's view and
+// the editor's card (atmospheric background, cached callout chips), that card also over a backdrop that
+// paints a full-size gradient as the editor's background would (the frame then repaints the backdrop too,
+// wherever the plot does not cover it).
 //   waveformPaint: one full repaint (first frame, resize, zoom, theme).
 //   waveformFrame: the steady state: one new column, then the repaint of the plot area that it causes.
 // A frame at 60 fps has 16.7 ms of message-thread time.
 
 #include "processor/IXENLimiterAudioProcessor.h"
-#include "ui/visualisation/waveform/WaveformComponent.h"
+#include "ui/visualisation/waveform/WaveformContainer.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
+#include <string>
 
 namespace
 {
+// The editor's background behind the card, when the benchmark asks for one.
+struct BenchBackdrop : juce::Component
+{
+    bool painted = false;
+    void paint (juce::Graphics& g) override
+    {
+        if (painted)
+        {
+            g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF0B0A1Au), 0.0f, 0.0f, juce::Colour (0xFF2A0D3Au), (float) getWidth(),
+                                                     (float) getHeight(), false));
+            g.fillAll();
+        }
+    }
+};
+
 struct WaveformBench
 {
     explicit WaveformBench (const benchmark::State& state)
         : width ((int) state.range (1)), height ((int) state.range (2))
     {
         parent.setSize (width, height);
-        view = std::make_unique<WaveformComponent> (WaveformComponent::ConsumerMode::graphTile, &processor.getParameterTree());
-        view->setRings (&processor.waveformBuffer, &processor.adaptTimelineBuffer);
+        parent.painted = state.range (3) == 2;
+        if (state.range (3) == 0)
+        {
+            view = std::make_unique<WaveformComponent> (WaveformComponent::ConsumerMode::graphTile, &processor.getParameterTree());
+            view->setRings (&processor.waveformBuffer, &processor.adaptTimelineBuffer);
+        }
+        else
+        {
+            view = std::make_unique<WaveformContainer> (processor.getParameterTree(), processor);
+        }
         parent.addAndMakeVisible (*view);
         view->setBounds (parent.getLocalBounds());
         view->setSampleRate (48000.0);
@@ -51,17 +78,23 @@ struct WaveformBench
     {
         juce::Graphics g (image);
         g.reduceClipRegion (area);
-        view->paintEntireComponent (g, true);
+        parent.paintEntireComponent (g, true);
     }
 
     const juce::ScopedJuceInitialiser_GUI gui;
     IXENLimiterAudioProcessor processor;
-    juce::Component parent;
+    BenchBackdrop parent;
     std::unique_ptr<WaveformComponent> view;
     const int width, height;
     juce::Image image { juce::Image::ARGB, width, height, true };
     int64_t clock = 0;
 };
+
+std::string label (const benchmark::State& state, const char* what)
+{
+    const char* const views[] = { "tile", "editor card", "editor card on a backdrop" };
+    return std::string (views[state.range (3)]) + ", " + what;
+}
 
 void waveformPaint (benchmark::State& state)
 {
@@ -72,7 +105,7 @@ void waveformPaint (benchmark::State& state)
         bench.paint (bench.parent.getLocalBounds());
         benchmark::DoNotOptimize (bench.image.getPixelAt (100, 100));
     }
-    state.SetLabel ("full repaint");
+    state.SetLabel (label (state, "full repaint"));
 }
 
 void waveformFrame (benchmark::State& state)
@@ -88,20 +121,28 @@ void waveformFrame (benchmark::State& state)
         bench.paint (bench.view->plotArea());
         benchmark::DoNotOptimize (bench.image.getPixelAt (100, 100));
     }
-    state.SetLabel ("one column, plot repaint");
+    state.SetLabel (label (state, "one column, plot repaint"));
 }
 } // namespace
 
-// Arguments: visible seconds x 100, width, height.
+// Arguments: visible seconds x 100, width, height, view (0 graph tile, 1 editor card, 2 editor card on a backdrop).
 BENCHMARK (waveformPaint)
-    ->Args ({ 498, 2550, 2040 })
-    ->Args ({ 6000, 2550, 2040 })
-    ->Args ({ 498, 1400, 520 })
-    ->Args ({ 6000, 1400, 520 })
+    ->Args ({ 498, 2550, 2040, 0 })
+    ->Args ({ 6000, 2550, 2040, 0 })
+    ->Args ({ 498, 1400, 520, 0 })
+    ->Args ({ 6000, 1400, 520, 0 })
+    ->Args ({ 498, 2550, 2040, 1 })
+    ->Args ({ 6000, 2550, 2040, 1 })
+    ->Args ({ 498, 1400, 520, 1 })
+    ->Args ({ 498, 2550, 2040, 2 })
     ->Unit (benchmark::kMillisecond);
 BENCHMARK (waveformFrame)
-    ->Args ({ 498, 2550, 2040 })
-    ->Args ({ 6000, 2550, 2040 })
-    ->Args ({ 498, 1400, 520 })
-    ->Args ({ 6000, 1400, 520 })
+    ->Args ({ 498, 2550, 2040, 0 })
+    ->Args ({ 6000, 2550, 2040, 0 })
+    ->Args ({ 498, 1400, 520, 0 })
+    ->Args ({ 6000, 1400, 520, 0 })
+    ->Args ({ 498, 2550, 2040, 1 })
+    ->Args ({ 6000, 2550, 2040, 1 })
+    ->Args ({ 498, 1400, 520, 1 })
+    ->Args ({ 498, 2550, 2040, 2 })
     ->Unit (benchmark::kMillisecond);

@@ -152,6 +152,8 @@ WaveformAdaptTimelineOverlay::~WaveformAdaptTimelineOverlay()
 void WaveformAdaptTimelineOverlay::setupControlStrip()
 {
     controlStripPanel = std::make_unique<ControlStripPanel>();
+    // The strip lies over the plot, which repaints on every new column; its own picture rarely changes.
+    controlStripPanel->setBufferedToImage (true);
     addAndMakeVisible (*controlStripPanel);
 
     powerToggle = std::make_unique<ToggleIconButtonComponent>();

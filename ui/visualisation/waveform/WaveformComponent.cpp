@@ -122,6 +122,8 @@ WaveformComponent::WaveformComponent (ConsumerMode consumerMode, juce::AudioProc
     addAndMakeVisible (transportToolbar);
     addMouseListener (this, true);
 
+    plotSurface.onPaint = [this] (juce::Graphics& g) { paintPlotSurface (g); };
+    addChildComponent (plotSurface);
     setOpaque (false);
     juce::Timer::startTimer (4);
     juce::HighResolutionTimer::startTimer (8);
@@ -178,6 +180,7 @@ void WaveformComponent::buttonClicked (juce::Button* button)
         return;
     if (adaptOverlay != nullptr)
         adaptOverlay->setGraphEnabled (graphToggle.getToggleState());
+    updatePlotSurface();
     repaint();
 }
 
@@ -271,22 +274,27 @@ void WaveformComponent::tick()
 
     if (adaptOverlay != nullptr)
         adaptOverlay->setGraphEnabled (graphToggle.getToggleState());
+    if (plotSurface.isVisible() != (graphToggle.getToggleState() && getWidth() >= 76 && getHeight() >= 71))
+        updatePlotSurface();
     if (! graphToggle.getToggleState())
         return;
 
-    if (! model.isPaused() && waveformRing != nullptr)
+    if (readyToDrain())
     {
-        WaveformHistoryModel::AdaptSampleSink sink;
-        if (adaptOverlay != nullptr)
-            sink = [overlay = adaptOverlay.get()] (bool hasSample, const SharedVisualization::AdaptSample& sample)
-            { overlay->advanceOneWaveformSample (hasSample, sample); };
-        model.drain (*waveformRing, waveformCursor(), adaptOverlay != nullptr ? adaptRing : nullptr, adaptCursor(), sink);
-    }
+        if (! model.isPaused() && waveformRing != nullptr)
+        {
+            WaveformHistoryModel::AdaptSampleSink sink;
+            if (adaptOverlay != nullptr)
+                sink = [overlay = adaptOverlay.get()] (bool hasSample, const SharedVisualization::AdaptSample& sample)
+                { overlay->advanceOneWaveformSample (hasSample, sample); };
+            model.drain (*waveformRing, waveformCursor(), adaptOverlay != nullptr ? adaptRing : nullptr, adaptCursor(), sink);
+        }
 
-    const auto cps = getColumnRate();
-    model.updateScrollLimits (cps);
-    pushViewState();
-    model.updatePeakCallouts (cps);
+        const auto cps = getColumnRate();
+        model.updateScrollLimits (cps);
+        pushViewState();
+        model.updatePeakCallouts (cps);
+    }
     repaintIfChanged();
 }
 
@@ -302,7 +310,7 @@ void WaveformComponent::repaintIfChanged()
                              && key.floorDb == lastPicture.floorDb && key.layers == lastPicture.layers;
     // A scroll step waits while the last paint would take more than 40 % of the message thread's time.
     const auto now = juce::Time::getMillisecondCounterHiRes();
-    if (onlyColumns && now - lastScrollRepaintMs < 2.5 * lastPaintMs)
+    if (onlyColumns && now - lastScrollRepaintMs < 2.5 * (lastPaintMs + lastSurfacePaintMs))
         return;
     lastPicture = key;
     if (onlyColumns)
@@ -407,6 +415,19 @@ void WaveformComponent::resized()
     graphToggle.setBounds (W - 40, 5, 30, 30);
     transportToolbar.setBounds (std::max (65, W - 202), 40, 192, 38);
     transportToolbar.toFront (false);
+    updatePlotSurface();
+}
+
+void WaveformComponent::updatePlotSurface()
+{
+    const auto plot = plotArea();
+    const auto inset = (int) std::ceil (cornerRadius ((float) plot.getWidth(), (float) plot.getHeight()));
+    const auto inside = plot.reduced (inset, 0);
+    const auto shown = getWidth() >= 76 && getHeight() >= 71 && graphToggle.getToggleState() && ! inside.isEmpty();
+    if (shown)
+        plotSurface.setBounds (inside);
+    plotSurface.setVisible (shown);
+    plotSurface.toBack();
 }
 
 float WaveformComponent::yFor (float db) const noexcept
@@ -422,20 +443,16 @@ void WaveformComponent::paint (juce::Graphics& g)
     const auto plotShown = getWidth() >= 76 && getHeight() >= 71;
     const auto layersShown = plotShown && graphToggle.getToggleState();
     updateStaticLayer (g);
-    if (layersShown)
     {
+        juce::Graphics::ScopedSaveState saved (g);
         // The plot's inside comes from the plot image (background included); the static picture supplies
         // the card around it and the plot's rounded corners.
-        juce::Graphics::ScopedSaveState saved (g);
-        const auto plot = plotArea();
-        g.excludeClipRegion (plot.reduced (15, 0));
-        g.excludeClipRegion (plot.reduced (0, 15));
+        if (layersShown)
+            excludePlotInside (g);
         g.drawImage (staticLayer, getLocalBounds().toFloat());
     }
-    else
-    {
-        g.drawImage (staticLayer, getLocalBounds().toFloat());
-    }
+    if (yAxisHovered && (plotShown || mode == ConsumerMode::editor))
+        paintHoverHighlight (g);
     if (layersShown)
         paintLayers (g);
     if (plotShown)
@@ -452,31 +469,68 @@ void WaveformComponent::updateStaticLayer (juce::Graphics& g)
         scale = 1.0f;
     const auto iw = std::max (1, juce::roundToInt ((float) getWidth() * scale));
     const auto ih = std::max (1, juce::roundToInt ((float) getHeight() * scale));
-    if (staticDirty || ! staticLayer.isValid() || staticLayer.getWidth() != iw || staticLayer.getHeight() != ih
-        || staticFloorDb != model.getFloorDb() || staticHovered != yAxisHovered)
+    const auto key = backgroundKey();
+    const auto plotShown = getWidth() >= 76 && getHeight() >= 71;
+    const auto plotCovered = plotShown && graphToggle.getToggleState();
+    if (! staticDirty && staticLayer.isValid() && staticLayer.getWidth() == iw && staticLayer.getHeight() == ih
+        && staticFloorDb == model.getFloorDb() && staticKey == key && staticPlotCovered == plotCovered)
+        return;
+
+    staticLayer = juce::Image (juce::Image::ARGB, iw, ih, true);
     {
-        staticLayer = juce::Image (juce::Image::ARGB, iw, ih, true);
         juce::Graphics ig (staticLayer);
         ig.addTransform (juce::AffineTransform::scale (scale));
-        paintCard (ig);
+        // While the layers show, the plot image covers the plot's inside: nothing is drawn there.
+        if (plotCovered)
+            excludePlotInside (ig);
+        paintCardBackground (ig, true);
         if (getWidth() >= 76 && getHeight() >= 71)
             paintPlotFrame (ig);
-        staticFloorDb = model.getFloorDb();
-        staticHovered = yAxisHovered;
-        staticDirty = false;
-
-        // One column of the plot's inside, clear of its rounded corners and border.
-        const auto x = juce::roundToInt ((plotLeft + (float) getWidth() - 75.0f - 20.0f) * scale);
-        const auto top = juce::roundToInt (plotTop * scale);
-        const auto h = juce::roundToInt (((float) getHeight() - 70.0f) * scale);
-        plotBackground = juce::Image (juce::Image::ARGB, 1, std::max (1, h), true);
-        if (x >= 0 && x < iw && h > 0)
-        {
-            juce::Graphics bg (plotBackground);
-            bg.drawImageAt (staticLayer.getClippedImage ({ x, top, 1, std::min (h, ih - top) }), 0, 0);
-        }
-        ++backgroundGeneration;
     }
+    staticFloorDb = model.getFloorDb();
+    staticKey = key;
+    staticPlotCovered = plotCovered;
+    staticDirty = false;
+    ++backgroundRebuilds;
+    updatePlotBackground (scale);
+}
+
+void WaveformComponent::excludePlotInside (juce::Graphics& g) const
+{
+    const auto plot = plotArea();
+    g.excludeClipRegion (plot.reduced (15, 0));
+    g.excludeClipRegion (plot.reduced (0, 15));
+}
+
+void WaveformComponent::updatePlotBackground (float scale)
+{
+    // One column of the plot's inside, clear of its rounded corners and border, over the theme's backdrop
+    // colour: the plot image is opaque so that it is copied, not blended, on every frame.
+    ++backgroundGeneration;
+    const auto h = juce::roundToInt (((float) getHeight() - 70.0f) * scale);
+    if (h < 1)
+    {
+        plotBackground = {};
+        return;
+    }
+    plotBackground = juce::Image (juce::Image::ARGB, 1, h, false);
+    juce::Graphics bg (plotBackground);
+    bg.fillAll (Theme::ThemeManager::getInstance().getSeeds().backgroundBase.withAlpha (1.0f));
+    const auto x = plotLeft + (float) getWidth() - 75.0f - 20.0f;
+    bg.addTransform (juce::AffineTransform::translation (-x, -plotTop).scaled (scale));
+    paintCardBackground (bg, false);
+    paintPlotFrame (bg);
+}
+
+void WaveformComponent::paintCardBackground (juce::Graphics& g, bool) const
+{
+    paintCard (g);
+}
+
+void WaveformComponent::paintPlotFill (juce::Graphics& g, juce::Rectangle<float> plot, float radius) const
+{
+    g.setColour (withAlphaByte (C::Graph::PLOT_BACKGROUND, 0x66));
+    g.fillRoundedRectangle (plot, radius);
 }
 
 void WaveformComponent::paintCard (juce::Graphics& g) const
@@ -494,8 +548,7 @@ void WaveformComponent::paintPlotFrame (juce::Graphics& g) const
     const auto pw = (float) getWidth() - 75.0f, ph = (float) getHeight() - 70.0f;
     const juce::Rectangle<float> plot (plotLeft, plotTop, pw, ph);
     const auto cp = cornerRadius (pw, ph);
-    g.setColour (withAlphaByte (C::Graph::PLOT_BACKGROUND, 0x66));
-    g.fillRoundedRectangle (plot, cp);
+    paintPlotFill (g, plot, cp);
 
     const auto m = model.getFloorDb();
     g.setColour (withAlphaByte (C::Graph::AXIS_LABEL, 0xCC));
@@ -514,22 +567,22 @@ void WaveformComponent::paintPlotFrame (juce::Graphics& g) const
 
     g.setGradientFill (borderGradient ({ plotLeft, plotTop }, { plotLeft + pw, plotTop + ph }));
     g.drawRoundedRectangle (plotLeft + 0.5f, plotTop + 0.5f, std::max (0.0f, pw - 1.0f), std::max (0.0f, ph - 1.0f), cp, 1.4f);
-
-    if (yAxisHovered)
-    {
-        g.setColour (withAlphaByte (C::Graph::HOVER_HIGHLIGHT, 0x08));
-        g.fillRect (0, 0, 65, getHeight());
-        g.setColour (withAlphaByte (C::Graph::HOVER_BORDER, 0x26));
-        g.drawLine (65.0f, 0.0f, 65.0f, (float) getHeight(), 0.5f);
-    }
 }
 
-void WaveformComponent::paintLayers (juce::Graphics& g)
+void WaveformComponent::paintHoverHighlight (juce::Graphics& g) const
+{
+    g.setColour (withAlphaByte (C::Graph::HOVER_HIGHLIGHT, 0x08));
+    g.fillRect (0, 0, 65, getHeight());
+    g.setColour (withAlphaByte (C::Graph::HOVER_BORDER, 0x26));
+    g.drawLine (65.0f, 0.0f, 65.0f, (float) getHeight(), 0.5f);
+}
+
+bool WaveformComponent::paintLayers (juce::Graphics& g)
 {
     const auto w = getWidth();
     const auto pw = (float) w - 75.0f, ph = (float) getHeight() - 70.0f;
     if (pw < 1.0f || ph < 1.0f)
-        return;
+        return false;
     auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     if (! (scale > 0.0f))
         scale = 1.0f;
@@ -550,15 +603,15 @@ void WaveformComponent::paintLayers (juce::Graphics& g)
     geometry.themeGeneration = themeGeneration;
     geometry.background = plotBackground;
     geometry.backgroundGeneration = backgroundGeneration;
-    const auto& image = layerImage.update (model, geometry);
-    if (! image.isValid())
-        return;
+    layerImage.update (model, geometry);
+    if (layerImage.isEmpty())
+        return false;
 
     juce::Graphics::ScopedSaveState saved (g);
     {
         juce::Graphics::ScopedSaveState clipped (g);
         reduceClipToRoundedBounds (g, { plotLeft, plotTop, pw, ph });
-        g.drawImage (image, { plotLeft, plotTop, pw, ph });
+        layerImage.draw (g, { plotLeft, plotTop, pw, ph });
     }
     const auto cp = cornerRadius (pw, ph);
     g.setGradientFill (borderGradient ({ plotLeft, plotTop }, { plotLeft + pw, plotTop + ph }));
@@ -572,17 +625,46 @@ void WaveformComponent::paintLayers (juce::Graphics& g)
     }
 
     if (w >= 80 && getHeight() >= 72)
-    {
-        const auto fw = std::min (0.5f * pw, 18.0f);
-        const auto edge = withAlphaByte (C::Graph::PLOT_BACKGROUND, 0xE6);
-        g.setGradientFill (juce::ColourGradient (edge, plotLeft, 0.0f, edge.withAlpha ((juce::uint8) 0), plotLeft + fw, 0.0f, false));
-        g.fillRect (plotLeft, plotTop, fw, ph);
-        g.setGradientFill (juce::ColourGradient (edge, plotLeft + pw, 0.0f, edge.withAlpha ((juce::uint8) 0), plotLeft + pw - fw, 0.0f, false));
-        g.fillRect (plotLeft + pw - fw, plotTop, fw, ph);
-    }
+        paintEdgeFades (g, pw, ph, scale);
+    return true;
 }
 
-void WaveformComponent::paintCallouts (juce::Graphics& g) const
+void WaveformComponent::paintPlotSurface (juce::Graphics& g)
+{
+    const auto start = juce::Time::getHighResolutionTicks();
+    g.setOrigin (-plotSurface.getPosition());
+    updateStaticLayer (g);
+    if (! paintLayers (g))
+        g.fillAll (Theme::ThemeManager::getInstance().getSeeds().backgroundBase.withAlpha (1.0f));
+    paintCallouts (g);
+    lastSurfacePaintMs = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start) * 1000.0;
+}
+
+void WaveformComponent::paintEdgeFades (juce::Graphics& g, float pw, float ph, float scale)
+{
+    // Both fades are drawn once into images: a copy per frame costs less than a gradient.
+    const auto fw = std::min (0.5f * pw, 18.0f);
+    const auto edge = withAlphaByte (C::Graph::PLOT_BACKGROUND, 0xE6);
+    const auto iw = std::max (1, juce::roundToInt (fw * scale)), ih = std::max (1, juce::roundToInt (ph * scale));
+    if (! leftFade.isValid() || leftFade.getWidth() != iw || leftFade.getHeight() != ih || fadeColour != edge)
+    {
+        for (auto* fade : { &leftFade, &rightFade })
+        {
+            *fade = juce::Image (juce::Image::ARGB, iw, ih, true);
+            juce::Graphics fg (*fade);
+            const auto solidX = fade == &leftFade ? 0.0f : (float) iw;
+            fg.setGradientFill (juce::ColourGradient (edge, solidX, 0.0f, edge.withAlpha ((juce::uint8) 0), (float) iw - solidX, 0.0f, false));
+            fg.fillAll();
+        }
+        fadeColour = edge;
+    }
+    juce::Graphics::ScopedSaveState saved (g);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.drawImage (leftFade, { plotLeft, plotTop, fw, ph });
+    g.drawImage (rightFade, { plotLeft + pw - fw, plotTop, fw, ph });
+}
+
+void WaveformComponent::paintCallouts (juce::Graphics& g)
 {
     const auto pw = (float) getWidth() - 75.0f, ph = (float) getHeight() - 70.0f;
     const auto q = pw / (float) model.getClampedVisibleSeconds();
@@ -591,8 +673,10 @@ void WaveformComponent::paintCallouts (juce::Graphics& g) const
     const juce::Font font (12.0f);
     g.setFont (font);
 
-    for (const auto& callout : model.getPeakCallouts())
+    const auto& callouts = model.getPeakCallouts();
+    for (int index = 0; index < (int) callouts.size(); ++index)
     {
+        const auto& callout = callouts[(size_t) index];
         if (! callout.active || callout.peakDb < -900.0f)
             continue;
         const auto x = (float) (getWidth() - 10) - (float) callout.secondsAgo * q;
@@ -611,18 +695,25 @@ void WaveformComponent::paintCallouts (juce::Graphics& g) const
         const auto tw = (int) std::ceil (font.getStringWidthFloat (text));
         const auto th = (int) std::ceil (font.getHeight());
         const auto cw = tw + 8, ch = th + 4;
-        const auto chipRadius = cornerRadius ((float) cw, (float) ch);
-        const auto alpha = opacityByte (a);
 
-        g.setColour (C::Graph::INPUT_WAVEFORM.withAlpha (alpha));
+        g.setColour (C::Graph::INPUT_WAVEFORM.withAlpha (opacityByte (a)));
         g.drawLine (x, y, x, (float) Y + 9.0f, 1.0f);
 
-        const auto left = (int) std::nearbyint (x) - cw / 2, top = Y + 10;
-        g.setColour (C::Graph::WAVEFORM_OVERLAY_BG.withAlpha (opacityByte (0.85f * a)));
-        g.fillRoundedRectangle ((float) left, (float) top, (float) cw, (float) ch, chipRadius);
-        g.setColour (C::GraphPalette::DARK_MAGENTA.withAlpha (alpha));
-        g.drawRoundedRectangle ((float) left, (float) top, (float) cw, (float) ch, chipRadius, 1.4f);
-        g.setColour (C::Text::PRIMARY.withAlpha (alpha));
-        g.drawText (text, left + 4, top + 2, std::max (0, tw), std::max (0, th), juce::Justification::centred, true);
+        const juce::Rectangle<int> chip ((int) std::nearbyint (x) - cw / 2, Y + 10, cw, ch);
+        paintCalloutChip (g, index, text, chip, { chip.getX() + 4, chip.getY() + 2, std::max (0, tw), std::max (0, th) }, a);
     }
+}
+
+void WaveformComponent::paintCalloutChip (juce::Graphics& g, int, const juce::String& text, juce::Rectangle<int> chip,
+                                          juce::Rectangle<int> textArea, float opacity)
+{
+    const auto area = chip.toFloat();
+    const auto radius = cornerRadius (area.getWidth(), area.getHeight());
+    g.setColour (C::Graph::WAVEFORM_OVERLAY_BG.withAlpha (opacityByte (0.85f * opacity)));
+    g.fillRoundedRectangle (area, radius);
+    g.setColour (C::Graph::WAVEFORM_OVERLAY_BORDER.withAlpha (opacityByte (opacity)));
+    g.drawRoundedRectangle (area, radius, 1.4f);
+    g.setColour (C::Text::PRIMARY.withAlpha (opacityByte (opacity)));
+    g.setFont (12.0f);
+    g.drawText (text, textArea, juce::Justification::centred, true);
 }

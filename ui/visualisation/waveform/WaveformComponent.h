@@ -8,6 +8,7 @@
 #include "ui/visualisation/waveform/WaveformHistoryModel.h"
 #include "ui/visualisation/waveform/WaveformLayerImage.h"
 #include "ui/visualisation/waveform/WaveformPeakTableComponent.h"
+#include "ui/visualisation/waveform/WaveformPlotSurface.h"
 #include "ui/visualisation/waveform/WaveformTransportToolbar.h"
 #include "ui/visualisation/waveform/WaveformYAxis.h"
 #include "ui/widgets/HorizontalButton.h"
@@ -81,6 +82,8 @@ public:
     bool isGraphOn() const noexcept { return graphToggle.getToggleState(); }
     // The plot's rectangle, the only part that moves with the history.
     juce::Rectangle<int> plotArea() const noexcept;
+    // The opaque child that paints the plot's inside (clear of its rounded corners) while the layers show.
+    const juce::Component& getPlotSurface() const noexcept { return plotSurface; }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -89,9 +92,28 @@ public:
     void mouseEnter (const juce::MouseEvent&) override { updateHover(); }
     void mouseExit (const juce::MouseEvent&) override { updateHover(); }
 
+    // The cached picture of everything that does not move (card, plot fill, scale, grid, border) and how
+    // often it was drawn.
+    const juce::Image& getBackgroundImage() const noexcept { return staticLayer; }
+    int getBackgroundRebuilds() const noexcept { return backgroundRebuilds; }
+
 protected:
     // The editor view shows tooltips on its layer buttons and toggle; the window and tile views do not.
     virtual bool showsTooltips() const { return false; }
+    // Whether the rings may be drained yet.
+    virtual bool readyToDrain() const { return true; }
+    // The card under the plot; `withMotif` is false for the plot's own background, which must not vary
+    // across its width.
+    virtual void paintCardBackground (juce::Graphics&, bool withMotif) const;
+    virtual void paintPlotFill (juce::Graphics&, juce::Rectangle<float> plot, float radius) const;
+    // Anything else the background picture depends on; a change rebuilds it at the next paint.
+    virtual int backgroundKey() const { return 0; }
+    // A callout's value chip at `chip` with opacity `opacity`; `textArea` is the text's box inside it.
+    virtual void paintCalloutChip (juce::Graphics&, int index, const juce::String& text, juce::Rectangle<int> chip,
+                                   juce::Rectangle<int> textArea, float opacity);
+    // The background picture is drawn again at the next paint.
+    void invalidateBackground() noexcept { staticDirty = true; }
+    ConsumerMode getMode() const noexcept { return mode; }
     juce::AudioProcessorValueTreeState* valueTreeState = nullptr;
 
 private:
@@ -107,10 +129,16 @@ private:
 
     void paintCard (juce::Graphics&) const;
     void paintPlotFrame (juce::Graphics&) const;
-    void paintLayers (juce::Graphics&);
-    void paintCallouts (juce::Graphics&) const;
+    void paintHoverHighlight (juce::Graphics&) const;
+    bool paintLayers (juce::Graphics&);
+    void paintPlotSurface (juce::Graphics&);
+    void updatePlotSurface();
+    void paintEdgeFades (juce::Graphics&, float plotWidth, float plotHeight, float scale);
+    void paintCallouts (juce::Graphics&);
     float yFor (float db) const noexcept;
     void updateStaticLayer (juce::Graphics&);
+    void updatePlotBackground (float scale);
+    void excludePlotInside (juce::Graphics&) const;
 
     const ConsumerMode mode;
     WaveformHistoryModel model;
@@ -134,7 +162,11 @@ private:
     WaveformLayerImage layerImage;
     int themeGeneration = 0;
 
-    // Card, plot fill, scale, grid and border: redrawn only when size, pixel scale, floor, hover or theme change.
+    // Paints the same plot picture as the view, in the view's coordinates.
+    WaveformPlotSurface plotSurface;
+
+    // Card, plot fill, scale, grid and border: redrawn only when size, pixel scale, floor, theme, backgroundKey()
+    // or whether the layers cover the plot change.
     struct PictureKey
     {
         int columns = -1;
@@ -150,9 +182,10 @@ private:
     };
     PictureKey lastPicture;
 
-    juce::Image staticLayer, plotBackground;
-    int backgroundGeneration = 0;
-    double lastPaintMs = 0.0, lastScrollRepaintMs = 0.0;
+    juce::Image staticLayer, plotBackground, leftFade, rightFade;
+    juce::Colour fadeColour;
+    int backgroundGeneration = 0, backgroundRebuilds = 0, staticKey = 0;
+    double lastPaintMs = 0.0, lastSurfacePaintMs = 0.0, lastScrollRepaintMs = 0.0;
     float staticFloorDb = 0.0f;
-    bool staticHovered = false, staticDirty = true;
+    bool staticDirty = true, staticPlotCovered = false;
 };

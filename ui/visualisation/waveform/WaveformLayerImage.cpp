@@ -3,6 +3,7 @@
 #include "ui/constants/TemplateConstantsV2.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -22,13 +23,13 @@ float WaveformLayerImage::yOf (float db) const noexcept
     return h - (db - drawn.floorDb) / (drawn.topDb - drawn.floorDb) * h;
 }
 
-const juce::Image& WaveformLayerImage::update (const WaveformHistoryModel& model, const Geometry& g)
+void WaveformLayerImage::update (const WaveformHistoryModel& model, const Geometry& g)
 {
     if (g.width < 1 || g.height < 1)
     {
         image = {};
         valid = false;
-        return image;
+        return;
     }
 
     const auto imageFits = image.isValid() && image.getWidth() == g.width && image.getHeight() == g.height;
@@ -39,52 +40,112 @@ const juce::Image& WaveformLayerImage::update (const WaveformHistoryModel& model
     if (canScroll)
     {
         if (g.newestColumn == drawn.newestColumn)
-            return image;
+            return;
         const auto shift = std::max (0, (int) std::lround (originX - desiredOrigin));
-        if (shift > 0)
-            image.moveImageSection (0, 0, shift, 0, g.width - shift, g.height);
         originX -= shift;
+        seam = (seam + shift) % g.width;
         // Everything right of the old newest column (its line cap and closing edge included) is drawn again.
-        const auto clipLeft = std::max (0, (int) std::floor (xOfColumn (drawn.newestColumn)) - 3);
+        const auto clipLeft = std::clamp ((int) std::floor (xOfColumn (drawn.newestColumn)) - 3, 0, g.width);
         const auto back = (int) std::ceil ((6.0 + 2.0 * g.pixelsPerColumn) / g.pixelsPerColumn) + 2;
         const auto oldNewest = drawn.newestColumn;
         drawn.newestColumn = g.newestColumn;
         redraw (model, oldNewest - back, clipLeft);
         ++partialRedraws;
-        return image;
+        return;
     }
 
     if (! imageFits)
-        image = juce::Image (juce::Image::ARGB, g.width, g.height, true);
+        image = juce::Image (juce::Image::RGB, g.width, g.height, false);
     drawn = g;
     originX = desiredOrigin;
+    seam = 0;
     valid = true;
     ++fullRedraws;
     const auto visibleColumns = (int) std::ceil ((double) g.width / g.pixelsPerColumn) + 2;
     redraw (model, g.newestColumn - visibleColumns, 0);
-    return image;
+}
+
+void WaveformLayerImage::draw (juce::Graphics& g, juce::Rectangle<float> area) const
+{
+    if (! image.isValid() || area.isEmpty())
+        return;
+    const auto w = image.getWidth(), h = image.getHeight();
+    const auto sx = area.getWidth() / (float) w, sy = area.getHeight() / (float) h;
+    juce::Graphics::ScopedSaveState saved (g);
+    // Device pixels onto device pixels: a copy, never a resampling, wherever the plot lies.
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    const auto place = [&] (int ringLeft, int width, int screenLeft)
+    {
+        if (width > 0)
+            g.drawImageTransformed (image.getClippedImage ({ ringLeft, 0, width, h }),
+                                    juce::AffineTransform::scale (sx, sy).translated (area.getX() + (float) screenLeft * sx, area.getY()));
+    };
+    place (seam, w - seam, 0);
+    place (0, seam, w - seam);
+}
+
+juce::Image WaveformLayerImage::picture() const
+{
+    if (! image.isValid())
+        return {};
+    juce::Image unrolled (juce::Image::RGB, image.getWidth(), image.getHeight(), false);
+    juce::Graphics g (unrolled);
+    draw (g, unrolled.getBounds().toFloat());
+    return unrolled;
+}
+
+void WaveformLayerImage::fillBackground (int ringLeft, int width)
+{
+    if (width < 1)
+        return;
+    const auto h = drawn.height;
+    juce::Image::BitmapData target (image, ringLeft, 0, width, h, juce::Image::BitmapData::writeOnly);
+    const auto hasBackground = drawn.background.isValid() && drawn.background.getHeight() > 0;
+    std::unique_ptr<juce::Image::BitmapData> source;
+    if (hasBackground)
+        source = std::make_unique<juce::Image::BitmapData> (drawn.background, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < h; ++y)
+    {
+        // Each row takes its background pixel as an opaque colour, a plain fill across the strip.
+        const auto colour = hasBackground ? source->getPixelColour (0, std::min (y, drawn.background.getHeight() - 1)) : juce::Colours::black;
+        juce::PixelRGB pixel;
+        pixel.setARGB (0xFF, colour.getRed(), colour.getGreen(), colour.getBlue());
+        auto* row = reinterpret_cast<juce::PixelRGB*> (target.getLinePointer (y));
+        std::fill (row, row + width, pixel);
+    }
 }
 
 void WaveformLayerImage::redraw (const WaveformHistoryModel& model, int firstColumn, int clipLeft)
 {
     namespace G = TemplateConstantsV2::Graph;
     const auto w = drawn.width, h = drawn.height;
-    image.clear ({ clipLeft, 0, w - clipLeft, h });
-    if (drawn.background.isValid() && drawn.background.getFormat() == juce::Image::ARGB && image.getFormat() == juce::Image::ARGB)
-    {
-        // Each row takes its background pixel as it stands (premultiplied), a plain copy across the strip.
-        const juce::Image::BitmapData source (drawn.background, juce::Image::BitmapData::readOnly);
-        juce::Image::BitmapData target (image, clipLeft, 0, w - clipLeft, h, juce::Image::BitmapData::writeOnly);
-        const auto rows = std::min (h, drawn.background.getHeight());
-        for (int y = 0; y < rows; ++y)
-        {
-            const auto pixel = *reinterpret_cast<const juce::PixelARGB*> (source.getPixelPointer (0, y));
-            auto* row = reinterpret_cast<juce::PixelARGB*> (target.getLinePointer (y));
-            std::fill (row, row + (w - clipLeft), pixel);
-        }
-    }
+    // The strip [clipLeft, w) on screen lies in the ring at [clipLeft + seam, w + seam), wrapping at w.
+    const auto ringLeft = (clipLeft + seam) % w;
+    const auto firstPart = std::min (w - clipLeft, w - ringLeft);
+    fillBackground (ringLeft, firstPart);
+    fillBackground (0, (w - clipLeft) - firstPart);
+
     juce::Graphics g (image);
-    g.reduceClipRegion (clipLeft, 0, w - clipLeft, h);
+    struct Piece
+    {
+        juce::Rectangle<int> ring;
+        float shift; // ring x minus screen x
+    };
+    const std::array<Piece, 2> pieces { Piece { { ringLeft, 0, firstPart, h }, (float) (ringLeft - clipLeft) },
+                                        Piece { { 0, 0, (w - clipLeft) - firstPart, h }, (float) (ringLeft - clipLeft - w) } };
+    const auto fillInPieces = [&] (const juce::Path& path, const juce::FillType& fill)
+    {
+        for (const auto& piece : pieces)
+        {
+            if (piece.ring.isEmpty())
+                continue;
+            juce::Graphics::ScopedSaveState saved (g);
+            g.reduceClipRegion (piece.ring);
+            g.addTransform (juce::AffineTransform::translation (piece.shift, 0.0f));
+            g.setFillType (fill);
+            g.fillPath (path);
+        }
+    };
 
     const auto from = std::max (0, firstColumn);
     const auto first = model.copyColumns (from, drawn.newestColumn - from + 1, columns);
@@ -149,10 +210,10 @@ void WaveformLayerImage::redraw (const WaveformHistoryModel& model, int firstCol
         }
         area.lineTo (points.back().x, baseline);
         area.closeSubPath();
-        g.setGradientFill (gradient);
-        g.fillPath (area);
-        g.setColour (line);
-        g.strokePath (outline, juce::PathStrokeType (thickness * drawn.scale, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+        juce::Path stroke;
+        juce::PathStrokeType (thickness * drawn.scale, juce::PathStrokeType::mitered, juce::PathStrokeType::butt).createStrokedPath (stroke, outline);
+        fillInPieces (area, juce::FillType (gradient));
+        fillInPieces (stroke, juce::FillType (line));
     };
 
     const auto alpha = [] (juce::Colour c, int a) { return c.withAlpha ((juce::uint8) a); };

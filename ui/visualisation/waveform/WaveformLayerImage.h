@@ -5,11 +5,12 @@
 #include <juce_graphics/juce_graphics.h>
 
 // The plot of a waveform view (its background and grid, then the gain-reduction, output and input layers)
-// kept in an image at device resolution. Each column has a fixed place in time: the newest sits on the
-// plot's right edge and a column moves left as newer ones arrive. So a new column shifts the image by whole
-// pixels and only the newest strip is drawn again; everything else is a copy. The background is one
-// column of the plot's static picture repeated across, so it looks the same wherever a pixel has moved.
-// Message thread only.
+// kept in an opaque image at device resolution. Each column has a fixed place in time: the newest sits on
+// the plot's right edge and a column moves left as newer ones arrive. The image is a ring: scrolling by
+// whole pixels only moves its seam, only the newest strip is drawn again, and the picture is drawn in two
+// parts either side of the seam. Being opaque, it is copied onto the screen rather than blended. The
+// background is one opaque column of the plot's static picture repeated across, so it looks the same
+// wherever a pixel has moved. Message thread only.
 class WaveformLayerImage
 {
 public:
@@ -22,13 +23,19 @@ public:
         float floorDb = -16.0f, topDb = 2.0f;
         bool input = false, output = true, gainReduction = true;
         int themeGeneration = 0;
-        juce::Image background;            // one column of the plot's background, `height` pixels high
+        juce::Image background;            // one opaque column of the plot's background, `height` pixels high
         int backgroundGeneration = 0;      // changes whenever `background` was rebuilt
     };
 
-    // Brings the image up to date with the history and returns it.
-    const juce::Image& update (const WaveformHistoryModel& model, const Geometry& geometry);
+    // Brings the image up to date with the history.
+    void update (const WaveformHistoryModel& model, const Geometry& geometry);
     void invalidate() noexcept { valid = false; }
+
+    // Draws the plot into `area` (the context's coordinates; the image is `area` at device resolution).
+    void draw (juce::Graphics& g, juce::Rectangle<float> area) const;
+    // The picture as it appears on screen, seam undone (for checks).
+    juce::Image picture() const;
+    bool isEmpty() const noexcept { return ! image.isValid(); }
 
     // The image's x of an absolute column (device pixels).
     double xOfColumn (int column) const noexcept { return originX + (double) column * drawn.pixelsPerColumn; }
@@ -37,11 +44,13 @@ public:
 
 private:
     void redraw (const WaveformHistoryModel& model, int firstColumn, int clipLeft);
+    void fillBackground (int ringLeft, int width);
     float yOf (float db) const noexcept;
 
     juce::Image image;
     Geometry drawn;
     double originX = 0.0;
+    int seam = 0; // the image's x of the plot's left edge
     bool valid = false;
     int fullRedraws = 0, partialRedraws = 0;
     WaveformHistoryModel::VisibleColumns columns;

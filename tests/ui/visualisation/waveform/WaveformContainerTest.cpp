@@ -171,3 +171,247 @@ TEST_F (WaveformContainerTest, ScreenshotsOfTheViewTimelineStripAndEvidence)
     EXPECT_TRUE (overlay->getEvidenceView().hasPassSnapshot());
     saveScreenshot (backdrop, "waveform_timeline_evidence");
 }
+
+TEST_F (WaveformContainerTest, BackgroundPictureIsRebuiltOnlyWhenWhatItShowsChanged)
+{
+    const auto paint = [this] (float scale) { view->createComponentSnapshot (view->getLocalBounds(), true, scale); };
+    paint (1.0f);
+    EXPECT_EQ (view->getBackgroundImage().getWidth(), 1400);
+    EXPECT_EQ (view->getBackgroundImage().getHeight(), 760);
+    const auto first = view->getBackgroundRebuilds();
+    paint (1.0f);
+    EXPECT_EQ (view->getBackgroundRebuilds(), first) << "a repaint without a change reuses the picture";
+
+    struct Change
+    {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        { "background style", [this] { setPlain ("backgroundStyle", 7.0f); } },
+        { "theme", [] { Theme::ThemeManager::getInstance().sendSynchronousChangeMessage(); } },
+        { "floor", [this] { setPlain ("waveform_y_range", 6.0f); } },
+        { "size", [this] { view->setSize (1200, 700); } },
+        { "graph off, the plot's inside drawn too", [this] { setPlain ("waveformON", 0.0f); } },
+    };
+    for (const auto& change : changes)
+    {
+        const auto before = view->getBackgroundRebuilds();
+        change.apply();
+        brisolan::test::pumpMessages();
+        paint (1.0f);
+        EXPECT_EQ (view->getBackgroundRebuilds(), before + 1) << change.what;
+        paint (1.0f);
+        EXPECT_EQ (view->getBackgroundRebuilds(), before + 1) << change.what << ", then reused";
+    }
+
+    paint (2.0f);
+    EXPECT_EQ (view->getBackgroundImage().getWidth(), 2400) << "pixel scale 2 draws at twice the size";
+    EXPECT_EQ (view->getBackgroundImage().getHeight(), 1400);
+}
+
+TEST_F (WaveformContainerTest, CardShowsTheMotifOfTheBackgroundStyle)
+{
+    const std::pair<int, WaveformContainer::Motif> motifs[] = {
+        { 0, WaveformContainer::Motif::circle },   { 9, WaveformContainer::Motif::circle },   { 11, WaveformContainer::Motif::circle },
+        { 20, WaveformContainer::Motif::circle },  { 1, WaveformContainer::Motif::diamond },  { 12, WaveformContainer::Motif::diamond },
+        { 6, WaveformContainer::Motif::rings },    { 17, WaveformContainer::Motif::rings },   { 7, WaveformContainer::Motif::hexagon },
+        { 18, WaveformContainer::Motif::hexagon }, { 2, WaveformContainer::Motif::none },     { 10, WaveformContainer::Motif::none },
+        { 21, WaveformContainer::Motif::none },    { 26, WaveformContainer::Motif::none },
+    };
+    for (const auto& [style, motif] : motifs)
+        EXPECT_EQ (WaveformContainer::motifFor (style), motif) << "style " << style;
+
+    // Too narrow for a plot: the card and its motif only (centre (35, 150), motif radius about 30 px).
+    view->setSize (70, 300);
+    const auto pictureOf = [this] (int style)
+    {
+        setPlain ("backgroundStyle", (float) style);
+        view->createComponentSnapshot (view->getLocalBounds());
+        return view->getBackgroundImage().createCopy();
+    };
+    const auto grain = pictureOf (10), scanlines = pictureOf (2), orbs = pictureOf (0), diamonds = pictureOf (1), rings = pictureOf (6),
+               hexagons = pictureOf (7);
+    EXPECT_TRUE (view->getLayerImage().isEmpty()) << "no plot is drawn";
+
+    int differences = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 70; ++x)
+            differences += grain.getPixelAt (x, y) != scanlines.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differences, 0) << "styles without a motif leave the base and its gradient alone";
+
+    struct Probe
+    {
+        const char* where;
+        juce::Point<int> at;
+        bool orbs, diamonds, rings, hexagons; // whether each style's motif covers the point
+    };
+    const Probe probes[] = {
+        { "centre", { 35, 150 }, true, true, false, true },
+        { "inside the circle and the hexagon, outside the diamond", { 52, 167 }, true, false, false, true },
+        { "on the inner ring", { 53, 150 }, true, true, true, true },
+        { "far from the centre", { 35, 20 }, false, false, false, false },
+    };
+    const auto differs = [&grain] (const juce::Image& image, juce::Point<int> p) { return image.getPixelAt (p.x, p.y) != grain.getPixelAt (p.x, p.y); };
+    for (const auto& probe : probes)
+    {
+        EXPECT_EQ (differs (orbs, probe.at), probe.orbs) << probe.where;
+        EXPECT_EQ (differs (diamonds, probe.at), probe.diamonds) << probe.where;
+        EXPECT_EQ (differs (rings, probe.at), probe.rings) << probe.where;
+        EXPECT_EQ (differs (hexagons, probe.at), probe.hexagons) << probe.where;
+    }
+
+    // On the dark backdrop: the narrow card, and a small one with its plot and with the graph off.
+    backdrop.setSize (500, 300);
+    setPlain ("backgroundStyle", 7.0f);
+    view->setBounds (5, 0, 70, 300);
+    saveScreenshot (backdrop, "waveform_card_motif_narrow_hexagons");
+    setPlain ("backgroundStyle", 0.0f);
+    view->setBounds (80, 0, 420, 300);
+    saveScreenshot (backdrop, "waveform_card_motif_orbs");
+    setPlain ("waveformON", 0.0f);
+    brisolan::test::pumpMessages();
+    saveScreenshot (backdrop, "waveform_card_motif_orbs_graph_off");
+}
+
+TEST_F (WaveformContainerTest, CalloutChipsAreRenderedOnceForEachText)
+{
+    auto& model = view->getModel();
+    const auto addColumns = [&model] (int columns, int peakAt, float peak)
+    {
+        SharedVisualization::MeterFrame frame;
+        frame.gainL = frame.gainR = 1.0f;
+        for (int c = 0; c < columns; ++c)
+        {
+            // A slow ramp, so that only the peak is a local maximum.
+            frame.outputL = frame.outputR = c == peakAt ? peak : 0.1f + 0.0002f * (float) c;
+            for (int i = 0; i < WaveformHistoryModel::framesPerColumn; ++i)
+                model.addFrame (frame);
+        }
+        model.updatePeakCallouts (48000.0 / WaveformHistoryModel::framesPerColumn);
+    };
+    const auto paint = [this] { view->createComponentSnapshot (view->getLocalBounds()); };
+    const auto texts = [&model]
+    {
+        std::array<juce::String, 3> shown;
+        for (size_t i = 0; i < 3; ++i)
+            if (model.getPeakCallouts()[i].active)
+                shown[i] = juce::String (model.getPeakCallouts()[i].peakDb, 1) + " dB";
+        return shown;
+    };
+
+    addColumns (300, 270, 0.5f);
+    paint();
+    const auto firstTexts = texts();
+    ASSERT_NE (std::find (firstTexts.begin(), firstTexts.end(), "-6.0 dB"), firstTexts.end());
+    paint();
+    std::array<int, 3> renders {};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ (view->getCalloutChip (i).text, firstTexts[(size_t) i]);
+        EXPECT_EQ (view->getCalloutChip (i).renders, firstTexts[(size_t) i].isEmpty() ? 0 : 1) << "an unchanged text is not rendered again";
+        renders[(size_t) i] = view->getCalloutChip (i).renders;
+    }
+
+    // The first peak ages out; the next one differs by a digit and takes its place.
+    addColumns (300, 270, 0.45f);
+    paint();
+    const auto secondTexts = texts();
+    ASSERT_NE (std::find (secondTexts.begin(), secondTexts.end(), "-6.9 dB"), secondTexts.end());
+    int changed = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto rerendered = ! secondTexts[(size_t) i].isEmpty() && secondTexts[(size_t) i] != firstTexts[(size_t) i];
+        changed += rerendered ? 1 : 0;
+        EXPECT_EQ (view->getCalloutChip (i).renders, renders[(size_t) i] + (rerendered ? 1 : 0)) << "chip " << i;
+    }
+    EXPECT_GE (changed, 1);
+    saveScreenshot (backdrop, "waveform_card_callouts");
+
+    // A theme change drops the chips; the next paint renders them afresh.
+    Theme::ThemeManager::getInstance().sendSynchronousChangeMessage();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE (view->getCalloutChip (i).image.isValid());
+    paint();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (view->getCalloutChip (i).renders, secondTexts[(size_t) i].isEmpty() ? 0 : 1);
+
+    // A reset clears the callouts.
+    view->resetWaveformData();
+    brisolan::test::pumpMessages();
+    for (const auto& callout : model.getPeakCallouts())
+        EXPECT_FALSE (callout.active);
+}
+
+TEST (WaveformContainerGate, DrainsOnlyOnceTheVisualisationEngineRuns)
+{
+    auto processor = std::make_unique<IXENLimiterAudioProcessor>();
+    Backdrop backdrop;
+    backdrop.setSize (600, 300);
+    WaveformContainer view (processor->getParameterTree(), *processor);
+    backdrop.addAndMakeVisible (view);
+    view.setBounds (backdrop.getLocalBounds());
+
+    const auto push = [&processor] (int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            processor->waveformBuffer.push (SharedVisualization::WaveformFrame {});
+    };
+    push (3000);
+    view.tick();
+    EXPECT_EQ (view.getModel().getCount(), 0) << "an unprepared processor's rings are left alone";
+    EXPECT_EQ (processor->waveformBuffer.numAvailable (view.waveformCursor()), 3000);
+
+    processor->prepareToPlay (48000.0, 512);
+    push (3000);
+    tickWhileDraining (*processor, [&view] { view.tick(); });
+    EXPECT_EQ (processor->waveformBuffer.numAvailable (view.waveformCursor()), 0);
+    EXPECT_GE (view.getModel().getCount(), 2);
+}
+
+TEST_F (WaveformContainerTest, ScrollingPlotRepaintsNothingBehindIt)
+{
+    struct CountingBackdrop : juce::Component
+    {
+        int paints = 0;
+        void paint (juce::Graphics&) override { ++paints; }
+    };
+    CountingBackdrop behind;
+    behind.setSize (1400, 760);
+    behind.addAndMakeVisible (*view);
+    play (1.0);
+
+    const auto& surface = view->getPlotSurface();
+    const auto plot = view->plotArea();
+    ASSERT_TRUE (surface.isVisible());
+    EXPECT_TRUE (surface.isOpaque());
+    EXPECT_EQ (surface.getBounds(), plot.reduced (15, 0)) << "clear of the plot's rounded corners";
+
+    const auto paintPlot = [&behind, plot]
+    {
+        juce::Image image (juce::Image::ARGB, 1400, 760, true);
+        juce::Graphics g (image);
+        g.reduceClipRegion (plot.reduced (15, 0));
+        behind.paintEntireComponent (g, true);
+        return image;
+    };
+    const auto picture = paintPlot();
+    EXPECT_EQ (behind.paints, 0) << "the editor's backdrop is not painted again under the plot";
+    const auto middle = plot.getCentre();
+    EXPECT_TRUE (picture.getPixelAt (middle.x, middle.y).isOpaque());
+
+    // Graph off or too small for a plot: no surface, the picture behind shows through.
+    setPlain ("waveformON", 0.0f);
+    brisolan::test::pumpMessages();
+    view->tick();
+    EXPECT_FALSE (surface.isVisible());
+    paintPlot();
+    EXPECT_EQ (behind.paints, 1);
+    setPlain ("waveformON", 1.0f);
+    brisolan::test::pumpMessages();
+    view->tick();
+    EXPECT_TRUE (surface.isVisible());
+    view->setSize (70, 300);
+    EXPECT_FALSE (surface.isVisible());
+    backdrop.addAndMakeVisible (*view);
+}

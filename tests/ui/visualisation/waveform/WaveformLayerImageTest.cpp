@@ -90,25 +90,27 @@ TEST (WaveformLayerImage, ScrollingStepByStepDrawsWhatAFullRedrawDraws)
     geometry.pixelsPerColumn = 3.0;
     geometry.input = true;
     juce::Image background (juce::Image::ARGB, 1, 200, true);
-    background.clear (background.getBounds(), juce::Colour (0x6609040Fu));
+    background.clear (background.getBounds(), juce::Colour (0xFF09040Fu));
     geometry.background = background;
 
     WaveformLayerImage scrolled;
     geometry.newestColumn = model.getCount() - 1;
     scrolled.update (model, geometry);
-    for (int step = 0; step < 40; ++step)
+    // Enough steps for the image's seam to go round more than once.
+    for (int step = 0; step < 150; ++step)
     {
         addColumns (model, 1 + step % 3, clock);
         geometry.newestColumn = model.getCount() - 1;
         scrolled.update (model, geometry);
     }
     EXPECT_EQ (scrolled.getFullRedraws(), 1);
-    EXPECT_EQ (scrolled.getPartialRedraws(), 40);
+    EXPECT_EQ (scrolled.getPartialRedraws(), 150);
     EXPECT_NEAR (scrolled.xOfColumn (geometry.newestColumn), 600.0, 0.5) << "the newest column sits on the right edge";
 
     WaveformLayerImage fresh;
-    const auto& a = scrolled.update (model, geometry);
-    const auto& b = fresh.update (model, geometry);
+    scrolled.update (model, geometry);
+    fresh.update (model, geometry);
+    const auto a = scrolled.picture(), b = fresh.picture();
     const auto offset = scrolled.xOfColumn (0) - fresh.xOfColumn (0);
     ASSERT_LE (std::abs (offset), 1.0e-9);
 
@@ -121,7 +123,7 @@ TEST (WaveformLayerImage, ScrollingStepByStepDrawsWhatAFullRedrawDraws)
         for (int y = 0; y < 200; ++y)
         {
             const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            columnDifference += std::abs ((int) p.getAlpha() - (int) q.getAlpha()) + std::abs ((int) p.getRed() - (int) q.getRed())
+            columnDifference += std::abs ((int) p.getRed() - (int) q.getRed()) + std::abs ((int) p.getGreen() - (int) q.getGreen())
                                 + std::abs ((int) p.getBlue() - (int) q.getBlue());
         }
         totalDifference += columnDifference;
@@ -129,6 +131,20 @@ TEST (WaveformLayerImage, ScrollingStepByStepDrawsWhatAFullRedrawDraws)
     }
     EXPECT_LT (totalDifference / (600.0 * 200.0), 0.5);
     EXPECT_LE (worstColumn, 2) << "a seam or a strip left from an older picture would show here";
+
+    // On a display at pixel scale 2 the plot is half as large in the context's units: still a copy, seam
+    // and all, pixel for pixel.
+    juce::Image doubled (juce::Image::RGB, 600, 200, true);
+    {
+        juce::Graphics g (doubled);
+        g.addTransform (juce::AffineTransform::scale (2.0f));
+        scrolled.draw (g, { 0.0f, 0.0f, 300.0f, 100.0f });
+    }
+    int mismatches = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 600; ++x)
+            mismatches += doubled.getPixelAt (x, y) != a.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (mismatches, 0);
 
     // A reset (fewer columns) or a change of zoom draws everything again.
     geometry.pixelsPerColumn = 1.3;
@@ -155,9 +171,10 @@ TEST (WaveformLayerImage, NarrowColumnsKeepTheHighestPeakOfEachPixel)
     geometry.pixelsPerColumn = 0.25; // four columns per pixel
     geometry.newestColumn = 399;
     geometry.gainReduction = false;
-    const auto& image = layers.update (model, geometry);
+    layers.update (model, geometry);
+    const auto image = layers.picture();
     const auto peakX = (int) std::floor (layers.xOfColumn (301));
-    // 0 dBFS on a -16..+2 scale sits 2/18 of the height below the top.
-    EXPECT_GT (image.getPixelAt (peakX, 14).getAlpha(), 0) << "the one loud column survives the decimation";
-    EXPECT_EQ (image.getPixelAt (peakX - 6, 14).getAlpha(), 0);
+    // 0 dBFS on a -16..+2 scale sits 2/18 of the height below the top; without a background the plot is black.
+    EXPECT_GT (image.getPixelAt (peakX, 14).getBrightness(), 0.1f) << "the one loud column survives the decimation";
+    EXPECT_EQ (image.getPixelAt (peakX - 6, 14).getARGB(), 0xFF000000u);
 }
