@@ -236,14 +236,15 @@ void WaveformComponent::setRings (SharedVisualization::SharedWaveformBuffer* wav
 
 void WaveformComponent::setSampleRate (double rate)
 {
-    if (! (rate > 0.0) || ! std::isfinite (rate))
+    // The graph panel hands the rate over on every one of its ticks: only a new rate changes anything.
+    if (! (rate > 0.0) || ! std::isfinite (rate) || rate == sampleRate.load())
         return;
     sampleRate.store (rate);
     if (adaptOverlay != nullptr)
         adaptOverlay->setSampleRate (rate);
     peakTable.setViewState (model.getClampedVisibleSeconds(), model.isPaused(), model.getScrollOffsetSeconds());
     peakTable.setColumnRate (rate / WaveformHistoryModel::framesPerColumn);
-    peakTable.repaint();
+    peakTable.repaintTable();
 }
 
 void WaveformComponent::setViewEnabled (bool on)
