@@ -2,9 +2,11 @@
 
 #include "platform/ExternalOpener.h"
 #include "platform/PathConstants.h"
+#include "platform/WebViewLibraries.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
 #include "update/ManualCopies.h"
+#include "update/RetiringWebViews.h"
 #include "update/UserManualWindow.h"
 
 #include <BinaryData.h>
@@ -196,7 +198,8 @@ UserManualDialog::UserManualDialog (const juce::String& languageCode)
     currentLanguage = languageCode;
     LocaleManager::getInstance().addLocaleListener (this);
 
-    webView = std::make_unique<juce::WebBrowserComponent>();
+    WebViewLibraries::keepLoaded();
+    webView = std::make_unique<ManualWebView>();
     addAndMakeVisible (*webView);
     addAndMakeVisible (closeButton);
     addAndMakeVisible (openBrowserButton);
@@ -241,6 +244,7 @@ UserManualDialog::UserManualDialog (const juce::String& languageCode)
 
 UserManualDialog::~UserManualDialog()
 {
+    RetiringWebViews::retire (std::move (webView));
     LocaleManager::getInstance().removeLocaleListener (this);
     searchField.setLookAndFeel (nullptr);
     languageBox.setLookAndFeel (nullptr);

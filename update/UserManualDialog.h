@@ -4,6 +4,7 @@
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/HorizontalButton.h"
 #include "update/ManualDialogLookAndFeel.h"
+#include "update/ManualWebView.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -58,7 +59,7 @@ private:
     void navigate (const juce::String& address);
 
     ManualDialogLookAndFeel lookAndFeel;
-    std::unique_ptr<juce::WebBrowserComponent> webView;
+    std::unique_ptr<ManualWebView> webView;
     HorizontalButton closeButton { "manualClose" };
     HorizontalButton openBrowserButton { "manualOpenBrowser" };
     juce::TextEditor searchField;

@@ -38,7 +38,8 @@ public:
             auto& level = levels[(size_t) c];
             sum = sum - ring.getSample (c, position) + level;
             ring.setSample (c, position, level);
-            position = (position + 1) % n;
+            const auto next = position + 1;
+            position = next < n ? next : next % n;   // no division in the common case
 
             level = std::max (level, weight * sum / (float) n + (1.0f - weight) * level);
         }

@@ -7,6 +7,17 @@
 #include <filesystem>
 #include <string>
 
+#ifndef JUCE_WEB_BROWSER
+ #error "the test main must know whether the framework's web view is built"
+#endif
+
+#if JUCE_WEB_BROWSER
+namespace juce
+{
+int juce_gtkWebkitMain (int argc, const char* argv[]);
+} // namespace juce
+#endif
+
 namespace
 {
 // Every test process gets its own empty HOME, so the program's folders (Music/brisolan/...) are created
@@ -23,6 +34,12 @@ std::filesystem::path makeFreshHome()
 
 int main (int argc, char** argv)
 {
+#if JUCE_WEB_BROWSER
+    // A web view started while a test poses as the application runs this executable as its page process.
+    if (argc >= 2 && std::string (argv[1]) == "--juce-gtkwebkitfork-child")
+        return juce::juce_gtkWebkitMain (argc, const_cast<const char**> (argv));
+#endif
+
     const auto home = makeFreshHome();
     ::testing::InitGoogleTest (&argc, argv);
 

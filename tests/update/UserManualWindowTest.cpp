@@ -1,11 +1,21 @@
 #include "update/UserManualWindow.h"
 
 #include "support/MessagePump.h"
+#include "support/ScopedStandaloneApp.h"
+#include "support/TestEnvironment.h"
+#include "update/RetiringWebViews.h"
 #include "ui/locale/LocaleManager.h"
 
 #include <gtest/gtest.h>
+#include <link.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
 
 using brisolan::test::pumpUntil;
+using brisolan::test::ScopedStandaloneApp;
 
 namespace
 {
@@ -26,12 +36,30 @@ bool captureScreen (const juce::String& name)
     import.waitForProcessToFinish (20000);
     return target.existsAsFile();
 }
+
+bool closedWebViewsAreGone()
+{
+    return pumpUntil ([] { return RetiringWebViews::count() == 0; }, (int) RetiringWebViews::timeLimitMs + 5000);
+}
+
+std::set<std::string> loadedObjects()
+{
+    std::set<std::string> names;
+    dl_iterate_phdr ([] (dl_phdr_info* info, size_t, void* found)
+    {
+        if (info->dlpi_name != nullptr && *info->dlpi_name != '\0')
+            static_cast<std::set<std::string>*> (found)->insert (info->dlpi_name);
+        return 0;
+    }, &names);
+    return names;
+}
 } // namespace
 
 TEST (UserManualWindow, TheWindowLaysOutItsControlsAndClosesThroughItsOwner)
 {
     LocaleManager::getInstance().initialize ("en");
     int closeRequests = 0;
+    ScopedStandaloneApp standalone;
     auto window = std::make_unique<UserManualWindow> ("de", [&] { ++closeRequests; });
     auto& dialog = window->getDialog();
 
@@ -74,6 +102,74 @@ TEST (UserManualWindow, TheWindowLaysOutItsControlsAndClosesThroughItsOwner)
     dialog.getCloseButton().triggerClick();
     wait (50);
     EXPECT_EQ (closeRequests, 1);
+
+    window.reset();
+    EXPECT_TRUE (closedWebViewsAreGone());
+}
+
+// The framework's web view hangs if destroyed while its page process has a report on the way, which a
+// load under way sends at any moment: closing keeps the view until it has gone quiet.
+TEST (UserManualWindow, AWindowClosedWhileItsPageLoadsLetsItsWebViewGoQuietFirst)
+{
+    LocaleManager::getInstance().initialize ("en");
+    ScopedStandaloneApp standalone;
+    auto window = std::make_unique<UserManualWindow> ("en", [] {});
+    auto* view = window->getDialog().getWebView();
+    window->getDialog().selectLanguage ("fr");
+    window.reset();
+
+    ASSERT_EQ (RetiringWebViews::count(), 1) << "destroyed at once";
+    EXPECT_EQ (view->getParentComponent(), nullptr);
+    EXPECT_FALSE (view->isVisible());
+
+    const auto start = juce::Time::getMillisecondCounter();
+    ASSERT_TRUE (closedWebViewsAreGone());
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, RetiringWebViews::timeLimitMs) << "it never went quiet";
+}
+
+// The web engine starts threads of its own when it is loaded, and nothing stops them: were its code
+// unmapped when the framework cleans up at shutdown, the process would crash as one of them woke.
+TEST (UserManualWindowShutdown, WhatTheWebViewLoadedStaysLoadedThroughTheFrameworkCleanUp)
+{
+    // The clean-up ends this process's use of the framework, so it runs in a child.
+    ::testing::GTEST_FLAG (death_test_style) = "threadsafe";
+
+    EXPECT_EXIT (
+        {
+            LocaleManager::getInstance().initialize ("en");
+            const auto before = loadedObjects();
+            std::unique_ptr<UserManualWindow> window;
+            {
+                ScopedStandaloneApp standalone;
+                window = std::make_unique<UserManualWindow> ("en", [] {});
+            }
+            wait (50);
+            window.reset();
+            closedWebViewsAreGone();
+
+            std::set<std::string> loadedByWebView;
+            for (const auto& name : loadedObjects())
+                if (before.count (name) == 0)
+                    loadedByWebView.insert (name);
+
+            juce::DeletedAtShutdown::deleteAll();
+
+            const auto after = loadedObjects();
+            int unloaded = 0;
+            for (const auto& name : loadedByWebView)
+                if (after.count (name) == 0)
+                {
+                    std::fprintf (stderr, "unloaded: %s\n", name.c_str());
+                    ++unloaded;
+                }
+
+            if (loadedByWebView.empty())
+                std::fprintf (stderr, "the web view loaded no library\n");
+
+            brisolan::test::temporaryHome().deleteRecursively();
+            std::_Exit (! loadedByWebView.empty() && unloaded == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode (0), "");
 }
 
 // Shows the manual in the web view on the test display, searches it and saves a screenshot
@@ -84,6 +180,7 @@ TEST (UserManualWindow, TheManualShowsInTheWebViewAndASearchMarksText)
         GTEST_SKIP() << "needs the test display";
 
     LocaleManager::getInstance().initialize ("en");
+    ScopedStandaloneApp standalone;
     auto window = std::make_unique<UserManualWindow> ("en", [] {});
     window->setTopLeftPosition (0, 0);
     window->showAndBringToFront();
@@ -95,5 +192,5 @@ TEST (UserManualWindow, TheManualShowsInTheWebViewAndASearchMarksText)
     wait (3000);
     ASSERT_TRUE (captureScreen ("manual-window-search.png"));
     window.reset();
-    wait (200);
+    EXPECT_TRUE (closedWebViewsAreGone());
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+// The framework's web view loads the web engine's libraries at run time and unloads them again when it
+// shuts down. Loading them starts the engine's own background threads (a memory scavenger among them),
+// which nobody stops: once their code is unmapped, the next time one wakes the process crashes, at
+// exit or later. The web view's owner calls keepLoaded() before creating it.
+namespace WebViewLibraries
+{
+// Pins the libraries the framework's web view uses, so they stay mapped until the process ends. Safe to
+// call any number of times, before or after the framework has loaded them; a system without them is left
+// as it is.
+void keepLoaded();
+} // namespace WebViewLibraries
