@@ -1,5 +1,7 @@
 #include "processor/chain/BandGainReconstruction.h"
 
+#include "processor/chain/FourLanes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,8 +48,11 @@ float BandGainReconstruction::calculateReconstructedGR (const std::array<float, 
         weightedSquares += w[k] * g[k] * g[k];
     }
 
-    const auto smallest = std::min ({ 1.0f, g[0], g[1], g[2], g[3] });
+    return combine (method, power, weighted, weightedSquares, std::min ({ 1.0f, g[0], g[1], g[2], g[3] }));
+}
 
+float BandGainReconstruction::combine (int method, float power, float weighted, float weightedSquares, float smallest) noexcept
+{
     switch (method)
     {
         case 0:
@@ -113,11 +118,34 @@ void BandGainReconstruction::reconstruct (const PassResult& result, ToneStartUp 
     }
 
     refreshWeights (settings);
-    extractBandGainReductions (result, gains);
 
-    for (size_t c = 0; c < 2; ++c)
+    // calculateReconstructedGR for both channels at once: the gains cleaned as extractBandGainReductions
+    // cleans them and the weighted products four lanes at a time, then each channel's sums in band order.
+    using namespace FourLanes;
+    const auto& w = reconstructionWeights;
+    const Floats weights[2] { Floats { w[0], w[0], w[1], w[1] }, Floats { w[2], w[2], w[3], w[3] } };
+    Floats g[2], products[2], squares[2];
+
+    for (size_t half = 0; half < 2; ++half)
     {
-        const std::array<float, numBands> channel { gains[0][c], gains[1][c], gains[2][c], gains[3][c] };
-        channelGains[c] = calculateReconstructedGR (channel, settings.method, settings.power);
+        const auto x = load (result.bandGains.data() + 4 * half);
+        const auto clamped = select (x < splat (0.0f), splat (0.0f), select (splat (1.0f) < x, splat (1.0f), x));
+        g[half] = select (isFinite (x), clamped, splat (1.0f));
+        products[half] = weights[half] * g[half];
+        squares[half] = products[half] * g[half];
+    }
+
+    for (int c = 0; c < 2; ++c)
+    {
+        auto weighted = 0.0f, weightedSquares = 0.0f;
+
+        for (int k = 0; k < numBands; ++k)
+        {
+            weighted += products[k / 2][2 * (k % 2) + c];
+            weightedSquares += squares[k / 2][2 * (k % 2) + c];
+        }
+
+        const auto smallest = std::min ({ 1.0f, g[0][c], g[0][2 + c], g[1][c], g[1][2 + c] });
+        channelGains[c] = combine (settings.method, settings.power, weighted, weightedSquares, smallest);
     }
 }

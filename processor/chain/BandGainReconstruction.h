@@ -48,6 +48,7 @@ public:
 
 private:
     void refreshWeights (const FoldSettings& settings) noexcept;
+    static float combine (int method, float power, float weighted, float weightedSquares, float smallest) noexcept;
 
     std::array<float, numBands> reconstructionWeights { 0.25f, 0.25f, 0.25f, 0.25f };
     bool reconstructionWeightsValid = false;

@@ -18,7 +18,7 @@ void DelayLinePeakWindow::invalidate() noexcept
         follower.valid = false;
 }
 
-float DelayLinePeakWindow::peak (int slot, const float* line, int lineLength, int newestIndex, int window,
+float DelayLinePeakWindow::peakAfterGap (int slot, const float* line, int lineLength, int newestIndex, int window,
                                  uint64_t writeCount) noexcept
 {
     auto& follower = followers[(size_t) slot];
@@ -44,7 +44,7 @@ float DelayLinePeakWindow::peak (int slot, const float* line, int lineLength, in
     follower.window = window;
     detector.setWindow (window);
 
-    auto index = newestIndex - window + 1;
+    auto index = newestIndex - window + 1;   // the window ends at the newest sample
     while (index < 0)
         index += lineLength;
 

@@ -2,6 +2,7 @@
 
 #include "processor/chain/IxenSlidingMax.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -15,9 +16,25 @@ public:
     void invalidate() noexcept;                  // the line was cleared or its positions moved
 
     // newestIndex: where the newest sample was written; writeCount: the line's running count of writes.
-    float peak (int slot, const float* line, int lineLength, int newestIndex, int window, uint64_t writeCount) noexcept;
+    float peak (int slot, const float* line, int lineLength, int newestIndex, int window, uint64_t writeCount) noexcept
+    {
+        auto& follower = followers[(size_t) slot];
+        const auto capacity = follower.detector.getCapacity();
+
+        // The common case inline: the next write of an unchanged window.
+        if (capacity > 0 && follower.valid && follower.lastWriteCount + 1 == writeCount
+            && follower.window == std::clamp (window, 1, std::max (1, std::min (lineLength, capacity))))
+        {
+            follower.lastWriteCount = writeCount;
+            return follower.detector.push (line[newestIndex]);
+        }
+
+        return peakAfterGap (slot, line, lineLength, newestIndex, window, writeCount);
+    }
 
 private:
+    float peakAfterGap (int slot, const float* line, int lineLength, int newestIndex, int window, uint64_t writeCount) noexcept;
+
     struct Follower
     {
         IxenSlidingMax detector;

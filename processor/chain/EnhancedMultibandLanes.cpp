@@ -1,6 +1,7 @@
 #include "processor/chain/EnhancedMultibandLanes.h"
 
 #include "processor/chain/ChainMath.h"
+#include "processor/chain/FourLanes.h"
 #include "processor/chain/LookaheadDetector.h"
 
 #include <cmath>
@@ -30,34 +31,46 @@ void EnhancedMultibandLanes::setTiming (const MultibandTimingParameters& timing,
 PassResult EnhancedMultibandLanes::process (const MultibandInputs& inputs, const EnhancedLimiterFamily::Settings& settings,
                                             bool spreadOn) noexcept
 {
+    using namespace FourLanes;
+
     PassResult result;
     const auto plan = ring.plan (settings.lookahead, mode == DetectionMode::shadow, warmupCounter < LookaheadDetector::warmupSamples,
                                  settings.maxFilterOn, settings.bufferDefense);
-    std::array<float, numLanes> levels {};
+    alignas (16) std::array<float, numLanes> magnitudes {}, levels {};
+    const auto* samples = inputs.bandSamples[0].data();   // lane order
 
-    for (int lane = 0; lane < numLanes; ++lane)
+    for (size_t half = 0; half < 2; ++half)
     {
-        const auto band = (size_t) lane / 2;
-        const auto a = inputs.laneMagnitude (lane);
-        const auto ringPeak = ring.step (bank, plan, lane, a, spreadOn);
-        const auto peak = ringPeak ? *ringPeak
-                                   : hold.process (bank, lane, a, settings.maxFilterLength, settings.holdSamples);
-
-        levels[(size_t) lane] = peak * (1.0f / inputs.bandThresholds[band]);
+        const auto x = load (samples + 4 * half);
+        store (magnitudes.data() + 4 * half, select (x == x, FourLanes::abs (x), splat (0.0f)));
     }
+
+    if (! ring.stepLanes (bank, plan, magnitudes, levels, spreadOn))
+        for (int lane = 0; lane < numLanes; ++lane)
+            levels[(size_t) lane] = hold.process (bank, lane, magnitudes[(size_t) lane], settings.maxFilterLength, settings.holdSamples);
+
+    const auto& t = inputs.bandThresholds;
+    const auto one = splat (1.0f);
+    store (levels.data(), load (levels.data()) * (one / Floats { t[0], t[0], t[1], t[1] }));
+    store (levels.data() + 4, load (levels.data() + 4) * (one / Floats { t[2], t[2], t[3], t[3] }));
 
     average.apply (levels, settings.averageSize, settings.averageWeight);
 
-    ChainMath::linkLanePairs (levels, settings.link);
+    const auto link = splat (settings.link);
 
-    for (size_t lane = 0; lane < (size_t) numLanes; ++lane)
+    for (size_t half = 0; half < 2; ++half)
     {
-        auto& env = envelope[lane];
-        const auto level = levels[lane];
-        const auto coeff = env < level ? attackCoeff[lane] : releaseCoeff[lane];
-        env = coeff * env + (1.0f - coeff) * level;
+        const auto at = 4 * half;
+        auto level = load (levels.data() + at);
 
-        result.gain ((int) lane / 2, (int) lane % 2) = env > 1.0f ? 1.0f / env : 1.0f;
+        if (settings.link > 0.0f)
+            level = FourLanes::max (level, link * swapPairs (level));
+
+        const auto previous = load (envelope.data() + at);
+        const auto coeff = select (previous < level, load (attackCoeff.data() + at), load (releaseCoeff.data() + at));
+        const auto env = coeff * previous + (one - coeff) * level;
+        store (envelope.data() + at, env);
+        store (result.bandGains.data() + at, select (env > one, one / env, one));
     }
 
     LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);

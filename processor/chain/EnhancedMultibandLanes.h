@@ -43,7 +43,7 @@ public:
     MultibandLaneRing ring;
     PeakHoldStage<numLanes> hold;
     RunningAverageStage<numLanes> average;
-    std::array<float, numLanes> envelope {};
+    alignas (16) std::array<float, numLanes> envelope {};
     int warmupCounter = 0;
     int heldMaxFilterLength = 0, heldAverageSize = 0;
 
@@ -51,5 +51,6 @@ private:
     IxenSlidingMaxBank& bank;
     DetectionMode mode;
     float sampleRate = 44100.0f;
-    std::array<float, numLanes> attackCoeff {}, releaseCoeff {};
+    alignas (16) std::array<float, numLanes> attackCoeff {};
+    alignas (16) std::array<float, numLanes> releaseCoeff {};
 };

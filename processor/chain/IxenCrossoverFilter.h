@@ -48,6 +48,11 @@ public:
     // The same split for one stereo frame; bands[band][channel]. Takes pending requests first.
     void processFrame (float left, float right, std::array<std::array<float, 2>, numBands>& bands) noexcept;
 
+    // The same split for `numFrames` stereo frames of (left[i] x gain, right[i] x gain), a missing channel
+    // (nullptr) taken as silence. Writes eight values per frame to `lanes`, lane = 2 x band + channel: the
+    // values processFrame gives, to the bit. Takes pending requests first.
+    void processBlock (const float* left, const float* right, float gain, int numFrames, float* lanes) noexcept;
+
     const CrossoverPoint& getPoint (int point) const noexcept { return points[(size_t) point]; }
     double getSampleRate() const noexcept { return sampleRate; }
     std::array<float, numPoints> getCrossoverFrequencies() const noexcept;

@@ -1,6 +1,7 @@
 #include "processor/chain/IxenMultibandLanes.h"
 
 #include "processor/chain/ChainMath.h"
+#include "processor/chain/FourLanes.h"
 #include "processor/chain/LookaheadDetector.h"
 
 #include <cmath>
@@ -26,67 +27,81 @@ void IxenMultibandLanes::reserve()
 
 void IxenMultibandLanes::setTiming (const MultibandTimingParameters& timing, bool spreadOn) noexcept
 {
-    for (int lane = 0; lane < numLanes; ++lane)
+    for (size_t lane = 0; lane < (size_t) numLanes; ++lane)
     {
-        const auto band = spreadOn ? (size_t) lane / 2 : 0;
-        auto& follower = followers[(size_t) lane];
+        const auto band = spreadOn ? lane / 2 : 0;
 
         if (timing.attackMs[band] > 0.0f)
-            follower.attackCoeff = ChainMath::onePoleCoefficient (timing.attackMs[band], sampleRate);
+            followers.attackCoeff[lane] = ChainMath::onePoleCoefficient (timing.attackMs[band], sampleRate);
         if (timing.releaseMs[band] > 0.0f)
-            follower.releaseCoeff = ChainMath::onePoleCoefficient (timing.releaseMs[band], sampleRate);
+            followers.releaseCoeff[lane] = ChainMath::onePoleCoefficient (timing.releaseMs[band], sampleRate);
     }
 }
 
 void IxenMultibandLanes::setEnvelopeTimes (float attackMs, float releaseMs) noexcept
 {
-    for (auto& follower : followers)
-    {
-        if (attackMs > 0.0f)
-            follower.attackCoeff = ChainMath::onePoleCoefficient (attackMs, sampleRate);
-        if (releaseMs > 0.0f)
-            follower.releaseCoeff = ChainMath::onePoleCoefficient (releaseMs, sampleRate);
-    }
+    if (attackMs > 0.0f)
+        followers.attackCoeff.fill (ChainMath::onePoleCoefficient (attackMs, sampleRate));
+    if (releaseMs > 0.0f)
+        followers.releaseCoeff.fill (ChainMath::onePoleCoefficient (releaseMs, sampleRate));
 }
 
 PassResult IxenMultibandLanes::process (const MultibandInputs& inputs, const IxenPassOneFamily::Settings& settings,
                                         bool spreadOn, int& warmupCounter) noexcept
 {
+    using namespace FourLanes;
+
     PassResult result;
     const auto plan = ring.plan (settings.lookahead, mode == DetectionMode::shadow, warmupCounter < LookaheadDetector::warmupSamples,
                                  settings.maxFilterOn, settings.bufferDefense);
-    std::array<float, numLanes> levels {};
 
-    for (int lane = 0; lane < numLanes; ++lane)
+    // Lane = 2 x band + channel is also the order of the band samples in memory. A NaN sample is silence.
+    alignas (16) std::array<float, numLanes> magnitudes {}, levels {};
+    const auto* samples = inputs.bandSamples[0].data();
+
+    for (size_t half = 0; half < 2; ++half)
     {
-        const auto band = (size_t) lane / 2;
-        const auto a = inputs.laneMagnitude (lane);
-        const auto ringPeak = ring.step (bank, plan, lane, a, spreadOn);
-
-        // Without the spread, the channel's filter takes the four bands of that channel in turn.
-        const auto peak = ringPeak ? *ringPeak : maxFilters[(size_t) (spreadOn ? lane : lane % 2)].process (a);
-
-        auto level = peak * (1.0f / inputs.bandThresholds[band]);
-        if (! std::isfinite (level) || level < 0.0f)
-            level = 0.0f;
-
-        if (settings.detectorFilterOn)
-            level = ChainMath::smoothDetectorLevel (smoothingFilters[(size_t) lane], level);
-
-        levels[(size_t) lane] = level;
+        const auto x = load (samples + 4 * half);
+        store (magnitudes.data() + 4 * half, select (x == x, FourLanes::abs (x), splat (0.0f)));
     }
 
-    ChainMath::linkLanePairs (levels, settings.link);
-
-    for (int lane = 0; lane < numLanes; ++lane)
+    if (! ring.stepLanes (bank, plan, magnitudes, levels, spreadOn))
     {
-        auto& follower = followers[(size_t) lane];
-        const auto level = levels[(size_t) lane];
-        const auto coeff = level > follower.envelope ? follower.attackCoeff : follower.releaseCoeff;
-        follower.envelope = level + coeff * (follower.envelope - level);
+        // Without the spread, the channel's filter takes the four bands of that channel in turn.
+        for (int lane = 0; lane < numLanes; ++lane)
+            levels[(size_t) lane] = maxFilters[(size_t) (spreadOn ? lane : lane % 2)].process (magnitudes[(size_t) lane]);
+    }
 
-        const auto envelope = follower.envelope;
-        result.gain (lane / 2, lane % 2) = std::isfinite (envelope) && envelope > 1.0f ? 1.0f / envelope : 1.0f;
+    const auto& t = inputs.bandThresholds;
+    const Floats scale[2] { splat (1.0f) / Floats { t[0], t[0], t[1], t[1] }, splat (1.0f) / Floats { t[2], t[2], t[3], t[3] } };
+
+    for (size_t half = 0; half < 2; ++half)
+    {
+        const auto level = load (levels.data() + 4 * half) * scale[half];
+        store (levels.data() + 4 * half, select ((level >= splat (0.0f)) & (level <= splat (FLT_MAX)), level, splat (0.0f)));
+    }
+
+    if (settings.detectorFilterOn)
+        for (size_t lane = 0; lane < (size_t) numLanes; ++lane)
+            levels[lane] = ChainMath::smoothDetectorLevel (smoothingFilters[lane], levels[lane]);
+
+    const auto link = splat (settings.link);
+
+    for (size_t half = 0; half < 2; ++half)
+    {
+        auto level = load (levels.data() + 4 * half);
+
+        if (settings.link > 0.0f)
+            level = FourLanes::max (level, link * swapPairs (level));
+
+        auto* envelopes = followers.envelope.data() + 4 * half;
+        const auto previous = load (envelopes);
+        const auto coeff = select (level > previous, load (followers.attackCoeff.data() + 4 * half),
+                                   load (followers.releaseCoeff.data() + 4 * half));
+        const auto envelope = level + coeff * (previous - level);
+        store (envelopes, envelope);
+        store (result.bandGains.data() + 4 * half,
+               select ((envelope > splat (1.0f)) & (envelope <= splat (FLT_MAX)), splat (1.0f) / envelope, splat (1.0f)));
     }
 
     LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);
@@ -121,6 +136,5 @@ void IxenMultibandLanes::resetSmoothingFilters() noexcept
 
 void IxenMultibandLanes::zeroEnvelopes() noexcept
 {
-    for (auto& follower : followers)
-        follower.envelope = 0.0f;
+    followers.envelope.fill (0.0f);
 }

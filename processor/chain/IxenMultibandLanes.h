@@ -1,7 +1,6 @@
 #pragma once
 
 #include "processor/chain/DetectionMode.h"
-#include "processor/chain/EnvelopeFollower.h"
 #include "processor/chain/IxenMaxFilter.h"
 #include "processor/chain/IxenPassOneFamily.h"
 #include "processor/chain/MultibandInputStage.h"
@@ -43,7 +42,16 @@ public:
     void zeroEnvelopes() noexcept;
 
     MultibandLaneRing ring;
-    std::array<EnvelopeFollower, numLanes> followers;
+
+    // The lanes' envelope followers, field by field so that the lanes step side by side.
+    struct Followers
+    {
+        alignas (16) std::array<float, numLanes> envelope {};
+        alignas (16) std::array<float, numLanes> attackCoeff {};
+        alignas (16) std::array<float, numLanes> releaseCoeff {};
+    };
+
+    Followers followers;
     std::array<IxenMaxFilter, numLanes> maxFilters;
 
 private:

@@ -72,6 +72,14 @@ public:
         return rebuild (*detector, window, ring, ringLength, writePosition);
     }
 
+    // The first of an owner's detectors when it has at least `count`, else nullptr: lets a caller feeding
+    // several rows at once push into a detector whose window is current without resolving it per row.
+    IxenSlidingMax* detectorsOf (Handle handle, int count) noexcept
+    {
+        auto* entry = resolve (handle);
+        return entry != nullptr && count >= 0 && entry->detectors.size() >= (size_t) count ? entry->detectors.data() : nullptr;
+    }
+
     void removeAll();                           // frees every detector
     void emptyAll() noexcept;                   // empties every detector, keeps entries and capacities
     void emptyEntry (Handle handle) noexcept;

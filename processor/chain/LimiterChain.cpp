@@ -856,6 +856,10 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
     auto detectorRead = readPosition (k.stageOneFamily, k.stageOneLookahead, false);
     auto outputRead = readPosition (k.stageOneFamily, k.stageOneLookahead, true);
 
+    if (k.multiband.tone)
+        multiband.beginFrames (channels > 0 ? buffer.getReadPointer (0) : nullptr, channels > 1 ? buffer.getReadPointer (1) : nullptr,
+                               k.inputGain, numSamples, k.multiband);
+
     for (int i = 0; i < numSamples; ++i)
     {
         float s[2] {};

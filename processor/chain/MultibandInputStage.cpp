@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 void MultibandInputStage::prepare (double sampleRate, int maximumBlockSize)
 {
@@ -141,14 +142,8 @@ void MultibandInputStage::setOperatingPoint (float threshold, float drive, float
     baseThreshold.store (currentBaseThreshold, std::memory_order_relaxed);
 }
 
-MultibandInputs MultibandInputStage::splitFrame (const float* sample, float toneBalance) noexcept
+void MultibandInputStage::setThresholds (MultibandInputs& inputs) const noexcept
 {
-    advanceWarmup (true);
-
-    MultibandInputs inputs;
-    inputs.toneWeights = toneWeightsFor (toneBalance);
-    crossovers[(size_t) crossoverFamily].processFrame (sample[0], sample[1], inputs.bandSamples);
-
     for (size_t k = 0; k < MultibandInputs::numBands; ++k)
     {
         const auto l = inputs.bandSamples[k][0], r = inputs.bandSamples[k][1];
@@ -160,10 +155,75 @@ MultibandInputs MultibandInputStage::splitFrame (const float* sample, float tone
     {
         const auto share = inputs.totalLevel > 1.0e-6f ? inputs.bandLevels[k] / inputs.totalLevel : 0.25f;
         inputs.bandThresholds[k] = (0.8f + 0.4f * share) * (0.98f * currentBaseThreshold * inputs.toneWeights[k]);
-        bandThresholds[k].store (inputs.bandThresholds[k], std::memory_order_relaxed);
     }
+}
+
+MultibandInputs MultibandInputStage::splitFrame (const float* sample, float toneBalance) noexcept
+{
+    advanceWarmup (true);
+
+    MultibandInputs inputs;
+    inputs.toneWeights = toneWeightsFor (toneBalance);
+    crossovers[(size_t) crossoverFamily].processFrame (sample[0], sample[1], inputs.bandSamples);
+    setThresholds (inputs);
+
+    for (size_t k = 0; k < MultibandInputs::numBands; ++k)
+        bandThresholds[k].store (inputs.bandThresholds[k], std::memory_order_relaxed);
 
     return inputs;
+}
+
+void MultibandInputStage::beginFrames (const float* left, const float* right, float gain, int numFrames, float toneBalance) noexcept
+{
+    blockLeft = left;
+    blockRight = right;
+    blockGain = gain;
+    blockFrames = std::max (0, numFrames);
+    blockSplit = aheadFill = aheadRead = 0;
+    blockToneWeights = toneWeightsFor (toneBalance);
+}
+
+void MultibandInputStage::splitAhead() noexcept
+{
+    const auto count = std::min (framesAhead, blockFrames - blockSplit);
+    const auto* left = blockLeft != nullptr ? blockLeft + blockSplit : nullptr;
+    const auto* right = blockRight != nullptr ? blockRight + blockSplit : nullptr;
+    crossovers[(size_t) crossoverFamily].processBlock (left, right, blockGain, count, aheadLanes.data());
+
+    for (int i = 0; i < count; ++i)
+    {
+        auto& inputs = ahead[(size_t) i];
+        const auto* lanes = aheadLanes.data() + 8 * i;
+
+        // Lane order is the band samples' own order; copied whole, so that their wide reads find whole stores.
+        std::memcpy (inputs.bandSamples.data(), lanes, sizeof (inputs.bandSamples));
+
+        inputs.toneWeights = blockToneWeights;
+        inputs.totalLevel = 0.0f;
+        setThresholds (inputs);
+    }
+
+    if (count > 0)
+        for (size_t k = 0; k < MultibandInputs::numBands; ++k)
+            bandThresholds[k].store (ahead[(size_t) count - 1].bandThresholds[k], std::memory_order_relaxed);
+
+    blockSplit += count;
+    aheadFill = count;
+    aheadRead = 0;
+}
+
+const MultibandInputs& MultibandInputStage::nextFrame() noexcept
+{
+    advanceWarmup (true);
+
+    if (aheadRead >= aheadFill && blockSplit < blockFrames)
+        splitAhead();
+
+    // Past the frames beginFrames announced the last frame is given again rather than reading beyond them.
+    if (aheadFill == 0)
+        return emptyFrame;
+
+    return ahead[(size_t) std::min (aheadRead++, aheadFill - 1)];
 }
 
 MultibandInputs MultibandInputStage::prepareMultibandInputs (const float* sample, float threshold, float drive,

@@ -55,6 +55,13 @@ public:
                             const MultibandParameterSnapshot& record) noexcept;
     MultibandInputs splitFrame (const float* sample, float toneBalance) noexcept;
 
+    // The same for a whole block, frame by frame: beginFrames after setOperatingPoint, then nextFrame once per
+    // frame, which gives what splitFrame gives for (left[i] x gain, right[i] x gain). A missing channel
+    // (nullptr) is silence. The crossover runs a few dozen frames ahead, so it reads each input frame before
+    // nextFrame returns it: the caller may overwrite a frame once it has been returned.
+    void beginFrames (const float* left, const float* right, float gain, int numFrames, float toneBalance) noexcept;
+    const MultibandInputs& nextFrame() noexcept;
+
     // Tone weights per band, low to high, for a tone balance (clamped to 0.1 .. 3).
     static std::array<float, 4> calculateToneWeights (float toneBalance) noexcept;
 
@@ -96,12 +103,26 @@ public:
     float getBandThreshold (int band) const noexcept { return bandThresholds[(size_t) band].load (std::memory_order_relaxed); }
 
 private:
+    static constexpr int framesAhead = 64;
+
     void advanceWarmup (bool toneOn) noexcept;
+    void splitAhead() noexcept;
+    void setThresholds (MultibandInputs& inputs) const noexcept;
     const std::array<float, 4>& toneWeightsFor (float toneBalance) noexcept;
 
     std::array<IxenCrossoverFilter, numFamilies> crossovers;
     int crossoverFamily = 0;
     float currentBaseThreshold = 0.0f;
+
+    // The block beginFrames was given, and the frames split ahead of it.
+    const float* blockLeft = nullptr;
+    const float* blockRight = nullptr;
+    float blockGain = 1.0f;
+    int blockFrames = 0, blockSplit = 0, aheadFill = 0, aheadRead = 0;
+    std::array<float, 4> blockToneWeights {};
+    std::array<float, 8 * framesAhead> aheadLanes {};
+    std::array<MultibandInputs, framesAhead> ahead {};
+    MultibandInputs emptyFrame {};   // what a block of no frames gives
 
     ToneStartUp warmupState = ToneStartUp::idle;
     int warmupCounter = 0;

@@ -121,6 +121,77 @@ public:
         return peak;
     }
 
+    // step() for every lane at once, values[lane] in. The delayed read only where `delayed` asks for it (as
+    // readDelayed gives it, without moving the unused read position). True when the ring gives the peaks;
+    // they are then in `peaks`.
+    bool stepLanes (IxenSlidingMaxBank& bank, const Plan& plan, const std::array<float, numLanes>& values,
+                    std::array<float, numLanes>& peaks, bool spreadOn, std::array<float, numLanes>* delayed = nullptr) noexcept
+    {
+        if (plan.ownFilter && ! spreadOn)
+            return false;
+
+        const auto length = getLength();
+
+        if (length <= 0 || getNumChannels() < numLanes)
+        {
+            for (int lane = 0; lane < numLanes; ++lane)
+            {
+                if (delayed != nullptr)
+                    (*delayed)[(size_t) lane] = readDelayed (lane, plan.window);
+
+                write (lane, values[(size_t) lane], plan.wrapToStart);
+                peaks[(size_t) lane] = bankPeak (bank, lane, plan.window, values[(size_t) lane]);
+            }
+
+            return ! plan.ownFilter;
+        }
+
+        auto* const* lanes = buffer.getArrayOfWritePointers();
+        auto* laneDetectors = bank.detectorsOf (detectors, numLanes);
+
+        for (int lane = 0; lane < numLanes; ++lane)
+        {
+            const auto value = values[(size_t) lane];
+            auto& position = writePosition[(size_t) lane];
+
+            // readDelayed's index for a window within the length, which the plan's always is.
+            if (delayed != nullptr)
+            {
+                auto w = std::max (0, position);
+                if (w >= length)
+                    w %= length;
+
+                const auto r = w + length - plan.window;
+                (*delayed)[(size_t) lane] = lanes[lane][r >= length ? r - length : r];
+            }
+
+            if (position < 0 || position >= length)
+                position = plan.wrapToStart || position < 0 ? 0 : position % length;
+
+            lanes[lane][position] = value;
+
+            if (++position >= length)
+                position = 0;
+
+            // The bank's own test for a detector whose window is current, then the plain push.
+            if (laneDetectors != nullptr)
+            {
+                auto& detector = laneDetectors[lane];
+                const auto detectorCapacity = detector.getCapacity();
+
+                if (detectorCapacity >= 1 && std::clamp (std::min (plan.window, length), 1, detectorCapacity) == detector.getWindow())
+                {
+                    peaks[(size_t) lane] = detector.push (value);
+                    continue;
+                }
+            }
+
+            peaks[(size_t) lane] = bankPeak (bank, lane, plan.window, value);
+        }
+
+        return ! plan.ownFilter;
+    }
+
     float sample (int lane, int index) const noexcept { return buffer.getSample (lane, index); }
     const float* getReadPointer (int lane) const noexcept { return buffer.getReadPointer (lane); }
 

@@ -236,9 +236,16 @@ void MultibandStageOne::beginBlock (const BlockSettings& s, const MultibandParam
     }
 }
 
+void MultibandStageOne::beginFrames (const float* left, const float* right, float inputGain, int numFrames,
+                                     const BlockSettings& s) noexcept
+{
+    if (s.tone)
+        inputs.beginFrames (left, right, inputGain, numFrames, s.toneBalance);
+}
+
 void MultibandStageOne::process (const float* in, const BlockSettings& s, float* stageOneGains, float* stageTwoInput) noexcept
 {
-    const auto frame = inputs.splitFrame (in, s.toneBalance);
+    const auto& frame = inputs.nextFrame();
     PassResult result;
 
     switch (s.family)

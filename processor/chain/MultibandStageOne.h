@@ -55,7 +55,11 @@ public:
     // Once per normal block, before the first frame.
     void beginBlock (const BlockSettings& settings, const MultibandParameterSnapshot& record) noexcept;
 
-    // One frame: `in` is the input-gained stereo sample; gives the stage-1 channel gains and the stage-2 input.
+    // The block's input before the input gain (see MultibandInputStage::beginFrames), after beginBlock.
+    void beginFrames (const float* left, const float* right, float inputGain, int numFrames, const BlockSettings& settings) noexcept;
+
+    // The block's next frame: `in` is its input-gained stereo sample; gives the stage-1 channel gains and the
+    // stage-2 input.
     void process (const float* in, const BlockSettings& settings, float* stageOneGains, float* stageTwoInput) noexcept;
 
     // Requests from any thread, taken by takeRequests() and applyToneRequests() on the audio thread.

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "processor/chain/ChainMath.h"
-
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
@@ -41,7 +39,7 @@ public:
             sum = sum - ring.getSample (c, position) + level;
             ring.setSample (c, position, level);
             const auto next = position + 1;
-            position = next < n ? next : next % n;   // the modulo only after the size shrank
+            position = next < n ? next : next % n;   // no division in the common case
 
             const auto raised = weight * sum / (float) n + (1.0f - weight) * level;
             level = raised > level ? raised : level;

@@ -46,22 +46,8 @@ PassResult SimpleMultibandLanes::process (const MultibandInputs& inputs, const S
             continue;
 
         const auto w = std::clamp (ring.writePosition[(size_t) lane], 0, length - 1);
-        auto start = length - settings.lookahead + w;
-
-        if (start >= 0 && start < 2 * length)   // a look-ahead up to the length: no division needed
-        {
-            if (start >= length)
-                start -= length;
-        }
-        else
-        {
-            start %= length;
-            start = std::clamp (start < 0 ? start + length : start, 0, length - 1);
-        }
-
         ring.writePosition[(size_t) lane] = w;
         ring.write (lane, x, false);
-        ring.readPosition[(size_t) lane] = start;
 
         if (settings.scanWindow)
             peaks[(size_t) lane] = peakWindows[(size_t) lane / 2].peak (lane % 2, ring.getReadPointer (lane), length, w,
@@ -96,9 +82,7 @@ PassResult SimpleMultibandLanes::process (const MultibandInputs& inputs, const S
         return thresholdDb[band];
     };
 
-    std::array<float, numLanes> gains {};
-
-    for (size_t lane = 0; lane < (size_t) numLanes; ++lane)
+    const auto laneGain = [&] (size_t lane) __attribute__ ((always_inline))
     {
         const auto band = lane / 2;
         const auto level = std::max ((double) std::abs (peaks[lane]), 2.220446049250313e-16);
@@ -109,14 +93,16 @@ PassResult SimpleMultibandLanes::process (const MultibandInputs& inputs, const S
         auto& smoothed = gainDb[lane];
         const auto coeff = smoothed < target ? releaseCoeff[band] : attackCoeff[band];
         smoothed = coeff * smoothed + (1.0 - coeff) * target;
-        gains[lane] = SimpleLimiterFamily::gainOfDecibels (smoothed);
-    }
+        return SimpleLimiterFamily::gainOfDecibels (smoothed);
+    };
 
     const auto k = settings.family.link;
 
+    // The pair stays in registers: stored one by one and read back together it would wait on the stores.
     for (size_t band = 0; band < 4; ++band)
     {
-        auto l = gains[2 * band], r = gains[2 * band + 1];
+        auto l = laneGain (2 * band);
+        auto r = laneGain (2 * band + 1);
 
         if (k > 0.0f)
         {

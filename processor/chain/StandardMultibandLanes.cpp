@@ -1,6 +1,7 @@
 #include "processor/chain/StandardMultibandLanes.h"
 
 #include "processor/chain/ChainMath.h"
+#include "processor/chain/FourLanes.h"
 #include "processor/chain/LookaheadDetector.h"
 
 #include <cmath>
@@ -39,9 +40,9 @@ void StandardMultibandLanes::applyBaseCoefficients() noexcept
     for (size_t lane = 0; lane < (size_t) numLanes; ++lane)
     {
         if (hasBaseAttack[lane])
-            followers[lane].attackCoeff = baseAttack[lane];
+            followers.attackCoeff[lane] = baseAttack[lane];
         if (hasBaseRelease[lane])
-            followers[lane].releaseCoeff = baseRelease[lane];
+            followers.releaseCoeff[lane] = baseRelease[lane];
     }
 }
 
@@ -53,14 +54,13 @@ void StandardMultibandLanes::adaptLane (int lane, float attackMs, float releaseM
     if (! (crest > 0.0f))
         return;
 
-    auto& follower = followers[(size_t) lane];
     const auto attack = 2.0f * attackMs / crest;
 
     if (autoAttack)
-        follower.attackCoeff = ChainMath::onePoleCoefficient (std::max (0.05f, attack), sampleRate);
+        followers.attackCoeff[(size_t) lane] = ChainMath::onePoleCoefficient (std::max (0.05f, attack), sampleRate);
 
     if (autoRelease)
-        follower.releaseCoeff = ChainMath::onePoleCoefficient (std::max (0.05f, 2.0f * releaseMs / crest - attack), sampleRate);
+        followers.releaseCoeff[(size_t) lane] = ChainMath::onePoleCoefficient (std::max (0.05f, 2.0f * releaseMs / crest - attack), sampleRate);
 }
 
 void StandardMultibandLanes::adaptEnvelopeTimes (const MultibandTimingParameters& timing, bool spreadOn, bool autoAttack,
@@ -79,91 +79,105 @@ void StandardMultibandLanes::adaptEnvelopeTimes (const MultibandTimingParameters
 PassResult StandardMultibandLanes::process (const MultibandInputs& inputs, const StandardLimiterFamily::Settings& settings,
                                             const MultibandTimingParameters& timing, bool spreadOn) noexcept
 {
+    using namespace FourLanes;
+
     PassResult result;
-    const auto length = ring.getLength();
-    const auto window = length > 0 ? std::max (1, std::min (settings.lookahead, length)) : 1;
+    const auto plan = ring.plan (settings.lookahead, mode == DetectionMode::shadow, false, false, settings.bufferDefense);
     const auto warm = LookaheadDetector::usesMaxFilter (mode, settings.maxFilterOn, warmupCounter);
-    const auto wrapToStart = mode == DetectionMode::shadow || settings.bufferDefense;
-    std::array<float, numLanes> levels {}, delayed {}, source {};
+    alignas (16) std::array<float, numLanes> magnitudes {}, peaks {}, delayed {};
+    const auto* samples = inputs.bandSamples[0].data();   // lane order
 
-    for (int lane = 0; lane < numLanes; ++lane)
+    for (size_t half = 0; half < 2; ++half)
     {
-        const auto band = (size_t) lane / 2;
-        const auto x = inputs.laneSample (lane);
-        const auto a = inputs.laneMagnitude (lane);
-
-        delayed[(size_t) lane] = ring.readDelayed (lane, window);
-        ring.write (lane, a, wrapToStart);
-        const auto retained = ring.bankPeak (bank, lane, window, a);
-        const auto peak = warm ? maxFilters[(size_t) lane].process (a) : retained;
-
-        const auto threshold = inputs.bandThresholds[band];
-        const auto scale = std::isfinite (threshold) && threshold > 1.0e-6f ? 1.0f / threshold : 1.0e6f;
-        auto level = peak * scale;
-        levels[(size_t) lane] = std::isfinite (level) && level >= 0.0f ? level : 0.0f;
-
-        source[(size_t) lane] = settings.crestSource == StandardLimiterFamily::CrestSource::preInput ? x : delayed[(size_t) lane];
+        const auto x = load (samples + 4 * half);
+        store (magnitudes.data() + 4 * half, select (x == x, FourLanes::abs (x), splat (0.0f)));
     }
 
-    const auto k = settings.link;
+    // The ring and its detectors always move; while warming up the lane's own filter gives the peak.
+    ring.stepLanes (bank, plan, magnitudes, peaks, false, &delayed);
 
-    for (size_t band = 0; band < (size_t) PassResult::numBands; ++band)
+    if (warm)
+        for (size_t lane = 0; lane < (size_t) numLanes; ++lane)
+            peaks[lane] = maxFilters[lane].process (magnitudes[lane]);
+
+    const auto& t = inputs.bandThresholds;
+    const auto zero = splat (0.0f), one = splat (1.0f), largest = splat (FLT_MAX);
+    const auto k = splat (settings.link);
+    const auto preInput = settings.crestSource == StandardLimiterFamily::CrestSource::preInput;
+    Floats levels[2], sources[2];
+
+    for (size_t half = 0; half < 2; ++half)
     {
-        auto& l = levels[2 * band];
-        auto& r = levels[2 * band + 1];
-        auto& sl = source[2 * band];
-        auto& sr = source[2 * band + 1];
+        const auto threshold = half == 0 ? Floats { t[0], t[0], t[1], t[1] } : Floats { t[2], t[2], t[3], t[3] };
+        const auto scale = select ((threshold > splat (1.0e-6f)) & (threshold <= largest), one / threshold, splat (1.0e6f));
+        const auto level = load (peaks.data() + 4 * half) * scale;
+        auto l = select ((level >= zero) & (level <= largest), level, zero);
+        auto source = load ((preInput ? samples : delayed.data()) + 4 * half);
 
-        if (k > 0.0f)
+        if (settings.link > 0.0f)
         {
-            const auto left = l, right = r;
-            l = std::max (left, k * right);
-            r = std::max (right, k * left);
-
-            const auto sourceLeft = sl, sourceRight = sr;
-            sl = std::max (sourceLeft, k * sourceRight);
-            sr = std::max (sourceRight, k * sourceLeft);
+            l = FourLanes::max (l, k * swapPairs (l));
+            source = FourLanes::max (source, k * swapPairs (source));
         }
 
-        for (auto* level : { &l, &r })
-            if (! std::isfinite (*level) || *level < 0.0f)
-                *level = 0.0f;
+        levels[half] = select ((l >= zero) & (l <= largest), l, zero);
+        sources[half] = source;
     }
 
-    const auto c = settings.crestSmoothing;
+    const auto c = splat (settings.crestSmoothing);
+    const auto rest = splat (1.0f - settings.crestSmoothing);
     applyBaseCoefficients();
 
-    for (int lane = 0; lane < numLanes; ++lane)
+    for (size_t half = 0; half < 2; ++half)
     {
-        const auto index = (size_t) lane;
-        const auto value = std::isfinite (source[index]) ? source[index] : 0.0f;
+        const auto value = select (isFinite (sources[half]), sources[half], zero);
         auto q = value * value;
-        if (std::isinf (q))
-            q = 0.0f;
+        q = select (FourLanes::abs (q) == splat (INFINITY), zero, q);
 
-        ChainMath::trackCrest (peakSquare[index], meanSquare[index], q, c);
+        auto* peakSquares = peakSquare.data() + 4 * half;
+        auto* meanSquares = meanSquare.data() + 4 * half;
+        const auto peak = FourLanes::max (c * load (peakSquares) + rest * q, q);
+        const auto mean = c * load (meanSquares) + rest * q;
+        store (peakSquares, select ((peak >= zero) & (peak <= largest), peak, zero));
+        store (meanSquares, select ((mean >= zero) & (mean <= largest), mean, zero));
+    }
 
-        const auto band = spreadOn ? index / 2 : 0;
-        adaptLane (lane, timing.attackMs[band], timing.releaseMs[band], settings.autoAttack, settings.autoRelease);
+    if (settings.autoAttack || settings.autoRelease)
+    {
+        for (int lane = 0; lane < numLanes; ++lane)
+        {
+            const auto band = spreadOn ? (size_t) lane / 2 : 0;
+            adaptLane (lane, timing.attackMs[band], timing.releaseMs[band], settings.autoAttack, settings.autoRelease);
+        }
+    }
 
-        auto& follower = followers[index];
-        const auto level = levels[index];
-        const auto coeff = level > follower.envelope ? follower.attackCoeff : follower.releaseCoeff;
-        follower.envelope = level + coeff * (follower.envelope - level);
+    auto& f = smoothing;
 
-        const auto envelope = follower.envelope;
-        auto& filter = smoothing[index];
-        const auto y = filter.process (std::isfinite (envelope) && envelope >= 0.0f ? envelope : 0.0f);
-        auto gain = 1.0f;
+    for (size_t half = 0; half < 2; ++half)
+    {
+        const auto at = 4 * half;
+        const auto level = levels[half];
+        const auto previous = load (followers.envelope.data() + at);
+        const auto coeff = select (level > previous, load (followers.attackCoeff.data() + at), load (followers.releaseCoeff.data() + at));
+        const auto envelope = level + coeff * (previous - level);
+        store (followers.envelope.data() + at, envelope);
 
-        if (! std::isfinite (y))
-            gain = 1.0f;
-        else if (y < 0.0f)
-            filter.clearHistory();
-        else if (y > 1.0f)
-            gain = std::isfinite (1.0f / y) ? 1.0f / y : 1.0f;
+        const auto u = select ((envelope >= zero) & (envelope <= largest), envelope, zero);
+        const auto x1 = load (f.x1.data() + at), x2 = load (f.x2.data() + at);
+        const auto y1 = load (f.y1.data() + at), y2 = load (f.y2.data() + at);
+        const auto y = load (f.b0.data() + at) * u + load (f.b1.data() + at) * x1 + load (f.b2.data() + at) * x2
+                     - load (f.a1.data() + at) * y1 - load (f.a2.data() + at) * y2;
 
-        result.gain (lane / 2, lane % 2) = std::clamp (gain, 0.0f, 1.0f);
+        // A finite negative output clears the lane's filter memory.
+        const auto negative = (y < zero) & isFinite (y);
+        store (f.x2.data() + at, select (negative, zero, x1));
+        store (f.x1.data() + at, select (negative, zero, u));
+        store (f.y2.data() + at, select (negative, zero, y1));
+        store (f.y1.data() + at, select (negative, zero, y));
+
+        // 1 / y above 1 where both are finite, so always within 0..1; 1 otherwise.
+        const auto inverse = one / y;
+        store (result.bandGains.data() + at, select ((y > one) & isFinite (y) & isFinite (inverse), inverse, one));
     }
 
     LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);
@@ -173,8 +187,11 @@ PassResult StandardMultibandLanes::process (const MultibandInputs& inputs, const
 
 void StandardMultibandLanes::setSmoothingCoefficients (const BiquadFilter& source) noexcept
 {
-    for (auto& filter : smoothing)
-        filter.setCoefficients (source);
+    smoothing.b0.fill (source.b0);
+    smoothing.b1.fill (source.b1);
+    smoothing.b2.fill (source.b2);
+    smoothing.a1.fill (source.a1);
+    smoothing.a2.fill (source.a2);
 }
 
 void StandardMultibandLanes::setUpMaxFilters (int length, int hold)
@@ -202,9 +219,8 @@ void StandardMultibandLanes::zeroLaneStates() noexcept
     peakSquare = {};
     meanSquare = {};
 
-    for (auto& follower : followers)
-        follower.envelope = 0.0f;
+    followers.envelope.fill (0.0f);
 
-    for (auto& filter : smoothing)
-        filter.clearHistory();
+    for (auto* memory : { &smoothing.x1, &smoothing.x2, &smoothing.y1, &smoothing.y2 })
+        memory->fill (0.0f);
 }

@@ -2,7 +2,6 @@
 
 #include "processor/chain/BiquadFilter.h"
 #include "processor/chain/DetectionMode.h"
-#include "processor/chain/EnvelopeFollower.h"
 #include "processor/chain/IxenMaxFilter.h"
 #include "processor/chain/MultibandInputStage.h"
 #include "processor/chain/MultibandLaneRing.h"
@@ -41,9 +40,26 @@ public:
     void zeroLaneStates() noexcept;     // envelopes, crest trackers, filter memories
 
     MultibandLaneRing ring;
-    std::array<EnvelopeFollower, numLanes> followers;
-    std::array<float, numLanes> peakSquare {}, meanSquare {};
-    std::array<BiquadFilter, numLanes> smoothing;
+
+    // Per lane, field by field so that the lanes step side by side: the envelope followers, the crest
+    // trackers and the envelope's low-pass (BiquadFilter's arithmetic).
+    struct Followers
+    {
+        alignas (16) std::array<float, numLanes> envelope {};
+        alignas (16) std::array<float, numLanes> attackCoeff {};
+        alignas (16) std::array<float, numLanes> releaseCoeff {};
+    };
+
+    struct Smoothing
+    {
+        alignas (16) std::array<float, numLanes> b0 {}, b1 {}, b2 {}, a1 {}, a2 {};
+        alignas (16) std::array<float, numLanes> x1 {}, x2 {}, y1 {}, y2 {};
+    };
+
+    Followers followers;
+    alignas (16) std::array<float, numLanes> peakSquare {};
+    alignas (16) std::array<float, numLanes> meanSquare {};
+    Smoothing smoothing;
     std::array<IxenMaxFilter, numLanes> maxFilters;
     int warmupCounter = 0;
 

@@ -83,19 +83,88 @@ KWeightingFilterSet& chooseSet (MomentaryLoudnessState& s, double sampleRate) no
     return other;
 }
 
-void kWeight (KWeightingFilterSet& set, const double* in, double* out, int n, int channel) noexcept
+// Two doubles, left and right, filtered side by side: the same operations in the same order on each lane
+// as one channel at a time, so the result is exact, at half the latency chain per frame.
+using Pair = double __attribute__ ((vector_size (16)));
+
+struct PairSection
 {
-    KWeighting::Section pre, high;
-    std::copy (set.coefficients[0], set.coefficients[0] + 6, pre.begin());
-    std::copy (set.coefficients[1], set.coefficients[1] + 6, high.begin());
-    auto* z1 = set.filterState + channel * 2;
-    auto* z2 = set.filterState + 4 + channel * 2;
-    for (int i = 0; i < n; ++i)
-    {
-        const auto a = KWeighting::processSection (pre, in[i] * set.gains[0], z1);
-        out[i] = KWeighting::processSection (high, a * set.gains[1], z2) * set.gains[2];
-    }
+    Pair b0, b1, b2, a1, a2;
+};
+
+PairSection broadcast (const double* c) noexcept
+{
+    return { Pair { c[0], c[0] }, Pair { c[1], c[1] }, Pair { c[2], c[2] }, Pair { c[4], c[4] }, Pair { c[5], c[5] } };
 }
+
+// KWeighting::processSection on both lanes.
+inline Pair processPair (const PairSection& c, Pair x, Pair& z0, Pair& z1) noexcept
+{
+    const Pair y = c.b0 * x + z0;
+    z0 = c.b1 * x - c.a1 * y + z1;
+    z1 = c.b2 * x - c.a2 * y;
+    return y;
+}
+
+// One filter set's coefficients and state, held in registers for a block and written back once.
+class PairFilter
+{
+public:
+    explicit PairFilter (KWeightingFilterSet& s) noexcept
+        : set (s), pre (broadcast (s.coefficients[0])), high (broadcast (s.coefficients[1])),
+          g0 { s.gains[0], s.gains[0] }, g1 { s.gains[1], s.gains[1] }, g2 { s.gains[2], s.gains[2] },
+          // filterState is [section][channel][z1, z2].
+          preZ0 { s.filterState[0], s.filterState[2] }, preZ1 { s.filterState[1], s.filterState[3] },
+          highZ0 { s.filterState[4], s.filterState[6] }, highZ1 { s.filterState[5], s.filterState[7] }
+    {
+    }
+
+    ~PairFilter()
+    {
+        auto* z = set.filterState;
+        z[0] = preZ0[0];
+        z[2] = preZ0[1];
+        z[1] = preZ1[0];
+        z[3] = preZ1[1];
+        z[4] = highZ0[0];
+        z[6] = highZ0[1];
+        z[5] = highZ1[0];
+        z[7] = highZ1[1];
+    }
+
+    // Multiplying by a gain of exactly 1 changes no value, so unity gains are skipped.
+    template <bool unityGains>
+    Pair step (Pair x) noexcept
+    {
+        if constexpr (unityGains)
+            return processPair (high, processPair (pre, x, preZ0, preZ1), highZ0, highZ1);
+        else
+            return processPair (high, processPair (pre, x * g0, preZ0, preZ1) * g1, highZ0, highZ1) * g2;
+    }
+
+private:
+    KWeightingFilterSet& set;
+    const PairSection pre, high;
+    const Pair g0, g1, g2;
+    Pair preZ0, preZ1, highZ0, highZ1;
+};
+
+// Where a step's frames come from: double columns, or float channels whose non-finite samples count as 0.
+struct DoubleColumns
+{
+    const double* left;
+    const double* right;
+    Pair frame (int i) const noexcept { return Pair { left[i], right[i] }; }
+};
+
+inline double finiteOrZero (float sample) noexcept { return std::isfinite (sample) ? (double) sample : 0.0; }
+
+struct FloatChannels
+{
+    const float* left;
+    const float* right;
+    Pair frame (int i) const noexcept { return Pair { finiteOrZero (left[i]), finiteOrZero (right[i]) }; }
+};
 
 void completeHop (MomentaryLoudnessState& s) noexcept
 {
@@ -126,8 +195,10 @@ void restartMomentaryState (MomentaryLoudnessState& s) noexcept
     clearWindow (s);
 }
 
-double loudness_momentary (MomentaryLoudnessState& s, const double* samples, const int size[2],
-                           double sampleRate) noexcept
+namespace
+{
+// Everything a step does before filtering: sets created, designed and chosen for the rate.
+KWeightingFilterSet& beginStep (MomentaryLoudnessState& s, double sampleRate) noexcept
 {
     if (! s.filterSetsCreated)
     {
@@ -158,26 +229,110 @@ double loudness_momentary (MomentaryLoudnessState& s, const double* samples, con
     auto& set = chooseSet (s, sampleRate);
     if (set.setupState != 1)
         setUpSet (set);
+    return set;
+}
 
-    const auto n = std::clamp (size[0], 0, MAX_FRAMES_PER_STEP);
-    double weighted[2][MAX_FRAMES_PER_STEP];
-    kWeight (set, samples, weighted[0], n, 0);
-    kWeight (set, samples + size[0], weighted[1], n, 1);
+// How many of the next frames still belong to the open hop.
+int framesLeftInHop (const MomentaryLoudnessState& s, int framesLeft) noexcept
+{
+    return (int) std::min ((double) framesLeft, s.hopLength - s.samplesInHop);
+}
 
+Pair openHopEnergy (const MomentaryLoudnessState& s) noexcept { return Pair { s.hopEnergy[0], s.hopEnergy[1] }; }
+
+// Hands back the hop's energy after run more frames, completing the hop when it is full.
+void closeRun (MomentaryLoudnessState& s, Pair energy, int run) noexcept
+{
+    s.hopEnergy[0] = energy[0];
+    s.hopEnergy[1] = energy[1];
+    s.samplesInHop += run;
+    if (s.samplesInHop >= s.hopLength)
+        completeHop (s);
+}
+
+// Filters each frame and adds its energy to the open hop in the same loop, so the divisions overlap the
+// filter's latency chain; the hop boundaries split the frames into runs.
+template <bool unityGains, typename Source>
+double measureOne (MomentaryLoudnessState& s, KWeightingFilterSet& set, const Source& source, int n) noexcept
+{
+    PairFilter filter (set);
+    const Pair windowLength { s.windowLength, s.windowLength };
     for (int i = 0; i < n;)
     {
-        const auto run = (int) std::min ((double) (n - i), s.hopLength - s.samplesInHop);
-        for (int j = i; j < i + run; ++j)
+        const auto run = framesLeftInHop (s, n - i);
+        auto energy = openHopEnergy (s);
+        for (const auto end = i + run; i < end; ++i)
         {
-            s.hopEnergy[0] += weighted[0][j] * weighted[0][j] / s.windowLength;
-            s.hopEnergy[1] += weighted[1][j] * weighted[1][j] / s.windowLength;
+            const auto w = filter.template step<unityGains> (source.frame (i));
+            energy += w * w / windowLength;
         }
-        s.samplesInHop += run;
-        i += run;
-        if (s.samplesInHop >= s.hopLength)
-            completeHop (s);
+        closeRun (s, energy, run);
     }
     return s.momentary;
+}
+
+template <typename Source>
+double measure (MomentaryLoudnessState& s, const Source& source, int numFrames, double sampleRate) noexcept
+{
+    auto& set = beginStep (s, sampleRate);
+    const auto n = std::clamp (numFrames, 0, MAX_FRAMES_PER_STEP);
+    const auto unity = set.gains[0] == 1.0 && set.gains[1] == 1.0 && set.gains[2] == 1.0;
+    return unity ? measureOne<true> (s, set, source, n) : measureOne<false> (s, set, source, n);
+}
+
+// Two independent streams in one loop: their latency chains overlap. Runs end at either stream's hop boundary.
+template <bool unityGains>
+void measureBoth (MomentaryLoudnessState& s, KWeightingFilterSet& set, const FloatChannels& a, MomentaryLoudnessState& t,
+                  KWeightingFilterSet& tSet, const FloatChannels& b, int n) noexcept
+{
+    PairFilter first (set), second (tSet);
+    const Pair windowA { s.windowLength, s.windowLength }, windowB { t.windowLength, t.windowLength };
+    for (int i = 0; i < n;)
+    {
+        const auto run = std::min (framesLeftInHop (s, n - i), framesLeftInHop (t, n - i));
+        auto energyA = openHopEnergy (s), energyB = openHopEnergy (t);
+        for (const auto end = i + run; i < end; ++i)
+        {
+            const auto wa = first.template step<unityGains> (a.frame (i));
+            const auto wb = second.template step<unityGains> (b.frame (i));
+            energyA += wa * wa / windowA;
+            energyB += wb * wb / windowB;
+        }
+        closeRun (s, energyA, run);
+        closeRun (t, energyB, run);
+    }
+}
+} // namespace
+
+double loudness_momentary (MomentaryLoudnessState& s, const double* samples, const int size[2],
+                           double sampleRate) noexcept
+{
+    return measure (s, DoubleColumns { samples, samples + size[0] }, size[0], sampleRate);
+}
+
+double loudness_momentary (MomentaryLoudnessState& s, const float* left, const float* right, int numFrames,
+                           double sampleRate) noexcept
+{
+    return measure (s, FloatChannels { left, right }, numFrames, sampleRate);
+}
+
+void loudness_momentary_both (MomentaryStep& first, MomentaryStep& second, int numFrames) noexcept
+{
+    auto& s = *first.state;
+    auto& t = *second.state;
+    auto& set = beginStep (s, first.sampleRate);
+    auto& tSet = beginStep (t, second.sampleRate);
+    const auto n = std::clamp (numFrames, 0, MAX_FRAMES_PER_STEP);
+    const FloatChannels a { first.left, first.right }, b { second.left, second.right };
+
+    const auto unity = [] (const KWeightingFilterSet& f) { return f.gains[0] == 1.0 && f.gains[1] == 1.0 && f.gains[2] == 1.0; };
+    if (unity (set) && unity (tSet))
+        measureBoth<true> (s, set, a, t, tSet, b, n);
+    else
+        measureBoth<false> (s, set, a, t, tSet, b, n);
+
+    first.result = s.momentary;
+    second.result = t.momentary;
 }
 
 void loudness_momentary_terminate (MomentaryLoudnessState& s) noexcept

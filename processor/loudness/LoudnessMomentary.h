@@ -55,6 +55,25 @@ void restartMomentaryState (MomentaryLoudnessState& state) noexcept;
 double loudness_momentary (MomentaryLoudnessState& state, const double* samples, const int size[2],
                            double sampleRate) noexcept;
 
+// The same with the frames as two float channels; NaN and infinite samples are measured as 0.
+double loudness_momentary (MomentaryLoudnessState& state, const float* left, const float* right, int numFrames,
+                           double sampleRate) noexcept;
+
+// One stream of a two-stream step: its state, its n frames as two float channels, its rate; result receives
+// what loudness_momentary would return.
+struct MomentaryStep
+{
+    MomentaryLoudnessState* state;
+    const float* left;
+    const float* right;
+    double sampleRate;
+    double result;
+};
+
+// Two float-channel steps of the same length (at most 512 frames) over two states, in one pass: each
+// state ends exactly as after its own loudness_momentary call.
+void loudness_momentary_both (MomentaryStep& first, MomentaryStep& second, int numFrames) noexcept;
+
 // Marks every filter set released; the restart that follows makes the next step design them again.
 void loudness_momentary_terminate (MomentaryLoudnessState& state) noexcept;
 } // namespace IXEN_LoudnessMomentary

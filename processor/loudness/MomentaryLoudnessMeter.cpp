@@ -5,12 +5,6 @@
 
 namespace IXEN_LoudnessMomentary
 {
-namespace
-{
-// A NaN would stay in the K-weighting filter's memory and stop the measurement until the next reset.
-double finiteOrZero (float sample) noexcept { return std::isfinite (sample) ? (double) sample : 0.0; }
-} // namespace
-
 MomentaryLoudnessMeter::MomentaryLoudnessMeter() noexcept : stateHandle (state) {}
 
 MomentaryLoudnessMeter::~MomentaryLoudnessMeter() { release(); }
@@ -49,7 +43,7 @@ bool MomentaryLoudnessMeter::applyPendingReset() noexcept
     return true;
 }
 
-float MomentaryLoudnessMeter::processSamples (const float* left, const float* right, int numSamples) noexcept
+void MomentaryLoudnessMeter::beginBlock() noexcept
 {
     applyPendingReset();
     if (! initialised)
@@ -58,6 +52,17 @@ float MomentaryLoudnessMeter::processSamples (const float* left, const float* ri
         initialised = true;
         currentValue = -100.0f;
     }
+}
+
+void MomentaryLoudnessMeter::takeResult (double result) noexcept
+{
+    const auto narrowed = (float) result;
+    currentValue = std::isfinite (narrowed) ? narrowed : -100.0f;
+}
+
+float MomentaryLoudnessMeter::processSamples (const float* left, const float* right, int numSamples) noexcept
+{
+    beginBlock();
     if (left == nullptr || numSamples <= 0)
         return currentValue;
     if (right == nullptr)
@@ -67,16 +72,9 @@ float MomentaryLoudnessMeter::processSamples (const float* left, const float* ri
     for (int start = 0; start < numSamples; start += MAX_FRAMES_PER_STEP)
     {
         const auto n = std::min (MAX_FRAMES_PER_STEP, numSamples - start);
-        for (int i = 0; i < n; ++i)
-        {
-            frameBuffer[i] = finiteOrZero (left[start + i]);
-            frameBuffer[n + i] = finiteOrZero (right[start + i]);
-        }
-        const int size[2] { n, 2 };
-        result = loudness_momentary (stateHandle, frameBuffer, size, sampleRate);
+        result = loudness_momentary (stateHandle, left + start, right + start, n, sampleRate);
     }
-    const auto narrowed = (float) result;
-    currentValue = std::isfinite (narrowed) ? narrowed : -100.0f;
+    takeResult (result);
     return currentValue;
 }
 
@@ -87,5 +85,35 @@ float MomentaryLoudnessMeter::processBuffer (const juce::AudioBuffer<float>& buf
         return currentValue;
     return processSamples (buffer.getReadPointer (0), buffer.getReadPointer (channels > 1 ? 1 : 0),
                            buffer.getNumSamples());
+}
+
+void MomentaryLoudnessMeter::processBuffers (MomentaryLoudnessMeter& first, const juce::AudioBuffer<float>& firstBuffer,
+                                             MomentaryLoudnessMeter& second, const juce::AudioBuffer<float>& secondBuffer) noexcept
+{
+    const auto numSamples = firstBuffer.getNumSamples();
+    if (&first == &second || firstBuffer.getNumChannels() <= 0 || secondBuffer.getNumChannels() <= 0
+        || secondBuffer.getNumSamples() != numSamples || numSamples <= 0)
+    {
+        first.processBuffer (firstBuffer);
+        second.processBuffer (secondBuffer);
+        return;
+    }
+
+    first.beginBlock();
+    second.beginBlock();
+
+    const auto lastChannel = [] (const juce::AudioBuffer<float>& b) { return b.getNumChannels() > 1 ? 1 : 0; };
+    MomentaryStep a { &first.stateHandle, nullptr, nullptr, first.sampleRate, 0.0 };
+    MomentaryStep b { &second.stateHandle, nullptr, nullptr, second.sampleRate, 0.0 };
+    for (int start = 0; start < numSamples; start += MAX_FRAMES_PER_STEP)
+    {
+        a.left = firstBuffer.getReadPointer (0, start);
+        a.right = firstBuffer.getReadPointer (lastChannel (firstBuffer), start);
+        b.left = secondBuffer.getReadPointer (0, start);
+        b.right = secondBuffer.getReadPointer (lastChannel (secondBuffer), start);
+        loudness_momentary_both (a, b, std::min (MAX_FRAMES_PER_STEP, numSamples - start));
+    }
+    first.takeResult (a.result);
+    second.takeResult (b.result);
 }
 } // namespace IXEN_LoudnessMomentary

@@ -33,14 +33,20 @@ public:
     // Channels 0 and 1 (channel 0 twice for a one-channel buffer); a buffer without channels is not measured.
     float processBuffer (const juce::AudioBuffer<float>& buffer) noexcept;
 
+    // processBuffer on each, in one pass over both: two meters fed in the same block cost less together.
+    static void processBuffers (MomentaryLoudnessMeter& first, const juce::AudioBuffer<float>& firstBuffer,
+                                MomentaryLoudnessMeter& second, const juce::AudioBuffer<float>& secondBuffer) noexcept;
+
     float getCurrentValue() const noexcept { return currentValue; }
     double getSampleRate() const noexcept { return sampleRate; }
     bool isInitialised() const noexcept { return initialised; }
 
 private:
+    void beginBlock() noexcept;
+    void takeResult (double result) noexcept;
+
     MomentaryLoudnessState state {};
     MomentaryLoudnessState& stateHandle;
-    double frameBuffer[2 * MAX_FRAMES_PER_STEP] {};
     float currentValue = -100.0f;
     double sampleRate = 48000.0;
     bool initialised = false;

@@ -328,7 +328,10 @@ void IxenLimiterShadowProcessor::processBlockInternal (juce::AudioBuffer<float>&
 
     const auto& dry = chain->getDryCopy();
     const auto dryChannels = std::min (dry.getNumChannels(), buffer.getNumChannels());
-    if (leveling && dryChannels > 0)
+    const auto measureBoth = leveling && dryChannels > 0 && path != LimiterChain::Path::bypass && buffer.getNumChannels() > 0;
+    if (measureBoth)
+        IXEN_LoudnessMomentary::MomentaryLoudnessMeter::processBuffers (inputMeter, dry, outputMeter, buffer);
+    else if (leveling && dryChannels > 0)
         inputMeter.processBuffer (dry);
 
     const auto inputPeak = dryChannels > 0 ? dry.getMagnitude (0, numSamples) : 0.0f;
@@ -351,7 +354,7 @@ void IxenLimiterShadowProcessor::processBlockInternal (juce::AudioBuffer<float>&
                             numSamples);
     }
 
-    if (leveling && buffer.getNumChannels() > 0)
+    if (leveling && buffer.getNumChannels() > 0 && ! measureBoth)
         outputMeter.processBuffer (buffer);
 
     if (! leveling)
@@ -371,7 +374,7 @@ void IxenLimiterShadowProcessor::processBlockInternal (juce::AudioBuffer<float>&
 
 void IxenLimiterShadowProcessor::takeParameters() noexcept
 {
-    receivedSnapshot.copyTo (updateManager.getLiveSnapshot());
+    ShadowParameterRing::copyRecord (receivedSnapshot, updateManager.getLiveSnapshot());
 
     // Taken by the chain's next whole-record application while "tone" is on; a band field is also a chain
     // field, so that application follows below.

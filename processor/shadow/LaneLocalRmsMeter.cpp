@@ -1,12 +1,39 @@
 #include "processor/shadow/LaneLocalRmsMeter.h"
 
+#include <algorithm>
 #include <cmath>
+
+namespace
+{
+// Two channels' sums side by side: each lane does what one channel's sum would, in the same order.
+using Pair = double __attribute__ ((vector_size (16)));
+
+struct Sums
+{
+    Pair input, output;
+};
+
+inline void step (Sums& s, float* frame, float inLeft, float inRight, float outLeft, float outRight) noexcept
+{
+    const Pair oldIn { (double) frame[0], (double) frame[1] }, oldOut { (double) frame[2], (double) frame[3] };
+    const Pair newIn { (double) inLeft, (double) inRight }, newOut { (double) outLeft, (double) outRight };
+    frame[0] = inLeft;
+    frame[1] = inRight;
+    frame[2] = outLeft;
+    frame[3] = outRight;
+    s.input += newIn * newIn - oldIn * oldIn;
+    s.output += newOut * newOut - oldOut * oldOut;
+}
+} // namespace
 
 void LaneLocalRmsMeter::prepare (int newWindowLength)
 {
-    windowLength = std::max (1, newWindowLength);
-    window.setSize (4, windowLength, false, true, true);
-    window.clear();
+    // A failed allocation leaves the meter as it was.
+    const auto length = std::max (1, newWindowLength);
+    std::vector<float> fresh ((size_t) length * 4, 0.0f);
+    window.swap (fresh);
+    windowLength = length;
+    windowClear = true;
     sums = {};
     writePosition = 0;
     fed = false;
@@ -14,8 +41,9 @@ void LaneLocalRmsMeter::prepare (int newWindowLength)
 
 void LaneLocalRmsMeter::release()
 {
-    window.setSize (0, 0);
+    std::vector<float>().swap (window);
     windowLength = 0;
+    windowClear = true;
     sums = {};
     writePosition = 0;
     fed = false;
@@ -23,8 +51,9 @@ void LaneLocalRmsMeter::release()
 
 void LaneLocalRmsMeter::reset() noexcept
 {
-    if (windowLength > 0 && ! window.hasBeenCleared())
-        window.clear();
+    if (! windowClear)
+        std::fill (window.begin(), window.end(), 0.0f);
+    windowClear = true;
     sums = {};
     writePosition = 0;
     fed = false;
@@ -32,20 +61,7 @@ void LaneLocalRmsMeter::reset() noexcept
 
 void LaneLocalRmsMeter::feed (float inLeft, float inRight, float outLeft, float outRight) noexcept
 {
-    if (windowLength <= 0)
-        return;
-
-    const float values[4] = { inLeft, inRight, outLeft, outRight };
-    for (int c = 0; c < 4; ++c)
-    {
-        auto* samples = window.getWritePointer (c);
-        const auto old = (double) samples[writePosition];
-        sums[(size_t) c] += (double) values[c] * values[c] - old * old;
-        samples[writePosition] = values[c];
-    }
-
-    writePosition = (writePosition + 1) % windowLength;
-    fed = true;
+    feedBlock (&inLeft, &inRight, &outLeft, &outRight, 1);
 }
 
 void LaneLocalRmsMeter::feedBlock (const float* inLeft, const float* inRight, const float* outLeft, const float* outRight,
@@ -54,23 +70,24 @@ void LaneLocalRmsMeter::feedBlock (const float* inLeft, const float* inRight, co
     if (windowLength <= 0 || numFrames <= 0)
         return;
 
-    const float* sources[4] = { inLeft, inRight, outLeft, outRight };
-    auto* const* samples = window.getArrayOfWritePointers();
+    Sums s { Pair { sums[0], sums[1] }, Pair { sums[2], sums[3] } };
+    auto* const frames = window.data();
 
-    for (int i = 0; i < numFrames; ++i)
+    for (int i = 0; i < numFrames;)
     {
-        for (int c = 0; c < 4; ++c)
-        {
-            const auto value = sources[c][i];
-            const auto old = (double) samples[c][writePosition];
-            sums[(size_t) c] += (double) value * value - old * old;
-            samples[c][writePosition] = value;
-        }
+        // Up to the window's end, then from its start.
+        const auto run = std::min (numFrames - i, windowLength - writePosition);
+        auto* frame = frames + (size_t) writePosition * 4;
+        for (const auto end = i + run; i < end; ++i, frame += 4)
+            step (s, frame, inLeft[i], inRight[i], outLeft[i], outRight[i]);
 
-        if (++writePosition >= windowLength)
+        writePosition += run;
+        if (writePosition >= windowLength)
             writePosition = 0;
     }
 
+    sums = { s.input[0], s.input[1], s.output[0], s.output[1] };
+    windowClear = false;
     fed = true;
 }
 

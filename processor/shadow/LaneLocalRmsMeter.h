@@ -1,8 +1,7 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
-
 #include <array>
+#include <vector>
 
 // RMS levels of a shadow's input and output over a sliding window (0.3 s), kept as running sums so that
 // each frame costs four multiply-adds. Sized by prepare(); the audio thread only feeds and reads it.
@@ -30,9 +29,12 @@ public:
 private:
     float levelDb (int firstChannel) const noexcept;
 
-    juce::AudioBuffer<float> window;   // input left, input right, output left, output right
+    // One frame of four values (input left, input right, output left, output right) per position, so that a
+    // frame's old values are read and its new ones written together.
+    std::vector<float> window;
     std::array<double, 4> sums {};
     int windowLength = 0;
     int writePosition = 0;
+    bool windowClear = true;
     bool fed = false;
 };

@@ -7,24 +7,20 @@ bool ShadowParameterRing::push (const MultibandParameterSnapshot& record) noexce
     if (next == readIndex.load (std::memory_order_acquire))
         return false;
 
-    record.copyTo (slots[write]);
+    copyRecord (record, slots[write]);
     writeIndex.store (next, std::memory_order_release);
     return true;
 }
 
 bool ShadowParameterRing::drainInto (MultibandParameterSnapshot& target) noexcept
 {
-    auto read = readIndex.load (std::memory_order_relaxed);
     const auto write = writeIndex.load (std::memory_order_acquire);
-    if (read == write)
+    if (readIndex.load (std::memory_order_relaxed) == write)
         return false;
 
-    while (read != write)
-    {
-        slots[read].copyTo (target);
-        read = (read + 1) % capacity;
-    }
-    readIndex.store (read, std::memory_order_release);
+    // Only the newest record counts.
+    copyRecord (slots[(write + capacity - 1) % capacity], target);
+    readIndex.store (write, std::memory_order_release);
     return true;
 }
 
@@ -32,4 +28,18 @@ void ShadowParameterRing::clear() noexcept
 {
     writeIndex.store (0);
     readIndex.store (0);
+}
+
+void ShadowParameterRing::copyRecord (const MultibandParameterSnapshot& from, MultibandParameterSnapshot& to) noexcept
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+    for (const auto& f : MultibandParameterSnapshot::getFields())
+    {
+        if (f.floatMember != nullptr)
+            (to.*f.floatMember).store ((from.*f.floatMember).load (relaxed), relaxed);
+        else if (f.intMember != nullptr)
+            (to.*f.intMember).store ((from.*f.intMember).load (relaxed), relaxed);
+        else
+            (to.*f.flagMember).store ((from.*f.flagMember).load (relaxed), relaxed);
+    }
 }

@@ -22,6 +22,10 @@ public:
     // Owner, between blocks: drops everything pending.
     void clear() noexcept;
 
+    // Every field of from into to, each with a relaxed load and store: the ring's indices order the slots,
+    // and a shadow's own records are touched by its audio thread only.
+    static void copyRecord (const MultibandParameterSnapshot& from, MultibandParameterSnapshot& to) noexcept;
+
 private:
     std::array<MultibandParameterSnapshot, capacity> slots;
     std::atomic<uint64_t> writeIndex { 0 };

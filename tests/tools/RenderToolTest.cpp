@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -69,8 +70,31 @@ protected:
         return juce::JSON::parse (juce::StringArray::fromLines (text.trim()).strings.getLast());
     }
 
+    // The written result, or an empty buffer when it cannot be read.
+    juce::AudioBuffer<float> readOutput()
+    {
+        juce::AudioBuffer<float> buffer;
+        std::unique_ptr<juce::AudioFormatReader> reader (juce::WavAudioFormat().createReaderFor (output.getFile().createInputStream().release(), true));
+        if (reader != nullptr)
+        {
+            buffer.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+            reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
+        }
+        return buffer;
+    }
+
     juce::TemporaryFile input { ".wav" }, output { ".wav" };
 };
+
+bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return false;
+    for (int c = 0; c < a.getNumChannels(); ++c)
+        if (std::memcmp (a.getReadPointer (c), b.getReadPointer (c), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+            return false;
+    return true;
+}
 } // namespace
 
 TEST_F (RenderTool, MinusTwentyThreeLufsSineReadsMinusTwentyThreeInAndOutWhenBypassed)
@@ -126,4 +150,23 @@ TEST_F (RenderTool, SilentOrTooShortFilesGiveNullFigures)
     for (const auto* field : { "inputIntegratedLufs", "inputLoudnessRangeLu", "inputMaxMomentaryLufs", "inputMaxShortTermLufs" })
         EXPECT_TRUE (json[field].isVoid()) << field;
     EXPECT_NEAR ((double) json["inputTruePeakDbtp"], -20.0, 0.1);
+}
+
+// Offline renders leave out what only runs live: the input leveling's analysis needs a live host, so only
+// with --realtime does it reach a decision that changes the output. Without the leveling both are the same.
+TEST_F (RenderTool, RealtimeRendersRunTheInputLevelingsLiveAnalysis)
+{
+    writeWav (steppedSine ({ { 8.0, -6.0 } }));
+    const auto renderOutput = [this] (const juce::StringArray& options)
+    {
+        EXPECT_TRUE (render (options).isObject()) << options.joinIntoString (" ");
+        return readOutput();
+    };
+
+    const auto offline = renderOutput ({ "--set", "inputLevelingEnabled=1" });
+    const auto live = renderOutput ({ "--realtime", "--set", "inputLevelingEnabled=1" });
+    ASSERT_GT (offline.getNumSamples(), 0);
+    EXPECT_FALSE (sameSamples (offline, live));
+
+    EXPECT_TRUE (sameSamples (renderOutput ({}), renderOutput ({ "--realtime" })));
 }

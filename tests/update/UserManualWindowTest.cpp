@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <link.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -163,11 +164,17 @@ TEST (UserManualWindowShutdown, WhatTheWebViewLoadedStaysLoadedThroughTheFramewo
                     ++unloaded;
                 }
 
-            if (loadedByWebView.empty())
-                std::fprintf (stderr, "the web view loaded no library\n");
+            // Where the executable links the web engine itself (the sanitizer build does), the view loads
+            // nothing new; the engine must still be there after the clean-up either way.
+            const auto engineLoaded = std::any_of (after.begin(), after.end(), [] (const std::string& name)
+            {
+                return name.find ("libwebkit2gtk-4.0.so") != std::string::npos;
+            });
+            if (! engineLoaded)
+                std::fprintf (stderr, "the web engine is not loaded after the clean-up\n");
 
             brisolan::test::temporaryHome().deleteRecursively();
-            std::_Exit (! loadedByWebView.empty() && unloaded == 0 ? 0 : 1);
+            std::_Exit (engineLoaded && unloaded == 0 ? 0 : 1);
         },
         ::testing::ExitedWithCode (0), "");
 }

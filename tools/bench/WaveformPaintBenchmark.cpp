@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -126,23 +127,15 @@ void waveformFrame (benchmark::State& state)
 } // namespace
 
 // Arguments: visible seconds x 100, width, height, view (0 graph tile, 1 editor card, 2 editor card on a backdrop).
-BENCHMARK (waveformPaint)
-    ->Args ({ 498, 2550, 2040, 0 })
-    ->Args ({ 6000, 2550, 2040, 0 })
-    ->Args ({ 498, 1400, 520, 0 })
-    ->Args ({ 6000, 1400, 520, 0 })
-    ->Args ({ 498, 2550, 2040, 1 })
-    ->Args ({ 6000, 2550, 2040, 1 })
-    ->Args ({ 498, 1400, 520, 1 })
-    ->Args ({ 498, 2550, 2040, 2 })
-    ->Unit (benchmark::kMillisecond);
-BENCHMARK (waveformFrame)
-    ->Args ({ 498, 2550, 2040, 0 })
-    ->Args ({ 6000, 2550, 2040, 0 })
-    ->Args ({ 498, 1400, 520, 0 })
-    ->Args ({ 6000, 1400, 520, 0 })
-    ->Args ({ 498, 2550, 2040, 1 })
-    ->Args ({ 6000, 2550, 2040, 1 })
-    ->Args ({ 498, 1400, 520, 1 })
-    ->Args ({ 498, 2550, 2040, 2 })
-    ->Unit (benchmark::kMillisecond);
+static void waveformCases (benchmark::internal::Benchmark* cases)
+{
+    for (const auto& [centiseconds, width, height, view] : { std::array<int, 4> { 498, 2550, 2040, 0 }, { 6000, 2550, 2040, 0 },
+                                                              { 498, 1400, 520, 0 }, { 6000, 1400, 520, 0 },
+                                                              { 498, 2550, 2040, 1 }, { 6000, 2550, 2040, 1 },
+                                                              { 498, 1400, 520, 1 }, { 498, 2550, 2040, 2 } })
+        cases->Args ({ centiseconds, width, height, view });
+    cases->Unit (benchmark::kMillisecond);
+}
+
+BENCHMARK (waveformPaint)->Apply (waveformCases);
+BENCHMARK (waveformFrame)->Apply (waveformCases);

@@ -35,6 +35,7 @@ struct Options
     double rate = 48000.0;
     double seconds = 10.0;
     float levelDb = 0.0f;
+    bool realtime = false;
 };
 
 [[noreturn]] void fail (const juce::String& message)
@@ -74,6 +75,8 @@ Options parseArguments (const juce::StringArray& args)
             options.seconds = next().getDoubleValue();
         else if (arg == "--level")
             options.levelDb = next().getFloatValue();
+        else if (arg == "--realtime")
+            options.realtime = true;
         else if (arg.startsWith ("--"))
             fail ("unknown option " + arg);
         else
@@ -81,7 +84,7 @@ Options parseArguments (const juce::StringArray& args)
     }
 
     if (positional.size() != 2)
-        fail ("usage: brisolan_render [--set id=value]... [--block N] [--rate R] [--seconds S] [--level DB] <input> <output.wav>");
+        fail ("usage: brisolan_render [--set id=value]... [--block N] [--rate R] [--seconds S] [--level DB] [--realtime] <input> <output.wav>");
 
     if (options.blockSize < 1 || options.blockSize > 65536)
         fail ("block size out of range: " + juce::String (options.blockSize));
@@ -243,7 +246,8 @@ int main (int argc, char* argv[])
     for (const auto& [id, value] : options.settings)
         applySetting (*processor, id, value);
 
-    processor->setNonRealtime (true);
+    // Work that runs only live (the adaptive leveling's shadow processors) is left out of offline renders.
+    processor->setNonRealtime (! options.realtime);
     processor->setRateAndBufferSizeDetails (rate, options.blockSize);
     processor->prepareToPlay (rate, options.blockSize);
 

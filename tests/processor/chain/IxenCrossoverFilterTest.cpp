@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <complex>
 #include <numbers>
 #include <random>
+#include <vector>
 
 namespace
 {
@@ -340,5 +343,74 @@ TEST (IxenCrossoverFilter, ExtraChannelsKeepTheInputAndBandsTakeItsSize)
         ASSERT_EQ (band.getNumSamples(), 16);
         for (int i = 0; i < 16; ++i)
             EXPECT_EQ (band.getSample (2, i), input.getSample (2, i));
+    }
+}
+
+// The block split runs four sections side by side; each band must still be, to the bit, what the frame split
+// gives, whatever the block sizes, the gain and a missing channel, and with frame and block calls taking turns
+// on one filter state.
+TEST (IxenCrossoverFilter, BlockSplitIsTheFrameSplitToTheBit)
+{
+    struct Case
+    {
+        const char* name;
+        double rate;
+        float gain;
+        bool mono;
+    };
+
+    for (const auto& c : { Case { "48k", 48000.0, 1.0f, false }, Case { "44k1_gain", 44100.0, 1.7f, false },
+                           Case { "50k_designed", 50000.0, 0.3f, false }, Case { "96k_mono", 96000.0, 2.0f, true } })
+    {
+        std::mt19937 random (11);
+        std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+        std::vector<float> left (3000), right (3000);
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            left[i] = noise (random);
+            right[i] = i % 500 == 7 ? 40.0f : noise (random);   // occasional spikes far above full scale
+        }
+
+        IxenCrossoverFilter byFrame, byBlock;
+        byFrame.prepare (c.rate, 512);
+        byBlock.prepare (c.rate, 512);
+
+        std::array<std::array<float, 2>, 4> bands {};
+        std::vector<float> lanes (8 * 512);
+        size_t start = 0;
+
+        for (int size : { 1, 64, 7, 512, 0, 130, 3 })
+        {
+            for (int repeat = 0; repeat < 2; ++repeat, start += (size_t) size)
+            {
+                // Every other turn the block filter takes its frames one at a time, like the frame filter.
+                const auto oneByOne = repeat == 1;
+
+                if (oneByOne)
+                {
+                    for (size_t i = 0; i < (size_t) size; ++i)
+                    {
+                        byBlock.processFrame (left[start + i] * c.gain, c.mono ? 0.0f : right[start + i] * c.gain, bands);
+                        for (size_t b = 0; b < 4; ++b)
+                            for (size_t ch = 0; ch < 2; ++ch)
+                                lanes[8 * i + 2 * b + ch] = bands[b][ch];
+                    }
+                }
+                else
+                {
+                    byBlock.processBlock (left.data() + start, c.mono ? nullptr : right.data() + start, c.gain, size, lanes.data());
+                }
+
+                for (size_t i = 0; i < (size_t) size; ++i)
+                {
+                    byFrame.processFrame (left[start + i] * c.gain, c.mono ? 0.0f : right[start + i] * c.gain, bands);
+
+                    for (size_t b = 0; b < 4; ++b)
+                        for (size_t ch = 0; ch < 2; ++ch)
+                            ASSERT_EQ (std::bit_cast<uint32_t> (lanes[8 * i + 2 * b + ch]), std::bit_cast<uint32_t> (bands[b][ch]))
+                                << c.name << " frame " << start + i << " band " << b << " channel " << ch;
+                }
+            }
+        }
     }
 }

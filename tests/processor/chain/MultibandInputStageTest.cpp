@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 using namespace chaintest;
@@ -230,4 +232,87 @@ TEST_F (MultibandInputStageTest, EachFamilySplitsWithItsOwnCrossover)
         const auto b = fresh.prepareMultibandInputs (sample, 1.0f, 1.0f, 0.0f, 0.0f, 1, true, record);
         ASSERT_EQ (a.bandSamples, b.bandSamples) << "sample " << i;
     }
+}
+
+// The block path splits a few dozen frames ahead of the frame it gives; each frame must be, to the bit, what
+// the frame path gives for the gained input, across the splits' boundaries, with a mono input, and while
+// the caller overwrites each frame in place once it has been given (as the chain writes its output).
+TEST_F (MultibandInputStageTest, FramesOfABlockAreTheFrameBySplitToTheBit)
+{
+    struct Case
+    {
+        const char* name;
+        int frames;
+        float gain, balance;
+        bool mono;
+    };
+
+    const auto bits = [] (float x) { return std::bit_cast<uint32_t> (x); };
+
+    for (const auto& c : { Case { "one_frame", 1, 1.0f, 0.0f, false }, Case { "across_splits", 300, 1.6f, 0.45f, false },
+                           Case { "split_sized", 128, 0.5f, -0.7f, false }, Case { "mono", 97, 2.0f, 0.2f, true } })
+    {
+        MultibandInputStage byFrame, byBlock;
+        byFrame.prepare (48000.0, 512);
+        byBlock.prepare (48000.0, 512);
+
+        juce::AudioBuffer<float> block (2, c.frames), original (2, c.frames);
+        for (int i = 0; i < c.frames; ++i)
+        {
+            block.setSample (0, i, 0.8f * std::sin (0.031f * (float) i) + (i % 40 == 3 ? 3.0f : 0.0f));
+            block.setSample (1, i, c.mono ? 0.0f : 0.6f * std::sin (0.47f * (float) i));
+        }
+        original.makeCopyOf (block);
+
+        for (int pass = 0; pass < 2; ++pass)   // the second pass starts from the state the first left
+        {
+            for (auto* each : { &byFrame, &byBlock })
+                each->setOperatingPoint (0.5f, 1.4f, 0.3f, pass == 0 ? 2 : 0, true, record);
+
+            byBlock.beginFrames (block.getReadPointer (0), c.mono ? nullptr : block.getReadPointer (1), c.gain, c.frames, c.balance);
+
+            for (int i = 0; i < c.frames; ++i)
+            {
+                const float sample[] { original.getSample (0, i) * c.gain, original.getSample (1, i) * c.gain };
+                const auto expected = byFrame.splitFrame (sample, c.balance);
+                const auto actual = byBlock.nextFrame();
+
+                block.setSample (0, i, -9.0f);   // the frame is taken: the caller may reuse it
+                block.setSample (1, i, -9.0f);
+
+                ASSERT_EQ (byBlock.getWarmupState(), byFrame.getWarmupState()) << c.name << " frame " << i;
+                ASSERT_EQ (bits (actual.totalLevel), bits (expected.totalLevel)) << c.name << " frame " << i;
+
+                for (size_t k = 0; k < 4; ++k)
+                {
+                    ASSERT_EQ (bits (actual.bandSamples[k][0]), bits (expected.bandSamples[k][0])) << c.name << " frame " << i;
+                    ASSERT_EQ (bits (actual.bandSamples[k][1]), bits (expected.bandSamples[k][1])) << c.name << " frame " << i;
+                    ASSERT_EQ (bits (actual.bandThresholds[k]), bits (expected.bandThresholds[k])) << c.name << " frame " << i;
+                    ASSERT_EQ (bits (actual.bandLevels[k]), bits (expected.bandLevels[k])) << c.name << " frame " << i;
+                    ASSERT_EQ (bits (actual.toneWeights[k]), bits (expected.toneWeights[k])) << c.name << " frame " << i;
+                }
+            }
+
+            for (size_t k = 0; k < 4; ++k)
+                EXPECT_EQ (byBlock.getBandThreshold ((int) k), byFrame.getBandThreshold ((int) k)) << c.name;
+
+            block.makeCopyOf (original);
+        }
+    }
+}
+
+// Asked for more frames than beginFrames announced, the block path gives the last one again instead of
+// reading past the block.
+TEST_F (MultibandInputStageTest, FramesPastTheAnnouncedBlockRepeatTheLastOne)
+{
+    const float left[] { 0.5f, -0.25f, 0.75f };
+    stage.setOperatingPoint (0.5f, 1.0f, 0.0f, 0, true, record);
+    stage.beginFrames (left, nullptr, 1.0f, 3, 0.0f);
+
+    MultibandInputs last;
+    for (int i = 0; i < 3; ++i)
+        last = stage.nextFrame();
+
+    for (int extra = 0; extra < 100; ++extra)
+        ASSERT_EQ (stage.nextFrame().bandSamples, last.bandSamples);
 }

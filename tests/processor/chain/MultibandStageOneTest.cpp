@@ -1,10 +1,15 @@
 #include "ChainTestSupport.h"
 
+#include "processor/chain/LookaheadDetector.h"
 #include "processor/chain/MultibandStageOne.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
 
 using namespace chaintest;
 
@@ -200,5 +205,240 @@ TEST_F (MultibandLanesTest, ResetStateReopensEveryLane)
         const auto result = run (family, oneLoudLane (0, 0.1f), 0.0f, false, false, 1);
         for (int lane = 0; lane < 8; ++lane)
             EXPECT_EQ (result.gain (lane / 2, lane % 2), 1.0f) << "family " << family << " lane " << lane;
+    }
+}
+
+//==============================================================================
+// The lanes run side by side; every gain must still be, to the bit, what the plain per-lane computation
+// gives: the window maximum of the lane's magnitudes, the level against the band threshold, the link, the
+// envelope (and the STANDARD family's crest trackers and low-pass, the ENHANCED family's running average).
+// Inputs and thresholds include NaN, infinities, signed zeros, huge and tiny values.
+namespace
+{
+class MultibandLanesPlain : public MultibandLanesTest
+{
+protected:
+    static constexpr int frames = 3000;
+    static constexpr int window = 48;
+
+    struct Frame
+    {
+        MultibandInputs inputs;
+        std::array<float, 8> magnitudes {};
+    };
+
+    // With `nonFinite` off, no infinite sample and only ordinary thresholds: a family that does not clean its
+    // levels would otherwise hold an infinite envelope from the first such frame on, and test nothing more.
+    static std::vector<Frame> makeFrames (bool nonFinite = true)
+    {
+        std::mt19937 random (5);
+        std::uniform_real_distribution<float> sample (-3.0f, 3.0f), threshold (0.2f, 2.0f), pick (0.0f, 1.0f);
+        const auto big = nonFinite ? INFINITY : 1.0e20f;
+        const float oddSamples[] { NAN, big, -big, -0.0f, 1.0e30f, 1.0e-30f, 0.0f };
+        const float oddThresholds[] { 0.0f, 1.0e-8f, NAN, INFINITY, -1.0f };
+        const auto oddThreshold = nonFinite ? 0.05f : 0.0f;
+        std::vector<Frame> result ((size_t) frames);
+        size_t odd = 0;
+
+        for (auto& frame : result)
+        {
+            for (size_t lane = 0; lane < 8; ++lane)
+            {
+                auto& x = frame.inputs.bandSamples[lane / 2][lane % 2];
+                x = pick (random) < 0.1f ? oddSamples[odd++ % std::size (oddSamples)] : sample (random);
+                frame.magnitudes[lane] = std::isnan (x) ? 0.0f : std::abs (x);
+            }
+
+            for (auto& t : frame.inputs.bandThresholds)
+                t = pick (random) < oddThreshold ? oddThresholds[odd++ % std::size (oddThresholds)] : threshold (random);
+        }
+
+        return result;
+    }
+
+    // The largest magnitude among the lane's last `window` frames up to `index`; earlier frames count as 0.
+    static float windowPeak (const std::vector<Frame>& all, size_t index, size_t lane)
+    {
+        auto peak = 0.0f;
+        for (size_t i = index + 1 > (size_t) window ? index + 1 - (size_t) window : 0; i <= index; ++i)
+            peak = std::max (peak, all[i].magnitudes[lane]);
+        return peak;
+    }
+
+    static void link (std::array<float, 8>& values, float k)
+    {
+        if (k > 0.0f)
+            for (size_t band = 0; band < 4; ++band)
+                ChainMath::linkPair (values[2 * band], values[2 * band + 1], k);
+    }
+
+    static float sanitised (float level) { return std::isfinite (level) && level >= 0.0f ? level : 0.0f; }
+
+    static void expectBits (const PassResult& result, const std::array<float, 8>& expected, const char* name, size_t frame)
+    {
+        for (size_t lane = 0; lane < 8; ++lane)
+            ASSERT_EQ (std::bit_cast<uint32_t> (result.bandGains[lane]), std::bit_cast<uint32_t> (expected[lane]))
+                << name << " frame " << frame << " lane " << lane << ": " << result.bandGains[lane] << " vs " << expected[lane];
+    }
+
+    MultibandTimingParameters timing = MultibandTimingParameters::calculate (1.0f, 100.0f, 0.0f, 0.0f, record, laneRate);
+};
+
+struct PlainCase
+{
+    const char* name;
+    float link;
+    bool spreadOn;
+};
+
+const PlainCase plainCases[] { { "unlinked", 0.0f, false }, { "half_linked_spread", 0.5f, true }, { "linked", 1.0f, false } };
+} // namespace
+
+TEST_F (MultibandLanesPlain, IxenGainsAreThePlainComputation)
+{
+    const auto all = makeFrames();
+
+    for (const auto& c : plainCases)
+    {
+        stage.resetState();
+        stage.ixenLanes.setTiming (timing, c.spreadOn);
+        ixenStage.warmupCounter = LookaheadDetector::warmupSamples;
+        const IxenPassOneFamily::Settings settings { 1.0f, c.link, 1.0f, 100.0f, window, false, false, true };
+        const auto attack = stage.ixenLanes.followers.attackCoeff, release = stage.ixenLanes.followers.releaseCoeff;
+        std::array<float, 8> envelope {};
+
+        for (size_t i = 0; i < all.size(); ++i)
+        {
+            const auto& inputs = all[i].inputs;
+            std::array<float, 8> levels {}, gains {};
+            for (size_t lane = 0; lane < 8; ++lane)
+                levels[lane] = sanitised (windowPeak (all, i, lane) * (1.0f / inputs.bandThresholds[lane / 2]));
+
+            link (levels, c.link);
+
+            for (size_t lane = 0; lane < 8; ++lane)
+            {
+                const auto coeff = levels[lane] > envelope[lane] ? attack[lane] : release[lane];
+                envelope[lane] = levels[lane] + coeff * (envelope[lane] - levels[lane]);
+                gains[lane] = std::isfinite (envelope[lane]) && envelope[lane] > 1.0f ? 1.0f / envelope[lane] : 1.0f;
+            }
+
+            expectBits (stage.ixenLanes.process (inputs, settings, c.spreadOn, ixenStage.warmupCounter), gains, c.name, i);
+        }
+    }
+}
+
+TEST_F (MultibandLanesPlain, StandardGainsAreThePlainComputation)
+{
+    const auto all = makeFrames();
+    const auto lowPass = StandardLimiterFamily::smoothingLowPass (0.5f, (float) laneRate);
+    constexpr float crestSmoothing = 0.999f;
+
+    for (const auto& c : plainCases)
+    {
+        stage.resetState();
+        stage.standardLanes.setSmoothingCoefficients (lowPass);
+        stage.standardLanes.setTiming (timing, c.spreadOn);
+        stage.standardLanes.warmupCounter = LookaheadDetector::warmupSamples;
+        const StandardLimiterFamily::Settings settings { 1.0f, c.link, crestSmoothing, 1.0f, 100.0f, window,
+                                                         StandardLimiterFamily::CrestSource::postInput, false, false, false, true };
+        std::array<float, 8> envelope {}, peakSquare {}, meanSquare {};
+        std::array<BiquadFilter, 8> smoothing {};
+        for (auto& filter : smoothing)
+            filter.setCoefficients (lowPass);
+
+        for (size_t i = 0; i < all.size(); ++i)
+        {
+            const auto& inputs = all[i].inputs;
+            std::array<float, 8> levels {}, sources {}, gains {};
+
+            for (size_t lane = 0; lane < 8; ++lane)
+            {
+                const auto t = inputs.bandThresholds[lane / 2];
+                const auto scale = std::isfinite (t) && t > 1.0e-6f ? 1.0f / t : 1.0e6f;
+                levels[lane] = sanitised (windowPeak (all, i, lane) * scale);
+                sources[lane] = i >= (size_t) window ? all[i - (size_t) window].magnitudes[lane] : 0.0f;
+            }
+
+            link (levels, c.link);
+            link (sources, c.link);
+
+            for (size_t lane = 0; lane < 8; ++lane)
+            {
+                const auto band = c.spreadOn ? lane / 2 : 0;
+                auto q = sources[lane] * sources[lane];
+                if (std::isinf (q))
+                    q = 0.0f;
+                ChainMath::trackCrest (peakSquare[lane], meanSquare[lane], q, crestSmoothing);
+
+                const auto level = sanitised (levels[lane]);
+                const auto coeff = level > envelope[lane] ? ChainMath::onePoleCoefficient (timing.attackMs[band], (float) laneRate)
+                                                          : ChainMath::onePoleCoefficient (timing.releaseMs[band], (float) laneRate);
+                envelope[lane] = level + coeff * (envelope[lane] - level);
+
+                const auto y = smoothing[lane].process (sanitised (envelope[lane]));
+                gains[lane] = 1.0f;
+                if (std::isfinite (y) && y < 0.0f)
+                    smoothing[lane].clearHistory();
+                else if (std::isfinite (y) && y > 1.0f && std::isfinite (1.0f / y))
+                    gains[lane] = 1.0f / y;
+            }
+
+            expectBits (stage.standardLanes.process (inputs, settings, timing, c.spreadOn), gains, c.name, i);
+        }
+
+        for (size_t lane = 0; lane < 8; ++lane)
+        {
+            EXPECT_EQ (stage.standardLanes.peakSquare[lane], peakSquare[lane]) << c.name;
+            EXPECT_EQ (stage.standardLanes.meanSquare[lane], meanSquare[lane]) << c.name;
+        }
+    }
+}
+
+TEST_F (MultibandLanesPlain, EnhancedGainsAreThePlainComputation)
+{
+    const auto all = makeFrames (false);
+    constexpr int averageSize = 30;
+    constexpr float averageWeight = 0.5f;
+
+    for (const auto& c : plainCases)
+    {
+        stage.resetState();
+        stage.enhancedLanes.setTiming (timing, c.spreadOn);
+        stage.enhancedLanes.warmupCounter = LookaheadDetector::warmupSamples;
+        const EnhancedLimiterFamily::Settings settings { 1.0f, c.link, 1.0f, averageWeight, 1.0f, 100.0f, window, false, 40, 14,
+                                                         averageSize, true };
+        std::array<float, 8> envelope {}, sums {};
+        std::array<std::array<float, averageSize>, 8> recent {};
+        size_t position = 0;
+
+        for (size_t i = 0; i < all.size(); ++i)
+        {
+            const auto& inputs = all[i].inputs;
+            std::array<float, 8> levels {}, gains {};
+
+            for (size_t lane = 0; lane < 8; ++lane)
+            {
+                auto level = windowPeak (all, i, lane) * (1.0f / inputs.bandThresholds[lane / 2]);
+                sums[lane] = sums[lane] - recent[lane][position] + level;
+                recent[lane][position] = level;
+                levels[lane] = std::max (level, averageWeight * sums[lane] / (float) averageSize + (1.0f - averageWeight) * level);
+            }
+
+            position = (position + 1) % averageSize;
+            link (levels, c.link);
+
+            for (size_t lane = 0; lane < 8; ++lane)
+            {
+                const auto band = c.spreadOn ? lane / 2 : 0;
+                const auto attack = ChainMath::riseCoefficientSingle (timing.attackMs[band], (float) laneRate);
+                const auto release = ChainMath::riseCoefficientSingle (timing.releaseMs[band], (float) laneRate);
+                const auto coeff = envelope[lane] < levels[lane] ? attack : release;
+                envelope[lane] = coeff * envelope[lane] + (1.0f - coeff) * levels[lane];
+                gains[lane] = envelope[lane] > 1.0f ? 1.0f / envelope[lane] : 1.0f;
+            }
+
+            expectBits (stage.enhancedLanes.process (inputs, settings, c.spreadOn), gains, c.name, i);
+        }
     }
 }

@@ -1,10 +1,15 @@
 #include "LoudnessTestSignals.h"
 
+#include "processor/loudness/KWeighting.h"
 #include "processor/loudness/MomentaryLoudnessMeter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -224,4 +229,153 @@ TEST (MomentaryLoudnessMeter, BufferFeedingUsesChannelZeroTwiceForMono)
     fromPointers.prepare (48000.0);
     EXPECT_EQ (fromBuffer.processBuffer (mono), feed (fromPointers, signal, &signal, (int) signal.size()));
     EXPECT_EQ (fromBuffer.processBuffer (empty), fromBuffer.getCurrentValue());
+}
+
+namespace
+{
+// The momentary value worked out one frame and one channel at a time, straight from the K-weighting
+// sections: four hops of a tenth of a second, each channel's squares divided by the window length.
+class FrameByFrameMomentary
+{
+public:
+    explicit FrameByFrameMomentary (double rate)
+        : filters (KWeighting::design (rate)), hopLength (std::max (1.0, std::floor (0.10000000000000003 * rate))),
+          windowLength (hopLength * 3.999999999999999)
+    {
+    }
+
+    float push (float left, float right)
+    {
+        const float in[2] { left, right };
+        for (int c = 0; c < 2; ++c)
+        {
+            const auto a = KWeighting::processSection (filters.preFilter, (double) in[c], state[c]);
+            const auto w = KWeighting::processSection (filters.highPass, a, state[c] + 2);
+            hopEnergy[c] += w * w / windowLength;
+        }
+
+        if (++samplesInHop >= hopLength)
+        {
+            slots[slot][0] = hopEnergy[0];
+            slots[slot][1] = hopEnergy[1];
+            slot = (slot + 1) % 4;
+            hopEnergy[0] = hopEnergy[1] = 0.0;
+            samplesInHop = 0.0;
+            if (++hops >= 4)
+            {
+                auto total = 0.0;
+                for (const auto& e : slots)
+                    total += e[0] + e[1];
+                value = total > 0.0 ? (float) (10.0 * std::log10 (total) - 0.691) : -100.0f;
+            }
+        }
+        return value;
+    }
+
+private:
+    KWeighting::Coefficients filters;
+    double state[2][4] {};
+    double hopLength, windowLength, samplesInHop = 0.0;
+    double hopEnergy[2] {}, slots[4][2] {};
+    int slot = 0, hops = 0;
+    float value = -100.0f;
+};
+} // namespace
+
+// The meter filters both channels side by side; every value it reports must be the one-channel-at-a-time
+// result to the bit, whatever the rate (published, designed or unlisted coefficients) and the block size.
+TEST (MomentaryLoudnessMeter, EqualsFrameByFrameChannelByChannelFilteringExactly)
+{
+    for (auto rate : { 48000.0, 44100.0, 32000.0 })
+    {
+        // Left and right differ in level and content, so a swapped or shared channel state shows.
+        const auto left = tone (rate, { { 0.7, -18.0 }, { 0.6, -31.0 } }, 997.0);
+        std::mt19937 random (7);
+        std::uniform_real_distribution<float> noise (-0.05f, 0.05f);
+        std::vector<float> right (left.size());
+        for (auto& sample : right)
+            sample = noise (random);
+
+        for (int block : { 512, 7, 1300 })
+        {
+            MomentaryLoudnessMeter meter;
+            meter.prepare (rate);
+            FrameByFrameMomentary reference (rate);
+            for (size_t start = 0; start < left.size(); start += (size_t) block)
+            {
+                const auto n = (int) std::min ((size_t) block, left.size() - start);
+                auto expected = 0.0f;
+                for (int i = 0; i < n; ++i)
+                    expected = reference.push (left[start + (size_t) i], right[start + (size_t) i]);
+                ASSERT_EQ (meter.processSamples (left.data() + start, right.data() + start, n), expected)
+                    << rate << " Hz, blocks of " << block << ", at frame " << start;
+            }
+        }
+    }
+}
+
+// Two meters measured in one pass read exactly what each reads alone: their states never mix, whatever the
+// channel counts, block lengths (over 512 frames too), non-finite samples or pending resets.
+TEST (MomentaryLoudnessMeter, TwoMetersInOnePassReadWhatEachReadsAlone)
+{
+    struct Case
+    {
+        const char* name;
+        int firstChannels, secondChannels, blockSize, secondBlockSize;
+        bool resetSecondMidway;
+    };
+    const Case cases[] = {
+        { "stereo pair, 512", 2, 2, 512, 512, false },
+        { "long blocks", 2, 2, 1300, 1300, false },
+        { "odd blocks, mono second", 2, 1, 37, 37, false },
+        { "unequal lengths", 2, 2, 512, 256, false },
+        { "reset of one", 2, 2, 480, 480, true },
+    };
+
+    const auto programme = tone (48000.0, { { 0.6, -14.0 }, { 0.8, -29.0 } }, 997.0);
+    std::mt19937 random (11);
+    std::uniform_real_distribution<float> noise (-0.2f, 0.2f);
+    std::vector<float> other (programme.size());
+    for (auto& sample : other)
+        sample = noise (random);
+    other[5000] = std::numeric_limits<float>::quiet_NaN();
+    other[9000] = std::numeric_limits<float>::infinity();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        MomentaryLoudnessMeter together[2], alone[2];
+        for (auto* meter : { &together[0], &together[1], &alone[0], &alone[1] })
+            meter->prepare (48000.0);
+
+        const auto fill = [] (juce::AudioBuffer<float>& b, const std::vector<float>& left, const std::vector<float>& right, size_t start)
+        {
+            for (int ch = 0; ch < b.getNumChannels(); ++ch)
+                for (int i = 0; i < b.getNumSamples(); ++i)
+                    b.setSample (ch, i, (ch == 0 ? left : right)[start + (size_t) i]);
+        };
+
+        juce::AudioBuffer<float> first (c.firstChannels, c.blockSize), second (c.secondChannels, c.secondBlockSize);
+        const auto blocks = (programme.size() - (size_t) c.blockSize) / (size_t) c.blockSize;
+        for (size_t block = 0; block < blocks; ++block)
+        {
+            const auto start = block * (size_t) c.blockSize;
+            fill (first, programme, other, start);
+            fill (second, other, programme, start);
+
+            if (c.resetSecondMidway && block == blocks / 2)
+            {
+                together[1].requestReset();
+                alone[1].requestReset();
+            }
+
+            MomentaryLoudnessMeter::processBuffers (together[0], first, together[1], second);
+            alone[0].processBuffer (first);
+            alone[1].processBuffer (second);
+            ASSERT_EQ (together[0].getCurrentValue(), alone[0].getCurrentValue()) << "block " << block;
+            ASSERT_EQ (together[1].getCurrentValue(), alone[1].getCurrentValue()) << "block " << block;
+        }
+        EXPECT_GT (together[0].getCurrentValue(), -100.0f);
+        EXPECT_GT (together[1].getCurrentValue(), -100.0f);
+    }
 }

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -187,4 +190,53 @@ TEST (LaneLocalRmsMeter, ReportsTheLouderChannelOverTheFullWindow)
         meter.feed (0.1f, 0.25f, 0.2f, 0.2f);
     EXPECT_NEAR (meter.getInputRmsDb(), 20.0f * std::log10 (0.25f), 1.0e-3f) << "old frames have left the window";
     EXPECT_NEAR (meter.getOutputRmsDb(), 20.0f * std::log10 (0.2f), 1.0e-3f);
+}
+
+// Blocks of any size, across many turns of a window whose length no block size divides, give the levels of
+// the last window's frames, each channel in its own place, and the same sums as frame-by-frame feeding.
+TEST (LaneLocalRmsMeter, BlocksAcrossTheWindowsEndKeepEveryChannelsLevel)
+{
+    constexpr int window = 100, frames = 1000;
+    std::vector<float> channels[4];
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i < frames; ++i)
+            channels[c].push_back ((float) ((c + 1) * 0.1 * std::sin (0.05 * (i + 1) * (c + 1))) + (i > 900 && c == 2 ? 0.5f : 0.0f));
+
+    const auto directDb = [&] (int c)
+    {
+        auto sum = 0.0;
+        for (int i = frames - window; i < frames; ++i)
+            sum += (double) channels[c][(size_t) i] * channels[c][(size_t) i];
+        return 20.0 * std::log10 (std::sqrt (sum / window));
+    };
+    const auto expectedIn = (float) std::max (directDb (0), directDb (1));
+    const auto expectedOut = (float) std::max (directDb (2), directDb (3));
+
+    LaneLocalRmsMeter frameByFrame;
+    frameByFrame.prepare (window);
+    for (int i = 0; i < frames; ++i)
+        frameByFrame.feed (channels[0][(size_t) i], channels[1][(size_t) i], channels[2][(size_t) i], channels[3][(size_t) i]);
+    EXPECT_NEAR (frameByFrame.getInputRmsDb(), expectedIn, 1.0e-3f);
+    EXPECT_NEAR (frameByFrame.getOutputRmsDb(), expectedOut, 1.0e-3f);
+
+    for (int block : { 1, 7, 100, 333, 1000 })
+    {
+        LaneLocalRmsMeter meter;
+        meter.prepare (window);
+        for (int start = 0; start < frames; start += block)
+        {
+            const auto n = std::min (block, frames - start);
+            meter.feedBlock (channels[0].data() + start, channels[1].data() + start, channels[2].data() + start,
+                             channels[3].data() + start, n);
+        }
+        EXPECT_EQ (meter.getInputRmsDb(), frameByFrame.getInputRmsDb()) << block;
+        EXPECT_EQ (meter.getOutputRmsDb(), frameByFrame.getOutputRmsDb()) << block;
+    }
+
+    // A reset forgets the window: a quiet window afterwards reads quiet.
+    frameByFrame.reset();
+    for (int i = 0; i < window; ++i)
+        frameByFrame.feed (0.01f, 0.0f, 0.01f, 0.0f);
+    EXPECT_NEAR (frameByFrame.getInputRmsDb(), -40.0f, 1.0e-3f);
+    EXPECT_NEAR (frameByFrame.getOutputRmsDb(), -40.0f, 1.0e-3f);
 }

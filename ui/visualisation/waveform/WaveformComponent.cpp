@@ -236,14 +236,15 @@ void WaveformComponent::setRings (SharedVisualization::SharedWaveformBuffer* wav
 
 void WaveformComponent::setSampleRate (double rate)
 {
-    if (! (rate > 0.0) || ! std::isfinite (rate))
+    // The graph panel hands the rate over on every one of its ticks: only a new rate changes anything.
+    if (! (rate > 0.0) || ! std::isfinite (rate) || rate == sampleRate.load())
         return;
     sampleRate.store (rate);
     if (adaptOverlay != nullptr)
         adaptOverlay->setSampleRate (rate);
     peakTable.setViewState (model.getClampedVisibleSeconds(), model.isPaused(), model.getScrollOffsetSeconds());
     peakTable.setColumnRate (rate / WaveformHistoryModel::framesPerColumn);
-    peakTable.repaint();
+    peakTable.repaintTable();
 }
 
 void WaveformComponent::setViewEnabled (bool on)
@@ -304,14 +305,21 @@ void WaveformComponent::repaintIfChanged()
                         | (gainReductionButton.getToggleState() ? 4 : 0) | (graphToggle.getToggleState() ? 8 : 0);
     const PictureKey key { model.getCount(), model.getVisibleSeconds(), model.getScrollOffsetSeconds(), model.isPaused(), model.getFloorDb(), layers };
     if (key == lastPicture)
+    {
+        scrollRepaintDeferred.store (false);
         return;
+    }
     const auto onlyColumns = key.columns != lastPicture.columns && key.visibleSeconds == lastPicture.visibleSeconds
                              && key.scrollOffsetSeconds == lastPicture.scrollOffsetSeconds && key.paused == lastPicture.paused
                              && key.floorDb == lastPicture.floorDb && key.layers == lastPicture.layers;
     // A scroll step waits while the last paint would take more than 40 % of the message thread's time.
     const auto now = juce::Time::getMillisecondCounterHiRes();
     if (onlyColumns && now - lastScrollRepaintMs < 2.5 * (lastPaintMs + lastSurfacePaintMs))
+    {
+        scrollRepaintDeferred.store (true);
         return;
+    }
+    scrollRepaintDeferred.store (false);
     lastPicture = key;
     if (onlyColumns)
     {
@@ -363,11 +371,17 @@ void WaveformComponent::resetWaveformData()
 
 void WaveformComponent::hiResTimerCallback()
 {
+    // Only a scroll step held back by the paint-time limit needs the message thread; at rest nothing is
+    // posted. One message at most is in flight.
+    if (! scrollRepaintDeferred.load() || checkPosted.exchange (true))
+        return;
     juce::Component::SafePointer<WaveformComponent> safe (this);
     juce::MessageManager::callAsync ([safe]
     {
-        if (safe != nullptr)
-            safe->repaintIfChanged();
+        if (safe == nullptr)
+            return;
+        safe->checkPosted.store (false);
+        safe->repaintIfChanged();
     });
 }
 

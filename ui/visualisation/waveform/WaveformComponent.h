@@ -158,6 +158,7 @@ private:
     SharedVisualization::SharedAdaptTimelineBuffer* adaptRing = nullptr;
     std::atomic<double> sampleRate { 44100.0 };
     std::atomic<bool> enabled { true };
+    std::atomic<bool> scrollRepaintDeferred { false }, checkPosted { false };
 
     WaveformLayerImage layerImage;
     int themeGeneration = 0;

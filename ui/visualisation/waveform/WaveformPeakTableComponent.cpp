@@ -40,7 +40,7 @@ void WaveformPeakTableComponent::localeChanged()
         return;
     }
     refreshLabels();
-    repaint();
+    repaintTable();
 }
 
 std::array<float, 3> WaveformPeakTableComponent::topThree (const float* columns, int n) noexcept
@@ -96,7 +96,7 @@ void WaveformPeakTableComponent::reset()
     }
     collapsed = false;
     toggleArea = {};
-    repaint();
+    repaintTable();
 }
 
 void WaveformPeakTableComponent::setValueTreeState (juce::AudioProcessorValueTreeState* state)
@@ -250,6 +250,6 @@ void WaveformPeakTableComponent::mouseDown (const juce::MouseEvent& e)
     if (toggleArea.contains (e.getPosition()))
     {
         collapsed = ! collapsed;
-        repaint();
+        repaintTable();
     }
 }

@@ -41,13 +41,17 @@ public:
     };
     Ranks computeRanks() const;
 
+    // The strip the table or its collapsed tab can cover; the rest of the component is the plot's.
+    juce::Rectangle<int> tableArea() const noexcept { return { 65, 40, std::max (22, getWidth() - 75), 42 }; }
+    void repaintTable() { repaint (tableArea()); }
+
     bool isCollapsed() const noexcept { return collapsed; }
     juce::Rectangle<int> getToggleArea() const noexcept { return toggleArea; }
 
     void paint (juce::Graphics&) override;
     bool hitTest (int x, int y) override;
     void mouseDown (const juce::MouseEvent&) override;
-    void refreshThemeColours() override { repaint(); }
+    void refreshThemeColours() override { repaintTable(); }
     void localeChanged() override;
 
 private:
