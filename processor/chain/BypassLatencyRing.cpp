@@ -1,6 +1,24 @@
 #include "processor/chain/BypassLatencyRing.h"
 
+#include <algorithm>
 #include <cmath>
+
+namespace
+{
+void copyAround (float* ring, int length, int start, const float* source, int count) noexcept
+{
+    const auto first = std::min (count, length - start);
+    std::copy (source, source + first, ring + start);
+    std::copy (source + first, source + count, ring);
+}
+
+void copyOut (float* target, const float* ring, int length, int start, int count) noexcept
+{
+    const auto first = std::min (count, length - start);
+    std::copy (ring + start, ring + start + first, target);
+    std::copy (ring, ring + (count - first), target + first);
+}
+} // namespace
 
 int BypassLatencyRing::lengthFor (double sampleRate, int blockSize) noexcept
 {
@@ -32,15 +50,27 @@ void BypassLatencyRing::feed (const juce::AudioBuffer<float>& input, int latency
     const auto delay = juce::jlimit (0, length - 1, latencySamples);
     const auto channels = std::min (ring.getNumChannels(), input.getNumChannels());
 
+    // While the read span stays behind everything this block writes, the block is written first and read
+    // after, in at most two straight pieces each; a longer delay needs the sample-by-sample order.
+    const auto whole = delay <= length - numSamples;
+
     for (int c = 0; c < channels; ++c)
     {
         const auto* in = input.getReadPointer (c);
         auto* store = ring.getWritePointer (c);
         auto* out = delayed.getWritePointer (c);
-        auto index = writePosition;
         auto readIndex = writePosition - delay;
         if (readIndex < 0)
             readIndex += length;
+
+        if (whole)
+        {
+            copyAround (store, length, writePosition, in, numSamples);
+            copyOut (out, store, length, readIndex, numSamples);
+            continue;
+        }
+
+        auto index = writePosition;
 
         for (int k = 0; k < numSamples; ++k)
         {

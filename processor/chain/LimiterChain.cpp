@@ -843,9 +843,13 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
     const auto channels = std::min ({ numInputChannels, buffer.getNumChannels(), 2 });
 
     float* lines[4][4] {};
+    int lineLengths[4] {};
     for (size_t f = 0; f < 4; ++f)
+    {
+        lineLengths[f] = delayLines[f].getNumSamples();
         for (int c = 0; c < 4; ++c)
             lines[f][c] = delayLines[f].getWritePointer (c);
+    }
 
     auto& stageOne = stageForBlock (0, k.stageOneFamily, k);
     auto& stageTwo = stageForBlock (1, k.stageTwoFamily, k);
@@ -860,11 +864,14 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
         multiband.beginFrames (channels > 0 ? buffer.getReadPointer (0) : nullptr, channels > 1 ? buffer.getReadPointer (1) : nullptr,
                                k.inputGain, numSamples, k.multiband);
 
+    const auto out = outputPointersFor (buffer, k);
+    const float* const* input = buffer.getArrayOfReadPointers();
+
     for (int i = 0; i < numSamples; ++i)
     {
         float s[2] {};
         for (int c = 0; c < channels; ++c)
-            s[c] = buffer.getSample (c, i);
+            s[c] = input[c][i];
 
         for (size_t f = 0; f < 4; ++f)
         {
@@ -876,7 +883,7 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
         ++delayWriteCount;
 
         const float in[2] = { s[0] * k.inputGain, s[1] * k.inputGain };
-        float g1[2], x2[2];
+        float g1[2] {}, x2[2] {};
         runStageOne (stageOne, in, k, detectorRead, g1, x2);
 
         float gains[2] = { g1[0], g1[1] };
@@ -889,10 +896,10 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
             gains[1] *= g2[1];
         }
 
-        runOutputStage (i, gains, k, outputRead, buffer);
+        runOutputStage (i, gains, k, outputRead, out);
 
         for (size_t f = 0; f < 4; ++f)
-            if (++delayWritePositions[f] >= delayLines[f].getNumSamples())
+            if (++delayWritePositions[f] >= lineLengths[f])
                 delayWritePositions[f] = 0;
 
         if (++detectorRead >= lineLength)
@@ -952,13 +959,16 @@ void LimiterChain::runStageOne (LimiterStage& stage, const float* in, const Bloc
     }
 
     const auto result = stage.processFrame (in[0], in[1]);
+    g1[0] = result.gain (0, 0);
+    g1[1] = result.gain (0, 1);
+
+    if (! k.stageTwoEnabled)
+        return;
+
     const auto& line = delayLines[(size_t) k.stageOneFamily];
 
     for (int c = 0; c < 2; ++c)
-    {
-        g1[c] = result.gain (0, c);
         x2[c] = line.getSample (c + 2, r) * g1[c] * k.driveGain;
-    }
 }
 
 void LimiterChain::runStageTwo (LimiterStage& stage, const float* x2, float* g2) noexcept
@@ -968,32 +978,55 @@ void LimiterChain::runStageTwo (LimiterStage& stage, const float* x2, float* g2)
     g2[1] = result.gain (0, 1);
 }
 
-void LimiterChain::runOutputStage (int i, const float* gains, const BlockConstants& k, int r, juce::AudioBuffer<float>& buffer) noexcept
+LimiterChain::OutputPointers LimiterChain::outputPointersFor (juce::AudioBuffer<float>& buffer, const BlockConstants& k) noexcept
 {
-    const auto channels = std::min ({ numInputChannels, buffer.getNumChannels(), 2 });
+    OutputPointers p;
     const auto& line = delayLines[(size_t) k.stageOneFamily];
+    p.channels = std::min ({ numInputChannels, buffer.getNumChannels(), 2 });
+    p.line[0] = line.getReadPointer (0);
+    p.line[1] = line.getReadPointer (1);
+    p.gainReduction[0] = gainReductionBuffer.getWritePointer (0);
+    p.gainReduction[1] = gainReductionBuffer.getWritePointer (1);
+    p.preSafety[0] = preSafetyBuffer.getWritePointer (0);
+    p.preSafety[1] = preSafetyBuffer.getWritePointer (1);
+
+    if (dryCopy.getNumChannels() > 0)
+    {
+        p.dry[0] = dryCopy.getReadPointer (0);
+        p.dry[1] = dryCopy.getReadPointer (std::min (1, dryCopy.getNumChannels() - 1));
+        p.drySamples = dryCopy.getNumSamples();
+    }
+
+    const auto inputChannels = std::min (numInputChannels, buffer.getNumChannels());
+
+    if (inputChannels > 0)
+    {
+        p.output = buffer.getArrayOfWritePointers();
+        // A mono input still fills a stereo output.
+        p.outputChannels = std::max (inputChannels, std::min (2, buffer.getNumChannels()));
+    }
+
+    return p;
+}
+
+void LimiterChain::runOutputStage (int i, const float* gains, const BlockConstants& k, int r, const OutputPointers& p) noexcept
+{
+    const auto channels = p.channels;
 
     float y[2] {};
-    float* gainReduction[2] = { gainReductionBuffer.getWritePointer (0), gainReductionBuffer.getWritePointer (1) };
+    float* const* gainReduction = p.gainReduction;
 
     for (int c = 0; c < channels; ++c)
     {
-        y[c] = line.getSample (c, r) * k.inputGain * gains[c] * k.driveGain * ChainMath::outputTrim;
+        y[c] = p.line[c][r] * k.inputGain * gains[c] * k.driveGain * ChainMath::outputTrim;
         gainReduction[c][i] = gains[c];
     }
 
     if (channels == 1)
         y[1] = y[0];
 
-    float dry[2] = { y[0], y[1] };
-    if (dryCopy.getNumChannels() > 0 && dryCopy.getNumSamples() > i)
-    {
-        dry[0] = dryCopy.getSample (0, i);
-        dry[1] = dryCopy.getSample (std::min (1, dryCopy.getNumChannels() - 1), i);
-    }
-
-    preSafetyBuffer.setSample (0, i, y[0]);
-    preSafetyBuffer.setSample (1, i, y[1]);
+    p.preSafety[0][i] = y[0];
+    p.preSafety[1][i] = y[1];
 
     float* frame[2] = { &y[0], &y[1] };
 
@@ -1001,7 +1034,14 @@ void LimiterChain::runOutputStage (int i, const float* gains, const BlockConstan
     {
         if (k.softSafetyAlgorithm == 1)
         {
-            const float* reference[2] = { preSafetyBuffer.getReadPointer (0) + i, preSafetyBuffer.getReadPointer (1) + i };
+            float dry[2] = { y[0], y[1] };
+            if (p.drySamples > i)
+            {
+                dry[0] = p.dry[0][i];
+                dry[1] = p.dry[1][i];
+            }
+
+            const float* reference[2] = { p.preSafety[0] + i, p.preSafety[1] + i };
             const float* dryFrame[2] = { &dry[0], &dry[1] };
             const float* input[2] = { &y[0], &y[1] };
             softSafetyMVP2.process (k.softSafetyReferenceMode == 1 ? dryFrame : reference, input, frame, 2, 1);
@@ -1030,15 +1070,11 @@ void LimiterChain::runOutputStage (int i, const float* gains, const BlockConstan
             gainReduction[c][i] *= result.gain (0, c);
     }
 
-    const auto inputChannels = std::min (numInputChannels, buffer.getNumChannels());
-
-    if (inputChannels == 0)
+    if (p.output == nullptr)
         return;
 
-    buffer.setSample (0, i, y[0] * k.outputGain);
+    p.output[0][i] = y[0] * k.outputGain;
 
-    // A mono input still fills a stereo output.
-    const auto lastChannel = std::max (inputChannels, std::min (2, buffer.getNumChannels()));
-    for (int c = 1; c < lastChannel; ++c)
-        buffer.setSample (c, i, y[1] * k.outputGain);
+    for (int c = 1; c < p.outputChannels; ++c)
+        p.output[c][i] = y[1] * k.outputGain;
 }

@@ -141,6 +141,19 @@ public:
 private:
     struct BlockConstants;
 
+    // Where the output stage reads and writes during one block, found once per block.
+    struct OutputPointers
+    {
+        int channels = 0;
+        const float* line[2] {};
+        float* gainReduction[2] {};
+        float* preSafety[2] {};
+        const float* dry[2] {};
+        int drySamples = 0;
+        float* const* output = nullptr;
+        int outputChannels = 0;
+    };
+
     // The SIMPLE family's stage 1 takes its peaks from a window of its delay line.
     class SimpleStageOne final : public SimpleLimiterStage
     {
@@ -167,7 +180,8 @@ private:
     bool processNormalPath (juce::AudioBuffer<float>& buffer, const BlockConstants& k) noexcept;
     void runStageOne (LimiterStage& stage, const float* in, const BlockConstants& k, int readIndex, float* g1, float* x2) noexcept;
     static void runStageTwo (LimiterStage& stage, const float* x2, float* g2) noexcept;
-    void runOutputStage (int i, const float* gains, const BlockConstants& k, int readIndex, juce::AudioBuffer<float>& buffer) noexcept;
+    OutputPointers outputPointersFor (juce::AudioBuffer<float>& buffer, const BlockConstants& k) noexcept;
+    void runOutputStage (int i, const float* gains, const BlockConstants& k, int readIndex, const OutputPointers& pointers) noexcept;
 
     int readPosition (int family, int lookahead, bool outputRule) const noexcept;
     bool resizeDelayLine (int family, int numSamples) noexcept;

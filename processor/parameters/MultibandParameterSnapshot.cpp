@@ -268,15 +268,21 @@ int truncateToInt (float value) noexcept
 
 void MultibandParameterSnapshot::copyTo (MultibandParameterSnapshot& target) const noexcept
 {
+    // Fields are independent: relaxed stores, published together by one fence, cost the audio thread's
+    // per-block copy far less than a full barrier per field.
+    constexpr auto relaxed = std::memory_order_relaxed;
+
     for (const auto& f : fieldTable)
     {
         if (f.floatMember != nullptr)
-            (target.*f.floatMember).store ((this->*f.floatMember).load());
+            (target.*f.floatMember).store ((this->*f.floatMember).load(), relaxed);
         else if (f.intMember != nullptr)
-            (target.*f.intMember).store ((this->*f.intMember).load());
+            (target.*f.intMember).store ((this->*f.intMember).load(), relaxed);
         else
-            (target.*f.flagMember).store ((this->*f.flagMember).load());
+            (target.*f.flagMember).store ((this->*f.flagMember).load(), relaxed);
     }
+
+    std::atomic_thread_fence (std::memory_order_release);
 }
 
 void MultibandParameterSnapshot::store (const Field& f, float value) noexcept
