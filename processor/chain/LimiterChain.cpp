@@ -883,10 +883,10 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
         ++delayWriteCount;
 
         const float in[2] = { s[0] * k.inputGain, s[1] * k.inputGain };
-        float g1[2] {}, x2[2] {};
-        runStageOne (stageOne, in, k, detectorRead, g1, x2);
+        float x2[2] {};
+        const auto g1 = runStageOne (stageOne, in, k, detectorRead, x2);
 
-        float gains[2] = { g1[0], g1[1] };
+        float gains[2] = { g1.left, g1.right };
 
         if (k.stageTwoEnabled)
         {
@@ -950,25 +950,26 @@ PassResult LimiterChain::SimpleStageOne::processFrame (float left, float right) 
     return SimpleLimiterStage::processFrame (peaks[0], peaks[1]);
 }
 
-void LimiterChain::runStageOne (LimiterStage& stage, const float* in, const BlockConstants& k, int r, float* g1, float* x2) noexcept
+LimiterChain::StereoGain LimiterChain::runStageOne (LimiterStage& stage, const float* in, const BlockConstants& k, int r, float* x2) noexcept
 {
     if (k.multiband.tone)
     {
+        float g1[2];
         multiband.process (in, k.multiband, g1, x2);
-        return;
+        return { g1[0], g1[1] };
     }
 
     const auto result = stage.processFrame (in[0], in[1]);
-    g1[0] = result.gain (0, 0);
-    g1[1] = result.gain (0, 1);
+    const StereoGain g1 { result.gain (0, 0), result.gain (0, 1) };
 
-    if (! k.stageTwoEnabled)
-        return;
+    if (k.stageTwoEnabled)
+    {
+        const auto& line = delayLines[(size_t) k.stageOneFamily];
+        x2[0] = line.getSample (2, r) * g1.left * k.driveGain;
+        x2[1] = line.getSample (3, r) * g1.right * k.driveGain;
+    }
 
-    const auto& line = delayLines[(size_t) k.stageOneFamily];
-
-    for (int c = 0; c < 2; ++c)
-        x2[c] = line.getSample (c + 2, r) * g1[c] * k.driveGain;
+    return g1;
 }
 
 void LimiterChain::runStageTwo (LimiterStage& stage, const float* x2, float* g2) noexcept

@@ -178,7 +178,14 @@ private:
     void takeRequests() noexcept;
     BlockConstants makeBlockConstants (const MultibandParameterSnapshot& record, float adaptDriveDb) const noexcept;
     bool processNormalPath (juce::AudioBuffer<float>& buffer, const BlockConstants& k) noexcept;
-    void runStageOne (LimiterStage& stage, const float* in, const BlockConstants& k, int readIndex, float* g1, float* x2) noexcept;
+    // Returned in a register: written to memory a lane at a time and read back as a pair, the gains stalled
+    // the loop on every frame.
+    struct StereoGain
+    {
+        float left = 1.0f, right = 1.0f;
+    };
+
+    StereoGain runStageOne (LimiterStage& stage, const float* in, const BlockConstants& k, int readIndex, float* x2) noexcept;
     static void runStageTwo (LimiterStage& stage, const float* x2, float* g2) noexcept;
     OutputPointers outputPointersFor (juce::AudioBuffer<float>& buffer, const BlockConstants& k) noexcept;
     void runOutputStage (int i, const float* gains, const BlockConstants& k, int readIndex, const OutputPointers& pointers) noexcept;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 using namespace chaintest;
 
@@ -89,6 +90,49 @@ TEST (BypassLatencyRing, ALatencyLongerThanTheRingIsClamped)
     one.setSample (0, 0, 1.0f);
     ring.feed (one, 1 << 30);
     EXPECT_EQ (ring.getDelayed().getSample (0, 0), 0.0f);
+}
+
+// Every delay, near and past the longest one a block can be copied whole at, gives what a ring written and
+// read one sample at a time gives, across the ring's end.
+TEST (BypassLatencyRing, DelayedBlocksMatchASampleBySampleRingAcrossTheWrap)
+{
+    constexpr int block = 1000;
+    BypassLatencyRing ring;
+    ring.prepare (2, 0.0, block);
+    const auto length = ring.getLength();
+
+    for (const auto delay : { 0, 1, 733, length - block - 1, length - block, length - block + 1, length - 2, length - 1 })
+    {
+        SCOPED_TRACE (delay);
+        ring.prepare (2, 0.0, block);
+        std::vector<float> reference ((size_t) length, 0.0f);
+        int referenceWrite = 0;
+        int stream = 0;
+
+        for (int b = 0; b < 2 * length / block + 3; ++b)
+        {
+            juce::AudioBuffer<float> input (2, block);
+            for (int i = 0; i < block; ++i)
+            {
+                input.setSample (0, i, (float) (stream + i + 1));
+                input.setSample (1, i, -(float) (stream + i + 1));
+            }
+
+            ring.feed (input, delay);
+
+            for (int i = 0; i < block; ++i)
+            {
+                reference[(size_t) referenceWrite] = input.getSample (0, i);
+                const auto expected = reference[(size_t) ((referenceWrite - delay + length) % length)];
+                referenceWrite = (referenceWrite + 1) % length;
+
+                ASSERT_EQ (ring.getDelayed().getSample (0, i), expected) << "block " << b << " sample " << i;
+                ASSERT_EQ (ring.getDelayed().getSample (1, i), -expected) << "block " << b << " sample " << i;
+            }
+
+            stream += block;
+        }
+    }
 }
 
 //==============================================================================
