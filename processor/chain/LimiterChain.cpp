@@ -866,6 +866,13 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
 
     const auto out = outputPointersFor (buffer, k);
     const float* const* input = buffer.getArrayOfReadPointers();
+    const auto firstOutputRead = outputRead;
+
+    // Without the safety stages each output sample depends on its own frame alone: the frames only leave
+    // their gains, and one pass after the loop makes the output, as long as no write of the block reaches
+    // a line sample the output still has to read.
+    const auto outputDelay = (delayWritePositions[(size_t) k.stageOneFamily] - outputRead + lineLength) % lineLength;
+    const auto outputAfterFrames = ! k.softSafetyOn && ! k.hardSafetyOn && outputDelay <= lineLength - numSamples;
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -896,7 +903,15 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
             gains[1] *= g2[1];
         }
 
-        runOutputStage (i, gains, k, outputRead, out);
+        if (outputAfterFrames)
+        {
+            for (int c = 0; c < out.channels; ++c)
+                out.gainReduction[c][i] = gains[c];
+        }
+        else
+        {
+            runOutputStage (i, gains, k, outputRead, out);
+        }
 
         for (size_t f = 0; f < 4; ++f)
             if (++delayWritePositions[f] >= lineLengths[f])
@@ -907,6 +922,9 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
         if (++outputRead >= lineLength)
             outputRead = 0;
     }
+
+    if (outputAfterFrames)
+        writeOutputBlock (numSamples, k, firstOutputRead, lineLength, out);
 
     return true;
 }
@@ -960,7 +978,11 @@ LimiterChain::StereoGain LimiterChain::runStageOne (LimiterStage& stage, const f
     }
 
     const auto result = stage.processFrame (in[0], in[1]);
-    const StereoGain g1 { result.gain (0, 0), result.gain (0, 1) };
+
+    // Read one lane at a time: the pass stores them one by one, and a paired read would wait for both stores
+    // to leave the store buffer.
+    const volatile float* lanes = result.bandGains.data();
+    const StereoGain g1 { lanes[0], lanes[1] };
 
     if (k.stageTwoEnabled)
     {
@@ -1078,4 +1100,42 @@ void LimiterChain::runOutputStage (int i, const float* gains, const BlockConstan
 
     for (int c = 1; c < p.outputChannels; ++c)
         p.output[c][i] = y[1] * k.outputGain;
+}
+
+void LimiterChain::writeOutputBlock (int numSamples, const BlockConstants& k, int firstRead, int lineLength, const OutputPointers& p) noexcept
+{
+    for (int c = 0; c < p.channels; ++c)
+    {
+        const auto* line = p.line[c];
+        const auto* gains = p.gainReduction[c];
+        auto* y = p.preSafety[c];
+        auto read = firstRead;
+
+        for (int i = 0; i < numSamples;)
+        {
+            const auto run = std::min (numSamples - i, lineLength - read);
+
+            for (int n = 0; n < run; ++n)
+                y[i + n] = line[read + n] * k.inputGain * gains[i + n] * k.driveGain * ChainMath::outputTrim;
+
+            i += run;
+            read = 0;
+        }
+    }
+
+    // Channels the input lacks: silence, or a copy of the left for a mono input.
+    if (p.channels == 0)
+        juce::FloatVectorOperations::clear (p.preSafety[0], numSamples);
+    if (p.channels < 2)
+        juce::FloatVectorOperations::copy (p.preSafety[1], p.preSafety[0], numSamples);
+
+    if (p.output == nullptr)
+        return;
+
+    for (int i = 0; i < numSamples; ++i)
+        p.output[0][i] = p.preSafety[0][i] * k.outputGain;
+
+    for (int c = 1; c < p.outputChannels; ++c)
+        for (int i = 0; i < numSamples; ++i)
+            p.output[c][i] = p.preSafety[1][i] * k.outputGain;
 }

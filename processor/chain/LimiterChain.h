@@ -189,6 +189,8 @@ private:
     static void runStageTwo (LimiterStage& stage, const float* x2, float* g2) noexcept;
     OutputPointers outputPointersFor (juce::AudioBuffer<float>& buffer, const BlockConstants& k) noexcept;
     void runOutputStage (int i, const float* gains, const BlockConstants& k, int readIndex, const OutputPointers& pointers) noexcept;
+    // The output stage of a whole block without the safety stages, from the gains the frames left.
+    void writeOutputBlock (int numSamples, const BlockConstants& k, int firstRead, int lineLength, const OutputPointers& pointers) noexcept;
 
     int readPosition (int family, int lookahead, bool outputRule) const noexcept;
     bool resizeDelayLine (int family, int numSamples) noexcept;

@@ -6,6 +6,8 @@
 
 #include <xmmintrin.h>
 
+#include <vector>
+
 using namespace chaintest;
 
 namespace
@@ -75,6 +77,61 @@ TEST_P (LimiterChainIdle, OutputIsTheInputDelayedByTheLookaheadTimesTheGainsAndT
 
 INSTANTIATE_TEST_SUITE_P (Families, LimiterChainIdle, ::testing::Values (0, 1, 2, 3),
                           [] (const auto& testCase) { return std::string (familyName (testCase.param)); });
+
+// Blocks of uneven sizes put the end of the delay line anywhere in a block, a block of one sample included.
+struct UnevenBlocksCase
+{
+    const char* name;
+    int inputs;
+    std::vector<int> blockSizes;
+};
+
+class LimiterChainUnevenBlocks : public LimiterChainTest, public ::testing::WithParamInterface<UnevenBlocksCase> {};
+
+TEST_P (LimiterChainUnevenBlocks, OutputPreSafetyAndGainReductionFollowTheDelayedInputInEveryBlock)
+{
+    const auto& param = GetParam();
+    set ("input", -2.0f);
+    set ("output", 1.5f);
+    prepare (48000.0, 512, param.inputs);
+
+    const auto input = makeSine (6000, sampleRate, 331.0, -30.0f);
+    const auto lookahead = LimiterChain::stageOneLatency (record, sampleRate);
+    const auto inputGain = ChainMath::decibelsToGain (-2.0f), outputGain = ChainMath::decibelsToGain (1.5f);
+    const auto expectedAt = [&] (int i)
+    { return (i >= lookahead ? input.getSample (0, i - lookahead) : 0.0f) * inputGain * 1.0f * 1.0f * ChainMath::outputTrim; };
+
+    int start = 0;
+    for (size_t b = 0; start < input.getNumSamples(); ++b)
+    {
+        const auto size = std::min (param.blockSizes[b % param.blockSizes.size()], input.getNumSamples() - start);
+        juce::AudioBuffer<float> block (2, size);
+        block.clear();
+        for (int c = 0; c < param.inputs; ++c)
+            block.copyFrom (c, 0, input, 0, start, size);
+
+        chain.process (block, record, 0.0f);
+
+        for (int i = 0; i < size; ++i)
+        {
+            const auto y = expectedAt (start + i);
+            for (int c = 0; c < 2; ++c)
+            {
+                ASSERT_EQ (block.getSample (c, i), y * outputGain) << "channel " << c << " sample " << start + i;
+                ASSERT_EQ (chain.getPreSafety().getSample (c, i), y) << "channel " << c << " sample " << start + i;
+            }
+            for (int c = 0; c < param.inputs; ++c)
+                ASSERT_EQ (chain.getGainReduction().getSample (c, i), 1.0f) << "channel " << c << " sample " << start + i;
+        }
+
+        start += size;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, LimiterChainUnevenBlocks, ::testing::Values (
+    UnevenBlocksCase { "Stereo", 2, { 512, 1, 37, 480, 511, 2, 300 } },
+    UnevenBlocksCase { "Mono", 1, { 333, 1, 512, 64, 7 } }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (LimiterChainTest, LimiterBypassAppliesOnlyTheOutputGainWithoutDelayOrTrim)
 {
