@@ -4,6 +4,7 @@
 #include "processor/chain/NonFiniteSamples.h"
 #include "processor/parameters/MultibandParameterSnapshot.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -34,6 +35,14 @@ void clearIfNeeded (juce::AudioBuffer<float>& buffer) noexcept
 {
     if (! buffer.hasBeenCleared())
         buffer.clear();
+}
+
+// Writes count samples into a ring of the given length from start on, around its end.
+void writeAround (float* ring, int length, int start, const float* source, int count) noexcept
+{
+    const auto first = std::min (count, length - start);
+    std::copy (source, source + first, ring + start);
+    std::copy (source + first, source + count, ring);
 }
 
 // Sizes a buffer without giving back storage; allocates only when it must grow.
@@ -866,6 +875,28 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
 
     const auto out = outputPointersFor (buffer, k);
     const float* const* input = buffer.getArrayOfReadPointers();
+
+    // Only the stage-1 family's line is read while the frames run: the other lines take the block whole.
+    size_t frameLines[4] {};
+    size_t numFrameLines = 0;
+
+    for (size_t f = 0; f < 4; ++f)
+    {
+        if (f == (size_t) k.stageOneFamily || numSamples > lineLengths[f])
+        {
+            frameLines[numFrameLines++] = f;
+            continue;
+        }
+
+        const auto w = delayWritePositions[f];
+        for (int c = 0; c < channels; ++c)
+        {
+            writeAround (lines[f][c], lineLengths[f], w, input[c], numSamples);
+            writeAround (lines[f][c + 2], lineLengths[f], w, input[c], numSamples);
+        }
+
+        delayWritePositions[f] = (w + numSamples) % lineLengths[f];
+    }
     const auto firstOutputRead = outputRead;
 
     // Without the safety stages each output sample depends on its own frame alone: the frames only leave
@@ -880,8 +911,9 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
         for (int c = 0; c < channels; ++c)
             s[c] = input[c][i];
 
-        for (size_t f = 0; f < 4; ++f)
+        for (size_t j = 0; j < numFrameLines; ++j)
         {
+            const auto f = frameLines[j];
             const auto w = delayWritePositions[f];
             for (int c = 0; c < channels; ++c)
                 lines[f][c][w] = lines[f][c + 2][w] = s[c];
@@ -913,9 +945,12 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
             runOutputStage (i, gains, k, outputRead, out);
         }
 
-        for (size_t f = 0; f < 4; ++f)
+        for (size_t j = 0; j < numFrameLines; ++j)
+        {
+            const auto f = frameLines[j];
             if (++delayWritePositions[f] >= lineLengths[f])
                 delayWritePositions[f] = 0;
+        }
 
         if (++detectorRead >= lineLength)
             detectorRead = 0;
