@@ -1012,7 +1012,9 @@ LimiterChain::StereoGain LimiterChain::runStageOne (LimiterStage& stage, const f
         return { g1[0], g1[1] };
     }
 
-    const auto result = stage.processFrame (in[0], in[1]);
+    // The default family called directly, without going through the stage's table.
+    const auto result = k.stageOneFamily == ixenFamily ? ixenStages[0].fullSidechainPass (in[0], in[1], k.ixen[0])
+                                                        : stage.processFrame (in[0], in[1]);
 
     // Read one lane at a time: the pass stores them one by one, and a paired read would wait for both stores
     // to leave the store buffer.
@@ -1139,6 +1141,9 @@ void LimiterChain::runOutputStage (int i, const float* gains, const BlockConstan
 
 void LimiterChain::writeOutputBlock (int numSamples, const BlockConstants& k, int firstRead, int lineLength, const OutputPointers& p) noexcept
 {
+    using FVO = juce::FloatVectorOperations;
+    const auto inputGain = k.inputGain, driveGain = k.driveGain, outputGain = k.outputGain;
+
     for (int c = 0; c < p.channels; ++c)
     {
         const auto* line = p.line[c];
@@ -1149,9 +1154,12 @@ void LimiterChain::writeOutputBlock (int numSamples, const BlockConstants& k, in
         for (int i = 0; i < numSamples;)
         {
             const auto run = std::min (numSamples - i, lineLength - read);
-
-            for (int n = 0; n < run; ++n)
-                y[i + n] = line[read + n] * k.inputGain * gains[i + n] * k.driveGain * ChainMath::outputTrim;
+            // One product at a time over the run, in the order the per-frame output stage multiplies.
+            auto* to = y + i;
+            FVO::multiply (to, line + read, inputGain, run);
+            FVO::multiply (to, gains + i, run);
+            FVO::multiply (to, driveGain, run);
+            FVO::multiply (to, ChainMath::outputTrim, run);
 
             i += run;
             read = 0;
@@ -1160,17 +1168,13 @@ void LimiterChain::writeOutputBlock (int numSamples, const BlockConstants& k, in
 
     // Channels the input lacks: silence, or a copy of the left for a mono input.
     if (p.channels == 0)
-        juce::FloatVectorOperations::clear (p.preSafety[0], numSamples);
+        FVO::clear (p.preSafety[0], numSamples);
     if (p.channels < 2)
-        juce::FloatVectorOperations::copy (p.preSafety[1], p.preSafety[0], numSamples);
+        FVO::copy (p.preSafety[1], p.preSafety[0], numSamples);
 
     if (p.output == nullptr)
         return;
 
-    for (int i = 0; i < numSamples; ++i)
-        p.output[0][i] = p.preSafety[0][i] * k.outputGain;
-
-    for (int c = 1; c < p.outputChannels; ++c)
-        for (int i = 0; i < numSamples; ++i)
-            p.output[c][i] = p.preSafety[1][i] * k.outputGain;
+    for (int c = 0; c < p.outputChannels; ++c)
+        FVO::multiply (p.output[c], p.preSafety[std::min (c, 1)], outputGain, numSamples);
 }
