@@ -220,6 +220,8 @@ TEST_F (AdaptiveEvalCaptureWorkerTest, ARequestWaitsWhileAnAnalysisRuns)
         leveling.adaptSlowStage = c.slowStage;
         leveling.adaptAnalysisActive = c.analysisActive;
         leveling.adaptReDerivedReady = false;
+        // A pass that read the previous case's state before the request arrived would answer for that case.
+        waitForOneWholePass();
         leveling.requestReDerivation();
         waitForOneWholePass();
 
