@@ -97,11 +97,30 @@ inline T choose (bool condition, T first, T second) noexcept
     }
 }
 
+// a > b ? first : second, with the comparison's mask kept in a vector register: on the path from one sample's
+// envelope to the next, a round trip of the condition through an integer register costs several cycles.
+inline float chooseAbove (float a, float b, float first, float second) noexcept
+{
+#if defined(__SSE2__)
+    const auto mask = _mm_cmpgt_ss (_mm_set_ss (a), _mm_set_ss (b));
+    return _mm_cvtss_f32 (_mm_or_ps (_mm_and_ps (mask, _mm_set_ss (first)), _mm_andnot_ps (mask, _mm_set_ss (second))));
+#else
+    return a > b ? first : second;
+#endif
+}
+
 // 1 / envelope above 1, else 1 (also for a non-finite envelope): the reciprocal is always computed and chosen.
 inline float gainOfEnvelope (float envelope) noexcept
 {
     const auto inverse = 1.0f / envelope;
+#if defined(__SSE2__)
+    const auto e = _mm_set_ss (envelope);
+    const auto mask = _mm_and_ps (_mm_cmpgt_ss (e, _mm_set_ss (1.0f)),
+                                  _mm_cmplt_ss (e, _mm_set_ss (std::numeric_limits<float>::infinity())));
+    return _mm_cvtss_f32 (_mm_or_ps (_mm_and_ps (mask, _mm_set_ss (inverse)), _mm_andnot_ps (mask, _mm_set_ss (1.0f))));
+#else
     return choose ((envelope > 1.0f) & (envelope < std::numeric_limits<float>::infinity()), inverse, 1.0f);
+#endif
 }
 
 // Stereo link of a pair of detector levels: each side at least `link` times the other.

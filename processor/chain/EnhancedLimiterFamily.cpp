@@ -77,8 +77,7 @@ PassResult EnhancedLimiterFamily::enhancedLocalFullSidechainPass (float left, fl
         auto& env = envelope[(size_t) c];
         const auto level = levels[(size_t) c];
         detectorLevels[(size_t) c] = level;
-        const float coefficients[2] = { releaseCoeff, attackCoeff };   // picked by index, not by a branch
-        const auto coeff = coefficients[env < level ? 1 : 0];
+        const auto coeff = ChainMath::chooseAbove (level, env, attackCoeff, releaseCoeff);
         env = coeff * env + (1.0f - coeff) * level;
 
         const auto gain = ChainMath::gainOfEnvelope (env);

@@ -108,7 +108,7 @@ PassResult StandardLimiterFamily::standardFullSidechainPass (float left, float r
     {
         auto& follower = followers[ch];
         const auto level = levels[ch];
-        const auto coeff = ChainMath::choose (level > follower.envelope, follower.attackCoeff, follower.releaseCoeff);
+        const auto coeff = ChainMath::chooseAbove (level, follower.envelope, follower.attackCoeff, follower.releaseCoeff);
         follower.envelope = coeff * (follower.envelope - level) + level;
 
         const auto envelope = follower.envelope;

@@ -167,23 +167,30 @@ void stageBenchmark (benchmark::State& state)
     const StandardLimiterFamily::Settings standardSettings { 1.0f, 0.0f, 0.999f, 0.16f, 9.0f, 58 };
     const EnhancedLimiterFamily::Settings enhancedSettings { 1.0f, 0.0f, 1.0f, 0.45f, 0.3f, 18.0f, 30, false, 40, 14, 30 };
     const SimpleLimiterFamily::Settings simpleSettings { 1.0f, 0.0f, 0.00002f, 0.04f, 0.0f };
-    int i = 0;
-
-    for (auto _ : state)
+    // The chain takes the two band-0 gains from the frame's result, so the loop reads just those: copying the
+    // whole result right after the stage wrote parts of it a float at a time stalled on store forwarding, a
+    // cost of the bench and not of the stage.
+    const auto run = [&] (auto&& pass)
     {
-        const auto l = left[i], r = right[i];
-        i = (i + 1) & ((1 << 16) - 1);
-        PassResult result;
+        int i = 0;
 
-        switch (family)
+        for (auto _ : state)
         {
-            case 1:  result = SimpleLimiterFamily::simpleFullSidechainPass (l, r, simpleSettings, simpleState, rateHz); break;
-            case 2:  result = standard.standardFullSidechainPass (l, r, standardSettings); break;
-            case 3:  result = enhanced.enhancedLocalFullSidechainPass (l, r, enhancedSettings); break;
-            default: result = ixen.fullSidechainPass (l, r, ixenSettings); break;
+            const auto l = left[i], r = right[i];
+            i = (i + 1) & ((1 << 16) - 1);
+            const PassResult result = pass (l, r);
+            auto leftGain = result.gain (0, 0), rightGain = result.gain (0, 1);
+            benchmark::DoNotOptimize (leftGain);
+            benchmark::DoNotOptimize (rightGain);
         }
+    };
 
-        benchmark::DoNotOptimize (result);
+    switch (family)
+    {
+        case 1:  run ([&] (float l, float r) { return SimpleLimiterFamily::simpleFullSidechainPass (l, r, simpleSettings, simpleState, rateHz); }); break;
+        case 2:  run ([&] (float l, float r) { return standard.standardFullSidechainPass (l, r, standardSettings); }); break;
+        case 3:  run ([&] (float l, float r) { return enhanced.enhancedLocalFullSidechainPass (l, r, enhancedSettings); }); break;
+        default: run ([&] (float l, float r) { return ixen.fullSidechainPass (l, r, ixenSettings); }); break;
     }
 
     setCounters (state, rateHz, 1);

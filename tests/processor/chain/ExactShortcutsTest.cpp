@@ -228,6 +228,26 @@ TEST (ExactShortcuts, StandardAutomaticTimesGiveThePlainCoefficients)
 
 // The crossover's sections against the framework's filters built from the crossover's own coefficient
 // objects, at a stored rate and a designed one, through a reset.
+// The envelope's attack/release choice and the gain above unity, kept as vector masks, pick what the plain
+// comparisons pick for every pairing of awkward values: NaN, zeros of either sign, infinities, subnormals.
+TEST (ExactShortcuts, RegisterChoicesPickLikeThePlainComparisons)
+{
+    constexpr auto inf = std::numeric_limits<float>::infinity();
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = { nan, -inf, -2.0f, -1.0f, -0.0f, 0.0f, 1.0e-40f, 0.5f, 1.0f, std::nextafter (1.0f, 2.0f),
+                             3.0f, std::numeric_limits<float>::max(), inf };
+    const auto same = [] (float a, float b) { return std::bit_cast<std::uint32_t> (a) == std::bit_cast<std::uint32_t> (b); };
+
+    for (const auto a : values)
+    {
+        for (const auto b : values)
+            EXPECT_TRUE (same (ChainMath::chooseAbove (a, b, 0.25f, -0.0f), a > b ? 0.25f : -0.0f)) << a << " > " << b;
+
+        const auto plainGain = a > 1.0f && a < inf ? 1.0f / a : 1.0f;
+        EXPECT_TRUE (same (ChainMath::gainOfEnvelope (a), plainGain)) << a;
+    }
+}
+
 TEST (ExactShortcuts, CrossoverSplitsLikeTheFrameworkFilters)
 {
     using Filter = juce::dsp::IIR::Filter<float>;
