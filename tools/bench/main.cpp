@@ -149,12 +149,13 @@ void stageBenchmark (benchmark::State& state)
     ixen.reserve();
     standard.reserve();
     enhanced.reserve (1472);
+    // Detectors prepared as the chain prepares them: each ring keeps its handle into the bank.
     for (auto* ring : { &ixen.ring, &standard.ring, &enhanced.ring })
     {
         ring->setLength (1472);
-        bank.prewarm (ring->key(), 2, 48000);
+        ring->prewarmDetectors (bank, LookaheadRing::capacity);
     }
-    bank.prewarm (enhanced.hold.key(), 2, 1472);
+    enhanced.hold.prewarmDetectors (bank, 1472);
     ixen.setSampleRate (rateHz);
     standard.setSampleRate (rateHz);
     standard.designSmoothing (0.1f);
@@ -204,7 +205,7 @@ void standardAutoTimesStageBenchmark (benchmark::State& state)
     StandardLimiterFamily standard { bank, DetectionMode::live };
     standard.reserve();
     standard.ring.setLength (1472);
-    bank.prewarm (standard.ring.key(), 2, 48000);
+    standard.ring.prewarmDetectors (bank, LookaheadRing::capacity);
     standard.setSampleRate (rateHz);
     standard.designSmoothing (0.1f);
 
