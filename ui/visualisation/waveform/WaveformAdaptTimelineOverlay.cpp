@@ -400,6 +400,17 @@ void WaveformAdaptTimelineOverlay::setViewState (double visible, bool paused, do
     scrollOffsetSeconds = std::max (0.0, offsetSeconds);
 }
 
+// Chevron, control strip and evidence view brought in line with the model after it changed.
+void WaveformAdaptTimelineOverlay::showCardState()
+{
+    syncChevron();
+    updateControlStripVisibility();
+    updateEvidenceViewVisibility();
+    layoutControlStrip();
+    layoutEvidenceView();
+    repaint();
+}
+
 void WaveformAdaptTimelineOverlay::resetTimeline()
 {
     if (adaptBuffer != nullptr)
@@ -407,34 +418,19 @@ void WaveformAdaptTimelineOverlay::resetTimeline()
     model.reset();
     evidenceShown = false;
     evidenceView->clearPassEvidence();
-    syncChevron();
-    updateControlStripVisibility();
-    updateEvidenceViewVisibility();
-    layoutControlStrip();
-    layoutEvidenceView();
-    repaint();
+    showCardState();
 }
 
 void WaveformAdaptTimelineOverlay::expandCard()
 {
     model.userExpand();
-    syncChevron();
-    updateControlStripVisibility();
-    updateEvidenceViewVisibility();
-    layoutControlStrip();
-    layoutEvidenceView();
-    repaint();
+    showCardState();
 }
 
 void WaveformAdaptTimelineOverlay::collapseCard()
 {
     model.userCollapse();
-    syncChevron();
-    updateControlStripVisibility();
-    updateEvidenceViewVisibility();
-    layoutControlStrip();
-    layoutEvidenceView();
-    repaint();
+    showCardState();
 }
 
 void WaveformAdaptTimelineOverlay::setAdvancedRowsShown (bool shown)

@@ -114,6 +114,7 @@ private:
     void applyControlTooltips();
     void syncAdvancedDropdowns();
     void syncChevron();
+    void showCardState();
     void rebuildAdaptEventLabels();
     void showSnapshot();
     void dropdownChanged (RoundedDropDownContainer* source, int selectedIndex) override;

@@ -92,11 +92,11 @@ struct SpectrumTile
     Signal signal;
 };
 
-class SpectrumTilesAtRest : public ::testing::TestWithParam<GraphKind>
+class FrequencyTilesAtRest : public ::testing::TestWithParam<GraphKind>
 {
 protected:
-    SpectrumTilesAtRest() { brisolan::test::prepareX11ForWindows(); }
-    ~SpectrumTilesAtRest() override
+    FrequencyTilesAtRest() { brisolan::test::prepareX11ForWindows(); }
+    ~FrequencyTilesAtRest() override
     {
         processor.reset();
         graph_test::pumpMessages();
@@ -114,7 +114,7 @@ juce::String describe (const std::vector<juce::Rectangle<int>>& areas)
 }
 } // namespace
 
-TEST_P (SpectrumTilesAtRest, RepaintOnlyThePlotAndOnlyWhatMoves)
+TEST_P (FrequencyTilesAtRest, RepaintOnlyThePlotAndOnlyWhatMoves)
 {
     SpectrumTile tile (*processor, GetParam());
     ASSERT_NE (tile.view, nullptr);
@@ -146,10 +146,10 @@ TEST_P (SpectrumTilesAtRest, RepaintOnlyThePlotAndOnlyWhatMoves)
         ASSERT_EQ (area, plot);
 }
 
-INSTANTIATE_TEST_SUITE_P (BothViews, SpectrumTilesAtRest, ::testing::Values (GraphKind::spectrum, GraphKind::spectrogram),
+INSTANTIATE_TEST_SUITE_P (BothViews, FrequencyTilesAtRest, ::testing::Values (GraphKind::spectrum, GraphKind::spectrogram),
                           [] (const auto& testCase) { return juce::String (testCase.param == GraphKind::spectrum ? "spectrum" : "spectrogram").toStdString(); });
 
-TEST (SpectrumViewAtRest, AMoveOfLessThanAQuarterPixelIsNotRepainted)
+TEST (FftViewAtRest, AMoveOfLessThanAQuarterPixelIsNotRepainted)
 {
     FFTComponent view;
     view.setSize (400, 300);
