@@ -51,8 +51,9 @@ PassResult EnhancedLimiterFamily::enhancedLocalFullSidechainPass (float left, fl
             ring.readPosition[(size_t) c] = index + 1 < length ? index + 1 : 0;
             ring.write (c, x);
 
-            peak = bank.feedRetained (ring.detectorHandle(), c, window, x, ring.getReadPointer (c), length,
-                                      ring.writePosition[(size_t) c]);
+            if (LookaheadDetector::tracksSlidingMaximum (mode))
+                peak = bank.feedRetained (ring.detectorHandle(), c, window, x, ring.getReadPointer (c), length,
+                                          ring.writePosition[(size_t) c]);
         }
 
         if (warmingUp)

@@ -68,7 +68,7 @@ PassResult IxenPassOneFamily::fullSidechainPass (float left, float right, const 
         const auto a = std::isnan (x) ? 0.0f : std::abs (x);
         float delayed = 0.0f;
         const auto peak = LookaheadDetector::detect (ring, bank, maxFilters[(size_t) c], c, a, window, useMaxFilter,
-                                                     wrapToStart, delayed);
+                                                     wrapToStart, LookaheadDetector::tracksSlidingMaximum (mode), delayed);
 
         auto level = peak / settings.threshold;
 

@@ -4,7 +4,8 @@
 
 // One stage of a limiter family as the chain runs it. The chain prepares and resets every stage along with
 // itself; once per block it picks the stage of the family in use, gives it the block's settings (in the
-// family's own Settings type) and then passes it one stereo detector frame at a time.
+// family's own Settings type) and then passes it one stereo detector frame at a time, or a run of frames at
+// once when nothing else in the chain has to happen between them.
 class LimiterStage
 {
 public:
@@ -18,4 +19,17 @@ public:
 
     // One frame with the settings of the block.
     virtual PassResult processFrame (float left, float right) noexcept = 0;
+
+    // `numFrames` frames with the settings of the block: each frame's band-0 gains, the very values
+    // processFrame gives frame after frame. A family that can keep its state in registers across the run
+    // overrides this.
+    virtual void processBlock (const float* left, const float* right, int numFrames, float* leftGains, float* rightGains) noexcept
+    {
+        for (int i = 0; i < numFrames; ++i)
+        {
+            const auto result = processFrame (left[i], right[i]);
+            leftGains[i] = result.gain (0, 0);
+            rightGains[i] = result.gain (0, 1);
+        }
+    }
 };

@@ -20,6 +20,13 @@ inline bool usesMaxFilter (DetectionMode mode, bool maxFilterOn, int warmupCount
     return mode == DetectionMode::shadow || maxFilterOn || warmupCounter < warmupSamples;
 }
 
+// Whether the bank's sliding maximum has to follow the ring: a shadow chain always takes the max filter's peak,
+// so its sliding maximum would never be read.
+inline bool tracksSlidingMaximum (DetectionMode mode) noexcept
+{
+    return mode != DetectionMode::shadow;
+}
+
 // Counted once per sample, by a live stage outside max-filter mode only; stops at warmupSamples.
 inline void countWarmup (DetectionMode mode, bool maxFilterOn, int& warmupCounter) noexcept
 {
@@ -35,9 +42,10 @@ inline int windowOf (const LookaheadRing& ring, int lookahead) noexcept
 }
 
 // One channel's peak for the magnitude `a`. `delayed` receives the ring's value from `window` samples
-// before this one (read before `a` is written); the read position moves just past it.
+// before this one (read before `a` is written); the read position moves just past it. `trackSlidingMaximum`
+// as tracksSlidingMaximum gives it for the stage's mode.
 inline float detect (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilter& maxFilter, int channel, float a,
-                     int window, bool useMaxFilter, bool wrapToStart, float& delayed) noexcept
+                     int window, bool useMaxFilter, bool wrapToStart, bool trackSlidingMaximum, float& delayed) noexcept
 {
     const auto length = ring.getLength();
 
@@ -52,6 +60,9 @@ inline float detect (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilte
     delayed = ring.sample (channel, index);
     ring.readPosition[(size_t) channel] = index + 1 < length ? index + 1 : 0;
     ring.write (channel, a);
+
+    if (! trackSlidingMaximum)
+        return maxFilter.process (a);
 
     const auto retained = bank.feedRetained (ring.detectorHandle(), channel, window, a, ring.getReadPointer (channel), length,
                                              ring.writePosition[(size_t) channel]);

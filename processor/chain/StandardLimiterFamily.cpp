@@ -46,7 +46,7 @@ PassResult StandardLimiterFamily::standardFullSidechainPass (float left, float r
     {
         const auto a = std::isnan (input[c]) ? 0.0f : std::abs (input[c]);
         const auto peak = LookaheadDetector::detect (ring, bank, maxFilters[(size_t) c], c, a, window, useMaxFilter,
-                                                     wrapToStart, c == 0 ? delayedLeft : delayedRight);
+                                                     wrapToStart, LookaheadDetector::tracksSlidingMaximum (mode), c == 0 ? delayedLeft : delayedRight);
 
         levels[(size_t) c] = peak / settings.threshold;
         detectorLevels[(size_t) c] = levels[(size_t) c];

@@ -10,6 +10,7 @@
 #include "processor/chain/LimiterChain.h"
 #include "processor/chain/IxenPassOneFamily.h"
 #include "processor/chain/SimpleLimiterFamily.h"
+#include "processor/chain/SimpleLimiterStage.h"
 #include "processor/chain/StandardLimiterFamily.h"
 #include "processor/parameters/MultibandParameterSnapshot.h"
 
@@ -135,7 +136,27 @@ void chainOnlyBenchmark (benchmark::State& state)
     runProgramme (state, rateHz, [&] (juce::AudioBuffer<float>& block) { chain->process (block, record, 0.0f); });
 }
 
-// One stage's pass alone, once per stereo frame, as the chain calls it.
+// Times a stage over a looped programme, a block of frames per iteration, as the chain runs stage 1.
+void timeStageInBlocks (benchmark::State& state, LimiterStage& stage, double rateHz)
+{
+    constexpr int framesPerBlock = 512, programmeLength = 1 << 16;
+    const auto programme = makeProgramme (rateHz, programmeLength);
+    std::vector<float> gains ((size_t) framesPerBlock * 2);
+    int start = 0;
+
+    for (auto _ : state)
+    {
+        stage.processBlock (programme.getReadPointer (0, start), programme.getReadPointer (1, start), framesPerBlock, gains.data(),
+                            gains.data() + framesPerBlock);
+        benchmark::DoNotOptimize (gains.data());
+        benchmark::ClobberMemory();
+        start = (start + framesPerBlock) % programmeLength;
+    }
+
+    setCounters (state, rateHz, framesPerBlock);
+}
+
+// One stage alone, a block of frames at a time with the block's settings, as the chain runs stage 1.
 void stageBenchmark (benchmark::State& state)
 {
     const auto family = (int) state.range (0);
@@ -145,6 +166,7 @@ void stageBenchmark (benchmark::State& state)
     StandardLimiterFamily standard { bank, DetectionMode::live };
     EnhancedLimiterFamily enhanced { bank, DetectionMode::live };
     SimpleLimiterState simpleState;
+    SimpleLimiterStage simple { simpleState };
 
     ixen.reserve();
     standard.reserve();
@@ -160,41 +182,17 @@ void stageBenchmark (benchmark::State& state)
     standard.setSampleRate (rateHz);
     standard.designSmoothing (0.1f);
     enhanced.setSampleRate (rateHz);
+    simple.prepare (rateHz, 0);
 
-    const auto programme = makeProgramme (rateHz, 1 << 16);
-    const auto* left = programme.getReadPointer (0);
-    const auto* right = programme.getReadPointer (1);
-    const IxenPassOneFamily::Settings ixenSettings { 1.0f, 0.0f, 0.02f, 20.0f, 33 };
-    const StandardLimiterFamily::Settings standardSettings { 1.0f, 0.0f, 0.999f, 0.16f, 9.0f, 58 };
-    const EnhancedLimiterFamily::Settings enhancedSettings { 1.0f, 0.0f, 1.0f, 0.45f, 0.3f, 18.0f, 30, false, 40, 14, 30 };
-    const SimpleLimiterFamily::Settings simpleSettings { 1.0f, 0.0f, 0.00002f, 0.04f, 0.0f };
-    // The chain takes the two band-0 gains from the frame's result, so the loop reads just those: copying the
-    // whole result right after the stage wrote parts of it a float at a time stalled on store forwarding, a
-    // cost of the bench and not of the stage.
-    const auto run = [&] (auto&& pass)
-    {
-        int i = 0;
+    ixen.setBlockSettings ({ 1.0f, 0.0f, 0.02f, 20.0f, 33 });
+    standard.setBlockSettings ({ 1.0f, 0.0f, 0.999f, 0.16f, 9.0f, 58 });
+    enhanced.setBlockSettings ({ 1.0f, 0.0f, 1.0f, 0.45f, 0.3f, 18.0f, 30, false, 40, 14, 30 });
+    simple.setBlockSettings ({ 1.0f, 0.0f, 0.00002f, 0.04f, 0.0f });
 
-        for (auto _ : state)
-        {
-            const auto l = left[i], r = right[i];
-            i = (i + 1) & ((1 << 16) - 1);
-            const PassResult result = pass (l, r);
-            auto leftGain = result.gain (0, 0), rightGain = result.gain (0, 1);
-            benchmark::DoNotOptimize (leftGain);
-            benchmark::DoNotOptimize (rightGain);
-        }
-    };
+    LimiterStage* const stages[] = { &ixen, &simple, &standard, &enhanced };
+    auto& stage = *stages[std::clamp (family, 0, 3)];
 
-    switch (family)
-    {
-        case 1:  run ([&] (float l, float r) { return SimpleLimiterFamily::simpleFullSidechainPass (l, r, simpleSettings, simpleState, rateHz); }); break;
-        case 2:  run ([&] (float l, float r) { return standard.standardFullSidechainPass (l, r, standardSettings); }); break;
-        case 3:  run ([&] (float l, float r) { return enhanced.enhancedLocalFullSidechainPass (l, r, enhancedSettings); }); break;
-        default: run ([&] (float l, float r) { return ixen.fullSidechainPass (l, r, ixenSettings); }); break;
-    }
-
-    setCounters (state, rateHz, 1);
+    timeStageInBlocks (state, stage, rateHz);
 }
 
 // The standard stage alone with programme-dependent attack and release times, as stageBenchmark runs it.
@@ -209,22 +207,10 @@ void standardAutoTimesStageBenchmark (benchmark::State& state)
     standard.setSampleRate (rateHz);
     standard.designSmoothing (0.1f);
 
-    const auto programme = makeProgramme (rateHz, 1 << 16);
-    const auto* left = programme.getReadPointer (0);
-    const auto* right = programme.getReadPointer (1);
     StandardLimiterFamily::Settings settings { 1.0f, 0.0f, 0.999f, 0.16f, 9.0f, 58 };
     settings.autoAttack = settings.autoRelease = true;
-    int i = 0;
-
-    for (auto _ : state)
-    {
-        const auto l = left[i], r = right[i];
-        i = (i + 1) & ((1 << 16) - 1);
-        const auto result = standard.standardFullSidechainPass (l, r, settings);
-        benchmark::DoNotOptimize (result);
-    }
-
-    setCounters (state, rateHz, 1);
+    standard.setBlockSettings (settings);
+    timeStageInBlocks (state, standard, rateHz);
 }
 
 void familyNames (benchmark::internal::Benchmark* benchmark)
