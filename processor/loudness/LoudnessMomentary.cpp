@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 
 namespace IXEN_LoudnessMomentary
@@ -302,6 +303,111 @@ void measureBoth (MomentaryLoudnessState& s, KWeightingFilterSet& set, const Flo
         closeRun (t, energyB, run);
     }
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// measureBoth with the four channels in one 256-bit vector, for processors with AVX: the same operations in
+// the same order per lane (AVX has no fused multiply-add, so nothing is contracted), half the instructions.
+#define IXEN_WIDE_MOMENTARY 1
+#define IXEN_WIDE __attribute__ ((target ("avx")))
+
+using Quad = double __attribute__ ((vector_size (32)));
+
+struct QuadSection
+{
+    Quad b0, b1, b2, a1, a2;
+};
+
+IXEN_WIDE inline Quad quadOf (double first, double second) noexcept { return Quad { first, first, second, second }; }
+
+IXEN_WIDE inline QuadSection quadSection (const double* c, const double* d) noexcept
+{
+    return { quadOf (c[0], d[0]), quadOf (c[1], d[1]), quadOf (c[2], d[2]), quadOf (c[4], d[4]), quadOf (c[5], d[5]) };
+}
+
+IXEN_WIDE inline Quad processQuad (const QuadSection& c, Quad x, Quad& z0, Quad& z1) noexcept
+{
+    const Quad y = c.b0 * x + z0;
+    z0 = c.b1 * x - c.a1 * y + z1;
+    z1 = c.b2 * x - c.a2 * y;
+    return y;
+}
+
+// filterState is [section][channel][z1, z2]: lanes are first left, first right, second left, second right.
+IXEN_WIDE inline Quad stateOf (const KWeightingFilterSet& f, const KWeightingFilterSet& g, int section, int z) noexcept
+{
+    const auto at = section * 4 + z;
+    return Quad { f.filterState[at], f.filterState[at + 2], g.filterState[at], g.filterState[at + 2] };
+}
+
+IXEN_WIDE inline void storeState (KWeightingFilterSet& f, KWeightingFilterSet& g, int section, int z, Quad v) noexcept
+{
+    const auto at = section * 4 + z;
+    f.filterState[at] = v[0];
+    f.filterState[at + 2] = v[1];
+    g.filterState[at] = v[2];
+    g.filterState[at + 2] = v[3];
+}
+
+template <bool unityGains>
+IXEN_WIDE void measureBothWide (MomentaryLoudnessState& s, KWeightingFilterSet& set, const FloatChannels& a,
+                                MomentaryLoudnessState& t, KWeightingFilterSet& tSet, const FloatChannels& b, int n) noexcept
+{
+    const auto pre = quadSection (set.coefficients[0], tSet.coefficients[0]);
+    const auto high = quadSection (set.coefficients[1], tSet.coefficients[1]);
+    const auto g0 = quadOf (set.gains[0], tSet.gains[0]), g1 = quadOf (set.gains[1], tSet.gains[1]),
+               g2 = quadOf (set.gains[2], tSet.gains[2]);
+    auto preZ0 = stateOf (set, tSet, 0, 0), preZ1 = stateOf (set, tSet, 0, 1);
+    auto highZ0 = stateOf (set, tSet, 1, 0), highZ1 = stateOf (set, tSet, 1, 1);
+    const auto window = quadOf (s.windowLength, t.windowLength);
+
+    for (int i = 0; i < n;)
+    {
+        const auto run = std::min (framesLeftInHop (s, n - i), framesLeftInHop (t, n - i));
+        auto energy = Quad { s.hopEnergy[0], s.hopEnergy[1], t.hopEnergy[0], t.hopEnergy[1] };
+        for (const auto end = i + run; i < end; ++i)
+        {
+            const Quad x { finiteOrZero (a.left[i]), finiteOrZero (a.right[i]), finiteOrZero (b.left[i]), finiteOrZero (b.right[i]) };
+            Quad w;
+            if constexpr (unityGains)
+                w = processQuad (high, processQuad (pre, x, preZ0, preZ1), highZ0, highZ1);
+            else
+                w = processQuad (high, processQuad (pre, x * g0, preZ0, preZ1) * g1, highZ0, highZ1) * g2;
+            energy += w * w / window;
+        }
+        closeRun (s, Pair { energy[0], energy[1] }, run);
+        closeRun (t, Pair { energy[2], energy[3] }, run);
+    }
+
+    storeState (set, tSet, 0, 0, preZ0);
+    storeState (set, tSet, 0, 1, preZ1);
+    storeState (set, tSet, 1, 0, highZ0);
+    storeState (set, tSet, 1, 1, highZ1);
+}
+
+const bool wideMomentary = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx") != 0;
+}();
+#endif
+
+std::atomic<bool> widePathAllowed { true };
+
+bool usesWidePath() noexcept { return widePathAllowed.load (std::memory_order_relaxed); }
+
+template <bool unityGains>
+void measureBothFastest (MomentaryLoudnessState& s, KWeightingFilterSet& set, const FloatChannels& a, MomentaryLoudnessState& t,
+                         KWeightingFilterSet& tSet, const FloatChannels& b, int n) noexcept
+{
+#if IXEN_WIDE_MOMENTARY
+    if (wideMomentary && usesWidePath())
+    {
+        measureBothWide<unityGains> (s, set, a, t, tSet, b, n);
+        return;
+    }
+#endif
+    measureBoth<unityGains> (s, set, a, t, tSet, b, n);
+}
 } // namespace
 
 double loudness_momentary (MomentaryLoudnessState& s, const double* samples, const int size[2],
@@ -327,12 +433,22 @@ void loudness_momentary_both (MomentaryStep& first, MomentaryStep& second, int n
 
     const auto unity = [] (const KWeightingFilterSet& f) { return f.gains[0] == 1.0 && f.gains[1] == 1.0 && f.gains[2] == 1.0; };
     if (unity (set) && unity (tSet))
-        measureBoth<true> (s, set, a, t, tSet, b, n);
+        measureBothFastest<true> (s, set, a, t, tSet, b, n);
     else
-        measureBoth<false> (s, set, a, t, tSet, b, n);
+        measureBothFastest<false> (s, set, a, t, tSet, b, n);
 
     first.result = s.momentary;
     second.result = t.momentary;
+}
+
+bool loudness_momentary_allow_wide_path (bool allowed) noexcept
+{
+    widePathAllowed.store (allowed, std::memory_order_relaxed);
+#if IXEN_WIDE_MOMENTARY
+    return wideMomentary && allowed;
+#else
+    return false;
+#endif
 }
 
 void loudness_momentary_terminate (MomentaryLoudnessState& s) noexcept

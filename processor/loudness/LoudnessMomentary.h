@@ -74,6 +74,10 @@ struct MomentaryStep
 // state ends exactly as after its own loudness_momentary call.
 void loudness_momentary_both (MomentaryStep& first, MomentaryStep& second, int numFrames) noexcept;
 
+// Whether loudness_momentary_both may take its path for processors with wider vectors (on by default; the
+// results are the same either way). Returns whether that path is now taken. For tests and benchmarks.
+bool loudness_momentary_allow_wide_path (bool allowed) noexcept;
+
 // Marks every filter set released; the restart that follows makes the next step design them again.
 void loudness_momentary_terminate (MomentaryLoudnessState& state) noexcept;
 } // namespace IXEN_LoudnessMomentary

@@ -334,7 +334,6 @@ void IxenLimiterShadowProcessor::processBlockInternal (juce::AudioBuffer<float>&
     else if (leveling && dryChannels > 0)
         inputMeter.processBuffer (dry);
 
-    const auto inputPeak = dryChannels > 0 ? dry.getMagnitude (0, numSamples) : 0.0f;
     const auto frameValue = [numSamples] (const juce::AudioBuffer<float>& b, int channel, int i)
     {
         return channel < b.getNumChannels() && i < numSamples ? b.getSample (channel, i) : 0.0f;
@@ -366,7 +365,7 @@ void IxenLimiterShadowProcessor::processBlockInternal (juce::AudioBuffer<float>&
     levels.outputMomentaryLufs = outputMeter.getCurrentValue();
     levels.rmsMeter = &rmsMeter;
     levels.gainReduction = &chain->getGainReduction();
-    levels.inputPeak = inputPeak;
+    levels.input = &dry;
     levels.trialOffsetDb = trialOffsetDb;
     levels.blockStart = blockStart;
     analysis.runTail (record, levels);

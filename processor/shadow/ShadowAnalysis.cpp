@@ -140,6 +140,16 @@ bool ShadowAnalysis::evaluationDue (int numSamples) noexcept
     return due;
 }
 
+float ShadowAnalysis::inputPeakOf (const BlockLevels& levels) noexcept
+{
+    const auto* input = levels.input;
+    if (input == nullptr)
+        return levels.inputPeak;
+
+    const auto frames = std::min (levels.numSamples, input->getNumSamples());
+    return input->getNumChannels() > 0 && frames > 0 ? input->getMagnitude (0, frames) : 0.0f;
+}
+
 void ShadowAnalysis::runTail (const MultibandParameterSnapshot& record, const BlockLevels& levels) noexcept
 {
     applySettings (record);
@@ -164,7 +174,7 @@ void ShadowAnalysis::runTail (const MultibandParameterSnapshot& record, const Bl
     }
 
     const auto gainReductionDb = smallestGain < 1.0f ? -20.0f * std::log10 (std::max (0.000001f, smallestGain)) : 0.0f;
-    const auto peak = levels.inputPeak * std::pow (10.0f, levels.trialOffsetDb / 20.0f);
+    const auto peak = inputPeakOf (levels) * std::pow (10.0f, levels.trialOffsetDb / 20.0f);
 
     writeFrame (record, levels, rmsIn, rmsOut, peak, gainReductionDb);
 

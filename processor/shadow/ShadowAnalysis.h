@@ -45,6 +45,9 @@ public:
         const LaneLocalRmsMeter* rmsMeter = nullptr;
         const juce::AudioBuffer<float>* gainReduction = nullptr;   // linear gain per frame and channel
         float inputPeak = 0.0f;
+        // When set, the input peak is read from this buffer's first numSamples frames instead, and only on
+        // a block that evaluates.
+        const juce::AudioBuffer<float>* input = nullptr;
         float trialOffsetDb = 0.0f;                                // as it was during the block
         uint64_t blockStart = 0;
     };
@@ -85,6 +88,7 @@ public:
     uint8_t getSessionKind() const noexcept { return sessionKind; }
 
 private:
+    static float inputPeakOf (const BlockLevels& levels) noexcept;
     void applySettings (const MultibandParameterSnapshot& record) noexcept;
     bool evaluationDue (int numSamples) noexcept;
     void clearPublished (int32_t evaluatorPhase) noexcept;

@@ -1,0 +1,129 @@
+#include "processor/loudness/LoudnessMomentary.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+using namespace IXEN_LoudnessMomentary;
+
+namespace
+{
+// Bit for bit: the filter states of every set, the open hop, the slots and the reading.
+::testing::AssertionResult sameState (const MomentaryLoudnessState& a, const MomentaryLoudnessState& b)
+{
+    const KWeightingFilterSet* setsA[] = { &a.filterSet44100,  &a.filterSet48000,  &a.filterSet88200,
+                                           &a.filterSet96000,  &a.filterSet176400, &a.filterSet192000,
+                                           &a.filterSet352800, &a.filterSet384000, &a.filterSetOtherRate };
+    const KWeightingFilterSet* setsB[] = { &b.filterSet44100,  &b.filterSet48000,  &b.filterSet88200,
+                                           &b.filterSet96000,  &b.filterSet176400, &b.filterSet192000,
+                                           &b.filterSet352800, &b.filterSet384000, &b.filterSetOtherRate };
+    for (size_t i = 0; i < std::size (setsA); ++i)
+        if (std::memcmp (setsA[i]->filterState, setsB[i]->filterState, sizeof setsA[i]->filterState) != 0)
+            return ::testing::AssertionFailure() << "filter state of set " << i;
+
+    if (std::memcmp (a.hopEnergy, b.hopEnergy, sizeof a.hopEnergy) != 0)
+        return ::testing::AssertionFailure() << "open hop energy";
+    if (std::memcmp (a.slotEnergy, b.slotEnergy, sizeof a.slotEnergy) != 0)
+        return ::testing::AssertionFailure() << "slot energies";
+    if (a.samplesInHop != b.samplesInHop || a.slotIndex != b.slotIndex || a.hopsCompleted != b.hopsCompleted)
+        return ::testing::AssertionFailure() << "hop position";
+    if (std::memcmp (&a.momentary, &b.momentary, sizeof a.momentary) != 0)
+        return ::testing::AssertionFailure() << "reading " << a.momentary << " vs " << b.momentary;
+    return ::testing::AssertionSuccess();
+}
+
+KWeightingFilterSet& setFor (MomentaryLoudnessState& s, double rate)
+{
+    return rate == 44100.0 ? s.filterSet44100 : rate == 48000.0 ? s.filterSet48000 : s.filterSetOtherRate;
+}
+
+struct Stream
+{
+    double rate;
+    std::vector<float> left, right;
+};
+
+Stream makeStream (double rate, unsigned seed, double hz)
+{
+    Stream s { rate, std::vector<float> (40000), std::vector<float> (40000) };
+    std::mt19937 random (seed);
+    std::uniform_real_distribution<float> noise (-0.2f, 0.2f);
+    for (size_t i = 0; i < s.left.size(); ++i)
+    {
+        const auto phase = 2.0 * M_PI * hz * (double) i / rate;
+        s.left[i] = 0.5f * (float) std::sin (phase) + noise (random);
+        s.right[i] = ((i / 4000) % 2 == 0 ? 0.05f : 0.7f) * (float) std::cos (phase * 1.7) + noise (random);
+    }
+    s.left[12345] = std::numeric_limits<float>::quiet_NaN();
+    s.right[23456] = -std::numeric_limits<float>::infinity();
+    return s;
+}
+} // namespace
+
+// The two-stream step, on either of its paths, leaves each state exactly as a one-stream step of its own
+// would: per-lane coefficients of different rates, gains other than 1, short, odd and over-long blocks.
+TEST (LoudnessMomentary, TwoStreamStepEndsInTheStatesOfTwoOneStreamSteps)
+{
+    struct Case
+    {
+        const char* name;
+        double firstRate, secondRate;
+        bool gains;
+        std::vector<int> blocks;   // taken in turn
+    };
+    const Case cases[] = {
+        { "48 kHz pair, 512 frames", 48000.0, 48000.0, false, { 512 } },
+        { "rates apart, odd blocks", 48000.0, 44100.0, false, { 37, 500, 1 } },
+        { "unlisted rate, gains", 32000.0, 48000.0, true, { 480, 7 } },
+        { "over-long blocks are cut at 512", 44100.0, 44100.0, true, { 700 } },
+    };
+
+    for (const auto wide : { false, true })
+    {
+        const auto widePathTaken = loudness_momentary_allow_wide_path (wide);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (c.name) + (widePathTaken ? ", wide path" : ", plain path"));
+            const auto first = makeStream (c.firstRate, 3, 997.0), second = makeStream (c.secondRate, 5, 211.0);
+
+            MomentaryLoudnessState together[2] {}, alone[2] {};
+            for (auto* s : { &together[0], &together[1], &alone[0], &alone[1] })
+                restartMomentaryState (*s);
+
+            size_t position = 0;
+            for (size_t block = 0; position + 512 < first.left.size(); ++block)
+            {
+                const auto n = c.blocks[block % c.blocks.size()];
+                MomentaryStep a { &together[0], first.left.data() + position, first.right.data() + position, c.firstRate, 0.0 };
+                MomentaryStep b { &together[1], second.left.data() + position, second.right.data() + position, c.secondRate, 0.0 };
+                loudness_momentary_both (a, b, n);
+                const auto expectedA = loudness_momentary (alone[0], a.left, a.right, n, c.firstRate);
+                const auto expectedB = loudness_momentary (alone[1], b.left, b.right, n, c.secondRate);
+
+                ASSERT_TRUE (sameState (together[0], alone[0])) << "first stream, block " << block;
+                ASSERT_TRUE (sameState (together[1], alone[1])) << "second stream, block " << block;
+                ASSERT_EQ (a.result, expectedA);
+                ASSERT_EQ (b.result, expectedB);
+
+                // Gains other than 1 once the sets exist, different for each stream and channel stage.
+                if (c.gains && block == 0)
+                    for (int s = 0; s < 2; ++s)
+                    {
+                        const auto rate = s == 0 ? c.firstRate : c.secondRate;
+                        const double gains[3] = { 1.25 - 0.1 * s, 0.8, 1.1 + 0.05 * s };
+                        std::memcpy (setFor (together[s], rate).gains, gains, sizeof gains);
+                        std::memcpy (setFor (alone[s], rate).gains, gains, sizeof gains);
+                    }
+
+                position += (size_t) std::min (n, MAX_FRAMES_PER_STEP);
+            }
+            EXPECT_GT (together[0].momentary, -100.0);
+            EXPECT_GT (together[1].momentary, -100.0);
+        }
+    }
+    loudness_momentary_allow_wide_path (true);
+}
