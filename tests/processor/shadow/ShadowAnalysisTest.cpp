@@ -240,3 +240,66 @@ TEST (LaneLocalRmsMeter, BlocksAcrossTheWindowsEndKeepEveryChannelsLevel)
     EXPECT_NEAR (frameByFrame.getInputRmsDb(), -40.0f, 1.0e-3f);
     EXPECT_NEAR (frameByFrame.getOutputRmsDb(), -40.0f, 1.0e-3f);
 }
+
+// Given the block's input buffer in place of a peak, an evaluation records the same peak as the block's largest
+// magnitude over its frames and channels, never a sample past the block's length.
+TEST_F (ShadowAnalysisTest, APeakTakenFromTheInputBufferEqualsTheBlocksLargestMagnitude)
+{
+    struct Case
+    {
+        const char* name;
+        int channels, bufferFrames, blockFrames;
+        std::vector<std::pair<int, float>> samples;   // (channel * 1000 + frame, value)
+    };
+    const Case cases[] = {
+        { "negative peak on the right", 2, 10, 10, { { 3, 0.4f }, { 1007, -0.9f } } },
+        { "mono", 1, 10, 10, { { 9, 0.25f } } },
+        { "larger sample past the block", 2, 16, 10, { { 2, 0.3f }, { 1012, 0.99f } } },
+        { "silence", 2, 10, 10, {} },
+        { "no channels", 0, 10, 10, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::AudioBuffer<float> input (c.channels, c.bufferFrames);
+        input.clear();
+        for (const auto& [at, value] : c.samples)
+            input.setSample (at / 1000, at % 1000, value);
+
+        auto plainPeak = 0.0f;
+        for (int ch = 0; ch < c.channels; ++ch)
+            for (int i = 0; i < c.blockFrames; ++i)
+                plainPeak = std::max (plainPeak, std::abs (input.getSample (ch, i)));
+
+        std::vector<float> recorded[2];
+        for (const auto fromBuffer : { false, true })
+        {
+            auto analysisOwner = std::make_unique<ShadowAnalysis>();
+            auto& fresh = *analysisOwner;
+            fresh.prepare (1000.0);
+            fresh.beginSession (ShadowAnalysis::coldAnalysis, 1000.0);
+            for (int block = 0; block < 3; ++block)
+            {
+                ShadowAnalysis::BlockLevels levels;
+                levels.numSamples = c.blockFrames;
+                levels.inputMomentaryLufs = levels.outputMomentaryLufs = -20.0f;
+                levels.trialOffsetDb = fresh.getTrialOffsetDb();
+                if (fromBuffer)
+                    levels.input = &input;
+                else
+                    levels.inputPeak = plainPeak;
+                fresh.runTail (*record, levels);
+            }
+
+            std::vector<AdaptiveEvalCaptureFrame> frames;
+            fresh.getCaptureLanes().releaseHeld();
+            fresh.getCaptureLanes().drainInto (frames);
+            for (const auto& frame : frames)
+                recorded[fromBuffer ? 1 : 0].push_back (frame.peak);
+        }
+
+        ASSERT_EQ (recorded[0].size(), 3u);
+        EXPECT_EQ (recorded[1], recorded[0]);
+    }
+}
