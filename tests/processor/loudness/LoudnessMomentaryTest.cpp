@@ -82,6 +82,12 @@ TEST (LoudnessMomentary, TwoStreamStepEndsInTheStatesOfTwoOneStreamSteps)
         { "over-long blocks are cut at 512", 44100.0, 44100.0, true, { 700 } },
     };
 
+    // The path choice is process-wide: put it back however the test ends.
+    struct WidePathRestorer
+    {
+        ~WidePathRestorer() { loudness_momentary_allow_wide_path (true); }
+    } restorer;
+
     for (const auto wide : { false, true })
     {
         const auto widePathTaken = loudness_momentary_allow_wide_path (wide);
@@ -125,5 +131,4 @@ TEST (LoudnessMomentary, TwoStreamStepEndsInTheStatesOfTwoOneStreamSteps)
             EXPECT_GT (together[1].momentary, -100.0);
         }
     }
-    loudness_momentary_allow_wide_path (true);
 }
