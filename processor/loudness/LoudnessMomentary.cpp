@@ -348,9 +348,61 @@ IXEN_WIDE inline void storeState (KWeightingFilterSet& f, KWeightingFilterSet& g
     g.filterState[at + 2] = v[3];
 }
 
-template <bool unityGains>
+using Floats = float __attribute__ ((vector_size (16)));
+
+// No window: nothing to do per frame.
+struct NoWindow
+{
+    IXEN_WIDE static int framesLeft (int framesLeftInBlock) noexcept { return framesLeftInBlock; }
+    IXEN_WIDE static void feed (Floats, Quad) noexcept {}
+    IXEN_WIDE static void endRun (int) noexcept {}
+};
+
+// The window's frames and sums for a run of frames that stays inside it.
+struct WindowFeed
+{
+    SquareWindow& window;
+    Quad sums;
+    float* frame;
+
+    IXEN_WIDE explicit WindowFeed (SquareWindow& w) noexcept
+        : window (w), sums (Quad { w.sums[0], w.sums[1], w.sums[2], w.sums[3] }), frame (w.frames + (size_t) w.position * 4)
+    {
+    }
+
+    IXEN_WIDE ~WindowFeed()
+    {
+        for (int v = 0; v < 4; ++v)
+            window.sums[v] = sums[v];
+    }
+
+    IXEN_WIDE int framesLeft (int framesLeftInBlock) const noexcept { return std::min (framesLeftInBlock, window.length - window.position); }
+
+    IXEN_WIDE void feed (Floats latest, Quad latestValues) noexcept
+    {
+        Floats previous;
+        __builtin_memcpy (&previous, frame, sizeof previous);
+        __builtin_memcpy (frame, &latest, sizeof latest);
+        frame += 4;
+        const auto oldValues = __builtin_convertvector (previous, Quad);
+        sums += latestValues * latestValues - oldValues * oldValues;
+    }
+
+    IXEN_WIDE void endRun (int run) noexcept
+    {
+        window.position += run;
+        if (window.position >= window.length)
+        {
+            window.position = 0;
+            frame = window.frames;
+        }
+    }
+};
+
+template <bool unityGains, typename Window>
 IXEN_WIDE void measureBothWide (MomentaryLoudnessState& s, KWeightingFilterSet& set, const FloatChannels& a,
-                                MomentaryLoudnessState& t, KWeightingFilterSet& tSet, const FloatChannels& b, int n) noexcept
+                                MomentaryLoudnessState& t, KWeightingFilterSet& tSet, const FloatChannels& b, int n,
+                                Window& squares) noexcept
 {
     const auto pre = quadSection (set.coefficients[0], tSet.coefficients[0]);
     const auto high = quadSection (set.coefficients[1], tSet.coefficients[1]);
@@ -362,11 +414,17 @@ IXEN_WIDE void measureBothWide (MomentaryLoudnessState& s, KWeightingFilterSet& 
 
     for (int i = 0; i < n;)
     {
-        const auto run = std::min (framesLeftInHop (s, n - i), framesLeftInHop (t, n - i));
+        const auto run = squares.framesLeft (std::min (framesLeftInHop (s, n - i), framesLeftInHop (t, n - i)));
         auto energy = Quad { s.hopEnergy[0], s.hopEnergy[1], t.hopEnergy[0], t.hopEnergy[1] };
         for (const auto end = i + run; i < end; ++i)
         {
-            const Quad x { finiteOrZero (a.left[i]), finiteOrZero (a.right[i]), finiteOrZero (b.left[i]), finiteOrZero (b.right[i]) };
+            const Floats samples { a.left[i], a.right[i], b.left[i], b.right[i] };
+            const auto values = __builtin_convertvector (samples, Quad);
+            squares.feed (samples, values);
+
+            // A finite value less itself is 0; infinities and NaN give NaN. The others are measured as 0.
+            const Quad zero {};
+            const Quad x = values - values == zero ? values : zero;
             Quad w;
             if constexpr (unityGains)
                 w = processQuad (high, processQuad (pre, x, preZ0, preZ1), highZ0, highZ1);
@@ -376,6 +434,7 @@ IXEN_WIDE void measureBothWide (MomentaryLoudnessState& s, KWeightingFilterSet& 
         }
         closeRun (s, Pair { energy[0], energy[1] }, run);
         closeRun (t, Pair { energy[2], energy[3] }, run);
+        squares.endRun (run);
     }
 
     storeState (set, tSet, 0, 0, preZ0);
@@ -402,11 +461,30 @@ void measureBothFastest (MomentaryLoudnessState& s, KWeightingFilterSet& set, co
 #if IXEN_WIDE_MOMENTARY
     if (wideMomentary && usesWidePath())
     {
-        measureBothWide<unityGains> (s, set, a, t, tSet, b, n);
+        NoWindow none;
+        measureBothWide<unityGains> (s, set, a, t, tSet, b, n, none);
         return;
     }
 #endif
     measureBoth<unityGains> (s, set, a, t, tSet, b, n);
+}
+
+// The wide path with the window fed in the same loop; false (nothing done) without it.
+template <bool unityGains>
+bool measureBothWithWindow ([[maybe_unused]] MomentaryLoudnessState& s, [[maybe_unused]] KWeightingFilterSet& set,
+                            [[maybe_unused]] const FloatChannels& a, [[maybe_unused]] MomentaryLoudnessState& t,
+                            [[maybe_unused]] KWeightingFilterSet& tSet, [[maybe_unused]] const FloatChannels& b,
+                            [[maybe_unused]] int n, [[maybe_unused]] SquareWindow& window) noexcept
+{
+#if IXEN_WIDE_MOMENTARY
+    if (wideMomentary && usesWidePath())
+    {
+        WindowFeed feed (window);
+        measureBothWide<unityGains> (s, set, a, t, tSet, b, n, feed);
+        return true;
+    }
+#endif
+    return false;
 }
 } // namespace
 
@@ -439,6 +517,35 @@ void loudness_momentary_both (MomentaryStep& first, MomentaryStep& second, int n
 
     first.result = s.momentary;
     second.result = t.momentary;
+}
+
+bool loudness_momentary_both (MomentaryStep& first, MomentaryStep& second, int numFrames, SquareWindow& window) noexcept
+{
+    const auto usable = window.frames != nullptr && window.length > 0 && window.position >= 0 && window.position < window.length;
+    auto& s = *first.state;
+    auto& t = *second.state;
+    auto& set = beginStep (s, first.sampleRate);
+    auto& tSet = beginStep (t, second.sampleRate);
+    const auto n = std::clamp (numFrames, 0, MAX_FRAMES_PER_STEP);
+    const FloatChannels a { first.left, first.right }, b { second.left, second.right };
+
+    const auto unity = [] (const KWeightingFilterSet& f) { return f.gains[0] == 1.0 && f.gains[1] == 1.0 && f.gains[2] == 1.0; };
+    const auto unityBoth = unity (set) && unity (tSet);
+    auto fed = false;
+    if (usable)
+        fed = unityBoth ? measureBothWithWindow<true> (s, set, a, t, tSet, b, n, window)
+                        : measureBothWithWindow<false> (s, set, a, t, tSet, b, n, window);
+    if (! fed)
+    {
+        if (unityBoth)
+            measureBothFastest<true> (s, set, a, t, tSet, b, n);
+        else
+            measureBothFastest<false> (s, set, a, t, tSet, b, n);
+    }
+
+    first.result = s.momentary;
+    second.result = t.momentary;
+    return fed;
 }
 
 bool loudness_momentary_allow_wide_path (bool allowed) noexcept

@@ -74,8 +74,25 @@ struct MomentaryStep
 // state ends exactly as after its own loudness_momentary call.
 void loudness_momentary_both (MomentaryStep& first, MomentaryStep& second, int numFrames) noexcept;
 
+// A sliding window of the raw frames a two-stream step reads, with running sums of their squares: frames holds
+// length frames of four values (first stream left, right, second stream left, right), position is where the
+// next frame goes. Each frame adds new * new - old * old, in double, to its value's sum and replaces the old
+// value. Non-finite samples enter the window as they are.
+struct SquareWindow
+{
+    float* frames;
+    int length;
+    int position;
+    double sums[4];
+};
+
+// loudness_momentary_both, feeding the window in the same pass when the wide path is taken (true); otherwise
+// only the step runs (false) and the caller feeds the window itself.
+bool loudness_momentary_both (MomentaryStep& first, MomentaryStep& second, int numFrames, SquareWindow& window) noexcept;
+
 // Whether loudness_momentary_both may take its path for processors with wider vectors (on by default; the
-// results are the same either way). Returns whether that path is now taken. For tests and benchmarks.
+// results are the same either way). Returns whether that path is now taken. For tests and benchmarks; call it
+// only while no step runs.
 bool loudness_momentary_allow_wide_path (bool allowed) noexcept;
 
 // Marks every filter set released; the restart that follows makes the next step design them again.

@@ -90,17 +90,32 @@ float MomentaryLoudnessMeter::processBuffer (const juce::AudioBuffer<float>& buf
 void MomentaryLoudnessMeter::processBuffers (MomentaryLoudnessMeter& first, const juce::AudioBuffer<float>& firstBuffer,
                                              MomentaryLoudnessMeter& second, const juce::AudioBuffer<float>& secondBuffer) noexcept
 {
+    measurePair (first, firstBuffer, second, secondBuffer, nullptr);
+}
+
+bool MomentaryLoudnessMeter::processBuffers (MomentaryLoudnessMeter& first, const juce::AudioBuffer<float>& firstBuffer,
+                                             MomentaryLoudnessMeter& second, const juce::AudioBuffer<float>& secondBuffer,
+                                             SquareWindow& window) noexcept
+{
+    return measurePair (first, firstBuffer, second, secondBuffer, &window);
+}
+
+bool MomentaryLoudnessMeter::measurePair (MomentaryLoudnessMeter& first, const juce::AudioBuffer<float>& firstBuffer,
+                                          MomentaryLoudnessMeter& second, const juce::AudioBuffer<float>& secondBuffer,
+                                          SquareWindow* window) noexcept
+{
     const auto numSamples = firstBuffer.getNumSamples();
     if (&first == &second || firstBuffer.getNumChannels() <= 0 || secondBuffer.getNumChannels() <= 0
         || secondBuffer.getNumSamples() != numSamples || numSamples <= 0)
     {
         first.processBuffer (firstBuffer);
         second.processBuffer (secondBuffer);
-        return;
+        return false;
     }
 
     first.beginBlock();
     second.beginBlock();
+    auto windowFed = false;
 
     const auto lastChannel = [] (const juce::AudioBuffer<float>& b) { return b.getNumChannels() > 1 ? 1 : 0; };
     MomentaryStep a { &first.stateHandle, nullptr, nullptr, first.sampleRate, 0.0 };
@@ -111,9 +126,15 @@ void MomentaryLoudnessMeter::processBuffers (MomentaryLoudnessMeter& first, cons
         a.right = firstBuffer.getReadPointer (lastChannel (firstBuffer), start);
         b.left = secondBuffer.getReadPointer (0, start);
         b.right = secondBuffer.getReadPointer (lastChannel (secondBuffer), start);
-        loudness_momentary_both (a, b, std::min (MAX_FRAMES_PER_STEP, numSamples - start));
+        const auto n = std::min (MAX_FRAMES_PER_STEP, numSamples - start);
+        // The wide path is taken for every step or for none, so the window never takes part of a block.
+        if (window != nullptr)
+            windowFed = loudness_momentary_both (a, b, n, *window);
+        else
+            loudness_momentary_both (a, b, n);
     }
     first.takeResult (a.result);
     second.takeResult (b.result);
+    return windowFed;
 }
 } // namespace IXEN_LoudnessMomentary

@@ -37,11 +37,19 @@ public:
     static void processBuffers (MomentaryLoudnessMeter& first, const juce::AudioBuffer<float>& firstBuffer,
                                 MomentaryLoudnessMeter& second, const juce::AudioBuffer<float>& secondBuffer) noexcept;
 
+    // The same, also feeding window with both buffers' frames (channels as measured) in that pass where the
+    // processor allows it: true when the window took the whole block, false when it took none of it.
+    static bool processBuffers (MomentaryLoudnessMeter& first, const juce::AudioBuffer<float>& firstBuffer,
+                                MomentaryLoudnessMeter& second, const juce::AudioBuffer<float>& secondBuffer,
+                                SquareWindow& window) noexcept;
+
     float getCurrentValue() const noexcept { return currentValue; }
     double getSampleRate() const noexcept { return sampleRate; }
     bool isInitialised() const noexcept { return initialised; }
 
 private:
+    static bool measurePair (MomentaryLoudnessMeter& first, const juce::AudioBuffer<float>& firstBuffer, MomentaryLoudnessMeter& second,
+                             const juce::AudioBuffer<float>& secondBuffer, SquareWindow* window) noexcept;
     void beginBlock() noexcept;
     void takeResult (double result) noexcept;
 

@@ -6,6 +6,9 @@
 
 namespace
 {
+// The channel a momentary meter reads as the right one.
+int lastChannelOf (const juce::AudioBuffer<float>& buffer) noexcept { return buffer.getNumChannels() > 1 ? 1 : 0; }
+
 uint64_t mix (uint64_t seed, uint64_t value) noexcept
 {
     return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
@@ -329,10 +332,24 @@ void IxenLimiterShadowProcessor::processBlockInternal (juce::AudioBuffer<float>&
     const auto& dry = chain->getDryCopy();
     const auto dryChannels = std::min (dry.getNumChannels(), buffer.getNumChannels());
     const auto measureBoth = leveling && dryChannels > 0 && path != LimiterChain::Path::bypass && buffer.getNumChannels() > 0;
-    if (measureBoth)
+    const auto rmsRight = std::min (1, dryChannels - 1);
+    auto rmsFed = false;
+    if (measureBoth && rmsMeter.isAllocated() && lastChannelOf (dry) == rmsRight && lastChannelOf (buffer) == rmsRight)
+    {
+        // The RMS window reads the frames the meters read: it is fed in their pass.
+        auto window = rmsMeter.openWindow();
+        rmsFed = IXEN_LoudnessMomentary::MomentaryLoudnessMeter::processBuffers (inputMeter, dry, outputMeter, buffer, window);
+        if (rmsFed)
+            rmsMeter.windowFed (window);
+    }
+    else if (measureBoth)
+    {
         IXEN_LoudnessMomentary::MomentaryLoudnessMeter::processBuffers (inputMeter, dry, outputMeter, buffer);
+    }
     else if (leveling && dryChannels > 0)
+    {
         inputMeter.processBuffer (dry);
+    }
 
     const auto frameValue = [numSamples] (const juce::AudioBuffer<float>& b, int channel, int i)
     {
@@ -346,12 +363,9 @@ void IxenLimiterShadowProcessor::processBlockInternal (juce::AudioBuffer<float>&
         return;
     }
 
-    if (rmsMeter.isAllocated() && dryChannels > 0)
-    {
-        const auto right = std::min (1, dryChannels - 1);
-        rmsMeter.feedBlock (dry.getReadPointer (0), dry.getReadPointer (right), buffer.getReadPointer (0), buffer.getReadPointer (right),
-                            numSamples);
-    }
+    if (rmsMeter.isAllocated() && dryChannels > 0 && ! rmsFed)
+        rmsMeter.feedBlock (dry.getReadPointer (0), dry.getReadPointer (rmsRight), buffer.getReadPointer (0),
+                            buffer.getReadPointer (rmsRight), numSamples);
 
     if (leveling && buffer.getNumChannels() > 0 && ! measureBoth)
         outputMeter.processBuffer (buffer);

@@ -91,6 +91,19 @@ void LaneLocalRmsMeter::feedBlock (const float* inLeft, const float* inRight, co
     fed = true;
 }
 
+IXEN_LoudnessMomentary::SquareWindow LaneLocalRmsMeter::openWindow() noexcept
+{
+    return { window.data(), windowLength, writePosition, { sums[0], sums[1], sums[2], sums[3] } };
+}
+
+void LaneLocalRmsMeter::windowFed (const IXEN_LoudnessMomentary::SquareWindow& fedWindow) noexcept
+{
+    writePosition = fedWindow.position;
+    sums = { fedWindow.sums[0], fedWindow.sums[1], fedWindow.sums[2], fedWindow.sums[3] };
+    windowClear = false;
+    fed = true;
+}
+
 float LaneLocalRmsMeter::levelDb (int firstChannel) const noexcept
 {
     if (windowLength <= 0)

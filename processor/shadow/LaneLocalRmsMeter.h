@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/loudness/LoudnessMomentary.h"
+
 #include <array>
 #include <vector>
 
@@ -16,6 +18,11 @@ public:
 
     // feed() for each frame of a block, in order.
     void feedBlock (const float* inLeft, const float* inRight, const float* outLeft, const float* outRight, int numFrames) noexcept;
+
+    // The window as a two-stream momentary step feeds it: input left, right, output left, right per frame.
+    // After a step fed it, windowFed takes it back.
+    IXEN_LoudnessMomentary::SquareWindow openWindow() noexcept;
+    void windowFed (const IXEN_LoudnessMomentary::SquareWindow& fedWindow) noexcept;
 
     // The louder channel's level in dB, -100 when silent or unprepared. Before a full window has been fed
     // the sums still count for the full length.

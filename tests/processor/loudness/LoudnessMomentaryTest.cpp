@@ -132,3 +132,81 @@ TEST (LoudnessMomentary, TwoStreamStepEndsInTheStatesOfTwoOneStreamSteps)
         }
     }
 }
+
+// Fed in the wide step's pass, the window of squares ends exactly as a frame-by-frame feed of the same raw
+// frames would leave it (values, position, sums), around its end and with non-finite samples; the step's own
+// states stay those of the step without a window. Without the wide path the window is left alone.
+TEST (LoudnessMomentary, AWindowFedInTheStepsPassEqualsAFrameByFrameFeed)
+{
+    struct Case
+    {
+        const char* name;
+        int windowLength;
+        std::vector<int> blocks;
+    };
+    const Case cases[] = {
+        { "window longer than the run", 14400, { 512 } },
+        { "window ends inside blocks", 100, { 512, 37 } },
+        { "one-frame window", 1, { 300 } },
+    };
+
+    struct WidePathRestorer
+    {
+        ~WidePathRestorer() { loudness_momentary_allow_wide_path (true); }
+    } restorer;
+
+    const auto first = makeStream (48000.0, 3, 997.0), second = makeStream (48000.0, 5, 211.0);
+
+    for (const auto wide : { true, false })
+    {
+        const auto widePathTaken = loudness_momentary_allow_wide_path (wide);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (c.name) + (widePathTaken ? ", wide path" : ", plain path"));
+            MomentaryLoudnessState withWindow[2] {}, without[2] {};
+            for (auto* s : { &withWindow[0], &withWindow[1], &without[0], &without[1] })
+                restartMomentaryState (*s);
+
+            std::vector<float> frames ((size_t) c.windowLength * 4, 0.0f), expectedFrames = frames;
+            SquareWindow window { frames.data(), c.windowLength, 0, { 0.0, 0.0, 0.0, 0.0 } };
+            double expectedSums[4] {};
+            auto expectedPosition = 0;
+
+            size_t position = 0;
+            for (size_t block = 0; position + 512 < first.left.size(); ++block)
+            {
+                const auto n = c.blocks[block % c.blocks.size()];
+                const float* sources[4] = { first.left.data() + position, first.right.data() + position,
+                                            second.left.data() + position, second.right.data() + position };
+                MomentaryStep a { &withWindow[0], sources[0], sources[1], 48000.0, 0.0 };
+                MomentaryStep b { &withWindow[1], sources[2], sources[3], 48000.0, 0.0 };
+                const auto fed = loudness_momentary_both (a, b, n, window);
+                ASSERT_EQ (fed, widePathTaken);
+
+                MomentaryStep plainA { &without[0], sources[0], sources[1], 48000.0, 0.0 };
+                MomentaryStep plainB { &without[1], sources[2], sources[3], 48000.0, 0.0 };
+                loudness_momentary_both (plainA, plainB, n);
+                ASSERT_TRUE (sameState (withWindow[0], without[0])) << "block " << block;
+                ASSERT_TRUE (sameState (withWindow[1], without[1])) << "block " << block;
+
+                if (widePathTaken)
+                    for (int i = 0; i < n; ++i)
+                    {
+                        auto* slot = expectedFrames.data() + (size_t) expectedPosition * 4;
+                        for (int v = 0; v < 4; ++v)
+                        {
+                            const auto latest = (double) sources[v][i], old = (double) slot[v];
+                            expectedSums[v] += latest * latest - old * old;
+                            slot[v] = sources[v][i];
+                        }
+                        expectedPosition = (expectedPosition + 1) % c.windowLength;
+                    }
+
+                ASSERT_EQ (window.position, expectedPosition) << "block " << block;
+                ASSERT_EQ (std::memcmp (window.sums, expectedSums, sizeof expectedSums), 0) << "block " << block;
+                ASSERT_EQ (std::memcmp (frames.data(), expectedFrames.data(), frames.size() * sizeof (float)), 0) << "block " << block;
+                position += (size_t) n;
+            }
+        }
+    }
+}

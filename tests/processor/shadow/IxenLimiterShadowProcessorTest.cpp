@@ -1,9 +1,12 @@
 #include "ShadowTestSupport.h"
 #include "processor/chain/AllocationCounter.h"
+#include "processor/loudness/LoudnessMomentary.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -284,4 +287,84 @@ TEST_F (IxenLimiterShadowProcessorTest, AFullReleaseFreesTheRmsWindowUntilTheNex
 
     shadow->prepareToPlay (rate, blockSize);
     EXPECT_EQ (shadow->getRmsMeter().getWindowLength(), 14400);
+}
+
+// With its RMS window fed in the momentary meters' pass, a shadow measures and decides exactly as with the
+// window fed on its own: the same output, RMS levels and published analysis after every block, whatever the
+// block lengths, a mono block among stereo ones, a NaN sample or a restart.
+TEST (IxenLimiterShadowProcessorMeters, TheRmsWindowFedWithTheMetersReadsAsWhenFedAlone)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> blocks;
+        bool monoNowAndThen, nan;
+    };
+    const Case cases[] = {
+        { "512-frame blocks", { 512 }, false, false },
+        { "odd blocks", { 333, 17, 512 }, false, false },
+        { "mono blocks and a NaN", { 512, 100 }, true, true },
+    };
+
+    struct WidePathRestorer
+    {
+        ~WidePathRestorer() { IXEN_LoudnessMomentary::loudness_momentary_allow_wide_path (true); }
+    } restorer;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Harness runs[2];   // 0: window fed in the meters' pass where the processor allows it, 1: fed alone
+        for (auto& h : runs)
+        {
+            h.record->inputLevelingEnabled = true;
+            h.record->adaptEvalIntervalMs = 5.0f;
+            h.record->drive = 4.0f;
+            h.shadow->beginShadowAnalysisSession();
+        }
+
+        for (int block = 0; block < 400; ++block)
+        {
+            const auto n = c.blocks[(size_t) block % c.blocks.size()];
+            const auto channels = c.monoNowAndThen && block % 7 == 2 ? 1 : 2;
+            juce::AudioBuffer<float> buffers[2];
+            for (int r = 0; r < 2; ++r)
+            {
+                auto stereo = runs[r].makeBlock (block % 50 < 25 ? 3.0f : -20.0f, n);
+                buffers[r].setSize (channels, n);
+                for (int ch = 0; ch < channels; ++ch)
+                    buffers[r].copyFrom (ch, 0, stereo, ch, 0, n);
+                if (c.nan && block == 123)
+                    buffers[r].setSample (0, n / 2, std::numeric_limits<float>::quiet_NaN());
+
+                IXEN_LoudnessMomentary::loudness_momentary_allow_wide_path (r == 0);
+                runs[r].run (buffers[r]);
+            }
+
+            for (int ch = 0; ch < channels; ++ch)
+                ASSERT_EQ (std::memcmp (buffers[0].getReadPointer (ch), buffers[1].getReadPointer (ch), sizeof (float) * (size_t) n), 0)
+                    << "block " << block;
+
+            const auto& rms0 = runs[0].shadow->getRmsMeter();
+            const auto& rms1 = runs[1].shadow->getRmsMeter();
+            ASSERT_EQ (rms0.getInputRmsDb(), rms1.getInputRmsDb()) << "block " << block;
+            ASSERT_EQ (rms0.getOutputRmsDb(), rms1.getOutputRmsDb()) << "block " << block;
+
+            const auto a = runs[0].shadow->getShadowAnalysisResult(), b = runs[1].shadow->getShadowAnalysisResult();
+            ASSERT_EQ (a.rmsDriveDb, b.rmsDriveDb) << "block " << block;
+            ASSERT_EQ (a.momentaryDriveDb, b.momentaryDriveDb) << "block " << block;
+            ASSERT_EQ (a.inputLevelDb, b.inputLevelDb) << "block " << block;
+            ASSERT_EQ (a.rmsVelocity, b.rmsVelocity) << "block " << block;
+            ASSERT_EQ (a.momentaryVelocity, b.momentaryVelocity) << "block " << block;
+            ASSERT_EQ (a.rmsPhase, b.rmsPhase) << "block " << block;
+
+            if (block == 200)
+                for (auto& h : runs)
+                    h.shadow->restartLeveling();
+            if (block == 201)
+                for (auto& h : runs)
+                    h.shadow->beginShadowAnalysisSession();
+        }
+        EXPECT_TRUE (runs[0].shadow->getRmsMeter().hasBeenFed());
+    }
 }
