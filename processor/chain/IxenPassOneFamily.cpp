@@ -3,6 +3,7 @@
 #include "processor/chain/ChainMath.h"
 #include "processor/chain/LookaheadDetector.h"
 
+#include <algorithm>
 #include <cmath>
 
 IxenPassOneFamily::IxenPassOneFamily (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse)
@@ -54,6 +55,34 @@ void IxenPassOneFamily::reserve()
     }
 }
 
+namespace
+{
+// A detector peak relative to the threshold; anything not finite or negative counts as silence.
+inline float ixenLevelOf (float peak, float threshold) noexcept
+{
+    const auto level = peak / threshold;
+    return ! std::isfinite (level) || level < 0.0f ? 0.0f : level;
+}
+
+// One frame after the detector: the link, then each channel's attack or release step and its gain.
+[[gnu::always_inline]] inline void stepIxenEnvelopes (std::array<EnvelopeFollower, 2>& followers, float left, float right,
+                                                      float link, float& leftGain, float& rightGain) noexcept
+{
+    if (link > 0.0f)
+        ChainMath::linkPair (left, right, link);
+
+    const auto step = [] (EnvelopeFollower& follower, float level)
+    {
+        const auto coeff = ChainMath::chooseAbove (level, follower.envelope, follower.attackCoeff, follower.releaseCoeff);
+        follower.envelope = coeff * (follower.envelope - level) + level;
+        return ChainMath::gainOfEnvelope (follower.envelope);
+    };
+
+    leftGain = step (followers[0], left);
+    rightGain = step (followers[1], right);
+}
+} // namespace
+
 PassResult IxenPassOneFamily::fullSidechainPass (float left, float right, const Settings& settings) noexcept
 {
     PassResult result;
@@ -70,10 +99,7 @@ PassResult IxenPassOneFamily::fullSidechainPass (float left, float right, const 
         const auto peak = LookaheadDetector::detect (ring, bank, maxFilters[(size_t) c], c, a, window, useMaxFilter,
                                                      wrapToStart, LookaheadDetector::tracksSlidingMaximum (mode), delayed);
 
-        auto level = peak / settings.threshold;
-
-        if (! std::isfinite (level) || level < 0.0f)
-            level = 0.0f;
+        auto level = ixenLevelOf (peak, settings.threshold);
 
         if (settings.detectorFilterOn)
             level = ChainMath::smoothDetectorLevel (smoothingFilters[(size_t) c], level);
@@ -82,22 +108,65 @@ PassResult IxenPassOneFamily::fullSidechainPass (float left, float right, const 
         detectorLevels[(size_t) c] = level;
     }
 
-    if (settings.link > 0.0f)
-        ChainMath::linkPair (levels[0], levels[1], settings.link);
-
     storeCoefficients (settings.attackMs, settings.releaseMs);
-
-    for (int c = 0; c < 2; ++c)
-    {
-        auto& follower = followers[(size_t) c];
-        const auto level = levels[(size_t) c];
-        const auto coeff = ChainMath::choose (level > follower.envelope, follower.attackCoeff, follower.releaseCoeff);
-        follower.envelope = coeff * (follower.envelope - level) + level;
-        result.gain (0, c) = ChainMath::gainOfEnvelope (follower.envelope);
-    }
-
+    stepIxenEnvelopes (followers, levels[0], levels[1], settings.link, result.gain (0, 0), result.gain (0, 1));
     LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);
     return result;
+}
+
+void IxenPassOneFamily::processBlock (const float* left, const float* right, int numFrames, float* leftGains,
+                                      float* rightGains) noexcept
+{
+    if (numFrames <= 0)
+        return;
+
+    const auto& settings = blockSettings;
+    const auto window = LookaheadDetector::windowOf (ring, settings.lookahead);
+    const auto wrapToStart = mode == DetectionMode::shadow || settings.bufferDefense;
+    const auto track = LookaheadDetector::tracksSlidingMaximum (mode);
+    const auto threshold = settings.threshold;
+    const auto link = settings.link;
+    storeCoefficients (settings.attackMs, settings.releaseMs);
+
+    for (int start = 0; start < numFrames; start += runLength)
+    {
+        const auto n = std::min (runLength, numFrames - start);
+        const auto maxFilterFrames = LookaheadDetector::maxFilterFrames (mode, settings.maxFilterOn, warmupCounter, n);
+        float magnitudes[runLength], delayed[runLength];
+        float levels[2][runLength];
+
+        // The detector and levels depend on the input alone: a run of them per channel first.
+        for (int c = 0; c < 2; ++c)
+        {
+            const auto* input = (c == 0 ? left : right) + start;
+            auto* level = levels[c];
+
+            for (int i = 0; i < n; ++i)
+                magnitudes[i] = std::isnan (input[i]) ? 0.0f : std::abs (input[i]);
+
+            LookaheadDetector::detectRun (ring, bank, maxFilters[(size_t) c], c, magnitudes, n, window, maxFilterFrames,
+                                          wrapToStart, track, level, delayed);
+
+            for (int i = 0; i < n; ++i)
+                level[i] = ixenLevelOf (level[i], threshold);
+
+            if (settings.detectorFilterOn)
+                for (int i = 0; i < n; ++i)
+                    level[i] = ChainMath::smoothDetectorLevel (smoothingFilters[(size_t) c], level[i]);
+
+            detectorLevels[(size_t) c] = level[n - 1];
+        }
+
+        LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter, n);
+
+        // The envelopes in registers across the run.
+        auto envelopes = followers;
+
+        for (int i = 0; i < n; ++i)
+            stepIxenEnvelopes (envelopes, levels[0][i], levels[1][i], link, leftGains[start + i], rightGains[start + i]);
+
+        followers = envelopes;
+    }
 }
 
 void IxenPassOneFamily::setEnvelopeTimes (float attackMs, float releaseMs) noexcept

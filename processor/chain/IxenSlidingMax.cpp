@@ -29,6 +29,39 @@ void IxenSlidingMax::clear() noexcept
         std::fill_n (previousTail.begin(), window + 1, 0.0f);
 }
 
+void IxenSlidingMax::pushRun (const float* x, int n, float* out) noexcept
+{
+    if (capacity == 0)
+    {
+        for (int i = 0; i < n; ++i)
+            out[i] = magnitudeOf (x[i]);
+        return;
+    }
+
+    auto* runValues = run.data();
+    const auto* tail = previousTail.data();
+    auto index = position;
+    auto runMax = runMaximum;
+    auto m = maximum;
+
+    for (int i = 0; i < n; ++i)
+    {
+        m = step (magnitudeOf (x[i]), runValues, tail, index, runMax);
+        out[i] = m;
+
+        if (++index == window)
+        {
+            finishRun();
+            index = 0;
+            runMax = 0.0f;
+        }
+    }
+
+    position = index;
+    runMaximum = runMax;
+    maximum = m;
+}
+
 void IxenSlidingMax::finishRun() noexcept
 {
     auto m = 0.0f;
