@@ -3,6 +3,7 @@
 #include "processor/chain/ChainMath.h"
 #include "processor/chain/LookaheadDetector.h"
 
+#include <algorithm>
 #include <cmath>
 
 float StandardLimiterFamily::CachedCoefficient::get (float timeMs, float sampleRate) noexcept
@@ -30,110 +31,13 @@ void StandardLimiterFamily::reserve()
         filter.reserve (512);
 }
 
-PassResult StandardLimiterFamily::standardFullSidechainPass (float left, float right, const Settings& settings) noexcept
+namespace
 {
-    PassResult result;
-    const float input[2] = { left, right };
-    const auto window = LookaheadDetector::windowOf (ring, settings.lookahead);
-    const auto useMaxFilter = LookaheadDetector::usesMaxFilter (mode, settings.maxFilterOn, warmupCounter);
-    const auto wrapToStart = mode == DetectionMode::shadow || settings.bufferDefense;
-    std::array<float, 2> levels {};
-    // One variable per channel: an array written a float at a time and then copied whole was read back by one
-    // wide load that waits for both stores to drain.
-    float delayedLeft = 0.0f, delayedRight = 0.0f;
-
-    for (int c = 0; c < 2; ++c)
-    {
-        const auto a = std::isnan (input[c]) ? 0.0f : std::abs (input[c]);
-        const auto peak = LookaheadDetector::detect (ring, bank, maxFilters[(size_t) c], c, a, window, useMaxFilter,
-                                                     wrapToStart, LookaheadDetector::tracksSlidingMaximum (mode), c == 0 ? delayedLeft : delayedRight);
-
-        levels[(size_t) c] = peak / settings.threshold;
-        detectorLevels[(size_t) c] = levels[(size_t) c];
-    }
-
-    const auto k = settings.link;
-
-    if (k > 0.0f)
-    {
-        const auto l = levels[0], r = levels[1];
-        levels[0] = std::max (l, k * r);
-        levels[1] = std::max (r, k * l);
-    }
-
-    if (settings.attackMs > 0.0f)
-    {
-        const auto coeff = cachedAttack.get (settings.attackMs, sampleRate);
-        followers[0].attackCoeff = followers[1].attackCoeff = coeff;
-    }
-
-    if (settings.releaseMs > 0.0f)
-    {
-        const auto coeff = cachedRelease.get (settings.releaseMs, sampleRate);
-        followers[0].releaseCoeff = followers[1].releaseCoeff = coeff;
-    }
-
-    auto sourceLeft = delayedLeft, sourceRight = delayedRight;
-    if (settings.crestSource != CrestSource::postInput)
-    {
-        sourceLeft = std::isfinite (left) ? left : 0.0f;
-        sourceRight = std::isfinite (right) ? right : 0.0f;
-    }
-
-    if (k > 0.0f)
-    {
-        const auto l = sourceLeft, r = sourceRight;
-        sourceLeft = std::max (l, k * r);
-        sourceRight = std::max (r, k * l);
-    }
-
-    const auto c = settings.crestSmoothing;
-
-    for (size_t ch = 0; ch < 2; ++ch)
-    {
-        const auto s = ch == 0 ? sourceLeft : sourceRight;
-        auto q = s * s;
-        if (! std::isfinite (q))
-            q = 0.0f;
-
-        ChainMath::trackCrest (crestPeakSquare[ch], crestMeanSquare[ch], q, c);
-    }
-
-    // The crest factor only sets programme-dependent times; with fixed times its root and quotients are not
-    // needed.
-    if (settings.autoAttack || settings.autoRelease)
-        adaptTimesToCrest (settings);
-
-    for (size_t ch = 0; ch < 2; ++ch)
-    {
-        auto& follower = followers[ch];
-        const auto level = levels[ch];
-        const auto coeff = ChainMath::chooseAbove (level, follower.envelope, follower.attackCoeff, follower.releaseCoeff);
-        follower.envelope = coeff * (follower.envelope - level) + level;
-
-        const auto envelope = follower.envelope;
-        const auto usable = std::isfinite (envelope) && envelope >= 0.0f;
-        if (! std::isfinite (envelope))
-            follower.envelope = 0.0f;   // an envelope at infinity would hold the gain at 1 for good
-
-        auto& filter = smoothing[ch];
-        const auto y = filter.process (usable ? envelope : 0.0f);
-
-        if (y < 0.0f && std::isfinite (y))
-            filter.clearHistory();
-
-        result.gain (0, (int) ch) = ChainMath::gainOfEnvelope (y);
-    }
-
-    LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);
-
-    return result;
-}
-
 // Per channel: attack 2 t_a / crest, release 2 t_r / crest - attack, each at least 0.05 ms, as one-pole
 // coefficients; a channel whose crest is not above 0 keeps its coefficients. The exponentials of both
 // channels are computed side by side and round exactly as the library's single-precision exponential.
-void StandardLimiterFamily::adaptTimesToCrest (const Settings& settings) noexcept
+void adaptTimesToCrest (const StandardLimiterFamily::Settings& settings, float sampleRate, const std::array<float, 2>& crestPeakSquare,
+                        const std::array<float, 2>& crestMeanSquare, std::array<EnvelopeFollower, 2>& followers) noexcept
 {
     const auto libraryExp = [] (double x) { return std::exp ((float) x); };
     std::array<float, 2> crests {}, attackArguments {}, releaseArguments {};
@@ -160,7 +64,7 @@ void StandardLimiterFamily::adaptTimesToCrest (const Settings& settings) noexcep
     attackArguments = { lanes[0], lanes[1] };
     releaseArguments = { lanes[2], lanes[3] };
 #else
-    const auto argument = [this] (float ms) { return -1.0f / (ms * 0.001f * sampleRate); };   // onePoleCoefficient's
+    const auto argument = [sampleRate] (float ms) { return -1.0f / (ms * 0.001f * sampleRate); };   // onePoleCoefficient's
 
     for (size_t c = 0; c < 2; ++c)
     {
@@ -185,6 +89,179 @@ void StandardLimiterFamily::adaptTimesToCrest (const Settings& settings) noexcep
         update (attackArguments, &EnvelopeFollower::attackCoeff);
     if (settings.autoRelease)
         update (releaseArguments, &EnvelopeFollower::releaseCoeff);
+}
+
+// One frame after the detector: the link, the base times, the crest trackers and programme-dependent times,
+// then each channel's envelope, smoothing low-pass and gain. `attackCoeff` / `releaseCoeff` are the base
+// times' coefficients, used when those times are above 0.
+[[gnu::always_inline]] inline void stepStandard (const StandardLimiterFamily::Settings& settings, float sampleRate, float attackCoeff,
+                                                 float releaseCoeff, std::array<EnvelopeFollower, 2>& followers,
+                                                 std::array<float, 2>& crestPeakSquare, std::array<float, 2>& crestMeanSquare,
+                                                 std::array<BiquadFilter, 2>& smoothing, float levelLeft, float levelRight,
+                                                 float sourceLeft, float sourceRight, float& leftGain, float& rightGain) noexcept
+{
+    const auto k = settings.link;
+
+    if (k > 0.0f)
+    {
+        const auto l = levelLeft, r = levelRight;
+        levelLeft = std::max (l, k * r);
+        levelRight = std::max (r, k * l);
+    }
+
+    if (settings.attackMs > 0.0f)
+        followers[0].attackCoeff = followers[1].attackCoeff = attackCoeff;
+
+    if (settings.releaseMs > 0.0f)
+        followers[0].releaseCoeff = followers[1].releaseCoeff = releaseCoeff;
+
+    if (k > 0.0f)
+    {
+        const auto l = sourceLeft, r = sourceRight;
+        sourceLeft = std::max (l, k * r);
+        sourceRight = std::max (r, k * l);
+    }
+
+    const auto c = settings.crestSmoothing;
+
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        const auto s = ch == 0 ? sourceLeft : sourceRight;
+        auto q = s * s;
+        if (! std::isfinite (q))
+            q = 0.0f;
+
+        ChainMath::trackCrest (crestPeakSquare[ch], crestMeanSquare[ch], q, c);
+    }
+
+    // The crest factor only sets programme-dependent times; with fixed times its root and quotients are not
+    // needed.
+    if (settings.autoAttack || settings.autoRelease)
+        adaptTimesToCrest (settings, sampleRate, crestPeakSquare, crestMeanSquare, followers);
+
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        auto& follower = followers[ch];
+        const auto level = ch == 0 ? levelLeft : levelRight;
+        const auto coeff = ChainMath::chooseAbove (level, follower.envelope, follower.attackCoeff, follower.releaseCoeff);
+        follower.envelope = coeff * (follower.envelope - level) + level;
+
+        const auto envelope = follower.envelope;
+        const auto usable = std::isfinite (envelope) && envelope >= 0.0f;
+        if (! std::isfinite (envelope))
+            follower.envelope = 0.0f;   // an envelope at infinity would hold the gain at 1 for good
+
+        auto& filter = smoothing[ch];
+        const auto y = filter.process (usable ? envelope : 0.0f);
+
+        if (y < 0.0f && std::isfinite (y))
+            filter.clearHistory();
+
+        (ch == 0 ? leftGain : rightGain) = ChainMath::gainOfEnvelope (y);
+    }
+}
+} // namespace
+
+PassResult StandardLimiterFamily::standardFullSidechainPass (float left, float right, const Settings& settings) noexcept
+{
+    PassResult result;
+    const float input[2] = { left, right };
+    const auto window = LookaheadDetector::windowOf (ring, settings.lookahead);
+    const auto useMaxFilter = LookaheadDetector::usesMaxFilter (mode, settings.maxFilterOn, warmupCounter);
+    const auto wrapToStart = mode == DetectionMode::shadow || settings.bufferDefense;
+    std::array<float, 2> levels {};
+    // One variable per channel: an array written a float at a time and then copied whole was read back by one
+    // wide load that waits for both stores to drain.
+    float delayedLeft = 0.0f, delayedRight = 0.0f;
+
+    for (int c = 0; c < 2; ++c)
+    {
+        const auto a = std::isnan (input[c]) ? 0.0f : std::abs (input[c]);
+        const auto peak = LookaheadDetector::detect (ring, bank, maxFilters[(size_t) c], c, a, window, useMaxFilter,
+                                                     wrapToStart, LookaheadDetector::tracksSlidingMaximum (mode), c == 0 ? delayedLeft : delayedRight);
+
+        levels[(size_t) c] = peak / settings.threshold;
+        detectorLevels[(size_t) c] = levels[(size_t) c];
+    }
+
+    auto sourceLeft = delayedLeft, sourceRight = delayedRight;
+    if (settings.crestSource != CrestSource::postInput)
+    {
+        sourceLeft = std::isfinite (left) ? left : 0.0f;
+        sourceRight = std::isfinite (right) ? right : 0.0f;
+    }
+
+    const auto attack = settings.attackMs > 0.0f ? cachedAttack.get (settings.attackMs, sampleRate) : 0.0f;
+    const auto release = settings.releaseMs > 0.0f ? cachedRelease.get (settings.releaseMs, sampleRate) : 0.0f;
+    stepStandard (settings, sampleRate, attack, release, followers, crestPeakSquare, crestMeanSquare, smoothing, levels[0], levels[1],
+                  sourceLeft, sourceRight, result.gain (0, 0), result.gain (0, 1));
+    LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);
+
+    return result;
+}
+
+void StandardLimiterFamily::processBlock (const float* left, const float* right, int numFrames, float* leftGains,
+                                          float* rightGains) noexcept
+{
+    if (numFrames <= 0)
+        return;
+
+    // Copies: the gains written through float pointers could otherwise be taken for members.
+    const auto settings = blockSettings;
+    const auto rate = sampleRate;
+    const auto window = LookaheadDetector::windowOf (ring, settings.lookahead);
+    const auto wrapToStart = mode == DetectionMode::shadow || settings.bufferDefense;
+    const auto track = LookaheadDetector::tracksSlidingMaximum (mode);
+    const auto attack = settings.attackMs > 0.0f ? cachedAttack.get (settings.attackMs, rate) : 0.0f;
+    const auto release = settings.releaseMs > 0.0f ? cachedRelease.get (settings.releaseMs, rate) : 0.0f;
+
+    for (int start = 0; start < numFrames; start += runLength)
+    {
+        const auto n = std::min (runLength, numFrames - start);
+        const auto maxFilterFrames = LookaheadDetector::maxFilterFrames (mode, settings.maxFilterOn, warmupCounter, n);
+        float magnitudes[runLength];
+        float levels[2][runLength], sources[2][runLength];
+
+        // The detector, levels and crest sources depend on the input alone: a run of them per channel first.
+        for (int c = 0; c < 2; ++c)
+        {
+            const auto* input = (c == 0 ? left : right) + start;
+            auto* level = levels[c];
+            auto* source = sources[c];
+
+            for (int i = 0; i < n; ++i)
+                magnitudes[i] = std::isnan (input[i]) ? 0.0f : std::abs (input[i]);
+
+            // The delayed values land in `source`: the crest source after the input.
+            LookaheadDetector::detectRun (ring, bank, maxFilters[(size_t) c], c, magnitudes, n, window, maxFilterFrames,
+                                          wrapToStart, track, level, source);
+
+            for (int i = 0; i < n; ++i)
+                level[i] = level[i] / settings.threshold;
+
+            if (settings.crestSource != CrestSource::postInput)
+                for (int i = 0; i < n; ++i)
+                    source[i] = std::isfinite (input[i]) ? input[i] : 0.0f;
+
+            detectorLevels[(size_t) c] = level[n - 1];
+        }
+
+        LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter, n);
+
+        // The running state in registers across the run.
+        auto envelopes = followers;
+        auto peakSquares = crestPeakSquare, meanSquares = crestMeanSquare;
+        auto filters = smoothing;
+
+        for (int i = 0; i < n; ++i)
+            stepStandard (settings, rate, attack, release, envelopes, peakSquares, meanSquares, filters, levels[0][i], levels[1][i],
+                          sources[0][i], sources[1][i], leftGains[start + i], rightGains[start + i]);
+
+        followers = envelopes;
+        crestPeakSquare = peakSquares;
+        crestMeanSquare = meanSquares;
+        smoothing = filters;
+    }
 }
 
 void StandardLimiterFamily::setEnvelopeTimes (float attackMs, float releaseMs) noexcept

@@ -42,6 +42,7 @@ public:
     // The chain's view of the stage: the block's settings, then one frame at a time.
     void setBlockSettings (const Settings& newSettings) noexcept { blockSettings = newSettings; }
     PassResult processFrame (float left, float right) noexcept override { return standardFullSidechainPass (left, right, blockSettings); }
+    void processBlock (const float* left, const float* right, int numFrames, float* leftGains, float* rightGains) noexcept override;
     void prepare (double newSampleRate, int) override { setSampleRate (newSampleRate); reserve(); }
     void reset() noexcept override { resetSidechainState(); }
 
@@ -67,7 +68,7 @@ public:
     int warmupCounter = 0;
 
 private:
-    void adaptTimesToCrest (const Settings& settings) noexcept;
+    static constexpr int runLength = 256;   // frames whose detector values a block run keeps on the stack
 
     Settings blockSettings;
     // The base coefficients of the last times seen, so the per-sample pass does not call exp() for them.
