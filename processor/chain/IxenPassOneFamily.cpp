@@ -141,14 +141,12 @@ void IxenPassOneFamily::processBlock (const float* left, const float* right, int
             const auto* input = (c == 0 ? left : right) + start;
             auto* level = levels[c];
 
-            for (int i = 0; i < n; ++i)
-                magnitudes[i] = std::isnan (input[i]) ? 0.0f : std::abs (input[i]);
+            LookaheadDetector::magnitudesOf (input, n, magnitudes);
 
             LookaheadDetector::detectRun (ring, bank, maxFilters[(size_t) c], c, magnitudes, n, window, maxFilterFrames,
                                           wrapToStart, track, level, delayed);
 
-            for (int i = 0; i < n; ++i)
-                level[i] = ixenLevelOf (level[i], threshold);
+            LookaheadDetector::levelsOf (level, n, threshold, true);
 
             if (settings.detectorFilterOn)
                 for (int i = 0; i < n; ++i)

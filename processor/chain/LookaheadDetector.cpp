@@ -1,9 +1,52 @@
 #include "processor/chain/LookaheadDetector.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
 
 namespace LookaheadDetector
 {
+// Four lanes at a time: lane by lane the same IEEE operations and selections as the scalar lines after them.
+void magnitudesOf (const float* x, int n, float* out) noexcept
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const auto magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto v = _mm_loadu_ps (x + i);
+        _mm_storeu_ps (out + i, _mm_and_ps (_mm_and_ps (v, magnitudeMask), _mm_cmpord_ps (v, v)));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = std::isnan (x[i]) ? 0.0f : std::abs (x[i]);
+}
+
+void levelsOf (float* peaks, int n, float threshold, bool silenceNonFinite) noexcept
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const auto t = _mm_set1_ps (threshold);
+    const auto zero = _mm_setzero_ps(), infinity = _mm_set1_ps (std::numeric_limits<float>::infinity());
+    for (; i + 4 <= n; i += 4)
+    {
+        auto level = _mm_div_ps (_mm_loadu_ps (peaks + i), t);
+        if (silenceNonFinite)   // kept where level >= 0 and level < inf: not NaN, not infinite, not negative
+            level = _mm_and_ps (level, _mm_and_ps (_mm_cmpge_ps (level, zero), _mm_cmplt_ps (level, infinity)));
+        _mm_storeu_ps (peaks + i, level);
+    }
+#endif
+    for (; i < n; ++i)
+    {
+        const auto level = peaks[i] / threshold;
+        peaks[i] = silenceNonFinite && (! std::isfinite (level) || level < 0.0f) ? 0.0f : level;
+    }
+}
+
 void detectRun (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilter& maxFilter, int channel, const float* magnitudes,
                 int numFrames, int window, int maxFilterFrames, bool wrapToStart, bool trackSlidingMaximum, float* peaks,
                 float* delayed) noexcept

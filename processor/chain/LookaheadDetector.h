@@ -86,6 +86,13 @@ inline float detect (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilte
     return useMaxFilter ? maxFilter.process (a) : retained;
 }
 
+// |x| for each of `n` samples, 0 for NaN, as the per-sample passes take them.
+void magnitudesOf (const float* x, int n, float* out) noexcept;
+
+// Each of `n` peaks divided by the threshold, in place; with `silenceNonFinite`, a result that is not finite or
+// is negative becomes 0.
+void levelsOf (float* peaks, int n, float threshold, bool silenceNonFinite) noexcept;
+
 // detect for `numFrames` magnitudes of one channel in turn, the first `maxFilterFrames` of them with
 // useMaxFilter: the same peaks, delayed values and state as frame after frame.
 void detectRun (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilter& maxFilter, int channel, const float* magnitudes,

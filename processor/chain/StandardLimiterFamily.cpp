@@ -91,9 +91,11 @@ void adaptTimesToCrest (const StandardLimiterFamily::Settings& settings, float s
         update (releaseArguments, &EnvelopeFollower::releaseCoeff);
 }
 
-// One frame after the detector: the link, the base times, the crest trackers and programme-dependent times,
-// then each channel's envelope, smoothing low-pass and gain. `attackCoeff` / `releaseCoeff` are the base
-// times' coefficients, used when those times are above 0.
+// One frame after the detector: the link, the base times, the crest trackers and (with `autoTimes`, when an
+// automatic time is on) programme-dependent times, then each channel's envelope, smoothing low-pass and gain.
+// `attackCoeff` / `releaseCoeff` are the base times' coefficients, used when those times are above 0. The
+// channels are spelt out one by one so that a caller's local state stays in registers.
+template <bool autoTimes>
 [[gnu::always_inline]] inline void stepStandard (const StandardLimiterFamily::Settings& settings, float sampleRate, float attackCoeff,
                                                  float releaseCoeff, std::array<EnvelopeFollower, 2>& followers,
                                                  std::array<float, 2>& crestPeakSquare, std::array<float, 2>& crestMeanSquare,
@@ -123,26 +125,25 @@ void adaptTimesToCrest (const StandardLimiterFamily::Settings& settings, float s
     }
 
     const auto c = settings.crestSmoothing;
-
-    for (size_t ch = 0; ch < 2; ++ch)
+    const auto track = [c] (float source, float& peakSquare, float& meanSquare)
     {
-        const auto s = ch == 0 ? sourceLeft : sourceRight;
-        auto q = s * s;
+        auto q = source * source;
         if (! std::isfinite (q))
             q = 0.0f;
 
-        ChainMath::trackCrest (crestPeakSquare[ch], crestMeanSquare[ch], q, c);
-    }
+        ChainMath::trackCrest (peakSquare, meanSquare, q, c);
+    };
+
+    track (sourceLeft, crestPeakSquare[0], crestMeanSquare[0]);
+    track (sourceRight, crestPeakSquare[1], crestMeanSquare[1]);
 
     // The crest factor only sets programme-dependent times; with fixed times its root and quotients are not
     // needed.
-    if (settings.autoAttack || settings.autoRelease)
+    if constexpr (autoTimes)
         adaptTimesToCrest (settings, sampleRate, crestPeakSquare, crestMeanSquare, followers);
 
-    for (size_t ch = 0; ch < 2; ++ch)
+    const auto step = [] (EnvelopeFollower& follower, BiquadFilter& filter, float level)
     {
-        auto& follower = followers[ch];
-        const auto level = ch == 0 ? levelLeft : levelRight;
         const auto coeff = ChainMath::chooseAbove (level, follower.envelope, follower.attackCoeff, follower.releaseCoeff);
         follower.envelope = coeff * (follower.envelope - level) + level;
 
@@ -151,14 +152,16 @@ void adaptTimesToCrest (const StandardLimiterFamily::Settings& settings, float s
         if (! std::isfinite (envelope))
             follower.envelope = 0.0f;   // an envelope at infinity would hold the gain at 1 for good
 
-        auto& filter = smoothing[ch];
         const auto y = filter.process (usable ? envelope : 0.0f);
 
         if (y < 0.0f && std::isfinite (y))
             filter.clearHistory();
 
-        (ch == 0 ? leftGain : rightGain) = ChainMath::gainOfEnvelope (y);
-    }
+        return ChainMath::gainOfEnvelope (y);
+    };
+
+    leftGain = step (followers[0], smoothing[0], levelLeft);
+    rightGain = step (followers[1], smoothing[1], levelRight);
 }
 } // namespace
 
@@ -193,8 +196,9 @@ PassResult StandardLimiterFamily::standardFullSidechainPass (float left, float r
 
     const auto attack = settings.attackMs > 0.0f ? cachedAttack.get (settings.attackMs, sampleRate) : 0.0f;
     const auto release = settings.releaseMs > 0.0f ? cachedRelease.get (settings.releaseMs, sampleRate) : 0.0f;
-    stepStandard (settings, sampleRate, attack, release, followers, crestPeakSquare, crestMeanSquare, smoothing, levels[0], levels[1],
-                  sourceLeft, sourceRight, result.gain (0, 0), result.gain (0, 1));
+    const auto step = settings.autoAttack || settings.autoRelease ? stepStandard<true> : stepStandard<false>;
+    step (settings, sampleRate, attack, release, followers, crestPeakSquare, crestMeanSquare, smoothing, levels[0], levels[1], sourceLeft,
+          sourceRight, result.gain (0, 0), result.gain (0, 1));
     LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);
 
     return result;
@@ -229,15 +233,13 @@ void StandardLimiterFamily::processBlock (const float* left, const float* right,
             auto* level = levels[c];
             auto* source = sources[c];
 
-            for (int i = 0; i < n; ++i)
-                magnitudes[i] = std::isnan (input[i]) ? 0.0f : std::abs (input[i]);
+            LookaheadDetector::magnitudesOf (input, n, magnitudes);
 
             // The delayed values land in `source`: the crest source after the input.
             LookaheadDetector::detectRun (ring, bank, maxFilters[(size_t) c], c, magnitudes, n, window, maxFilterFrames,
                                           wrapToStart, track, level, source);
 
-            for (int i = 0; i < n; ++i)
-                level[i] = level[i] / settings.threshold;
+            LookaheadDetector::levelsOf (level, n, settings.threshold, false);
 
             if (settings.crestSource != CrestSource::postInput)
                 for (int i = 0; i < n; ++i)
@@ -248,20 +250,30 @@ void StandardLimiterFamily::processBlock (const float* left, const float* right,
 
         LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter, n);
 
-        // The running state in registers across the run.
-        auto envelopes = followers;
-        auto peakSquares = crestPeakSquare, meanSquares = crestMeanSquare;
-        auto filters = smoothing;
-
-        for (int i = 0; i < n; ++i)
-            stepStandard (settings, rate, attack, release, envelopes, peakSquares, meanSquares, filters, levels[0][i], levels[1][i],
-                          sources[0][i], sources[1][i], leftGains[start + i], rightGains[start + i]);
-
-        followers = envelopes;
-        crestPeakSquare = peakSquares;
-        crestMeanSquare = meanSquares;
-        smoothing = filters;
+        if (settings.autoAttack || settings.autoRelease)
+            runSteps<true> (settings, rate, attack, release, levels, sources, n, leftGains + start, rightGains + start);
+        else
+            runSteps<false> (settings, rate, attack, release, levels, sources, n, leftGains + start, rightGains + start);
     }
+}
+
+template <bool autoTimes>
+void StandardLimiterFamily::runSteps (const Settings& settings, float rate, float attack, float release, const float (&levels)[2][runLength],
+                                      const float (&sources)[2][runLength], int n, float* leftGains, float* rightGains) noexcept
+{
+    // The running state in registers across the run.
+    auto envelopes = followers;
+    auto peakSquares = crestPeakSquare, meanSquares = crestMeanSquare;
+    auto filters = smoothing;
+
+    for (int i = 0; i < n; ++i)
+        stepStandard<autoTimes> (settings, rate, attack, release, envelopes, peakSquares, meanSquares, filters, levels[0][i], levels[1][i],
+                                 sources[0][i], sources[1][i], leftGains[i], rightGains[i]);
+
+    followers = envelopes;
+    crestPeakSquare = peakSquares;
+    crestMeanSquare = meanSquares;
+    smoothing = filters;
 }
 
 void StandardLimiterFamily::setEnvelopeTimes (float attackMs, float releaseMs) noexcept

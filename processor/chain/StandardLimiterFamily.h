@@ -70,6 +70,10 @@ public:
 private:
     static constexpr int runLength = 256;   // frames whose detector values a block run keeps on the stack
 
+    template <bool autoTimes>
+    void runSteps (const Settings& settings, float rate, float attack, float release, const float (&levels)[2][runLength],
+                   const float (&sources)[2][runLength], int n, float* leftGains, float* rightGains) noexcept;
+
     Settings blockSettings;
     // The base coefficients of the last times seen, so the per-sample pass does not call exp() for them.
     struct CachedCoefficient

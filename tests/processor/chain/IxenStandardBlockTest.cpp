@@ -270,6 +270,7 @@ std::vector<BlockCase> blockCases()
         add ("Shadow", [] (BlockCase& c) { c.mode = DetectionMode::shadow; c.resetEvery = 4; c.changeLookahead = true; });
         add ("ShadowFullBlocks", [] (BlockCase& c) { c.mode = DetectionMode::shadow; c.bufferDefense = false; c.blockLengths = { 512 }; });
         add ("ZeroThreshold", [] (BlockCase& c) { c.threshold = 0.0f; });
+        add ("NegativeThreshold", [] (BlockCase& c) { c.threshold = -0.5f; c.blockLengths = { 5, 512 }; });
         add ("ZeroAttack", [] (BlockCase& c) { c.attackMs = 0.0f; c.resetEvery = 5; });
 
         if (family == Family::ixen)
