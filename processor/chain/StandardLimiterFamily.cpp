@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 float StandardLimiterFamily::CachedCoefficient::get (float timeMs, float sampleRate) noexcept
 {
@@ -253,7 +254,11 @@ void StandardLimiterFamily::processBlock (const float* left, const float* right,
         if (settings.autoAttack || settings.autoRelease)
             runSteps<true> (settings, rate, attack, release, levels, sources, n, leftGains + start, rightGains + start);
         else
+#if defined(__SSE2__)
+            runPairedSteps (settings, attack, release, levels, sources, n, leftGains + start, rightGains + start);
+#else
             runSteps<false> (settings, rate, attack, release, levels, sources, n, leftGains + start, rightGains + start);
+#endif
     }
 }
 
@@ -363,3 +368,93 @@ void StandardLimiterFamily::clearMaxFilterHistories() noexcept
     for (auto& filter : maxFilters)
         filter.clearHistory();
 }
+
+#if defined(__SSE2__)
+// stepStandard<false> for both channels side by side, left in lane 0 and right in lane 1: lane by lane the same
+// IEEE operations in the same order, its branches as selections (std::max (a, b) is _mm_max_ps (b, a)).
+void StandardLimiterFamily::runPairedSteps (const Settings& settings, float attack, float release, const float (&levels)[2][runLength],
+                                            const float (&sources)[2][runLength], int n, float* leftGains, float* rightGains) noexcept
+{
+    const auto pair = [] (float l, float r) { return _mm_setr_ps (l, r, 0.0f, 0.0f); };
+    const auto select = [] (__m128 mask, __m128 a, __m128 b) { return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b)); };
+    const auto swapped = [] (__m128 v) { return _mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 2, 0, 1)); };
+    const auto zero = _mm_setzero_ps(), one = _mm_set1_ps (1.0f);
+    const auto infinity = _mm_set1_ps (std::numeric_limits<float>::infinity()), minusInfinity = _mm_sub_ps (zero, infinity);
+    const auto magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    const auto finite = [&] (__m128 v) { return _mm_cmplt_ps (_mm_and_ps (v, magnitudeMask), infinity); };
+
+    const auto k = settings.link;
+    const auto linked = k > 0.0f;
+    const auto kk = _mm_set1_ps (k);
+    const auto c = _mm_set1_ps (settings.crestSmoothing), oneMinusC = _mm_set1_ps (1.0f - settings.crestSmoothing);
+
+    if (settings.attackMs > 0.0f)
+        followers[0].attackCoeff = followers[1].attackCoeff = attack;
+    if (settings.releaseMs > 0.0f)
+        followers[0].releaseCoeff = followers[1].releaseCoeff = release;
+
+    const auto attacks = pair (followers[0].attackCoeff, followers[1].attackCoeff);
+    const auto releases = pair (followers[0].releaseCoeff, followers[1].releaseCoeff);
+    auto envelope = pair (followers[0].envelope, followers[1].envelope);
+    auto peakSquare = pair (crestPeakSquare[0], crestPeakSquare[1]);
+    auto meanSquare = pair (crestMeanSquare[0], crestMeanSquare[1]);
+    const auto& f0 = smoothing[0];
+    const auto& f1 = smoothing[1];
+    const auto b0 = pair (f0.b0, f1.b0), b1 = pair (f0.b1, f1.b1), b2 = pair (f0.b2, f1.b2);
+    const auto a1 = pair (f0.a1, f1.a1), a2 = pair (f0.a2, f1.a2);
+    auto x1 = pair (f0.x1, f1.x1), x2 = pair (f0.x2, f1.x2), y1 = pair (f0.y1, f1.y1), y2 = pair (f0.y2, f1.y2);
+
+    for (int i = 0; i < n; ++i)
+    {
+        auto level = pair (levels[0][i], levels[1][i]);
+        auto source = pair (sources[0][i], sources[1][i]);
+
+        if (linked)
+        {
+            level = _mm_max_ps (_mm_mul_ps (kk, swapped (level)), level);
+            source = _mm_max_ps (_mm_mul_ps (kk, swapped (source)), source);
+        }
+
+        auto q = _mm_mul_ps (source, source);
+        q = _mm_and_ps (q, finite (q));
+        peakSquare = _mm_max_ps (q, _mm_add_ps (_mm_mul_ps (c, peakSquare), _mm_mul_ps (oneMinusC, q)));
+        meanSquare = _mm_add_ps (_mm_mul_ps (c, meanSquare), _mm_mul_ps (oneMinusC, q));
+        peakSquare = _mm_and_ps (peakSquare, _mm_and_ps (_mm_cmpge_ps (peakSquare, zero), _mm_cmplt_ps (peakSquare, infinity)));
+        meanSquare = _mm_and_ps (meanSquare, _mm_and_ps (_mm_cmpge_ps (meanSquare, zero), _mm_cmplt_ps (meanSquare, infinity)));
+
+        const auto coeff = select (_mm_cmpgt_ps (level, envelope), attacks, releases);
+        envelope = _mm_add_ps (_mm_mul_ps (coeff, _mm_sub_ps (envelope, level)), level);
+        const auto u = _mm_and_ps (envelope, _mm_and_ps (_mm_cmpge_ps (envelope, zero), _mm_cmplt_ps (envelope, infinity)));
+        envelope = _mm_and_ps (envelope, finite (envelope));
+
+        const auto y = _mm_sub_ps (_mm_sub_ps (_mm_add_ps (_mm_add_ps (_mm_mul_ps (b0, u), _mm_mul_ps (b1, x1)), _mm_mul_ps (b2, x2)),
+                                              _mm_mul_ps (a1, y1)),
+                                   _mm_mul_ps (a2, y2));
+        const auto clear = _mm_and_ps (_mm_cmplt_ps (y, zero), _mm_cmpgt_ps (y, minusInfinity));   // below 0 and finite
+        x2 = _mm_andnot_ps (clear, x1);
+        x1 = _mm_andnot_ps (clear, u);
+        y2 = _mm_andnot_ps (clear, y1);
+        y1 = _mm_andnot_ps (clear, y);
+
+        const auto above = _mm_and_ps (_mm_cmpgt_ps (y, one), _mm_cmplt_ps (y, infinity));
+        const auto gain = select (above, _mm_div_ps (one, y), one);
+        _mm_store_ss (leftGains + i, gain);
+        _mm_store_ss (rightGains + i, swapped (gain));
+    }
+
+    alignas (16) float lanes[4];
+    const auto unpair = [&lanes] (__m128 v, float& l, float& r)
+    {
+        _mm_store_ps (lanes, v);
+        l = lanes[0];
+        r = lanes[1];
+    };
+    unpair (envelope, followers[0].envelope, followers[1].envelope);
+    unpair (peakSquare, crestPeakSquare[0], crestPeakSquare[1]);
+    unpair (meanSquare, crestMeanSquare[0], crestMeanSquare[1]);
+    unpair (x1, smoothing[0].x1, smoothing[1].x1);
+    unpair (x2, smoothing[0].x2, smoothing[1].x2);
+    unpair (y1, smoothing[0].y1, smoothing[1].y1);
+    unpair (y2, smoothing[0].y2, smoothing[1].y2);
+}
+#endif

@@ -74,6 +74,9 @@ private:
     void runSteps (const Settings& settings, float rate, float attack, float release, const float (&levels)[2][runLength],
                    const float (&sources)[2][runLength], int n, float* leftGains, float* rightGains) noexcept;
 
+    void runPairedSteps (const Settings& settings, float attack, float release, const float (&levels)[2][runLength],
+                         const float (&sources)[2][runLength], int n, float* leftGains, float* rightGains) noexcept;
+
     Settings blockSettings;
     // The base coefficients of the last times seen, so the per-sample pass does not call exp() for them.
     struct CachedCoefficient
