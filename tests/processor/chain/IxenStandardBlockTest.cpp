@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -75,6 +76,8 @@ struct BlockCase
     float attackMs = 0.2f;
     StandardLimiterFamily::CrestSource crestSource = StandardLimiterFamily::CrestSource::postInput;
 };
+
+void PrintTo (const BlockCase& c, std::ostream* os) { *os << c.name; }
 
 // One stage behind LimiterStage with the case's settings; `block` picks the settings of the n-th block.
 struct StageUnderTest
