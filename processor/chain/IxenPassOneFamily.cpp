@@ -132,7 +132,7 @@ void IxenPassOneFamily::processBlock (const float* left, const float* right, int
     {
         const auto n = std::min (runLength, numFrames - start);
         const auto maxFilterFrames = LookaheadDetector::maxFilterFrames (mode, settings.maxFilterOn, warmupCounter, n);
-        float magnitudes[runLength], delayed[runLength];
+        float magnitudes[runLength];
         float levels[2][runLength];
 
         // The detector and levels depend on the input alone: a run of them per channel first.
@@ -144,7 +144,7 @@ void IxenPassOneFamily::processBlock (const float* left, const float* right, int
             LookaheadDetector::magnitudesOf (input, n, magnitudes);
 
             LookaheadDetector::detectRun (ring, bank, maxFilters[(size_t) c], c, magnitudes, n, window, maxFilterFrames,
-                                          wrapToStart, track, level, delayed);
+                                          wrapToStart, track, level, nullptr);
 
             LookaheadDetector::levelsOf (level, n, threshold, true);
 

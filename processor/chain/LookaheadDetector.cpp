@@ -64,9 +64,11 @@ void detectRun (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilter& ma
 
     for (int i = 0; i < general; ++i)
     {
-        delayed[i] = 0.0f;
+        auto d = 0.0f;
         peaks[i] = detect (ring, bank, maxFilter, channel, magnitudes[i], window, i < maxFilterFrames, wrapToStart,
-                           trackSlidingMaximum, delayed[i]);
+                           trackSlidingMaximum, d);
+        if (delayed != nullptr)
+            delayed[i] = d;
     }
 
     const auto rest = numFrames - general;
@@ -74,23 +76,41 @@ void detectRun (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilter& ma
     if (rest <= 0)
         return;
 
+    // Frame by frame, each frame reads the ring `window` samples back and then writes its own value. So the
+    // first `window` frames of the run read what the ring held before it, the later ones the run's own values
+    // from `window` frames earlier; the writes land in order.
     const auto* x = magnitudes + general;
     auto* data = ring.getWritePointer (channel);
-    auto write = ring.writePosition[(size_t) channel];
+    const auto start = ring.writePosition[(size_t) channel];
+
+    if (delayed != nullptr)
+    {
+        auto* d = delayed + general;
+        const auto fromRing = std::min (window, rest);
+        auto read = start - window;
+        if (read < 0)
+            read += length;
+
+        const auto first = std::min (fromRing, length - read);
+        std::copy_n (data + read, first, d);
+        std::copy_n (data, fromRing - first, d + first);
+        std::copy_n (x, rest - fromRing, d + fromRing);
+    }
+
+    auto write = start;
+    for (int done = 0; done < rest;)
+    {
+        const auto count = std::min (rest - done, length - write);
+        std::copy_n (x + done, count, data + write);
+        done += count;
+        write += count;
+        if (write == length)
+            write = 0;
+    }
+
     auto read = write - window;
     if (read < 0)
         read += length;
-
-    for (int i = 0; i < rest; ++i)
-    {
-        delayed[general + i] = data[read];
-        data[write] = x[i];
-
-        if (++read == length)
-            read = 0;
-        if (++write == length)
-            write = 0;
-    }
 
     ring.readPosition[(size_t) channel] = read;
     ring.writePosition[(size_t) channel] = write;

@@ -94,7 +94,7 @@ void magnitudesOf (const float* x, int n, float* out) noexcept;
 void levelsOf (float* peaks, int n, float threshold, bool silenceNonFinite) noexcept;
 
 // detect for `numFrames` magnitudes of one channel in turn, the first `maxFilterFrames` of them with
-// useMaxFilter: the same peaks, delayed values and state as frame after frame.
+// useMaxFilter: the same peaks, delayed values and state as frame after frame. `delayed` may be nullptr.
 void detectRun (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilter& maxFilter, int channel, const float* magnitudes,
                 int numFrames, int window, int maxFilterFrames, bool wrapToStart, bool trackSlidingMaximum, float* peaks,
                 float* delayed) noexcept;
