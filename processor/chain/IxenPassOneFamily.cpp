@@ -5,6 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
 
 IxenPassOneFamily::IxenPassOneFamily (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse)
     : bank (bankToUse), mode (modeToUse),
@@ -157,14 +162,54 @@ void IxenPassOneFamily::processBlock (const float* left, const float* right, int
 
         LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter, n);
 
-        // The envelopes in registers across the run.
-        auto envelopes = followers;
-
-        for (int i = 0; i < n; ++i)
-            stepIxenEnvelopes (envelopes, levels[0][i], levels[1][i], link, leftGains[start + i], rightGains[start + i]);
-
-        followers = envelopes;
+        runEnvelopes (levels[0], levels[1], n, link, leftGains + start, rightGains + start);
     }
+}
+
+void IxenPassOneFamily::runEnvelopes (const float* left, const float* right, int n, float link, float* leftGains,
+                                      float* rightGains) noexcept
+{
+#if defined(__SSE2__)
+    // stepIxenEnvelopes for both channels side by side, left in lane 0 and right in lane 1: lane by lane the same
+    // IEEE operations in the same order (std::max (a, b) is _mm_max_ps (b, a)).
+    const auto pair = [] (float l, float r) { return _mm_setr_ps (l, r, 0.0f, 0.0f); };
+    const auto swapped = [] (__m128 v) { return _mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 2, 0, 1)); };
+    const auto select = [] (__m128 mask, __m128 a, __m128 b) { return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b)); };
+    const auto one = _mm_set1_ps (1.0f), infinity = _mm_set1_ps (std::numeric_limits<float>::infinity());
+    const auto k = _mm_set1_ps (link);
+    const auto linked = link > 0.0f;
+    const auto attacks = pair (followers[0].attackCoeff, followers[1].attackCoeff);
+    const auto releases = pair (followers[0].releaseCoeff, followers[1].releaseCoeff);
+    auto envelope = pair (followers[0].envelope, followers[1].envelope);
+
+    for (int i = 0; i < n; ++i)
+    {
+        auto level = pair (left[i], right[i]);
+
+        if (linked)
+            level = _mm_max_ps (_mm_mul_ps (k, swapped (level)), level);
+
+        const auto coeff = select (_mm_cmpgt_ps (level, envelope), attacks, releases);
+        envelope = _mm_add_ps (_mm_mul_ps (coeff, _mm_sub_ps (envelope, level)), level);
+        const auto above = _mm_and_ps (_mm_cmpgt_ps (envelope, one), _mm_cmplt_ps (envelope, infinity));
+        const auto gain = select (above, _mm_div_ps (one, envelope), one);
+        _mm_store_ss (leftGains + i, gain);
+        _mm_store_ss (rightGains + i, swapped (gain));
+    }
+
+    alignas (16) float lanes[4];
+    _mm_store_ps (lanes, envelope);
+    followers[0].envelope = lanes[0];
+    followers[1].envelope = lanes[1];
+#else
+    // The envelopes in registers across the run.
+    auto envelopes = followers;
+
+    for (int i = 0; i < n; ++i)
+        stepIxenEnvelopes (envelopes, left[i], right[i], link, leftGains[i], rightGains[i]);
+
+    followers = envelopes;
+#endif
 }
 
 void IxenPassOneFamily::setEnvelopeTimes (float attackMs, float releaseMs) noexcept

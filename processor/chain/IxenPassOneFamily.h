@@ -66,6 +66,8 @@ public:
 private:
     static constexpr int runLength = 256;   // frames whose detector values a block run keeps on the stack
 
+    void runEnvelopes (const float* left, const float* right, int n, float link, float* leftGains, float* rightGains) noexcept;
+
     Settings blockSettings;
     inline void storeCoefficients (float attackMs, float releaseMs) noexcept;   // defined and used in the source only
     void writeSmoothingCoefficients (float b0, float b1, float b2, float a1, float a2) noexcept;
