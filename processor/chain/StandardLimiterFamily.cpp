@@ -197,9 +197,12 @@ PassResult StandardLimiterFamily::standardFullSidechainPass (float left, float r
 
     const auto attack = settings.attackMs > 0.0f ? cachedAttack.get (settings.attackMs, sampleRate) : 0.0f;
     const auto release = settings.releaseMs > 0.0f ? cachedRelease.get (settings.releaseMs, sampleRate) : 0.0f;
-    const auto step = settings.autoAttack || settings.autoRelease ? stepStandard<true> : stepStandard<false>;
-    step (settings, sampleRate, attack, release, followers, crestPeakSquare, crestMeanSquare, smoothing, levels[0], levels[1], sourceLeft,
-          sourceRight, result.gain (0, 0), result.gain (0, 1));
+    if (settings.autoAttack || settings.autoRelease)
+        stepStandard<true> (settings, sampleRate, attack, release, followers, crestPeakSquare, crestMeanSquare, smoothing, levels[0],
+                            levels[1], sourceLeft, sourceRight, result.gain (0, 0), result.gain (0, 1));
+    else
+        stepStandard<false> (settings, sampleRate, attack, release, followers, crestPeakSquare, crestMeanSquare, smoothing, levels[0],
+                             levels[1], sourceLeft, sourceRight, result.gain (0, 0), result.gain (0, 1));
     LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);
 
     return result;
