@@ -37,7 +37,7 @@ namespace
 // Per channel: attack 2 t_a / crest, release 2 t_r / crest - attack, each at least 0.05 ms, as one-pole
 // coefficients; a channel whose crest is not above 0 keeps its coefficients. The exponentials of both
 // channels are computed side by side and round exactly as the library's single-precision exponential.
-void adaptTimesToCrest (const StandardLimiterFamily::Settings& settings, float sampleRate, const std::array<float, 2>& crestPeakSquare,
+[[gnu::always_inline]] inline void adaptTimesToCrest (const StandardLimiterFamily::Settings& settings, float sampleRate, const std::array<float, 2>& crestPeakSquare,
                         const std::array<float, 2>& crestMeanSquare, std::array<EnvelopeFollower, 2>& followers) noexcept
 {
     const auto libraryExp = [] (double x) { return std::exp ((float) x); };
@@ -78,18 +78,19 @@ void adaptTimesToCrest (const StandardLimiterFamily::Settings& settings, float s
     }
 #endif
 
-    const auto update = [&] (const std::array<float, 2>& arguments, float EnvelopeFollower::*coefficient)
+    const auto update = [&crests, &libraryExp] (const std::array<float, 2>& arguments, float& left, float& right)
     {
         const auto coefficients = ChainMath::roundedExpPair (arguments[0], arguments[1], ChainMath::singleExpBand, libraryExp);
-        for (size_t c = 0; c < 2; ++c)
-            if (crests[c] > 0.0f)
-                followers[c].*coefficient = coefficients[c];
+        if (crests[0] > 0.0f)
+            left = coefficients[0];
+        if (crests[1] > 0.0f)
+            right = coefficients[1];
     };
 
     if (settings.autoAttack)
-        update (attackArguments, &EnvelopeFollower::attackCoeff);
+        update (attackArguments, followers[0].attackCoeff, followers[1].attackCoeff);
     if (settings.autoRelease)
-        update (releaseArguments, &EnvelopeFollower::releaseCoeff);
+        update (releaseArguments, followers[0].releaseCoeff, followers[1].releaseCoeff);
 }
 
 // One frame after the detector: the link, the base times, the crest trackers and (with `autoTimes`, when an
