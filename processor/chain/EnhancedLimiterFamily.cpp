@@ -4,6 +4,11 @@
 #include "processor/chain/LookaheadDetector.h"
 
 #include <cmath>
+#include <limits>
+
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
 
 EnhancedLimiterFamily::EnhancedLimiterFamily (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse)
     : bank (bankToUse), mode (modeToUse)
@@ -43,6 +48,36 @@ namespace
         envelope = 0.0f;   // an envelope at infinity would hold the gain at 1 for good
 
     return gain;
+}
+
+// magnitudeOf for each value, four at a time where the target has it.
+void magnitudesOf (const float* input, float* output, int count) noexcept
+{
+    auto i = 0;
+#if defined(__SSE2__)
+    const auto magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    for (; i + 4 <= count; i += 4)
+    {
+        const auto x = _mm_loadu_ps (input + i);
+        _mm_storeu_ps (output + i, _mm_and_ps (_mm_and_ps (x, magnitudeMask), _mm_cmpord_ps (x, x)));
+    }
+#endif
+    for (; i < count; ++i)
+        output[i] = magnitudeOf (input[i]);
+}
+
+// values[i] / divisor for each value, four at a time where the target has it (each lane is the same
+// single-precision division).
+void divideInPlace (float* values, int count, float divisor) noexcept
+{
+    auto i = 0;
+#if defined(__SSE2__)
+    const auto d = _mm_set1_ps (divisor);
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_ps (values + i, _mm_div_ps (_mm_loadu_ps (values + i), d));
+#endif
+    for (; i < count; ++i)
+        values[i] = values[i] / divisor;
 }
 } // namespace
 
@@ -150,49 +185,64 @@ void EnhancedLimiterFamily::processBlock (const float* left, const float* right,
         return;
 
     updateCoefficients (settings);
-    const auto window = std::max (1, std::min (settings.lookahead, length));
-    const auto count = numFrames - i;
-    detectRun (0, left + i, count, window, detectors[0], leftGains + i);
-    detectRun (1, right + i, count, window, detectors[1], rightGains + i);
+    leftGains += i;
+    rightGains += i;
+    detectRun (left + i, right + i, numFrames - i, std::max (1, std::min (settings.lookahead, length)), detectors, leftGains, rightGains);
 
     const auto linking = settings.link > 0.0f;
 
-    leftGains += i;
-    rightGains += i;
-
     if (averageRun.numActive > 0)
-        linking ? followRun<true, true> (averageRun, count, leftGains, rightGains) : followRun<true, false> (averageRun, count, leftGains, rightGains);
+        linking ? followRun<true, true> (averageRun, numFrames - i, leftGains, rightGains)
+                : followRun<true, false> (averageRun, numFrames - i, leftGains, rightGains);
     else
-        linking ? followRun<false, true> (averageRun, count, leftGains, rightGains) : followRun<false, false> (averageRun, count, leftGains, rightGains);
+        linking ? followRun<false, true> (averageRun, numFrames - i, leftGains, rightGains)
+                : followRun<false, false> (averageRun, numFrames - i, leftGains, rightGains);
 }
 
-void EnhancedLimiterFamily::detectRun (int channel, const float* input, int numFrames, int window, IxenSlidingMax& detector, float* levels) noexcept
+void EnhancedLimiterFamily::detectRun (const float* left, const float* right, int numFrames, int window, IxenSlidingMax* detectors,
+                                       float* leftLevels, float* rightLevels) noexcept
 {
     const auto length = ring.getLength();
-    const auto threshold = blockSettings.threshold;
+    float* const levels[2] = { leftLevels, rightLevels };
 
-    // The first frame through the bank, which rebuilds the detector when the window changed; after it the
+    // The first frame through the bank, which rebuilds a detector whose window changed; after it each
     // detector's window is the one asked for.
-    ring.takeWritePosition (channel, blockSettings.bufferDefense);
-    auto x = magnitudeOf (input[0]);
-    ring.write (channel, x);
-    levels[0] = bank.feedRetained (ring.detectorHandle(), channel, window, x, ring.getReadPointer (channel), length,
-                                   ring.writePosition[(size_t) channel])
-              / threshold;
+    for (int c = 0; c < 2; ++c)
+    {
+        ring.takeWritePosition (c, blockSettings.bufferDefense);
+        const auto x = magnitudeOf ((c == 0 ? left : right)[0]);
+        ring.write (c, x);
+        levels[c][0] = bank.feedRetained (ring.detectorHandle(), c, window, x, ring.getReadPointer (c), length, ring.writePosition[(size_t) c]);
+    }
+
+    // The rest in passes over the run; the two channels side by side, so that their chains of state overlap.
+    magnitudesOf (left + 1, leftLevels + 1, numFrames - 1);
+    magnitudesOf (right + 1, rightLevels + 1, numFrames - 1);
 
     for (int i = 1; i < numFrames; ++i)
     {
-        x = magnitudeOf (input[i]);
-        ring.write (channel, x);
-        levels[i] = detector.push (x) / threshold;
+        ring.write (0, leftLevels[i]);
+        ring.write (1, rightLevels[i]);
     }
 
-    const auto lastWrite = (ring.writePosition[(size_t) channel] == 0 ? length : ring.writePosition[(size_t) channel]) - 1;
-    auto index = lastWrite - window;
-    if (index < 0)
-        index += length;
+    for (int i = 1; i < numFrames; ++i)
+    {
+        leftLevels[i] = detectors[0].push (leftLevels[i]);
+        rightLevels[i] = detectors[1].push (rightLevels[i]);
+    }
 
-    ring.readPosition[(size_t) channel] = index + 1 < length ? index + 1 : 0;
+    divideInPlace (leftLevels, numFrames, blockSettings.threshold);
+    divideInPlace (rightLevels, numFrames, blockSettings.threshold);
+
+    for (int c = 0; c < 2; ++c)
+    {
+        const auto written = ring.writePosition[(size_t) c];
+        auto index = (written == 0 ? length : written) - 1 - window;
+        if (index < 0)
+            index += length;
+
+        ring.readPosition[(size_t) c] = index + 1 < length ? index + 1 : 0;
+    }
 }
 
 template <bool averaging, bool linking>
@@ -200,11 +250,74 @@ void EnhancedLimiterFamily::followRun (RunningAverageStage<2>::Run& run, int num
 {
     auto averageLeft = run.channels[0], averageRight = run.channels[1];
     const auto n = run.n;
-    const auto weight = run.weight;
     const auto link = blockSettings.link;
+    auto levelLeft = 0.0f, levelRight = 0.0f;
+
+#if defined(__SSE2__)
+    // Both channels in the lanes of one register, each lane the scalar form's operations in its order.
+    const auto size = _mm_set1_ps ((float) n);
+    const auto weight = _mm_set1_ps (run.weight), remainder = _mm_set1_ps (1.0f - run.weight);
+    const auto one = _mm_set1_ps (1.0f), infinity = _mm_set1_ps (std::numeric_limits<float>::infinity());
+    const auto magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    const auto attack = _mm_set1_ps (attackCoeff), release = _mm_set1_ps (releaseCoeff);
+    auto envelopes = _mm_setr_ps (envelope[0], envelope[1], 0.0f, 0.0f);
+    auto sums = _mm_setr_ps (averageLeft.sum, averageRight.sum, 0.0f, 0.0f);
+    auto levels = _mm_setzero_ps();
+
+    for (int i = 0; i < numFrames; ++i)
+    {
+        levelLeft = leftGains[i];
+        levelRight = rightGains[i];
+        levels = _mm_setr_ps (levelLeft, levelRight, 0.0f, 0.0f);
+
+        if constexpr (averaging)
+        {
+            const auto oldest = _mm_setr_ps (averageLeft.data[averageLeft.position], averageRight.data[averageRight.position], 0.0f, 0.0f);
+            averageLeft.data[averageLeft.position] = levelLeft;
+            averageRight.data[averageRight.position] = levelRight;
+            averageLeft.position = RunningAverageStage<2>::nextPosition (averageLeft.position, n);
+            averageRight.position = RunningAverageStage<2>::nextPosition (averageRight.position, n);
+
+            sums = _mm_add_ps (_mm_sub_ps (sums, oldest), levels);
+            const auto raised = _mm_add_ps (_mm_div_ps (_mm_mul_ps (weight, sums), size), _mm_mul_ps (remainder, levels));
+            levels = _mm_max_ps (raised, levels);   // raised > level ? raised : level
+        }
+
+        if constexpr (linking)
+        {
+            levelLeft = _mm_cvtss_f32 (levels);
+            levelRight = _mm_cvtss_f32 (_mm_shuffle_ps (levels, levels, 1));
+            linkLevels (levelLeft, levelRight, link);
+            levels = _mm_setr_ps (levelLeft, levelRight, 0.0f, 0.0f);
+        }
+
+        // followEnvelope in each lane.
+        const auto rising = _mm_cmpgt_ps (levels, envelopes);
+        const auto coeffs = _mm_or_ps (_mm_and_ps (rising, attack), _mm_andnot_ps (rising, release));
+        envelopes = _mm_add_ps (_mm_mul_ps (coeffs, envelopes), _mm_mul_ps (_mm_sub_ps (one, coeffs), levels));
+
+        const auto inverse = _mm_div_ps (one, envelopes);
+        const auto limiting = _mm_and_ps (_mm_cmpgt_ps (envelopes, one), _mm_cmplt_ps (envelopes, infinity));
+        const auto gains = _mm_or_ps (_mm_and_ps (limiting, inverse), _mm_andnot_ps (limiting, one));
+        envelopes = _mm_and_ps (envelopes, _mm_cmplt_ps (_mm_and_ps (envelopes, magnitudeMask), infinity));
+
+        _mm_store_ss (leftGains + i, gains);
+        _mm_store_ss (rightGains + i, _mm_shuffle_ps (gains, gains, 1));
+    }
+
+    float lanes[4];
+    _mm_storeu_ps (lanes, envelopes);
+    envelope = { lanes[0], lanes[1] };
+    _mm_storeu_ps (lanes, levels);
+    levelLeft = lanes[0];
+    levelRight = lanes[1];
+    _mm_storeu_ps (lanes, sums);
+    averageLeft.sum = lanes[0];
+    averageRight.sum = lanes[1];
+#else
+    const auto weight = run.weight;
     const auto attack = attackCoeff, release = releaseCoeff;
     auto envelopeLeft = envelope[0], envelopeRight = envelope[1];
-    auto levelLeft = 0.0f, levelRight = 0.0f;
 
     for (int i = 0; i < numFrames; ++i)
     {
@@ -224,6 +337,9 @@ void EnhancedLimiterFamily::followRun (RunningAverageStage<2>::Run& run, int num
         rightGains[i] = followEnvelope (envelopeRight, levelRight, attack, release);
     }
 
+    envelope = { envelopeLeft, envelopeRight };
+#endif
+
     if constexpr (averaging)
     {
         run.channels[0] = averageLeft;
@@ -231,7 +347,6 @@ void EnhancedLimiterFamily::followRun (RunningAverageStage<2>::Run& run, int num
         average.end (run);
     }
 
-    envelope = { envelopeLeft, envelopeRight };
     detectorLevels = { levelLeft, levelRight };
 }
 

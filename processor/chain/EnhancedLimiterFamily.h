@@ -71,7 +71,8 @@ private:
 
     // Frames of a warm live stage outside max-filter mode: the look-ahead maximum of each channel over the
     // run first, then the average, link and envelope over it.
-    void detectRun (int channel, const float* input, int numFrames, int window, IxenSlidingMax& detector, float* levels) noexcept;
+    void detectRun (const float* left, const float* right, int numFrames, int window, IxenSlidingMax* detectors, float* leftLevels,
+                    float* rightLevels) noexcept;
     template <bool averaging, bool linking>
     void followRun (RunningAverageStage<2>::Run& averageRun, int numFrames, float* leftGains, float* rightGains) noexcept;
 

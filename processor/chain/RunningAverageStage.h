@@ -64,11 +64,16 @@ public:
     {
         channel.sum = channel.sum - channel.data[channel.position] + level;
         channel.data[channel.position] = level;
-        const auto next = channel.position + 1;
-        channel.position = next < n ? next : next % n;   // no division in the common case
+        channel.position = nextPosition (channel.position, n);
 
         const auto raised = weight * channel.sum / (float) n + (1.0f - weight) * level;
         return raised > level ? raised : level;
+    }
+
+    static int nextPosition (int position, int n) noexcept
+    {
+        const auto next = position + 1;
+        return next < n ? next : next % n;   // no division in the common case
     }
 
     void end (const Run& run) noexcept
