@@ -32,7 +32,7 @@ struct PreparedEnhancedStage
 };
 
 // Silence, a loud sine, transients over a quiet bed, NaN and infinite samples, denormals, and a loud sine
-// again; the channels differ.
+// again with a NaN now and then (still in the look-ahead ring at the end); the channels differ.
 std::vector<std::vector<float>> makeEnhancedProgramme()
 {
     constexpr int length = 7000;
@@ -58,7 +58,7 @@ std::vector<std::vector<float>> makeEnhancedProgramme()
             else if (i < 5000)
                 x[(size_t) i] = (i % 2 == 0 ? 1.0f : -1.0f) * 1.0e-40f * (float) (1 + i % 5);
             else
-                x[(size_t) i] = (c == 0 ? 0.7f : 2.4f) * (float) std::sin (phase * 0.3) + (i % 401 == 0 ? 4.0f : 0.0f);
+                x[(size_t) i] = i % 577 == 5 * c ? nan : (c == 0 ? 0.7f : 2.4f) * (float) std::sin (phase * 0.3) + (i % 401 == 0 ? 4.0f : 0.0f);
         }
     }
 
@@ -83,6 +83,11 @@ struct EnhancedBlockCase
     std::function<void (EnhancedBlockSettings&)> adjust;
     BlockEvent beforeBlock;
 };
+
+void PrintTo (const EnhancedBlockCase& blockCase, std::ostream* os)
+{
+    *os << blockCase.name;
+}
 
 std::uint32_t enhancedBitsOf (float x)
 {
