@@ -213,6 +213,7 @@ void LimiterChain::prepare (double newSampleRate, int maximumBlock, int numInput
 
     sizeAndClear (gainReductionBuffer, 2, maximumBlockSize);
     sizeAndClear (preSafetyBuffer, 2, maximumBlockSize);
+    sizeAndClear (stageOneAhead, 4, maximumBlockSize);
     sizeAndClear (dryCopy, std::max ({ 2, numInputChannels, numOutputChannels }), maximumBlockSize);
 
     const float attacks[2] = { record.attackLimiter1Slot1.load(), record.attackLimiter2Slot1.load() };
@@ -875,6 +876,7 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
 
     const auto out = outputPointersFor (buffer, k);
     const float* const* input = buffer.getArrayOfReadPointers();
+    const auto aheadGains = runsStageOneAhead (k) ? runStageOneAhead (stageOne, input, channels, numSamples, k) : nullptr;
 
     // Only the stage-1 family's line is read while the frames run: the other lines take the block whole.
     size_t frameLines[4] {};
@@ -923,7 +925,8 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
 
         const float in[2] = { s[0] * k.inputGain, s[1] * k.inputGain };
         float x2[2] {};
-        const auto g1 = runStageOne (stageOne, in, k, detectorRead, x2);
+        const auto g1 = aheadGains != nullptr ? stageTwoInput (StereoGain { aheadGains[0][i], aheadGains[1][i] }, k, detectorRead, x2)
+                                               : runStageOne (stageOne, in, k, detectorRead, x2);
 
         float gains[2] = { g1.left, g1.right };
 
@@ -1003,6 +1006,31 @@ PassResult LimiterChain::SimpleStageOne::processFrame (float left, float right) 
     return SimpleLimiterStage::processFrame (peaks[0], peaks[1]);
 }
 
+// A single-band family with a look-ahead ring of its own needs nothing from the chain between frames.
+bool LimiterChain::runsStageOneAhead (const BlockConstants& k) noexcept
+{
+    return ! k.multiband.tone && k.stageOneFamily != simpleFamily;
+}
+
+// Stage 1 over the whole block; returns the left and right gains of every frame.
+const float* const* LimiterChain::runStageOneAhead (LimiterStage& stage, const float* const* input, int channels, int numSamples,
+                                                     const BlockConstants& k) noexcept
+{
+    using FVO = juce::FloatVectorOperations;
+    auto* const* work = stageOneAhead.getArrayOfWritePointers();
+
+    for (int c = 0; c < 2; ++c)
+    {
+        if (c < channels)
+            FVO::multiply (work[c], input[c], k.inputGain, numSamples);
+        else
+            FVO::clear (work[c], numSamples);
+    }
+
+    stage.processBlock (work[0], work[1], numSamples, work[2], work[3]);
+    return stageOneAhead.getArrayOfReadPointers() + 2;
+}
+
 LimiterChain::StereoGain LimiterChain::runStageOne (LimiterStage& stage, const float* in, const BlockConstants& k, int r, float* x2) noexcept
 {
     if (k.multiband.tone)
@@ -1012,15 +1040,17 @@ LimiterChain::StereoGain LimiterChain::runStageOne (LimiterStage& stage, const f
         return { g1[0], g1[1] };
     }
 
-    // The default family called directly, without going through the stage's table.
-    const auto result = k.stageOneFamily == ixenFamily ? ixenStages[0].fullSidechainPass (in[0], in[1], k.ixen[0])
-                                                        : stage.processFrame (in[0], in[1]);
+    const auto result = stage.processFrame (in[0], in[1]);
 
     // Read one lane at a time: the pass stores them one by one, and a paired read would wait for both stores
     // to leave the store buffer.
     const volatile float* lanes = result.bandGains.data();
-    const StereoGain g1 { lanes[0], lanes[1] };
+    return stageTwoInput ({ lanes[0], lanes[1] }, k, r, x2);
+}
 
+// Stage 2 takes the look-ahead line's sample under stage 1's gain.
+LimiterChain::StereoGain LimiterChain::stageTwoInput (StereoGain g1, const BlockConstants& k, int r, float* x2) const noexcept
+{
     if (k.stageTwoEnabled)
     {
         const auto& line = delayLines[(size_t) k.stageOneFamily];

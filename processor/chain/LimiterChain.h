@@ -164,6 +164,12 @@ private:
         void setBlockInput (float newInputGain, int newLookahead) noexcept { inputGain = newInputGain; lookahead = newLookahead; }
         PassResult processFrame (float left, float right) noexcept override;
 
+        // Each frame reads the chain's delay line as it stands at that frame.
+        void processBlock (const float* left, const float* right, int numFrames, float* leftGains, float* rightGains) noexcept override
+        {
+            LimiterStage::processBlock (left, right, numFrames, leftGains, rightGains);
+        }
+
     private:
         LimiterChain& chain;
         float inputGain = 1.0f;
@@ -185,7 +191,11 @@ private:
         float left = 1.0f, right = 1.0f;
     };
 
+    static bool runsStageOneAhead (const BlockConstants& k) noexcept;
+    const float* const* runStageOneAhead (LimiterStage& stage, const float* const* input, int channels, int numSamples,
+                                          const BlockConstants& k) noexcept;
     StereoGain runStageOne (LimiterStage& stage, const float* in, const BlockConstants& k, int readIndex, float* x2) noexcept;
+    StereoGain stageTwoInput (StereoGain g1, const BlockConstants& k, int readIndex, float* x2) const noexcept;
     static void runStageTwo (LimiterStage& stage, const float* x2, float* g2) noexcept;
     OutputPointers outputPointersFor (juce::AudioBuffer<float>& buffer, const BlockConstants& k) noexcept;
     void runOutputStage (int i, const float* gains, const BlockConstants& k, int readIndex, const OutputPointers& pointers) noexcept;
@@ -235,6 +245,7 @@ private:
     uint64_t delayWriteCount = 0;
 
     juce::AudioBuffer<float> dryCopy, gainReductionBuffer, preSafetyBuffer;
+    juce::AudioBuffer<float> stageOneAhead;   // stage 1's input, left and right, then its gains
 
     double sampleRate = 0.0;
     int maximumBlockSize = 0;

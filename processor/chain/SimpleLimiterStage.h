@@ -16,6 +16,7 @@ public:
 
     void setBlockSettings (const SimpleLimiterFamily::Settings& newSettings) noexcept { settings = newSettings; }
     PassResult processFrame (float left, float right) noexcept override;
+    void processBlock (const float* left, const float* right, int numFrames, float* leftGains, float* rightGains) noexcept override;
 
 protected:
     SimpleLimiterState& state;
