@@ -60,14 +60,19 @@ public:
     }
 
     // One frame of one channel: the level raised towards the average, never lowered.
+    static float step (float* data, int& position, float& sum, int n, float weight, float level) noexcept
+    {
+        sum = sum - data[position] + level;
+        data[position] = level;
+        position = nextPosition (position, n);
+
+        const auto raised = weight * sum / (float) n + (1.0f - weight) * level;
+        return raised > level ? raised : level;
+    }
+
     static float step (Channel& channel, int n, float weight, float level) noexcept
     {
-        channel.sum = channel.sum - channel.data[channel.position] + level;
-        channel.data[channel.position] = level;
-        channel.position = nextPosition (channel.position, n);
-
-        const auto raised = weight * channel.sum / (float) n + (1.0f - weight) * level;
-        return raised > level ? raised : level;
+        return step (channel.data, channel.position, channel.sum, n, weight, level);
     }
 
     static int nextPosition (int position, int n) noexcept
@@ -87,12 +92,23 @@ public:
 
     void apply (std::array<float, (size_t) numChannels>& levels, int size, float weight) noexcept
     {
-        auto run = begin (size, weight);
+        const auto length = ring.getNumSamples();
 
-        for (int c = 0; c < run.numActive; ++c)
-            levels[(size_t) c] = step (run.channels[(size_t) c], run.n, run.weight, levels[(size_t) c]);
+        if (size <= 0 || length <= 0)
+            return;
 
-        end (run);
+        const auto n = std::min (length, size);
+        weight = juce::jlimit (0.0f, 1.0f, weight);
+
+        for (int c = 0; c < std::min (numChannels, ring.getNumChannels()); ++c)
+        {
+            auto& position = positions[(size_t) c];
+            if (position < 0 || position >= length)
+                position = 0;
+
+            auto& level = levels[(size_t) c];
+            level = step (ring.getWritePointer (c), position, sums[(size_t) c], n, weight, level);
+        }
     }
 
     // Positions and sums back to zero.
