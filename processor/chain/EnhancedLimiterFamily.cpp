@@ -260,6 +260,7 @@ void EnhancedLimiterFamily::followRun (RunningAverageStage<2>::Run& run, int num
     const auto one = _mm_set1_ps (1.0f), infinity = _mm_set1_ps (std::numeric_limits<float>::infinity());
     const auto magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
     const auto attack = _mm_set1_ps (attackCoeff), release = _mm_set1_ps (releaseCoeff);
+    const auto attackRest = _mm_set1_ps (1.0f - attackCoeff), releaseRest = _mm_set1_ps (1.0f - releaseCoeff);
     auto envelopes = _mm_setr_ps (envelope[0], envelope[1], 0.0f, 0.0f);
     auto sums = _mm_setr_ps (averageLeft.sum, averageRight.sum, 0.0f, 0.0f);
     auto levels = _mm_setzero_ps();
@@ -291,10 +292,12 @@ void EnhancedLimiterFamily::followRun (RunningAverageStage<2>::Run& run, int num
             levels = _mm_setr_ps (levelLeft, levelRight, 0.0f, 0.0f);
         }
 
-        // followEnvelope in each lane.
+        // followEnvelope in each lane. Both candidate steps are computed and one is chosen, which keeps the
+        // comparison off the path from one envelope to the next.
         const auto rising = _mm_cmpgt_ps (levels, envelopes);
-        const auto coeffs = _mm_or_ps (_mm_and_ps (rising, attack), _mm_andnot_ps (rising, release));
-        envelopes = _mm_add_ps (_mm_mul_ps (coeffs, envelopes), _mm_mul_ps (_mm_sub_ps (one, coeffs), levels));
+        const auto attacked = _mm_add_ps (_mm_mul_ps (attack, envelopes), _mm_mul_ps (attackRest, levels));
+        const auto released = _mm_add_ps (_mm_mul_ps (release, envelopes), _mm_mul_ps (releaseRest, levels));
+        envelopes = _mm_or_ps (_mm_and_ps (rising, attacked), _mm_andnot_ps (rising, released));
 
         const auto inverse = _mm_div_ps (one, envelopes);
         const auto limiting = _mm_and_ps (_mm_cmpgt_ps (envelopes, one), _mm_cmplt_ps (envelopes, infinity));
