@@ -65,20 +65,6 @@ void magnitudesOf (const float* input, float* output, int count) noexcept
     for (; i < count; ++i)
         output[i] = magnitudeOf (input[i]);
 }
-
-// values[i] / divisor for each value, four at a time where the target has it (each lane is the same
-// single-precision division).
-void divideInPlace (float* values, int count, float divisor) noexcept
-{
-    auto i = 0;
-#if defined(__SSE2__)
-    const auto d = _mm_set1_ps (divisor);
-    for (; i + 4 <= count; i += 4)
-        _mm_storeu_ps (values + i, _mm_div_ps (_mm_loadu_ps (values + i), d));
-#endif
-    for (; i < count; ++i)
-        values[i] = values[i] / divisor;
-}
 } // namespace
 
 void EnhancedLimiterFamily::updateCoefficients (const Settings& settings) noexcept
@@ -185,69 +171,41 @@ void EnhancedLimiterFamily::processBlock (const float* left, const float* right,
         return;
 
     updateCoefficients (settings);
+    const auto window = std::max (1, std::min (settings.lookahead, length));
+    const auto count = numFrames - i;
     leftGains += i;
     rightGains += i;
-    detectRun (left + i, right + i, numFrames - i, std::max (1, std::min (settings.lookahead, length)), detectors, leftGains, rightGains);
-
-    const auto linking = settings.link > 0.0f;
 
     if (averageRun.numActive > 0)
-        linking ? followRun<true, true> (averageRun, numFrames - i, leftGains, rightGains)
-                : followRun<true, false> (averageRun, numFrames - i, leftGains, rightGains);
+        settings.link > 0.0f ? runFast<true, true> (left + i, right + i, count, window, detectors, averageRun, leftGains, rightGains)
+                             : runFast<true, false> (left + i, right + i, count, window, detectors, averageRun, leftGains, rightGains);
     else
-        linking ? followRun<false, true> (averageRun, numFrames - i, leftGains, rightGains)
-                : followRun<false, false> (averageRun, numFrames - i, leftGains, rightGains);
-}
-
-void EnhancedLimiterFamily::detectRun (const float* left, const float* right, int numFrames, int window, IxenSlidingMax* detectors,
-                                       float* leftLevels, float* rightLevels) noexcept
-{
-    const auto length = ring.getLength();
-    float* const levels[2] = { leftLevels, rightLevels };
-
-    // The first frame through the bank, which rebuilds a detector whose window changed; after it each
-    // detector's window is the one asked for.
-    for (int c = 0; c < 2; ++c)
-    {
-        ring.takeWritePosition (c, blockSettings.bufferDefense);
-        const auto x = magnitudeOf ((c == 0 ? left : right)[0]);
-        ring.write (c, x);
-        levels[c][0] = bank.feedRetained (ring.detectorHandle(), c, window, x, ring.getReadPointer (c), length, ring.writePosition[(size_t) c]);
-    }
-
-    // The rest in passes over the run; the two channels side by side, so that their chains of state overlap.
-    magnitudesOf (left + 1, leftLevels + 1, numFrames - 1);
-    magnitudesOf (right + 1, rightLevels + 1, numFrames - 1);
-
-    for (int i = 1; i < numFrames; ++i)
-    {
-        ring.write (0, leftLevels[i]);
-        ring.write (1, rightLevels[i]);
-    }
-
-    for (int i = 1; i < numFrames; ++i)
-    {
-        leftLevels[i] = detectors[0].push (leftLevels[i]);
-        rightLevels[i] = detectors[1].push (rightLevels[i]);
-    }
-
-    divideInPlace (leftLevels, numFrames, blockSettings.threshold);
-    divideInPlace (rightLevels, numFrames, blockSettings.threshold);
-
-    for (int c = 0; c < 2; ++c)
-    {
-        const auto written = ring.writePosition[(size_t) c];
-        auto index = (written == 0 ? length : written) - 1 - window;
-        if (index < 0)
-            index += length;
-
-        ring.readPosition[(size_t) c] = index + 1 < length ? index + 1 : 0;
-    }
+        settings.link > 0.0f ? runFast<false, true> (left + i, right + i, count, window, detectors, averageRun, leftGains, rightGains)
+                             : runFast<false, false> (left + i, right + i, count, window, detectors, averageRun, leftGains, rightGains);
 }
 
 template <bool averaging, bool linking>
-void EnhancedLimiterFamily::followRun (RunningAverageStage<2>::Run& run, int numFrames, float* leftGains, float* rightGains) noexcept
+void EnhancedLimiterFamily::runFast (const float* left, const float* right, int numFrames, int window, IxenSlidingMax* detectors,
+                                     RunningAverageStage<2>::Run& run, float* leftGains, float* rightGains) noexcept
 {
+    const auto length = ring.getLength();
+
+    // The magnitudes first, into the gain arrays: each frame reads its own before it writes its gains.
+    magnitudesOf (left, leftGains, numFrames);
+    magnitudesOf (right, rightGains, numFrames);
+
+    // The first frame through the bank, which rebuilds a detector whose window changed; after it each
+    // detector's window is the one asked for, and the frames push into it directly.
+    float firstPeaks[2] {};
+
+    for (int c = 0; c < 2; ++c)
+    {
+        ring.takeWritePosition (c, blockSettings.bufferDefense);
+        const auto x = (c == 0 ? leftGains : rightGains)[0];
+        ring.write (c, x);
+        firstPeaks[c] = bank.feedRetained (ring.detectorHandle(), c, window, x, ring.getReadPointer (c), length, ring.writePosition[(size_t) c]);
+    }
+
     auto averageLeft = run.channels[0], averageRight = run.channels[1];
     const auto n = run.n;
     const auto link = blockSettings.link;
@@ -255,6 +213,7 @@ void EnhancedLimiterFamily::followRun (RunningAverageStage<2>::Run& run, int num
 
 #if defined(__SSE2__)
     // Both channels in the lanes of one register, each lane the scalar form's operations in its order.
+    const auto threshold = _mm_set1_ps (blockSettings.threshold);
     const auto size = _mm_set1_ps ((float) n);
     const auto weight = _mm_set1_ps (run.weight), remainder = _mm_set1_ps (1.0f - run.weight);
     const auto one = _mm_set1_ps (1.0f), infinity = _mm_set1_ps (std::numeric_limits<float>::infinity());
@@ -265,17 +224,15 @@ void EnhancedLimiterFamily::followRun (RunningAverageStage<2>::Run& run, int num
     auto sums = _mm_setr_ps (averageLeft.sum, averageRight.sum, 0.0f, 0.0f);
     auto levels = _mm_setzero_ps();
 
-    for (int i = 0; i < numFrames; ++i)
+    const auto follow = [&] (int i, float peakLeft, float peakRight) __attribute__ ((always_inline))
     {
-        levelLeft = leftGains[i];
-        levelRight = rightGains[i];
-        levels = _mm_setr_ps (levelLeft, levelRight, 0.0f, 0.0f);
+        levels = _mm_div_ps (_mm_setr_ps (peakLeft, peakRight, 0.0f, 0.0f), threshold);
 
         if constexpr (averaging)
         {
             const auto oldest = _mm_setr_ps (averageLeft.data[averageLeft.position], averageRight.data[averageRight.position], 0.0f, 0.0f);
-            averageLeft.data[averageLeft.position] = levelLeft;
-            averageRight.data[averageRight.position] = levelRight;
+            averageLeft.data[averageLeft.position] = _mm_cvtss_f32 (levels);
+            averageRight.data[averageRight.position] = _mm_cvtss_f32 (_mm_shuffle_ps (levels, levels, 1));
             averageLeft.position = RunningAverageStage<2>::nextPosition (averageLeft.position, n);
             averageRight.position = RunningAverageStage<2>::nextPosition (averageRight.position, n);
 
@@ -286,10 +243,9 @@ void EnhancedLimiterFamily::followRun (RunningAverageStage<2>::Run& run, int num
 
         if constexpr (linking)
         {
-            levelLeft = _mm_cvtss_f32 (levels);
-            levelRight = _mm_cvtss_f32 (_mm_shuffle_ps (levels, levels, 1));
-            linkLevels (levelLeft, levelRight, link);
-            levels = _mm_setr_ps (levelLeft, levelRight, 0.0f, 0.0f);
+            auto l = _mm_cvtss_f32 (levels), r = _mm_cvtss_f32 (_mm_shuffle_ps (levels, levels, 1));
+            linkLevels (l, r, link);
+            levels = _mm_setr_ps (l, r, 0.0f, 0.0f);
         }
 
         // followEnvelope in each lane. Both candidate steps are computed and one is chosen, which keeps the
@@ -306,26 +262,16 @@ void EnhancedLimiterFamily::followRun (RunningAverageStage<2>::Run& run, int num
 
         _mm_store_ss (leftGains + i, gains);
         _mm_store_ss (rightGains + i, _mm_shuffle_ps (gains, gains, 1));
-    }
-
-    float lanes[4];
-    _mm_storeu_ps (lanes, envelopes);
-    envelope = { lanes[0], lanes[1] };
-    _mm_storeu_ps (lanes, levels);
-    levelLeft = lanes[0];
-    levelRight = lanes[1];
-    _mm_storeu_ps (lanes, sums);
-    averageLeft.sum = lanes[0];
-    averageRight.sum = lanes[1];
+    };
 #else
+    const auto threshold = blockSettings.threshold;
     const auto weight = run.weight;
-    const auto attack = attackCoeff, release = releaseCoeff;
     auto envelopeLeft = envelope[0], envelopeRight = envelope[1];
 
-    for (int i = 0; i < numFrames; ++i)
+    const auto follow = [&] (int i, float peakLeft, float peakRight)
     {
-        levelLeft = leftGains[i];
-        levelRight = rightGains[i];
+        levelLeft = peakLeft / threshold;
+        levelRight = peakRight / threshold;
 
         if constexpr (averaging)
         {
@@ -336,10 +282,34 @@ void EnhancedLimiterFamily::followRun (RunningAverageStage<2>::Run& run, int num
         if constexpr (linking)
             linkLevels (levelLeft, levelRight, link);
 
-        leftGains[i] = followEnvelope (envelopeLeft, levelLeft, attack, release);
-        rightGains[i] = followEnvelope (envelopeRight, levelRight, attack, release);
+        leftGains[i] = followEnvelope (envelopeLeft, levelLeft, attackCoeff, releaseCoeff);
+        rightGains[i] = followEnvelope (envelopeRight, levelRight, attackCoeff, releaseCoeff);
+    };
+#endif
+
+    // The ring writes and the detectors' pushes in the same loop as the envelopes: their chains of state
+    // overlap instead of following one another.
+    follow (0, firstPeaks[0], firstPeaks[1]);
+
+    for (int i = 1; i < numFrames; ++i)
+    {
+        const auto x0 = leftGains[i], x1 = rightGains[i];
+        ring.write (0, x0);
+        ring.write (1, x1);
+        follow (i, detectors[0].push (x0), detectors[1].push (x1));
     }
 
+#if defined(__SSE2__)
+    float lanes[4];
+    _mm_storeu_ps (lanes, envelopes);
+    envelope = { lanes[0], lanes[1] };
+    _mm_storeu_ps (lanes, levels);
+    levelLeft = lanes[0];
+    levelRight = lanes[1];
+    _mm_storeu_ps (lanes, sums);
+    averageLeft.sum = lanes[0];
+    averageRight.sum = lanes[1];
+#else
     envelope = { envelopeLeft, envelopeRight };
 #endif
 
@@ -351,6 +321,16 @@ void EnhancedLimiterFamily::followRun (RunningAverageStage<2>::Run& run, int num
     }
 
     detectorLevels = { levelLeft, levelRight };
+
+    for (int c = 0; c < 2; ++c)
+    {
+        const auto written = ring.writePosition[(size_t) c];
+        auto index = (written == 0 ? length : written) - 1 - window;
+        if (index < 0)
+            index += length;
+
+        ring.readPosition[(size_t) c] = index + 1 < length ? index + 1 : 0;
+    }
 }
 
 void EnhancedLimiterFamily::zeroRunningState() noexcept

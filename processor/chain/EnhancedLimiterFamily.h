@@ -69,12 +69,10 @@ public:
 private:
     void updateCoefficients (const Settings& settings) noexcept;
 
-    // Frames of a warm live stage outside max-filter mode: the look-ahead maximum of each channel over the
-    // run first, then the average, link and envelope over it.
-    void detectRun (const float* left, const float* right, int numFrames, int window, IxenSlidingMax* detectors, float* leftLevels,
-                    float* rightLevels) noexcept;
+    // Frames of a warm live stage outside max-filter mode, with the state held in locals for the run.
     template <bool averaging, bool linking>
-    void followRun (RunningAverageStage<2>::Run& averageRun, int numFrames, float* leftGains, float* rightGains) noexcept;
+    void runFast (const float* left, const float* right, int numFrames, int window, IxenSlidingMax* detectors,
+                  RunningAverageStage<2>::Run& averageRun, float* leftGains, float* rightGains) noexcept;
 
     Settings blockSettings;
     int preparedWorkLength = 1;
