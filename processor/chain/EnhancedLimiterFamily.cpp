@@ -24,12 +24,12 @@ void EnhancedLimiterFamily::reserve (int workLength)
 
 namespace
 {
-[[gnu::always_inline]] inline float magnitudeOf (float x) noexcept
+[[gnu::always_inline]] inline float enhancedMagnitude (float x) noexcept
 {
     return std::isnan (x) ? 0.0f : std::abs (x);
 }
 
-[[gnu::always_inline]] inline void linkLevels (float& left, float& right, float link) noexcept
+[[gnu::always_inline]] inline void linkEnhancedLevels (float& left, float& right, float link) noexcept
 {
     const auto amount = std::min (link, 1.0f);
     const auto loudest = std::max ({ left, right, 0.0f });
@@ -38,7 +38,7 @@ namespace
 }
 
 // One channel's envelope step towards `level`; returns the gain.
-[[gnu::always_inline]] inline float followEnvelope (float& envelope, float level, float attackCoeff, float releaseCoeff) noexcept
+[[gnu::always_inline]] inline float followEnhancedEnvelope (float& envelope, float level, float attackCoeff, float releaseCoeff) noexcept
 {
     const auto coeff = ChainMath::chooseAbove (level, envelope, attackCoeff, releaseCoeff);
     envelope = coeff * envelope + (1.0f - coeff) * level;
@@ -50,8 +50,8 @@ namespace
     return gain;
 }
 
-// magnitudeOf for each value, four at a time where the target has it.
-void magnitudesOf (const float* input, float* output, int count) noexcept
+// enhancedMagnitude for each value, four at a time where the target has it.
+void enhancedMagnitudes (const float* input, float* output, int count) noexcept
 {
     auto i = 0;
 #if defined(__SSE2__)
@@ -63,7 +63,7 @@ void magnitudesOf (const float* input, float* output, int count) noexcept
     }
 #endif
     for (; i < count; ++i)
-        output[i] = magnitudeOf (input[i]);
+        output[i] = enhancedMagnitude (input[i]);
 }
 } // namespace
 
@@ -92,7 +92,7 @@ PassResult EnhancedLimiterFamily::enhancedLocalFullSidechainPass (float left, fl
 
     for (int c = 0; c < 2; ++c)
     {
-        const auto x = magnitudeOf (input[c]);
+        const auto x = enhancedMagnitude (input[c]);
         auto peak = x;
 
         if (length > 0 && ring.hasChannel (c))
@@ -120,13 +120,13 @@ PassResult EnhancedLimiterFamily::enhancedLocalFullSidechainPass (float left, fl
     average.apply (levels, settings.averageSize, settings.averageWeight);
 
     if (settings.link > 0.0f)
-        linkLevels (levels[0], levels[1], settings.link);
+        linkEnhancedLevels (levels[0], levels[1], settings.link);
 
     for (int c = 0; c < 2; ++c)
     {
         const auto level = levels[(size_t) c];
         detectorLevels[(size_t) c] = level;
-        const auto gain = followEnvelope (envelope[(size_t) c], level, attackCoeff, releaseCoeff);
+        const auto gain = followEnhancedEnvelope (envelope[(size_t) c], level, attackCoeff, releaseCoeff);
 
         result.gain (0, c) = gain;
         result.output (0, c) = settings.driveGain * gain * delayed[(size_t) c];
@@ -191,8 +191,8 @@ void EnhancedLimiterFamily::runFast (const float* left, const float* right, int 
     const auto length = ring.getLength();
 
     // The magnitudes first, into the gain arrays: each frame reads its own before it writes its gains.
-    magnitudesOf (left, leftGains, numFrames);
-    magnitudesOf (right, rightGains, numFrames);
+    enhancedMagnitudes (left, leftGains, numFrames);
+    enhancedMagnitudes (right, rightGains, numFrames);
 
     // The first frame through the bank, which rebuilds a detector whose window changed; after it each
     // detector's window is the one asked for, and the frames push into it directly.
@@ -244,11 +244,11 @@ void EnhancedLimiterFamily::runFast (const float* left, const float* right, int 
         if constexpr (linking)
         {
             auto l = _mm_cvtss_f32 (levels), r = _mm_cvtss_f32 (_mm_shuffle_ps (levels, levels, 1));
-            linkLevels (l, r, link);
+            linkEnhancedLevels (l, r, link);
             levels = _mm_setr_ps (l, r, 0.0f, 0.0f);
         }
 
-        // followEnvelope in each lane. Both candidate steps are computed and one is chosen, which keeps the
+        // followEnhancedEnvelope in each lane. Both candidate steps are computed and one is chosen, which keeps the
         // comparison off the path from one envelope to the next.
         const auto rising = _mm_cmpgt_ps (levels, envelopes);
         const auto attacked = _mm_add_ps (_mm_mul_ps (attack, envelopes), _mm_mul_ps (attackRest, levels));
@@ -280,10 +280,10 @@ void EnhancedLimiterFamily::runFast (const float* left, const float* right, int 
         }
 
         if constexpr (linking)
-            linkLevels (levelLeft, levelRight, link);
+            linkEnhancedLevels (levelLeft, levelRight, link);
 
-        leftGains[i] = followEnvelope (envelopeLeft, levelLeft, attackCoeff, releaseCoeff);
-        rightGains[i] = followEnvelope (envelopeRight, levelRight, attackCoeff, releaseCoeff);
+        leftGains[i] = followEnhancedEnvelope (envelopeLeft, levelLeft, attackCoeff, releaseCoeff);
+        rightGains[i] = followEnhancedEnvelope (envelopeRight, levelRight, attackCoeff, releaseCoeff);
     };
 #endif
 
