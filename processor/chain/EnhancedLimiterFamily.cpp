@@ -4,6 +4,11 @@
 #include "processor/chain/LookaheadDetector.h"
 
 #include <cmath>
+#include <limits>
+
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
 
 EnhancedLimiterFamily::EnhancedLimiterFamily (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse)
     : bank (bankToUse), mode (modeToUse)
@@ -17,7 +22,52 @@ void EnhancedLimiterFamily::reserve (int workLength)
     average.reserve (workLength);
 }
 
-PassResult EnhancedLimiterFamily::enhancedLocalFullSidechainPass (float left, float right, const Settings& settings) noexcept
+namespace
+{
+[[gnu::always_inline]] inline float enhancedMagnitude (float x) noexcept
+{
+    return std::isnan (x) ? 0.0f : std::abs (x);
+}
+
+[[gnu::always_inline]] inline void linkEnhancedLevels (float& left, float& right, float link) noexcept
+{
+    const auto amount = std::min (link, 1.0f);
+    const auto loudest = std::max ({ left, right, 0.0f });
+    left = (1.0f - amount) * left + amount * loudest;
+    right = (1.0f - amount) * right + amount * loudest;
+}
+
+// One channel's envelope step towards `level`; returns the gain.
+[[gnu::always_inline]] inline float followEnhancedEnvelope (float& envelope, float level, float attackCoeff, float releaseCoeff) noexcept
+{
+    const auto coeff = ChainMath::chooseAbove (level, envelope, attackCoeff, releaseCoeff);
+    envelope = coeff * envelope + (1.0f - coeff) * level;
+
+    const auto gain = ChainMath::gainOfEnvelope (envelope);
+    if (! std::isfinite (envelope))
+        envelope = 0.0f;   // an envelope at infinity would hold the gain at 1 for good
+
+    return gain;
+}
+
+// enhancedMagnitude for each value, four at a time where the target has it.
+void enhancedMagnitudes (const float* input, float* output, int count) noexcept
+{
+    auto i = 0;
+#if defined(__SSE2__)
+    const auto magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    for (; i + 4 <= count; i += 4)
+    {
+        const auto x = _mm_loadu_ps (input + i);
+        _mm_storeu_ps (output + i, _mm_and_ps (_mm_and_ps (x, magnitudeMask), _mm_cmpord_ps (x, x)));
+    }
+#endif
+    for (; i < count; ++i)
+        output[i] = enhancedMagnitude (input[i]);
+}
+} // namespace
+
+void EnhancedLimiterFamily::updateCoefficients (const Settings& settings) noexcept
 {
     if (settings.attackMs != cachedAttackMs || settings.releaseMs != cachedReleaseMs || sampleRate != cachedRate)
     {
@@ -27,6 +77,11 @@ PassResult EnhancedLimiterFamily::enhancedLocalFullSidechainPass (float left, fl
         attackCoeff = ChainMath::riseCoefficientSingle (settings.attackMs, sampleRate);
         releaseCoeff = ChainMath::riseCoefficientSingle (settings.releaseMs, sampleRate);
     }
+}
+
+PassResult EnhancedLimiterFamily::enhancedLocalFullSidechainPass (float left, float right, const Settings& settings) noexcept
+{
+    updateCoefficients (settings);
 
     PassResult result;
     const float input[2] = { left, right };
@@ -37,7 +92,7 @@ PassResult EnhancedLimiterFamily::enhancedLocalFullSidechainPass (float left, fl
 
     for (int c = 0; c < 2; ++c)
     {
-        const auto x = std::isnan (input[c]) ? 0.0f : std::abs (input[c]);
+        const auto x = enhancedMagnitude (input[c]);
         auto peak = x;
 
         if (length > 0 && ring.hasChannel (c))
@@ -65,25 +120,13 @@ PassResult EnhancedLimiterFamily::enhancedLocalFullSidechainPass (float left, fl
     average.apply (levels, settings.averageSize, settings.averageWeight);
 
     if (settings.link > 0.0f)
-    {
-        const auto amount = std::min (settings.link, 1.0f);
-        const auto loudest = std::max ({ levels[0], levels[1], 0.0f });
-
-        for (auto& level : levels)
-            level = (1.0f - amount) * level + amount * loudest;
-    }
+        linkEnhancedLevels (levels[0], levels[1], settings.link);
 
     for (int c = 0; c < 2; ++c)
     {
-        auto& env = envelope[(size_t) c];
         const auto level = levels[(size_t) c];
         detectorLevels[(size_t) c] = level;
-        const auto coeff = ChainMath::chooseAbove (level, env, attackCoeff, releaseCoeff);
-        env = coeff * env + (1.0f - coeff) * level;
-
-        const auto gain = ChainMath::gainOfEnvelope (env);
-        if (! std::isfinite (env))
-            env = 0.0f;   // an envelope at infinity would hold the gain at 1 for good
+        const auto gain = followEnhancedEnvelope (envelope[(size_t) c], level, attackCoeff, releaseCoeff);
 
         result.gain (0, c) = gain;
         result.output (0, c) = settings.driveGain * gain * delayed[(size_t) c];
@@ -92,6 +135,202 @@ PassResult EnhancedLimiterFamily::enhancedLocalFullSidechainPass (float left, fl
     LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);
 
     return result;
+}
+
+void EnhancedLimiterFamily::processBlock (const float* left, const float* right, int numFrames, float* leftGains, float* rightGains) noexcept
+{
+    if (numFrames <= 0)
+        return;
+
+    const auto& settings = blockSettings;
+    const auto length = ring.getLength();
+    auto* detectors = bank.detectorsOf (ring.detectorHandle(), 2);
+    auto i = 0;
+
+    // Warm-up frames take the peak hold and move the warm-up count: frame by frame.
+    if (mode == DetectionMode::live && ! settings.maxFilterOn)
+        for (; i < numFrames && warmupCounter < LookaheadDetector::warmupSamples; ++i)
+        {
+            const auto result = enhancedLocalFullSidechainPass (left[i], right[i], settings);
+            leftGains[i] = result.gain (0, 0);
+            rightGains[i] = result.gain (0, 1);
+        }
+
+    auto averageRun = average.begin (settings.averageSize, settings.averageWeight);
+    const auto runsFast = mode == DetectionMode::live && ! settings.maxFilterOn && length > 0 && ring.getNumChannels() >= 2
+                       && detectors != nullptr && detectors[0].getCapacity() >= 1 && detectors[1].getCapacity() >= 1
+                       && (averageRun.numActive == 0 || averageRun.numActive == 2);
+
+    if (! runsFast)
+    {
+        LimiterStage::processBlock (left + i, right + i, numFrames - i, leftGains + i, rightGains + i);
+        return;
+    }
+
+    if (i >= numFrames)
+        return;
+
+    updateCoefficients (settings);
+    const auto window = std::max (1, std::min (settings.lookahead, length));
+    const auto count = numFrames - i;
+    leftGains += i;
+    rightGains += i;
+
+    if (averageRun.numActive > 0)
+        settings.link > 0.0f ? runFast<true, true> (left + i, right + i, count, window, detectors, averageRun, leftGains, rightGains)
+                             : runFast<true, false> (left + i, right + i, count, window, detectors, averageRun, leftGains, rightGains);
+    else
+        settings.link > 0.0f ? runFast<false, true> (left + i, right + i, count, window, detectors, averageRun, leftGains, rightGains)
+                             : runFast<false, false> (left + i, right + i, count, window, detectors, averageRun, leftGains, rightGains);
+}
+
+template <bool averaging, bool linking>
+void EnhancedLimiterFamily::runFast (const float* left, const float* right, int numFrames, int window, IxenSlidingMax* detectors,
+                                     RunningAverageStage<2>::Run& run, float* leftGains, float* rightGains) noexcept
+{
+    const auto length = ring.getLength();
+
+    // The magnitudes first, into the gain arrays: each frame reads its own before it writes its gains.
+    enhancedMagnitudes (left, leftGains, numFrames);
+    enhancedMagnitudes (right, rightGains, numFrames);
+
+    // The first frame through the bank, which rebuilds a detector whose window changed; after it each
+    // detector's window is the one asked for, and the frames push into it directly.
+    float firstPeaks[2] {};
+
+    for (int c = 0; c < 2; ++c)
+    {
+        ring.takeWritePosition (c, blockSettings.bufferDefense);
+        const auto x = (c == 0 ? leftGains : rightGains)[0];
+        ring.write (c, x);
+        firstPeaks[c] = bank.feedRetained (ring.detectorHandle(), c, window, x, ring.getReadPointer (c), length, ring.writePosition[(size_t) c]);
+    }
+
+    auto averageLeft = run.channels[0], averageRight = run.channels[1];
+    const auto n = run.n;
+    const auto link = blockSettings.link;
+    auto levelLeft = 0.0f, levelRight = 0.0f;
+
+#if defined(__SSE2__)
+    // Both channels in the lanes of one register, each lane the scalar form's operations in its order.
+    const auto threshold = _mm_set1_ps (blockSettings.threshold);
+    const auto size = _mm_set1_ps ((float) n);
+    const auto weight = _mm_set1_ps (run.weight), remainder = _mm_set1_ps (1.0f - run.weight);
+    const auto one = _mm_set1_ps (1.0f), infinity = _mm_set1_ps (std::numeric_limits<float>::infinity());
+    const auto magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    const auto attack = _mm_set1_ps (attackCoeff), release = _mm_set1_ps (releaseCoeff);
+    const auto attackRest = _mm_set1_ps (1.0f - attackCoeff), releaseRest = _mm_set1_ps (1.0f - releaseCoeff);
+    auto envelopes = _mm_setr_ps (envelope[0], envelope[1], 0.0f, 0.0f);
+    auto sums = _mm_setr_ps (averageLeft.sum, averageRight.sum, 0.0f, 0.0f);
+    auto levels = _mm_setzero_ps();
+
+    const auto follow = [&] (int i, float peakLeft, float peakRight) __attribute__ ((always_inline))
+    {
+        levels = _mm_div_ps (_mm_setr_ps (peakLeft, peakRight, 0.0f, 0.0f), threshold);
+
+        if constexpr (averaging)
+        {
+            const auto oldest = _mm_setr_ps (averageLeft.data[averageLeft.position], averageRight.data[averageRight.position], 0.0f, 0.0f);
+            averageLeft.data[averageLeft.position] = _mm_cvtss_f32 (levels);
+            averageRight.data[averageRight.position] = _mm_cvtss_f32 (_mm_shuffle_ps (levels, levels, 1));
+            averageLeft.position = RunningAverageStage<2>::nextPosition (averageLeft.position, n);
+            averageRight.position = RunningAverageStage<2>::nextPosition (averageRight.position, n);
+
+            sums = _mm_add_ps (_mm_sub_ps (sums, oldest), levels);
+            const auto raised = _mm_add_ps (_mm_div_ps (_mm_mul_ps (weight, sums), size), _mm_mul_ps (remainder, levels));
+            levels = _mm_max_ps (raised, levels);   // raised > level ? raised : level
+        }
+
+        if constexpr (linking)
+        {
+            auto l = _mm_cvtss_f32 (levels), r = _mm_cvtss_f32 (_mm_shuffle_ps (levels, levels, 1));
+            linkEnhancedLevels (l, r, link);
+            levels = _mm_setr_ps (l, r, 0.0f, 0.0f);
+        }
+
+        // followEnhancedEnvelope in each lane. Both candidate steps are computed and one is chosen, which keeps the
+        // comparison off the path from one envelope to the next.
+        const auto rising = _mm_cmpgt_ps (levels, envelopes);
+        const auto attacked = _mm_add_ps (_mm_mul_ps (attack, envelopes), _mm_mul_ps (attackRest, levels));
+        const auto released = _mm_add_ps (_mm_mul_ps (release, envelopes), _mm_mul_ps (releaseRest, levels));
+        envelopes = _mm_or_ps (_mm_and_ps (rising, attacked), _mm_andnot_ps (rising, released));
+
+        const auto inverse = _mm_div_ps (one, envelopes);
+        const auto limiting = _mm_and_ps (_mm_cmpgt_ps (envelopes, one), _mm_cmplt_ps (envelopes, infinity));
+        const auto gains = _mm_or_ps (_mm_and_ps (limiting, inverse), _mm_andnot_ps (limiting, one));
+        envelopes = _mm_and_ps (envelopes, _mm_cmplt_ps (_mm_and_ps (envelopes, magnitudeMask), infinity));
+
+        _mm_store_ss (leftGains + i, gains);
+        _mm_store_ss (rightGains + i, _mm_shuffle_ps (gains, gains, 1));
+    };
+#else
+    const auto threshold = blockSettings.threshold;
+    const auto weight = run.weight;
+    auto envelopeLeft = envelope[0], envelopeRight = envelope[1];
+
+    const auto follow = [&] (int i, float peakLeft, float peakRight)
+    {
+        levelLeft = peakLeft / threshold;
+        levelRight = peakRight / threshold;
+
+        if constexpr (averaging)
+        {
+            levelLeft = RunningAverageStage<2>::step (averageLeft, n, weight, levelLeft);
+            levelRight = RunningAverageStage<2>::step (averageRight, n, weight, levelRight);
+        }
+
+        if constexpr (linking)
+            linkEnhancedLevels (levelLeft, levelRight, link);
+
+        leftGains[i] = followEnhancedEnvelope (envelopeLeft, levelLeft, attackCoeff, releaseCoeff);
+        rightGains[i] = followEnhancedEnvelope (envelopeRight, levelRight, attackCoeff, releaseCoeff);
+    };
+#endif
+
+    // The ring writes and the detectors' pushes in the same loop as the envelopes: their chains of state
+    // overlap instead of following one another.
+    follow (0, firstPeaks[0], firstPeaks[1]);
+
+    for (int i = 1; i < numFrames; ++i)
+    {
+        const auto x0 = leftGains[i], x1 = rightGains[i];
+        ring.write (0, x0);
+        ring.write (1, x1);
+        follow (i, detectors[0].push (x0), detectors[1].push (x1));
+    }
+
+#if defined(__SSE2__)
+    float lanes[4];
+    _mm_storeu_ps (lanes, envelopes);
+    envelope = { lanes[0], lanes[1] };
+    _mm_storeu_ps (lanes, levels);
+    levelLeft = lanes[0];
+    levelRight = lanes[1];
+    _mm_storeu_ps (lanes, sums);
+    averageLeft.sum = lanes[0];
+    averageRight.sum = lanes[1];
+#else
+    envelope = { envelopeLeft, envelopeRight };
+#endif
+
+    if constexpr (averaging)
+    {
+        run.channels[0] = averageLeft;
+        run.channels[1] = averageRight;
+        average.end (run);
+    }
+
+    detectorLevels = { levelLeft, levelRight };
+
+    for (int c = 0; c < 2; ++c)
+    {
+        const auto written = ring.writePosition[(size_t) c];
+        auto index = (written == 0 ? length : written) - 1 - window;
+        if (index < 0)
+            index += length;
+
+        ring.readPosition[(size_t) c] = index + 1 < length ? index + 1 : 0;
+    }
 }
 
 void EnhancedLimiterFamily::zeroRunningState() noexcept

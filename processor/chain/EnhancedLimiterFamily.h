@@ -44,6 +44,10 @@ public:
     // The chain's view of the stage: the block's settings, then one frame at a time.
     void setBlockSettings (const Settings& newSettings) noexcept { blockSettings = newSettings; }
     PassResult processFrame (float left, float right) noexcept override { return enhancedLocalFullSidechainPass (left, right, blockSettings); }
+
+    // The same gains as processFrame frame after frame. Uses the gain arrays for the detector levels on the
+    // way, so neither gain array may overlap the other channel's input.
+    void processBlock (const float* left, const float* right, int numFrames, float* leftGains, float* rightGains) noexcept override;
     void prepare (double newSampleRate, int workLength) override { setSampleRate (newSampleRate); reserve (workLength); preparedWorkLength = workLength; }
     void reset() noexcept override { resetSidechainState (preparedWorkLength); }
 
@@ -63,6 +67,13 @@ public:
     int heldMaxFilterLength = 0, heldAverageSize = 0;
 
 private:
+    void updateCoefficients (const Settings& settings) noexcept;
+
+    // Frames of a warm live stage outside max-filter mode, with the state held in locals for the run.
+    template <bool averaging, bool linking>
+    void runFast (const float* left, const float* right, int numFrames, int window, IxenSlidingMax* detectors,
+                  RunningAverageStage<2>::Run& averageRun, float* leftGains, float* rightGains) noexcept;
+
     Settings blockSettings;
     int preparedWorkLength = 1;
     IxenSlidingMaxBank& bank;

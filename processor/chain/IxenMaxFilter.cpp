@@ -31,6 +31,20 @@ void IxenMaxFilter::setup (int newBufferLength, int newHoldSamples)
     holdCounter = 0;
 }
 
+void IxenMaxFilter::processRun (const float* x, int n, float* out) noexcept
+{
+    slidingMax.pushRun (x, n, out);
+
+    auto held = heldPeak;
+    auto counter = holdCounter;
+
+    for (int i = 0; i < n; ++i)
+        out[i] = ChainMath::holdPeak (out[i], held, counter, holdSamples);
+
+    heldPeak = held;
+    holdCounter = counter;
+}
+
 void IxenMaxFilter::clearHistory() noexcept
 {
     slidingMax.clear();

@@ -14,6 +14,7 @@ public:
     void setup (int bufferLength, int holdSamples);    // each at least 1; empties the history
     void clearHistory() noexcept;                      // keeps window and hold
     float process (float x) noexcept { return ChainMath::holdPeak (slidingMax.push (x), heldPeak, holdCounter, holdSamples); }
+    void processRun (const float* x, int n, float* out) noexcept;   // process for each value in turn; out may be x
 
     int getBufferLength() const noexcept { return bufferLength; }
     int getHoldSamples() const noexcept { return holdSamples; }

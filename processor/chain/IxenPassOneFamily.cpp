@@ -3,7 +3,13 @@
 #include "processor/chain/ChainMath.h"
 #include "processor/chain/LookaheadDetector.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
 
 IxenPassOneFamily::IxenPassOneFamily (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse)
     : bank (bankToUse), mode (modeToUse),
@@ -54,6 +60,34 @@ void IxenPassOneFamily::reserve()
     }
 }
 
+namespace
+{
+// A detector peak relative to the threshold; anything not finite or negative counts as silence.
+inline float ixenLevelOf (float peak, float threshold) noexcept
+{
+    const auto level = peak / threshold;
+    return ! std::isfinite (level) || level < 0.0f ? 0.0f : level;
+}
+
+// One frame after the detector: the link, then each channel's attack or release step and its gain.
+[[gnu::always_inline]] inline void stepIxenEnvelopes (std::array<EnvelopeFollower, 2>& followers, float left, float right,
+                                                      float link, float& leftGain, float& rightGain) noexcept
+{
+    if (link > 0.0f)
+        ChainMath::linkPair (left, right, link);
+
+    const auto step = [] (EnvelopeFollower& follower, float level)
+    {
+        const auto coeff = ChainMath::chooseAbove (level, follower.envelope, follower.attackCoeff, follower.releaseCoeff);
+        follower.envelope = coeff * (follower.envelope - level) + level;
+        return ChainMath::gainOfEnvelope (follower.envelope);
+    };
+
+    leftGain = step (followers[0], left);
+    rightGain = step (followers[1], right);
+}
+} // namespace
+
 PassResult IxenPassOneFamily::fullSidechainPass (float left, float right, const Settings& settings) noexcept
 {
     PassResult result;
@@ -70,10 +104,7 @@ PassResult IxenPassOneFamily::fullSidechainPass (float left, float right, const 
         const auto peak = LookaheadDetector::detect (ring, bank, maxFilters[(size_t) c], c, a, window, useMaxFilter,
                                                      wrapToStart, LookaheadDetector::tracksSlidingMaximum (mode), delayed);
 
-        auto level = peak / settings.threshold;
-
-        if (! std::isfinite (level) || level < 0.0f)
-            level = 0.0f;
+        auto level = ixenLevelOf (peak, settings.threshold);
 
         if (settings.detectorFilterOn)
             level = ChainMath::smoothDetectorLevel (smoothingFilters[(size_t) c], level);
@@ -82,22 +113,103 @@ PassResult IxenPassOneFamily::fullSidechainPass (float left, float right, const 
         detectorLevels[(size_t) c] = level;
     }
 
-    if (settings.link > 0.0f)
-        ChainMath::linkPair (levels[0], levels[1], settings.link);
-
     storeCoefficients (settings.attackMs, settings.releaseMs);
-
-    for (int c = 0; c < 2; ++c)
-    {
-        auto& follower = followers[(size_t) c];
-        const auto level = levels[(size_t) c];
-        const auto coeff = ChainMath::choose (level > follower.envelope, follower.attackCoeff, follower.releaseCoeff);
-        follower.envelope = coeff * (follower.envelope - level) + level;
-        result.gain (0, c) = ChainMath::gainOfEnvelope (follower.envelope);
-    }
-
+    stepIxenEnvelopes (followers, levels[0], levels[1], settings.link, result.gain (0, 0), result.gain (0, 1));
     LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);
     return result;
+}
+
+void IxenPassOneFamily::processBlock (const float* left, const float* right, int numFrames, float* leftGains,
+                                      float* rightGains) noexcept
+{
+    if (numFrames <= 0)
+        return;
+
+    const auto& settings = blockSettings;
+    const auto window = LookaheadDetector::windowOf (ring, settings.lookahead);
+    const auto wrapToStart = mode == DetectionMode::shadow || settings.bufferDefense;
+    const auto track = LookaheadDetector::tracksSlidingMaximum (mode);
+    const auto threshold = settings.threshold;
+    const auto link = settings.link;
+    storeCoefficients (settings.attackMs, settings.releaseMs);
+
+    for (int start = 0; start < numFrames; start += runLength)
+    {
+        const auto n = std::min (runLength, numFrames - start);
+        const auto maxFilterFrames = LookaheadDetector::maxFilterFrames (mode, settings.maxFilterOn, warmupCounter, n);
+        float magnitudes[runLength];
+        float levels[2][runLength];
+
+        // The detector and levels depend on the input alone: a run of them per channel first.
+        for (int c = 0; c < 2; ++c)
+        {
+            const auto* input = (c == 0 ? left : right) + start;
+            auto* level = levels[c];
+
+            LookaheadDetector::magnitudesOf (input, n, magnitudes);
+
+            LookaheadDetector::detectRun (ring, bank, maxFilters[(size_t) c], c, magnitudes, n, window, maxFilterFrames,
+                                          wrapToStart, track, level, nullptr);
+
+            LookaheadDetector::levelsOf (level, n, threshold, true);
+
+            if (settings.detectorFilterOn)
+                for (int i = 0; i < n; ++i)
+                    level[i] = ChainMath::smoothDetectorLevel (smoothingFilters[(size_t) c], level[i]);
+
+            detectorLevels[(size_t) c] = level[n - 1];
+        }
+
+        LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter, n);
+
+        runEnvelopes (levels[0], levels[1], n, link, leftGains + start, rightGains + start);
+    }
+}
+
+void IxenPassOneFamily::runEnvelopes (const float* left, const float* right, int n, float link, float* leftGains,
+                                      float* rightGains) noexcept
+{
+#if defined(__SSE2__)
+    // stepIxenEnvelopes for both channels side by side, left in lane 0 and right in lane 1: lane by lane the same
+    // IEEE operations in the same order (std::max (a, b) is _mm_max_ps (b, a)).
+    const auto pair = [] (float l, float r) { return _mm_setr_ps (l, r, 0.0f, 0.0f); };
+    const auto swapped = [] (__m128 v) { return _mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 2, 0, 1)); };
+    const auto select = [] (__m128 mask, __m128 a, __m128 b) { return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b)); };
+    const auto one = _mm_set1_ps (1.0f), infinity = _mm_set1_ps (std::numeric_limits<float>::infinity());
+    const auto k = _mm_set1_ps (link);
+    const auto linked = link > 0.0f;
+    const auto attacks = pair (followers[0].attackCoeff, followers[1].attackCoeff);
+    const auto releases = pair (followers[0].releaseCoeff, followers[1].releaseCoeff);
+    auto envelope = pair (followers[0].envelope, followers[1].envelope);
+
+    for (int i = 0; i < n; ++i)
+    {
+        auto level = pair (left[i], right[i]);
+
+        if (linked)
+            level = _mm_max_ps (_mm_mul_ps (k, swapped (level)), level);
+
+        const auto coeff = select (_mm_cmpgt_ps (level, envelope), attacks, releases);
+        envelope = _mm_add_ps (_mm_mul_ps (coeff, _mm_sub_ps (envelope, level)), level);
+        const auto above = _mm_and_ps (_mm_cmpgt_ps (envelope, one), _mm_cmplt_ps (envelope, infinity));
+        const auto gain = select (above, _mm_div_ps (one, envelope), one);
+        _mm_store_ss (leftGains + i, gain);
+        _mm_store_ss (rightGains + i, swapped (gain));
+    }
+
+    alignas (16) float lanes[4];
+    _mm_store_ps (lanes, envelope);
+    followers[0].envelope = lanes[0];
+    followers[1].envelope = lanes[1];
+#else
+    // The envelopes in registers across the run.
+    auto envelopes = followers;
+
+    for (int i = 0; i < n; ++i)
+        stepIxenEnvelopes (envelopes, left[i], right[i], link, leftGains[i], rightGains[i]);
+
+    followers = envelopes;
+#endif
 }
 
 void IxenPassOneFamily::setEnvelopeTimes (float attackMs, float releaseMs) noexcept

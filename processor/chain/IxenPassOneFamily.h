@@ -38,6 +38,7 @@ public:
     // The chain's view of the stage: the block's settings, then one frame at a time.
     void setBlockSettings (const Settings& newSettings) noexcept { blockSettings = newSettings; }
     PassResult processFrame (float left, float right) noexcept override { return fullSidechainPass (left, right, blockSettings); }
+    void processBlock (const float* left, const float* right, int numFrames, float* leftGains, float* rightGains) noexcept override;
     void prepare (double newSampleRate, int) override { setSampleRate (newSampleRate); reserve(); }
     void reset() noexcept override { resetSidechainState(); }
 
@@ -63,6 +64,10 @@ public:
     std::array<IxenMaxFilter, 2> maxFilters;
 
 private:
+    static constexpr int runLength = 256;   // frames whose detector values a block run keeps on the stack
+
+    void runEnvelopes (const float* left, const float* right, int n, float link, float* leftGains, float* rightGains) noexcept;
+
     Settings blockSettings;
     inline void storeCoefficients (float attackMs, float releaseMs) noexcept;   // defined and used in the source only
     void writeSmoothingCoefficients (float b0, float b1, float b2, float a1, float a2) noexcept;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 void IxenSlidingMax::prepare (int newCapacity)
 {
     capacity = std::max (newCapacity, 1);
@@ -29,12 +33,94 @@ void IxenSlidingMax::clear() noexcept
         std::fill_n (previousTail.begin(), window + 1, 0.0f);
 }
 
+// The values are magnitudes (never NaN, never -0), so a maximum is the same whatever order its values are taken
+// in: the vector forms below take four at a time and give the scalar forms' values exactly.
+void IxenSlidingMax::pushRun (const float* x, int n, float* out) noexcept
+{
+    if (capacity == 0)
+    {
+        for (int i = 0; i < n; ++i)
+            out[i] = magnitudeOf (x[i]);
+        return;
+    }
+
+    auto* runValues = run.data();
+    const auto* tail = previousTail.data();
+    auto m = maximum;
+
+    for (int i = 0; i < n;)
+    {
+        // Up to the end of the current run.
+        const auto count = std::min (n - i, window - position);
+        auto runMax = runMaximum;
+        int j = 0;
+
+#if defined(__SSE2__)
+        if (count >= 4)
+        {
+            const auto magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+            auto carry = _mm_set1_ps (runMax);
+
+            for (; j + 4 <= count; j += 4)
+            {
+                const auto raw = _mm_loadu_ps (x + i + j);
+                auto v = _mm_and_ps (_mm_and_ps (raw, magnitudeMask), _mm_cmpord_ps (raw, raw));
+                _mm_storeu_ps (runValues + position + j, v);
+                // Running maximum within the four (zeros shifted in), then with the run so far.
+                v = _mm_max_ps (v, _mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (v), 4)));
+                v = _mm_max_ps (v, _mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (v), 8)));
+                v = _mm_max_ps (v, carry);
+                carry = _mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 3, 3, 3));
+                _mm_storeu_ps (out + i + j, _mm_max_ps (_mm_loadu_ps (tail + position + j + 1), v));
+            }
+
+            runMax = _mm_cvtss_f32 (carry);
+            m = out[i + j - 1];
+        }
+#endif
+
+        for (; j < count; ++j)
+        {
+            m = step (magnitudeOf (x[i + j]), runValues, tail, position + j, runMax);
+            out[i + j] = m;
+        }
+
+        position += count;
+        runMaximum = runMax;
+        i += count;
+
+        if (position == window)
+            finishRun();
+    }
+
+    maximum = m;
+}
+
 void IxenSlidingMax::finishRun() noexcept
 {
     auto m = 0.0f;
+    auto i = window;
     previousTail[(size_t) window] = 0.0f;
 
-    for (auto i = window; --i >= 0;)
+#if defined(__SSE2__)
+    // Four at a time from the end: the maximum from each lane to the last (zeros shifted in), then with the
+    // maximum of everything after the four.
+    auto carry = _mm_setzero_ps();
+
+    for (; i >= 4; i -= 4)
+    {
+        auto v = _mm_loadu_ps (run.data() + i - 4);
+        v = _mm_max_ps (v, _mm_castsi128_ps (_mm_srli_si128 (_mm_castps_si128 (v), 4)));
+        v = _mm_max_ps (v, _mm_castsi128_ps (_mm_srli_si128 (_mm_castps_si128 (v), 8)));
+        v = _mm_max_ps (v, carry);
+        carry = _mm_shuffle_ps (v, v, _MM_SHUFFLE (0, 0, 0, 0));
+        _mm_storeu_ps (previousTail.data() + i - 4, v);
+    }
+
+    m = _mm_cvtss_f32 (carry);
+#endif
+
+    while (--i >= 0)
     {
         m = std::max (m, run[(size_t) i]);
         previousTail[(size_t) i] = m;

@@ -20,17 +20,12 @@ public:
 
     float push (float x) noexcept                       // returns the maximum of the last `window` values
     {
-        x = std::isnan (x) ? 0.0f : std::abs (x);
+        x = magnitudeOf (x);
 
         if (capacity == 0)   // never prepared: behaves as a window of one rather than allocating here
             return x;
 
-        // The window: this run up to here, and the previous run from the next index on.
-        // Written as selections on values, which compile to max instructions rather than branches.
-        run[(size_t) position] = x;
-        runMaximum = x > runMaximum ? x : runMaximum;
-        const auto tail = previousTail[(size_t) position + 1];
-        maximum = tail > runMaximum ? tail : runMaximum;
+        maximum = step (x, run.data(), previousTail.data(), position, runMaximum);
 
         if (++position == window)
             finishRun();
@@ -38,12 +33,28 @@ public:
         return maximum;
     }
 
+    // push for each of `n` values in turn, the maxima into `out` (which may be `x`); the position and run
+    // maximum stay in registers for the run.
+    void pushRun (const float* x, int n, float* out) noexcept;
+
     float getMaximum() const noexcept { return maximum; }
 
     int getCapacity() const noexcept { return capacity; }
     int getWindow() const noexcept { return window; }
 
 private:
+    static float magnitudeOf (float x) noexcept { return std::isnan (x) ? 0.0f : std::abs (x); }
+
+    // The window: this run up to here, and the previous run from the next index on. Written as selections on
+    // values, which compile to max instructions rather than branches.
+    static float step (float x, float* runValues, const float* tail, int index, float& runMax) noexcept
+    {
+        runValues[index] = x;
+        runMax = x > runMax ? x : runMax;
+        const auto t = tail[index + 1];
+        return t > runMax ? t : runMax;
+    }
+
     void finishRun() noexcept;
 
     std::vector<float> run;           // the current run, `window` values

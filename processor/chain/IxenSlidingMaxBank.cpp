@@ -43,6 +43,28 @@ float IxenSlidingMaxBank::feed (Handle handle, int row, int window, float x) noe
     return detector->push (x);
 }
 
+void IxenSlidingMaxBank::feedRun (Handle handle, int row, int window, const float* x, int n, float* out) noexcept
+{
+    if (n <= 0)
+        return;
+
+    auto* detector = row < 0 ? nullptr : detectorFor (handle, row);
+
+    if (detector == nullptr || detector->getCapacity() < 1)
+    {
+        for (int i = 0; i < n; ++i)
+            out[i] = row < 0 ? 0.0f : x[i];
+        return;
+    }
+
+    window = std::clamp (window, 1, detector->getCapacity());
+
+    if (window != detector->getWindow())
+        detector->setWindow (window);
+
+    detector->pushRun (x, n, out);
+}
+
 float IxenSlidingMaxBank::rebuild (IxenSlidingMax& detector, int window, const float* ring, int ringLength, int writePosition) noexcept
 {
     detector.setWindow (window);

@@ -48,6 +48,9 @@ public:
     // negative row.
     float feed (Handle handle, int row, int window, float x) noexcept;
 
+    // feed for each of `n` values in turn, the results into `out`.
+    void feedRun (Handle handle, int row, int window, const float* x, int n, float* out) noexcept;
+
     // As feed, for a detector that follows ring[0..ringLength) whose newest value (x) sits just before
     // writePosition. A changed window rebuilds the detector from the ring.
     float feedRetained (Handle handle, int row, int window, float x,

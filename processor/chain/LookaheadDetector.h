@@ -34,6 +34,23 @@ inline void countWarmup (DetectionMode mode, bool maxFilterOn, int& warmupCounte
         ++warmupCounter;
 }
 
+// countWarmup for `numFrames` samples in turn.
+inline void countWarmup (DetectionMode mode, bool maxFilterOn, int& warmupCounter, int numFrames) noexcept
+{
+    if (mode == DetectionMode::live && ! maxFilterOn && warmupCounter < warmupSamples)
+        warmupCounter = std::min (warmupSamples, warmupCounter + std::max (numFrames, 0));
+}
+
+// How many of the next `numFrames` samples take the max filter's peak (usesMaxFilter, sample after sample,
+// with countWarmup between them): always the first ones.
+inline int maxFilterFrames (DetectionMode mode, bool maxFilterOn, int warmupCounter, int numFrames) noexcept
+{
+    if (mode == DetectionMode::shadow || maxFilterOn)
+        return numFrames;
+
+    return std::clamp (warmupSamples - warmupCounter, 0, std::max (numFrames, 0));
+}
+
 // The look-ahead window in samples: 1 to the ring's length.
 inline int windowOf (const LookaheadRing& ring, int lookahead) noexcept
 {
@@ -68,4 +85,17 @@ inline float detect (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilte
                                              ring.writePosition[(size_t) channel]);
     return useMaxFilter ? maxFilter.process (a) : retained;
 }
+
+// |x| for each of `n` samples, 0 for NaN, as the per-sample passes take them.
+void magnitudesOf (const float* x, int n, float* out) noexcept;
+
+// Each of `n` peaks divided by the threshold, in place; with `silenceNonFinite`, a result that is not finite or
+// is negative becomes 0.
+void levelsOf (float* peaks, int n, float threshold, bool silenceNonFinite) noexcept;
+
+// detect for `numFrames` magnitudes of one channel in turn, the first `maxFilterFrames` of them with
+// useMaxFilter: the same peaks, delayed values and state as frame after frame. `delayed` may be nullptr.
+void detectRun (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilter& maxFilter, int channel, const float* magnitudes,
+                int numFrames, int window, int maxFilterFrames, bool wrapToStart, bool trackSlidingMaximum, float* peaks,
+                float* delayed) noexcept;
 } // namespace LookaheadDetector

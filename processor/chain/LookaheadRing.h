@@ -46,6 +46,7 @@ public:
     }
 
     const float* getReadPointer (int channel) const noexcept { return buffer.getReadPointer (channel); }
+    float* getWritePointer (int channel) noexcept { return buffer.getWritePointer (channel); }
     float sample (int channel, int index) const noexcept { return buffer.getSample (channel, index); }
 
     const void* key() const noexcept { return &buffer; }

@@ -42,6 +42,7 @@ public:
     // The chain's view of the stage: the block's settings, then one frame at a time.
     void setBlockSettings (const Settings& newSettings) noexcept { blockSettings = newSettings; }
     PassResult processFrame (float left, float right) noexcept override { return standardFullSidechainPass (left, right, blockSettings); }
+    void processBlock (const float* left, const float* right, int numFrames, float* leftGains, float* rightGains) noexcept override;
     void prepare (double newSampleRate, int) override { setSampleRate (newSampleRate); reserve(); }
     void reset() noexcept override { resetSidechainState(); }
 
@@ -67,7 +68,14 @@ public:
     int warmupCounter = 0;
 
 private:
-    void adaptTimesToCrest (const Settings& settings) noexcept;
+    static constexpr int runLength = 256;   // frames whose detector values a block run keeps on the stack
+
+    template <bool autoTimes>
+    void runSteps (const Settings& settings, float rate, float attack, float release, const float (&levels)[2][runLength],
+                   const float (&sources)[2][runLength], int n, float* leftGains, float* rightGains) noexcept;
+
+    void runPairedSteps (const Settings& settings, float attack, float release, const float (&levels)[2][runLength],
+                         const float (&sources)[2][runLength], int n, float* leftGains, float* rightGains) noexcept;
 
     Settings blockSettings;
     // The base coefficients of the last times seen, so the per-sample pass does not call exp() for them.

@@ -214,6 +214,50 @@ TEST (IxenMaxFilter, MatchesItsDefinitionOnARandomSignal)
     }
 }
 
+// The run forms against the definitions, over runs of uneven lengths that end inside and across the detectors'
+// own runs, on a signal with silent stretches and NaN.
+TEST (IxenSlidingMaxRuns, SlidingMaximumMaxFilterAndBankGiveTheValuesOfTheirDefinitions)
+{
+    auto signal = randomSignal (6000, 5);
+    for (size_t i = 0; i < signal.size(); ++i)
+        if ((i / 700) % 3 == 1)
+            signal[i] = i % 301 == 0 ? std::numeric_limits<float>::quiet_NaN() : 0.0f;
+
+    std::mt19937 random (3);
+    std::uniform_int_distribution<int> runLength (1, 300);
+
+    for (auto [window, hold] : { std::pair { 1, 1 }, std::pair { 30, 1 }, std::pair { 64, 48 }, std::pair { 512, 3 } })
+    {
+        IxenSlidingMax detector;
+        detector.prepare (window);
+        IxenMaxFilter filter;
+        filter.setup (window, hold);
+        IxenSlidingMaxBank bank;
+        const auto handle = bank.prewarm (this, 2, 1024);
+        const auto expectedFilter = bruteForceMaxFilter (signal, window, hold);
+        std::vector<float> out (signal.size()), filtered (signal.size()), banked (signal.size());
+
+        for (int start = 0; start < (int) signal.size();)
+        {
+            const auto n = std::min (runLength (random), (int) signal.size() - start);
+            detector.pushRun (signal.data() + start, n, out.data() + start);
+            filter.processRun (signal.data() + start, n, filtered.data() + start);
+            bank.feedRun (handle, 1, window, signal.data() + start, n, banked.data() + start);
+            start += n;
+        }
+
+        for (int i = 0; i < (int) signal.size(); ++i)
+        {
+            const auto expected = bruteForceMax (signal, i, window);
+            ASSERT_EQ (out[(size_t) i], expected) << "window " << window << " sample " << i;
+            ASSERT_EQ (banked[(size_t) i], expected) << "window " << window << " sample " << i;
+            ASSERT_EQ (filtered[(size_t) i], expectedFilter[(size_t) i]) << "window " << window << " hold " << hold << " sample " << i;
+        }
+
+        EXPECT_EQ (detector.getMaximum(), out.back());
+    }
+}
+
 TEST (IxenMaxFilter, ClearingTheHistoryKeepsWindowAndHold)
 {
     IxenMaxFilter filter;

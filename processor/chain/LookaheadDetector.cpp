@@ -1,0 +1,129 @@
+#include "processor/chain/LookaheadDetector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
+namespace LookaheadDetector
+{
+// Four lanes at a time: lane by lane the same IEEE operations and selections as the scalar lines after them.
+void magnitudesOf (const float* x, int n, float* out) noexcept
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const auto magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto v = _mm_loadu_ps (x + i);
+        _mm_storeu_ps (out + i, _mm_and_ps (_mm_and_ps (v, magnitudeMask), _mm_cmpord_ps (v, v)));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = std::isnan (x[i]) ? 0.0f : std::abs (x[i]);
+}
+
+void levelsOf (float* peaks, int n, float threshold, bool silenceNonFinite) noexcept
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const auto t = _mm_set1_ps (threshold);
+    const auto zero = _mm_setzero_ps(), infinity = _mm_set1_ps (std::numeric_limits<float>::infinity());
+    for (; i + 4 <= n; i += 4)
+    {
+        auto level = _mm_div_ps (_mm_loadu_ps (peaks + i), t);
+        if (silenceNonFinite)   // kept where level >= 0 and level < inf: not NaN, not infinite, not negative
+            level = _mm_and_ps (level, _mm_and_ps (_mm_cmpge_ps (level, zero), _mm_cmplt_ps (level, infinity)));
+        _mm_storeu_ps (peaks + i, level);
+    }
+#endif
+    for (; i < n; ++i)
+    {
+        const auto level = peaks[i] / threshold;
+        peaks[i] = silenceNonFinite && (! std::isfinite (level) || level < 0.0f) ? 0.0f : level;
+    }
+}
+
+void detectRun (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilter& maxFilter, int channel, const float* magnitudes,
+                int numFrames, int window, int maxFilterFrames, bool wrapToStart, bool trackSlidingMaximum, float* peaks,
+                float* delayed) noexcept
+{
+    if (numFrames <= 0)
+        return;
+
+    const auto length = ring.getLength();
+    const auto hasRing = length > 0 && ring.hasChannel (channel);
+
+    // The first frame (and every frame without a ring) takes the general path: it brings a stray write position
+    // back into the ring and rebuilds the sliding maximum for a changed window. After it the positions are in
+    // range and the window is current for the rest of the run.
+    const auto general = hasRing ? 1 : numFrames;
+
+    for (int i = 0; i < general; ++i)
+    {
+        auto d = 0.0f;
+        peaks[i] = detect (ring, bank, maxFilter, channel, magnitudes[i], window, i < maxFilterFrames, wrapToStart,
+                           trackSlidingMaximum, d);
+        if (delayed != nullptr)
+            delayed[i] = d;
+    }
+
+    const auto rest = numFrames - general;
+
+    if (rest <= 0)
+        return;
+
+    // Frame by frame, each frame reads the ring `window` samples back and then writes its own value. So the
+    // first `window` frames of the run read what the ring held before it, the later ones the run's own values
+    // from `window` frames earlier; the writes land in order.
+    const auto* x = magnitudes + general;
+    auto* data = ring.getWritePointer (channel);
+    const auto start = ring.writePosition[(size_t) channel];
+
+    if (delayed != nullptr)
+    {
+        auto* d = delayed + general;
+        const auto fromRing = std::min (window, rest);
+        auto read = start - window;
+        if (read < 0)
+            read += length;
+
+        const auto first = std::min (fromRing, length - read);
+        std::copy_n (data + read, first, d);
+        std::copy_n (data, fromRing - first, d + first);
+        std::copy_n (x, rest - fromRing, d + fromRing);
+    }
+
+    auto write = start;
+    for (int done = 0; done < rest;)
+    {
+        const auto count = std::min (rest - done, length - write);
+        std::copy_n (x + done, count, data + write);
+        done += count;
+        write += count;
+        if (write == length)
+            write = 0;
+    }
+
+    auto read = write - window;
+    if (read < 0)
+        read += length;
+
+    ring.readPosition[(size_t) channel] = read;
+    ring.writePosition[(size_t) channel] = write;
+
+    auto* out = peaks + general;
+
+    if (! trackSlidingMaximum)
+    {
+        maxFilter.processRun (x, rest, out);
+        return;
+    }
+
+    bank.feedRun (ring.detectorHandle(), channel, std::min (window, length), x, rest, out);
+    maxFilter.processRun (x, std::clamp (maxFilterFrames - general, 0, rest), out);
+}
+} // namespace LookaheadDetector
