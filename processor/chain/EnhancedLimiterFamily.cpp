@@ -4,7 +4,9 @@
 #include "processor/chain/LookaheadDetector.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <type_traits>
 
 #if defined(__SSE2__)
  #include <emmintrin.h>
@@ -144,11 +146,13 @@ void EnhancedLimiterFamily::processBlock (const float* left, const float* right,
 
     const auto& settings = blockSettings;
     const auto length = ring.getLength();
+    const auto held = mode == DetectionMode::shadow || settings.maxFilterOn;
+    const auto tracking = LookaheadDetector::tracksSlidingMaximum (mode);
     auto* detectors = bank.detectorsOf (ring.detectorHandle(), 2);
     auto i = 0;
 
     // Warm-up frames take the peak hold and move the warm-up count: frame by frame.
-    if (mode == DetectionMode::live && ! settings.maxFilterOn)
+    if (! held)
         for (; i < numFrames && warmupCounter < LookaheadDetector::warmupSamples; ++i)
         {
             const auto result = enhancedLocalFullSidechainPass (left[i], right[i], settings);
@@ -157,8 +161,8 @@ void EnhancedLimiterFamily::processBlock (const float* left, const float* right,
         }
 
     auto averageRun = average.begin (settings.averageSize, settings.averageWeight);
-    const auto runsFast = mode == DetectionMode::live && ! settings.maxFilterOn && length > 0 && ring.getNumChannels() >= 2
-                       && detectors != nullptr && detectors[0].getCapacity() >= 1 && detectors[1].getCapacity() >= 1
+    const auto detectorsReady = detectors != nullptr && detectors[0].getCapacity() >= 1 && detectors[1].getCapacity() >= 1;
+    const auto runsFast = length > 0 && ring.getNumChannels() >= 2 && (detectorsReady || ! tracking)
                        && (averageRun.numActive == 0 || averageRun.numActive == 2);
 
     if (! runsFast)
@@ -173,18 +177,54 @@ void EnhancedLimiterFamily::processBlock (const float* left, const float* right,
     updateCoefficients (settings);
     const auto window = std::max (1, std::min (settings.lookahead, length));
     const auto count = numFrames - i;
+    left += i;
+    right += i;
     leftGains += i;
     rightGains += i;
 
-    if (averageRun.numActive > 0)
-        settings.link > 0.0f ? runFast<true, true> (left + i, right + i, count, window, detectors, averageRun, leftGains, rightGains)
-                             : runFast<true, false> (left + i, right + i, count, window, detectors, averageRun, leftGains, rightGains);
-    else
-        settings.link > 0.0f ? runFast<false, true> (left + i, right + i, count, window, detectors, averageRun, leftGains, rightGains)
-                             : runFast<false, false> (left + i, right + i, count, window, detectors, averageRun, leftGains, rightGains);
+    const auto run = [&] (auto heldPeaks)
+    {
+        constexpr bool h = decltype (heldPeaks)::value;
+
+        if (averageRun.numActive > 0)
+            settings.link > 0.0f ? runFast<h, true, true> (left, right, count, window, detectors, averageRun, leftGains, rightGains)
+                                 : runFast<h, true, false> (left, right, count, window, detectors, averageRun, leftGains, rightGains);
+        else
+            settings.link > 0.0f ? runFast<h, false, true> (left, right, count, window, detectors, averageRun, leftGains, rightGains)
+                                 : runFast<h, false, false> (left, right, count, window, detectors, averageRun, leftGains, rightGains);
+    };
+
+    held ? run (std::true_type {}) : run (std::false_type {});
 }
 
-template <bool averaging, bool linking>
+void EnhancedLimiterFamily::holdPeaksOf (int channel, float* values, int numFrames, int window, IxenSlidingMax* detectors) noexcept
+{
+    const auto length = ring.getLength();
+    ring.takeWritePosition (channel, mode == DetectionMode::shadow || blockSettings.bufferDefense);
+    ring.write (channel, values[0]);
+
+    // The look-ahead detector follows the ring in a live stage though the hold gives the peaks: its maxima
+    // are not read, but its state must be the one frame after frame leaves.
+    const auto tracking = LookaheadDetector::tracksSlidingMaximum (mode);
+    if (tracking)
+        bank.feedRetained (ring.detectorHandle(), channel, window, values[0], ring.getReadPointer (channel), length,
+                           ring.writePosition[(size_t) channel]);
+
+    for (int i = 1; i < numFrames; ++i)
+        ring.write (channel, values[i]);
+
+    if (tracking)
+    {
+        float unread[256];
+
+        for (int i = 1; i < numFrames; i += (int) std::size (unread))
+            detectors[channel].pushRun (values + i, std::min (numFrames - i, (int) std::size (unread)), unread);
+    }
+
+    hold.processRun (bank, channel, values, numFrames, blockSettings.maxFilterLength, blockSettings.holdSamples, values);
+}
+
+template <bool held, bool averaging, bool linking>
 void EnhancedLimiterFamily::runFast (const float* left, const float* right, int numFrames, int window, IxenSlidingMax* detectors,
                                      RunningAverageStage<2>::Run& run, float* leftGains, float* rightGains) noexcept
 {
@@ -194,16 +234,27 @@ void EnhancedLimiterFamily::runFast (const float* left, const float* right, int 
     enhancedMagnitudes (left, leftGains, numFrames);
     enhancedMagnitudes (right, rightGains, numFrames);
 
-    // The first frame through the bank, which rebuilds a detector whose window changed; after it each
-    // detector's window is the one asked for, and the frames push into it directly.
+    // Held: the peaks of the whole run first. Else the first frame through the bank, which rebuilds a detector
+    // whose window changed; after it each detector's window is the one asked for, and the frames push into it
+    // directly.
     float firstPeaks[2] {};
 
-    for (int c = 0; c < 2; ++c)
+    if constexpr (held)
     {
-        ring.takeWritePosition (c, blockSettings.bufferDefense);
-        const auto x = (c == 0 ? leftGains : rightGains)[0];
-        ring.write (c, x);
-        firstPeaks[c] = bank.feedRetained (ring.detectorHandle(), c, window, x, ring.getReadPointer (c), length, ring.writePosition[(size_t) c]);
+        holdPeaksOf (0, leftGains, numFrames, window, detectors);
+        holdPeaksOf (1, rightGains, numFrames, window, detectors);
+        firstPeaks[0] = leftGains[0];
+        firstPeaks[1] = rightGains[0];
+    }
+    else
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            ring.takeWritePosition (c, blockSettings.bufferDefense);
+            const auto x = (c == 0 ? leftGains : rightGains)[0];
+            ring.write (c, x);
+            firstPeaks[c] = bank.feedRetained (ring.detectorHandle(), c, window, x, ring.getReadPointer (c), length, ring.writePosition[(size_t) c]);
+        }
     }
 
     auto averageLeft = run.channels[0], averageRight = run.channels[1];
@@ -293,10 +344,17 @@ void EnhancedLimiterFamily::runFast (const float* left, const float* right, int 
 
     for (int i = 1; i < numFrames; ++i)
     {
-        const auto x0 = leftGains[i], x1 = rightGains[i];
-        ring.write (0, x0);
-        ring.write (1, x1);
-        follow (i, detectors[0].push (x0), detectors[1].push (x1));
+        if constexpr (held)
+        {
+            follow (i, leftGains[i], rightGains[i]);
+        }
+        else
+        {
+            const auto x0 = leftGains[i], x1 = rightGains[i];
+            ring.write (0, x0);
+            ring.write (1, x1);
+            follow (i, detectors[0].push (x0), detectors[1].push (x1));
+        }
     }
 
 #if defined(__SSE2__)

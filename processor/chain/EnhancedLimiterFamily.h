@@ -69,10 +69,15 @@ public:
 private:
     void updateCoefficients (const Settings& settings) noexcept;
 
-    // Frames of a warm live stage outside max-filter mode, with the state held in locals for the run.
-    template <bool averaging, bool linking>
+    // Frames after the warm-up, with the state held in locals for the run. `held`: the peak hold gives the
+    // peaks (shadow and max-filter mode), worked out for the run before the envelopes.
+    template <bool held, bool averaging, bool linking>
     void runFast (const float* left, const float* right, int numFrames, int window, IxenSlidingMax* detectors,
                   RunningAverageStage<2>::Run& averageRun, float* leftGains, float* rightGains) noexcept;
+
+    // One channel's magnitudes into the look-ahead ring (and its detector in a live stage), then replaced by
+    // the peak hold's peaks.
+    void holdPeaksOf (int channel, float* values, int numFrames, int window, IxenSlidingMax* detectors) noexcept;
 
     Settings blockSettings;
     int preparedWorkLength = 1;

@@ -46,6 +46,51 @@ public:
         return ChainMath::holdPeak (m, heldPeaks[(size_t) channel], counts[(size_t) channel], holdSamples);
     }
 
+    // process for each of `n` values of one channel in turn, the peaks into `out` (which may be `x`); the
+    // position and the hold stay in locals for the run.
+    void processRun (IxenSlidingMaxBank& bank, int channel, const float* x, int n, int windowLength, int holdSamples, float* out) noexcept
+    {
+        const auto length = ring.getNumSamples();
+
+        if (n <= 0)
+            return;
+
+        if (windowLength <= 0 || channel >= ring.getNumChannels() || length <= 0)
+        {
+            if (out != x)
+                std::copy_n (x, n, out);
+            return;
+        }
+
+        const auto window = std::min (length, windowLength);
+        auto* data = ring.getWritePointer (channel);
+        auto position = positions[(size_t) channel];
+        if (position < 0 || position >= length)
+            position = 0;
+
+        // The first write may sit beyond a window that shrank; after it the position is inside the window.
+        data[position] = x[0];
+        position = (position + 1) % window;
+
+        for (int i = 1; i < n; ++i)
+        {
+            data[position] = x[i];
+            position = position + 1 == window ? 0 : position + 1;
+        }
+
+        positions[(size_t) channel] = position;
+        bank.feedRun (detectors, channel, window, x, n, out);
+
+        auto held = heldPeaks[(size_t) channel];
+        auto count = counts[(size_t) channel];
+
+        for (int i = 0; i < n; ++i)
+            out[i] = ChainMath::holdPeak (out[i], held, count, holdSamples);
+
+        heldPeaks[(size_t) channel] = held;
+        counts[(size_t) channel] = count;
+    }
+
     // Positions, holds and their counters back to zero.
     void zero() noexcept
     {

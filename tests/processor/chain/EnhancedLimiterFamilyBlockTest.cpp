@@ -155,10 +155,22 @@ TEST_P (EnhancedBlockMatchesFrames, GainsAndStateEqualBitForBit)
         EXPECT_EQ (enhancedBitsOf (byBlock.stage.detectorLevels[(size_t) ch]), enhancedBitsOf (byFrame.stage.detectorLevels[(size_t) ch])) << ch;
     }
 
-    // The state after: detector, average ring and hold carry on alike.
+    // The state after: detector, average ring and hold carry on alike. The first half outside max-filter mode,
+    // where a live stage reads its look-ahead detector again; the second half with the run's settings.
     mismatches = 0;
+    const auto lastSettings = settings;
+    settings.maxFilterOn = false;
+    byFrame.stage.setBlockSettings (settings);
+    byBlock.stage.setBlockSettings (settings);
+
     for (int i = 0; i < 3000; ++i)
     {
+        if (i == 1500)
+        {
+            byFrame.stage.setBlockSettings (lastSettings);
+            byBlock.stage.setBlockSettings (lastSettings);
+        }
+
         const auto k = (size_t) ((i * 7) % length);
         auto a = byFrame.stage.processFrame (programme[0][k], programme[1][k]);
         auto b = byBlock.stage.processFrame (programme[0][k], programme[1][k]);
@@ -186,6 +198,42 @@ INSTANTIATE_TEST_SUITE_P (Table, EnhancedBlockMatchesFrames, ::testing::Values (
                         [] (EnhancedBlockSettings& s) { s.maxFilterOn = true; s.maxFilterLength = 300; s.holdSamples = 200; }, {} },
     EnhancedBlockCase { "buffer_defense_off", DetectionMode::live, unevenBlocks, [] (EnhancedBlockSettings& s) { s.bufferDefense = false; }, {} },
     EnhancedBlockCase { "shadow", DetectionMode::shadow, unevenBlocks, [] (EnhancedBlockSettings& s) { s.link = 0.5f; }, {} },
+    EnhancedBlockCase { "shadow_blocks_of_512", DetectionMode::shadow, { 512 }, {}, {} },
+    EnhancedBlockCase { "shadow_single_frames", DetectionMode::shadow, { 1 }, [] (EnhancedBlockSettings& s) { s.link = 3.0f; }, {} },
+    EnhancedBlockCase { "shadow_buffer_defense_off_average_off", DetectionMode::shadow, { 7, 512, 33 },
+                        [] (EnhancedBlockSettings& s) { s.bufferDefense = false; s.averageSize = 0; }, {} },
+    EnhancedBlockCase { "shadow_reset_and_lookahead_change_between_blocks", DetectionMode::shadow, unevenBlocks, {},
+                        [] (int block, EnhancedLimiterFamily& stage, EnhancedBlockSettings& s)
+                        {
+                            const int lookaheads[] = { 30, 1, enhancedBlockWork, 5000, 7 };
+                            s.lookahead = lookaheads[block % 5];
+                            if (block % 4 == 3)
+                                stage.reset();
+                        } },
+    EnhancedBlockCase { "max_filter_blocks_of_512_linked", DetectionMode::live, { 512 },
+                        [] (EnhancedBlockSettings& s) { s.maxFilterOn = true; s.link = 0.5f; }, {} },
+    EnhancedBlockCase { "max_filter_hold_of_one_window_of_one", DetectionMode::live, unevenBlocks,
+                        [] (EnhancedBlockSettings& s) { s.maxFilterOn = true; s.maxFilterLength = 1; s.holdSamples = 1; }, {} },
+    EnhancedBlockCase { "max_filter_off_without_hold", DetectionMode::live, { 512, 9 },
+                        [] (EnhancedBlockSettings& s) { s.maxFilterOn = true; s.maxFilterLength = 0; s.holdSamples = 0; }, {} },
+    EnhancedBlockCase { "max_filter_longer_than_its_ring", DetectionMode::live, { 512 },
+                        [] (EnhancedBlockSettings& s) { s.maxFilterOn = true; s.maxFilterLength = 100000; s.holdSamples = 3000; }, {} },
+    EnhancedBlockCase { "max_filter_switched_and_lookahead_changed_between_blocks", DetectionMode::live, unevenBlocks, {},
+                        [] (int block, EnhancedLimiterFamily&, EnhancedBlockSettings& s)
+                        {
+                            const int lookaheads[] = { 30, 5, 700, 1, enhancedBlockWork, 5000, 31 };
+                            s.lookahead = lookaheads[block % 7];
+                            s.maxFilterOn = block % 3 != 1;
+                        } },
+    EnhancedBlockCase { "max_filter_switched_between_blocks", DetectionMode::live, unevenBlocks, {},
+                        [] (int block, EnhancedLimiterFamily&, EnhancedBlockSettings& s) { s.maxFilterOn = block % 3 != 1; } },
+    EnhancedBlockCase { "max_filter_length_shrinks_between_blocks", DetectionMode::live, { 300, 7, 512 },
+                        [] (EnhancedBlockSettings& s) { s.maxFilterOn = true; },
+                        [] (int block, EnhancedLimiterFamily&, EnhancedBlockSettings& s)
+                        {
+                            const int lengths[] = { 400, 40, 3, 900 };
+                            s.maxFilterLength = lengths[block % 4];
+                        } },
     EnhancedBlockCase { "average_off", DetectionMode::live, { 512 }, [] (EnhancedBlockSettings& s) { s.averageSize = 0; }, {} },
     EnhancedBlockCase { "average_off_linked", DetectionMode::live, { 7 }, [] (EnhancedBlockSettings& s) { s.averageSize = 0; s.link = 1.0f; }, {} },
     EnhancedBlockCase { "average_long_full_weight", DetectionMode::live, unevenBlocks,
