@@ -3,6 +3,7 @@
 #include "processor/chain/ChainMath.h"
 #include "processor/chain/LookaheadDetector.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -210,8 +211,19 @@ void EnhancedLimiterFamily::holdPeaksOf (int channel, float* values, int numFram
         bank.feedRetained (ring.detectorHandle(), channel, window, values[0], ring.getReadPointer (channel), length,
                            ring.writePosition[(size_t) channel]);
 
-    for (int i = 1; i < numFrames; ++i)
-        ring.write (channel, values[i]);
+    // The rest of the run in whole copies; the write position is inside the ring after the first write.
+    auto* data = ring.getWritePointer (channel);
+    auto& position = ring.writePosition[(size_t) channel];
+
+    for (int i = 1; i < numFrames;)
+    {
+        const auto count = std::min (numFrames - i, length - position);
+        std::copy_n (values + i, count, data + position);
+        i += count;
+        position += count;
+        if (position == length)
+            position = 0;
+    }
 
     if (tracking)
     {

@@ -72,10 +72,14 @@ public:
         data[position] = x[0];
         position = (position + 1) % window;
 
-        for (int i = 1; i < n; ++i)
+        for (int i = 1; i < n;)
         {
-            data[position] = x[i];
-            position = position + 1 == window ? 0 : position + 1;
+            const auto count = std::min (n - i, window - position);
+            std::copy_n (x + i, count, data + position);
+            i += count;
+            position += count;
+            if (position == window)
+                position = 0;
         }
 
         positions[(size_t) channel] = position;
