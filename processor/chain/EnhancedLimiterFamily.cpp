@@ -7,7 +7,6 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
-#include <type_traits>
 
 #if defined(__SSE2__)
  #include <emmintrin.h>
@@ -183,37 +182,31 @@ void EnhancedLimiterFamily::processBlock (const float* left, const float* right,
     leftGains += i;
     rightGains += i;
 
-    const auto run = [&] (auto heldPeaks)
-    {
-        constexpr bool h = decltype (heldPeaks)::value;
-
-        if (averageRun.numActive > 0)
-            settings.link > 0.0f ? runFast<h, true, true> (left, right, count, window, detectors, averageRun, leftGains, rightGains)
-                                 : runFast<h, true, false> (left, right, count, window, detectors, averageRun, leftGains, rightGains);
-        else
-            settings.link > 0.0f ? runFast<h, false, true> (left, right, count, window, detectors, averageRun, leftGains, rightGains)
-                                 : runFast<h, false, false> (left, right, count, window, detectors, averageRun, leftGains, rightGains);
-    };
-
-    held ? run (std::true_type {}) : run (std::false_type {});
+    if (averageRun.numActive > 0)
+        settings.link > 0.0f ? runFast<true, true> (left, right, count, window, detectors, held, averageRun, leftGains, rightGains)
+                             : runFast<true, false> (left, right, count, window, detectors, held, averageRun, leftGains, rightGains);
+    else
+        settings.link > 0.0f ? runFast<false, true> (left, right, count, window, detectors, held, averageRun, leftGains, rightGains)
+                             : runFast<false, false> (left, right, count, window, detectors, held, averageRun, leftGains, rightGains);
 }
 
-void EnhancedLimiterFamily::holdPeaksOf (int channel, float* values, int numFrames, int window, IxenSlidingMax* detectors) noexcept
+void EnhancedLimiterFamily::peaksOf (int channel, float* values, int numFrames, int window, IxenSlidingMax* detectors, bool held) noexcept
 {
     const auto length = ring.getLength();
     ring.takeWritePosition (channel, mode == DetectionMode::shadow || blockSettings.bufferDefense);
     ring.write (channel, values[0]);
 
-    // The look-ahead detector follows the ring in a live stage though the hold gives the peaks: its maxima
-    // are not read, but its state must be the one frame after frame leaves.
+    // The first frame through the bank, which rebuilds a detector whose window changed; after it the detector's
+    // window is the one asked for, and the rest of the run is pushed into it directly. With the hold the look-ahead
+    // maxima are not read, but a live detector must still follow the ring.
     const auto tracking = LookaheadDetector::tracksSlidingMaximum (mode);
-    if (tracking)
-        bank.feedRetained (ring.detectorHandle(), channel, window, values[0], ring.getReadPointer (channel), length,
-                           ring.writePosition[(size_t) channel]);
+    const auto firstPeak = tracking ? bank.feedRetained (ring.detectorHandle(), channel, window, values[0], ring.getReadPointer (channel),
+                                                         length, ring.writePosition[(size_t) channel])
+                                    : values[0];
 
     // The rest of the run in whole copies; the write position is inside the ring after the first write.
     auto* data = ring.getWritePointer (channel);
-    auto& position = ring.writePosition[(size_t) channel];
+    auto position = ring.writePosition[(size_t) channel];
 
     for (int i = 1; i < numFrames;)
     {
@@ -223,6 +216,15 @@ void EnhancedLimiterFamily::holdPeaksOf (int channel, float* values, int numFram
         position += count;
         if (position == length)
             position = 0;
+    }
+
+    ring.writePosition[(size_t) channel] = position;
+
+    if (! held)
+    {
+        detectors[channel].pushRun (values + 1, numFrames - 1, values + 1);
+        values[0] = firstPeak;
+        return;
     }
 
     if (tracking)
@@ -236,8 +238,8 @@ void EnhancedLimiterFamily::holdPeaksOf (int channel, float* values, int numFram
     hold.processRun (bank, channel, values, numFrames, blockSettings.maxFilterLength, blockSettings.holdSamples, values);
 }
 
-template <bool held, bool averaging, bool linking>
-void EnhancedLimiterFamily::runFast (const float* left, const float* right, int numFrames, int window, IxenSlidingMax* detectors,
+template <bool averaging, bool linking>
+void EnhancedLimiterFamily::runFast (const float* left, const float* right, int numFrames, int window, IxenSlidingMax* detectors, bool held,
                                      RunningAverageStage<2>::Run& run, float* leftGains, float* rightGains) noexcept
 {
     const auto length = ring.getLength();
@@ -246,28 +248,9 @@ void EnhancedLimiterFamily::runFast (const float* left, const float* right, int 
     enhancedMagnitudes (left, leftGains, numFrames);
     enhancedMagnitudes (right, rightGains, numFrames);
 
-    // Held: the peaks of the whole run first. Else the first frame through the bank, which rebuilds a detector
-    // whose window changed; after it each detector's window is the one asked for, and the frames push into it
-    // directly.
-    float firstPeaks[2] {};
-
-    if constexpr (held)
-    {
-        holdPeaksOf (0, leftGains, numFrames, window, detectors);
-        holdPeaksOf (1, rightGains, numFrames, window, detectors);
-        firstPeaks[0] = leftGains[0];
-        firstPeaks[1] = rightGains[0];
-    }
-    else
-    {
-        for (int c = 0; c < 2; ++c)
-        {
-            ring.takeWritePosition (c, blockSettings.bufferDefense);
-            const auto x = (c == 0 ? leftGains : rightGains)[0];
-            ring.write (c, x);
-            firstPeaks[c] = bank.feedRetained (ring.detectorHandle(), c, window, x, ring.getReadPointer (c), length, ring.writePosition[(size_t) c]);
-        }
-    }
+    // The peaks of the whole run, in place of the magnitudes; then the envelopes.
+    peaksOf (0, leftGains, numFrames, window, detectors, held);
+    peaksOf (1, rightGains, numFrames, window, detectors, held);
 
     auto averageLeft = run.channels[0], averageRight = run.channels[1];
     const auto n = run.n;
@@ -350,24 +333,8 @@ void EnhancedLimiterFamily::runFast (const float* left, const float* right, int 
     };
 #endif
 
-    // The ring writes and the detectors' pushes in the same loop as the envelopes: their chains of state
-    // overlap instead of following one another.
-    follow (0, firstPeaks[0], firstPeaks[1]);
-
-    for (int i = 1; i < numFrames; ++i)
-    {
-        if constexpr (held)
-        {
-            follow (i, leftGains[i], rightGains[i]);
-        }
-        else
-        {
-            const auto x0 = leftGains[i], x1 = rightGains[i];
-            ring.write (0, x0);
-            ring.write (1, x1);
-            follow (i, detectors[0].push (x0), detectors[1].push (x1));
-        }
-    }
+    for (int i = 0; i < numFrames; ++i)
+        follow (i, leftGains[i], rightGains[i]);
 
 #if defined(__SSE2__)
     float lanes[4];

@@ -70,14 +70,14 @@ private:
     void updateCoefficients (const Settings& settings) noexcept;
 
     // Frames after the warm-up, with the state held in locals for the run. `held`: the peak hold gives the
-    // peaks (shadow and max-filter mode), worked out for the run before the envelopes.
-    template <bool held, bool averaging, bool linking>
-    void runFast (const float* left, const float* right, int numFrames, int window, IxenSlidingMax* detectors,
+    // peaks (shadow and max-filter mode).
+    template <bool averaging, bool linking>
+    void runFast (const float* left, const float* right, int numFrames, int window, IxenSlidingMax* detectors, bool held,
                   RunningAverageStage<2>::Run& averageRun, float* leftGains, float* rightGains) noexcept;
 
-    // One channel's magnitudes into the look-ahead ring (and its detector in a live stage), then replaced by
-    // the peak hold's peaks.
-    void holdPeaksOf (int channel, float* values, int numFrames, int window, IxenSlidingMax* detectors) noexcept;
+    // One channel's magnitudes into the look-ahead ring and its detector, then replaced by their peaks: the
+    // look-ahead maxima, or the peak hold's when `held`.
+    void peaksOf (int channel, float* values, int numFrames, int window, IxenSlidingMax* detectors, bool held) noexcept;
 
     Settings blockSettings;
     int preparedWorkLength = 1;
