@@ -51,22 +51,6 @@ namespace
 
     return gain;
 }
-
-// enhancedMagnitude for each value, four at a time where the target has it.
-void enhancedMagnitudes (const float* input, float* output, int count) noexcept
-{
-    auto i = 0;
-#if defined(__SSE2__)
-    const auto magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
-    for (; i + 4 <= count; i += 4)
-    {
-        const auto x = _mm_loadu_ps (input + i);
-        _mm_storeu_ps (output + i, _mm_and_ps (_mm_and_ps (x, magnitudeMask), _mm_cmpord_ps (x, x)));
-    }
-#endif
-    for (; i < count; ++i)
-        output[i] = enhancedMagnitude (input[i]);
-}
 } // namespace
 
 void EnhancedLimiterFamily::updateCoefficients (const Settings& settings) noexcept
@@ -245,8 +229,8 @@ void EnhancedLimiterFamily::runFast (const float* left, const float* right, int 
     const auto length = ring.getLength();
 
     // The magnitudes first, into the gain arrays: each frame reads its own before it writes its gains.
-    enhancedMagnitudes (left, leftGains, numFrames);
-    enhancedMagnitudes (right, rightGains, numFrames);
+    LookaheadDetector::magnitudesOf (left, numFrames, leftGains);
+    LookaheadDetector::magnitudesOf (right, numFrames, rightGains);
 
     // The peaks of the whole run, in place of the magnitudes; then the envelopes.
     peaksOf (0, leftGains, numFrames, window, detectors, held);
