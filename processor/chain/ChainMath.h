@@ -27,6 +27,23 @@ inline float decibelsToGain (float db) noexcept
     return db > -100.0f ? ::exp10f (db * 0.05f) : 0.0f;
 }
 
+// Copies `count` values into ring[0..length) from `position` on (inside the ring), wrapping as often as
+// needed; returns the position after the last value.
+inline int copyIntoRing (float* ring, int length, int position, const float* source, int count) noexcept
+{
+    for (int done = 0; done < count;)
+    {
+        const auto run = std::min (count - done, length - position);
+        std::copy_n (source + done, run, ring + position);
+        done += run;
+        position += run;
+        if (position == length)
+            position = 0;
+    }
+
+    return position;
+}
+
 // exp(-1 / (t * 0.001 * rate)) for a time in ms; only meaningful for t > 0 (callers keep the old value else).
 inline float onePoleCoefficient (float ms, float sampleRate) noexcept
 {

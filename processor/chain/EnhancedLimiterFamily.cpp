@@ -189,20 +189,8 @@ void EnhancedLimiterFamily::peaksOf (int channel, float* values, int numFrames, 
                                     : values[0];
 
     // The rest of the run in whole copies; the write position is inside the ring after the first write.
-    auto* data = ring.getWritePointer (channel);
-    auto position = ring.writePosition[(size_t) channel];
-
-    for (int i = 1; i < numFrames;)
-    {
-        const auto count = std::min (numFrames - i, length - position);
-        std::copy_n (values + i, count, data + position);
-        i += count;
-        position += count;
-        if (position == length)
-            position = 0;
-    }
-
-    ring.writePosition[(size_t) channel] = position;
+    auto& position = ring.writePosition[(size_t) channel];
+    position = ChainMath::copyIntoRing (ring.getWritePointer (channel), length, position, values + 1, numFrames - 1);
 
     if (! held)
     {

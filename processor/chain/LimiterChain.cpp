@@ -37,14 +37,6 @@ void clearIfNeeded (juce::AudioBuffer<float>& buffer) noexcept
         buffer.clear();
 }
 
-// Writes count samples into a ring of the given length from start on, around its end.
-void writeAround (float* ring, int length, int start, const float* source, int count) noexcept
-{
-    const auto first = std::min (count, length - start);
-    std::copy (source, source + first, ring + start);
-    std::copy (source + first, source + count, ring);
-}
-
 // Sizes a buffer without giving back storage; allocates only when it must grow.
 void sizeAndClear (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples)
 {
@@ -893,8 +885,8 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
         const auto w = delayWritePositions[f];
         for (int c = 0; c < channels; ++c)
         {
-            writeAround (lines[f][c], lineLengths[f], w, input[c], numSamples);
-            writeAround (lines[f][c + 2], lineLengths[f], w, input[c], numSamples);
+            ChainMath::copyIntoRing (lines[f][c], lineLengths[f], w, input[c], numSamples);
+            ChainMath::copyIntoRing (lines[f][c + 2], lineLengths[f], w, input[c], numSamples);
         }
 
         delayWritePositions[f] = (w + numSamples) % lineLengths[f];

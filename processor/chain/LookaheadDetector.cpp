@@ -1,5 +1,7 @@
 #include "processor/chain/LookaheadDetector.h"
 
+#include "processor/chain/ChainMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -97,16 +99,7 @@ void detectRun (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilter& ma
         std::copy_n (x, rest - fromRing, d + fromRing);
     }
 
-    auto write = start;
-    for (int done = 0; done < rest;)
-    {
-        const auto count = std::min (rest - done, length - write);
-        std::copy_n (x + done, count, data + write);
-        done += count;
-        write += count;
-        if (write == length)
-            write = 0;
-    }
+    const auto write = ChainMath::copyIntoRing (data, length, start, x, rest);
 
     auto read = write - window;
     if (read < 0)

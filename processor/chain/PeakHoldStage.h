@@ -71,18 +71,7 @@ public:
         // The first write may sit beyond a window that shrank; after it the position is inside the window.
         data[position] = x[0];
         position = (position + 1) % window;
-
-        for (int i = 1; i < n;)
-        {
-            const auto count = std::min (n - i, window - position);
-            std::copy_n (x + i, count, data + position);
-            i += count;
-            position += count;
-            if (position == window)
-                position = 0;
-        }
-
-        positions[(size_t) channel] = position;
+        positions[(size_t) channel] = ChainMath::copyIntoRing (data, window, position, x + 1, n - 1);
         bank.feedRun (detectors, channel, window, x, n, out);
 
         auto held = heldPeaks[(size_t) channel];

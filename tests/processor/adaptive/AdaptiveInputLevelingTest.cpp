@@ -97,6 +97,9 @@ protected:
         const auto maximumBlocks = (int) (maximumSeconds * rate / block);
         for (int b = 0; b < maximumBlocks; ++b)
         {
+            if (b % 64 == 63)
+                letTheCaptureWorkerKeepUp();
+
             processBlock();
             auto& l = leveling();
             trace.push_back ({ l.adaptSlowStage.load(), l.getLanesRun(), l.laneBWarmupCountdown.load(), l.laneCWarmupCountdown.load(),
@@ -125,6 +128,28 @@ protected:
         const auto sum = wA * l.passAMomentaryDriveDb.load() + wBr * l.passBRmsDriveDb.load() + wBm * l.passBMomentaryDriveDb.load()
                        + wCr * l.passCRmsDriveDb.load() + wCm * l.passCMomentaryDriveDb.load();
         return targetPercent * sum / std::max (wA + wBr + wBm + wCr + wCm, 0.0001f);
+    }
+
+    // The test renders many times faster than real time, while the capture worker drains the shadows' capture
+    // lanes only every few tens of milliseconds; a lane left published for long enough would make the shadow
+    // drop evaluations a live host's pace never loses. Waits, as that pace would, until the worker took them.
+    void letTheCaptureWorkerKeepUp()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+        const auto anyPublished = [this]
+        {
+            for (int shadow = 0; shadow < 3; ++shadow)
+            {
+                auto& lanes = processor->getShadowProcessor (shadow)->getCaptureLanes();
+                for (int lane = 0; lane < AdaptiveEvalCaptureLanes::numLanes; ++lane)
+                    if (lanes.getState (lane) == AdaptiveEvalCaptureLanes::published)
+                        return true;
+            }
+            return false;
+        };
+
+        while (anyPublished() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
 
     void waitForTheCaptureWorker()
