@@ -870,13 +870,26 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
     const float* const* input = buffer.getArrayOfReadPointers();
     const auto aheadGains = runsStageOneAhead (k) ? runStageOneAhead (stageOne, input, channels, numSamples, k) : nullptr;
 
-    // Only the stage-1 family's line is read while the frames run: the other lines take the block whole.
+    const auto firstOutputRead = outputRead;
+
+    // Without the safety stages each output sample depends on its own frame alone: the frames only leave
+    // their gains, and one pass after the loop makes the output, as long as no write of the block reaches
+    // a line sample the output still has to read.
+    const auto outputDelay = (delayWritePositions[(size_t) k.stageOneFamily] - outputRead + lineLength) % lineLength;
+    const auto outputAfterFrames = ! k.softSafetyOn && ! k.hardSafetyOn && outputDelay <= lineLength - numSamples;
+
+    // With stage 1 run ahead and neither stage 2 nor the output needing the frames one by one, nothing is
+    // left for them to do: every line takes the block whole.
+    const auto noFrames = aheadGains != nullptr && ! k.stageTwoEnabled && outputAfterFrames;
+
+    // Otherwise only the stage-1 family's line is read while the frames run: the other lines take the block
+    // whole.
     size_t frameLines[4] {};
     size_t numFrameLines = 0;
 
     for (size_t f = 0; f < 4; ++f)
     {
-        if (f == (size_t) k.stageOneFamily || numSamples > lineLengths[f])
+        if (! noFrames && (f == (size_t) k.stageOneFamily || numSamples > lineLengths[f]))
         {
             frameLines[numFrameLines++] = f;
             continue;
@@ -891,13 +904,16 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
 
         delayWritePositions[f] = (w + numSamples) % lineLengths[f];
     }
-    const auto firstOutputRead = outputRead;
 
-    // Without the safety stages each output sample depends on its own frame alone: the frames only leave
-    // their gains, and one pass after the loop makes the output, as long as no write of the block reaches
-    // a line sample the output still has to read.
-    const auto outputDelay = (delayWritePositions[(size_t) k.stageOneFamily] - outputRead + lineLength) % lineLength;
-    const auto outputAfterFrames = ! k.softSafetyOn && ! k.hardSafetyOn && outputDelay <= lineLength - numSamples;
+    if (noFrames)
+    {
+        delayWriteCount += (uint64_t) numSamples;
+        for (int c = 0; c < out.channels; ++c)
+            juce::FloatVectorOperations::copy (out.gainReduction[c], aheadGains[c], numSamples);
+
+        writeOutputBlock (numSamples, k, firstOutputRead, lineLength, out);
+        return true;
+    }
 
     for (int i = 0; i < numSamples; ++i)
     {
