@@ -502,21 +502,8 @@ double loudness_momentary (MomentaryLoudnessState& s, const float* left, const f
 
 void loudness_momentary_both (MomentaryStep& first, MomentaryStep& second, int numFrames) noexcept
 {
-    auto& s = *first.state;
-    auto& t = *second.state;
-    auto& set = beginStep (s, first.sampleRate);
-    auto& tSet = beginStep (t, second.sampleRate);
-    const auto n = std::clamp (numFrames, 0, MAX_FRAMES_PER_STEP);
-    const FloatChannels a { first.left, first.right }, b { second.left, second.right };
-
-    const auto unity = [] (const KWeightingFilterSet& f) { return f.gains[0] == 1.0 && f.gains[1] == 1.0 && f.gains[2] == 1.0; };
-    if (unity (set) && unity (tSet))
-        measureBothFastest<true> (s, set, a, t, tSet, b, n);
-    else
-        measureBothFastest<false> (s, set, a, t, tSet, b, n);
-
-    first.result = s.momentary;
-    second.result = t.momentary;
+    SquareWindow none { nullptr, 0, 0, {} };
+    loudness_momentary_both (first, second, numFrames, none);
 }
 
 bool loudness_momentary_both (MomentaryStep& first, MomentaryStep& second, int numFrames, SquareWindow& window) noexcept
