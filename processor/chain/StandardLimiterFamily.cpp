@@ -37,8 +37,10 @@ namespace
 // Per channel: attack 2 t_a / crest, release 2 t_r / crest - attack, each at least 0.05 ms, as one-pole
 // coefficients; a channel whose crest is not above 0 keeps its coefficients. The exponentials of both
 // channels are computed side by side and round exactly as the library's single-precision exponential.
-[[gnu::always_inline]] inline void adaptTimesToCrest (const StandardLimiterFamily::Settings& settings, float sampleRate, const std::array<float, 2>& crestPeakSquare,
-                        const std::array<float, 2>& crestMeanSquare, std::array<EnvelopeFollower, 2>& followers) noexcept
+[[gnu::always_inline]] inline void adaptTimesToCrest (const StandardLimiterFamily::Settings& settings, float sampleRate,
+                                                      const std::array<float, 2>& crestPeakSquare,
+                                                      const std::array<float, 2>& crestMeanSquare,
+                                                      std::array<EnvelopeFollower, 2>& followers) noexcept
 {
     const auto libraryExp = [] (double x) { return std::exp ((float) x); };
     std::array<float, 2> crests {}, attackArguments {}, releaseArguments {};
