@@ -7,7 +7,7 @@
 #include "ui/visualisation/stereo/SharedPolarLevelContainer.h"
 #include "ui/visualisation/stereo/SharedPolarSampleContainer.h"
 #include "ui/visualisation/stereo/SharedVectorscopeContainer.h"
-#include "ui/visualisation/spectrum/SharedFftContainer.h"
+#include "ui/visualisation/fft/SharedFftContainer.h"
 #include "ui/visualisation/spectrum/SharedSpectrogramContainer.h"
 
 #include <array>

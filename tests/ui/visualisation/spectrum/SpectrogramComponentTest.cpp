@@ -1,6 +1,6 @@
 #include "ui/visualisation/GraphTestSupport.h"
 #include "ui/constants/TemplateConstantsV2.h"
-#include "ui/visualisation/spectrum/FFTComponent.h"
+#include "ui/visualisation/fft/FFTComponent.h"
 #include "ui/visualisation/spectrum/SpectrogramComponent.h"
 
 #include <gtest/gtest.h>

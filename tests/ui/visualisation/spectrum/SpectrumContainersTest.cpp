@@ -1,6 +1,6 @@
 #include "ui/visualisation/GraphTestSupport.h"
 #include "ui/locale/LocaleStrings.h"
-#include "ui/visualisation/spectrum/SharedFftContainer.h"
+#include "ui/visualisation/fft/SharedFftContainer.h"
 #include "ui/visualisation/spectrum/SharedSpectrogramContainer.h"
 
 #include <gtest/gtest.h>

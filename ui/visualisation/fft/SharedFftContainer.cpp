@@ -1,4 +1,4 @@
-#include "ui/visualisation/spectrum/SharedFftContainer.h"
+#include "ui/visualisation/fft/SharedFftContainer.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"

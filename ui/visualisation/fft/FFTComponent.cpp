@@ -1,4 +1,4 @@
-#include "ui/visualisation/spectrum/FFTComponent.h"
+#include "ui/visualisation/fft/FFTComponent.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"

@@ -3,7 +3,7 @@
 #include "ui/visualisation/GraphTestSupport.h"
 #include "ui/visualisation/graphs/GraphContentFactory.h"
 #include "ui/visualisation/graphs/GraphTile.h"
-#include "ui/visualisation/spectrum/SharedFftContainer.h"
+#include "ui/visualisation/fft/SharedFftContainer.h"
 #include "ui/visualisation/spectrum/SharedSpectrogramContainer.h"
 
 #include <gtest/gtest.h>

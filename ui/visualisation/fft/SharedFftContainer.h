@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/visualisation/spectrum/FFTComponent.h"
+#include "ui/visualisation/fft/FFTComponent.h"
 #include "ui/visualisation/spectrum/SpectrumContainerBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
