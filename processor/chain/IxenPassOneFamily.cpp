@@ -35,28 +35,16 @@ void IxenPassOneFamily::reserve()
 {
     if (attackMs > 0.0f)
     {
-        if (attackMs != cachedAttackMs || sampleRate != cachedAttackRate)
-        {
-            cachedAttackMs = attackMs;
-            cachedAttackRate = sampleRate;
-            cachedAttackCoeff = ChainMath::onePoleCoefficient (attackMs, sampleRate);
-        }
-
+        const auto coeff = cachedAttack.get (attackMs, sampleRate);
         for (auto& follower : followers)
-            follower.attackCoeff = cachedAttackCoeff;
+            follower.attackCoeff = coeff;
     }
 
     if (releaseMs > 0.0f)
     {
-        if (releaseMs != cachedReleaseMs || sampleRate != cachedReleaseRate)
-        {
-            cachedReleaseMs = releaseMs;
-            cachedReleaseRate = sampleRate;
-            cachedReleaseCoeff = ChainMath::onePoleCoefficient (releaseMs, sampleRate);
-        }
-
+        const auto coeff = cachedRelease.get (releaseMs, sampleRate);
         for (auto& follower : followers)
-            follower.releaseCoeff = cachedReleaseCoeff;
+            follower.releaseCoeff = coeff;
     }
 }
 

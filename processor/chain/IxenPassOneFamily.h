@@ -6,6 +6,7 @@
 #include "processor/chain/IxenSlidingMaxBank.h"
 #include "processor/chain/LimiterStage.h"
 #include "processor/chain/LookaheadRing.h"
+#include "processor/chain/OnePoleCoefficientCache.h"
 #include "processor/chain/PassResult.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -79,7 +80,5 @@ private:
     juce::dsp::IIR::Coefficients<float>::Ptr smoothingCoefficients;
     std::array<juce::dsp::IIR::Filter<float>, 2> smoothingFilters;
 
-    // The coefficient of the last time seen, so the per-sample pass does not call exp() again for it.
-    float cachedAttackMs = -1.0f, cachedAttackCoeff = 0.0f, cachedAttackRate = 0.0f;
-    float cachedReleaseMs = -1.0f, cachedReleaseCoeff = 0.0f, cachedReleaseRate = 0.0f;
+    OnePoleCoefficientCache cachedAttack, cachedRelease;
 };

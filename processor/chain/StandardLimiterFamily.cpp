@@ -7,18 +7,6 @@
 #include <cmath>
 #include <limits>
 
-float StandardLimiterFamily::CachedCoefficient::get (float timeMs, float sampleRate) noexcept
-{
-    if (timeMs != ms || sampleRate != rate)
-    {
-        ms = timeMs;
-        rate = sampleRate;
-        coeff = ChainMath::onePoleCoefficient (timeMs, sampleRate);
-    }
-
-    return coeff;
-}
-
 StandardLimiterFamily::StandardLimiterFamily (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse)
     : bank (bankToUse), mode (modeToUse)
 {

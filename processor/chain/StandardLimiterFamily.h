@@ -7,6 +7,7 @@
 #include "processor/chain/IxenSlidingMaxBank.h"
 #include "processor/chain/LimiterStage.h"
 #include "processor/chain/LookaheadRing.h"
+#include "processor/chain/OnePoleCoefficientCache.h"
 #include "processor/chain/PassResult.h"
 
 #include <array>
@@ -78,15 +79,8 @@ private:
                          const float (&sources)[2][runLength], int n, float* leftGains, float* rightGains) noexcept;
 
     Settings blockSettings;
-    // The base coefficients of the last times seen, so the per-sample pass does not call exp() for them.
-    struct CachedCoefficient
-    {
-        float ms = -1.0f, rate = 0.0f, coeff = 0.0f;
-        float get (float timeMs, float sampleRate) noexcept;
-    };
-
     IxenSlidingMaxBank& bank;
     DetectionMode mode;
     float sampleRate = 44100.0f;
-    CachedCoefficient cachedAttack, cachedRelease;
+    OnePoleCoefficientCache cachedAttack, cachedRelease;   // the base times' coefficients
 };
