@@ -667,7 +667,9 @@ void IXENLimiterAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& 
     loadStatistics.startBlock();
     const auto path = limiterChain.process (buffer, record, adaptDriveDb.load());
 
-    meterInputLoudness (limiterChain.getDryCopy(), record);
+    // A block with an output has both loudness meters fed together after the chain.
+    if (path == LimiterChain::Path::stopped || path == LimiterChain::Path::bypass)
+        meterInputLoudness (limiterChain.getDryCopy(), record);
 
     if (path == LimiterChain::Path::stopped)
         return;
@@ -693,7 +695,7 @@ void IXENLimiterAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& 
                          adaptiveLeveling.takeTimelineSample (record));
     publishOutputFrames (buffer);
 
-    meterOutputLoudness (buffer, record);
+    meterLoudness (limiterChain.getDryCopy(), buffer, record);
 
     adaptiveLeveling.endOfChainPass (record);
 
@@ -821,17 +823,20 @@ void IXENLimiterAudioProcessor::meterInputLoudness (const juce::AudioBuffer<floa
         inputMomentaryMeter.processBuffer (dry);
 }
 
-void IXENLimiterAudioProcessor::meterOutputLoudness (const juce::AudioBuffer<float>& processed, const MultibandParameterSnapshot& record) noexcept
+void IXENLimiterAudioProcessor::meterLoudness (const juce::AudioBuffer<float>& dry, const juce::AudioBuffer<float>& processed,
+                                               const MultibandParameterSnapshot& record) noexcept
 {
     if (record.loudnessMeterEnabled.load())
     {
+        inputLoudnessMeter.pushBuffer (dry);
         outputLoudnessMeter.pushBuffer (processed);
         loudnessReadout.publishFullMeters (inputLoudnessMeter, outputLoudnessMeter);
     }
     else if (record.inputLevelingEnabled.load())
     {
-        const auto outputMomentary = outputMomentaryMeter.processBuffer (processed);
-        loudnessReadout.publishMomentary (inputMomentaryMeter.getCurrentValue(), outputMomentary);
+        // One pass over both blocks costs less than two.
+        IXEN_LoudnessMomentary::MomentaryLoudnessMeter::processBuffers (inputMomentaryMeter, dry, outputMomentaryMeter, processed);
+        loudnessReadout.publishMomentary (inputMomentaryMeter.getCurrentValue(), outputMomentaryMeter.getCurrentValue());
     }
 }
 

@@ -350,7 +350,8 @@ private:
     void passDelayedDry (juce::AudioBuffer<float>& buffer) noexcept;
     void reportLatency (int latency);
     void meterInputLoudness (const juce::AudioBuffer<float>& dry, const MultibandParameterSnapshot& record) noexcept;
-    void meterOutputLoudness (const juce::AudioBuffer<float>& processed, const MultibandParameterSnapshot& record) noexcept;
+    void meterLoudness (const juce::AudioBuffer<float>& dry, const juce::AudioBuffer<float>& processed,
+                        const MultibandParameterSnapshot& record) noexcept;
     void publishVisualFrames (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output,
                               const juce::AudioBuffer<float>* gains,
                               const SharedVisualization::AdaptSample& timeline = {}) noexcept;

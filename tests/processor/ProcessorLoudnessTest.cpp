@@ -156,3 +156,23 @@ TEST (ProcessorLoudness, NonFiniteBurstLeavesTheIntegratedLoudnessAsWithoutIt)
     EXPECT_NEAR (withBurst.inputIntegrated, expected.inputIntegrated, 0.1f);
     EXPECT_NEAR (withBurst.outputIntegrated, expected.outputIntegrated, 0.1f);
 }
+
+TEST (ProcessorLoudness, MomentaryReadingsWhileLevelingShowTheInputAndTheDrivenOutput)
+{
+    auto processor = std::make_unique<IXENLimiterAudioProcessor>();
+    brisolan::test::setPlainValue (*processor, "inputLevelingEnabled", 1.0f);
+    brisolan::test::setPlainValue (*processor, "adaptBaselineMs", 1.0e9f);   // the analysis adds no drive
+    brisolan::test::setPlainValue (*processor, "drive", 10.0f);
+    processor->setRateAndBufferSizeDetails (48000.0, 480);
+    processor->prepareToPlay (48000.0, 480);
+
+    // Far below the threshold, the output is the input 10 dB louder.
+    double phase = 0.0;
+    feedSine (*processor, 48000.0, -40.0f, 1.0, phase);
+
+    EXPECT_NEAR (processor->getLoudnessReading (LoudnessReadout::inputMomentary), -40.0f, 0.1f);
+    EXPECT_NEAR (processor->getLoudnessReading (LoudnessReadout::outputMomentary), -30.0f, 0.1f);
+    EXPECT_EQ (processor->getLoudnessReading (LoudnessReadout::inputIntegrated), -100.0f);
+
+    processor->releaseResources();
+}
