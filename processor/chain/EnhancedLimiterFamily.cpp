@@ -2,6 +2,7 @@
 
 #include "processor/chain/ChainMath.h"
 #include "processor/chain/LookaheadDetector.h"
+#include "processor/chain/VectorPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,12 +41,13 @@ namespace
 }
 
 // One channel's envelope step towards `level`; returns the gain.
+template <ChainMath::Form form = ChainMath::Form::vector>
 [[gnu::always_inline]] inline float followEnhancedEnvelope (float& envelope, float level, float attackCoeff, float releaseCoeff) noexcept
 {
-    const auto coeff = ChainMath::chooseAbove (level, envelope, attackCoeff, releaseCoeff);
+    const auto coeff = ChainMath::chooseAbove<form> (level, envelope, attackCoeff, releaseCoeff);
     envelope = coeff * envelope + (1.0f - coeff) * level;
 
-    const auto gain = ChainMath::gainOfEnvelope (envelope);
+    const auto gain = ChainMath::gainOfEnvelope<form> (envelope);
     if (! std::isfinite (envelope))
         envelope = 0.0f;   // an envelope at infinity would hold the gain at 1 for good
 
@@ -230,97 +232,103 @@ void EnhancedLimiterFamily::runFast (const float* left, const float* right, int 
     auto levelLeft = 0.0f, levelRight = 0.0f;
 
 #if defined(__SSE2__)
-    // Both channels in the lanes of one register, each lane the scalar form's operations in its order.
-    const auto threshold = _mm_set1_ps (blockSettings.threshold);
-    const auto size = _mm_set1_ps ((float) n);
-    const auto weight = _mm_set1_ps (run.weight), remainder = _mm_set1_ps (1.0f - run.weight);
-    const auto one = _mm_set1_ps (1.0f), infinity = _mm_set1_ps (std::numeric_limits<float>::infinity());
-    const auto magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
-    const auto attack = _mm_set1_ps (attackCoeff), release = _mm_set1_ps (releaseCoeff);
-    const auto attackRest = _mm_set1_ps (1.0f - attackCoeff), releaseRest = _mm_set1_ps (1.0f - releaseCoeff);
-    auto envelopes = _mm_setr_ps (envelope[0], envelope[1], 0.0f, 0.0f);
-    auto sums = _mm_setr_ps (averageLeft.sum, averageRight.sum, 0.0f, 0.0f);
-    auto levels = _mm_setzero_ps();
-
-    const auto follow = [&] (int i, float peakLeft, float peakRight) __attribute__ ((always_inline))
+    if (VectorPaths::allowed())
     {
-        levels = _mm_div_ps (_mm_setr_ps (peakLeft, peakRight, 0.0f, 0.0f), threshold);
+        // Both channels in the lanes of one register, each lane the scalar form's operations in its order.
+        const auto threshold = _mm_set1_ps (blockSettings.threshold);
+        const auto size = _mm_set1_ps ((float) n);
+        const auto weight = _mm_set1_ps (run.weight), remainder = _mm_set1_ps (1.0f - run.weight);
+        const auto one = _mm_set1_ps (1.0f), infinity = _mm_set1_ps (std::numeric_limits<float>::infinity());
+        const auto magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+        const auto attack = _mm_set1_ps (attackCoeff), release = _mm_set1_ps (releaseCoeff);
+        const auto attackRest = _mm_set1_ps (1.0f - attackCoeff), releaseRest = _mm_set1_ps (1.0f - releaseCoeff);
+        auto envelopes = _mm_setr_ps (envelope[0], envelope[1], 0.0f, 0.0f);
+        auto sums = _mm_setr_ps (averageLeft.sum, averageRight.sum, 0.0f, 0.0f);
+        auto levels = _mm_setzero_ps();
 
-        if constexpr (averaging)
+        const auto follow = [&] (int i, float peakLeft, float peakRight) __attribute__ ((always_inline))
         {
-            const auto oldest = _mm_setr_ps (averageLeft.data[averageLeft.position], averageRight.data[averageRight.position], 0.0f, 0.0f);
-            averageLeft.data[averageLeft.position] = _mm_cvtss_f32 (levels);
-            averageRight.data[averageRight.position] = _mm_cvtss_f32 (_mm_shuffle_ps (levels, levels, 1));
-            averageLeft.position = RunningAverageStage<2>::nextPosition (averageLeft.position, n);
-            averageRight.position = RunningAverageStage<2>::nextPosition (averageRight.position, n);
+            levels = _mm_div_ps (_mm_setr_ps (peakLeft, peakRight, 0.0f, 0.0f), threshold);
 
-            sums = _mm_add_ps (_mm_sub_ps (sums, oldest), levels);
-            const auto raised = _mm_add_ps (_mm_div_ps (_mm_mul_ps (weight, sums), size), _mm_mul_ps (remainder, levels));
-            levels = _mm_max_ps (raised, levels);   // raised > level ? raised : level
-        }
+            if constexpr (averaging)
+            {
+                const auto oldest = _mm_setr_ps (averageLeft.data[averageLeft.position], averageRight.data[averageRight.position], 0.0f, 0.0f);
+                averageLeft.data[averageLeft.position] = _mm_cvtss_f32 (levels);
+                averageRight.data[averageRight.position] = _mm_cvtss_f32 (_mm_shuffle_ps (levels, levels, 1));
+                averageLeft.position = RunningAverageStage<2>::nextPosition (averageLeft.position, n);
+                averageRight.position = RunningAverageStage<2>::nextPosition (averageRight.position, n);
 
-        if constexpr (linking)
-        {
-            auto l = _mm_cvtss_f32 (levels), r = _mm_cvtss_f32 (_mm_shuffle_ps (levels, levels, 1));
-            linkEnhancedLevels (l, r, link);
-            levels = _mm_setr_ps (l, r, 0.0f, 0.0f);
-        }
+                sums = _mm_add_ps (_mm_sub_ps (sums, oldest), levels);
+                const auto raised = _mm_add_ps (_mm_div_ps (_mm_mul_ps (weight, sums), size), _mm_mul_ps (remainder, levels));
+                levels = _mm_max_ps (raised, levels);   // raised > level ? raised : level
+            }
 
-        // followEnhancedEnvelope in each lane. Both candidate steps are computed and one is chosen, which keeps the
-        // comparison off the path from one envelope to the next.
-        const auto rising = _mm_cmpgt_ps (levels, envelopes);
-        const auto attacked = _mm_add_ps (_mm_mul_ps (attack, envelopes), _mm_mul_ps (attackRest, levels));
-        const auto released = _mm_add_ps (_mm_mul_ps (release, envelopes), _mm_mul_ps (releaseRest, levels));
-        envelopes = _mm_or_ps (_mm_and_ps (rising, attacked), _mm_andnot_ps (rising, released));
+            if constexpr (linking)
+            {
+                auto l = _mm_cvtss_f32 (levels), r = _mm_cvtss_f32 (_mm_shuffle_ps (levels, levels, 1));
+                linkEnhancedLevels (l, r, link);
+                levels = _mm_setr_ps (l, r, 0.0f, 0.0f);
+            }
 
-        const auto inverse = _mm_div_ps (one, envelopes);
-        const auto limiting = _mm_and_ps (_mm_cmpgt_ps (envelopes, one), _mm_cmplt_ps (envelopes, infinity));
-        const auto gains = _mm_or_ps (_mm_and_ps (limiting, inverse), _mm_andnot_ps (limiting, one));
-        envelopes = _mm_and_ps (envelopes, _mm_cmplt_ps (_mm_and_ps (envelopes, magnitudeMask), infinity));
+            // followEnhancedEnvelope in each lane. Both candidate steps are computed and one is chosen, which keeps the
+            // comparison off the path from one envelope to the next.
+            const auto rising = _mm_cmpgt_ps (levels, envelopes);
+            const auto attacked = _mm_add_ps (_mm_mul_ps (attack, envelopes), _mm_mul_ps (attackRest, levels));
+            const auto released = _mm_add_ps (_mm_mul_ps (release, envelopes), _mm_mul_ps (releaseRest, levels));
+            envelopes = _mm_or_ps (_mm_and_ps (rising, attacked), _mm_andnot_ps (rising, released));
 
-        _mm_store_ss (leftGains + i, gains);
-        _mm_store_ss (rightGains + i, _mm_shuffle_ps (gains, gains, 1));
-    };
-#else
-    const auto threshold = blockSettings.threshold;
-    const auto weight = run.weight;
-    auto envelopeLeft = envelope[0], envelopeRight = envelope[1];
+            const auto inverse = _mm_div_ps (one, envelopes);
+            const auto limiting = _mm_and_ps (_mm_cmpgt_ps (envelopes, one), _mm_cmplt_ps (envelopes, infinity));
+            const auto gains = _mm_or_ps (_mm_and_ps (limiting, inverse), _mm_andnot_ps (limiting, one));
+            envelopes = _mm_and_ps (envelopes, _mm_cmplt_ps (_mm_and_ps (envelopes, magnitudeMask), infinity));
 
-    const auto follow = [&] (int i, float peakLeft, float peakRight)
+            _mm_store_ss (leftGains + i, gains);
+            _mm_store_ss (rightGains + i, _mm_shuffle_ps (gains, gains, 1));
+        };
+
+        for (int i = 0; i < numFrames; ++i)
+            follow (i, leftGains[i], rightGains[i]);
+
+        float lanes[4];
+        _mm_storeu_ps (lanes, envelopes);
+        envelope = { lanes[0], lanes[1] };
+        _mm_storeu_ps (lanes, levels);
+        levelLeft = lanes[0];
+        levelRight = lanes[1];
+        _mm_storeu_ps (lanes, sums);
+        averageLeft.sum = lanes[0];
+        averageRight.sum = lanes[1];
+    }
+    else
+#endif
     {
-        levelLeft = peakLeft / threshold;
-        levelRight = peakRight / threshold;
+        const auto threshold = blockSettings.threshold;
+        const auto weight = run.weight;
+        auto envelopeLeft = envelope[0], envelopeRight = envelope[1];
 
-        if constexpr (averaging)
+        const auto follow = [&] (int i, float peakLeft, float peakRight)
         {
-            levelLeft = RunningAverageStage<2>::step (averageLeft, n, weight, levelLeft);
-            levelRight = RunningAverageStage<2>::step (averageRight, n, weight, levelRight);
-        }
+            levelLeft = peakLeft / threshold;
+            levelRight = peakRight / threshold;
 
-        if constexpr (linking)
-            linkEnhancedLevels (levelLeft, levelRight, link);
+            if constexpr (averaging)
+            {
+                levelLeft = RunningAverageStage<2>::step (averageLeft, n, weight, levelLeft);
+                levelRight = RunningAverageStage<2>::step (averageRight, n, weight, levelRight);
+            }
 
-        leftGains[i] = followEnhancedEnvelope (envelopeLeft, levelLeft, attackCoeff, releaseCoeff);
-        rightGains[i] = followEnhancedEnvelope (envelopeRight, levelRight, attackCoeff, releaseCoeff);
-    };
-#endif
+            if constexpr (linking)
+                linkEnhancedLevels (levelLeft, levelRight, link);
 
-    for (int i = 0; i < numFrames; ++i)
-        follow (i, leftGains[i], rightGains[i]);
+            leftGains[i] = followEnhancedEnvelope<ChainMath::Form::plain> (envelopeLeft, levelLeft, attackCoeff, releaseCoeff);
+            rightGains[i] = followEnhancedEnvelope<ChainMath::Form::plain> (envelopeRight, levelRight, attackCoeff, releaseCoeff);
+        };
 
-#if defined(__SSE2__)
-    float lanes[4];
-    _mm_storeu_ps (lanes, envelopes);
-    envelope = { lanes[0], lanes[1] };
-    _mm_storeu_ps (lanes, levels);
-    levelLeft = lanes[0];
-    levelRight = lanes[1];
-    _mm_storeu_ps (lanes, sums);
-    averageLeft.sum = lanes[0];
-    averageRight.sum = lanes[1];
-#else
-    envelope = { envelopeLeft, envelopeRight };
-#endif
+        for (int i = 0; i < numFrames; ++i)
+            follow (i, leftGains[i], rightGains[i]);
+
+        envelope = { envelopeLeft, envelopeRight };
+    }
 
     if constexpr (averaging)
     {
