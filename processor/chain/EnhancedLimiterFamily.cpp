@@ -212,6 +212,133 @@ void EnhancedLimiterFamily::peaksOf (int channel, float* values, int numFrames, 
     hold.processRun (bank, channel, values, numFrames, blockSettings.maxFilterLength, blockSettings.holdSamples, values);
 }
 
+#if defined(__SSE2__)
+// The envelopes of a run with both channels in the lanes of one register, each lane the plain form's operations in
+// its order. Inlined: its caller's state stays in registers.
+template <bool averaging, bool linking>
+[[gnu::always_inline]] inline void EnhancedLimiterFamily::followInLanes (int numFrames, RunningAverageStage<2>::Run& run, float* leftGains,
+                                                                        float* rightGains) noexcept
+{
+    auto averageLeft = run.channels[0], averageRight = run.channels[1];
+    const auto n = run.n;
+    const auto link = blockSettings.link;
+
+    const auto threshold = _mm_set1_ps (blockSettings.threshold);
+    const auto size = _mm_set1_ps ((float) n);
+    const auto weight = _mm_set1_ps (run.weight), remainder = _mm_set1_ps (1.0f - run.weight);
+    const auto one = _mm_set1_ps (1.0f), infinity = _mm_set1_ps (std::numeric_limits<float>::infinity());
+    const auto magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    const auto attack = _mm_set1_ps (attackCoeff), release = _mm_set1_ps (releaseCoeff);
+    const auto attackRest = _mm_set1_ps (1.0f - attackCoeff), releaseRest = _mm_set1_ps (1.0f - releaseCoeff);
+    auto envelopes = _mm_setr_ps (envelope[0], envelope[1], 0.0f, 0.0f);
+    auto sums = _mm_setr_ps (averageLeft.sum, averageRight.sum, 0.0f, 0.0f);
+    auto levels = _mm_setzero_ps();
+
+    const auto follow = [&] (int i, float peakLeft, float peakRight) __attribute__ ((always_inline))
+    {
+        levels = _mm_div_ps (_mm_setr_ps (peakLeft, peakRight, 0.0f, 0.0f), threshold);
+
+        if constexpr (averaging)
+        {
+            const auto oldest = _mm_setr_ps (averageLeft.data[averageLeft.position], averageRight.data[averageRight.position], 0.0f, 0.0f);
+            averageLeft.data[averageLeft.position] = _mm_cvtss_f32 (levels);
+            averageRight.data[averageRight.position] = _mm_cvtss_f32 (_mm_shuffle_ps (levels, levels, 1));
+            averageLeft.position = RunningAverageStage<2>::nextPosition (averageLeft.position, n);
+            averageRight.position = RunningAverageStage<2>::nextPosition (averageRight.position, n);
+
+            sums = _mm_add_ps (_mm_sub_ps (sums, oldest), levels);
+            const auto raised = _mm_add_ps (_mm_div_ps (_mm_mul_ps (weight, sums), size), _mm_mul_ps (remainder, levels));
+            levels = _mm_max_ps (raised, levels);   // raised > level ? raised : level
+        }
+
+        if constexpr (linking)
+        {
+            auto l = _mm_cvtss_f32 (levels), r = _mm_cvtss_f32 (_mm_shuffle_ps (levels, levels, 1));
+            linkEnhancedLevels (l, r, link);
+            levels = _mm_setr_ps (l, r, 0.0f, 0.0f);
+        }
+
+        // followEnhancedEnvelope in each lane. Both candidate steps are computed and one is chosen, which keeps the
+        // comparison off the path from one envelope to the next.
+        const auto rising = _mm_cmpgt_ps (levels, envelopes);
+        const auto attacked = _mm_add_ps (_mm_mul_ps (attack, envelopes), _mm_mul_ps (attackRest, levels));
+        const auto released = _mm_add_ps (_mm_mul_ps (release, envelopes), _mm_mul_ps (releaseRest, levels));
+        envelopes = _mm_or_ps (_mm_and_ps (rising, attacked), _mm_andnot_ps (rising, released));
+
+        const auto inverse = _mm_div_ps (one, envelopes);
+        const auto limiting = _mm_and_ps (_mm_cmpgt_ps (envelopes, one), _mm_cmplt_ps (envelopes, infinity));
+        const auto gains = _mm_or_ps (_mm_and_ps (limiting, inverse), _mm_andnot_ps (limiting, one));
+        envelopes = _mm_and_ps (envelopes, _mm_cmplt_ps (_mm_and_ps (envelopes, magnitudeMask), infinity));
+
+        _mm_store_ss (leftGains + i, gains);
+        _mm_store_ss (rightGains + i, _mm_shuffle_ps (gains, gains, 1));
+    };
+
+    for (int i = 0; i < numFrames; ++i)
+        follow (i, leftGains[i], rightGains[i]);
+
+    float lanes[4];
+    _mm_storeu_ps (lanes, envelopes);
+    envelope = { lanes[0], lanes[1] };
+    _mm_storeu_ps (lanes, levels);
+    detectorLevels = { lanes[0], lanes[1] };
+    _mm_storeu_ps (lanes, sums);
+    averageLeft.sum = lanes[0];
+    averageRight.sum = lanes[1];
+
+    if constexpr (averaging)
+    {
+        run.channels[0] = averageLeft;
+        run.channels[1] = averageRight;
+    }
+}
+#endif
+
+// The envelopes of a run channel by channel, as targets without vector registers run them.
+template <bool averaging, bool linking>
+[[gnu::noinline]] void EnhancedLimiterFamily::followEachChannel (int numFrames, RunningAverageStage<2>::Run& run, float* leftGains,
+                                                                float* rightGains) noexcept
+{
+    auto averageLeft = run.channels[0], averageRight = run.channels[1];
+    const auto n = run.n;
+    const auto link = blockSettings.link;
+    auto levelLeft = 0.0f, levelRight = 0.0f;
+
+    const auto threshold = blockSettings.threshold;
+    const auto weight = run.weight;
+    auto envelopeLeft = envelope[0], envelopeRight = envelope[1];
+
+    const auto follow = [&] (int i, float peakLeft, float peakRight)
+    {
+        levelLeft = peakLeft / threshold;
+        levelRight = peakRight / threshold;
+
+        if constexpr (averaging)
+        {
+            levelLeft = RunningAverageStage<2>::step (averageLeft, n, weight, levelLeft);
+            levelRight = RunningAverageStage<2>::step (averageRight, n, weight, levelRight);
+        }
+
+        if constexpr (linking)
+            linkEnhancedLevels (levelLeft, levelRight, link);
+
+        leftGains[i] = followEnhancedEnvelope<ChainMath::Form::plain> (envelopeLeft, levelLeft, attackCoeff, releaseCoeff);
+        rightGains[i] = followEnhancedEnvelope<ChainMath::Form::plain> (envelopeRight, levelRight, attackCoeff, releaseCoeff);
+    };
+
+    for (int i = 0; i < numFrames; ++i)
+        follow (i, leftGains[i], rightGains[i]);
+
+    envelope = { envelopeLeft, envelopeRight };
+    detectorLevels = { levelLeft, levelRight };
+
+    if constexpr (averaging)
+    {
+        run.channels[0] = averageLeft;
+        run.channels[1] = averageRight;
+    }
+}
+
 template <bool averaging, bool linking>
 void EnhancedLimiterFamily::runFast (const float* left, const float* right, int numFrames, int window, IxenSlidingMax* detectors, bool held,
                                      RunningAverageStage<2>::Run& run, float* leftGains, float* rightGains) noexcept
@@ -226,118 +353,15 @@ void EnhancedLimiterFamily::runFast (const float* left, const float* right, int 
     peaksOf (0, leftGains, numFrames, window, detectors, held);
     peaksOf (1, rightGains, numFrames, window, detectors, held);
 
-    auto averageLeft = run.channels[0], averageRight = run.channels[1];
-    const auto n = run.n;
-    const auto link = blockSettings.link;
-    auto levelLeft = 0.0f, levelRight = 0.0f;
-
 #if defined(__SSE2__)
     if (VectorPaths::allowed())
-    {
-        // Both channels in the lanes of one register, each lane the scalar form's operations in its order.
-        const auto threshold = _mm_set1_ps (blockSettings.threshold);
-        const auto size = _mm_set1_ps ((float) n);
-        const auto weight = _mm_set1_ps (run.weight), remainder = _mm_set1_ps (1.0f - run.weight);
-        const auto one = _mm_set1_ps (1.0f), infinity = _mm_set1_ps (std::numeric_limits<float>::infinity());
-        const auto magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
-        const auto attack = _mm_set1_ps (attackCoeff), release = _mm_set1_ps (releaseCoeff);
-        const auto attackRest = _mm_set1_ps (1.0f - attackCoeff), releaseRest = _mm_set1_ps (1.0f - releaseCoeff);
-        auto envelopes = _mm_setr_ps (envelope[0], envelope[1], 0.0f, 0.0f);
-        auto sums = _mm_setr_ps (averageLeft.sum, averageRight.sum, 0.0f, 0.0f);
-        auto levels = _mm_setzero_ps();
-
-        const auto follow = [&] (int i, float peakLeft, float peakRight) __attribute__ ((always_inline))
-        {
-            levels = _mm_div_ps (_mm_setr_ps (peakLeft, peakRight, 0.0f, 0.0f), threshold);
-
-            if constexpr (averaging)
-            {
-                const auto oldest = _mm_setr_ps (averageLeft.data[averageLeft.position], averageRight.data[averageRight.position], 0.0f, 0.0f);
-                averageLeft.data[averageLeft.position] = _mm_cvtss_f32 (levels);
-                averageRight.data[averageRight.position] = _mm_cvtss_f32 (_mm_shuffle_ps (levels, levels, 1));
-                averageLeft.position = RunningAverageStage<2>::nextPosition (averageLeft.position, n);
-                averageRight.position = RunningAverageStage<2>::nextPosition (averageRight.position, n);
-
-                sums = _mm_add_ps (_mm_sub_ps (sums, oldest), levels);
-                const auto raised = _mm_add_ps (_mm_div_ps (_mm_mul_ps (weight, sums), size), _mm_mul_ps (remainder, levels));
-                levels = _mm_max_ps (raised, levels);   // raised > level ? raised : level
-            }
-
-            if constexpr (linking)
-            {
-                auto l = _mm_cvtss_f32 (levels), r = _mm_cvtss_f32 (_mm_shuffle_ps (levels, levels, 1));
-                linkEnhancedLevels (l, r, link);
-                levels = _mm_setr_ps (l, r, 0.0f, 0.0f);
-            }
-
-            // followEnhancedEnvelope in each lane. Both candidate steps are computed and one is chosen, which keeps the
-            // comparison off the path from one envelope to the next.
-            const auto rising = _mm_cmpgt_ps (levels, envelopes);
-            const auto attacked = _mm_add_ps (_mm_mul_ps (attack, envelopes), _mm_mul_ps (attackRest, levels));
-            const auto released = _mm_add_ps (_mm_mul_ps (release, envelopes), _mm_mul_ps (releaseRest, levels));
-            envelopes = _mm_or_ps (_mm_and_ps (rising, attacked), _mm_andnot_ps (rising, released));
-
-            const auto inverse = _mm_div_ps (one, envelopes);
-            const auto limiting = _mm_and_ps (_mm_cmpgt_ps (envelopes, one), _mm_cmplt_ps (envelopes, infinity));
-            const auto gains = _mm_or_ps (_mm_and_ps (limiting, inverse), _mm_andnot_ps (limiting, one));
-            envelopes = _mm_and_ps (envelopes, _mm_cmplt_ps (_mm_and_ps (envelopes, magnitudeMask), infinity));
-
-            _mm_store_ss (leftGains + i, gains);
-            _mm_store_ss (rightGains + i, _mm_shuffle_ps (gains, gains, 1));
-        };
-
-        for (int i = 0; i < numFrames; ++i)
-            follow (i, leftGains[i], rightGains[i]);
-
-        float lanes[4];
-        _mm_storeu_ps (lanes, envelopes);
-        envelope = { lanes[0], lanes[1] };
-        _mm_storeu_ps (lanes, levels);
-        levelLeft = lanes[0];
-        levelRight = lanes[1];
-        _mm_storeu_ps (lanes, sums);
-        averageLeft.sum = lanes[0];
-        averageRight.sum = lanes[1];
-    }
+        followInLanes<averaging, linking> (numFrames, run, leftGains, rightGains);
     else
 #endif
-    {
-        const auto threshold = blockSettings.threshold;
-        const auto weight = run.weight;
-        auto envelopeLeft = envelope[0], envelopeRight = envelope[1];
-
-        const auto follow = [&] (int i, float peakLeft, float peakRight)
-        {
-            levelLeft = peakLeft / threshold;
-            levelRight = peakRight / threshold;
-
-            if constexpr (averaging)
-            {
-                levelLeft = RunningAverageStage<2>::step (averageLeft, n, weight, levelLeft);
-                levelRight = RunningAverageStage<2>::step (averageRight, n, weight, levelRight);
-            }
-
-            if constexpr (linking)
-                linkEnhancedLevels (levelLeft, levelRight, link);
-
-            leftGains[i] = followEnhancedEnvelope<ChainMath::Form::plain> (envelopeLeft, levelLeft, attackCoeff, releaseCoeff);
-            rightGains[i] = followEnhancedEnvelope<ChainMath::Form::plain> (envelopeRight, levelRight, attackCoeff, releaseCoeff);
-        };
-
-        for (int i = 0; i < numFrames; ++i)
-            follow (i, leftGains[i], rightGains[i]);
-
-        envelope = { envelopeLeft, envelopeRight };
-    }
+        followEachChannel<averaging, linking> (numFrames, run, leftGains, rightGains);
 
     if constexpr (averaging)
-    {
-        run.channels[0] = averageLeft;
-        run.channels[1] = averageRight;
         average.end (run);
-    }
-
-    detectorLevels = { levelLeft, levelRight };
 
     for (int c = 0; c < 2; ++c)
     {

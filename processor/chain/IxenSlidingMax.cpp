@@ -101,26 +101,29 @@ void IxenSlidingMax::pushRun (const float* x, int n, float* out) noexcept
 
 void IxenSlidingMax::finishRun() noexcept
 {
+    // Local pointers: a vector store may alias anything, and would have the vectors' own pointers read again.
+    const auto* values = run.data();
+    auto* tail = previousTail.data();
     auto m = 0.0f;
     auto i = window;
-    previousTail[(size_t) window] = 0.0f;
+    tail[window] = 0.0f;
 
 #if defined(__SSE2__)
     // Four at a time from the end: the maximum from each lane to the last (zeros shifted in), then with the
-    // maximum of everything after the four. (A window under four has nothing for them; the frame-by-frame
-    // push of a window of one comes here every sample, and reads no switch then.)
+    // maximum of everything after the four. A window under four skips them without reading the switch: a
+    // window of one finishes a run every sample.
     if (i >= 4 && VectorPaths::allowed())
     {
         auto carry = _mm_setzero_ps();
 
         for (; i >= 4; i -= 4)
         {
-            auto v = _mm_loadu_ps (run.data() + i - 4);
+            auto v = _mm_loadu_ps (values + i - 4);
             v = _mm_max_ps (v, _mm_castsi128_ps (_mm_srli_si128 (_mm_castps_si128 (v), 4)));
             v = _mm_max_ps (v, _mm_castsi128_ps (_mm_srli_si128 (_mm_castps_si128 (v), 8)));
             v = _mm_max_ps (v, carry);
             carry = _mm_shuffle_ps (v, v, _MM_SHUFFLE (0, 0, 0, 0));
-            _mm_storeu_ps (previousTail.data() + i - 4, v);
+            _mm_storeu_ps (tail + i - 4, v);
         }
 
         m = _mm_cvtss_f32 (carry);
@@ -129,8 +132,8 @@ void IxenSlidingMax::finishRun() noexcept
 
     while (--i >= 0)
     {
-        m = std::max (m, run[(size_t) i]);
-        previousTail[(size_t) i] = m;
+        m = std::max (m, values[i]);
+        tail[i] = m;
     }
 
     position = 0;
