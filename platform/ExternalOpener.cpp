@@ -38,6 +38,20 @@ bool hasUnsafeCharacters (const juce::String& address)
     }
     return false;
 }
+
+// Hands an address already judged safe to xdg-open (or to the launcher a test put in its place).
+bool launch (const juce::String& address)
+{
+    Launcher launcher;
+    {
+        const juce::ScopedLock sl (launcherLock());
+        launcher = currentLauncher();
+    }
+
+    const juce::StringArray arguments { "xdg-open", address };
+    return launcher ? launcher (arguments) : launchXdgOpen (arguments);
+}
+
 } // namespace
 
 juce::String supportAddress()
@@ -66,17 +80,7 @@ bool isAcceptable (const juce::String& address)
 
 bool open (const juce::String& address)
 {
-    if (! isAcceptable (address))
-        return false;
-
-    Launcher launcher;
-    {
-        const juce::ScopedLock sl (launcherLock());
-        launcher = currentLauncher();
-    }
-
-    const juce::StringArray arguments { "xdg-open", address };
-    return launcher ? launcher (arguments) : launchXdgOpen (arguments);
+    return isAcceptable (address) && launch (address);
 }
 
 bool openLocal (const juce::File& fileOrFolder)
@@ -89,13 +93,7 @@ bool openLocal (const juce::File& fileOrFolder)
     if (! address.startsWith ("file://") || hasUnsafeCharacters (address))
         return false;
 
-    Launcher launcher;
-    {
-        const juce::ScopedLock sl (launcherLock());
-        launcher = currentLauncher();
-    }
-    const juce::StringArray arguments { "xdg-open", address };
-    return launcher ? launcher (arguments) : launchXdgOpen (arguments);
+    return launch (address);
 }
 
 void setLauncher (Launcher launcher)
