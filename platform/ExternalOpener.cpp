@@ -88,8 +88,11 @@ bool openLocal (const juce::File& fileOrFolder)
     if (! fileOrFolder.exists())
         return false;
 
-    // The file:// form escapes every character a shell or URL parser could read as syntax.
-    const auto address = juce::URL (fileOrFolder).toString (false);
+    // The file:// form escapes spaces and control characters but keeps quotes, which a folder such as
+    // /home/o'neil may hold: they are escaped here, so no address is left that a launcher could misread.
+    const auto address = juce::URL (fileOrFolder).toString (false)
+                             .replace ("'", "%27").replace ("\"", "%22").replace ("`", "%60")
+                             .replace ("\\", "%5C").replace ("<", "%3C").replace (">", "%3E");
     if (! address.startsWith ("file://") || hasUnsafeCharacters (address))
         return false;
 
