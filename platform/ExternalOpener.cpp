@@ -38,6 +38,20 @@ bool hasUnsafeCharacters (const juce::String& address)
     }
     return false;
 }
+
+// Hands an address already judged safe to xdg-open (or to the launcher a test put in its place).
+bool launch (const juce::String& address)
+{
+    Launcher launcher;
+    {
+        const juce::ScopedLock sl (launcherLock());
+        launcher = currentLauncher();
+    }
+
+    const juce::StringArray arguments { "xdg-open", address };
+    return launcher ? launcher (arguments) : launchXdgOpen (arguments);
+}
+
 } // namespace
 
 juce::String supportAddress()
@@ -66,17 +80,7 @@ bool isAcceptable (const juce::String& address)
 
 bool open (const juce::String& address)
 {
-    if (! isAcceptable (address))
-        return false;
-
-    Launcher launcher;
-    {
-        const juce::ScopedLock sl (launcherLock());
-        launcher = currentLauncher();
-    }
-
-    const juce::StringArray arguments { "xdg-open", address };
-    return launcher ? launcher (arguments) : launchXdgOpen (arguments);
+    return isAcceptable (address) && launch (address);
 }
 
 bool openLocal (const juce::File& fileOrFolder)
@@ -84,18 +88,15 @@ bool openLocal (const juce::File& fileOrFolder)
     if (! fileOrFolder.exists())
         return false;
 
-    // The file:// form escapes every character a shell or URL parser could read as syntax.
-    const auto address = juce::URL (fileOrFolder).toString (false);
+    // The file:// form escapes spaces and control characters but keeps quotes, which a folder such as
+    // /home/o'neil may hold: they are escaped here, so no address is left that a launcher could misread.
+    const auto address = juce::URL (fileOrFolder).toString (false)
+                             .replace ("'", "%27").replace ("\"", "%22").replace ("`", "%60")
+                             .replace ("\\", "%5C").replace ("<", "%3C").replace (">", "%3E");
     if (! address.startsWith ("file://") || hasUnsafeCharacters (address))
         return false;
 
-    Launcher launcher;
-    {
-        const juce::ScopedLock sl (launcherLock());
-        launcher = currentLauncher();
-    }
-    const juce::StringArray arguments { "xdg-open", address };
-    return launcher ? launcher (arguments) : launchXdgOpen (arguments);
+    return launch (address);
 }
 
 void setLauncher (Launcher launcher)

@@ -89,3 +89,32 @@ TEST (ExternalOpener, XdgOpenGetsTheAddressAsOneArgumentWithoutAShell)
     EXPECT_EQ (record.loadFileAsString(), address + "\n");
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("pwned").exists());
 }
+
+TEST (ExternalOpener, LocalFilesGoOutAsEscapedFileAddressesOnlyWhileTheyExist)
+{
+    const auto folder = brisolan::test::makeTemporaryFolder ("local");
+    const auto spaced = folder.getChildFile ("user manual $(id);x.pdf");
+    const auto quoted = folder.getChildFile ("o'neil \"`<notes>`\".pdf");
+    ASSERT_TRUE (spaced.replaceWithText ("manual"));
+    ASSERT_TRUE (quoted.replaceWithText ("manual"));
+
+    juce::StringArray launched;
+    ExternalOpener::setLauncher ([&launched] (const juce::StringArray& args) { launched.addArray (args); return true; });
+    const auto openedSpaced = ExternalOpener::openLocal (spaced);
+    const auto openedQuoted = ExternalOpener::openLocal (quoted);
+    const auto openedMissing = ExternalOpener::openLocal (folder.getChildFile ("missing.pdf"));
+    ExternalOpener::setLauncher ({});
+
+    EXPECT_TRUE (openedSpaced);
+    EXPECT_TRUE (openedQuoted);
+    EXPECT_FALSE (openedMissing);
+    ASSERT_EQ (launched.size(), 4);
+    for (int i : { 0, 2 })
+    {
+        EXPECT_EQ (launched[i], "xdg-open");
+        EXPECT_TRUE (launched[i + 1].startsWith ("file://"));
+        EXPECT_FALSE (launched[i + 1].containsAnyOf (" '\"`\\<>"));
+    }
+    EXPECT_EQ (juce::URL (launched[1]).getLocalFile(), spaced);
+    EXPECT_EQ (juce::URL (launched[3]).getLocalFile(), quoted);
+}

@@ -41,23 +41,6 @@ bool containsPoint (LayoutRect r, juce::Point<int> p)
     return p.x >= r.x && p.y >= r.y && p.x < r.x + r.w && p.y < r.y + r.h;
 }
 
-// One drain pass of a stereo ring into a view: stops at an empty cursor or a slot torn twice.
-template <typename Ring>
-void drainStereo (Ring& ring, int cursor, int limit, GraphFrameSink& sink)
-{
-    const auto n = std::min (ring.numAvailable (cursor), limit);
-    for (int i = 0; i < n; ++i)
-    {
-        if (ring.numAvailable (cursor) == 0)
-            return;
-        SharedVisualization::StereoFrame frame;
-        if (! ring.tryRead (ring.readPosition (cursor), frame))
-            return;
-        ring.advance (cursor);
-        sink.pushSample (frame.left, frame.right);
-        sink.addMeterFrame (frame.left, frame.right);
-    }
-}
 } // namespace
 
 //==============================================================================
@@ -556,13 +539,13 @@ void GraphPanel::drainGraph (GraphTile& tile)
         case GraphKind::vectorscope:
             if (! sink->isGraphActive())
                 sink->setGraphActive (true);
-            drainStereo (processor.vectorscopeBuffer, 1, drainLimit, *sink);
+            sink->drain (processor.vectorscopeBuffer, 1, drainLimit);
             break;
         case GraphKind::polar_sample:
-            drainStereo (processor.polarSampleBuffer, 2, drainLimit, *sink);
+            sink->drain (processor.polarSampleBuffer, 2, drainLimit);
             break;
         case GraphKind::polar_level:
-            drainStereo (processor.polarLevelBuffer, 2, drainLimit, *sink);
+            sink->drain (processor.polarLevelBuffer, 2, drainLimit);
             break;
         case GraphKind::spectrum:
         case GraphKind::spectrogram:
@@ -573,8 +556,8 @@ void GraphPanel::drainGraph (GraphTile& tile)
             if (rate > 0.0)
                 sink->setSampleRate (rate);
             const auto fftCursor = spectrogram ? 4 : 2;
-            drainStereo (processor.fftBuffer, fftCursor,
-                         spectrogram ? SharedVisualization::SharedFFTBuffer::capacity : drainLimit, *sink);
+            sink->drain (processor.fftBuffer, fftCursor,
+                         spectrogram ? SharedVisualization::SharedFFTBuffer::capacity : drainLimit);
             break;
         }
         case GraphKind::waveform:

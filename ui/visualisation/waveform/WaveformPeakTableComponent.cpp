@@ -17,6 +17,17 @@ juce::Colour scaledAlpha (juce::Colour c, float factor)
 }
 
 int columnsFor (double seconds, double cps) { return (int) std::nearbyint (seconds * cps); }
+
+// The value takes its rank among the three highest so far; an equal value does not displace an earlier one.
+void rankAmongTopThree (std::array<float, 3>& r, float v) noexcept
+{
+    if (v > r[0])
+        r = { v, r[0], r[1] };
+    else if (v > r[1])
+        r = { r[0], v, r[1] };
+    else if (v > r[2])
+        r[2] = v;
+}
 } // namespace
 
 WaveformPeakTableComponent::WaveformPeakTableComponent() : columnPeaks ((size_t) capacity, noValue)
@@ -47,15 +58,7 @@ std::array<float, 3> WaveformPeakTableComponent::topThree (const float* columns,
 {
     std::array<float, 3> r { noValue, noValue, noValue };
     for (int i = 0; i < n; ++i)
-    {
-        const auto v = columns[i];
-        if (v > r[0])
-            r = { v, r[0], r[1] };
-        else if (v > r[1])
-            r = { r[0], v, r[1] };
-        else if (v > r[2])
-            r[2] = v;
-    }
+        rankAmongTopThree (r, columns[i]);
     return r;
 }
 
@@ -137,15 +140,7 @@ WaveformPeakTableComponent::Ranks WaveformPeakTableComponent::computeRanks() con
         std::array<float, 3> r { noValue, noValue, noValue };
         const auto start = writeIndex - back - n;
         for (int i = 0; i < n; ++i)
-        {
-            const auto v = columnPeaks[(size_t) (((start + i) % capacity + capacity) % capacity)];
-            if (v > r[0])
-                r = { v, r[0], r[1] };
-            else if (v > r[1])
-                r = { r[0], v, r[1] };
-            else if (v > r[2])
-                r[2] = v;
-        }
+            rankAmongTopThree (r, columnPeaks[(size_t) (((start + i) % capacity + capacity) % capacity)]);
         return r;
     };
     return { window (columnsFor (1.0, cps), 0), window (columnsFor (vis, cps), columnsFor (offset, cps)) };

@@ -29,22 +29,6 @@ juce::String titleFor (const DetachedGraphWindow::Spec& spec)
     return spec.title;
 }
 
-template <typename Ring>
-void drainAll (Ring& ring, int cursor, GraphFrameSink& sink)
-{
-    const auto n = ring.numAvailable (cursor);
-    for (int i = 0; i < n; ++i)
-    {
-        if (ring.numAvailable (cursor) == 0)
-            return;
-        SharedVisualization::StereoFrame frame;
-        if (! ring.tryRead (ring.readPosition (cursor), frame))
-            return;
-        ring.advance (cursor);
-        sink.pushSample (frame.left, frame.right);
-        sink.addMeterFrame (frame.left, frame.right);
-    }
-}
 } // namespace
 
 const DetachedGraphWindow::Spec& DetachedGraphWindow::specFor (GraphKind kind)
@@ -172,28 +156,28 @@ void DetachedGraphWindow::updateFromSharedData()
         case GraphKind::vectorscope:
             if (processor->vectorscopeBuffer.numAvailable (0) == 0) return;
             setViewActive (true);
-            drainAll (processor->vectorscopeBuffer, 0, *sink);
+            sink->drain (processor->vectorscopeBuffer, 0);
             break;
         case GraphKind::polar_sample:
             if (processor->polarSampleBuffer.numAvailable (0) == 0) return;
             setViewActive (true);
-            drainAll (processor->polarSampleBuffer, 0, *sink);
+            sink->drain (processor->polarSampleBuffer, 0);
             break;
         case GraphKind::polar_level:
             if (processor->polarLevelBuffer.numAvailable (0) == 0) return;
             setViewActive (true);
-            drainAll (processor->polarLevelBuffer, 0, *sink);
+            sink->drain (processor->polarLevelBuffer, 0);
             break;
         case GraphKind::spectrum:
             if (processor->fftBuffer.numAvailable (0) == 0) return;
             setViewActive (true);
             if (rate > 0.0) sink->setSampleRate (rate);
-            drainAll (processor->fftBuffer, 0, *sink);
+            sink->drain (processor->fftBuffer, 0);
             break;
         case GraphKind::spectrogram:
             setViewActive (true);
             if (rate > 0.0) sink->setSampleRate (rate);
-            drainAll (processor->fftBuffer, SharedVisualization::SharedFFTBuffer::detachedSpectrogram, *sink);
+            sink->drain (processor->fftBuffer, SharedVisualization::SharedFFTBuffer::detachedSpectrogram);
             break;
         case GraphKind::waveform:
             if (rate > 0.0) sink->setSampleRate (rate);
