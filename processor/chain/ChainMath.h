@@ -19,6 +19,11 @@
 namespace ChainMath
 {
 inline constexpr double ln9 = 2.1972245773362196;
+
+// Which form of a primitive below to compile: `vector` takes the target's vector registers where it has them
+// (and is the plain form elsewhere), `plain` is the form every target builds. The two give the same bits; a
+// block form that runs its plain path asks for the plain primitives throughout.
+enum class Form { vector, plain };
 inline constexpr float outputTrim = 0.988553107f;   // -0.1 dB on every limited sample
 
 // dB to linear gain in single precision; -100 dB and below is silence.
@@ -78,30 +83,31 @@ inline int lookaheadSamplesPrecise (double ms, double sampleRate) noexcept
 
 // a > b ? a : b, in one max instruction where the target has it (the compiler keeps a branch otherwise, as
 // the two differ for a NaN and for zeros of either sign). A NaN `a` or `b` gives `b`.
+template <Form form = Form::vector>
 inline float greaterOf (float a, float b) noexcept
 {
 #if defined(__SSE2__)
-    return _mm_cvtss_f32 (_mm_max_ss (_mm_set_ss (a), _mm_set_ss (b)));
-#else
-    return a > b ? a : b;
+    if constexpr (form == Form::vector)
+        return _mm_cvtss_f32 (_mm_max_ss (_mm_set_ss (a), _mm_set_ss (b)));
 #endif
+    return a > b ? a : b;
 }
 
 // `first` where `condition` holds, else `second`, by an index rather than a branch: for choices that follow the
 // signal (attack or release, limiting or not) and that a branch predictor keeps getting wrong.
-template <typename T>
+template <Form form = Form::vector, typename T>
 inline T choose (bool condition, T first, T second) noexcept
 {
 #if defined(__SSE2__)
     // A mask and three logic operations on registers. (Picking from a two-element array on the stack made the
     // compiler fetch both values with one wide load, which stalls behind the two narrow stores that just
     // wrote them.)
-    if constexpr (std::is_same_v<T, float>)
+    if constexpr (form == Form::vector && std::is_same_v<T, float>)
     {
         const auto mask = _mm_castsi128_ps (_mm_cvtsi32_si128 (-(int) condition));
         return _mm_cvtss_f32 (_mm_or_ps (_mm_and_ps (mask, _mm_set_ss (first)), _mm_andnot_ps (mask, _mm_set_ss (second))));
     }
-    else if constexpr (std::is_same_v<T, double>)
+    else if constexpr (form == Form::vector && std::is_same_v<T, double>)
     {
         const auto mask = _mm_castsi128_pd (_mm_cvtsi64_si128 (-(long long) condition));
         return _mm_cvtsd_f64 (_mm_or_pd (_mm_and_pd (mask, _mm_set_sd (first)), _mm_andnot_pd (mask, _mm_set_sd (second))));
@@ -116,28 +122,34 @@ inline T choose (bool condition, T first, T second) noexcept
 
 // a > b ? first : second, with the comparison's mask kept in a vector register: on the path from one sample's
 // envelope to the next, a round trip of the condition through an integer register costs several cycles.
+template <Form form = Form::vector>
 inline float chooseAbove (float a, float b, float first, float second) noexcept
 {
 #if defined(__SSE2__)
-    const auto mask = _mm_cmpgt_ss (_mm_set_ss (a), _mm_set_ss (b));
-    return _mm_cvtss_f32 (_mm_or_ps (_mm_and_ps (mask, _mm_set_ss (first)), _mm_andnot_ps (mask, _mm_set_ss (second))));
-#else
-    return a > b ? first : second;
+    if constexpr (form == Form::vector)
+    {
+        const auto mask = _mm_cmpgt_ss (_mm_set_ss (a), _mm_set_ss (b));
+        return _mm_cvtss_f32 (_mm_or_ps (_mm_and_ps (mask, _mm_set_ss (first)), _mm_andnot_ps (mask, _mm_set_ss (second))));
+    }
 #endif
+    return a > b ? first : second;
 }
 
 // 1 / envelope above 1, else 1 (also for a non-finite envelope): the reciprocal is always computed and chosen.
+template <Form form = Form::vector>
 inline float gainOfEnvelope (float envelope) noexcept
 {
     const auto inverse = 1.0f / envelope;
 #if defined(__SSE2__)
-    const auto e = _mm_set_ss (envelope);
-    const auto mask = _mm_and_ps (_mm_cmpgt_ss (e, _mm_set_ss (1.0f)),
-                                  _mm_cmplt_ss (e, _mm_set_ss (std::numeric_limits<float>::infinity())));
-    return _mm_cvtss_f32 (_mm_or_ps (_mm_and_ps (mask, _mm_set_ss (inverse)), _mm_andnot_ps (mask, _mm_set_ss (1.0f))));
-#else
-    return choose ((envelope > 1.0f) & (envelope < std::numeric_limits<float>::infinity()), inverse, 1.0f);
+    if constexpr (form == Form::vector)
+    {
+        const auto e = _mm_set_ss (envelope);
+        const auto mask = _mm_and_ps (_mm_cmpgt_ss (e, _mm_set_ss (1.0f)),
+                                      _mm_cmplt_ss (e, _mm_set_ss (std::numeric_limits<float>::infinity())));
+        return _mm_cvtss_f32 (_mm_or_ps (_mm_and_ps (mask, _mm_set_ss (inverse)), _mm_andnot_ps (mask, _mm_set_ss (1.0f))));
+    }
 #endif
+    return choose<form> ((envelope > 1.0f) & (envelope < std::numeric_limits<float>::infinity()), inverse, 1.0f);
 }
 
 // Stereo link of a pair of detector levels: each side at least `link` times the other.
@@ -182,11 +194,12 @@ inline float holdPeak (float m, float& held, int& count, int holdSamples) noexce
 // One step of a crest tracker: the peak square (never below the new square) and the mean square, both smoothed
 // by `c`. A tracker that left the finite range starts again from 0, or the programme-dependent times would stop
 // for good.
+template <Form form = Form::vector>
 inline void trackCrest (float& peakSquare, float& meanSquare, float square, float c) noexcept
 {
     // std::max (smoothed, square) written as a selection, which compiles to a max instruction and not to a
     // branch the noise makes unpredictable (a NaN smoothed value still comes through).
-    peakSquare = greaterOf (square, c * peakSquare + (1.0f - c) * square);
+    peakSquare = greaterOf<form> (square, c * peakSquare + (1.0f - c) * square);
     meanSquare = c * meanSquare + (1.0f - c) * square;
 
     if (! std::isfinite (peakSquare) || peakSquare < 0.0f)
@@ -253,15 +266,16 @@ inline float roundedExp (double x, long long band, Reference&& reference) noexce
     return nearFloatMidpoint (std::bit_cast<unsigned long long> (y), band) ? reference (x) : (float) y;
 }
 
-// roundedExp of two values side by side, in the two lanes of one register where the target has them.
-template <typename Reference>
-[[gnu::always_inline]] inline std::array<float, 2> roundedExpPair (double x0, double x1, long long band, Reference&& reference) noexcept
-{
 #if defined(__SSE2__)
+namespace detail
+{
+// roundedExpPair's vector form: both values in the two lanes of one register.
+template <typename Reference>
+[[gnu::always_inline]] inline std::array<float, 2> roundedExpPairInLanes (double x0, double x1, long long band, Reference&& reference) noexcept
+{
     if (! (x0 >= -87.0 && x0 <= 0.0 && x1 >= -87.0 && x1 <= 0.0))
         return { roundedExp (x0, band, reference), roundedExp (x1, band, reference) };
 
-    using namespace detail;
     const auto x = _mm_set_pd (x1, x0);
     const auto shift = _mm_set1_pd (roundingShift);
     const auto shifted = _mm_add_pd (_mm_mul_pd (x, _mm_set1_pd (stepsPerUnit)), shift);
@@ -285,9 +299,19 @@ template <typename Reference>
 
     const auto floats = _mm_cvtpd_ps (_mm_castsi128_pd (y));
     return { _mm_cvtss_f32 (floats), _mm_cvtss_f32 (_mm_shuffle_ps (floats, floats, 1)) };
-#else
-    return { roundedExp (x0, band, reference), roundedExp (x1, band, reference) };
+}
+} // namespace detail
 #endif
+
+// roundedExp of two values side by side, in the two lanes of one register where the target has them.
+template <Form form = Form::vector, typename Reference>
+[[gnu::always_inline]] inline std::array<float, 2> roundedExpPair (double x0, double x1, long long band, Reference&& reference) noexcept
+{
+#if defined(__SSE2__)
+    if constexpr (form == Form::vector)
+        return detail::roundedExpPairInLanes (x0, x1, band, reference);
+#endif
+    return { roundedExp (x0, band, reference), roundedExp (x1, band, reference) };
 }
 
 // A detector level through its smoothing filter, never below 0; a filter whose output leaves the finite range

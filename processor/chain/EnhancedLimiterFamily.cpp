@@ -2,6 +2,7 @@
 
 #include "processor/chain/ChainMath.h"
 #include "processor/chain/LookaheadDetector.h"
+#include "processor/chain/VectorPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,12 +41,13 @@ namespace
 }
 
 // One channel's envelope step towards `level`; returns the gain.
+template <ChainMath::Form form = ChainMath::Form::vector>
 [[gnu::always_inline]] inline float followEnhancedEnvelope (float& envelope, float level, float attackCoeff, float releaseCoeff) noexcept
 {
-    const auto coeff = ChainMath::chooseAbove (level, envelope, attackCoeff, releaseCoeff);
+    const auto coeff = ChainMath::chooseAbove<form> (level, envelope, attackCoeff, releaseCoeff);
     envelope = coeff * envelope + (1.0f - coeff) * level;
 
-    const auto gain = ChainMath::gainOfEnvelope (envelope);
+    const auto gain = ChainMath::gainOfEnvelope<form> (envelope);
     if (! std::isfinite (envelope))
         envelope = 0.0f;   // an envelope at infinity would hold the gain at 1 for good
 
@@ -210,27 +212,17 @@ void EnhancedLimiterFamily::peaksOf (int channel, float* values, int numFrames, 
     hold.processRun (bank, channel, values, numFrames, blockSettings.maxFilterLength, blockSettings.holdSamples, values);
 }
 
+#if defined(__SSE2__)
+// The envelopes of a run with both channels in the lanes of one register, each lane the plain form's operations in
+// its order. Inlined: its caller's state stays in registers.
 template <bool averaging, bool linking>
-void EnhancedLimiterFamily::runFast (const float* left, const float* right, int numFrames, int window, IxenSlidingMax* detectors, bool held,
-                                     RunningAverageStage<2>::Run& run, float* leftGains, float* rightGains) noexcept
+[[gnu::always_inline]] inline void EnhancedLimiterFamily::followInLanes (int numFrames, RunningAverageStage<2>::Run& run, float* leftGains,
+                                                                        float* rightGains) noexcept
 {
-    const auto length = ring.getLength();
-
-    // The magnitudes first, into the gain arrays: each frame reads its own before it writes its gains.
-    LookaheadDetector::magnitudesOf (left, numFrames, leftGains);
-    LookaheadDetector::magnitudesOf (right, numFrames, rightGains);
-
-    // The peaks of the whole run, in place of the magnitudes; then the envelopes.
-    peaksOf (0, leftGains, numFrames, window, detectors, held);
-    peaksOf (1, rightGains, numFrames, window, detectors, held);
-
     auto averageLeft = run.channels[0], averageRight = run.channels[1];
     const auto n = run.n;
     const auto link = blockSettings.link;
-    auto levelLeft = 0.0f, levelRight = 0.0f;
 
-#if defined(__SSE2__)
-    // Both channels in the lanes of one register, each lane the scalar form's operations in its order.
     const auto threshold = _mm_set1_ps (blockSettings.threshold);
     const auto size = _mm_set1_ps ((float) n);
     const auto weight = _mm_set1_ps (run.weight), remainder = _mm_set1_ps (1.0f - run.weight);
@@ -281,7 +273,37 @@ void EnhancedLimiterFamily::runFast (const float* left, const float* right, int 
         _mm_store_ss (leftGains + i, gains);
         _mm_store_ss (rightGains + i, _mm_shuffle_ps (gains, gains, 1));
     };
-#else
+
+    for (int i = 0; i < numFrames; ++i)
+        follow (i, leftGains[i], rightGains[i]);
+
+    float lanes[4];
+    _mm_storeu_ps (lanes, envelopes);
+    envelope = { lanes[0], lanes[1] };
+    _mm_storeu_ps (lanes, levels);
+    detectorLevels = { lanes[0], lanes[1] };
+    _mm_storeu_ps (lanes, sums);
+    averageLeft.sum = lanes[0];
+    averageRight.sum = lanes[1];
+
+    if constexpr (averaging)
+    {
+        run.channels[0] = averageLeft;
+        run.channels[1] = averageRight;
+    }
+}
+#endif
+
+// The envelopes of a run channel by channel, as targets without vector registers run them.
+template <bool averaging, bool linking>
+[[gnu::noinline]] void EnhancedLimiterFamily::followEachChannel (int numFrames, RunningAverageStage<2>::Run& run, float* leftGains,
+                                                                float* rightGains) noexcept
+{
+    auto averageLeft = run.channels[0], averageRight = run.channels[1];
+    const auto n = run.n;
+    const auto link = blockSettings.link;
+    auto levelLeft = 0.0f, levelRight = 0.0f;
+
     const auto threshold = blockSettings.threshold;
     const auto weight = run.weight;
     auto envelopeLeft = envelope[0], envelopeRight = envelope[1];
@@ -300,36 +322,46 @@ void EnhancedLimiterFamily::runFast (const float* left, const float* right, int 
         if constexpr (linking)
             linkEnhancedLevels (levelLeft, levelRight, link);
 
-        leftGains[i] = followEnhancedEnvelope (envelopeLeft, levelLeft, attackCoeff, releaseCoeff);
-        rightGains[i] = followEnhancedEnvelope (envelopeRight, levelRight, attackCoeff, releaseCoeff);
+        leftGains[i] = followEnhancedEnvelope<ChainMath::Form::plain> (envelopeLeft, levelLeft, attackCoeff, releaseCoeff);
+        rightGains[i] = followEnhancedEnvelope<ChainMath::Form::plain> (envelopeRight, levelRight, attackCoeff, releaseCoeff);
     };
-#endif
 
     for (int i = 0; i < numFrames; ++i)
         follow (i, leftGains[i], rightGains[i]);
 
-#if defined(__SSE2__)
-    float lanes[4];
-    _mm_storeu_ps (lanes, envelopes);
-    envelope = { lanes[0], lanes[1] };
-    _mm_storeu_ps (lanes, levels);
-    levelLeft = lanes[0];
-    levelRight = lanes[1];
-    _mm_storeu_ps (lanes, sums);
-    averageLeft.sum = lanes[0];
-    averageRight.sum = lanes[1];
-#else
     envelope = { envelopeLeft, envelopeRight };
-#endif
+    detectorLevels = { levelLeft, levelRight };
 
     if constexpr (averaging)
     {
         run.channels[0] = averageLeft;
         run.channels[1] = averageRight;
-        average.end (run);
     }
+}
 
-    detectorLevels = { levelLeft, levelRight };
+template <bool averaging, bool linking>
+void EnhancedLimiterFamily::runFast (const float* left, const float* right, int numFrames, int window, IxenSlidingMax* detectors, bool held,
+                                     RunningAverageStage<2>::Run& run, float* leftGains, float* rightGains) noexcept
+{
+    const auto length = ring.getLength();
+
+    // The magnitudes first, into the gain arrays: each frame reads its own before it writes its gains.
+    LookaheadDetector::magnitudesOf (left, numFrames, leftGains);
+    LookaheadDetector::magnitudesOf (right, numFrames, rightGains);
+
+    // The peaks of the whole run, in place of the magnitudes; then the envelopes.
+    peaksOf (0, leftGains, numFrames, window, detectors, held);
+    peaksOf (1, rightGains, numFrames, window, detectors, held);
+
+#if defined(__SSE2__)
+    if (VectorPaths::allowed())
+        followInLanes<averaging, linking> (numFrames, run, leftGains, rightGains);
+    else
+#endif
+        followEachChannel<averaging, linking> (numFrames, run, leftGains, rightGains);
+
+    if constexpr (averaging)
+        average.end (run);
 
     for (int c = 0; c < 2; ++c)
     {

@@ -75,6 +75,14 @@ private:
     void runFast (const float* left, const float* right, int numFrames, int window, IxenSlidingMax* detectors, bool held,
                   RunningAverageStage<2>::Run& averageRun, float* leftGains, float* rightGains) noexcept;
 
+    // A run's envelopes and gains from the peaks in `leftGains` / `rightGains`, which they replace; the envelopes,
+    // the last frame's levels and the average's state are left for the next run.
+    template <bool averaging, bool linking>
+    void followInLanes (int numFrames, RunningAverageStage<2>::Run& averageRun, float* leftGains, float* rightGains) noexcept;
+
+    template <bool averaging, bool linking>
+    void followEachChannel (int numFrames, RunningAverageStage<2>::Run& averageRun, float* leftGains, float* rightGains) noexcept;
+
     // One channel's magnitudes into the look-ahead ring and its detector, then replaced by their peaks: the
     // look-ahead maxima, or the peak hold's when `held`.
     void peaksOf (int channel, float* values, int numFrames, int window, IxenSlidingMax* detectors, bool held) noexcept;

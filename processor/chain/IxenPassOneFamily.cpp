@@ -2,6 +2,7 @@
 
 #include "processor/chain/ChainMath.h"
 #include "processor/chain/LookaheadDetector.h"
+#include "processor/chain/VectorPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +59,7 @@ inline float ixenLevelOf (float peak, float threshold) noexcept
 }
 
 // One frame after the detector: the link, then each channel's attack or release step and its gain.
+template <ChainMath::Form form = ChainMath::Form::vector>
 [[gnu::always_inline]] inline void stepIxenEnvelopes (std::array<EnvelopeFollower, 2>& followers, float left, float right,
                                                       float link, float& leftGain, float& rightGain) noexcept
 {
@@ -66,9 +68,9 @@ inline float ixenLevelOf (float peak, float threshold) noexcept
 
     const auto step = [] (EnvelopeFollower& follower, float level)
     {
-        const auto coeff = ChainMath::chooseAbove (level, follower.envelope, follower.attackCoeff, follower.releaseCoeff);
+        const auto coeff = ChainMath::chooseAbove<form> (level, follower.envelope, follower.attackCoeff, follower.releaseCoeff);
         follower.envelope = coeff * (follower.envelope - level) + level;
-        return ChainMath::gainOfEnvelope (follower.envelope);
+        return ChainMath::gainOfEnvelope<form> (follower.envelope);
     };
 
     leftGain = step (followers[0], left);
@@ -158,8 +160,28 @@ void IxenPassOneFamily::runEnvelopes (const float* left, const float* right, int
                                       float* rightGains) noexcept
 {
 #if defined(__SSE2__)
-    // stepIxenEnvelopes for both channels side by side, left in lane 0 and right in lane 1: lane by lane the same
-    // IEEE operations in the same order (std::max (a, b) is _mm_max_ps (b, a)).
+    if (VectorPaths::allowed())
+    {
+        runEnvelopesInLanes (left, right, n, link, leftGains, rightGains);
+        return;
+    }
+#endif
+
+    // The envelopes in registers across the run.
+    auto envelopes = followers;
+
+    for (int i = 0; i < n; ++i)
+        stepIxenEnvelopes<ChainMath::Form::plain> (envelopes, left[i], right[i], link, leftGains[i], rightGains[i]);
+
+    followers = envelopes;
+}
+
+#if defined(__SSE2__)
+// stepIxenEnvelopes for both channels side by side, left in lane 0 and right in lane 1: lane by lane the same
+// IEEE operations in the same order (std::max (a, b) is _mm_max_ps (b, a)).
+void IxenPassOneFamily::runEnvelopesInLanes (const float* left, const float* right, int n, float link, float* leftGains,
+                                             float* rightGains) noexcept
+{
     const auto pair = [] (float l, float r) { return _mm_setr_ps (l, r, 0.0f, 0.0f); };
     const auto swapped = [] (__m128 v) { return _mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 2, 0, 1)); };
     const auto select = [] (__m128 mask, __m128 a, __m128 b) { return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b)); };
@@ -189,16 +211,8 @@ void IxenPassOneFamily::runEnvelopes (const float* left, const float* right, int
     _mm_store_ps (lanes, envelope);
     followers[0].envelope = lanes[0];
     followers[1].envelope = lanes[1];
-#else
-    // The envelopes in registers across the run.
-    auto envelopes = followers;
-
-    for (int i = 0; i < n; ++i)
-        stepIxenEnvelopes (envelopes, left[i], right[i], link, leftGains[i], rightGains[i]);
-
-    followers = envelopes;
-#endif
 }
+#endif
 
 void IxenPassOneFamily::setEnvelopeTimes (float attackMs, float releaseMs) noexcept
 {

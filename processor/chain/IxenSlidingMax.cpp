@@ -1,5 +1,7 @@
 #include "processor/chain/IxenSlidingMax.h"
 
+#include "processor/chain/VectorPaths.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -47,6 +49,7 @@ void IxenSlidingMax::pushRun (const float* x, int n, float* out) noexcept
     auto* runValues = run.data();
     const auto* tail = previousTail.data();
     auto m = maximum;
+    [[maybe_unused]] const auto vector = VectorPaths::allowed();
 
     for (int i = 0; i < n;)
     {
@@ -56,7 +59,7 @@ void IxenSlidingMax::pushRun (const float* x, int n, float* out) noexcept
         int j = 0;
 
 #if defined(__SSE2__)
-        if (count >= 4)
+        if (vector && count >= 4)
         {
             const auto magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
             auto carry = _mm_set1_ps (runMax);
@@ -98,32 +101,39 @@ void IxenSlidingMax::pushRun (const float* x, int n, float* out) noexcept
 
 void IxenSlidingMax::finishRun() noexcept
 {
+    // Local pointers: a vector store may alias anything, and would have the vectors' own pointers read again.
+    const auto* values = run.data();
+    auto* tail = previousTail.data();
     auto m = 0.0f;
     auto i = window;
-    previousTail[(size_t) window] = 0.0f;
+    tail[window] = 0.0f;
 
 #if defined(__SSE2__)
     // Four at a time from the end: the maximum from each lane to the last (zeros shifted in), then with the
-    // maximum of everything after the four.
-    auto carry = _mm_setzero_ps();
-
-    for (; i >= 4; i -= 4)
+    // maximum of everything after the four. A window under four skips them without reading the switch: a
+    // window of one finishes a run every sample.
+    if (i >= 4 && VectorPaths::allowed())
     {
-        auto v = _mm_loadu_ps (run.data() + i - 4);
-        v = _mm_max_ps (v, _mm_castsi128_ps (_mm_srli_si128 (_mm_castps_si128 (v), 4)));
-        v = _mm_max_ps (v, _mm_castsi128_ps (_mm_srli_si128 (_mm_castps_si128 (v), 8)));
-        v = _mm_max_ps (v, carry);
-        carry = _mm_shuffle_ps (v, v, _MM_SHUFFLE (0, 0, 0, 0));
-        _mm_storeu_ps (previousTail.data() + i - 4, v);
-    }
+        auto carry = _mm_setzero_ps();
 
-    m = _mm_cvtss_f32 (carry);
+        for (; i >= 4; i -= 4)
+        {
+            auto v = _mm_loadu_ps (values + i - 4);
+            v = _mm_max_ps (v, _mm_castsi128_ps (_mm_srli_si128 (_mm_castps_si128 (v), 4)));
+            v = _mm_max_ps (v, _mm_castsi128_ps (_mm_srli_si128 (_mm_castps_si128 (v), 8)));
+            v = _mm_max_ps (v, carry);
+            carry = _mm_shuffle_ps (v, v, _MM_SHUFFLE (0, 0, 0, 0));
+            _mm_storeu_ps (tail + i - 4, v);
+        }
+
+        m = _mm_cvtss_f32 (carry);
+    }
 #endif
 
     while (--i >= 0)
     {
-        m = std::max (m, run[(size_t) i]);
-        previousTail[(size_t) i] = m;
+        m = std::max (m, values[i]);
+        tail[i] = m;
     }
 
     position = 0;

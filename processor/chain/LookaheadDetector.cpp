@@ -1,6 +1,7 @@
 #include "processor/chain/LookaheadDetector.h"
 
 #include "processor/chain/ChainMath.h"
+#include "processor/chain/VectorPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,11 +18,14 @@ void magnitudesOf (const float* x, int n, float* out) noexcept
 {
     int i = 0;
 #if defined(__SSE2__)
-    const auto magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
-    for (; i + 4 <= n; i += 4)
+    if (VectorPaths::allowed())
     {
-        const auto v = _mm_loadu_ps (x + i);
-        _mm_storeu_ps (out + i, _mm_and_ps (_mm_and_ps (v, magnitudeMask), _mm_cmpord_ps (v, v)));
+        const auto magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+        for (; i + 4 <= n; i += 4)
+        {
+            const auto v = _mm_loadu_ps (x + i);
+            _mm_storeu_ps (out + i, _mm_and_ps (_mm_and_ps (v, magnitudeMask), _mm_cmpord_ps (v, v)));
+        }
     }
 #endif
     for (; i < n; ++i)
@@ -32,14 +36,17 @@ void levelsOf (float* peaks, int n, float threshold, bool silenceNonFinite) noex
 {
     int i = 0;
 #if defined(__SSE2__)
-    const auto t = _mm_set1_ps (threshold);
-    const auto zero = _mm_setzero_ps(), infinity = _mm_set1_ps (std::numeric_limits<float>::infinity());
-    for (; i + 4 <= n; i += 4)
+    if (VectorPaths::allowed())
     {
-        auto level = _mm_div_ps (_mm_loadu_ps (peaks + i), t);
-        if (silenceNonFinite)   // kept where level >= 0 and level < inf: not NaN, not infinite, not negative
-            level = _mm_and_ps (level, _mm_and_ps (_mm_cmpge_ps (level, zero), _mm_cmplt_ps (level, infinity)));
-        _mm_storeu_ps (peaks + i, level);
+        const auto t = _mm_set1_ps (threshold);
+        const auto zero = _mm_setzero_ps(), infinity = _mm_set1_ps (std::numeric_limits<float>::infinity());
+        for (; i + 4 <= n; i += 4)
+        {
+            auto level = _mm_div_ps (_mm_loadu_ps (peaks + i), t);
+            if (silenceNonFinite)   // kept where level >= 0 and level < inf: not NaN, not infinite, not negative
+                level = _mm_and_ps (level, _mm_and_ps (_mm_cmpge_ps (level, zero), _mm_cmplt_ps (level, infinity)));
+            _mm_storeu_ps (peaks + i, level);
+        }
     }
 #endif
     for (; i < n; ++i)

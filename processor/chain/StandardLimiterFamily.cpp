@@ -2,6 +2,7 @@
 
 #include "processor/chain/ChainMath.h"
 #include "processor/chain/LookaheadDetector.h"
+#include "processor/chain/VectorPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,7 @@ namespace
 // Per channel: attack 2 t_a / crest, release 2 t_r / crest - attack, each at least 0.05 ms, as one-pole
 // coefficients; a channel whose crest is not above 0 keeps its coefficients. The exponentials of both
 // channels are computed side by side and round exactly as the library's single-precision exponential.
+template <ChainMath::Form form>
 [[gnu::always_inline]] inline void adaptTimesToCrest (const StandardLimiterFamily::Settings& settings, float sampleRate,
                                                       const std::array<float, 2>& crestPeakSquare,
                                                       const std::array<float, 2>& crestMeanSquare,
@@ -34,43 +36,48 @@ namespace
     std::array<float, 2> crests {}, attackArguments {}, releaseArguments {};
 
 #if defined(__SSE2__)
-    // Both channels' quotients and roots side by side, lane by lane the same IEEE operations as below.
-    const auto one = _mm_set1_ps (1.0f);
-    const auto meanSquares = _mm_setr_ps (crestMeanSquare[0], crestMeanSquare[1], 1.0f, 1.0f);
-    const auto roots = _mm_sqrt_ps (_mm_div_ps (_mm_setr_ps (crestPeakSquare[0], crestPeakSquare[1], 1.0f, 1.0f), meanSquares));
-    const auto positive = _mm_cmpgt_ps (meanSquares, _mm_setzero_ps());
-    const auto crest = _mm_or_ps (_mm_and_ps (positive, roots), _mm_andnot_ps (positive, one));   // c0 c1 1 1
-    const auto crestTwice = _mm_movelh_ps (crest, crest);                                          // c0 c1 c0 c1
-    const auto quotients = _mm_div_ps (_mm_setr_ps (2.0f * settings.attackMs, 2.0f * settings.attackMs,
-                                                    2.0f * settings.releaseMs, 2.0f * settings.releaseMs), crestTwice);
-    const auto attacks = _mm_movelh_ps (quotients, quotients);                                     // a0 a1 a0 a1
-    const auto times = _mm_sub_ps (quotients, _mm_and_ps (attacks, _mm_castsi128_ps (_mm_setr_epi32 (0, 0, -1, -1))));
-    const auto ms = _mm_max_ps (times, _mm_set1_ps (0.05f));                                       // std::max (0.05f, t)
-    const auto exponents = _mm_div_ps (_mm_set1_ps (-1.0f), _mm_mul_ps (_mm_mul_ps (ms, _mm_set1_ps (0.001f)), _mm_set1_ps (sampleRate)));
-
-    alignas (16) float lanes[4];
-    _mm_store_ps (lanes, crest);
-    crests = { lanes[0], lanes[1] };
-    _mm_store_ps (lanes, exponents);
-    attackArguments = { lanes[0], lanes[1] };
-    releaseArguments = { lanes[2], lanes[3] };
-#else
-    const auto argument = [sampleRate] (float ms) { return -1.0f / (ms * 0.001f * sampleRate); };   // onePoleCoefficient's
-
-    for (size_t c = 0; c < 2; ++c)
+    if constexpr (form == ChainMath::Form::vector)
     {
-        const auto meanSquare = crestMeanSquare[c];
-        const auto crest = meanSquare > 0.0f ? std::sqrt (crestPeakSquare[c] / meanSquare) : 1.0f;
-        const auto attack = 2.0f * settings.attackMs / crest;
-        crests[c] = crest;
-        attackArguments[c] = argument (std::max (0.05f, attack));
-        releaseArguments[c] = argument (std::max (0.05f, 2.0f * settings.releaseMs / crest - attack));
+        // Both channels' quotients and roots side by side, lane by lane the same IEEE operations as below.
+        const auto one = _mm_set1_ps (1.0f);
+        const auto meanSquares = _mm_setr_ps (crestMeanSquare[0], crestMeanSquare[1], 1.0f, 1.0f);
+        const auto roots = _mm_sqrt_ps (_mm_div_ps (_mm_setr_ps (crestPeakSquare[0], crestPeakSquare[1], 1.0f, 1.0f), meanSquares));
+        const auto positive = _mm_cmpgt_ps (meanSquares, _mm_setzero_ps());
+        const auto crest = _mm_or_ps (_mm_and_ps (positive, roots), _mm_andnot_ps (positive, one));   // c0 c1 1 1
+        const auto crestTwice = _mm_movelh_ps (crest, crest);                                          // c0 c1 c0 c1
+        const auto quotients = _mm_div_ps (_mm_setr_ps (2.0f * settings.attackMs, 2.0f * settings.attackMs,
+                                                        2.0f * settings.releaseMs, 2.0f * settings.releaseMs), crestTwice);
+        const auto attacks = _mm_movelh_ps (quotients, quotients);                                     // a0 a1 a0 a1
+        const auto times = _mm_sub_ps (quotients, _mm_and_ps (attacks, _mm_castsi128_ps (_mm_setr_epi32 (0, 0, -1, -1))));
+        const auto ms = _mm_max_ps (times, _mm_set1_ps (0.05f));                                       // std::max (0.05f, t)
+        const auto exponents = _mm_div_ps (_mm_set1_ps (-1.0f), _mm_mul_ps (_mm_mul_ps (ms, _mm_set1_ps (0.001f)), _mm_set1_ps (sampleRate)));
+
+        alignas (16) float lanes[4];
+        _mm_store_ps (lanes, crest);
+        crests = { lanes[0], lanes[1] };
+        _mm_store_ps (lanes, exponents);
+        attackArguments = { lanes[0], lanes[1] };
+        releaseArguments = { lanes[2], lanes[3] };
     }
+    else
 #endif
+    {
+        const auto argument = [sampleRate] (float ms) { return -1.0f / (ms * 0.001f * sampleRate); };   // onePoleCoefficient's
+
+        for (size_t c = 0; c < 2; ++c)
+        {
+            const auto meanSquare = crestMeanSquare[c];
+            const auto crest = meanSquare > 0.0f ? std::sqrt (crestPeakSquare[c] / meanSquare) : 1.0f;
+            const auto attack = 2.0f * settings.attackMs / crest;
+            crests[c] = crest;
+            attackArguments[c] = argument (std::max (0.05f, attack));
+            releaseArguments[c] = argument (std::max (0.05f, 2.0f * settings.releaseMs / crest - attack));
+        }
+    }
 
     const auto update = [&crests, &libraryExp] (const std::array<float, 2>& arguments, float& left, float& right)
     {
-        const auto coefficients = ChainMath::roundedExpPair (arguments[0], arguments[1], ChainMath::singleExpBand, libraryExp);
+        const auto coefficients = ChainMath::roundedExpPair<form> (arguments[0], arguments[1], ChainMath::singleExpBand, libraryExp);
         if (crests[0] > 0.0f)
             left = coefficients[0];
         if (crests[1] > 0.0f)
@@ -87,7 +94,7 @@ namespace
 // automatic time is on) programme-dependent times, then each channel's envelope, smoothing low-pass and gain.
 // `attackCoeff` / `releaseCoeff` are the base times' coefficients, used when those times are above 0. The
 // channels are spelt out one by one so that a caller's local state stays in registers.
-template <bool autoTimes>
+template <bool autoTimes, ChainMath::Form form>
 [[gnu::always_inline]] inline void stepStandard (const StandardLimiterFamily::Settings& settings, float sampleRate, float attackCoeff,
                                                  float releaseCoeff, std::array<EnvelopeFollower, 2>& followers,
                                                  std::array<float, 2>& crestPeakSquare, std::array<float, 2>& crestMeanSquare,
@@ -123,7 +130,7 @@ template <bool autoTimes>
         if (! std::isfinite (q))
             q = 0.0f;
 
-        ChainMath::trackCrest (peakSquare, meanSquare, q, c);
+        ChainMath::trackCrest<form> (peakSquare, meanSquare, q, c);
     };
 
     track (sourceLeft, crestPeakSquare[0], crestMeanSquare[0]);
@@ -132,11 +139,11 @@ template <bool autoTimes>
     // The crest factor only sets programme-dependent times; with fixed times its root and quotients are not
     // needed.
     if constexpr (autoTimes)
-        adaptTimesToCrest (settings, sampleRate, crestPeakSquare, crestMeanSquare, followers);
+        adaptTimesToCrest<form> (settings, sampleRate, crestPeakSquare, crestMeanSquare, followers);
 
     const auto step = [] (EnvelopeFollower& follower, BiquadFilter& filter, float level)
     {
-        const auto coeff = ChainMath::chooseAbove (level, follower.envelope, follower.attackCoeff, follower.releaseCoeff);
+        const auto coeff = ChainMath::chooseAbove<form> (level, follower.envelope, follower.attackCoeff, follower.releaseCoeff);
         follower.envelope = coeff * (follower.envelope - level) + level;
 
         const auto envelope = follower.envelope;
@@ -149,7 +156,7 @@ template <bool autoTimes>
         if (y < 0.0f && std::isfinite (y))
             filter.clearHistory();
 
-        return ChainMath::gainOfEnvelope (y);
+        return ChainMath::gainOfEnvelope<form> (y);
     };
 
     leftGain = step (followers[0], smoothing[0], levelLeft);
@@ -189,10 +196,10 @@ PassResult StandardLimiterFamily::standardFullSidechainPass (float left, float r
     const auto attack = settings.attackMs > 0.0f ? cachedAttack.get (settings.attackMs, sampleRate) : 0.0f;
     const auto release = settings.releaseMs > 0.0f ? cachedRelease.get (settings.releaseMs, sampleRate) : 0.0f;
     if (settings.autoAttack || settings.autoRelease)
-        stepStandard<true> (settings, sampleRate, attack, release, followers, crestPeakSquare, crestMeanSquare, smoothing, levels[0],
+        stepStandard<true, ChainMath::Form::vector> (settings, sampleRate, attack, release, followers, crestPeakSquare, crestMeanSquare, smoothing, levels[0],
                             levels[1], sourceLeft, sourceRight, result.gain (0, 0), result.gain (0, 1));
     else
-        stepStandard<false> (settings, sampleRate, attack, release, followers, crestPeakSquare, crestMeanSquare, smoothing, levels[0],
+        stepStandard<false, ChainMath::Form::vector> (settings, sampleRate, attack, release, followers, crestPeakSquare, crestMeanSquare, smoothing, levels[0],
                              levels[1], sourceLeft, sourceRight, result.gain (0, 0), result.gain (0, 1));
     LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);
 
@@ -213,6 +220,7 @@ void StandardLimiterFamily::processBlock (const float* left, const float* right,
     const auto track = LookaheadDetector::tracksSlidingMaximum (mode);
     const auto attack = settings.attackMs > 0.0f ? cachedAttack.get (settings.attackMs, rate) : 0.0f;
     const auto release = settings.releaseMs > 0.0f ? cachedRelease.get (settings.releaseMs, rate) : 0.0f;
+    [[maybe_unused]] const auto vector = VectorPaths::allowed();
 
     for (int start = 0; start < numFrames; start += runLength)
     {
@@ -245,18 +253,29 @@ void StandardLimiterFamily::processBlock (const float* left, const float* right,
 
         LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter, n);
 
-        if (settings.autoAttack || settings.autoRelease)
-            runSteps<true> (settings, rate, attack, release, levels, sources, n, leftGains + start, rightGains + start);
-        else
+        auto* leftOut = leftGains + start;
+        auto* rightOut = rightGains + start;
+        const auto automatic = settings.autoAttack || settings.autoRelease;
+
 #if defined(__SSE2__)
-            runPairedSteps (settings, attack, release, levels, sources, n, leftGains + start, rightGains + start);
-#else
-            runSteps<false> (settings, rate, attack, release, levels, sources, n, leftGains + start, rightGains + start);
+        if (vector)
+        {
+            if (automatic)
+                runSteps<true, ChainMath::Form::vector> (settings, rate, attack, release, levels, sources, n, leftOut, rightOut);
+            else
+                runPairedSteps (settings, attack, release, levels, sources, n, leftOut, rightOut);
+            continue;
+        }
 #endif
+
+        if (automatic)
+            runSteps<true, ChainMath::Form::plain> (settings, rate, attack, release, levels, sources, n, leftOut, rightOut);
+        else
+            runSteps<false, ChainMath::Form::plain> (settings, rate, attack, release, levels, sources, n, leftOut, rightOut);
     }
 }
 
-template <bool autoTimes>
+template <bool autoTimes, ChainMath::Form form>
 void StandardLimiterFamily::runSteps (const Settings& settings, float rate, float attack, float release, const float (&levels)[2][runLength],
                                       const float (&sources)[2][runLength], int n, float* leftGains, float* rightGains) noexcept
 {
@@ -266,7 +285,7 @@ void StandardLimiterFamily::runSteps (const Settings& settings, float rate, floa
     auto filters = smoothing;
 
     for (int i = 0; i < n; ++i)
-        stepStandard<autoTimes> (settings, rate, attack, release, envelopes, peakSquares, meanSquares, filters, levels[0][i], levels[1][i],
+        stepStandard<autoTimes, form> (settings, rate, attack, release, envelopes, peakSquares, meanSquares, filters, levels[0][i], levels[1][i],
                                  sources[0][i], sources[1][i], leftGains[i], rightGains[i]);
 
     followers = envelopes;

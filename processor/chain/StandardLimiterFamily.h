@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/chain/BiquadFilter.h"
+#include "processor/chain/ChainMath.h"
 #include "processor/chain/DetectionMode.h"
 #include "processor/chain/EnvelopeFollower.h"
 #include "processor/chain/IxenMaxFilter.h"
@@ -71,7 +72,7 @@ public:
 private:
     static constexpr int runLength = 256;   // frames whose detector values a block run keeps on the stack
 
-    template <bool autoTimes>
+    template <bool autoTimes, ChainMath::Form form>
     void runSteps (const Settings& settings, float rate, float attack, float release, const float (&levels)[2][runLength],
                    const float (&sources)[2][runLength], int n, float* leftGains, float* rightGains) noexcept;
 

@@ -1,5 +1,6 @@
 #include "processor/loudness/LoudnessMomentary.h"
 
+#include "processor/chain/VectorPaths.h"
 #include "processor/loudness/KWeighting.h"
 
 #include <algorithm>
@@ -452,7 +453,8 @@ const bool wideMomentary = []
 
 std::atomic<bool> widePathAllowed { true };
 
-bool usesWidePath() noexcept { return widePathAllowed.load (std::memory_order_relaxed); }
+// The process-wide switch turns this path off with the chain's vector paths.
+bool usesWidePath() noexcept { return widePathAllowed.load (std::memory_order_relaxed) && VectorPaths::allowed(); }
 
 template <bool unityGains>
 void measureBothFastest (MomentaryLoudnessState& s, KWeightingFilterSet& set, const FloatChannels& a, MomentaryLoudnessState& t,
@@ -539,7 +541,7 @@ bool loudness_momentary_allow_wide_path (bool allowed) noexcept
 {
     widePathAllowed.store (allowed, std::memory_order_relaxed);
 #if IXEN_WIDE_MOMENTARY
-    return wideMomentary && allowed;
+    return wideMomentary && usesWidePath();
 #else
     return false;
 #endif

@@ -91,8 +91,8 @@ struct SquareWindow
 bool loudness_momentary_both (MomentaryStep& first, MomentaryStep& second, int numFrames, SquareWindow& window) noexcept;
 
 // Whether loudness_momentary_both may take its path for processors with wider vectors (on by default; the
-// results are the same either way). Returns whether that path is now taken. For tests and benchmarks; call it
-// only while no step runs.
+// results are the same either way). Returns whether that path is now taken, which it never is while the
+// process-wide VectorPaths switch is off. For tests and benchmarks; call it only while no step runs.
 bool loudness_momentary_allow_wide_path (bool allowed) noexcept;
 
 // Marks every filter set released; the restart that follows makes the next step design them again.

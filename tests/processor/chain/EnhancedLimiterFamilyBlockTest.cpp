@@ -1,4 +1,5 @@
 #include "processor/chain/EnhancedLimiterFamily.h"
+#include "support/ScopedVectorPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -96,13 +99,16 @@ std::uint32_t enhancedBitsOf (float x)
     return bits;
 }
 
-class EnhancedBlockMatchesFrames : public ::testing::TestWithParam<EnhancedBlockCase> {};
+enum class EnhancedBlockPaths { vector, plain };
+
+class EnhancedBlockMatchesFrames : public ::testing::TestWithParam<std::tuple<EnhancedBlockCase, EnhancedBlockPaths>> {};
 
 // The block form gives every gain of the frame-by-frame form, bit for bit, and leaves the stage in the same
-// state: a further frame-by-frame run of both gives the same gains and outputs.
+// state: a further frame-by-frame run of both gives the same gains and outputs. The block form runs on its
+// vector paths and on the plain forms other targets build; the frames always take the vector paths.
 TEST_P (EnhancedBlockMatchesFrames, GainsAndStateEqualBitForBit)
 {
-    const auto& c = GetParam();
+    const auto& [c, paths] = GetParam();
     const auto programme = makeEnhancedProgramme();
     const auto length = (int) programme[0].size();
     PreparedEnhancedStage byFrame (c.mode), byBlock (c.mode);
@@ -126,8 +132,11 @@ TEST_P (EnhancedBlockMatchesFrames, GainsAndStateEqualBitForBit)
         byFrame.stage.setBlockSettings (settings);
         byBlock.stage.setBlockSettings (settings);
 
-        byBlock.stage.processBlock (programme[0].data() + start, programme[1].data() + start, count, leftGains.data() + start,
-                                    rightGains.data() + start);
+        {
+            const brisolan::test::ScopedVectorPaths blockPaths (paths == EnhancedBlockPaths::vector);
+            byBlock.stage.processBlock (programme[0].data() + start, programme[1].data() + start, count, leftGains.data() + start,
+                                        rightGains.data() + start);
+        }
 
         for (int i = start; i < start + count; ++i)
         {
@@ -184,9 +193,15 @@ TEST_P (EnhancedBlockMatchesFrames, GainsAndStateEqualBitForBit)
     EXPECT_EQ (mismatches, 0);
 }
 
+std::string enhancedBlockCaseName (const ::testing::TestParamInfo<std::tuple<EnhancedBlockCase, EnhancedBlockPaths>>& caseInfo)
+{
+    const auto& [c, paths] = caseInfo.param;
+    return std::string (c.name) + (paths == EnhancedBlockPaths::vector ? "_vector_paths" : "_plain_forms");
+}
+
 const std::vector<int> unevenBlocks { 1, 300, 17, 512, 3, 64, 0, 255, 2, 1000 };
 
-INSTANTIATE_TEST_SUITE_P (Table, EnhancedBlockMatchesFrames, ::testing::Values (
+INSTANTIATE_TEST_SUITE_P (Table, EnhancedBlockMatchesFrames, ::testing::Combine (::testing::Values (
     EnhancedBlockCase { "blocks_of_512", DetectionMode::live, { 512 }, {}, {} },
     EnhancedBlockCase { "single_frames", DetectionMode::live, { 1 }, {}, {} },
     EnhancedBlockCase { "blocks_of_7", DetectionMode::live, { 7 }, {}, {} },
@@ -279,5 +294,6 @@ INSTANTIATE_TEST_SUITE_P (Table, EnhancedBlockMatchesFrames, ::testing::Values (
                             }
                             s.lookahead = 40;
                         } }),
-    [] (const ::testing::TestParamInfo<EnhancedBlockCase>& caseInfo) { return std::string (caseInfo.param.name); });
+    ::testing::Values (EnhancedBlockPaths::vector, EnhancedBlockPaths::plain)),
+    enhancedBlockCaseName);
 } // namespace

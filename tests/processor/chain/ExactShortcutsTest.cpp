@@ -3,17 +3,22 @@
 // the crossover's own second-order sections.
 #include "processor/chain/ChainMath.h"
 #include "processor/chain/IxenCrossoverFilter.h"
+#include "processor/chain/LookaheadDetector.h"
 #include "processor/chain/SimpleLimiterFamily.h"
 #include "processor/chain/StandardLimiterFamily.h"
+#include "support/ScopedVectorPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <numbers>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -226,8 +231,6 @@ TEST (ExactShortcuts, StandardAutomaticTimesGiveThePlainCoefficients)
     }
 }
 
-// The crossover's sections against the framework's filters built from the crossover's own coefficient
-// objects, at a stored rate and a designed one, through a reset.
 // The envelope's attack/release choice and the gain above unity, kept as vector masks, pick what the plain
 // comparisons pick for every pairing of awkward values: NaN, zeros of either sign, infinities, subnormals.
 TEST (ExactShortcuts, RegisterChoicesPickLikeThePlainComparisons)
@@ -248,6 +251,117 @@ TEST (ExactShortcuts, RegisterChoicesPickLikeThePlainComparisons)
     }
 }
 
+// The primitives' plain forms, which targets without vector registers build, give the bits of their vector
+// forms for every pairing (and triple) of awkward values.
+TEST (ExactShortcuts, PlainPrimitivesGiveTheBitsOfTheVectorForms)
+{
+    using ChainMath::Form;
+    constexpr auto inf = std::numeric_limits<float>::infinity();
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = { nan, -nan, -inf, -2.0f, -1.0f, -0.0f, 0.0f, std::numeric_limits<float>::denorm_min(), 1.0e-40f,
+                             0.5f, 1.0f, std::nextafter (1.0f, 2.0f), 3.0f, std::numeric_limits<float>::max(), inf };
+    const auto bits = [] (auto v) { return std::bit_cast<std::conditional_t<sizeof (v) == 4, std::uint32_t, std::uint64_t>> (v); };
+
+    for (const auto a : values)
+    {
+        EXPECT_EQ (bits (ChainMath::gainOfEnvelope<Form::plain> (a)), bits (ChainMath::gainOfEnvelope<Form::vector> (a))) << a;
+
+        for (const auto b : values)
+        {
+            SCOPED_TRACE (::testing::Message() << a << ", " << b);
+            EXPECT_EQ (bits (ChainMath::greaterOf<Form::plain> (a, b)), bits (ChainMath::greaterOf<Form::vector> (a, b)));
+            EXPECT_EQ (bits (ChainMath::chooseAbove<Form::plain> (a, b, 0.25f, -0.0f)), bits (ChainMath::chooseAbove<Form::vector> (a, b, 0.25f, -0.0f)));
+
+            for (const auto condition : { false, true })
+            {
+                EXPECT_EQ (bits (ChainMath::choose<Form::plain> (condition, a, b)), bits (ChainMath::choose<Form::vector> (condition, a, b)));
+                EXPECT_EQ (bits (ChainMath::choose<Form::plain> (condition, (double) a, (double) b)),
+                           bits (ChainMath::choose<Form::vector> (condition, (double) a, (double) b)));
+            }
+
+            // A crest tracker holding a and b, given each value as the next square.
+            for (const auto square : values)
+            {
+                auto plainPeak = a, plainMean = b, vectorPeak = a, vectorMean = b;
+                ChainMath::trackCrest<Form::plain> (plainPeak, plainMean, square, 0.99f);
+                ChainMath::trackCrest<Form::vector> (vectorPeak, vectorMean, square, 0.99f);
+                EXPECT_EQ (bits (plainPeak), bits (vectorPeak)) << square;
+                EXPECT_EQ (bits (plainMean), bits (vectorMean)) << square;
+            }
+        }
+    }
+}
+
+// The paired exponential's plain form (each value on its own) gives its vector form's floats in both bands: over
+// the range it computes itself, across its edges, where one value of the pair falls back to the library, and for
+// values no exponential of this range takes.
+TEST (ExactShortcuts, PlainExponentialPairGivesTheVectorFormsFloats)
+{
+    using ChainMath::Form;
+    const auto singleExp = [] (double x) { return std::exp ((float) x); };
+    const auto doubleExp = [] (double x) { return (float) std::exp (x); };
+    const auto same = [] (std::array<float, 2> p, std::array<float, 2> q)
+    { return std::bit_cast<std::uint64_t> (p) == std::bit_cast<std::uint64_t> (q); };
+    const auto check = [&] (double x0, double x1)
+    {
+        return same (ChainMath::roundedExpPair<Form::plain> (x0, x1, ChainMath::singleExpBand, singleExp),
+                     ChainMath::roundedExpPair<Form::vector> (x0, x1, ChainMath::singleExpBand, singleExp))
+               && same (ChainMath::roundedExpPair<Form::plain> (x0, x1, ChainMath::doubleExpBand, doubleExp),
+                        ChainMath::roundedExpPair<Form::vector> (x0, x1, ChainMath::doubleExpBand, doubleExp));
+    };
+
+    std::mt19937_64 random (17);
+    std::uniform_real_distribution<double> range (-90.0, 1.0);
+    for (int i = 0; i < 300000; ++i)
+    {
+        const auto x0 = range (random), x1 = i % 4 == 0 ? x0 * 0.5 : range (random);
+        ASSERT_TRUE (check (x0, x1)) << x0 << " " << x1;
+        ASSERT_TRUE (check ((float) x0, (float) x1)) << (float) x0 << " " << (float) x1;   // the arguments of the single form
+    }
+
+    const double edges[] = { 0.0, -0.0, -87.0, std::nextafter (-87.0, -88.0), std::nextafter (0.0, 1.0), -1.0e-300, -0.5, -745.0,
+                             1000.0, -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN() };
+    for (const auto a : edges)
+        for (const auto b : edges)
+            EXPECT_TRUE (check (a, b)) << a << " " << b;
+}
+
+// The detector's magnitudes and levels of a run are the same with the vector paths and on the plain forms, for
+// awkward samples at every offset of a four-lane block and thresholds of any sign or none.
+TEST (ExactShortcuts, DetectorRunsGiveTheSameValuesOnThePlainForms)
+{
+    constexpr auto inf = std::numeric_limits<float>::infinity();
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const float awkward[] = { nan, -nan, inf, -inf, -0.0f, 0.0f, 1.0e-40f, -1.0e-40f, 0.7f, -3.0f, std::numeric_limits<float>::max() };
+    std::vector<float> input;
+    for (int rotation = 0; rotation < 4; ++rotation)   // each value in each lane
+    {
+        input.insert (input.end(), (size_t) rotation, 0.25f);
+        input.insert (input.end(), std::begin (awkward), std::end (awkward));
+    }
+
+    const auto run = [&input] (bool vectorPaths, float threshold, bool silenceNonFinite)
+    {
+        const brisolan::test::ScopedVectorPaths paths (vectorPaths);
+        std::vector<float> values (input.size());
+        LookaheadDetector::magnitudesOf (input.data(), (int) input.size(), values.data());
+        auto levels = values;
+        LookaheadDetector::levelsOf (levels.data(), (int) levels.size(), threshold, silenceNonFinite);
+        values.insert (values.end(), levels.begin(), levels.end());
+        std::vector<std::uint32_t> out;
+        for (const auto v : values)
+            out.push_back (std::bit_cast<std::uint32_t> (v));
+        return out;
+    };
+
+    for (const auto threshold : { 0.5f, 1.0e-40f, 0.0f, -0.0f, -0.5f, inf, nan })
+        for (const auto silence : { true, false })
+            EXPECT_EQ (run (false, threshold, silence), run (true, threshold, silence)) << threshold << (silence ? ", silenced" : "");
+}
+
+// The crossover's sections against the framework's filters built from the crossover's own coefficient
+// objects, at a stored rate and a designed one, through a reset.
 TEST (ExactShortcuts, CrossoverSplitsLikeTheFrameworkFilters)
 {
     using Filter = juce::dsp::IIR::Filter<float>;

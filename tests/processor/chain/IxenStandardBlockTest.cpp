@@ -1,5 +1,6 @@
 #include "processor/chain/IxenPassOneFamily.h"
 #include "processor/chain/StandardLimiterFamily.h"
+#include "support/ScopedVectorPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,12 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // The IXEN and STANDARD stages' block form against the same stage run frame by frame: every gain equal bit for
-// bit, and the state it leaves behind the same.
+// bit, and the state it leaves behind the same. The block form runs on its vector paths and on the plain forms
+// other targets build; the frames always take the vector paths.
 namespace
 {
 constexpr double blockTestRate = 48000.0;
@@ -192,11 +195,13 @@ struct StageUnderTest
     StandardLimiterFamily* standard = nullptr;
 };
 
-class IxenStandardBlockForm : public ::testing::TestWithParam<BlockCase> {};
+enum class BlockPaths { vector, plain };
+
+class IxenStandardBlockForm : public ::testing::TestWithParam<std::tuple<BlockCase, BlockPaths>> {};
 
 TEST_P (IxenStandardBlockForm, GivesTheGainsAndStateOfFrameAfterFrame)
 {
-    const auto& c = GetParam();
+    const auto& [c, paths] = GetParam();
     constexpr int length = 6000, tail = 1500;
     const auto left = blockTestProgramme (length + tail, 0), right = blockTestProgramme (length + tail, 1);
     StageUnderTest frames (c), blocks (c);
@@ -215,8 +220,11 @@ TEST_P (IxenStandardBlockForm, GivesTheGainsAndStateOfFrameAfterFrame)
 
         frames.applySettings (block);
         blocks.applySettings (block);
-        blocks.stage->processBlock (left.data() + start, right.data() + start, n, blockGains[0].data() + start,
-                                    blockGains[1].data() + start);
+        {
+            const brisolan::test::ScopedVectorPaths blockPaths (paths == BlockPaths::vector);
+            blocks.stage->processBlock (left.data() + start, right.data() + start, n, blockGains[0].data() + start,
+                                        blockGains[1].data() + start);
+        }
 
         for (int i = start; i < start + n; ++i)
         {
@@ -294,6 +302,13 @@ std::vector<BlockCase> blockCases()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, IxenStandardBlockForm, ::testing::ValuesIn (blockCases()),
-                          [] (const ::testing::TestParamInfo<BlockCase>& param) { return param.param.name; });
+std::string blockCaseName (const ::testing::TestParamInfo<std::tuple<BlockCase, BlockPaths>>& info)
+{
+    const auto& [c, paths] = info.param;
+    return c.name + (paths == BlockPaths::vector ? "_VectorPaths" : "_PlainForms");
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, IxenStandardBlockForm,
+                          ::testing::Combine (::testing::ValuesIn (blockCases()), ::testing::Values (BlockPaths::vector, BlockPaths::plain)),
+                          blockCaseName);
 } // namespace

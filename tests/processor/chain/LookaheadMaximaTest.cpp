@@ -2,6 +2,7 @@
 #include "processor/chain/IxenMaxFilter.h"
 #include "processor/chain/IxenSlidingMax.h"
 #include "processor/chain/IxenSlidingMaxBank.h"
+#include "support/ScopedVectorPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -223,38 +224,44 @@ TEST (IxenSlidingMaxRuns, SlidingMaximumMaxFilterAndBankGiveTheValuesOfTheirDefi
         if ((i / 700) % 3 == 1)
             signal[i] = i % 301 == 0 ? std::numeric_limits<float>::quiet_NaN() : 0.0f;
 
-    std::mt19937 random (3);
-    std::uniform_int_distribution<int> runLength (1, 300);
-
-    for (auto [window, hold] : { std::pair { 1, 1 }, std::pair { 30, 1 }, std::pair { 64, 48 }, std::pair { 512, 3 } })
+    // On the vector paths and on the plain forms other targets build.
+    for (const auto vectorPaths : { true, false })
     {
-        IxenSlidingMax detector;
-        detector.prepare (window);
-        IxenMaxFilter filter;
-        filter.setup (window, hold);
-        IxenSlidingMaxBank bank;
-        const auto handle = bank.prewarm (this, 2, 1024);
-        const auto expectedFilter = bruteForceMaxFilter (signal, window, hold);
-        std::vector<float> out (signal.size()), filtered (signal.size()), banked (signal.size());
+        const brisolan::test::ScopedVectorPaths paths (vectorPaths);
+        SCOPED_TRACE (vectorPaths ? "vector paths" : "plain forms");
+        std::mt19937 random (3);
+        std::uniform_int_distribution<int> runLength (1, 300);
 
-        for (int start = 0; start < (int) signal.size();)
+        for (auto [window, hold] : { std::pair { 1, 1 }, std::pair { 30, 1 }, std::pair { 64, 48 }, std::pair { 512, 3 } })
         {
-            const auto n = std::min (runLength (random), (int) signal.size() - start);
-            detector.pushRun (signal.data() + start, n, out.data() + start);
-            filter.processRun (signal.data() + start, n, filtered.data() + start);
-            bank.feedRun (handle, 1, window, signal.data() + start, n, banked.data() + start);
-            start += n;
-        }
+            IxenSlidingMax detector;
+            detector.prepare (window);
+            IxenMaxFilter filter;
+            filter.setup (window, hold);
+            IxenSlidingMaxBank bank;
+            const auto handle = bank.prewarm (this, 2, 1024);
+            const auto expectedFilter = bruteForceMaxFilter (signal, window, hold);
+            std::vector<float> out (signal.size()), filtered (signal.size()), banked (signal.size());
 
-        for (int i = 0; i < (int) signal.size(); ++i)
-        {
-            const auto expected = bruteForceMax (signal, i, window);
-            ASSERT_EQ (out[(size_t) i], expected) << "window " << window << " sample " << i;
-            ASSERT_EQ (banked[(size_t) i], expected) << "window " << window << " sample " << i;
-            ASSERT_EQ (filtered[(size_t) i], expectedFilter[(size_t) i]) << "window " << window << " hold " << hold << " sample " << i;
-        }
+            for (int start = 0; start < (int) signal.size();)
+            {
+                const auto n = std::min (runLength (random), (int) signal.size() - start);
+                detector.pushRun (signal.data() + start, n, out.data() + start);
+                filter.processRun (signal.data() + start, n, filtered.data() + start);
+                bank.feedRun (handle, 1, window, signal.data() + start, n, banked.data() + start);
+                start += n;
+            }
 
-        EXPECT_EQ (detector.getMaximum(), out.back());
+            for (int i = 0; i < (int) signal.size(); ++i)
+            {
+                const auto expected = bruteForceMax (signal, i, window);
+                ASSERT_EQ (out[(size_t) i], expected) << "window " << window << " sample " << i;
+                ASSERT_EQ (banked[(size_t) i], expected) << "window " << window << " sample " << i;
+                ASSERT_EQ (filtered[(size_t) i], expectedFilter[(size_t) i]) << "window " << window << " hold " << hold << " sample " << i;
+            }
+
+            EXPECT_EQ (detector.getMaximum(), out.back());
+        }
     }
 }
 

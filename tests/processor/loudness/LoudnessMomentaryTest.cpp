@@ -1,4 +1,5 @@
 #include "processor/loudness/LoudnessMomentary.h"
+#include "support/ScopedVectorPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace IXEN_LoudnessMomentary;
@@ -135,7 +138,8 @@ TEST (LoudnessMomentary, TwoStreamStepEndsInTheStatesOfTwoOneStreamSteps)
 
 // Fed in the wide step's pass, the window of squares ends exactly as a frame-by-frame feed of the same raw
 // frames would leave it (values, position, sums), around its end and with non-finite samples; the step's own
-// states stay those of the step without a window. Without the wide path the window is left alone.
+// states stay those of the step without a window. Without the wide path (also while the process-wide vector
+// paths are off) the window is left alone.
 TEST (LoudnessMomentary, AWindowFedInTheStepsPassEqualsAFrameByFrameFeed)
 {
     struct Case
@@ -157,12 +161,17 @@ TEST (LoudnessMomentary, AWindowFedInTheStepsPassEqualsAFrameByFrameFeed)
 
     const auto first = makeStream (48000.0, 3, 997.0), second = makeStream (48000.0, 5, 211.0);
 
-    for (const auto wide : { true, false })
+    const std::pair<bool, bool> wideAndVectorPaths[] = { { true, true }, { false, true }, { true, false } };
+
+    for (const auto& [wide, vectorPaths] : wideAndVectorPaths)
     {
+        const brisolan::test::ScopedVectorPaths paths (vectorPaths);
         const auto widePathTaken = loudness_momentary_allow_wide_path (wide);
+        EXPECT_TRUE (vectorPaths || ! widePathTaken);
+
         for (const auto& c : cases)
         {
-            SCOPED_TRACE (std::string (c.name) + (widePathTaken ? ", wide path" : ", plain path"));
+            SCOPED_TRACE (std::string (c.name) + (widePathTaken ? ", wide path" : ", plain path") + (vectorPaths ? "" : ", vector paths off"));
             MomentaryLoudnessState withWindow[2] {}, without[2] {};
             for (auto* s : { &withWindow[0], &withWindow[1], &without[0], &without[1] })
                 restartMomentaryState (*s);
