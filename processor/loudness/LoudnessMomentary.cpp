@@ -451,10 +451,7 @@ const bool wideMomentary = []
 }();
 #endif
 
-std::atomic<bool> widePathAllowed { true };
-
-// The process-wide switch turns this path off with the chain's vector paths.
-bool usesWidePath() noexcept { return widePathAllowed.load (std::memory_order_relaxed) && VectorPaths::allowed(); }
+bool usesWidePath() noexcept { return VectorPaths::allowed(); }
 
 template <bool unityGains>
 void measureBothFastest (MomentaryLoudnessState& s, KWeightingFilterSet& set, const FloatChannels& a, MomentaryLoudnessState& t,
@@ -537,9 +534,8 @@ bool loudness_momentary_both (MomentaryStep& first, MomentaryStep& second, int n
     return fed;
 }
 
-bool loudness_momentary_allow_wide_path (bool allowed) noexcept
+bool loudness_momentary_takes_wide_path() noexcept
 {
-    widePathAllowed.store (allowed, std::memory_order_relaxed);
 #if IXEN_WIDE_MOMENTARY
     return wideMomentary && usesWidePath();
 #else

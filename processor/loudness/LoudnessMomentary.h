@@ -90,10 +90,9 @@ struct SquareWindow
 // only the step runs (false) and the caller feeds the window itself.
 bool loudness_momentary_both (MomentaryStep& first, MomentaryStep& second, int numFrames, SquareWindow& window) noexcept;
 
-// Whether loudness_momentary_both may take its path for processors with wider vectors (on by default; the
-// results are the same either way). Returns whether that path is now taken, which it never is while the
-// process-wide VectorPaths switch is off. For tests and benchmarks; call it only while no step runs.
-bool loudness_momentary_allow_wide_path (bool allowed) noexcept;
+// Whether loudness_momentary_both takes its path for processors with wider vectors: where the processor has
+// them and the process-wide VectorPaths switch is on (the results are the same either way).
+bool loudness_momentary_takes_wide_path() noexcept;
 
 // Marks every filter set released; the restart that follows makes the next step design them again.
 void loudness_momentary_terminate (MomentaryLoudnessState& state) noexcept;

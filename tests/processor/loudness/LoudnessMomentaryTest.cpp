@@ -85,15 +85,10 @@ TEST (LoudnessMomentary, TwoStreamStepEndsInTheStatesOfTwoOneStreamSteps)
         { "over-long blocks are cut at 512", 44100.0, 44100.0, true, { 700 } },
     };
 
-    // The path choice is process-wide: put it back however the test ends.
-    struct WidePathRestorer
-    {
-        ~WidePathRestorer() { loudness_momentary_allow_wide_path (true); }
-    } restorer;
-
     for (const auto wide : { false, true })
     {
-        const auto widePathTaken = loudness_momentary_allow_wide_path (wide);
+        const brisolan::test::ScopedVectorPaths paths (wide);
+        const auto widePathTaken = loudness_momentary_takes_wide_path();
         for (const auto& c : cases)
         {
             SCOPED_TRACE (std::string (c.name) + (widePathTaken ? ", wide path" : ", plain path"));
@@ -138,8 +133,8 @@ TEST (LoudnessMomentary, TwoStreamStepEndsInTheStatesOfTwoOneStreamSteps)
 
 // Fed in the wide step's pass, the window of squares ends exactly as a frame-by-frame feed of the same raw
 // frames would leave it (values, position, sums), around its end and with non-finite samples; the step's own
-// states stay those of the step without a window. Without the wide path (also while the process-wide vector
-// paths are off) the window is left alone.
+// states stay those of the step without a window. Without the wide path (a processor without wider vectors,
+// or the process-wide vector paths off) the window is left alone.
 TEST (LoudnessMomentary, AWindowFedInTheStepsPassEqualsAFrameByFrameFeed)
 {
     struct Case
@@ -154,19 +149,12 @@ TEST (LoudnessMomentary, AWindowFedInTheStepsPassEqualsAFrameByFrameFeed)
         { "one-frame window", 1, { 300 } },
     };
 
-    struct WidePathRestorer
-    {
-        ~WidePathRestorer() { loudness_momentary_allow_wide_path (true); }
-    } restorer;
-
     const auto first = makeStream (48000.0, 3, 997.0), second = makeStream (48000.0, 5, 211.0);
 
-    const std::pair<bool, bool> wideAndVectorPaths[] = { { true, true }, { false, true }, { true, false } };
-
-    for (const auto& [wide, vectorPaths] : wideAndVectorPaths)
+    for (const auto vectorPaths : { true, false })
     {
         const brisolan::test::ScopedVectorPaths paths (vectorPaths);
-        const auto widePathTaken = loudness_momentary_allow_wide_path (wide);
+        const auto widePathTaken = loudness_momentary_takes_wide_path();
         EXPECT_TRUE (vectorPaths || ! widePathTaken);
 
         for (const auto& c : cases)

@@ -1,6 +1,6 @@
 #include "ShadowTestSupport.h"
 #include "processor/chain/AllocationCounter.h"
-#include "processor/loudness/LoudnessMomentary.h"
+#include "support/ScopedVectorPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -306,15 +306,10 @@ TEST (IxenLimiterShadowProcessorMeters, TheRmsWindowFedWithTheMetersReadsAsWhenF
         { "mono blocks and a NaN", { 512, 100 }, true, true },
     };
 
-    struct WidePathRestorer
-    {
-        ~WidePathRestorer() { IXEN_LoudnessMomentary::loudness_momentary_allow_wide_path (true); }
-    } restorer;
-
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        Harness runs[2];   // 0: window fed in the meters' pass where the processor allows it, 1: fed alone
+        Harness runs[2];   // 0: window fed in the meters' pass where the processor allows it; 1: fed alone, on the plain forms
         for (auto& h : runs)
         {
             h.record->inputLevelingEnabled = true;
@@ -337,7 +332,7 @@ TEST (IxenLimiterShadowProcessorMeters, TheRmsWindowFedWithTheMetersReadsAsWhenF
                 if (c.nan && block == 123)
                     buffers[r].setSample (0, n / 2, std::numeric_limits<float>::quiet_NaN());
 
-                IXEN_LoudnessMomentary::loudness_momentary_allow_wide_path (r == 0);
+                const brisolan::test::ScopedVectorPaths paths (r == 0);
                 runs[r].run (buffers[r]);
             }
 
