@@ -94,7 +94,7 @@ template <ChainMath::Form form>
 // automatic time is on) programme-dependent times, then each channel's envelope, smoothing low-pass and gain.
 // `attackCoeff` / `releaseCoeff` are the base times' coefficients, used when those times are above 0. The
 // channels are spelt out one by one so that a caller's local state stays in registers.
-template <bool autoTimes, ChainMath::Form form>
+template <bool autoTimes, ChainMath::Form form = ChainMath::Form::vector>
 [[gnu::always_inline]] inline void stepStandard (const StandardLimiterFamily::Settings& settings, float sampleRate, float attackCoeff,
                                                  float releaseCoeff, std::array<EnvelopeFollower, 2>& followers,
                                                  std::array<float, 2>& crestPeakSquare, std::array<float, 2>& crestMeanSquare,
@@ -196,10 +196,10 @@ PassResult StandardLimiterFamily::standardFullSidechainPass (float left, float r
     const auto attack = settings.attackMs > 0.0f ? cachedAttack.get (settings.attackMs, sampleRate) : 0.0f;
     const auto release = settings.releaseMs > 0.0f ? cachedRelease.get (settings.releaseMs, sampleRate) : 0.0f;
     if (settings.autoAttack || settings.autoRelease)
-        stepStandard<true, ChainMath::Form::vector> (settings, sampleRate, attack, release, followers, crestPeakSquare, crestMeanSquare, smoothing, levels[0],
+        stepStandard<true> (settings, sampleRate, attack, release, followers, crestPeakSquare, crestMeanSquare, smoothing, levels[0],
                             levels[1], sourceLeft, sourceRight, result.gain (0, 0), result.gain (0, 1));
     else
-        stepStandard<false, ChainMath::Form::vector> (settings, sampleRate, attack, release, followers, crestPeakSquare, crestMeanSquare, smoothing, levels[0],
+        stepStandard<false> (settings, sampleRate, attack, release, followers, crestPeakSquare, crestMeanSquare, smoothing, levels[0],
                              levels[1], sourceLeft, sourceRight, result.gain (0, 0), result.gain (0, 1));
     LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);
 

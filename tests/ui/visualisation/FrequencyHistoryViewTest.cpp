@@ -9,6 +9,13 @@ namespace
 {
 struct MappingCase { const char* id; float value; float expected; };
 
+// Paints the view straight into an image of its size, the way its cached layers are counted.
+void paintInto (juce::Image& image, juce::Component& view)
+{
+    juce::Graphics g (image);
+    view.paint (g);
+}
+
 TEST (SpectrogramComponentSettings, ParameterValuesMapIntoTheView)
 {
     const MappingCase cases[] {
@@ -95,11 +102,7 @@ TEST (SpectrogramComponentSettings, GridAndLabelsAreRedrawnOnlyWhenTheViewChange
     SpectrogramComponent view;
     view.setSize (500, 360);
     juce::Image image (juce::Image::ARGB, 500, 360, true);
-    auto paintOnce = [&]
-    {
-        juce::Graphics g (image);
-        view.paint (g);
-    };
+    const auto paintOnce = [&] { paintInto (image, view); };
     paintOnce();
     const auto first = view.getBackgroundRedraws();
     for (int i = 0; i < 2000; ++i)
@@ -125,11 +128,7 @@ TEST (SpectrumViewImages, ThemeColourChangeRedrawsTheCachedGrid)
     FFTComponent view;
     view.setSize (400, 300);
     juce::Image image (juce::Image::ARGB, 400, 300, true);
-    auto paintOnce = [&]
-    {
-        juce::Graphics g (image);
-        view.paint (g);
-    };
+    const auto paintOnce = [&] { paintInto (image, view); };
     paintOnce();
     paintOnce();
     EXPECT_EQ (view.getImageRedraws(), 1);
