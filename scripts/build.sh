@@ -2,6 +2,7 @@
 # Configures and builds one build tree. Usage: scripts/build.sh <release|asan> [ninja targets...]
 # BRISOLAN_WERROR=ON (or OFF) in the environment sets whether a warning in the project's own code fails
 # the build; unset, the tree keeps what it was configured with (off in a new tree).
+# BRISOLAN_JOBS sets how many compiler processes run at once (default: one per core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
@@ -26,4 +27,4 @@ fi
 if [ ! -f "$dir/build.ninja" ] || { [ -n "$werror" ] && ! grep -qx "BRISOLAN_WERROR:BOOL=$werror" "$dir/CMakeCache.txt"; }; then
   cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 fi
-cmake --build "$dir" --parallel "$(nproc)" ${1:+--target "$@"}
+cmake --build "$dir" --parallel "${BRISOLAN_JOBS:-$(nproc)}" ${1:+--target "$@"}
