@@ -12,6 +12,39 @@ juce::File getMakerDirectory()
     return getHomeDirectory().getChildFile ("Music/brisolan");
 }
 
+juce::File downloadsDirectoryFrom (const juce::String& userDirsText, const juce::File& home)
+{
+    for (auto line : juce::StringArray::fromLines (userDirsText))
+    {
+        line = line.trim();
+        if (! line.startsWith ("XDG_DOWNLOAD_DIR="))
+            continue;
+
+        auto value = line.fromFirstOccurrenceOf ("=", false, false).trim();
+        if (value.length() < 2 || ! value.startsWithChar ('"') || ! value.endsWithChar ('"'))
+            return {};
+        value = value.substring (1, value.length() - 1);
+
+        // The file's own rule: a path relative to the home folder is written "$HOME/...", any other is absolute.
+        juce::File folder;
+        if (value == "$HOME" || value.startsWith ("$HOME/"))
+            folder = home.getChildFile (value.substring (5).trimCharactersAtStart ("/"));
+        else if (value.startsWithChar ('/'))
+            folder = juce::File (value);
+        return folder == home ? juce::File() : folder;
+    }
+    return {};
+}
+
+juce::File getDownloadsDirectory()
+{
+    const auto home = getHomeDirectory();
+    const auto configHome = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+    const auto configFolder = juce::File::isAbsolutePath (configHome) ? juce::File (configHome) : home.getChildFile (".config");
+    const auto named = downloadsDirectoryFrom (configFolder.getChildFile ("user-dirs.dirs").loadFileAsString(), home);
+    return named != juce::File() ? named : home.getChildFile ("Downloads");
+}
+
 juce::File getProductDirectory()
 {
     return getMakerDirectory().getChildFile ("product").getChildFile ("BRISOLAN_LIMITER");

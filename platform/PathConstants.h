@@ -12,6 +12,14 @@ juce::File getHomeDirectory();
 // home / "Music/brisolan"
 juce::File getMakerDirectory();
 
+// The user's download folder as the desktop names it: XDG_DOWNLOAD_DIR of "user-dirs.dirs" in the
+// configuration folder ($XDG_CONFIG_HOME, else home/.config), else home / "Downloads".
+juce::File getDownloadsDirectory();
+
+// The download folder a "user-dirs.dirs" text names, or an empty file when it names none (or only the
+// home folder itself, which the desktop uses to mean "no such folder").
+juce::File downloadsDirectoryFrom (const juce::String& userDirsText, const juce::File& home);
+
 // home / "Music/brisolan" / "product" / "BRISOLAN_LIMITER"
 juce::File getProductDirectory();
 

@@ -2,8 +2,13 @@
 
 #include "account/HttpRequest.h"
 #include "account/ServerAddress.h"
+#include "platform/PathConstants.h"
 
 #include <juce_cryptography/juce_cryptography.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -20,11 +25,56 @@ juce::String partValue (const juce::String& disposition, const juce::String& key
     const auto at = disposition.indexOfIgnoreCase (key);
     return disposition.substring (at + key.length()).upToFirstOccurrenceOf (";", false, false).trim();
 }
+
+// Creates the file only when nothing stands at its path; true when this call created it.
+bool createExclusively (const juce::File& file)
+{
+    const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (descriptor < 0)
+        return false;
+    ::close (descriptor);
+    return true;
+}
+
+// Gives the file its second name and drops the first, never replacing what stands at the target.
+bool moveWithoutReplacing (const juce::File& from, const juce::File& to)
+{
+    if (::link (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) != 0)
+        return false;
+    from.deleteFile();
+    return true;
+}
 } // namespace
 
 juce::File InstallerDownload::downloadsFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Downloads");
+    return PathConstants::getDownloadsDirectory();
+}
+
+juce::File InstallerDownload::createPartFile (const juce::File& folder, const juce::String& name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        const auto part = folder.getChildFile ("." + name + "." + juce::Uuid().toString().substring (0, 12) + partSuffix);
+        if (createExclusively (part))
+            return part;
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
+}
+
+juce::File InstallerDownload::keepAs (const juce::File& part, const juce::File& folder, const juce::String& name)
+{
+    for (int attempt = 0; attempt < 1000; ++attempt)
+    {
+        const auto target = freeTarget (folder, name);
+        if (moveWithoutReplacing (part, target))
+            return target;
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
 }
 
 juce::String InstallerDownload::fileNameFromDisposition (const juce::String& disposition)
@@ -123,8 +173,9 @@ InstallerDownload::Result InstallerDownload::run (const juce::String& address, c
         if (! targetFolder.isDirectory() && targetFolder.createDirectory().failed())
             return false;
 
-        part = targetFolder.getChildFile (name + ".part");
-        part.deleteFile();
+        part = createPartFile (targetFolder, name);
+        if (part == juce::File())
+            return false;
         out = std::make_unique<juce::FileOutputStream> (part, 16384);
         return out->openedOk();
     };
@@ -169,8 +220,8 @@ InstallerDownload::Result InstallerDownload::run (const juce::String& address, c
             complete = sha256Of (part) == expectedSha256.trim().toLowerCase();
         if (complete)
         {
-            const auto target = freeTarget (targetFolder, name);
-            if (part.moveFileTo (target) && target.existsAsFile())
+            const auto target = keepAs (part, targetFolder, name);
+            if (target.existsAsFile())
             {
                 result.success = true;
                 result.file = target;

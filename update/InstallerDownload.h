@@ -6,10 +6,12 @@
 
 #include <functional>
 
-// Downloads an installer into a folder. The bytes go to "<name>.part", which becomes "<name>" only when
-// the answer was a success, every announced byte arrived and, when a SHA-256 is expected, the bytes have
-// that digest; otherwise it is deleted. Redirects stay on
-// https and on the hosts the download started from (see ServerAddress).
+// Downloads an installer into a folder. The bytes go to a hidden partial file of the download's own
+// (".<name>.<random>.brisolan-part", created only where nothing stood), which becomes "<name>" (or the
+// first free "<name>_(n)") only when the answer was a success, every announced byte arrived and, when a
+// SHA-256 is expected, the bytes have that digest; otherwise it is deleted. No file the download did not
+// create is ever replaced or deleted. Redirects stay on https and on the hosts the download started from
+// (see ServerAddress).
 class InstallerDownload
 {
 public:
@@ -34,8 +36,18 @@ public:
     // 64 hexadecimal digits.
     static bool isSha256Text (const juce::String& text);
 
-    // "Downloads" in the user's home folder.
+    // The user's download folder (see PathConstants::getDownloadsDirectory).
     static juce::File downloadsFolder();
+
+    static constexpr const char* partSuffix = ".brisolan-part";
+
+    // A new, empty partial file for the name in the folder, created exclusively; an empty file when none
+    // could be created.
+    static juce::File createPartFile (const juce::File& folder, const juce::String& name);
+
+    // Moves the partial file to the name's first free place in the folder without replacing anything;
+    // the new file, or an empty file when it could not be moved.
+    static juce::File keepAs (const juce::File& part, const juce::File& folder, const juce::String& name);
 
     // The file name a Content-Disposition value names, or empty.
     static juce::String fileNameFromDisposition (const juce::String& disposition);

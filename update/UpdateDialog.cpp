@@ -393,9 +393,15 @@ void UpdateDialog::timerCallback()
 
 void UpdateDialog::startDownload()
 {
-    const auto address = InstallerChoice::chooseAddress (info, machine);
-    if (address.isEmpty() || downloading.load())
+    if (downloading.load())
         return;
+
+    const auto address = InstallerChoice::chooseAddress (info, machine);
+    if (address.isEmpty())
+    {
+        showDownloadPage();
+        return;
+    }
 
     downloading.exchange (true);
     downloadProgress = 0.0;
@@ -413,6 +419,15 @@ void UpdateDialog::startDownload()
     downloadButton->setButtonText (loc ("update_download_button"));
 
     downloadFileInBackground (address);
+}
+
+void UpdateDialog::showDownloadPage()
+{
+    // No installer of this release suits the machine: its download page lists what there is.
+    const auto opened = ExternalOpener::open (InstallerChoice::downloadPageAddress());
+    statusLabel->setText (loc (opened ? "update_download_page_opened" : "update_download_failed"), juce::dontSendNotification);
+    statusLabel->setVisible (true);
+    resized();
 }
 
 void UpdateDialog::downloadFileInBackground (const juce::String& address)

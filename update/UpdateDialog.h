@@ -34,8 +34,10 @@ public:
     void resized() override;
     void moved() override;
 
-    // The Download button's action: picks the installer for this machine and starts it.
+    // The Download button's action: picks the installer for this machine and starts it; when the release
+    // has none for this machine, opens the product's download page in the browser instead.
     void startDownload();
+    void showDownloadPage();
     void downloadFileInBackground (const juce::String& address);
     void onDownloadComplete (bool success);
 

@@ -109,9 +109,11 @@ bool VersionCheckService::readAnswer (const juce::var& answer, const juce::Strin
         info.downloadUrlMacAuv2 = textOf (urls, "mac_auv2");
         info.downloadUrlMacX86Auv2 = textOf (urls, "macx86_auv2");
         info.downloadUrlWindows = textOf (urls, "windows");
+        info.downloadUrlLinux = textOf (urls, "linux");
+        info.downloadUrlLinuxArm64 = textOf (urls, "linuxarm64");
 
         const auto hashes = answer["download_sha256"];
-        for (const auto* key : { "mac", "macx86", "mac_auv2", "macx86_auv2", "windows" })
+        for (const auto* key : { "mac", "macx86", "mac_auv2", "macx86_auv2", "windows", "linux", "linuxarm64" })
         {
             const auto address = textOf (urls, key);
             const auto hash = textOf (hashes, key).trim().toLowerCase();

@@ -21,6 +21,8 @@ public:
         juce::String downloadUrlMacAuv2;
         juce::String downloadUrlMacX86Auv2;
         juce::String downloadUrlWindows;
+        juce::String downloadUrlLinux;      // x86-64 Linux ("linux")
+        juce::String downloadUrlLinuxArm64; // 64-bit ARM Linux ("linuxarm64")
         bool forceUpdate = false;
         bool isValid = false;
 

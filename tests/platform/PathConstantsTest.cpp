@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 TEST (PathConstants, FoldersLiveUnderTheTemporaryHome)
 {
     const auto home = brisolan::test::temporaryHome();
@@ -12,4 +14,33 @@ TEST (PathConstants, FoldersLiveUnderTheTemporaryHome)
 
     PathConstants::ensureStateDirectoryExists();
     EXPECT_TRUE (home.getChildFile ("Music/brisolan/product/BRISOLAN_LIMITER/state").isDirectory());
+}
+
+TEST (PathConstants, TheDownloadFolderIsTheOneTheDesktopNames)
+{
+    const juce::File home ("/home/someone");
+    struct Case { const char* name; const char* text; const char* expected; };
+    const Case cases[] {
+        { "relative_to_home", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\n", "/home/someone/Téléchargements" },
+        { "absolute", "  XDG_DOWNLOAD_DIR=\"/data/incoming\"", "/data/incoming" },
+        { "commented_out", "# XDG_DOWNLOAD_DIR=\"$HOME/Elsewhere\"", "" },
+        { "home_itself_means_none", "XDG_DOWNLOAD_DIR=\"$HOME/\"", "" },
+        { "relative_without_home", "XDG_DOWNLOAD_DIR=\"Downloads\"", "" },
+        { "unquoted", "XDG_DOWNLOAD_DIR=$HOME/Downloads", "" },
+        { "empty_file", "", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (PathConstants::downloadsDirectoryFrom (juce::CharPointer_UTF8 (c.text), home),
+                   juce::String (c.expected).isEmpty() ? juce::File() : juce::File (juce::CharPointer_UTF8 (c.expected))) << c.name;
+}
+
+TEST (PathConstants, TheDownloadFolderFallsBackToDownloadsInTheHome)
+{
+    ::unsetenv ("XDG_CONFIG_HOME");
+    const auto home = brisolan::test::temporaryHome();
+    EXPECT_EQ (PathConstants::getDownloadsDirectory(), home.getChildFile ("Downloads"));
+
+    home.getChildFile (".config/user-dirs.dirs").create();
+    home.getChildFile (".config/user-dirs.dirs").replaceWithText ("XDG_DOWNLOAD_DIR=\"$HOME/Fetched\"\n");
+    EXPECT_EQ (PathConstants::getDownloadsDirectory(), home.getChildFile ("Fetched"));
 }

@@ -58,3 +58,28 @@ TEST (InstallerChoice, TheEnclosingApplicationIsTheNearestAppFolder)
     EXPECT_EQ (InstallerChoice::enclosingApplication (executable).getFileName(), "Brisolan Limiter.app");
     EXPECT_EQ (InstallerChoice::enclosingApplication (juce::File ("/usr/bin")), juce::File());
 }
+
+TEST (InstallerChoice, LinuxTakesItsArchitecturesInstallerAndNeverAMacOne)
+{
+    struct Case { const char* name; bool arm; const char* linux64; const char* linuxArm; const char* expected; };
+    const Case cases[] {
+        { "x86_64", false, "https://dl.example.test/limiter-amd64.tar.xz", "https://dl.example.test/limiter-arm64.tar.xz", "https://dl.example.test/limiter-amd64.tar.xz" },
+        { "arm64", true, "https://dl.example.test/limiter-amd64.tar.xz", "https://dl.example.test/limiter-arm64.tar.xz", "https://dl.example.test/limiter-arm64.tar.xz" },
+        { "arm64_without_its_own", true, "https://dl.example.test/limiter-amd64.tar.xz", "", "" },
+        { "none_for_linux", false, "", "", "" },
+    };
+    for (const auto& c : cases)
+    {
+        auto info = addresses ("https://dl.example.test/");
+        info.downloadUrlLinux = c.linux64;
+        info.downloadUrlLinuxArm64 = c.linuxArm;
+        const InstallerChoice::Machine machine { c.arm, juce::File ("/usr/lib/vst3/module.so"), {}, InstallerChoice::Platform::linuxDesktop };
+        EXPECT_EQ (InstallerChoice::chooseAddress (info, machine), juce::String (c.expected)) << c.name;
+    }
+}
+
+TEST (InstallerChoice, ThisBuildKnowsItRunsOnLinux)
+{
+    EXPECT_EQ (InstallerChoice::thisMachine().platform, InstallerChoice::Platform::linuxDesktop);
+    EXPECT_TRUE (InstallerChoice::downloadPageAddress().startsWith ("https://"));
+}

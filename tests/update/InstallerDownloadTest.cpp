@@ -64,6 +64,66 @@ TEST_F (InstallerDownloadTest, ATruncatedDownloadIsDetectedAndLeavesNothingBehin
     EXPECT_EQ (folder.getChildFile ("setup.dmg").loadFileAsString(), "an older installer");
 }
 
+TEST_F (InstallerDownloadTest, FilesOfTheUserAreNeverReplacedOrDeleted)
+{
+    struct Case { const char* name; const char* answer; juce::StringArray usersFiles; const char* installer; };
+    const Case cases[] {
+        { "old_partial_name", R"({"status": 200, "bytes": 2000})", { "setup.dmg.part" }, "setup.dmg" },
+        { "installer_name_taken", R"({"status": 200, "bytes": 2000})", { "setup.dmg", "setup.dmg.part" }, "setup_(1).dmg" },
+        { "failed_download", R"({"status": 200, "bytes": 2000, "truncate_after": 700})", { "setup.dmg", "setup.dmg.part" }, "" },
+        { "refused_page", R"({"status": 404, "text": "gone"})", { "setup.dmg.part" }, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        folder.deleteRecursively();
+        folder.createDirectory();
+        for (const auto& name : c.usersFiles)
+            folder.getChildFile (name).replaceWithText ("the user's own " + name);
+
+        juce::StringArray seenWhileWriting;
+        server.script (juce::String (R"({"GET /downloads/*": )") + c.answer + "}");
+        const auto result = InstallerDownload::run (server.baseUrl() + "downloads/setup.dmg", folder,
+                                                    [&] (double) { if (seenWhileWriting.isEmpty()) seenWhileWriting = filesInFolder(); });
+
+        for (const auto& name : c.usersFiles)
+            EXPECT_EQ (folder.getChildFile (name).loadFileAsString(), "the user's own " + name) << c.name;
+
+        auto expected = c.usersFiles;
+        if (juce::String (c.installer).isNotEmpty())
+        {
+            ASSERT_TRUE (result.success) << c.name;
+            EXPECT_EQ (result.file, folder.getChildFile (c.installer)) << c.name;
+            EXPECT_EQ (result.file.getSize(), 2000) << c.name;
+            expected.add (c.installer);
+        }
+        else
+        {
+            EXPECT_FALSE (result.success) << c.name;
+        }
+        expected.sort (false);
+        EXPECT_EQ (filesInFolder(), expected) << c.name << ": only the user's files and the installer stay";
+
+        // While it is written the download is a hidden file of its own beside the user's files.
+        if (! seenWhileWriting.isEmpty())
+        {
+            seenWhileWriting.removeStrings (c.usersFiles);
+            ASSERT_EQ (seenWhileWriting.size(), 1) << c.name;
+            EXPECT_TRUE (seenWhileWriting[0].startsWith (".setup.dmg.")) << seenWhileWriting[0];
+            EXPECT_TRUE (seenWhileWriting[0].endsWith (InstallerDownload::partSuffix)) << seenWhileWriting[0];
+        }
+    }
+}
+
+TEST_F (InstallerDownloadTest, APartialFileIsNeverOneThatAlreadyExists)
+{
+    const auto part = InstallerDownload::createPartFile (folder, "setup.dmg");
+    ASSERT_TRUE (part.existsAsFile());
+    EXPECT_EQ (part.getSize(), 0);
+    EXPECT_NE (InstallerDownload::createPartFile (folder, "setup.dmg"), part);
+    EXPECT_EQ (InstallerDownload::createPartFile (folder.getChildFile ("missing"), "setup.dmg"), juce::File());
+}
+
 TEST_F (InstallerDownloadTest, AnErrorPageIsNoInstaller)
 {
     server.script (R"({"GET /downloads/*": {"status": 404, "text": "<html>not here</html>"}})");

@@ -42,11 +42,12 @@ struct RecordingOpener
         ExternalOpener::setLauncher ([this] (const juce::StringArray& arguments)
         {
             opened.add (arguments[1]);
-            return true;
+            return succeeds;
         });
     }
     ~RecordingOpener() { ExternalOpener::setLauncher ({}); }
     juce::StringArray opened;
+    bool succeeds = true;
 };
 } // namespace
 
@@ -202,11 +203,24 @@ TEST_F (UpdateDownloadTest, AnInstallerOffTheConfiguredHostsIsNeverFetchedNorOpe
     parent.removeChildComponent (&offHost);
 }
 
-TEST_F (UpdateDownloadTest, WithoutAnAddressForThisMachineTheButtonDoesNothing)
+TEST_F (UpdateDownloadTest, WithoutAnInstallerForThisMachineTheDownloadPageOpens)
 {
-    UpdateDialog none (infoWith ({}), false);
-    none.machine = { false, {}, {} };
-    none.getDownloadButton().onClick();
-    EXPECT_FALSE (none.isDownloading());
-    EXPECT_FALSE (none.getStatusLabel().isVisible());
+    struct Case { const char* name; bool browserOpens; const char* status; };
+    const Case cases[] {
+        { "browser", true, "DOWNLOAD PAGE OPENED IN BROWSER" },
+        { "no_browser", false, "DOWNLOAD FAILED" },
+    };
+    for (const auto& c : cases)
+    {
+        opener.opened.clear();
+        opener.succeeds = c.browserOpens;
+        UpdateDialog none (infoWith ({}), false);
+        none.machine = { false, {}, {} };
+        none.getDownloadButton().onClick();
+        EXPECT_FALSE (none.isDownloading()) << c.name;
+        EXPECT_TRUE (none.getStatusLabel().isVisible()) << c.name;
+        EXPECT_EQ (none.getStatusLabel().getText(), c.status) << c.name;
+        EXPECT_EQ (opener.opened, juce::StringArray { InstallerChoice::downloadPageAddress() }) << c.name;
+        EXPECT_TRUE (downloadedFiles().isEmpty()) << c.name;
+    }
 }

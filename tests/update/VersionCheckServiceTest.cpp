@@ -103,3 +103,17 @@ TEST (VersionCheckService, VersionTextsSplitAtDotsAsAtoiReadsThem)
     EXPECT_EQ (VersionCheckService::parseVersion ("v3"), (V { 0 }));
     EXPECT_EQ (VersionCheckService::parseVersion (""), V {});
 }
+
+TEST (VersionCheckService, LinuxInstallersAndTheirDigestsAreRead)
+{
+    const auto answer = juce::JSON::parse (R"({"current_version": "1.1.0",
+        "download_urls": {"mac": "https://dl.example.test/a.dmg", "linux": "https://dl.example.test/l.tar.xz", "linuxarm64": "https://dl.example.test/la.tar.xz"},
+        "download_sha256": {"linux": "AB", "linuxarm64": "cd"}})");
+    VersionCheckService::VersionInfo info;
+    juce::String error;
+    ASSERT_TRUE (VersionCheckService::readAnswer (answer, "en", info, error)) << error;
+    EXPECT_EQ (info.downloadUrlLinux, "https://dl.example.test/l.tar.xz");
+    EXPECT_EQ (info.downloadUrlLinuxArm64, "https://dl.example.test/la.tar.xz");
+    EXPECT_EQ (info.sha256For (info.downloadUrlLinux), "ab");
+    EXPECT_EQ (info.sha256For (info.downloadUrlLinuxArm64), "cd");
+}
