@@ -40,7 +40,7 @@ const std::vector<LoginCase>& loginCases()
         { "challenge_202", R"({"status": 202, "json": {"challenge": "ch-1", "contact_type": " Email "}})",
           false, "TWO_FACTOR_REQUIRED", true, "email" },
         { "challenge_without_202_is_an_error", R"({"status": 200, "json": {"challenge": "ch-1", "contact_type": "sms"}})",
-          false, "challenge: ch-1", false, "" },
+          false, "contact_type: sms", false, "" },
         { "token_that_needs_a_second_factor", R"({"status": 200, "json": {"token": "acc-9", "two_factor_auth_contact_type": " SMS "}})",
           false, "TWO_FACTOR_REQUIRED", false, "sms" },
         { "empty_token_is_no_login", R"({"status": 200, "json": {"token": "", "refresh_token": "ref-9"}})",
