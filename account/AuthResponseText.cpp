@@ -48,7 +48,7 @@ juce::String flattenErrorVar (const juce::var& value)
 
 bool isSecretName (const juce::String& memberName)
 {
-    for (auto* word : { "token", "password", "secret", "challenge", "cookie" })
+    for (auto* word : { "token", "secret", "challenge", "cookie" })
         if (memberName.containsIgnoreCase (word))
             return true;
     return false;

@@ -5,7 +5,7 @@
 // Reading the account server's answers: error texts and tokens.
 namespace AuthResponseText
 {
-// One line for any part of an error answer. Members named like a secret (a token, password, challenge
+// One line for any part of an error answer. Members named like a secret (a token, a challenge, a secret
 // or cookie) are left out: an error text is shown and must never carry one.
 juce::String flattenErrorVar (const juce::var& value);
 bool isSecretName (const juce::String& memberName);

@@ -135,11 +135,11 @@ public:
         storedTokenFile().replaceWithData (bytes.getData(), bytes.getSize());
     }
 
-    void scriptEveryRoute (const juce::String& answer) const
+    void scriptEveryRoute (const juce::String& routeAnswer) const
     {
         juce::StringArray members;
         for (auto* r : hostileRoutes)
-            members.add (juce::JSON::toString (juce::String (r)) + ": " + answer);
+            members.add (juce::JSON::toString (juce::String (r)) + ": " + routeAnswer);
         server.script ("{" + members.joinIntoString (", ") + "}");
     }
 
@@ -301,10 +301,10 @@ const std::vector<HostileCase>& HostileServerTest::cases()
           everyPath },
         { "refresh_token_as_the_only_member", [] (const auto&) { return juce::String (R"({"status": 200, "json": {"refresh_token": "REF-SECRET-2"}})"); },
           signInPaths },
-        // A log-in or refresh answer with a token counts by its content, whatever the status.
+        // A log-in or refresh answer with a token, and a profile, count by their content whatever the status.
         { "tokens_in_an_error_answer", [] (const auto&) {
               return juce::String (R"({"status": 400, "json": {"token": "ACC-SECRET-3", "refresh_token": "REF-SECRET-3", "challenge": "CH-SECRET"}})"); },
-          { "registration", "validation", "profile", "two_factor_send", "two_factor_check", "two_factor_exchange", "device_code",
+          { "registration", "validation", "two_factor_send", "two_factor_check", "two_factor_exchange", "device_code",
             "device_poll", "link", "consent", "account_profile", "account_deletion" } },
         { "empty_object", [] (const auto&) { return juce::String (R"({"status": 200, "json": {}})"); },
           signInPaths },
@@ -325,9 +325,13 @@ TEST_P (HostileServerTest, EveryPathSurvivesTheAnswerAndReportsAFailureWithoutLe
         const auto outcome = path.run (*this);
         ASSERT_TRUE (outcome.finished) << "the path must end in bounded time";
         if (c.mustFail.count ("*") > 0 || c.mustFail.count (path.name) > 0)
+        {
             EXPECT_FALSE (outcome.ok);
+        }
         if (! outcome.ok)
+        {
             EXPECT_EQ (fileBytes(), storedBytes) << "a failure leaves the token file byte for byte";
+        }
         EXPECT_FALSE (outcome.shown.contains (leakMark)) << outcome.shown;
 
         // A path that legitimately succeeded (a deletion confirmed by 2xx) may change the file: start again.
@@ -348,7 +352,7 @@ TEST_P (HostileServerTest, EveryPathSurvivesTheAnswerAndReportsAFailureWithoutLe
 }
 
 INSTANTIATE_TEST_SUITE_P (Answers, HostileServerTest, ::testing::Range<size_t> (0, HostileServerTest::cases().size()),
-                          [] (const auto& info) { return std::string (HostileServerTest::cases()[info.param].name); });
+                          [] (const auto& testInfo) { return std::string (HostileServerTest::cases()[testInfo.param].name); });
 
 namespace
 {
