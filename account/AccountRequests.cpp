@@ -1,8 +1,10 @@
 #include "account/AccountRequests.h"
 
+#include "account/AnswerJson.h"
 #include "account/AuthResponseText.h"
 #include "account/HttpRequest.h"
 #include "account/ServerAddress.h"
+#include "account/TaskManager.h"
 #include "account/TempSession.h"
 #include "account/TokenFile.h"
 #include "platform/PathConstants.h"
@@ -29,26 +31,25 @@ juce::String AccountRequests::currentToken()
     return token;
 }
 
-bool AccountRequests::deleteAccount (const juce::String& token, juce::String& error)
+bool AccountRequests::deleteAccount (const juce::String& token, juce::String& error, ActiveRequests* requests)
 {
     const auto base = ServerAddress::getBaseUrl();
     const auto sent = HttpRequest (juce::URL (base.isEmpty() ? juce::String() : base + "api/v1/profile/"))
                           .withMethod ("DELETE")
-                          .withHeaders ("Authorization: Bearer " + token + "\r\nAccept: application/json\r\n")
+                          .withHeaders (HttpRequest::headerLine ("Authorization", "Bearer " + token) + "Accept: application/json\r\n")
                           .withTimeout (accountRequestTimeoutMs)
                           .withRedirects (0)
-                          .send (nullptr);
+                          .send (requests);
+    const auto reply = AnswerJson::parse (sent.body);
     if (! sent.isSuccess())
     {
-        const auto reply = juce::JSON::parse (sent.body);
-        error = AuthResponseText::has (reply, "detail") ? reply["detail"].toString() : "HTTP " + juce::String (sent.status);
+        error = AuthResponseText::has (reply, "detail") ? AuthResponseText::flattenErrorVar (reply["detail"]) : "HTTP " + juce::String (sent.status);
         return false;
     }
 
-    const auto reply = juce::JSON::parse (sent.body);
     if (AuthResponseText::has (reply, "success") && ! (bool) reply["success"])
     {
-        error = AuthResponseText::has (reply, "error") ? reply["error"].toString() : juce::String ("Account deletion failed");
+        error = AuthResponseText::has (reply, "error") ? AuthResponseText::flattenErrorVar (reply["error"]) : juce::String ("Account deletion failed");
         return false;
     }
 
@@ -69,11 +70,13 @@ void AccountRequests::readProfileAsync (ProfileCallback callback)
         return;
     }
 
-    juce::Thread::launch ([token, callback]
+    auto* pool = TaskManager::getInstance().auth();
+    pool->queueTask ([requests = pool->getActiveRequests(), token, callback]
     {
         MarketingConsentService::Profile profile;
-        const auto ok = MarketingConsentService::readProfile (token, profile);
-        postToMessageThread ([callback, ok, profile] { if (callback) callback (ok, profile); });
+        const auto ok = MarketingConsentService::readProfile (token, profile, requests.get());
+        if (! requests->isAborted())
+            postToMessageThread ([callback, ok, profile] { if (callback) callback (ok, profile); });
     });
 }
 
@@ -87,10 +90,12 @@ void AccountRequests::deleteAccountAsync (DeleteCallback callback)
         return;
     }
 
-    juce::Thread::launch ([token, callback]
+    auto* pool = TaskManager::getInstance().auth();
+    pool->queueTask ([requests = pool->getActiveRequests(), token, callback]
     {
         juce::String error;
-        const auto ok = deleteAccount (token, error);
-        postToMessageThread ([callback, ok, error] { if (callback) callback (ok, error); });
+        const auto ok = deleteAccount (token, error, requests.get());
+        if (! requests->isAborted())
+            postToMessageThread ([callback, ok, error] { if (callback) callback (ok, error); });
     });
 }

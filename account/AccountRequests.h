@@ -7,7 +7,8 @@
 #include <functional>
 
 // Account requests of the account card: reading the stored profile (for the e-mail consent it shows)
-// and deleting the account. Each runs on a worker thread of its own and answers on the message thread.
+// and deleting the account. Each runs as a task on the account pool (so the last processor to go aborts
+// and waits for it) and answers on the message thread.
 class AccountRequests
 {
 public:
@@ -25,5 +26,6 @@ public:
     static void deleteAccountAsync (DeleteCallback callback);
 
     // Blocking form used by the worker (the profile is read by MarketingConsentService::readProfile).
-    static bool deleteAccount (const juce::String& token, juce::String& error);
+    // Only a whole 2xx answer that does not report a failure counts as the deletion.
+    static bool deleteAccount (const juce::String& token, juce::String& error, ActiveRequests* requests = nullptr);
 };

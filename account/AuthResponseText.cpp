@@ -1,5 +1,6 @@
 #include "account/AuthResponseText.h"
 
+#include "account/AnswerJson.h"
 #include "ui/locale/LocaleManager.h"
 
 namespace AuthResponseText
@@ -34,6 +35,8 @@ juce::String flattenErrorVar (const juce::var& value)
         for (const auto& member : object->getProperties())
         {
             const auto name = member.name.toString();
+            if (isSecretName (name))
+                continue;
             const auto flat = flattenErrorVar (member.value);
             parts.add (name.isEmpty() ? flat : name + ": " + flat);
         }
@@ -41,6 +44,66 @@ juce::String flattenErrorVar (const juce::var& value)
     }
 
     return juce::JSON::toString (value, true);
+}
+
+bool isSecretName (const juce::String& memberName)
+{
+    for (auto* word : { "token", "secret", "challenge", "cookie" })
+        if (memberName.containsIgnoreCase (word))
+            return true;
+    return false;
+}
+
+bool isTokenText (const juce::String& token)
+{
+    return token.isNotEmpty() && token.length() <= maxTokenLength
+        && token.containsOnly ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~+/=");
+}
+
+namespace
+{
+bool readTokenMember (const juce::var& answer, const char* key, juce::String& token, bool access)
+{
+    token = {};
+    if (! has (answer, key) || answer[key].isVoid())
+        return true;
+    const auto value = answer[key];
+    if (! value.isString())
+        return false;
+    const auto candidate = access ? extractAccessTokenString (value.toString()) : value.toString().trim();
+    if (candidate.isEmpty())
+        return true;
+    if (! isTokenText (candidate))
+        return false;
+    token = candidate;
+    return true;
+}
+} // namespace
+
+bool readAccessToken (const juce::var& answer, const char* key, juce::String& token)
+{
+    return readTokenMember (answer, key, token, true);
+}
+
+bool readRefreshToken (const juce::var& answer, const char* key, juce::String& token)
+{
+    return readTokenMember (answer, key, token, false);
+}
+
+juce::String fieldText (const juce::var& answer, std::initializer_list<const char*> keys)
+{
+    for (auto* key : keys)
+    {
+        if (! has (answer, key) || ! answer[key].isString())
+            continue;
+        const auto value = answer[key].toString().trim();
+        auto clean = value.length() <= maxFieldLength;
+        for (auto p = value.getCharPointer(); clean && ! p.isEmpty(); ++p)
+            clean = *p >= 0x20 && *p != 0x7f;
+        if (clean)
+            return value;
+    }
+    return {};
 }
 
 juce::String localizedAuthError (const juce::var& value)
@@ -72,7 +135,7 @@ namespace
 {
 juce::String tokenFromObjectText (const juce::String& candidate)
 {
-    const auto parsed = juce::JSON::parse (candidate);
+    const auto parsed = AnswerJson::parse (candidate);
     if (parsed.getDynamicObject() == nullptr)
         return {};
     if (has (parsed, "access_token"))
@@ -84,7 +147,7 @@ juce::String tokenFromObjectText (const juce::String& candidate)
 
 juce::String refreshFromObjectText (const juce::String& candidate)
 {
-    const auto parsed = juce::JSON::parse (candidate);
+    const auto parsed = AnswerJson::parse (candidate);
     return text (parsed, "refresh_token");
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "account/AuthTaskDispatcher.h"
 
+#include "account/AnswerJson.h"
 #include "account/AuthResponseText.h"
 #include "account/ClientKind.h"
 #include "account/ServerAddress.h"
@@ -32,7 +33,7 @@ const juce::String acceptLine ("Accept: application/json\r\n");
 
 juce::String bearerLine (const juce::String& token)
 {
-    return "Authorization: Bearer " + token + "\r\n";
+    return HttpRequest::headerLine ("Authorization", "Bearer " + token);
 }
 
 HttpResponse send (AuthTaskDispatcher::State& state, const juce::String& address, const juce::String& headers,
@@ -64,13 +65,16 @@ bool isObject (const juce::var& v)
     return v.getDynamicObject() != nullptr;
 }
 
+// The first member that names no secret, as "name: text".
 juce::String firstMemberText (const juce::var& answer)
 {
     auto* object = answer.getDynamicObject();
-    if (object == nullptr || object->getProperties().isEmpty())
+    if (object == nullptr)
         return {};
-    const auto& first = object->getProperties();
-    return first.getName (0).toString() + ": " + flattenErrorVar (first.getValueAt (0));
+    for (const auto& member : object->getProperties())
+        if (! isSecretName (member.name.toString()))
+            return member.name.toString() + ": " + flattenErrorVar (member.value);
+    return {};
 }
 
 juce::String refreshCookie (const HttpResponse& response)
@@ -86,7 +90,7 @@ juce::String refreshCookie (const HttpResponse& response)
         if (at >= 0)
             found = value.substring (at + 14).upToFirstOccurrenceOf (";", false, false).trim();
     }
-    return found;
+    return isTokenText (found) ? found : juce::String();
 }
 
 juce::String twoFactorErrorText (const juce::var& answer, const char* fallback)
@@ -99,7 +103,7 @@ juce::String twoFactorErrorText (const juce::var& answer, const char* fallback)
         return localised;
     if (has (detail, "message"))
         return text (detail, "message");
-    return detail.toString();
+    return flattenErrorVar (detail);
 }
 
 bool isCleanSuccess (const HttpResponse& response, const juce::var& answer)
@@ -152,7 +156,7 @@ void AuthTaskDispatcher::getProfile (const juce::String& accessToken, std::funct
         const auto response = send (*s, apiUrl ("api/v1/profile/"), bearerLine (accessToken) + acceptLine, nullptr, requestTimeoutMs, 5);
         if (response.aborted || ! callback)
             return;
-        const auto answer = response.connected ? juce::JSON::parse (response.body) : juce::var();
+        const auto answer = response.connected ? AnswerJson::parse (response.body) : juce::var();
         const auto ok = response.connected && isObject (answer) && ! has (answer, "detail") && ! has (answer, "error");
         juce::MessageManager::callAsync ([callback, ok, answer] { callback (ok, answer); });
     });
@@ -174,9 +178,15 @@ void AuthTaskDispatcher::registerAccount (const juce::String& email, const juce:
 
         // A field-error answer (400 with {"email": [...]}) carries neither "error" nor "detail": the
         // status decides as well, so a refused registration is never reported as created.
-        const auto answer = juce::JSON::parse (response.body);
+        const auto answer = AnswerJson::parse (response.body);
         if (response.isSuccess() && isObject (answer) && ! has (answer, "error") && ! has (answer, "detail"))
-            return reply (true, tokenPair (text (answer, "token"), text (answer, "refresh_token")));
+        {
+            // The tokens are handed on as written, but only when they are tokens.
+            juce::String accessToken, refreshToken;
+            if (readAccessToken (answer, "token", accessToken) && readRefreshToken (answer, "refresh_token", refreshToken))
+                return reply (true, tokenPair (accessToken.isEmpty() ? juce::String() : text (answer, "token"), refreshToken));
+            return reply (false, "Signup failed");
+        }
 
         juce::String message;
         if (has (answer, "detail"))
@@ -210,12 +220,14 @@ void AuthTaskDispatcher::login (const juce::String& email, const juce::String& p
         if (! response.connected)
             return fail ("Network error");
 
-        const auto answer = juce::JSON::parse (response.body);
+        const auto answer = AnswerJson::parse (response.body);
 
         if (response.status == 202 && has (answer, "challenge"))
         {
             const auto contactType = text (answer, "contact_type").trim().toLowerCase();
             const auto challenge = text (answer, "challenge");
+            if (challenge.isNotEmpty() && ! isTokenText (challenge))
+                return fail ("Login failed");
             {
                 const juce::ScopedLock sl (s->challengeLock);
                 s->challengeToken = challenge;
@@ -229,9 +241,11 @@ void AuthTaskDispatcher::login (const juce::String& email, const juce::String& p
         if (has (answer, "token"))
         {
             s->clearChallenge();
-            const auto accessToken = extractAccessTokenString (text (answer, "token"));
+            juce::String accessToken, bodyRefreshToken;
+            if (! readAccessToken (answer, "token", accessToken) || ! readRefreshToken (answer, "refresh_token", bodyRefreshToken))
+                return fail ("Login failed");
             const auto cookie = refreshCookie (response);
-            const auto refreshToken = cookie.isNotEmpty() ? cookie : text (answer, "refresh_token");
+            const auto refreshToken = cookie.isNotEmpty() ? cookie : bodyRefreshToken;
             const auto contactType = text (answer, "two_factor_auth_contact_type").trim().toLowerCase();
             {
                 const juce::ScopedLock sl (s->challengeLock);
@@ -278,15 +292,16 @@ void AuthTaskDispatcher::refreshToken (const juce::String& refreshTokenText, Res
     queueTask ([s = state, refreshTokenText, callback]
     {
         const juce::String body ("{}");
-        const auto headers = clientHeaderLine() + jsonContentPair + "Cookie: refresh_token=" + refreshTokenText + "\r\n";
+        const auto headers = clientHeaderLine() + jsonContentPair + HttpRequest::headerLine ("Cookie", "refresh_token=" + refreshTokenText);
         const auto response = send (*s, apiUrl ("api/v1/authentication/auth/refresh/"), headers, &body, requestTimeoutMs, 0);
         if (response.aborted)
             return;
 
-        const auto answer = response.connected ? juce::JSON::parse (response.body) : juce::var();
-        const auto accessToken = has (answer, "token") ? extractAccessTokenString (text (answer, "token")) : juce::String();
+        const auto answer = response.connected ? AnswerJson::parse (response.body) : juce::var();
+        juce::String accessToken, newRefreshToken;
+        const auto usable = readAccessToken (answer, "token", accessToken) && readRefreshToken (answer, "refresh_token", newRefreshToken);
 
-        if (accessToken.isEmpty())
+        if (! usable || accessToken.isEmpty())
         {
             s->authEvents.dispatchEvent (AuthEvent::TokenRefreshFailed, {});
             if (callback)
@@ -296,7 +311,7 @@ void AuthTaskDispatcher::refreshToken (const juce::String& refreshTokenText, Res
 
         s->authEvents.dispatchEvent (AuthEvent::TokenRefreshed, payload ({ { "token", accessToken } }));
         if (callback)
-            callback (true, tokenPair (accessToken, text (answer, "refresh_token")));
+            callback (true, tokenPair (accessToken, newRefreshToken));
     });
 }
 
@@ -308,7 +323,7 @@ void AuthTaskDispatcher::validateToken (const juce::String& accessToken, std::fu
         if (response.aborted)
             return;
 
-        const auto answer = response.connected ? juce::JSON::parse (response.body) : juce::var();
+        const auto answer = response.connected ? AnswerJson::parse (response.body) : juce::var();
         auto verdict = TokenCheck::unknown;
         if (response.status == 401)
             verdict = TokenCheck::unauthorised;
@@ -382,7 +397,7 @@ void AuthTaskDispatcher::requestLoginTwoFactorCode (const juce::String& email, R
         if (! response.connected)
             return reply (false, "Network error");
 
-        const auto answer = juce::JSON::parse (response.body);
+        const auto answer = AnswerJson::parse (response.body);
         if (isCleanSuccess (response, answer))
             return reply (true, text (answer, "message"));
         reply (false, twoFactorErrorText (answer, "2FA request failed"));
@@ -422,13 +437,19 @@ void AuthTaskDispatcher::verifyLoginTwoFactorCode (const juce::String& email, co
         if (! response.connected)
             return reply (false, "Network error");
 
-        const auto answer = juce::JSON::parse (response.body);
+        const auto answer = AnswerJson::parse (response.body);
         if (isCleanSuccess (response, answer))
         {
-            const auto tokenText = has (answer, "token") ? text (answer, "token") : response.body;
-            const auto accessToken = extractAccessTokenString (tokenText);
-            const auto refreshToken = has (answer, "refresh_token") ? text (answer, "refresh_token") : extractRefreshTokenString (tokenText);
-            if (accessToken.isEmpty())
+            // A success needs a token: from "token", else "access_token"; never the body itself.
+            const auto* key = has (answer, "token") ? "token" : "access_token";
+            juce::String accessToken, refreshToken;
+            auto usable = readAccessToken (answer, key, accessToken) && readRefreshToken (answer, "refresh_token", refreshToken);
+            if (usable && ! has (answer, "refresh_token") && answer[key].isString())
+            {
+                refreshToken = extractRefreshTokenString (answer[key].toString());
+                usable = refreshToken.isEmpty() || isTokenText (refreshToken);
+            }
+            if (! usable || accessToken.isEmpty())
                 return reply (false, "Sign-in could not be completed. Please update the app.");
             if (usesChallenge)
                 s->clearChallenge();
@@ -474,7 +495,7 @@ AuthTaskDispatcher::SocialAuthResult AuthTaskDispatcher::requestSocialJson (cons
     if (response.connected)
     {
         result.statusCode = response.status;
-        result.json = juce::JSON::parse (response.body);
+        result.json = AnswerJson::parse (response.body);
         const auto& answer = result.json;
 
         if (has (answer, "detail"))
@@ -502,18 +523,18 @@ AuthTaskDispatcher::SocialAuthResult AuthTaskDispatcher::requestSocialJson (cons
         {
             if (has (answer, "token"))
             {
-                result.accessToken = extractAccessTokenString (text (answer, "token"));
-                result.refreshToken = text (answer, "refresh_token");
-                result.twoFactorContactType = text (answer, "two_factor_auth_contact_type").trim().toLowerCase();
-                const auto user = answer["user"];
-                if (has (user, "email"))
-                    result.email = text (user, "email").trim();
+                const auto usable = readAccessToken (answer, "token", result.accessToken)
+                                 && readRefreshToken (answer, "refresh_token", result.refreshToken);
+                if (! usable)
+                    result.accessToken = result.refreshToken = {};
+                result.twoFactorContactType = fieldText (answer, { "two_factor_auth_contact_type" }).toLowerCase();
+                result.email = fieldText (answer["user"], { "email" });
                 result.success = result.accessToken.isNotEmpty();
             }
             else if (result.errorCode.isEmpty())
             {
                 result.success = true;
-                result.email = text (answer, "email").trim();
+                result.email = fieldText (answer, { "email" });
             }
         }
 
@@ -572,9 +593,16 @@ void AuthTaskDispatcher::pollDeviceToken (const juce::String& deviceCode, std::f
     queueTask ([s = state, url, deviceCode, callback]
     {
         const juce::var body (payload ({ { "device_code", deviceCode } }));
-        const auto result = requestSocialJson (url, &body, {}, s->requests.get());
+        auto result = requestSocialJson (url, &body, {}, s->requests.get());
         if (result.errorCode == "aborted" && s->requests->isAborted())
             return;
+        // The grant ends only with a token; a bare 2xx is an answer the caller cannot use.
+        if (result.success && result.accessToken.isEmpty())
+        {
+            result.success = false;
+            result.errorCode = "http_" + juce::String (result.statusCode);
+            result.errorMessage = "HTTP " + juce::String (result.statusCode);
+        }
         if (result.success)
         {
             const juce::ScopedLock sl (s->challengeLock);

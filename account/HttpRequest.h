@@ -10,9 +10,15 @@
 // What came back from one request.
 struct HttpResponse
 {
-    bool connected = false;          // a status line arrived; false for no network, refused, TLS failure, abort
+    // A whole answer arrived: a status line and, unless a sink took it, the full body within the size cap
+    // and the deadline. False for no network, refused, TLS failure, abort, refused header lines, and for a
+    // body that was cut short, too large or still arriving at the deadline: an answer that did not arrive
+    // whole is no answer.
+    bool connected = false;
     bool aborted = false;            // the pool was destroyed while the request ran
     bool redirectRefused = false;    // a redirect left https or the allowed hosts
+    bool timedOut = false;           // the deadline passed before the answer was read
+    bool tooLarge = false;           // the body exceeded the cap
     int status = 0;
     juce::StringPairArray headers;
     juce::int64 totalLength = -1;    // the announced length, -1 when none was given
@@ -35,6 +41,8 @@ public:
     HttpRequest& withMethod (const juce::String& method);        // "GET" unless a body is given
     HttpRequest& withHeaders (const juce::String& headerLines);  // lines ending in CR LF, sent in this order
     HttpRequest& withBody (const juce::String& body);            // POST unless another method is set
+    // Without a sink, one deadline for the whole request, redirects included; with a sink (a download)
+    // the time allowed to connect and the longest stall.
     HttpRequest& withTimeout (int milliseconds);
     HttpRequest& withRedirects (int maximum);
 
@@ -46,8 +54,22 @@ public:
         std::function<bool (const char* data, int size)> write;
     };
 
-    // Blocks until the answer is read. A request on an aborted ActiveRequests is never sent.
+    // Blocks until the answer is read or the deadline passes. A request on an aborted ActiveRequests is
+    // never sent, nor one whose header lines hold a control character or a line that is not "Name: value".
+    // Authorization and Cookie lines are dropped on a redirect to another origin (scheme, host and port).
     HttpResponse send (ActiveRequests* requests, BodySink* sink = nullptr) const;
+
+    // The line "name: value" ending in CR LF. A value holding a control character (a line break above all)
+    // gives a line that send() refuses, so the request is never sent rather than sent with a line the
+    // value smuggled in.
+    static juce::String headerLine (const juce::String& name, const juce::String& value);
+
+    // A body read whole is refused beyond this size.
+    static constexpr juce::int64 maxBodyBytes = 1024 * 1024;
+
+    // Shortens every deadline to at most this many milliseconds (0: the requests' own); tests use it so
+    // that a stalling server does not keep them waiting for the full time-out.
+    static void limitDeadlines (int maximumMs);
 
 private:
     juce::URL address;

@@ -1,5 +1,6 @@
 #include "account/LoginUtilities.h"
 
+#include "account/AnswerJson.h"
 #include "account/AppState.h"
 #include "account/AuthResponseText.h"
 #include "account/TaskManager.h"
@@ -48,6 +49,9 @@ juce::int64 LoginUtilities::now() const
 //==============================================================================
 bool LoginUtilities::readJwtExpiry (const juce::String& token, juce::Time& expiry)
 {
+    if (token.length() > AuthResponseText::maxTokenLength)
+        return false;
+
     juce::StringArray parts;
     parts.addTokens (token, ".", {});
     if (parts.size() != 3)
@@ -61,7 +65,7 @@ bool LoginUtilities::readJwtExpiry (const juce::String& token, juce::Time& expir
     if (! juce::Base64::convertFromBase64 (decoded, payload))
         return false;
 
-    const auto claims = juce::JSON::parse (decoded.toUTF8());
+    const auto claims = AnswerJson::parse (decoded.toUTF8());
     if (! loginHas (claims, "exp"))
         return false;
 
@@ -212,13 +216,14 @@ void LoginUtilities::persistRefreshedSession (const juce::String& refreshTokenUs
 //==============================================================================
 bool LoginUtilities::storeSignIn (const juce::String& tokenPairText)
 {
-    const auto answer = juce::JSON::parse (tokenPairText);
-    const auto token = AuthResponseText::text (answer, "token");
-    if (token.isEmpty())
+    const auto answer = AnswerJson::parse (tokenPairText);
+    juce::String token, refresh;
+    if (! AuthResponseText::readAccessToken (answer, "token", token) || ! AuthResponseText::readRefreshToken (answer, "refresh_token", refresh)
+        || token.isEmpty())
         return false;
 
     accessToken = token;
-    refreshTokenText = AuthResponseText::text (answer, "refresh_token");
+    refreshTokenText = refresh;
     accessTokenExpiry = accessExpiryFor (accessToken);
     refreshTokenExpiry = refreshTokenText.isNotEmpty() ? refreshExpiryFor (refreshTokenText) : 0;
 
@@ -241,15 +246,8 @@ void LoginUtilities::fetchProfileAndPersist (std::function<void (bool)> callback
 
         if (ok && self->accessToken == tokenUsed)
         {
-            auto pick = [&profile] (std::initializer_list<const char*> keys)
-            {
-                for (auto* key : keys)
-                    if (loginHas (profile, key))
-                        return profile[key].toString();
-                return juce::String();
-            };
-            self->userFullName = pick ({ "full_name", "fullName", "name" });
-            self->userEmailAddress = pick ({ "email", "user_email", "username" });
+            self->userFullName = AuthResponseText::fieldText (profile, { "full_name", "fullName", "name" });
+            self->userEmailAddress = AuthResponseText::fieldText (profile, { "email", "user_email", "username" });
             self->writeSession (self->userFullName, self->userEmailAddress);
         }
         if (callback)
@@ -373,7 +371,7 @@ void LoginUtilities::refreshToken (std::function<void (bool, juce::String)> call
                 return;
             }
 
-            const auto parsed = juce::JSON::parse (answer);
+            const auto parsed = AnswerJson::parse (answer);
             const auto newAccess = AuthResponseText::text (parsed, "token");
             const auto newRefresh = AuthResponseText::text (parsed, "refresh_token");
             if (newRefresh.isNotEmpty())
@@ -478,7 +476,7 @@ void LoginUtilities::login (const juce::String& email, const juce::String& passw
 
             if (ok)
             {
-                self->accessToken = AuthResponseText::text (juce::JSON::parse (answer), "token");
+                self->accessToken = AuthResponseText::text (AnswerJson::parse (answer), "token");
                 self->accessTokenExpiry = self->accessExpiryFor (self->accessToken);
             }
             self->setLoggedInState (ok);

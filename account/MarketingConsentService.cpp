@@ -1,9 +1,11 @@
 #include "account/MarketingConsentService.h"
 
+#include "account/AnswerJson.h"
 #include "account/AuthResponseText.h"
 #include "account/HttpRequest.h"
 #include "account/LoginUtilities.h"
 #include "account/ServerAddress.h"
+#include "account/TaskManager.h"
 #include "account/TempSession.h"
 
 #include <juce_events/juce_events.h>
@@ -11,14 +13,6 @@
 namespace
 {
 constexpr int timeoutMs = 15000;
-
-juce::String firstOf (const juce::var& object, std::initializer_list<const char*> keys)
-{
-    for (auto* key : keys)
-        if (AuthResponseText::has (object, key))
-            return object[key].toString();
-    return {};
-}
 
 bool firstFlag (const juce::var& object, std::initializer_list<const char*> keys)
 {
@@ -35,39 +29,40 @@ void answer (MarketingConsentService::Callback callback, bool ok, MarketingConse
 }
 } // namespace
 
-bool MarketingConsentService::readProfile (const juce::String& token, Profile& profile)
+bool MarketingConsentService::readProfile (const juce::String& token, Profile& profile, ActiveRequests* requests)
 {
     const auto base = ServerAddress::getBaseUrl();
     const auto fetched = HttpRequest (juce::URL (base.isEmpty() ? juce::String() : base + "api/v1/profile/"))
-                             .withHeaders ("Authorization: Bearer " + token + "\r\nAccept: application/json\r\n")
+                             .withHeaders (HttpRequest::headerLine ("Authorization", "Bearer " + token) + "Accept: application/json\r\n")
                              .withTimeout (timeoutMs)
                              .withRedirects (5)
-                             .send (nullptr);
+                             .send (requests);
     if (! fetched.isSuccess())
     {
         profile.errorMessage = "HTTP " + juce::String (fetched.status);
         return false;
     }
 
-    const auto data = juce::JSON::parse (fetched.body);
+    const auto data = AnswerJson::parse (fetched.body);
     if (data.getDynamicObject() == nullptr)
     {
         profile.errorMessage = "Invalid profile response";
         return false;
     }
 
-    profile.email = firstOf (data, { "email", "user_email", "username" });
-    profile.fullName = firstOf (data, { "full_name", "fullName", "name" });
+    profile.email = AuthResponseText::fieldText (data, { "email", "user_email", "username" });
+    profile.fullName = AuthResponseText::fieldText (data, { "full_name", "fullName", "name" });
     profile.emailNotificationsEnabled = firstFlag (data, { "isEmailNotificationsEnabled", "is_email_notifications_enabled", "email_notifications_enabled" });
     return true;
 }
 
-bool MarketingConsentService::updateConsent (const juce::String& token, bool enabled, const juce::String& source, Profile& profile)
+bool MarketingConsentService::updateConsent (const juce::String& token, bool enabled, const juce::String& source, Profile& profile,
+                                             ActiveRequests* requests)
 {
     const auto base = ServerAddress::getBaseUrl();
-    const auto bearer = "Authorization: Bearer " + token + "\r\n";
+    const auto bearer = HttpRequest::headerLine ("Authorization", "Bearer " + token);
 
-    if (! readProfile (token, profile))
+    if (! readProfile (token, profile, requests))
         return false;
     if (profile.email.isEmpty())
         return false;
@@ -83,7 +78,7 @@ bool MarketingConsentService::updateConsent (const juce::String& token, bool ena
                           .withBody (body)
                           .withTimeout (timeoutMs)
                           .withRedirects (5)
-                          .send (nullptr);
+                          .send (requests);
 
     if (! sent.isSuccess())
     {
@@ -91,10 +86,10 @@ bool MarketingConsentService::updateConsent (const juce::String& token, bool ena
         return false;
     }
 
-    const auto reply = juce::JSON::parse (sent.body);
+    const auto reply = AnswerJson::parse (sent.body);
     if (AuthResponseText::has (reply, "success") && ! (bool) reply["success"])
     {
-        profile.errorMessage = AuthResponseText::has (reply, "error") ? reply["error"].toString() : juce::String ("Preference update failed");
+        profile.errorMessage = AuthResponseText::has (reply, "error") ? AuthResponseText::flattenErrorVar (reply["error"]) : juce::String ("Preference update failed");
         if (profile.errorMessage.isEmpty())
             profile.errorMessage = "Unable to update communication preference";
         return false;
@@ -124,10 +119,12 @@ void MarketingConsentService::updateConsentAsync (bool enabled, const juce::Stri
         return;
     }
 
-    juce::Thread::launch ([token, enabled, source, callback]
+    auto* pool = TaskManager::getInstance().auth();
+    pool->queueTask ([requests = pool->getActiveRequests(), token, enabled, source, callback]
     {
         Profile profile;
-        const auto ok = updateConsent (token, enabled, source, profile);
-        answer (callback, ok, profile);
+        const auto ok = updateConsent (token, enabled, source, profile, requests.get());
+        if (! requests->isAborted())
+            answer (callback, ok, profile);
     });
 }

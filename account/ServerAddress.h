@@ -21,13 +21,32 @@ bool isLoopbackHost (const juce::String& host);
 bool isPermittedUrl (const juce::URL& url);
 
 // A redirect must stay on a permitted scheme and go to the base address's host, the host the request
-// started at, or a sub-domain of either.
+// started at, or a sub-domain of either. Whether credentials may follow it is isSameOrigin's question.
 bool isPermittedRedirect (const juce::URL& origin, const juce::URL& target);
 
 // An installer may be offered from a permitted address (see isPermittedUrl) whose host is the base
 // address's host, one of the download hosts configured in BRISOLAN_DOWNLOAD_HOSTS (comma-separated), or
 // a sub-domain of either.
 bool isPermittedDownload (const juce::URL& url);
+
+// The parts of an address that decide where a request goes. An address with user-info ("user@host"),
+// a malformed host or port, or any scheme but http and https is not valid.
+struct Origin
+{
+    juce::String scheme, host; // both lower case; an IPv6 host without its brackets
+    int port = 0;              // the scheme's default port when none is written
+    bool valid = false;
+
+    bool operator== (const Origin& other) const
+    {
+        return valid && other.valid && scheme == other.scheme && host == other.host && port == other.port;
+    }
+};
+
+Origin originOf (const juce::URL& url);
+
+// Scheme, host and port are the same: credentials meant for one may be sent to the other.
+bool isSameOrigin (const juce::URL& a, const juce::URL& b);
 
 juce::String hostOf (const juce::URL& url);
 } // namespace ServerAddress

@@ -1,5 +1,7 @@
 #include "account/SocialSignIn.h"
 
+#include "account/AnswerJson.h"
+
 namespace social
 {
 juce::String emailFromIdentityToken (const juce::String& identityToken)
@@ -17,7 +19,7 @@ juce::String emailFromIdentityToken (const juce::String& identityToken)
     if (! juce::Base64::convertFromBase64 (decoded, payload))
         return {};
 
-    const auto parsed = juce::JSON::parse (decoded.toUTF8());
+    const auto parsed = AnswerJson::parse (decoded.toUTF8());
     auto* object = parsed.getDynamicObject();
     if (object == nullptr || ! object->hasProperty ("email"))
         return {};

@@ -1,5 +1,7 @@
 #include "account/TokenFile.h"
 
+#include "account/AnswerJson.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,9 +10,9 @@ namespace TokenFile
 {
 juce::var read (const juce::File& file)
 {
-    if (! file.existsAsFile())
+    if (! file.existsAsFile() || file.getSize() > AnswerJson::maxBytes)
         return {};
-    return juce::JSON::parse (file.loadFileAsString());
+    return AnswerJson::parse (file.loadFileAsString());
 }
 
 juce::String format (const juce::var& object)

@@ -1,6 +1,9 @@
 #include "AccountServerFixture.h"
 
+#include "account/AccountRequests.h"
 #include "account/LoginUtilities.h"
+#include "account/MarketingConsentService.h"
+#include "account/TempSession.h"
 #include "account/OAuthBrowserFlow.h"
 #include "platform/ExternalOpener.h"
 
@@ -103,4 +106,42 @@ TEST (AccountShutdown, EventsReachListenersOnTheMessageThreadOnly)
     dispatcher.dispatchEvent (AuthEvent::LoginFailed, payload);
     pumpMessages();
     EXPECT_EQ (onMessageThread->size(), 1);
+}
+
+namespace
+{
+int threadsOfThisProcess()
+{
+    return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
+}
+} // namespace
+
+TEST_F (AccountServerFixture, AccountCardJobsInFlightAreAbortedAndJoinedByTheLastRelease)
+{
+    server.script (R"({
+        "GET /api/v1/profile/": {"delay_ms": 60000, "json": {"email": "e"}},
+        "DELETE /api/v1/profile/": {"delay_ms": 60000, "status": 204}})");
+    TempSession::setToken ("acc-slow");
+    const auto before = threadsOfThisProcess(); // the fixture left the pools shut down
+
+    TaskManager::addRef();
+    auto calls = std::make_shared<std::atomic<int>> (0);
+    MarketingConsentService::updateConsentAsync (true, "desktop_app", [calls] (bool, const auto&) { ++*calls; });
+    AccountRequests::deleteAccountAsync ([calls] (bool, const juce::String&) { ++*calls; });
+    AccountRequests::readProfileAsync ([calls] (bool, const auto&) { ++*calls; });
+    ASSERT_TRUE (pumpUntil ([this] { return server.requests().size() >= 2; }, 10000)) << "both pool threads inside a request";
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    TaskManager::release();
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 20000.0) << "aborted, not waited out";
+
+    // Joined: no thread of these jobs is left to wake up in code that may be unloaded by now.
+    EXPECT_TRUE (pumpUntil ([before] { return threadsOfThisProcess() <= before; }, 5000))
+        << threadsOfThisProcess() << " threads, " << before << " before";
+    bool drained = false;
+    juce::MessageManager::callAsync ([&drained] { drained = true; });
+    ASSERT_TRUE (pumpUntil ([&drained] { return drained; }, 5000));
+    EXPECT_EQ (calls->load(), 0) << "an aborted job calls nobody back";
+    EXPECT_EQ (server.requests().size(), 2) << "the waiting job never started";
+    TempSession::setToken ({});
 }

@@ -40,7 +40,7 @@ const std::vector<LoginCase>& loginCases()
         { "challenge_202", R"({"status": 202, "json": {"challenge": "ch-1", "contact_type": " Email "}})",
           false, "TWO_FACTOR_REQUIRED", true, "email" },
         { "challenge_without_202_is_an_error", R"({"status": 200, "json": {"challenge": "ch-1", "contact_type": "sms"}})",
-          false, "challenge: ch-1", false, "" },
+          false, "contact_type: sms", false, "" },
         { "token_that_needs_a_second_factor", R"({"status": 200, "json": {"token": "acc-9", "two_factor_auth_contact_type": " SMS "}})",
           false, "TWO_FACTOR_REQUIRED", false, "sms" },
         { "empty_token_is_no_login", R"({"status": 200, "json": {"token": "", "refresh_token": "ref-9"}})",
@@ -356,7 +356,7 @@ const std::vector<SocialCase>& socialCases()
         { "approved", R"({"status": 200, "json": {"token": "Bearer acc-p", "refresh_token": "ref-p", "user": {"email": " ada@example.test "}, "approved_via": " Phone "}})",
           true, 200, "", "", "acc-p", "ada@example.test", "phone" },
         { "token_empty", R"({"status": 200, "json": {"token": ""}})", false, 200, "http_200", "HTTP 200", "", "", "" },
-        { "no_content", R"({"status": 204})", true, 204, "", "", "", "", "" },
+        { "no_content_is_no_grant", R"({"status": 204})", false, 204, "http_204", "HTTP 204", "", "", "" },
         { "denied_detail_text", R"({"status": 403, "json": {"detail": "Denied by user", "error": "access_denied"}})",
           false, 403, "access_denied", "Denied by user", "", "", "" },
     };

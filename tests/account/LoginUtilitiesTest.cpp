@@ -150,10 +150,10 @@ TEST_F (LoginUtilitiesTest, LoadingNeverWritesAConsentThatWasNotGiven)
 
 TEST_F (LoginUtilitiesTest, AnUnexpiredAccessTokenLogsInAndValidatesOnlyInCloudMode)
 {
-    const auto soon = juce::String (juce::Time::currentTimeMillis() + 1000);
     for (const bool cloud : { true, false })
     {
         server.reset();
+        const auto soon = juce::String (juce::Time::currentTimeMillis() + 1000);
         writeTokenFile (R"({"token": "acc-1", "refreshToken": "ref-1", "expirationTime": )" + soon
                         + R"(, "refreshTokenExpirationTime": 1, "cloudSyncMode": )" + (cloud ? "true" : "false") + "}");
         LoginUtilities session;

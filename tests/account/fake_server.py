@@ -19,12 +19,16 @@ answers is used one per request, the last one repeating. An answer is an object 
   headers         [[name, value], ...] sent in this order
   delay_ms        wait this long before answering
   truncate_after  send only this many body bytes (the announced length stays the full one), then close
+  announce        announce this Content-Length whatever the body's length, then close
   no_length       send no Content-Length; the body ends when the connection closes
+  trickle_ms      send the headers at once, then the body one byte every this many milliseconds
+  huge_token      a body {"token": "AAA...", "refresh_token": "r"} whose token has this many characters,
+                  streamed without holding it in memory
   require_bearer  answer 401 unless the request carries "Authorization: Bearer ..."
   access_exp      lifetime in seconds of "$access" tokens (3600); refresh_exp likewise (7776000)
   opaque_tokens   "$access" and "$refresh" become tokens without an "exp" claim
 
-Run by hand:  python3 fake_server.py [--scenario scenario.json] [--tls cert.pem key.pem]
+Run by hand:  python3 fake_server.py [--scenario scenario.json] [--tls cert.pem key.pem] [--host 127.0.0.2]
 With --tls it speaks https with the given certificate (tests use a self-signed one to show that the
 client refuses a certificate it cannot verify).
 """
@@ -167,6 +171,24 @@ class Handler(BaseHTTPRequestHandler):
             pass
         self.close_connection = True
 
+    def _send_stream(self, status, headers, length, chunks, pause=0.0):
+        self.send_response(status)
+        for name, value in headers:
+            self.send_header(name, value)
+        if length is not None:
+            self.send_header("Content-Length", str(length))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        try:
+            for chunk in chunks:
+                self.wfile.write(chunk)
+                self.wfile.flush()
+                if pause:
+                    time.sleep(pause)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+        self.close_connection = True
+
     def _control(self, method, body):
         if method == "GET" and self.path == "/__requests":
             with STATE.lock:
@@ -205,6 +227,13 @@ class Handler(BaseHTTPRequestHandler):
             return self._send(401, b'{"detail": "Authentication credentials were not provided."}',
                               [["Content-Type", "application/json"]])
 
+        status = int(answer.get("status", 200))
+        if answer.get("huge_token"):
+            size = int(answer["huge_token"])
+            head, tail, block = b'{"token": "', b'", "refresh_token": "r"}', b"A" * 65536
+            chunks = [head] + [block[:min(65536, size - at)] for at in range(0, size, 65536)] + [tail]
+            return self._send_stream(status, [["Content-Type", "application/json"]], len(head) + size + len(tail), chunks)
+
         base = "http://%s:%d" % self.server.server_address[:2]
         headers = [[k, substitute(v, answer, base)] for k, v in answer.get("headers", [])]
         if "json" in answer:
@@ -214,12 +243,18 @@ class Handler(BaseHTTPRequestHandler):
         elif "text" in answer:
             payload = answer["text"].encode()
         elif "bytes" in answer:
-            payload = bytes((i * 7 + 3) % 251 for i in range(int(answer["bytes"])))
+            pattern = bytes((i * 7 + 3) % 251 for i in range(251 * 256))
+            count = int(answer["bytes"])
+            payload = (pattern * (count // len(pattern) + 1))[:count]
         else:
             payload = b""
 
-        length = False if answer.get("no_length") else None
-        self._send(int(answer.get("status", 200)), payload, headers, length, answer.get("truncate_after"))
+        if answer.get("trickle_ms"):
+            chunks = [payload[i:i + 1] for i in range(len(payload))]
+            return self._send_stream(status, headers, len(payload), chunks, answer["trickle_ms"] / 1000.0)
+
+        length = False if answer.get("no_length") else answer.get("announce")
+        self._send(status, payload, headers, length, answer.get("truncate_after"))
 
     def do_GET(self):
         self._handle("GET")
@@ -247,7 +282,8 @@ def main():
         with open(sys.argv[sys.argv.index("--scenario") + 1]) as f:
             STATE.routes.update(json.load(f).get("routes", {}))
 
-    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    host = sys.argv[sys.argv.index("--host") + 1] if "--host" in sys.argv else "127.0.0.1"
+    server = ThreadingHTTPServer((host, 0), Handler)
     server.daemon_threads = True
     if "--tls" in sys.argv:
         at = sys.argv.index("--tls")

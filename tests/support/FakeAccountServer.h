@@ -14,35 +14,28 @@ class FakeAccountServer
 public:
     // With a certificate and key file the server speaks https (see fake_server.py).
     explicit FakeAccountServer (const juce::File& tlsCertificate = {}, const juce::File& tlsKey = {})
-        : scheme (tlsCertificate == juce::File() ? "http" : "https")
+        : FakeAccountServer ("127.0.0.1", true, tlsCertificate, tlsKey)
     {
-        const auto script = juce::File (BRISOLAN_SOURCE_DIR).getChildFile ("tests/account/fake_server.py");
-        juce::StringArray arguments { "python3", script.getFullPathName() };
-        if (scheme == "https")
-            arguments.addArray (juce::StringArray { "--tls", tlsCertificate.getFullPathName(), tlsKey.getFullPathName() });
-        if (! process.start (arguments, juce::ChildProcess::wantStdOut))
-            return;
+    }
 
-        juce::String line;
-        char c = 0;
-        while (process.readProcessOutput (&c, 1) == 1 && c != '\n')
-            line << c;
-
-        port = line.trim().getIntValue();
-        if (port > 0)
-            ServerAddress::setBaseUrlOverride (baseUrl());
+    // A server the client is not pointed at, listening on the given loopback address: what reaches it
+    // left the account server.
+    static std::unique_ptr<FakeAccountServer> bystander (const juce::String& host)
+    {
+        return std::unique_ptr<FakeAccountServer> (new FakeAccountServer (host, false, {}, {}));
     }
 
     ~FakeAccountServer()
     {
-        ServerAddress::setBaseUrlOverride ({});
+        if (isBase)
+            ServerAddress::setBaseUrlOverride ({});
         process.kill();
         process.waitForProcessToFinish (2000);
     }
 
     bool isRunning() const { return port > 0; }
     int getPort() const { return port; }
-    juce::String baseUrl() const { return scheme + "://127.0.0.1:" + juce::String (port) + "/"; }
+    juce::String baseUrl() const { return scheme + "://" + host + ":" + juce::String (port) + "/"; }
 
     // Replaces the answers of the named routes; `routes` is the JSON text of {"METHOD /path": answer, ...}.
     void script (const juce::String& routes) const
@@ -95,16 +88,38 @@ public:
     }
 
 private:
-    juce::String control (const juce::String& method, const juce::String& path, const juce::String& body) const
+    FakeAccountServer (const juce::String& listenHost, bool pointClientAtIt, const juce::File& tlsCertificate, const juce::File& tlsKey)
+        : scheme (tlsCertificate == juce::File() ? "http" : "https"), host (listenHost), isBase (pointClientAtIt)
     {
-        HttpRequest request { juce::URL (baseUrl() + path) };
-        request.withMethod (method).withHeaders ("Content-Type: application/json\r\n").withTimeout (5000);
-        if (method == "POST")
-            request.withBody (body);
-        return request.send (nullptr).body;
+        const auto script = juce::File (BRISOLAN_SOURCE_DIR).getChildFile ("tests/account/fake_server.py");
+        juce::StringArray arguments { "python3", script.getFullPathName(), "--host", host };
+        if (scheme == "https")
+            arguments.addArray (juce::StringArray { "--tls", tlsCertificate.getFullPathName(), tlsKey.getFullPathName() });
+        if (! process.start (arguments, juce::ChildProcess::wantStdOut))
+            return;
+
+        juce::String line;
+        char c = 0;
+        while (process.readProcessOutput (&c, 1) == 1 && c != '\n')
+            line << c;
+
+        port = line.trim().getIntValue();
+        if (port > 0 && isBase)
+            ServerAddress::setBaseUrlOverride (baseUrl());
     }
 
-    juce::String scheme;
+    juce::String control (const juce::String& method, const juce::String& path, const juce::String& body) const
+    {
+        // Straight through the framework: the client's own address rules and limits are not under test here.
+        const auto post = method == "POST";
+        juce::URL url (baseUrl() + path);
+        juce::WebInputStream stream (post ? url.withPOSTData (body) : url, post);
+        stream.withExtraHeaders ("Content-Type: application/json\r\n").withConnectionTimeout (5000);
+        return stream.connect (nullptr) ? stream.readEntireStreamAsString() : juce::String();
+    }
+
+    juce::String scheme, host;
+    bool isBase = true;
     juce::ChildProcess process;
     int port = 0;
 };

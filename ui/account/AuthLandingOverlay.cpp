@@ -37,10 +37,7 @@ public:
 
 juce::String text (const juce::var& object, std::initializer_list<const char*> keys)
 {
-    for (auto* key : keys)
-        if (AuthResponseText::has (object, key))
-            return object[key].toString();
-    return {};
+    return AuthResponseText::fieldText (object, keys);
 }
 
 bool usableTokenAnswer (const juce::String& answer)
