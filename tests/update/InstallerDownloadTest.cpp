@@ -107,7 +107,8 @@ TEST_F (InstallerDownloadTest, FilesOfTheUserAreNeverReplacedOrDeleted)
         // While it is written the download is a hidden file of its own beside the user's files.
         if (! seenWhileWriting.isEmpty())
         {
-            seenWhileWriting.removeStrings (c.usersFiles);
+            for (const auto& name : c.usersFiles)
+                seenWhileWriting.removeString (name);
             ASSERT_EQ (seenWhileWriting.size(), 1) << c.name;
             EXPECT_TRUE (seenWhileWriting[0].startsWith (".setup.dmg.")) << seenWhileWriting[0];
             EXPECT_TRUE (seenWhileWriting[0].endsWith (InstallerDownload::partSuffix)) << seenWhileWriting[0];
