@@ -13,7 +13,7 @@ namespace
 // The framework's own marker, the first argument of the page process.
 constexpr char marker[] = "--juce-gtkwebkitfork-child";
 
-extern "C" void exitAtOnce (int)
+void exitAtOnce (int)
 {
     _exit (0);
 }
