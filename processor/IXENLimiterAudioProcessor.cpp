@@ -245,6 +245,14 @@ void IXENLimiterAudioProcessor::prepareToPlay (double sampleRate, int samplesPer
 {
     const juce::ScopedLock preparing (preparationLock);
     const juce::ScopedLock lock (getCallbackLock());   // a self-test renders block by block under it
+    prepareWhileRebuilding (sampleRate, samplesPerBlock);
+    endRebuild();
+}
+
+// Leaves chainRebuildInProgress raised, so that a caller can finish its own rebuilding before a block
+// may use the chain.
+void IXENLimiterAudioProcessor::prepareWhileRebuilding (double sampleRate, int samplesPerBlock)
+{
     chainRebuildInProgress.store (true);
     fullPreparationPending.store (false);
     emptyShadowParameterRings();
@@ -255,11 +263,11 @@ void IXENLimiterAudioProcessor::prepareToPlay (double sampleRate, int samplesPer
     const auto maximumBlock = std::max (1, samplesPerBlock);
     wasBypassed = record.bypass.load();
 
-    // After a full reset all but the rest below was prepared ahead, outside the callback lock.
     if (! std::exchange (heavyStatePreparedAhead, false))
     {
         bypassRing.prepare (std::max (1, getTotalNumOutputChannels()), sampleRate, maximumBlock);
         prepareHeavyState (sampleRate, maximumBlock, record);
+        prepareBlockState (sampleRate, maximumBlock);
     }
 
     inputMomentaryMeter.prepare (sampleRate);
@@ -274,34 +282,25 @@ void IXENLimiterAudioProcessor::prepareToPlay (double sampleRate, int samplesPer
     stageOneLatencySamples.store (latency);
     pendingLatencySamples.store (latency);
     appliedLatencySamples.store (latency);
-
-    if (juce::MessageManager::existsAndIsCurrentThread())
-    {
-        chainRebuildInProgress.store (false);
-        reportLatency (latency);
-    }
-    else
-    {
-        chainRebuildInProgress.store (false);
-        latencyReportPending.store (true);
-    }
-
     hostPrepared.store (true);
 }
 
-// The long part of a preparation, and everything else only a block that reaches the chain uses: the
-// chain's detector state, the full loudness meters (whose workers stop and start again), the crossfade, the
-// work buffer, the input leveling and the visualisation engine. None of it is touched by a block while a
-// full preparation is pending.
+// The long part of a preparation: the chain's detector state and the full loudness meters (whose workers
+// stop and start again). Neither is touched by a block while a full preparation is pending.
 void IXENLimiterAudioProcessor::prepareHeavyState (double sampleRate, int maximumBlock, const MultibandParameterSnapshot& record)
+{
+    limiterChain.prepare (sampleRate, maximumBlock, getTotalNumInputChannels(), getTotalNumOutputChannels(), record);
+    inputLoudnessMeter.prepare (sampleRate, maximumBlock);
+    outputLoudnessMeter.prepare (sampleRate, maximumBlock);
+}
+
+// What only a block that reaches the chain uses, so that it too can be prepared while a full preparation
+// is pending: the crossfade, the work buffer, the input leveling and the visualisation engine.
+void IXENLimiterAudioProcessor::prepareBlockState (double sampleRate, int maximumBlock)
 {
     const auto outputs = std::max (1, getTotalNumOutputChannels());
     crossfade.prepare (outputs, maximumBlock);
     workBuffer.setSize (std::max ({ 2, getTotalNumInputChannels(), outputs }), maximumBlock, false, true, true);
-
-    limiterChain.prepare (sampleRate, maximumBlock, getTotalNumInputChannels(), getTotalNumOutputChannels(), record);
-    inputLoudnessMeter.prepare (sampleRate, maximumBlock);
-    outputLoudnessMeter.prepare (sampleRate, maximumBlock);
 
     adaptiveLeveling.prepare (sampleRate, workBuffer.getNumChannels(), maximumBlock);
     if (inputLevelingParameter != nullptr && inputLevelingParameter->load() > 0.5f)
@@ -309,6 +308,16 @@ void IXENLimiterAudioProcessor::prepareHeavyState (double sampleRate, int maximu
 
     if (visualizationEngine != nullptr)
         visualizationEngine->start (meterBuffer, sampleRate);
+}
+
+void IXENLimiterAudioProcessor::endRebuild()
+{
+    chainRebuildInProgress.store (false);
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        reportLatency (pendingLatencySamples.load());
+    else
+        latencyReportPending.store (true);
 }
 
 void IXENLimiterAudioProcessor::releaseResources()
@@ -518,6 +527,7 @@ void IXENLimiterAudioProcessor::runPendingPreparations()
         MultibandParameterSnapshot record;
         updateManager.getLiveSnapshot().copyTo (record);
         prepareHeavyState (sampleRate, maximumBlock, record);
+        prepareBlockState (sampleRate, maximumBlock);
         limiterChain.updateAllParameters (record);
         ring.prepare (std::max (1, getTotalNumOutputChannels()), sampleRate, maximumBlock);
     }
@@ -536,7 +546,8 @@ void IXENLimiterAudioProcessor::runPendingPreparations()
         std::swap (bypassRing, ring);
         heavyStatePreparedAhead = true;
         const auto callbacksWereSuppressed = shadowCallbacksSuppressed.exchange (true);
-        prepareToPlay (sampleRate, maximumBlock);
+        prepareWhileRebuilding (sampleRate, maximumBlock);
+        endRebuild();
         shadowCallbacksSuppressed.store (callbacksWereSuppressed);
     }
 
