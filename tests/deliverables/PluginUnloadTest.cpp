@@ -20,7 +20,7 @@ bool moduleIsLoaded (const std::string& fileName)
     {
         const std::string& name;
         bool found = false;
-    } search { fileName };
+    } search { fileName, false };
 
     dl_iterate_phdr ([] (dl_phdr_info* info, size_t, void* data)
     {

@@ -44,11 +44,11 @@ public:
 class DeviceThread
 {
 public:
-    DeviceThread (FakeAudioDevice& deviceToRun, int blockSize, double sampleRate)
-        : device (deviceToRun), input (2, blockSize), output (2, blockSize),
-          period (std::chrono::duration<double> (blockSize / sampleRate))
+    DeviceThread (FakeAudioDevice& deviceToRun, int framesPerBlock, double framesPerSecond)
+        : device (deviceToRun), input (2, framesPerBlock), output (2, framesPerBlock),
+          period (std::chrono::duration<double> (framesPerBlock / framesPerSecond))
     {
-        for (int i = 0; i < blockSize; ++i)
+        for (int i = 0; i < framesPerBlock; ++i)
             for (int ch = 0; ch < 2; ++ch)
                 input.setSample (ch, i, 0.9f * (float) std::sin (0.05 * i + ch));
 
@@ -132,8 +132,8 @@ using CustomStandalonePluginHolderResetTest = StandaloneFixture;
 // shows there even when the counts below happen to miss it.
 TEST_F (CustomStandalonePluginHolderResetTest, FullResetsOnTheMessageThreadNeverMeetABlockInTheChain)
 {
-    constexpr auto blockSize = 64;
-    constexpr auto sampleRate = 48000.0;
+    constexpr auto deviceBlockSize = 64;
+    constexpr auto deviceRate = 48000.0;
     constexpr auto rounds = 8;
 
     auto holderOptions = options();
@@ -144,10 +144,10 @@ TEST_F (CustomStandalonePluginHolderResetTest, FullResetsOnTheMessageThreadNever
     auto& processor = dynamic_cast<WatchedProcessor&> (*holder.getProcessor());
     auto* device = deviceOf (holder);
     ASSERT_NE (device, nullptr);
-    device->announceStart (sampleRate, blockSize);
+    device->announceStart (deviceRate, deviceBlockSize);
 
     {
-        DeviceThread deviceThread (*device, blockSize, sampleRate);
+        DeviceThread deviceThread (*device, deviceBlockSize, deviceRate);
 
         for (int round = 0; round < rounds; ++round)
         {
