@@ -29,7 +29,7 @@ juce::File findOnSearchPath (const juce::String& program)
     for (const auto& folder : juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", {}))
     {
         const auto candidate = juce::File::isAbsolutePath (folder) ? juce::File (folder).getChildFile (program) : juce::File();
-        if (candidate.existsAsFile() && candidate.hasExecutePermission())
+        if (candidate.existsAsFile() && access (candidate.getFullPathName().toRawUTF8(), X_OK) == 0)
             return candidate;
     }
     return {};
