@@ -28,6 +28,7 @@ IXENLimiterAudioProcessor::IXENLimiterAudioProcessor()
 
     visualizationEngine = std::make_unique<IXENVisualization::IXENVisualizationEngine>();
     limiterChain.publishOperatingPointTo ({ &driveCurveType, &driveCurveDriveDb, &driveCurveReduction, &driveCurveUsedMath, &driveCurvePublished });
+    limiterChain.publishProcessingModeTo (&peakDetectionOverrideReason);
 
     restartProductStateHistory ("Initial");
     ensureActiveProductStateSlot ("Initial");
@@ -262,7 +263,7 @@ void IXENLimiterAudioProcessor::prepareToPlay (double sampleRate, int samplesPer
     pendingLatencySamples.store (latency);
     appliedLatencySamples.store (latency);
 
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (messageThread.isMessageThread())
     {
         chainRebuildInProgress.store (false);
         reportLatency (latency);
