@@ -9,11 +9,11 @@ RelayedSliderAttachment::RelayedSliderAttachment (juce::AudioProcessorValueTreeS
     slider.addListener (this);
 }
 
-void RelayedSliderAttachment::takeParameterMapping (juce::Slider& slider, juce::RangedAudioParameter& param)
+void RelayedSliderAttachment::takeParameterMapping (juce::Slider& target, juce::RangedAudioParameter& param)
 {
-    slider.valueFromTextFunction = [&param] (const juce::String& text) { return (double) param.convertFrom0to1 (param.getValueForText (text)); };
-    slider.textFromValueFunction = [&param] (double value) { return param.getText (param.convertTo0to1 ((float) value), 0); };
-    slider.setDoubleClickReturnValue (true, param.convertFrom0to1 (param.getDefaultValue()));
+    target.valueFromTextFunction = [&param] (const juce::String& text) { return (double) param.convertFrom0to1 (param.getValueForText (text)); };
+    target.textFromValueFunction = [&param] (double value) { return param.getText (param.convertTo0to1 ((float) value), 0); };
+    target.setDoubleClickReturnValue (true, param.convertFrom0to1 (param.getDefaultValue()));
 
     // The slider keeps the parameter's own mapping (skew, step, custom conversions), re-based on whatever
     // range start and end it is given.
@@ -34,7 +34,7 @@ void RelayedSliderAttachment::takeParameterMapping (juce::Slider& slider, juce::
     sliderRange.interval = range.interval;
     sliderRange.skew = range.skew;
     sliderRange.symmetricSkew = range.symmetricSkew;
-    slider.setNormalisableRange (sliderRange);
+    target.setNormalisableRange (sliderRange);
 }
 
 RelayedSliderAttachment::~RelayedSliderAttachment()

@@ -14,7 +14,7 @@ public:
     ~RelayedSliderAttachment() override;
 
     // Text conversions, double-click value and range of the parameter, given to the slider.
-    static void takeParameterMapping (juce::Slider& slider, juce::RangedAudioParameter& parameter);
+    static void takeParameterMapping (juce::Slider& target, juce::RangedAudioParameter& parameter);
 
 private:
     void setValue (float newValue);

@@ -10,36 +10,36 @@ using namespace chaintest;
 
 namespace
 {
-using Settings = std::vector<std::pair<const char*, float>>;
+using OverrideSettings = std::vector<std::pair<const char*, float>>;
 
 struct OverrideCase
 {
     const char* name;
     double rate;
-    Settings settings;
+    OverrideSettings settings;
     int reason;
 };
 
-constexpr int block = 512;
+constexpr int overrideBlock = 512;
 
 // Blocks of a quiet sine until the given seconds have passed.
-void play (IXENLimiterAudioProcessor& processor, double seconds)
+void playSine (IXENLimiterAudioProcessor& processor, double seconds)
 {
     const auto rate = processor.getSampleRate();
     auto buffer = makeSine ((int) (seconds * rate), rate, 440.0, -12.0f);
-    processInBlocks (processor, buffer, block);
+    processInBlocks (processor, buffer, overrideBlock);
 }
 
 // The settings go through the parameter tree, so the processor's own listener raises what they ask for.
-std::unique_ptr<IXENLimiterAudioProcessor> makeProcessor (double rate, const Settings& settings)
+std::unique_ptr<IXENLimiterAudioProcessor> makeOverrideProcessor (double rate, const OverrideSettings& settings)
 {
     auto processor = std::make_unique<IXENLimiterAudioProcessor>();
 
     for (const auto& [id, value] : settings)
         brisolan::test::setPlain (processor->getParameterTree(), id, value);
 
-    processor->setRateAndBufferSizeDetails (rate, block);
-    processor->prepareToPlay (rate, block);
+    processor->setRateAndBufferSizeDetails (rate, overrideBlock);
+    processor->prepareToPlay (rate, overrideBlock);
     return processor;
 }
 
@@ -51,8 +51,8 @@ class PeakDetectionOverride : public ::testing::TestWithParam<OverrideCase> {};
 TEST_P (PeakDetectionOverride, PublishedOncePreparedAndSettled)
 {
     const auto& c = GetParam();
-    auto processor = makeProcessor (c.rate, c.settings);
-    play (*processor, 2.0);
+    auto processor = makeOverrideProcessor (c.rate, c.settings);
+    playSine (*processor, 2.0);
     EXPECT_EQ (processor->peakDetectionOverrideReason.load(), c.reason);
 }
 
@@ -73,26 +73,26 @@ INSTANTIATE_TEST_SUITE_P (Table, PeakDetectionOverride, ::testing::Values (
 // warm-up until the block that ends it, then the new family's reason.
 TEST (PeakDetectionOverrideOnARunningProcessor, AFamilyChangeShowsTheSettlingTransitionUntilTheWarmUpEnds)
 {
-    auto processor = makeProcessor (96000.0, {});
-    play (*processor, 2.0);
+    auto processor = makeOverrideProcessor (96000.0, {});
+    playSine (*processor, 2.0);
     ASSERT_EQ (processor->peakDetectionOverrideReason.load(), 0);
 
     brisolan::test::setPlain (processor->getParameterTree(), "typeLimiter1Slot1", 3.0f);
-    play (*processor, 0.1);
+    playSine (*processor, 0.1);
     EXPECT_EQ (processor->peakDetectionOverrideReason.load(), 4);
-    play (*processor, 1.0);
+    playSine (*processor, 1.0);
     EXPECT_EQ (processor->peakDetectionOverrideReason.load(), 4) << "1.1 s into a 1.5 s warm-up";
-    play (*processor, 0.6);
+    playSine (*processor, 0.6);
     EXPECT_EQ (processor->peakDetectionOverrideReason.load(), 1);
 
     brisolan::test::setPlain (processor->getParameterTree(), "typeLimiter1Slot1", 0.0f);
-    play (*processor, 1.7);
+    playSine (*processor, 1.7);
     EXPECT_EQ (processor->peakDetectionOverrideReason.load(), 0);
 
     // A new rate: preparation publishes what the new rate calls for.
     processor->releaseResources();
-    processor->setRateAndBufferSizeDetails (384000.0, block);
-    processor->prepareToPlay (384000.0, block);
-    play (*processor, 0.05);
+    processor->setRateAndBufferSizeDetails (384000.0, overrideBlock);
+    processor->prepareToPlay (384000.0, overrideBlock);
+    playSine (*processor, 0.05);
     EXPECT_EQ (processor->peakDetectionOverrideReason.load(), 3);
 }

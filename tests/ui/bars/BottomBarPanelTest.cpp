@@ -183,6 +183,7 @@ TEST_F (BottomBarPanelTest, AHostChangingTheLanguageParameterSwitchesTheLocale)
 {
     auto& bottomBar = makeBar();
     std::thread ([this] { setPlain (tree(), "current_language", 2.0f); }).join();
+    EXPECT_TRUE (pumpUntil ([&] { return bottomBar.getSelectedLanguageIndex() == 2; }));
     pumpMessages();
 
     EXPECT_EQ (bottomBar.getSelectedLanguageIndex(), 2);

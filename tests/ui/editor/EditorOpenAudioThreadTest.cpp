@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <random>
 #include <thread>
@@ -18,8 +21,8 @@
 
 namespace
 {
-constexpr double rate = 48000.0;
-constexpr int blockSize = 512;
+constexpr double automationRate = 48000.0;
+constexpr int automationBlock = 512;
 
 struct Cost
 {
@@ -65,8 +68,8 @@ protected:
 
         brisolan::test::prepareX11ForWindows();
         processor = editor_test::makeProcessor();
-        processor->setPlayConfigDetails (2, 2, rate, blockSize);
-        processor->prepareToPlay (rate, blockSize);
+        processor->setPlayConfigDetails (2, 2, automationRate, automationBlock);
+        processor->prepareToPlay (automationRate, automationBlock);
     }
 
     void TearDown() override
@@ -128,26 +131,26 @@ protected:
         window->setVisible (true);
         editor_test::pumpMessages();
 
-        main = master->getMainEditor();
-        ASSERT_NE (main, nullptr);
-        main->setGraphPanelVisible (true);
-        main->setReservePanelVisible (true);
+        mainEditor = master->getMainEditor();
+        ASSERT_NE (mainEditor, nullptr);
+        mainEditor->setGraphPanelVisible (true);
+        mainEditor->setReservePanelVisible (true);
         editor_test::pumpFor (100);
-        main->openLimiterRoute();
-        main->openSettingsGeneralDrawer();
+        mainEditor->openLimiterRoute();
+        mainEditor->openSettingsGeneralDrawer();
         editor_test::pumpFor (100);
 
         ASSERT_TRUE (editor->isShowing());
-        ASSERT_NE (main->findWorkspaceChild ("graphPanel"), nullptr);
-        ASSERT_NE (main->getBottomBar(), nullptr);
-        ASSERT_NE (main->getNavigationPanel(), nullptr);
-        ASSERT_NE (main->getBackgroundContainer(), nullptr);
-        ASSERT_NE (main->getReservePanel(), nullptr);
+        ASSERT_NE (mainEditor->findWorkspaceChild ("graphPanel"), nullptr);
+        ASSERT_NE (mainEditor->getBottomBar(), nullptr);
+        ASSERT_NE (mainEditor->getNavigationPanel(), nullptr);
+        ASSERT_NE (mainEditor->getBackgroundContainer(), nullptr);
+        ASSERT_NE (mainEditor->getReservePanel(), nullptr);
     }
 
     std::unique_ptr<IXENLimiterAudioProcessor> processor;
     juce::AudioProcessorEditor* editor = nullptr;
-    IXENLimiterAudioProcessorEditorV2* main = nullptr;
+    IXENLimiterAudioProcessorEditorV2* mainEditor = nullptr;
     std::unique_ptr<juce::DocumentWindow> window;
 };
 } // namespace
@@ -175,7 +178,7 @@ TEST_F (EditorOpenAudioThread, HostAutomationOfEveryParameterNeitherAllocatesNor
 
     std::thread audio ([&]
     {
-        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::AudioBuffer<float> buffer (2, automationBlock);
         juce::MidiBuffer midi;
         std::mt19937 random (7);
         std::uniform_real_distribution<float> anyValue (0.0f, 1.0f);
@@ -198,7 +201,7 @@ TEST_F (EditorOpenAudioThread, HostAutomationOfEveryParameterNeitherAllocatesNor
 
         const auto process = [&]
         {
-            for (int i = 0; i < blockSize; ++i)
+            for (int i = 0; i < automationBlock; ++i)
                 for (int c = 0; c < 2; ++c)
                     buffer.setSample (c, i, 0.3f * std::sin ((float) i * 0.05f));
 
