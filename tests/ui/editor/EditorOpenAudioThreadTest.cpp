@@ -256,7 +256,7 @@ TEST_F (EditorOpenAudioThread, HostAutomationOfEveryParameterNeitherAllocatesNor
     EXPECT_EQ (blocks.locks, 0u);
 
     for (const auto& [id, cost] : excess)
-        ADD_FAILURE() << id << ": " << cost.allocations << " allocations, " << cost.locks << " locks beyond the framework's own";
+        ADD_FAILURE() << id.toStdString() << ": " << cost.allocations << " allocations, " << cost.locks << " locks beyond the framework's own";
 }
 
 // The processor's own listener, with no editor: a force reset set on the audio thread leaves the return to
