@@ -248,7 +248,7 @@ TEST_F (EditorOpenAudioThread, HostAutomationOfEveryParameterNeitherAllocatesNor
         done = true;
     });
 
-    editor_test::pumpUntil ([&] { return done.load(); }, 120000);
+    brisolan::test::pumpUntil ([&] { return done.load(); }, 120000);
     audio.join();
     editor_test::pumpFor (200);
 
@@ -271,5 +271,5 @@ TEST_F (EditorOpenAudioThread, ForceResetOnTheAudioThreadTakesNoLockWithoutAnEdi
     EXPECT_LE (cost.locks, frameworkLocks);
 
     // The message thread still returns it to off.
-    EXPECT_TRUE (editor_test::pumpUntil ([&] { return forceReset.getValue() < 0.5f; }, 5000));
+    EXPECT_TRUE (brisolan::test::pumpUntil ([&] { return forceReset.getValue() < 0.5f; }, 5000));
 }
