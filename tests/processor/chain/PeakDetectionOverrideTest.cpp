@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P (Table, PeakDetectionOverride, ::testing::Values (
     OverrideCase { "standard_88k", 88200.0, { { "typeLimiter1Slot1", 2.0f } }, 2 },
     OverrideCase { "any_192k", 192000.0, { { "typeLimiter1Slot1", 1.0f } }, 0 },
     OverrideCase { "any_384k", 384000.0, { { "typeLimiter1Slot1", 1.0f } }, 3 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 
 // A change of family on a running processor: the settling transition shows from the block that starts the
 // warm-up until the block that ends it, then the new family's reason.
