@@ -217,6 +217,13 @@ bool LoginUtilities::storeSignIn (const juce::String& tokenPairText)
     if (token.isEmpty())
         return false;
 
+    // The name and address belong to the token they came with; the new login's come with its profile.
+    if (token != accessToken)
+    {
+        userFullName = {};
+        userEmailAddress = {};
+    }
+
     accessToken = token;
     refreshTokenText = AuthResponseText::text (answer, "refresh_token");
     accessTokenExpiry = accessExpiryFor (accessToken);
