@@ -146,7 +146,6 @@ public:
 
     // The preset-folder corrections, owned by the preset service's upkeep (message thread).
     Migration::Registry& getMigrationRegistry() noexcept { return presetFolderUpkeep->getRegistry(); }
-    void setSignInRequest (std::function<void()> request) { presetFolderUpkeep->setSignInRequest (std::move (request)); }
 
     NowPlayingInfo& getNowPlaying() noexcept { return nowPlaying; }
     juce::String getNowPlayingTitle() const;

@@ -14,8 +14,8 @@ Upkeep::Upkeep (std::function<void()> presetsChanged)
     context.isSignedIn = [] { return isSignedInByTokenFile (PathConstants::getDataDirectory().getChildFile ("token_data.json")); };
     context.requestSignIn = [this]
     {
-        if (signInRequest)
-            signInRequest();
+        if (registry.signInRequest)
+            registry.signInRequest();
     };
     context.presetsChanged = std::move (presetsChanged);
 

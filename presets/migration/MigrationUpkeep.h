@@ -14,10 +14,8 @@ public:
 
     void runAutomatic() override;
     Registry& getRegistry() noexcept override { return registry; }
-    void setSignInRequest (std::function<void()> request) override { signInRequest = std::move (request); }
 
 private:
-    std::function<void()> signInRequest;
     Registry registry;
 };
 } // namespace Migration

@@ -21,10 +21,6 @@ public:
 
     // The corrections themselves, for the panels that show and run them.
     virtual Migration::Registry& getRegistry() noexcept = 0;
-
-    // What a correction that needs a signed-in user calls to ask for a sign-in: set by the open editor,
-    // emptied when it closes (the request then does nothing).
-    virtual void setSignInRequest (std::function<void()> request) = 0;
 };
 
 // presetsChanged is called on the message thread when a correction changed the preset folders.

@@ -1,6 +1,7 @@
 #include "ui/editor/MasterEditor.h"
 
 #include "platform/ChildWindowHelper.h"
+#include "presets/migration/MigrationRegistry.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/bars/BottomBarPanel.h"
 #include "ui/constants/TemplateConstantsV2.h"
@@ -71,11 +72,11 @@ MasterEditor::MasterEditor (IXENLimiterAudioProcessor& processorToUse)
 
     // A preset-folder correction that needs a signed-in user asks for the sign-in here; the user asked
     // for it (its Sign In button), so the page can be closed again.
-    processor.setSignInRequest ([safeThis = SafeMaster (this)]
+    processor.getMigrationRegistry().signInRequest = [safeThis = SafeMaster (this)]
     {
         if (safeThis != nullptr)
             safeThis->showAuthOverlay (AuthLandingOverlay::View::logIn, OverlayOpening::byUser);
-    });
+    };
 
     scheduleInitialLayoutSync();
 }
@@ -94,7 +95,7 @@ MasterEditor::~MasterEditor()
     if (pluginEditorRef.get() == this)
         pluginEditorRef = nullptr;
 
-    processor.setSignInRequest ({});
+    processor.getMigrationRegistry().signInRequest = nullptr;
 
     if (authOverlay != nullptr)
     {
