@@ -247,7 +247,7 @@ TEST_F (SignupDialogLayout, ProviderButtonsCarryMarksAndTheFootnoteHasBothParagr
 
     // A status far too long for its line still stops shrinking at 11 px.
     layOut (AuthSignupDialog::Mode::social, 300, 700);
-    dialog.setSocialBusy (true, juce::String ("Waiting for Google. ").repeatedString (20), true);
+    dialog.setSocialBusy (true, juce::String::repeatedString ("Waiting for Google. ", 20), true);
     EXPECT_EQ (dialog.socialStatusText->getFont().getHeight(), 11.0f);
 }
 
