@@ -79,7 +79,9 @@ TEST_P (PresetLoaderKinds, AppliesMarksAndRequestsByKind)
     const auto& c = GetParam();
     const auto file = shared.getChildFile ("Warm.xml");
     if (c.body.isNotEmpty())
+    {
         ASSERT_TRUE (file.replaceWithText (c.body));
+    }
 
     resetToDefaults (tree());
     tree().state.setProperty ("currentPresetName", "Before", nullptr);
