@@ -17,7 +17,7 @@
 
 namespace
 {
-enum class Kind
+enum class PresetKind
 {
     fullState,
     group,
@@ -30,20 +30,20 @@ enum class Kind
 struct KindCase
 {
     const char* name;
-    Kind kind;
+    PresetKind kind;
     juce::String group;
     juce::StringArray hostileIds;   // parameters whose entry holds the hostile text
     juce::StringArray readableIds;  // parameters whose entry holds a good value, which must still load
 };
 
 const KindCase kindCases[] = {
-    { "full_state", Kind::fullState, "FULL_STATE", { "threshold", "isIxenMaxFilter", "typeLimiter1Slot1", "drive" }, { "ch_link" } },
-    { "group", Kind::group, "GLOBAL_COLUMN", { "threshold", "isIxenMaxFilter", "ixenMaxFilterHoldSamples" }, { "ch_link" } },
-    { "meter_group", Kind::meterGroup, "METER_CONTAINER", { "drive", "input" }, { "output" } },
-    { "twin", Kind::twin, "SIMPLE_L2", { "typeLimiter2Slot1", "enabledSimpleLimiter2Slot1", "attackSimpleLimiter2Slot1" },
+    { "full_state", PresetKind::fullState, "FULL_STATE", { "threshold", "isIxenMaxFilter", "typeLimiter1Slot1", "drive" }, { "ch_link" } },
+    { "group", PresetKind::group, "GLOBAL_COLUMN", { "threshold", "isIxenMaxFilter", "ixenMaxFilterHoldSamples" }, { "ch_link" } },
+    { "meter_group", PresetKind::meterGroup, "METER_CONTAINER", { "drive", "input" }, { "output" } },
+    { "twin", PresetKind::twin, "SIMPLE_L2", { "typeLimiter2Slot1", "enabledSimpleLimiter2Slot1", "attackSimpleLimiter2Slot1" },
       { "releaseSimpleLimiter2Slot1" } },
-    { "graph_layout", Kind::graphLayout, "GRAPHS_FULL", {}, {} },
-    { "colour", Kind::colour, "COLOR", {}, {} },
+    { "graph_layout", PresetKind::graphLayout, "GRAPHS_FULL", {}, {} },
+    { "colour", PresetKind::colour, "COLOR", {}, {} },
 };
 
 struct HostileValue
@@ -94,7 +94,7 @@ protected:
 
         switch (kindCase.kind)
         {
-            case Kind::fullState:
+            case PresetKind::fullState:
             {
                 text << "<Parameters name=\"Hostile\" category=\"FULL_STATE\" parameterGroupId=\"FULL_STATE\" isFactory=\"0\">";
                 for (const auto& id : kindCase.hostileIds)
@@ -102,12 +102,12 @@ protected:
                 text << "<PARAM id=\"ch_link\" value=\"" << readableValue ("ch_link") << "\"/></Parameters>";
                 break;
             }
-            case Kind::group:
-            case Kind::meterGroup:
-            case Kind::twin:
+            case PresetKind::group:
+            case PresetKind::meterGroup:
+            case PresetKind::twin:
             {
                 text << "<PARAMETERS name=\"Hostile\" category=\"" << kindCase.group << "\" parameterGroupId=\"" << kindCase.group
-                     << "\" isFactory=\"0\"" << (kindCase.kind == Kind::twin ? " syncedFrom=\"SIMPLE_L1\"" : "");
+                     << "\" isFactory=\"0\"" << (kindCase.kind == PresetKind::twin ? " syncedFrom=\"SIMPLE_L1\"" : "");
                 for (const auto& id : kindCase.hostileIds)
                     text << " " << id << "=\"" << hostile << "\"";
                 for (const auto& id : kindCase.readableIds)
@@ -115,7 +115,7 @@ protected:
                 text << "/>";
                 break;
             }
-            case Kind::graphLayout:
+            case PresetKind::graphLayout:
                 text << "<GRAPHS_PRESET name=\"Hostile\" category=\"GRAPHS_FULL\" parameterGroupId=\"GRAPHS_FULL\" panel=\"full\">"
                      << "<GraphLayout version=\"1\" mode=\"full\" pinned=\"0\" macro=\"hero-column-bands\">"
                      << "<Graph kind=\"spectrum\" region=\"hero\" locked=\"1\" lockedPx=\"" << hostile << "\" weight=\"" << hostile << "\"/>"
@@ -123,7 +123,7 @@ protected:
                      << "<Divider macro=\"hero-column-bands\" id=\"columnWidth\" px=\"" << hostile << "\"/>"
                      << "</GraphLayout></GRAPHS_PRESET>";
                 break;
-            case Kind::colour:
+            case PresetKind::colour:
                 text << "<COLOR_PRESET name=\"Hostile\" category=\"COLOR\" parameterGroupId=\"COLOR\">"
                      << "<ThemeSeeds theme_seed_accent_primary=\"#00A0FF\" theme_seed_pastel_amount=\"" << hostile
                      << "\" theme_seed_sunlight_base_pastel=\"" << hostile << "\"/></COLOR_PRESET>";
@@ -198,7 +198,7 @@ TEST_P (PresetHostileValues, UnreadableEntriesKeepTheirValuesAndNothingNonFinite
         EXPECT_NEAR (plain (id), readableValue (id).getFloatValue(), 1.0e-3f) << id << " was not loaded";
     }
 
-    if (kindCase.kind == Kind::colour)
+    if (kindCase.kind == PresetKind::colour)
     {
         // A theme with an unreadable seed is refused whole: the editor keeps its colours.
         EXPECT_FALSE (result.success);
@@ -207,6 +207,6 @@ TEST_P (PresetHostileValues, UnreadableEntriesKeepTheirValuesAndNothingNonFinite
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryKind, PresetHostileValues, ::testing::Combine (::testing::ValuesIn (kindCases), ::testing::ValuesIn (hostileValues)),
-                          [] (const auto& info)
-                          { return std::string (std::get<0> (info.param).name) + "_" + std::get<1> (info.param).name; });
+                          [] (const auto& instance)
+                          { return std::string (std::get<0> (instance.param).name) + "_" + std::get<1> (instance.param).name; });
 } // namespace
