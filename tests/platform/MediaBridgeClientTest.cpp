@@ -68,8 +68,9 @@ TEST (MediaBridgeClient, StatusTellsHowTheStartWent)
         else
             EXPECT_EQ (client.getStatus(), expected);
 
-        // A bridge that failed or ended is not left running, nor left as a zombie.
-        EXPECT_FALSE (client.isRunning());
+        // A bridge that failed or ended is not left running, nor left as a zombie. The reader thread
+        // tells the status before it marks the bridge stopped.
+        EXPECT_TRUE (BridgeEvents::waitFor ([&] { return ! client.isRunning(); }));
         EXPECT_TRUE (BridgeEvents::waitFor ([&] { return isReaped (pid); }));
     }
 }
@@ -111,14 +112,14 @@ TEST (MediaBridgeClient, WithoutAHelperNothingStarts)
 TEST (MediaBridgeClient, StartDoesNotWaitForTheFirstLine)
 {
     FakeMediaBridge bridge;
-    bridge.write ("sleep 2\necho \"__IXEN_BRIDGE_PID__$$\"\nexec sleep 30", false);
+    bridge.write ("sleep 10\necho \"__IXEN_BRIDGE_PID__$$\"\nexec sleep 30", false);
 
     MediaBridgeClient client;
     client.setSearchFolders ({ bridge.getFolder() });
 
     const auto before = juce::Time::getMillisecondCounterHiRes();
     client.start();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, 250.0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, 5000.0) << "well short of the first line's 10 s";
     EXPECT_TRUE (client.getStatus().startsWith ("starting, helper pid=")) << client.getStatus();
 
     const auto pid = client.getBridgePid();
@@ -191,10 +192,13 @@ printf '{"title":"Unfinished"}')SH"));
 
 TEST (MediaBridgeClient, StopEndsEvenABridgeThatIgnoresTheStopSignal)
 {
-    struct Case { const char* name; const char* body; double minimumMs, maximumMs; };
+    // A bridge that obeys the stop signal ends by it (it says so before it exits); one that ignores it is
+    // killed once the grace of half a second is over. Only the grace is timed: a lower bound holds on any
+    // machine, and the upper one only guards against a hang.
+    struct Case { const char* name; const char* body; bool endsByTheSignal; double minimumMs; };
     const Case cases[] = {
-        { "stops when asked", "exec sleep 30", 0.0, 400.0 },
-        { "ignores SIGTERM", "trap '' TERM\nwhile :; do sleep 0.05; done", 450.0, 1500.0 },
+        { "stops when asked", "trap 'echo term > \"$0.term\"; exit 0' TERM\nwhile :; do sleep 0.05; done", true, 0.0 },
+        { "ignores SIGTERM", "trap '' TERM\nwhile :; do sleep 0.05; done", false, 450.0 },
     };
 
     for (const auto& c : cases)
@@ -202,6 +206,7 @@ TEST (MediaBridgeClient, StopEndsEvenABridgeThatIgnoresTheStopSignal)
         SCOPED_TRACE (c.name);
         FakeMediaBridge bridge;
         bridge.write (c.body);
+        const auto heardTheSignal = bridge.getHelper().withFileExtension ("term");
 
         MediaBridgeClient client;
         client.setSearchFolders ({ bridge.getFolder() });
@@ -215,7 +220,8 @@ TEST (MediaBridgeClient, StopEndsEvenABridgeThatIgnoresTheStopSignal)
         const auto took = juce::Time::getMillisecondCounterHiRes() - before;
 
         EXPECT_GE (took, c.minimumMs);
-        EXPECT_LT (took, c.maximumMs);
+        EXPECT_LT (took, 20000.0);
+        EXPECT_EQ (heardTheSignal.existsAsFile(), c.endsByTheSignal);
         EXPECT_TRUE (isReaped (pid));
         EXPECT_FALSE (client.isRunning());
     }
