@@ -67,8 +67,8 @@ double AlsaSystemVolumeBackend::positionForDb (long db, long low, long high)
 
     if (low != muteDb)
     {
-        const auto floor = cubeRootOfAmplitude (low, high);
-        position = (position - floor) / (1.0 - floor);
+        const auto atFloor = cubeRootOfAmplitude (low, high);
+        position = (position - atFloor) / (1.0 - atFloor);
     }
 
     return juce::jlimit (0.0, 1.0, position);
@@ -83,8 +83,8 @@ long AlsaSystemVolumeBackend::dbForPosition (double position, long low, long hig
 
     if (low != muteDb)
     {
-        const auto floor = cubeRootOfAmplitude (low, high);
-        position = position * (1.0 - floor) + floor;
+        const auto atFloor = cubeRootOfAmplitude (low, high);
+        position = position * (1.0 - atFloor) + atFloor;
     }
 
     if (position <= 0.0)

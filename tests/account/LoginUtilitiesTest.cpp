@@ -162,9 +162,13 @@ TEST_F (LoginUtilitiesTest, AnUnexpiredAccessTokenLogsInAndValidatesOnlyInCloudM
         EXPECT_TRUE (AppState::getInstance().isLoggedIn());
         EXPECT_EQ (session.isRefreshTimerRunning(), cloud);
         if (cloud)
-            EXPECT_TRUE (pumpUntil ([&] { return server.requestsTo ("/api/v1/profile/").size() == 1; }, 20000));
+        {
+            EXPECT_TRUE (pumpUntil ([&] { return server.requestsTo ("/api/v1/profile/").size() == 1; }));
+        }
         else
+        {
             pumpFor (300);   // an absence: a short look is all there is to wait for
+        }
         pumpMessages();
         EXPECT_EQ (server.requestsTo ("/api/v1/profile/").size(), cloud ? 1 : 0);
     }
