@@ -83,7 +83,8 @@ TEST (ToggleRow, LabelLessSwitchShowsOnlyItsIcon)
         EXPECT_TRUE (row.getLabel().getText().isEmpty());
         if (! step.label.isEmpty())
         {
-            const auto picture = row.getLabel().createComponentSnapshot (row.getLabel().getLocalBounds());
+            // The row draws nothing of its own, and the icon lies outside the label's box.
+            const auto picture = row.createComponentSnapshot (step.label);
             for (int y = 0; y < picture.getHeight(); ++y)
                 for (int x = 0; x < picture.getWidth(); ++x)
                     ASSERT_EQ (picture.getPixelAt (x, y).getAlpha(), 0) << x << "," << y;
