@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using brisolan::test::readExpectedParameters;
@@ -126,8 +127,10 @@ TEST (Deliverables, Lv2BundleNamesItsMaintainerPresetAndEveryParameter)
     EXPECT_EQ (valueOf ("Author Email"), "mailto:support@brisolan.audio") << info;
     EXPECT_EQ (valueOf ("Author Homepage"), "https://brisolan.audio") << info;
 
-    const auto presets = lines.indexOf ("\tPresets: ");
-    ASSERT_GE (presets, 0) << info;
+    int presets = 0;
+    while (presets < lines.size() && lines[presets].trim() != "Presets:")
+        ++presets;
+    ASSERT_LT (presets + 1, lines.size()) << info;
     EXPECT_EQ (lines[presets + 1].trim(), "Brisolan Limiter") << info;
 
     const auto dsp = bundle.getChildFile ("dsp.ttl").loadFileAsString();
