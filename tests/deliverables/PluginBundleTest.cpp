@@ -123,7 +123,7 @@ TEST (Deliverables, Lv2BundleNamesItsMaintainerPresetAndEveryParameter)
                 return line.fromFirstOccurrenceOf (":", false, false).trim();
         return juce::String();
     };
-    EXPECT_EQ (valueOf ("Author Name"), "Brisolan") << info;
+    EXPECT_EQ (valueOf ("Author"), "Brisolan") << info;
     EXPECT_EQ (valueOf ("Author Email"), "mailto:support@brisolan.audio") << info;
     EXPECT_EQ (valueOf ("Author Homepage"), "https://brisolan.audio") << info;
 
