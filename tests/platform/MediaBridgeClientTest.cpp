@@ -61,12 +61,14 @@ TEST (MediaBridgeClient, StatusTellsHowTheStartWent)
         client.start();
         const auto pid = readPid (pidFile);
 
-        ASSERT_TRUE (statusSettles (client));
+        // A helper that exits after its first line is "running" for a moment: the status is waited for.
         const juce::String expected (c.expected);
-        if (expected.startsWithChar ('*'))
-            EXPECT_TRUE (client.getStatus().startsWith (expected.substring (1))) << client.getStatus();
-        else
-            EXPECT_EQ (client.getStatus(), expected);
+        const auto statusIsExpected = [&]
+        {
+            const auto status = client.getStatus();
+            return expected.startsWithChar ('*') ? status.startsWith (expected.substring (1)) : status == expected;
+        };
+        EXPECT_TRUE (BridgeEvents::waitFor (statusIsExpected)) << client.getStatus();
 
         // A bridge that failed or ended is not left running, nor left as a zombie. The reader thread
         // tells the status before it marks the bridge stopped.
@@ -197,15 +199,16 @@ TEST (MediaBridgeClient, StopEndsEvenABridgeThatIgnoresTheStopSignal)
     // machine, and the upper one only guards against a hang.
     struct Case { const char* name; const char* body; bool endsByTheSignal; double minimumMs; };
     const Case cases[] = {
-        { "stops when asked", "trap 'echo term > \"$0.term\"; exit 0' TERM\nwhile :; do sleep 0.05; done", true, 0.0 },
-        { "ignores SIGTERM", "trap '' TERM\nwhile :; do sleep 0.05; done", false, 450.0 },
+        { "stops when asked", "trap 'echo term > \"$0.term\"; exit 0' TERM", true, 0.0 },
+        { "ignores SIGTERM", "trap '' TERM", false, 450.0 },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         FakeMediaBridge bridge;
-        bridge.write (c.body);
+        // The first line comes once the trap is set, so the stop cannot come before it.
+        bridge.write (juce::String (c.body) + "\necho \"__IXEN_BRIDGE_PID__$$\"\nwhile :; do sleep 0.05; done", false);
         const auto heardTheSignal = bridge.getHelper().withFileExtension ("term");
 
         MediaBridgeClient client;

@@ -17,7 +17,10 @@ public:
         : scheme (tlsCertificate == juce::File() ? "http" : "https")
     {
         const auto script = juce::File (BRISOLAN_SOURCE_DIR).getChildFile ("tests/account/fake_server.py");
-        juce::StringArray arguments { "python3", script.getFullPathName() };
+        // The system's interpreter, which the set-up installs: a version manager's shim found first on the
+        // PATH can take seconds to start on a busy machine, and every test with a server starts one.
+        const juce::File systemPython ("/usr/bin/python3");
+        juce::StringArray arguments { systemPython.existsAsFile() ? systemPython.getFullPathName() : "python3", script.getFullPathName() };
         if (scheme == "https")
             arguments.addArray (juce::StringArray { "--tls", tlsCertificate.getFullPathName(), tlsKey.getFullPathName() });
         if (! process.start (arguments, juce::ChildProcess::wantStdOut))
