@@ -16,6 +16,8 @@
 // The account card: who is signed in, log-out / sign-in, the e-mail preference, account deletion behind
 // an accordion, contact links and the software version. It holds no sign-in logic: its owner pushes the
 // data in and assigns the callbacks.
+class TargetRegistry;
+
 class AccountPanelComponent : public juce::Component,
                               public Theme::ThemeRefreshable,
                               public LocaleListener
@@ -55,6 +57,9 @@ public:
 
     // Opens or closes the delete section (the header button's action).
     void toggleDeleteAccordion();
+
+    // The card and its close, sign-out, sign-in, update-check and delete buttons as walkthrough targets.
+    void registerDemoTargets (TargetRegistry& registry);
 
     // A hidden (private relay) address: trimmed, ends with the relay suffix, ignoring case.
     static bool isHiddenAddress (const juce::String& address);
