@@ -459,8 +459,8 @@ void CompactAudioSettingsPanel::registerDemoTargets (TargetRegistry& registry, c
         };
         target.setValue = [weakThis] (const juce::var& value)
         {
-            if (auto* panel = weakThis.get(); panel != nullptr && panel->muteInputToggle.getToggleState() != (bool) value)
-                panel->muteInputToggle.triggerClick();
+            if (auto* panel = weakThis.get())
+                panel->muteInputToggle.setToggleState ((bool) value, juce::sendNotificationSync);
         };
         registry.registerTarget (ids.muteInput, target);
     }

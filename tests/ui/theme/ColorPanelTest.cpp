@@ -252,7 +252,7 @@ TEST_F (ColorPanelTest, TheWheelScrollsThePanelAndTheCloseButtonScrollsWithTheTi
     const auto before = slider.getValue();
     juce::MouseWheelDetails wheel {};
     wheel.deltaY = -0.5f;
-    slider.mouseWheelMove (mouseAt (slider, slider.getLocalBounds().getCentre().toFloat(), {}), wheel);
+    slider.mouseWheelMove (controls_test::mouseAt (slider, slider.getLocalBounds().getCentre().toFloat(), {}), wheel);
 
     EXPECT_DOUBLE_EQ (slider.getValue(), before);
     ASSERT_GT (panel.getViewport().getViewPositionY(), 0);
