@@ -1028,10 +1028,10 @@ void IXENLimiterAudioProcessorEditorV2::reportMinimumWindowSize()
 
     reportedWindowMinimum = minimum;
 
-    if (auto* constrainer = getConstrainer())
+    if (auto* ownLimits = getConstrainer())
     {
         const auto own = computeMinimumSize();
-        constrainer->setSizeLimits (own.x, own.y, EditorSizeRules::maximumWidth, EditorSizeRules::maximumHeight);
+        ownLimits->setSizeLimits (own.x, own.y, EditorSizeRules::maximumWidth, EditorSizeRules::maximumHeight);
     }
 
     juce::MessageManager::callAsync ([safeThis = SafeEditor (this)]
