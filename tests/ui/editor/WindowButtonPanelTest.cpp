@@ -2,6 +2,7 @@
 #include "ui/editor/EditorTestSupport.h"
 #include "ui/editor/WindowButtonPanel.h"
 #include "ui/visualisation/windows/DetachedWindows.h"
+#include "support/TestEnvironment.h"
 #include "support/X11TestDisplay.h"
 
 #include <gtest/gtest.h>
