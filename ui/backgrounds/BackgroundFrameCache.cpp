@@ -31,7 +31,7 @@ bool BackgroundFrameCache::invalidateAll()
 {
     const auto now = clock();
 
-    if (now < nextFrameAt)
+    if (now < nextFrameAt || skipsLateFrame (now))
     {
         holdUntilDue (now);
         return false;
@@ -61,24 +61,27 @@ void BackgroundFrameCache::deliverHeldFrame()
 
     const auto now = clock();
 
-    if (now < nextFrameAt)
+    if (now < nextFrameAt || skipsLateFrame (now))
     {
-        holdUntilDue (now);
-        return;
-    }
-
-    // The message thread came back to us late: let this frame go rather than add to its load.
-    if (now - nextFrameAt > pacing.lateMs && ! skippedLast)
-    {
-        skippedLast = true;
-        ++skippedFrames;
-        nextFrameAt = now + currentIntervalMs();
         holdUntilDue (now);
         return;
     }
 
     held = false;
     style.repaint();
+}
+
+bool BackgroundFrameCache::skipsLateFrame (double now)
+{
+    // A held frame should have gone out when it came due; this much later, the message thread is busy:
+    // let this frame go rather than add to its load, but never two in a row.
+    if (! held || skippedLast || now - nextFrameAt <= pacing.lateMs)
+        return false;
+
+    skippedLast = true;
+    ++skippedFrames;
+    nextFrameAt = now + currentIntervalMs();
+    return true;
 }
 
 juce::Point<int> BackgroundFrameCache::frameSize (float physicalScale) const noexcept

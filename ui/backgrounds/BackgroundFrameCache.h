@@ -55,6 +55,7 @@ public:
 private:
     void timerCallback() override { deliverHeldFrame(); }
     void holdUntilDue (double now);
+    bool skipsLateFrame (double now);
     juce::Point<int> frameSize (float physicalScale) const noexcept;
     void renderFrame (juce::Point<int> size);
 

@@ -94,14 +94,15 @@ TEST (BackgroundFrameCache, RepaintsOfOtherComponentsDrawFromTheFrame)
 
 // Three seconds of a style ticking every 100 ms, as its timer does, with the message thread emulated in 10 ms
 // steps: each step paints what was invalidated (a small clip, which is not motion), now and then a large
-// repaint from elsewhere (motion), and the cache's timer runs every `timerEveryMs`.
+// repaint from elsewhere (motion). A late thread gets to timers (the style's and the cache's) only every
+// `threadEveryMs`.
 TEST (BackgroundFrameCache, PacesFramesByWhatElseMovesAndSkipsWhenTheThreadIsLate)
 {
     struct Case
     {
         const char* what;
         int otherMotionEveryMs; // 0: nothing else moves
-        int timerEveryMs;
+        int threadEveryMs;
         int minFrames, maxFrames;
         bool skips;
     };
@@ -121,10 +122,12 @@ TEST (BackgroundFrameCache, PacesFramesByWhatElseMovesAndSkipsWhenTheThreadIsLat
         for (int t = 0; t <= 3000; t += 10)
         {
             now = t;
-            if (t % 100 == 0)
-                style.repaint();
-            if (t % c.timerEveryMs == 0)
+            if (t % c.threadEveryMs == 0)
+            {
+                if (t % 100 == 0)
+                    style.repaint();
                 cache->deliverHeldFrame();
+            }
             paintThroughCache (*cache, target, { 0, 0, 2, 2 });
             if (c.otherMotionEveryMs > 0 && t % c.otherMotionEveryMs == 0)
                 paintThroughCache (*cache, target, target.getBounds());
