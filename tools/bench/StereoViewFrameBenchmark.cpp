@@ -14,9 +14,9 @@
 
 namespace
 {
-constexpr int framesPerTick = 768; // 16 ms at 48 kHz, rounded to whole blocks of 256
+constexpr int polarFramesPerTick = 768; // 16 ms at 48 kHz, rounded to whole blocks of 256
 
-void fillProgramme (juce::AudioBuffer<float>& block, int64_t& clock)
+void fillPolarProgramme (juce::AudioBuffer<float>& block, int64_t& clock)
 {
     for (int i = 0; i < block.getNumSamples(); ++i, ++clock)
     {
@@ -52,9 +52,9 @@ void polarFrame (benchmark::State& state, Ring& (*ringOf) (IXENLimiterAudioProce
     for (auto _ : state)
     {
         state.PauseTiming();
-        for (int done = 0; done < framesPerTick; done += block.getNumSamples())
+        for (int done = 0; done < polarFramesPerTick; done += block.getNumSamples())
         {
-            fillProgramme (block, clock);
+            fillPolarProgramme (block, clock);
             processor.processBlock (block, midi);
         }
         state.ResumeTiming();
