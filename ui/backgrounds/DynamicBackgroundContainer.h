@@ -20,8 +20,7 @@ class SharedFFTBuffer;
 
 // The background behind a window's, panel's or overlay's content. It owns one style component, chosen by
 // "backgroundStyle", and follows "bgAnimationPaused": while paused (or when built still) the style is
-// rendered once into an image, hidden and paused, and the container paints that image instead. While it
-// plays, an animated style is drawn through a BackgroundFrameCache (reduced resolution, paced frames).
+// rendered once into an image, hidden and paused, and the container paints that image instead.
 //
 // Parameter changes may arrive on any thread; the container posts the work to the message thread. A style
 // change that arrives while the container has no parent is carried out when it gains one. After a theme
@@ -72,8 +71,6 @@ private:
     void parentHierarchyChanged() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void applyRequestedStyle();
-    // A live animated style draws through a BackgroundFrameCache: reduced resolution, paced frames.
-    void drawLiveStyleThroughFrameCache();
     void handOverAudioSources();
     bool parameterSaysPaused() const;
 
