@@ -58,12 +58,12 @@ public:
         return events;
     }
 
-    bool waitForCount (size_t count, int timeoutMs = 5000) const
+    bool waitForCount (size_t count, int timeoutMs = 20000) const
     {
         return waitFor ([&] { return snapshot().size() >= count; }, timeoutMs);
     }
 
-    static bool waitFor (const std::function<bool()>& condition, int timeoutMs = 5000)
+    static bool waitFor (const std::function<bool()>& condition, int timeoutMs = 20000)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
         while (! condition())

@@ -61,15 +61,18 @@ TEST (MediaBridgeClient, StatusTellsHowTheStartWent)
         client.start();
         const auto pid = readPid (pidFile);
 
-        ASSERT_TRUE (statusSettles (client));
+        // A helper that exits after its first line is "running" for a moment: the status is waited for.
         const juce::String expected (c.expected);
-        if (expected.startsWithChar ('*'))
-            EXPECT_TRUE (client.getStatus().startsWith (expected.substring (1))) << client.getStatus();
-        else
-            EXPECT_EQ (client.getStatus(), expected);
+        const auto statusIsExpected = [&]
+        {
+            const auto status = client.getStatus();
+            return expected.startsWithChar ('*') ? status.startsWith (expected.substring (1)) : status == expected;
+        };
+        EXPECT_TRUE (BridgeEvents::waitFor (statusIsExpected)) << client.getStatus();
 
-        // A bridge that failed or ended is not left running, nor left as a zombie.
-        EXPECT_FALSE (client.isRunning());
+        // A bridge that failed or ended is not left running, nor left as a zombie. The reader thread
+        // tells the status before it marks the bridge stopped.
+        EXPECT_TRUE (BridgeEvents::waitFor ([&] { return ! client.isRunning(); }));
         EXPECT_TRUE (BridgeEvents::waitFor ([&] { return isReaped (pid); }));
     }
 }
@@ -111,14 +114,14 @@ TEST (MediaBridgeClient, WithoutAHelperNothingStarts)
 TEST (MediaBridgeClient, StartDoesNotWaitForTheFirstLine)
 {
     FakeMediaBridge bridge;
-    bridge.write ("sleep 2\necho \"__IXEN_BRIDGE_PID__$$\"\nexec sleep 30", false);
+    bridge.write ("sleep 10\necho \"__IXEN_BRIDGE_PID__$$\"\nexec sleep 30", false);
 
     MediaBridgeClient client;
     client.setSearchFolders ({ bridge.getFolder() });
 
     const auto before = juce::Time::getMillisecondCounterHiRes();
     client.start();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, 250.0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, 5000.0) << "well short of the first line's 10 s";
     EXPECT_TRUE (client.getStatus().startsWith ("starting, helper pid=")) << client.getStatus();
 
     const auto pid = client.getBridgePid();
@@ -191,17 +194,22 @@ printf '{"title":"Unfinished"}')SH"));
 
 TEST (MediaBridgeClient, StopEndsEvenABridgeThatIgnoresTheStopSignal)
 {
-    struct Case { const char* name; const char* body; double minimumMs, maximumMs; };
+    // A bridge that obeys the stop signal ends by it (it says so before it exits); one that ignores it is
+    // killed once the grace of half a second is over. Only the grace is timed: a lower bound holds on any
+    // machine, and the upper one only guards against a hang.
+    struct Case { const char* name; const char* body; bool endsByTheSignal; double minimumMs; };
     const Case cases[] = {
-        { "stops when asked", "exec sleep 30", 0.0, 400.0 },
-        { "ignores SIGTERM", "trap '' TERM\nwhile :; do sleep 0.05; done", 450.0, 1500.0 },
+        { "stops when asked", "trap 'echo term > \"$0.term\"; exit 0' TERM", true, 0.0 },
+        { "ignores SIGTERM", "trap '' TERM", false, 450.0 },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         FakeMediaBridge bridge;
-        bridge.write (c.body);
+        // The first line comes once the trap is set, so the stop cannot come before it.
+        bridge.write (juce::String (c.body) + "\necho \"__IXEN_BRIDGE_PID__$$\"\nwhile :; do sleep 0.05; done", false);
+        const auto heardTheSignal = bridge.getHelper().withFileExtension ("term");
 
         MediaBridgeClient client;
         client.setSearchFolders ({ bridge.getFolder() });
@@ -215,7 +223,8 @@ TEST (MediaBridgeClient, StopEndsEvenABridgeThatIgnoresTheStopSignal)
         const auto took = juce::Time::getMillisecondCounterHiRes() - before;
 
         EXPECT_GE (took, c.minimumMs);
-        EXPECT_LT (took, c.maximumMs);
+        EXPECT_LT (took, 20000.0);
+        EXPECT_EQ (heardTheSignal.existsAsFile(), c.endsByTheSignal);
         EXPECT_TRUE (isReaped (pid));
         EXPECT_FALSE (client.isRunning());
     }
