@@ -6,6 +6,7 @@
 #include "presets/library/PresetSyncMapper.h"
 #include "presets/library/PresetParameterGroups.h"
 
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -137,8 +138,13 @@ std::optional<double> readNumber (const juce::String& text)
     if (! p.isEmpty())
         return std::nullopt;
 
-    const auto value = trimmed.getDoubleValue();
-    return std::isfinite (value) ? std::optional<double> (value) : std::nullopt;
+    // The standard reader, because the framework's misreads numbers of more than a few hundred digits.
+    const auto utf8 = trimmed.trimCharactersAtStart ("+").toStdString();
+    double value = 0.0;
+    const auto [end, error] = std::from_chars (utf8.data(), utf8.data() + utf8.size(), value);
+    if (error != std::errc() || end != utf8.data() + utf8.size() || ! std::isfinite (value))
+        return std::nullopt;
+    return value;
 }
 
 // Clamped to the range before narrowing, so a finite double beyond a float's range cannot become infinite.

@@ -15,8 +15,8 @@ protected:
     void listFullState (const juce::String& name, const juce::String& params)
     {
         const auto file = userFolder ("FULL_STATE").getChildFile (name + ".xml");
-        ASSERT_TRUE (file.replaceWithText ("<Parameters name=\"" + name + "\" category=\"FULL_STATE\" parameterGroupId=\"FULL_STATE\">"
-                                           + params + "</Parameters>"));
+        ASSERT_TRUE (file.replaceWithText ("<Parameters name=\"" + name + "\" category=\"FULL_STATE\" parameterGroupId=\"FULL_STATE\" preset_uuid=\""
+                                           + juce::Uuid().toDashedString() + "\">" + params + "</Parameters>"));
         panel->refreshPresetList();
         pumpMessages();
         const auto row = rowOf (name);
@@ -49,7 +49,8 @@ TEST_F (PresetBrowserLoad, AFullStateLoadWarmsTheChainAndShowsNoTableTextForAMom
 TEST_F (PresetBrowserLoad, AGroupLoadAsksNoWarmUpAndBlanksNothing)
 {
     const auto file = userFolder ("GLOBAL_COLUMN").getChildFile ("Wide.xml");
-    ASSERT_TRUE (file.replaceWithText ("<PARAMETERS name=\"Wide\" parameterGroupId=\"GLOBAL_COLUMN\" threshold=\"-5\"/>"));
+    ASSERT_TRUE (file.replaceWithText ("<PARAMETERS name=\"Wide\" parameterGroupId=\"GLOBAL_COLUMN\" threshold=\"-5\" preset_uuid=\""
+                                       + juce::Uuid().toDashedString() + "\"/>"));
     panel->refreshPresetList();
     pumpMessages();
     processor.getChainRequests().takeWarmup();
@@ -71,14 +72,14 @@ TEST_F (PresetBrowserLoad, AGroupLoadAsksNoWarmUpAndBlanksNothing)
 TEST_F (PresetBrowserLoad, UnreadableValuesAreLeftAloneAndNamedInANotice)
 {
     setPlain ("threshold", -2.0f);
-    setPlain ("ch_link", 40.0f);
+    setPlain ("ch_link", 0.4f);
     listFullState ("Damaged", "<PARAM id=\"threshold\" value=\"nan\"/><PARAM id=\"ch_link\" value=\"0x10\"/><PARAM id=\"drive\" value=\"3\"/>");
 
     panel->loadSelectedPreset();
     pumpMessages();
 
     EXPECT_FLOAT_EQ (plain ("threshold"), -2.0f);
-    EXPECT_FLOAT_EQ (plain ("ch_link"), 40.0f);
+    EXPECT_FLOAT_EQ (plain ("ch_link"), 0.4f);
     EXPECT_FLOAT_EQ (plain ("drive"), 3.0f);
     EXPECT_EQ (property ("currentPresetName").toString(), "Damaged");
     ASSERT_NE (panel->getNoticeDialog(), nullptr);
