@@ -1,5 +1,13 @@
 #include "platform/ExternalOpener.h"
 
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
 namespace ExternalOpener
 {
 namespace
@@ -16,14 +24,73 @@ Launcher& currentLauncher()
     return launcher;
 }
 
+juce::File findOnSearchPath (const juce::String& program)
+{
+    for (const auto& folder : juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", {}))
+    {
+        const auto candidate = juce::File::isAbsolutePath (folder) ? juce::File (folder).getChildFile (program) : juce::File();
+        if (candidate.existsAsFile() && access (candidate.getFullPathName().toRawUTF8(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
+}
+
+// Started without a shell, from a child that exits at once, so that the opener (which may live as long as
+// the browser it starts) belongs to the system: this process reaps the short-lived child on the spot and
+// leaves no thread behind that would wait for the opener, or outlive a plug-in that is unloaded.
 bool launchXdgOpen (const juce::StringArray& arguments)
 {
-    // Started without a shell; a short-lived thread reaps it once xdg-open has handed the address over.
-    auto process = std::make_shared<juce::ChildProcess>();
-    if (! process->start (arguments, 0))
+    const auto program = findOnSearchPath (arguments[0]).getFullPathName().toStdString();
+    if (program.empty())
         return false;
-    juce::Thread::launch ([process] { process->waitForProcessToFinish (60000); });
-    return true;
+
+    // Everything the children use is made here: between fork and exec only async-signal-safe calls run.
+    std::vector<std::string> words;
+    for (const auto& argument : arguments)
+        words.push_back (argument.toStdString());
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back (word.data());
+    argv.push_back (nullptr);
+
+    const auto devNull = ::open ("/dev/null", O_RDWR | O_CLOEXEC);
+    const auto child = fork();
+
+    if (child == 0)
+    {
+        const auto grandchild = fork();
+        if (grandchild == 0)
+        {
+            if (devNull >= 0)
+                for (const auto stream : { STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO })
+                    dup2 (devNull, stream);
+            close_range (STDERR_FILENO + 1, ~0u, 0);
+
+            // The opener starts with default signal handling whatever the host has set up.
+            struct sigaction defaultAction {};
+            defaultAction.sa_handler = SIG_DFL;
+            for (const auto number : { SIGTERM, SIGPIPE, SIGINT })
+                sigaction (number, &defaultAction, nullptr);
+            sigset_t none;
+            sigemptyset (&none);
+            sigprocmask (SIG_SETMASK, &none, nullptr);
+
+            execve (program.c_str(), argv.data(), environ);
+            _exit (127);
+        }
+        _exit (grandchild > 0 ? 0 : 1);
+    }
+
+    if (devNull >= 0)
+        ::close (devNull);
+    if (child < 0)
+        return false;
+
+    int status = 0;
+    while (waitpid (child, &status, 0) < 0)
+        if (errno != EINTR)
+            return false;
+    return WIFEXITED (status) && WEXITSTATUS (status) == 0;
 }
 
 bool hasUnsafeCharacters (const juce::String& address)

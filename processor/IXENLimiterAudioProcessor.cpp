@@ -1,5 +1,7 @@
 #include "processor/IXENLimiterAudioProcessor.h"
 
+#include "processor/services/BoundedMessageManagerLock.h"
+
 #include "ui/editor/MasterEditor.h"
 
 namespace
@@ -68,10 +70,30 @@ void IXENLimiterAudioProcessor::deleteDetachedWindows()
     if (! any && retiredDetachedWindows.empty())
         return;
 
-    const juce::MessageManagerLock lock;
+    const BoundedMessageManagerLock lock (1000);
+
+    if (lock.lockWasGained())
+    {
+        for (auto it = detachedWindows.rbegin(); it != detachedWindows.rend(); ++it)
+            it->reset();
+        retiredDetachedWindows.clear();
+        return;
+    }
+
+    // The message thread is held up, perhaps waiting for this very thread: it deletes them when it runs again.
+    auto windows = std::make_shared<std::vector<std::unique_ptr<juce::TopLevelWindow>>>();
     for (auto it = detachedWindows.rbegin(); it != detachedWindows.rend(); ++it)
-        it->reset();
+        if (*it != nullptr)
+            windows->push_back (std::move (*it));
+    for (auto& window : retiredDetachedWindows)
+        windows->push_back (std::move (window));
     retiredDetachedWindows.clear();
+
+    juce::MessageManager::callAsync ([windows]
+    {
+        for (auto& window : *windows)
+            window.reset();
+    });
 }
 
 //==============================================================================
@@ -223,6 +245,14 @@ void IXENLimiterAudioProcessor::prepareToPlay (double sampleRate, int samplesPer
 {
     const juce::ScopedLock preparing (preparationLock);
     const juce::ScopedLock lock (getCallbackLock());   // a self-test renders block by block under it
+    prepareWhileRebuilding (sampleRate, samplesPerBlock);
+    endRebuild();
+}
+
+// Leaves chainRebuildInProgress raised, so that a caller can finish its own rebuilding before a block
+// may use the chain.
+void IXENLimiterAudioProcessor::prepareWhileRebuilding (double sampleRate, int samplesPerBlock)
+{
     chainRebuildInProgress.store (true);
     fullPreparationPending.store (false);
     emptyShadowParameterRings();
@@ -231,26 +261,17 @@ void IXENLimiterAudioProcessor::prepareToPlay (double sampleRate, int samplesPer
     updateManager.getLiveSnapshot().copyTo (record);
 
     const auto maximumBlock = std::max (1, samplesPerBlock);
-    const auto outputs = std::max (1, getTotalNumOutputChannels());
-    const auto inputs = getTotalNumInputChannels();
-
-    crossfade.prepare (outputs, maximumBlock);
     wasBypassed = record.bypass.load();
-    bypassRing.prepare (outputs, sampleRate, maximumBlock);
-    workBuffer.setSize (std::max ({ 2, inputs, outputs }), maximumBlock, false, true, true);
 
     if (! std::exchange (heavyStatePreparedAhead, false))
+    {
+        bypassRing.prepare (std::max (1, getTotalNumOutputChannels()), sampleRate, maximumBlock);
         prepareHeavyState (sampleRate, maximumBlock, record);
-
-    adaptiveLeveling.prepare (sampleRate, workBuffer.getNumChannels(), maximumBlock);
-    if (inputLevelingParameter != nullptr && inputLevelingParameter->load() > 0.5f)
-        adaptAnalysisArmed.store (true);
+        prepareBlockState (sampleRate, maximumBlock);
+    }
 
     inputMomentaryMeter.prepare (sampleRate);
     outputMomentaryMeter.prepare (sampleRate);
-
-    if (visualizationEngine != nullptr)
-        visualizationEngine->start (meterBuffer, sampleRate);
 
     invokeShadowCallback (shadowLifecycleCallbacks.onPrepare, sampleRate, samplesPerBlock);
 
@@ -261,18 +282,6 @@ void IXENLimiterAudioProcessor::prepareToPlay (double sampleRate, int samplesPer
     stageOneLatencySamples.store (latency);
     pendingLatencySamples.store (latency);
     appliedLatencySamples.store (latency);
-
-    if (juce::MessageManager::existsAndIsCurrentThread())
-    {
-        chainRebuildInProgress.store (false);
-        reportLatency (latency);
-    }
-    else
-    {
-        chainRebuildInProgress.store (false);
-        latencyReportPending.store (true);
-    }
-
     hostPrepared.store (true);
 }
 
@@ -283,6 +292,32 @@ void IXENLimiterAudioProcessor::prepareHeavyState (double sampleRate, int maximu
     limiterChain.prepare (sampleRate, maximumBlock, getTotalNumInputChannels(), getTotalNumOutputChannels(), record);
     inputLoudnessMeter.prepare (sampleRate, maximumBlock);
     outputLoudnessMeter.prepare (sampleRate, maximumBlock);
+}
+
+// What only a block that reaches the chain uses, so that it too can be prepared while a full preparation
+// is pending: the crossfade, the work buffer, the input leveling and the visualisation engine.
+void IXENLimiterAudioProcessor::prepareBlockState (double sampleRate, int maximumBlock)
+{
+    const auto outputs = std::max (1, getTotalNumOutputChannels());
+    crossfade.prepare (outputs, maximumBlock);
+    workBuffer.setSize (std::max ({ 2, getTotalNumInputChannels(), outputs }), maximumBlock, false, true, true);
+
+    adaptiveLeveling.prepare (sampleRate, workBuffer.getNumChannels(), maximumBlock);
+    if (inputLevelingParameter != nullptr && inputLevelingParameter->load() > 0.5f)
+        adaptAnalysisArmed.store (true);
+
+    if (visualizationEngine != nullptr)
+        visualizationEngine->start (meterBuffer, sampleRate);
+}
+
+void IXENLimiterAudioProcessor::endRebuild()
+{
+    chainRebuildInProgress.store (false);
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        reportLatency (pendingLatencySamples.load());
+    else
+        latencyReportPending.store (true);
 }
 
 void IXENLimiterAudioProcessor::releaseResources()
@@ -460,11 +495,10 @@ void IXENLimiterAudioProcessor::runPendingChainWork()
     reportPendingLatency();
 }
 
-// The long part of a pending preparation (the chains' megabytes of detector state, the loudness meters'
-// workers) runs outside the callback lock, so that the audio thread never waits for it: while the
-// preparation is pending, the blocks pass the delayed dry signal and neither the processor's blocks nor the
-// shadows' touch that state. Only the short rest runs under the lock. The host's own preparation and
-// release wait for this one.
+// A pending preparation runs almost whole outside the callback lock, so that the audio thread never waits
+// for it: while it is pending, the blocks pass the delayed dry signal through the bypass ring and touch
+// nothing else that is prepared, and neither do the shadows' blocks. The new bypass ring is made aside and
+// handed over under the lock with the short rest. The host's own preparation and release wait for this one.
 void IXENLimiterAudioProcessor::runPendingPreparations()
 {
     const juce::ScopedLock preparing (preparationLock);
@@ -484,11 +518,18 @@ void IXENLimiterAudioProcessor::runPendingPreparations()
             shadowsAhead[i] = shadowProcessors[i] != nullptr && shadowProcessors[i]->isPreparationPending();
     }
 
+    const auto sampleRate = getSampleRate();
+    const auto maximumBlock = std::max (1, getBlockSize());
+    BypassLatencyRing ring;
+
     if (processorAhead)
     {
         MultibandParameterSnapshot record;
         updateManager.getLiveSnapshot().copyTo (record);
-        prepareHeavyState (getSampleRate(), std::max (1, getBlockSize()), record);
+        prepareHeavyState (sampleRate, maximumBlock, record);
+        prepareBlockState (sampleRate, maximumBlock);
+        limiterChain.updateAllParameters (record);
+        ring.prepare (std::max (1, getTotalNumOutputChannels()), sampleRate, maximumBlock);
     }
 
     for (size_t i = 0; i < shadowProcessors.size(); ++i)
@@ -497,15 +538,16 @@ void IXENLimiterAudioProcessor::runPendingPreparations()
 
     const juce::ScopedLock lock (getCallbackLock());
 
-    if (fullPreparationPending.load())
+    // Only the host's preparation, which waits for the preparation lock, clears a pending one; one raised
+    // meanwhile is left for the next call.
+    if (processorAhead)
     {
-        heavyStatePreparedAhead = processorAhead;
+        jassert (fullPreparationPending.load());
+        std::swap (bypassRing, ring);
+        heavyStatePreparedAhead = true;
         const auto callbacksWereSuppressed = shadowCallbacksSuppressed.exchange (true);
-        prepareToPlay (getSampleRate(), getBlockSize());
-
-        MultibandParameterSnapshot record;
-        updateManager.getLiveSnapshot().copyTo (record);
-        limiterChain.updateAllParameters (record);
+        prepareWhileRebuilding (sampleRate, maximumBlock);
+        endRebuild();
         shadowCallbacksSuppressed.store (callbacksWereSuppressed);
     }
 

@@ -197,9 +197,13 @@ public:
     std::uint64_t getSelfTestSequence() const noexcept { return selfTest.getLastStartedSequence(); }
     bool isAudioBlockInProgress() const noexcept { return audioBlockInProgress.load(); }
 
-    // What the last preparation was given; written under the callback lock, read it under the same lock.
+    // What the last preparation was given; written under both locks, read it under either.
     double getPreparedSampleRate() const noexcept { return preparedSampleRate; }
     int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
+
+    // Held by every preparation and release, before the callback lock; never taken by the audio thread. A
+    // self-test, whose blocks the host's are kept from by the suspension, renders under it alone.
+    juce::CriticalSection& getPreparationLock() noexcept { return preparationLock; }
 
     //==============================================================================
     // The visualisation rings, written once per block by the audio thread. They take megabytes, so they
@@ -344,7 +348,10 @@ private:
     void takeChainRequests();
     void bypassOneBlock (juce::AudioBuffer<float>& buffer) noexcept;
     void runPendingPreparations();
+    void prepareWhileRebuilding (double sampleRate, int samplesPerBlock);
+    void endRebuild();
     void prepareHeavyState (double sampleRate, int maximumBlock, const MultibandParameterSnapshot& record);
+    void prepareBlockState (double sampleRate, int maximumBlock);
     void takeResetRequest (int depth, bool keepSafetyLimiterState);
     void restartInputLeveling() noexcept;
     void passDelayedDry (juce::AudioBuffer<float>& buffer) noexcept;

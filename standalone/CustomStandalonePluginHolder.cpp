@@ -257,7 +257,16 @@ void CustomStandalonePluginHolder::audioDeviceIOCallbackWithContext (const float
             processBuffer.copyFrom (1, 0, inputChannelData[0], numSamples);
     }
 
-    processor->processBlock (processBuffer, midiBuffer);
+    {
+        // The processor's own lock keeps its preparation on the message thread (after a full reset, for
+        // one) from running while a block is inside the chain, as under a plug-in host.
+        const juce::ScopedLock processorLock (processor->getCallbackLock());
+
+        if (processor->isSuspended())
+            processBuffer.clear();
+        else
+            processor->processBlock (processBuffer, midiBuffer);
+    }
 
     for (int i = 0; i < juce::jmin (channels, numOutputChannels); ++i)
         if (outputChannelData[i] != nullptr)

@@ -1,6 +1,7 @@
 #include "update/UpdateDialog.h"
 
 #include "account/ServerAddress.h"
+#include "account/TaskManager.h"
 #include "platform/ExternalOpener.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
@@ -435,12 +436,25 @@ void UpdateDialog::downloadFileInBackground (const juce::String& address)
     auto folder = downloadFolder == juce::File() ? InstallerDownload::downloadsFolder() : downloadFolder;
     folder.createDirectory();
 
-    juce::Thread::launch ([safe = juce::Component::SafePointer<UpdateDialog> (this), address, folder, hash = info.sha256For (address)]
+    auto* pool = TaskManager::getInstance().auth();
+    if (pool == nullptr)
+    {
+        onDownloadComplete (false);
+        return;
+    }
+
+    // The pool's teardown, when the last processor goes, aborts the download and waits for the job, so
+    // no thread of this library outlives it.
+    auto requests = pool->getActiveRequests();
+    pool->queueTask ([safe = juce::Component::SafePointer<UpdateDialog> (this), address, folder, hash = info.sha256For (address), requests]
     {
         // The job never touches the card: every message below re-checks the weak reference on the
         // message thread.
-        auto progress = [safe] (double fraction)
+        auto progress = [safe, requests] (double fraction)
         {
+            if (requests->isAborted())
+                return;
+
             juce::MessageManager::callAsync ([safe, fraction]
             {
                 if (auto* card = safe.getComponent())
@@ -448,7 +462,10 @@ void UpdateDialog::downloadFileInBackground (const juce::String& address)
             });
         };
 
-        const auto result = InstallerDownload::run (address, folder, progress, nullptr, hash);
+        const auto result = InstallerDownload::run (address, folder, progress, requests.get(), hash);
+
+        if (requests->isAborted())
+            return;
 
         juce::MessageManager::callAsync ([safe, result, address]
         {

@@ -51,6 +51,10 @@ void IxenSlidingMax::pushRun (const float* x, int n, float* out) noexcept
     auto m = maximum;
     [[maybe_unused]] const auto vector = VectorPaths::allowed();
 
+    // Never true between clears; keeps a position left past a shrunken window from running past the run.
+    if (position >= window)
+        finishRun();
+
     for (int i = 0; i < n;)
     {
         // Up to the end of the current run.
@@ -92,7 +96,7 @@ void IxenSlidingMax::pushRun (const float* x, int n, float* out) noexcept
         runMaximum = runMax;
         i += count;
 
-        if (position == window)
+        if (position >= window)
             finishRun();
     }
 

@@ -27,7 +27,8 @@ public:
 
         maximum = step (x, run.data(), previousTail.data(), position, runMaximum);
 
-        if (++position == window)
+        // Not `==`: a position that ever passed the window would otherwise run on past the run's end.
+        if (++position >= window)
             finishRun();
 
         return maximum;

@@ -218,8 +218,9 @@ void LimiterSelfTest::run (float frequencyHz, std::uint64_t sequence)
     }
 
     {
-        // No tail of the test tone may reach the host's output once it resumes.
-        const juce::ScopedLock lock (processor.getCallbackLock());
+        // No tail of the test tone may reach the host's output once it resumes. The suspension still keeps
+        // the blocks out of the chain; the preparation lock keeps a preparation out, and not the audio thread.
+        const juce::ScopedLock lock (processor.getPreparationLock());
         if (! processor.isFullPreparationPending())
             processor.getLimiterChain().release (true, false);
     }
@@ -258,9 +259,12 @@ bool LimiterSelfTest::render (const std::vector<float>& signal, double sr, std::
     auto record = std::make_unique<MultibandParameterSnapshot>();
     processor.getUpdateManager().getLiveSnapshot().copyTo (*record);
 
+    // While the test runs the host's blocks stay out of the chain (suspended, and silenced by the block
+    // driver); the preparation lock keeps the message thread's preparations out, without ever making the
+    // audio thread wait for a rendered block.
     int blockSize = 0;
     {
-        const juce::ScopedLock lock (processor.getCallbackLock());
+        const juce::ScopedLock lock (processor.getPreparationLock());
         blockSize = processor.getPreparedBlockSize() >= 1 ? processor.getPreparedBlockSize() : 512;
         if (processor.isFullPreparationPending())
             return false;
@@ -287,7 +291,7 @@ bool LimiterSelfTest::render (const std::vector<float>& signal, double sr, std::
             block.copyFrom (c, 0, signal.data() + position, m);
 
         {
-            const juce::ScopedLock lock (processor.getCallbackLock());
+            const juce::ScopedLock lock (processor.getPreparationLock());
             const auto& chain = processor.getLimiterChain();
             if (processor.getPreparedSampleRate() != sr || processor.isFullPreparationPending() || ! chain.isReady()
                 || m > chain.getMaximumBlockSize())

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace
 {
@@ -88,6 +89,29 @@ TEST (ExternalOpener, XdgOpenGetsTheAddressAsOneArgumentWithoutAShell)
     juce::Thread::sleep (50);
     EXPECT_EQ (record.loadFileAsString(), address + "\n");
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("pwned").exists());
+}
+
+// The opener may live as long as the browser it starts: it is handed to the system at once, so that no
+// thread of this process waits for it (one that would outlive a plug-in whose library is unloaded).
+TEST (ExternalOpener, TheOpenerIsNoChildOfThisProcess)
+{
+    const auto bin = brisolan::test::makeTemporaryFolder ("bin");
+    const auto record = bin.getChildFile ("parent.txt");
+    const auto fake = bin.getChildFile ("xdg-open");
+    fake.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$PPID\" > '" + record.getFullPathName() + ".tmp'\n"
+                          "mv '" + record.getFullPathName() + ".tmp' '" + record.getFullPathName() + "'\n", false, false, "\n");
+    fake.setExecutePermission (true);
+
+    const juce::String oldPath (std::getenv ("PATH"));
+    ::setenv ("PATH", (bin.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
+    const auto opened = ExternalOpener::open ("https://example.test/");
+    ::setenv ("PATH", oldPath.toRawUTF8(), 1);
+
+    ASSERT_TRUE (opened);
+    for (int i = 0; i < 2000 && ! record.existsAsFile(); ++i)
+        juce::Thread::sleep (10);
+    ASSERT_TRUE (record.existsAsFile());
+    EXPECT_NE (record.loadFileAsString().trim().getIntValue(), (int) getpid());
 }
 
 TEST (ExternalOpener, LocalFilesGoOutAsEscapedFileAddressesOnlyWhileTheyExist)

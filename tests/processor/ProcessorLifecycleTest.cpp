@@ -1,8 +1,12 @@
 #include "account/TaskManager.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "state/StateTestSupport.h"
+#include "support/MessagePump.h"
+#include "support/Watchdog.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace
 {
@@ -38,6 +42,45 @@ TEST (ProcessorLifecycle, TwoProcessorsShareTheTaskPoolsAndTheLastOneShutsThemDo
     {
         EXPECT_TRUE (manager.isShutDown());
     }
+}
+
+namespace
+{
+class NotingWindow final : public juce::TopLevelWindow
+{
+public:
+    NotingWindow (bool& deletedFlag, bool& onMessageThreadFlag)
+        : juce::TopLevelWindow ("noting", false), deleted (deletedFlag), onMessageThread (onMessageThreadFlag) {}
+
+    ~NotingWindow() override
+    {
+        deleted = true;
+        onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+    }
+
+private:
+    bool& deleted;
+    bool& onMessageThread;
+};
+} // namespace
+
+// A host may destroy the processor on a thread of its own while its message thread waits for that thread;
+// the detached windows, which only the message thread may delete, are then left to it.
+TEST (ProcessorLifecycle, DestroyedOnAnotherThreadWhileTheMessageThreadWaitsForIt)
+{
+    auto processor = makeProcessor();
+    bool deleted = false, deletedOnMessageThread = false;
+    processor->detachedWindows[2] = std::make_unique<NotingWindow> (deleted, deletedOnMessageThread);
+
+    {
+        const brisolan::test::Watchdog watchdog ("destroying the processor on the host's thread", std::chrono::seconds (60));
+        std::thread hostThread ([&processor] { processor.reset(); });
+        hostThread.join();
+    }
+
+    EXPECT_FALSE (deleted) << "deleted off the message thread";
+    EXPECT_TRUE (brisolan::test::pumpUntil ([&] { return deleted; }));
+    EXPECT_TRUE (deletedOnMessageThread);
 }
 
 TEST (ProcessorLifecycle, NewStateTreeHoldsTheDefaultPropertiesWithTheirTypes)

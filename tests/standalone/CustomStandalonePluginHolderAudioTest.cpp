@@ -1,5 +1,8 @@
 #include "StandaloneFixture.h"
 
+#include <optional>
+#include <thread>
+
 namespace
 {
 constexpr int blockSize = 64;
@@ -103,6 +106,36 @@ INSTANTIATE_TEST_SUITE_P (Devices, CustomStandalonePluginHolderAudio, ::testing:
 
 using CustomStandalonePluginHolderAudioTest = StandaloneFixture;
 
+// The processor prepares again on the message thread (after a full reset, for one) under its own
+// callback lock; only that lock keeps a device block out of the chain meanwhile.
+TEST_F (CustomStandalonePluginHolderAudioTest, TheBlockRunsUnderTheProcessorsCallbackLock)
+{
+    auto holder = makeHolder();
+    auto* device = deviceOf (*holder);
+    device->announceStart (44100.0, blockSize);
+
+    std::optional<bool> freeForAnotherThread;
+    journal->onBlock = [&] (juce::AudioProcessor& processor)
+    {
+        std::thread other ([&]
+        {
+            auto& lock = processor.getCallbackLock();
+            freeForAnotherThread = lock.tryEnter();
+
+            if (*freeForAnotherThread)
+                lock.exit();
+        });
+        other.join();
+    };
+
+    const auto input = makeInput (2);
+    auto output = makeDirtyOutput (2);
+    device->runBlock (input, output);
+
+    ASSERT_TRUE (freeForAnotherThread.has_value()) << "the block did not reach the processor";
+    EXPECT_FALSE (*freeForAnotherThread);
+}
+
 TEST_F (CustomStandalonePluginHolderAudioTest, MuteChangeTakesEffectOnceDelivered)
 {
     auto holder = makeHolder();
@@ -130,6 +163,7 @@ struct SkippedBlock
     const char* name;
     int samples, outputs;
     bool prepared;
+    bool suspended = false;
 };
 
 class CustomStandalonePluginHolderSkippedBlock : public StandaloneFixture, public ::testing::WithParamInterface<SkippedBlock>
@@ -144,6 +178,8 @@ TEST_P (CustomStandalonePluginHolderSkippedBlock, ClearsTheOutputsAndLeavesThePr
 
     if (! c.prepared)
         holder->releaseProcessor();
+
+    holder->getProcessor()->suspendProcessing (c.suspended);
 
     juce::AudioBuffer<float> input (2, juce::jmax (1, c.samples));
     input.clear();
@@ -160,5 +196,6 @@ TEST_P (CustomStandalonePluginHolderSkippedBlock, ClearsTheOutputsAndLeavesThePr
 INSTANTIATE_TEST_SUITE_P (Blocks, CustomStandalonePluginHolderSkippedBlock, ::testing::Values (
     SkippedBlock { "processor_not_prepared", 64, 2, false },
     SkippedBlock { "no_samples", 0, 2, true },
-    SkippedBlock { "no_outputs", 64, 0, true }),
+    SkippedBlock { "no_outputs", 64, 0, true },
+    SkippedBlock { "processor_suspended", 64, 2, true, true }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });

@@ -23,6 +23,7 @@ public:
         bool holderExistedWhenEditorWasBuilt = false;
         bool windowExistedWhenEditorWasDeleted = false;
         std::function<void()> onDestroy;
+        std::function<void (juce::AudioProcessor&)> onBlock;   // at the start of each block, on the device's thread
     };
 
     explicit FakeProcessor (std::shared_ptr<Journal> journalToUse)
@@ -56,6 +57,9 @@ public:
     // Output = half the input plus a per-channel offset, so a test can tell processed audio apart.
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override
     {
+        if (journal->onBlock)
+            journal->onBlock (*this);
+
         ++journal->blocks;
         journal->lastInput.makeCopyOf (buffer);
 

@@ -1,3 +1,4 @@
+#include "support/PageProcessLingers.h"
 #include "support/X11TestDisplay.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #ifndef JUCE_WEB_BROWSER
  #error "the test main must know whether the framework's web view is built"
@@ -37,7 +39,16 @@ int main (int argc, char** argv)
 #if JUCE_WEB_BROWSER
     // A web view started while a test poses as the application runs this executable as its page process.
     if (argc >= 2 && std::string (argv[1]) == "--juce-gtkwebkitfork-child")
-        return juce::juce_gtkWebkitMain (argc, const_cast<const char**> (argv));
+    {
+        const auto result = juce::juce_gtkWebkitMain (argc, const_cast<const char**> (argv));
+
+        // A test can have the page process outlast the framework's request to quit, as a slow exit does.
+        if (std::getenv (brisolan::test::pageProcessLingersVariable) != nullptr)
+            for (;;)
+                pause();
+
+        return result;
+    }
 #endif
 
     const auto home = makeFreshHome();

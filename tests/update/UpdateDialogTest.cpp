@@ -1,9 +1,13 @@
 #include "update/UpdateDialog.h"
 
+#include "account/TaskManager.h"
 #include "platform/ExternalOpener.h"
+#include "processor/services/ProcessServicesHold.h"
 #include "ui/locale/LocaleManager.h"
 #include "support/FakeAccountServer.h"
 #include "support/MessagePump.h"
+#include "support/SilentServer.h"
+#include "support/Watchdog.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -223,4 +227,41 @@ TEST_F (UpdateDownloadTest, WithoutAnInstallerForThisMachineTheDownloadPageOpens
         EXPECT_EQ (opener.opened, juce::StringArray { InstallerChoice::downloadPageAddress() }) << c.name;
         EXPECT_TRUE (downloadedFiles().isEmpty()) << c.name;
     }
+}
+
+// The download is a job of the process-wide services: when the last hold on them goes (the last processor
+// of a plug-in about to be unloaded) it is aborted and waited for there and then, instead of waiting on
+// for its answer, in code that may no longer be mapped when it wakes.
+TEST (UpdateDownloadOwnership, TheLastHoldOnTheServicesAbortsADownloadUnderWayAndWaitsForIt)
+{
+    LocaleManager::getInstance().initialize ("en");
+    const brisolan::test::SilentServer server;
+    ASSERT_TRUE (server.isRunning());
+    const auto base = "http://127.0.0.1:" + juce::String (server.getPort()) + "/";
+    ASSERT_TRUE (ServerAddress::setBaseUrlOverride (base));
+
+    auto hold = holdProcessServices();
+    ASSERT_EQ (TaskManager::getInstance().getReferenceCount(), 1) << "another hold would keep the services";
+
+    auto info = infoWith ({});
+    info.downloadUrlMacX86 = info.downloadUrlMac = base + "downloads/BrisolanLimiter.dmg";
+    juce::Component parent;
+    parent.setSize (800, 600);
+    UpdateDialog card (info, false);
+    card.machine = { false, juce::File ("/nonexistent/program"), juce::File ("/nonexistent/Application.app") };
+    parent.addAndMakeVisible (card);
+    card.getDownloadButton().onClick();
+    ASSERT_TRUE (pumpUntil ([&] { return server.connectionsTaken() == 1; }, 20000));
+
+    {
+        // Well below the download's own time-out.
+        const brisolan::test::Watchdog watchdog ("releasing the last hold on the services", std::chrono::seconds (30));
+        hold.reset();
+    }
+
+    EXPECT_TRUE (pumpUntil ([&] { return server.connectionsClosedByClients() == 1; }, 20000))
+        << "the download still waits for its answer";
+
+    parent.removeChildComponent (&card);
+    ServerAddress::setBaseUrlOverride ({});
 }

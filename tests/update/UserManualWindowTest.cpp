@@ -1,6 +1,8 @@
 #include "update/UserManualWindow.h"
 
 #include "support/MessagePump.h"
+#include "support/PageProcessLingers.h"
+#include "support/Watchdog.h"
 #include "support/ScopedStandaloneApp.h"
 #include "support/TestEnvironment.h"
 #include "update/RetiringWebViews.h"
@@ -10,6 +12,8 @@
 #include <link.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -178,6 +182,47 @@ TEST (UserManualWindowShutdown, WhatTheWebViewLoadedStaysLoadedThroughTheFramewo
         },
         ::testing::ExitedWithCode (0), "");
 }
+
+namespace
+{
+// What this process does with SIGTERM while it starts the page process, which inherits an ignored signal.
+struct PageProcessCase
+{
+    const char* name;
+    void (*inheritedDisposition) (int);
+};
+
+class UserManualWindowPageProcess : public ::testing::TestWithParam<PageProcessCase>
+{
+};
+} // namespace
+
+// The framework ends its page process with SIGTERM when it has not quit in time, then waits until it has
+// exited: a process killed by the signal or deaf to it left the closing thread spinning for ever.
+TEST_P (UserManualWindowPageProcess, ClosingReturnsWhenThePageProcessOutlastsItsQuit)
+{
+    LocaleManager::getInstance().initialize ("en");
+    ScopedStandaloneApp standalone;
+    setenv (brisolan::test::pageProcessLingersVariable, "1", 1);
+    const auto previousDisposition = std::signal (SIGTERM, GetParam().inheritedDisposition);
+
+    auto window = std::make_unique<UserManualWindow> ("en", [] {});
+    std::signal (SIGTERM, previousDisposition);
+    unsetenv (brisolan::test::pageProcessLingersVariable);
+
+    const auto start = juce::Time::getMillisecondCounter();
+    {
+        const brisolan::test::Watchdog watchdog ("closing the manual window", std::chrono::seconds (60));
+        window.reset();
+        EXPECT_TRUE (closedWebViewsAreGone());
+    }
+    std::printf ("closed in %u ms\n", juce::Time::getMillisecondCounter() - start);
+}
+
+INSTANTIATE_TEST_SUITE_P (Signals, UserManualWindowPageProcess, ::testing::Values (
+    PageProcessCase { "dies_of_sigterm", SIG_DFL },
+    PageProcessCase { "ignores_sigterm", SIG_IGN }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 // Shows the manual in the web view on the test display, searches it and saves a screenshot
 // (screenshots/manual-window-search.png in the build folder).

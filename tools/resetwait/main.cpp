@@ -1,10 +1,12 @@
-// brisolan_resetwait: how long the audio thread waits for the callback lock while full resets run.
+// brisolan_resetwait: how long the audio thread waits for the callback lock while full resets and
+// self-tests run.
 //
-//   brisolan_resetwait [resets] [blockSize] [sampleRate]
+//   brisolan_resetwait [resets] [blockSize] [sampleRate] [selfTests]
 //
 // An audio thread runs blocks at their real-time pace under the callback lock, as a host does; the
-// message thread asks for full resets (depth 3) and carries out the preparation each one leaves for it.
-// Prints one JSON line: the longest and the median wait for the lock, over all blocks and per reset.
+// message thread asks for full resets (depth 3) and carries out the preparation each one leaves for it,
+// then starts self-tests one after the other. Prints one JSON line: the longest and the median wait for
+// the lock over all blocks, and the longest while the resets and while the self-tests ran.
 
 #include "processor/IXENLimiterAudioProcessor.h"
 
@@ -23,14 +25,17 @@ int main (int argc, char* argv[])
     const auto resets = argc > 1 ? std::max (1, std::atoi (argv[1])) : 20;
     const auto blockSize = argc > 2 ? std::max (16, std::atoi (argv[2])) : 64;
     const auto rate = argc > 3 ? std::max (8000.0, std::atof (argv[3])) : 48000.0;
+    const auto selfTests = argc > 4 ? std::max (0, std::atoi (argv[4])) : 5;
 
     auto processor = std::make_unique<IXENLimiterAudioProcessor>();
     processor->setRateAndBufferSizeDetails (rate, blockSize);
     processor->prepareToPlay (rate, blockSize);
 
     std::atomic<bool> running { true };
+    std::atomic<bool> selfTestPhase { false };
     std::vector<double> waitsMs;
     waitsMs.reserve (1 << 20);
+    double longestResetWaitMs = 0.0, longestSelfTestWaitMs = 0.0;
 
     std::thread audio ([&]
     {
@@ -49,8 +54,13 @@ int main (int argc, char* argv[])
             const auto before = std::chrono::steady_clock::now();
             {
                 const juce::ScopedLock lock (processor->getCallbackLock());
-                waitsMs.push_back (std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - before).count());
-                processor->processBlock (buffer, midi);
+                const auto waited = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - before).count();
+                waitsMs.push_back (waited);
+                auto& phaseLongest = selfTestPhase.load() ? longestSelfTestWaitMs : longestResetWaitMs;
+                phaseLongest = std::max (phaseLongest, waited);
+
+                if (! processor->isSuspended())
+                    processor->processBlock (buffer, midi);
             }
 
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration> (period);
@@ -72,6 +82,20 @@ int main (int argc, char* argv[])
         std::this_thread::sleep_for (std::chrono::milliseconds (50));
     }
 
+    selfTestPhase.store (true);
+    for (int t = 0; t < selfTests; ++t)
+    {
+        if (! processor->startSelfTest (1000.0f))
+            break;
+
+        for (int i = 0; i < 30000 && processor->isSelfTestRunning(); ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
+        SelfTestResult ignored;
+        processor->takeSelfTestResult (ignored);
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    }
+
     const auto elapsed = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
     running.store (false);
     audio.join();
@@ -85,6 +109,8 @@ int main (int argc, char* argv[])
     std::cout << "{\"resets\": " << resets << ", \"blockSize\": " << blockSize << ", \"sampleRate\": " << rate
               << ", \"blocks\": " << waitsMs.size() << ", \"seconds\": " << elapsed
               << ", \"longestWaitMs\": " << longest << ", \"medianWaitMs\": " << median
+              << ", \"longestWaitDuringResetsMs\": " << longestResetWaitMs << ", \"selfTests\": " << selfTests
+              << ", \"longestWaitDuringSelfTestsMs\": " << longestSelfTestWaitMs
               << ", \"blockPeriodMs\": " << 1000.0 * blockSize / rate << "}" << std::endl;
     return 0;
 }
