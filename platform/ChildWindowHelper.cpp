@@ -80,12 +80,20 @@ std::vector<Link>& links()
     return list;
 }
 
-std::vector<juce::Component::SafePointer<juce::Component>>& keptOnTop()
+// A window kept on top because no native link was possible, with the native window it was meant to follow.
+struct KeptOnTop
 {
-    static std::vector<juce::Component::SafePointer<juce::Component>> list;
+    juce::Component::SafePointer<juce::Component> window;
+    uint64_t parent;
+};
+
+std::vector<KeptOnTop>& keptOnTop()
+{
+    static std::vector<KeptOnTop> list;
     return list;
 }
 
+// Inside the error guard.
 bool hasWmState (X11& x, Window w)
 {
     const auto wmState = x.internAtom (x.display, "WM_STATE", True);
@@ -102,26 +110,32 @@ bool hasWmState (X11& x, Window w)
 }
 
 // The window a window manager knows for a native handle: the first ancestor with WM_STATE (a plug-in's
-// editor sits inside its host's window), or the handle itself.
+// editor sits inside its host's window), or the handle itself, also when a window of the walk has gone.
 Window managedWindowFor (Window handle)
 {
-    auto& x = X11::get();
-    auto current = handle;
-    for (int depth = 0; depth < 32 && current != 0; ++depth)
+    auto managed = handle;
+    guardedCall ([&] (X11& x)
     {
-        if (hasWmState (x, current))
-            return current;
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (x.queryTree (x.display, current, &root, &parent, &children, &count) == 0)
-            break;
-        if (children != nullptr)
-            x.free (children);
-        if (parent == 0 || parent == root)
-            break;
-        current = parent;
-    }
-    return handle;
+        auto current = handle;
+        for (int depth = 0; depth < 32 && current != 0; ++depth)
+        {
+            if (hasWmState (x, current))
+            {
+                managed = current;
+                return;
+            }
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (x.queryTree (x.display, current, &root, &parent, &children, &count) == 0)
+                return;
+            if (children != nullptr)
+                x.free (children);
+            if (parent == 0 || parent == root)
+                return;
+            current = parent;
+        }
+    });
+    return managed;
 }
 
 void removeLink (const Link& link)
@@ -133,10 +147,10 @@ void removeLink (const Link& link)
     Window current = 0;
     guardedCall ([&] (X11& api) { api.getTransientForHint (api.display, (Window) link.child, &current); });
     if ((uint64_t) current == link.parent)
-    {
-        const auto atom = x.internAtom (x.display, "WM_TRANSIENT_FOR", False);
-        guardedCall ([&] (X11& api) { api.deleteProperty (api.display, (Window) link.child, atom); });
-    }
+        guardedCall ([&] (X11& api)
+        {
+            api.deleteProperty (api.display, (Window) link.child, api.internAtom (api.display, "WM_TRANSIENT_FOR", False));
+        });
 }
 
 void forgetChild (uint64_t child)
@@ -156,12 +170,19 @@ void forgetChild (uint64_t child)
     }
 }
 
-void keepOnTop (juce::TopLevelWindow& window)
+void keepOnTop (juce::TopLevelWindow& window, uint64_t parent)
 {
-    if (! window.isAlwaysOnTop())
+    auto& list = keptOnTop();
+    const auto known = std::find_if (list.begin(), list.end(), [&window] (const KeptOnTop& k) { return k.window.getComponent() == &window; });
+
+    if (known != list.end())
+    {
+        known->parent = parent;
+    }
+    else if (! window.isAlwaysOnTop())
     {
         window.setAlwaysOnTop (true);
-        keptOnTop().emplace_back (&window);
+        list.push_back ({ &window, parent });
     }
     window.toFront (false);
 }
@@ -200,10 +221,8 @@ uint64_t transientParentOf (juce::Component* window)
 
 bool isKeptOnTopByHelper (juce::Component* window)
 {
-    for (auto& p : keptOnTop())
-        if (p.getComponent() == window && window != nullptr)
-            return true;
-    return false;
+    return window != nullptr && std::any_of (keptOnTop().begin(), keptOnTop().end(),
+                                             [window] (const KeptOnTop& k) { return k.window.getComponent() == window; });
 }
 
 void orderWindowAboveParent (juce::TopLevelWindow* window, juce::Component* parent, juce::Component* fallbackParent)
@@ -223,7 +242,7 @@ void orderWindowAboveParent (juce::TopLevelWindow* window, juce::Component* pare
     auto& x = X11::get();
     if (! x.available())
     {
-        keepOnTop (*window);
+        keepOnTop (*window, target);
         return;
     }
 
@@ -231,7 +250,7 @@ void orderWindowAboveParent (juce::TopLevelWindow* window, juce::Component* pare
     const auto ok = guardedCall ([&] (X11& api) { api.setTransientForHint (api.display, (Window) child, managedParent); });
     if (! ok)
     {
-        keepOnTop (*window);
+        keepOnTop (*window, target);
         return;
     }
     links().push_back ({ child, (uint64_t) managedParent });
@@ -259,11 +278,20 @@ void detachChildWindowsForParent (juce::Component* parent)
         }
     }
 
-    // Windows kept on top because no native link was possible go back to normal with their editor.
+    // Windows kept on top because no native link was possible go back to normal with their own editor.
     auto& top = keptOnTop();
-    for (auto& p : top)
-        if (auto* c = p.getComponent())
-            c->setAlwaysOnTop (false);
-    top.clear();
+    for (auto it = top.begin(); it != top.end();)
+    {
+        if (it->window == nullptr || it->parent == handle || it->parent == managed)
+        {
+            if (auto* c = it->window.getComponent())
+                c->setAlwaysOnTop (false);
+            it = top.erase (it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
 }
 } // namespace ChildWindowHelper

@@ -30,6 +30,7 @@ IXENLimiterAudioProcessor::IXENLimiterAudioProcessor()
 
     visualizationEngine = std::make_unique<IXENVisualization::IXENVisualizationEngine>();
     limiterChain.publishOperatingPointTo ({ &driveCurveType, &driveCurveDriveDb, &driveCurveReduction, &driveCurveUsedMath, &driveCurvePublished });
+    limiterChain.publishProcessingModeTo (&peakDetectionOverrideReason);
 
     restartProductStateHistory ("Initial");
     ensureActiveProductStateSlot ("Initial");
@@ -282,6 +283,21 @@ void IXENLimiterAudioProcessor::prepareWhileRebuilding (double sampleRate, int s
     stageOneLatencySamples.store (latency);
     pendingLatencySamples.store (latency);
     appliedLatencySamples.store (latency);
+<<<<<<< ours
+=======
+
+    if (messageThread.isMessageThread())
+    {
+        chainRebuildInProgress.store (false);
+        reportLatency (latency);
+    }
+    else
+    {
+        chainRebuildInProgress.store (false);
+        latencyReportPending.store (true);
+    }
+
+>>>>>>> theirs
     hostPrepared.store (true);
 }
 

@@ -12,6 +12,7 @@
 #include "processor/shadow/ShadowLifecycleCallbacks.h"
 #include "processor/state/ChainRequests.h"
 #include "processor/state/DeferredWorkPoller.h"
+#include "processor/state/MessageThreadCheck.h"
 #include "processor/state/ParameterSideEffects.h"
 #include "processor/state/ProductStateStore.h"
 #include "processor/state/ResetLevel.h"
@@ -166,7 +167,8 @@ public:
 
     // Why the limiter runs on window peak detection instead of its own: 0 no override, 1 the Enhanced
     // sidechain at 96 kHz or more, 2 the Standard sidechain above 48 kHz, 3 a sample rate above 196 kHz,
-    // 4 a limiter settling transition. Written by the chain, read by the interface without locking.
+    // 4 a limiter settling transition. The live chain writes its processing mode here; the interface reads
+    // it without locking.
     std::atomic<int> peakDetectionOverrideReason { 0 };
 
     static constexpr int numShadowProcessors = 3;
@@ -250,10 +252,10 @@ public:
     ProductState::Row captureProductStateRow (const juce::String& label);
     void applyProductStateRow (const ProductState::Row& row);
     void commitProductStateHistoryRow (const juce::String& label);
-    // Records a labelled history step after the current message, unless a state load is running; a label
-    // already waiting is kept.
+    // Records a labelled history step after the current message, unless a state load is running; an edit
+    // label already waiting is kept.
     void recordHistoryStep (const juce::String& label);
-    juce::String getPendingHistoryLabel();
+    juce::String getPendingHistoryLabel();   // the waiting edit label, else the waiting property label
     bool copyLiveProductStateToInternalClipboard (const juce::String& label);
     void copyLiveProductStateToSystemClipboard (const juce::String& label);
 
@@ -306,8 +308,19 @@ private:
     void reportLatencyIfDue();
     void runDeferredWork();
     void returnForceResetToOff();
-    void queueHistoryRow (const juce::String& label);
-    juce::String takePendingHistoryLabel();
+    // Edits (gesture ends, recorded steps) and history-property changes wait for the asynchronous update
+    // apart, so neither kind hides the other; of each kind the first label since the update names the row.
+    enum class HistoryKind
+    {
+        edit,
+        property
+    };
+    struct PendingHistoryLabels
+    {
+        juce::String edit, property;
+    };
+    void queueHistoryRow (HistoryKind kind, const juce::String& label);
+    PendingHistoryLabels takePendingHistoryLabels();
 
     void setDefaultStateProperties();
     void deleteDetachedWindows();
@@ -322,6 +335,7 @@ private:
     juce::ChangeBroadcaster presetLibraryBroadcaster;
     std::unique_ptr<PresetFolderUpkeep> presetFolderUpkeep;
     std::shared_ptr<std::atomic<bool>> aliveFlag = std::make_shared<std::atomic<bool>> (true);
+    const MessageThreadCheck messageThread;
 
     juce::AudioProcessorValueTreeState parameters;
 
@@ -408,7 +422,7 @@ private:
     juce::ValueTree watchedConvolutionTree, watchedCrossfeedTree, watchedPostDspEqTree;   // stay invalid
 
     std::mutex pendingHistoryLabelLock;
-    juce::String pendingHistoryLabel;
+    PendingHistoryLabels pendingHistoryLabels;
 
     mutable std::mutex lastLoadLock;
     juce::Result lastStateLoadResult = juce::Result::ok();

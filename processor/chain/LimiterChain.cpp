@@ -156,6 +156,12 @@ void LimiterChain::requestWarmup() noexcept
     warmupState.store (WarmupState::requested);
 }
 
+void LimiterChain::publishProcessingMode() noexcept
+{
+    if (processingModeDisplay != nullptr)
+        processingModeDisplay->store ((int) processingMode.load(), std::memory_order_relaxed);
+}
+
 void LimiterChain::reselectProcessingMode (const MultibandParameterSnapshot& record) noexcept
 {
     if (isWarmupRunning())
@@ -389,6 +395,7 @@ void LimiterChain::updateAllParameters (const MultibandParameterSnapshot& r) noe
     if (! isWarmupRunning())
         reselectProcessingMode (r);
 
+    publishProcessingMode();
     applyHardSafetyTimes (r);
     applyLookaheadStructure (r);
 
@@ -652,6 +659,7 @@ void LimiterChain::runWarmup (int numSamples, const MultibandParameterSnapshot& 
         warmupLength = std::max (1, (int) std::round (sampleRate * 1.5));
         zeroWarmupCounters();
         warmupState.store (WarmupState::running);
+        publishProcessingMode();
     }
 
     if (warmupState.load() == WarmupState::idle)
@@ -666,6 +674,7 @@ void LimiterChain::runWarmup (int numSamples, const MultibandParameterSnapshot& 
         zeroWarmupCounters();
         warmupState.store (WarmupState::idle);
         warmupActive = false;
+        publishProcessingMode();
     }
 }
 

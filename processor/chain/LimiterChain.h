@@ -93,6 +93,11 @@ public:
         multiband.getInputStage().publishOperatingPointTo (target);
     }
 
+    // Where the live chain shows its processing mode, which the interface reads as the reason window peak
+    // detection is forced: written after preparation, after each parameter refresh and when a warm-up
+    // starts and ends.
+    void publishProcessingModeTo (std::atomic<int>* target) noexcept { processingModeDisplay = target; }
+
     // The stage-1 family changed: the lanes start empty the next time "tone" is applied on.
     void requestMultibandLaneReset() noexcept { multiband.requestLaneReset(); }
 
@@ -257,9 +262,11 @@ private:
     int lastNonFiniteCount = 0;
 
     bool isWarmupRunning() const noexcept;   // the warm-up mode holds and a warm-up was asked for or runs
+    void publishProcessingMode() noexcept;
 
     std::atomic<WarmupState> warmupState { WarmupState::idle };
     std::atomic<ProcessingMode> processingMode { ProcessingMode::normal };
+    std::atomic<int>* processingModeDisplay = nullptr;
     bool warmupActive = false;
     int warmupElapsed = 0;
     int warmupLength = 0;

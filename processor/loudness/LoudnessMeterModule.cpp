@@ -126,12 +126,7 @@ void LoudnessMeterModule::pushSamples (const float* left, const float* right, in
     if (right == nullptr)
         right = left;
 
-    for (int start = 0; start < numSamples; start += pieceFrames)
-        pushPiece (left + start, right + start, std::min (pieceFrames, numSamples - start));
-}
-
-void LoudnessMeterModule::pushPiece (const float* left, const float* right, int numSamples) noexcept
-{
+    // Whole or not at all: a part of a block would splice the programme the meter measures.
     const auto write = writeIndex.load (std::memory_order_relaxed);
     const auto read = readIndex.load();
     const auto freeSlots = (std::int64_t) (read > write ? read - write - 1 : read - write + ringCapacity - 1);

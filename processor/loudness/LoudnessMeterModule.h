@@ -30,7 +30,6 @@ public:
 
     static constexpr int minimumRingCapacity = 96000;   // floats, interleaved left/right
     static constexpr int batchFrames = 512;
-    static constexpr int pieceFrames = 8192;   // longer blocks enter the ring in pieces of this size
 
     LoudnessMeterModule();
     ~LoudnessMeterModule();
@@ -47,8 +46,8 @@ public:
     void reset() noexcept;
     void requestReset (double newSampleRate) noexcept;
 
-    // Audio thread only. Writes the block in pieces of at most pieceFrames frames, each whole or, when the
-    // ring lacks room for it, not at all (counted as dropped). NaN and infinite samples enter as 0, as
+    // Audio thread only. Writes the block whole or, when the ring lacks room for all of it, not at all
+    // (counted as dropped). NaN and infinite samples enter as 0, as
     // they enter the chain, so one bad sample cannot stop the measurement.
     void pushSamples (const float* left, const float* right, int numSamples) noexcept;
     // Channels 0 and 1 (channel 0 twice for a one-channel buffer); a buffer without channels is not pushed.
@@ -77,7 +76,6 @@ private:
     void publishLoudness() noexcept;
     void publishResetValues() noexcept;
     void stopWorker();
-    void pushPiece (const float* left, const float* right, int numSamples) noexcept;
 
     std::unique_ptr<LoudnessMeterPluginPersistentData> persistentData;
     std::unique_ptr<LoudnessMeterPluginStackData> stackData;

@@ -10,12 +10,6 @@
 
 namespace
 {
-bool isMessageThread()
-{
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    return messageManager != nullptr && messageManager->isThisTheMessageThread();
-}
-
 // Restores and loads count up while they run, also when they leave by an exception.
 struct ScopedRestore
 {
@@ -36,7 +30,7 @@ void IXENLimiterAudioProcessor::parameterChanged (const juce::String& parameterI
         forceResetReturnPending.store (true);
 
         // Elsewhere (possibly the audio thread) the deferred-work check picks the flag up.
-        if (isMessageThread())
+        if (messageThread.isMessageThread())
             triggerAsyncUpdate();
     }
 }
@@ -45,7 +39,7 @@ void IXENLimiterAudioProcessor::parameterValueChanged (int, float) {}
 
 void IXENLimiterAudioProcessor::parameterGestureChanged (int parameterIndex, bool gestureIsStarting)
 {
-    if (gestureIsStarting || restoringDepth.load() > 0 || ! isMessageThread())
+    if (gestureIsStarting || restoringDepth.load() > 0 || ! messageThread.isMessageThread())
         return;
 
     juce::String label ("Parameter edit");
@@ -55,7 +49,7 @@ void IXENLimiterAudioProcessor::parameterGestureChanged (int parameterIndex, boo
 
     // The row is committed after this call returns: copying the state here, inside the parameter's
     // listener lock, would take the state tree's lock in the opposite order to a state replacement.
-    queueHistoryRow (label);
+    queueHistoryRow (HistoryKind::edit, label);
 }
 
 void IXENLimiterAudioProcessor::returnForceResetToOff()
@@ -71,19 +65,20 @@ void IXENLimiterAudioProcessor::valueTreePropertyChanged (juce::ValueTree& tree,
 {
     reportLatencyIfDue();
 
-    if (restoringDepth.load() >= 1 || ! isMessageThread() || ! isProductStateHistoryProperty (tree, property))
+    if (restoringDepth.load() >= 1 || ! messageThread.isMessageThread() || ! isProductStateHistoryProperty (tree, property))
         return;
 
-    queueHistoryRow (ProductState::historyLabelForProperty (property));
+    queueHistoryRow (HistoryKind::property, ProductState::historyLabelForProperty (property));
 }
 
-void IXENLimiterAudioProcessor::queueHistoryRow (const juce::String& label)
+void IXENLimiterAudioProcessor::queueHistoryRow (HistoryKind kind, const juce::String& label)
 {
     {
         const std::scoped_lock lock (pendingHistoryLabelLock);
+        auto& pending = kind == HistoryKind::edit ? pendingHistoryLabels.edit : pendingHistoryLabels.property;
 
-        if (pendingHistoryLabel.isEmpty())
-            pendingHistoryLabel = label;
+        if (pending.isEmpty())
+            pending = label;
     }
 
     triggerAsyncUpdate();
@@ -93,7 +88,11 @@ void IXENLimiterAudioProcessor::handleAsyncUpdate()
 {
     runDeferredWork();
 
-    const auto label = takePendingHistoryLabel();
+    const auto labels = takePendingHistoryLabels();
+
+    // An edit names the row even when a property change waited before it: the one row holds both, and an
+    // edit always marks the preset edited.
+    const auto label = labels.edit.isNotEmpty() ? labels.edit : labels.property;
 
     if (label.isEmpty() || restoringDepth.load() >= 1)
         return;
@@ -114,7 +113,7 @@ void IXENLimiterAudioProcessor::runDeferredWork()
 
 void IXENLimiterAudioProcessor::reportLatencyIfDue()
 {
-    if (! isMessageThread())
+    if (! messageThread.isMessageThread())
         return;
 
     latencyReportPending.store (true);
@@ -123,22 +122,20 @@ void IXENLimiterAudioProcessor::reportLatencyIfDue()
 
 void IXENLimiterAudioProcessor::recordHistoryStep (const juce::String& label)
 {
-    if (restoringDepth.load() <= 0 && isMessageThread())
-        queueHistoryRow (label);
+    if (restoringDepth.load() <= 0 && messageThread.isMessageThread())
+        queueHistoryRow (HistoryKind::edit, label);
 }
 
 juce::String IXENLimiterAudioProcessor::getPendingHistoryLabel()
 {
     const std::scoped_lock lock (pendingHistoryLabelLock);
-    return pendingHistoryLabel;
+    return pendingHistoryLabels.edit.isNotEmpty() ? pendingHistoryLabels.edit : pendingHistoryLabels.property;
 }
 
-juce::String IXENLimiterAudioProcessor::takePendingHistoryLabel()
+IXENLimiterAudioProcessor::PendingHistoryLabels IXENLimiterAudioProcessor::takePendingHistoryLabels()
 {
     const std::scoped_lock lock (pendingHistoryLabelLock);
-    auto label = pendingHistoryLabel;
-    pendingHistoryLabel.clear();
-    return label;
+    return std::exchange (pendingHistoryLabels, {});
 }
 
 bool IXENLimiterAudioProcessor::isProductStateHistoryProperty (const juce::ValueTree& tree,
@@ -202,7 +199,7 @@ void IXENLimiterAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 void IXENLimiterAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const ScopedRestore restoring (restoringDepth);
-    takePendingHistoryLabel();
+    takePendingHistoryLabels();
     cancelPendingUpdate();
 
     // A damaged value in an otherwise good state keeps what the parameter holds now.
@@ -234,7 +231,7 @@ void IXENLimiterAudioProcessor::setStateInformation (const void* data, int sizeI
             presetFolderUpkeep->runAutomatic();
     });
 
-    if (isMessageThread())
+    if (messageThread.isMessageThread())
     {
         restartHistoryAfterLoad();
         reportLatencyIfDue();
@@ -288,7 +285,7 @@ void IXENLimiterAudioProcessor::setParameterToDefaultNotifyingHost (const juce::
     if (parameter == nullptr)
         return;
 
-    if (isMessageThread())
+    if (messageThread.isMessageThread())
     {
         parameter->setValueNotifyingHost (parameter->getDefaultValue());
         return;

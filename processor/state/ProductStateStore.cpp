@@ -96,7 +96,10 @@ bool Store::step (const Row* target, int rememberedSlot)
     if (isSlot (rememberedSlot))
     {
         activeProductStateSlot = rememberedSlot;
-        productStateSlots[(size_t) rememberedSlot] = capture (row.label);
+
+        // A failed capture leaves the slot's own row in place rather than emptying it.
+        if (auto captured = capture (row.label); captured.isPresent())
+            productStateSlots[(size_t) rememberedSlot] = std::move (captured);
     }
 
     notifyActionStateChanged();

@@ -28,16 +28,15 @@ DynamicBackgroundContainer::DynamicBackgroundContainer (juce::AudioProcessorValu
     requestedStyleIndex = index;
     createBackground (index);
 
-    tree.addParameterListener (styleParameter, this);
-    tree.addParameterListener (pausedParameter, this);
+    parameterRelay = std::make_unique<ParameterChangeRelay> (tree, juce::StringArray { styleParameter, pausedParameter },
+                                                             [this] (const juce::String& id, float value) { parameterChanged (id, value); });
     Theme::ThemeManager::getInstance().addChangeListener (this);
 }
 
 DynamicBackgroundContainer::~DynamicBackgroundContainer()
 {
     Theme::ThemeManager::getInstance().removeChangeListener (this);
-    tree.removeParameterListener (styleParameter, this);
-    tree.removeParameterListener (pausedParameter, this);
+    parameterRelay.reset();
     masterReference.clear();
     snapshotImage = {};
     background.reset();
@@ -227,31 +226,17 @@ void DynamicBackgroundContainer::changeListenerCallback (juce::ChangeBroadcaster
 
 void DynamicBackgroundContainer::parameterChanged (const juce::String& parameterId, float newValue)
 {
-    const juce::WeakReference<DynamicBackgroundContainer> weakThis (this);
-
     if (parameterId == styleParameter)
     {
         const auto index = (int) newValue;
 
-        if (requestedStyleIndex.exchange (index) == index)
-            return;
-
-        juce::MessageManager::callAsync ([weakThis]
-        {
-            if (auto* container = weakThis.get())
-                container->applyRequestedStyle();
-        });
+        if (requestedStyleIndex.exchange (index) != index)
+            applyRequestedStyle();
     }
     else if (parameterId == pausedParameter)
     {
-        juce::MessageManager::callAsync ([weakThis]
-        {
-            if (auto* container = weakThis.get())
-            {
-                container->syncSnapshotState();
-                container->repaint();
-            }
-        });
+        syncSnapshotState();
+        repaint();
     }
 }
 

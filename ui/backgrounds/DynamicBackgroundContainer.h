@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/backgrounds/HeroWaveLayerCache.h"
+#include "ui/controls/ParameterChangeRelay.h"
 #include "ui/theme/ThemeRefreshable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -22,13 +23,12 @@ class SharedFFTBuffer;
 // "backgroundStyle", and follows "bgAnimationPaused": while paused (or when built still) the style is
 // rendered once into an image, hidden and paused, and the container paints that image instead.
 //
-// Parameter changes may arrive on any thread; the container posts the work to the message thread. A style
+// Parameter changes may arrive on any thread; a relay hands them to the message thread. A style
 // change that arrives while the container has no parent is carried out when it gains one. After a theme
 // change (once every listener of the theme manager has heard of it) the container refreshes itself, so a
 // paused snapshot shows the new colours.
 class DynamicBackgroundContainer : public juce::Component,
                                    public Theme::ThemeRefreshable,
-                                   public juce::AudioProcessorValueTreeState::Listener,
                                    private juce::ChangeListener
 {
 public:
@@ -38,7 +38,7 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void refreshThemeColours() override;
-    void parameterChanged (const juce::String& parameterId, float newValue) override;
+    void parameterChanged (const juce::String& parameterId, float newValue);   // message thread
 
     // Replaces the style; an index outside the table builds "Diamonds".
     void createBackground (int index);
@@ -85,6 +85,7 @@ private:
     // Keeps the shared hero artwork alive while this background exists, so switching styles does not
     // rebuild it; the last holder's release cancels and joins its builds.
     std::shared_ptr<HeroBackground::WaveLayerCache> heroArtwork = HeroBackground::WaveLayerCache::getInstance();
+    std::unique_ptr<ParameterChangeRelay> parameterRelay;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (DynamicBackgroundContainer)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DynamicBackgroundContainer)

@@ -130,17 +130,8 @@ BottomBarPanel::BottomBarPanel (juce::AudioProcessorValueTreeState& state, IXENL
     addAndMakeVisible (*languageButton);
     setupLanguageDropdown();
 
-    if (parameterTree.getParameter ("demoPlayerEnabled") != nullptr)
-    {
-        parameterTree.addParameterListener ("demoPlayerEnabled", this);
-        listensToPlayer = true;
-    }
-
-    if (parameterTree.getParameter ("current_language") != nullptr)
-    {
-        parameterTree.addParameterListener ("current_language", this);
-        listensToLanguage = true;
-    }
+    parameterRelay = std::make_unique<ParameterChangeRelay> (parameterTree, juce::StringArray { "demoPlayerEnabled", "current_language" },
+                                                             [this] (const juce::String& id, float value) { parameterChanged (id, value); });
 
     if (auto* player = parameterTree.getParameter ("demoPlayerEnabled"))
         updateInternalAudioPlayerNotice (player->getValue() > 0.5f);
@@ -180,11 +171,7 @@ BottomBarPanel::~BottomBarPanel()
     LocaleManager::getInstance().removeLocaleListener (this);
     watchedState.removeListener (this);
 
-    if (listensToPlayer)
-        parameterTree.removeParameterListener ("demoPlayerEnabled", this);
-
-    if (listensToLanguage)
-        parameterTree.removeParameterListener ("current_language", this);
+    parameterRelay.reset();
 
     juce::PopupMenu::dismissAllActiveMenus();
     languageButton->onClick = nullptr;
@@ -306,14 +293,9 @@ void BottomBarPanel::localeChanged()
 void BottomBarPanel::parameterChanged (const juce::String& parameterId, float newValue)
 {
     if (parameterId == "demoPlayerEnabled")
-    {
-        const auto enabled = newValue > 0.5f;
-        postToSelf ([enabled] (BottomBarPanel& bar) { bar.updateInternalAudioPlayerNotice (enabled); });
-    }
+        updateInternalAudioPlayerNotice (newValue > 0.5f);
     else if (parameterId == "current_language")
-    {
-        postToSelf ([] (BottomBarPanel& bar) { bar.syncLanguageSelectionFromState(); });
-    }
+        syncLanguageSelectionFromState();
 }
 
 void BottomBarPanel::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)

@@ -4,6 +4,7 @@
 #include "ui/bars/BottomBarLayout.h"
 #include "ui/bars/BottomMenuComponent.h"
 #include "ui/bars/MigrationPillState.h"
+#include "ui/controls/ParameterChangeRelay.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/HorizontalButton.h"
@@ -24,7 +25,6 @@ class MigrationDialog;
 class BottomBarPanel : public RoundedPanelBase,
                        public Theme::ThemeRefreshable,
                        public LocaleListener,
-                       public juce::AudioProcessorValueTreeState::Listener,
                        public juce::ValueTree::Listener,
                        private juce::Timer
 {
@@ -42,7 +42,7 @@ public:
     void resized() override;
     void paintContent (juce::Graphics&) override;
     void localeChanged() override;
-    void parameterChanged (const juce::String& parameterId, float newValue) override;
+    void parameterChanged (const juce::String& parameterId, float newValue);   // message thread
     void refreshThemeColours() override;
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
     void applyThemeColours();
@@ -101,7 +101,7 @@ private:
     std::array<juce::Label, 3> notices;
     std::array<bool, 3> noticeShown {};
 
-    bool listensToLanguage = false, listensToPlayer = false;
+    std::unique_ptr<ParameterChangeRelay> parameterRelay;
     juce::ValueTree watchedState;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BottomBarPanel)

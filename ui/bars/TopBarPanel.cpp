@@ -140,7 +140,7 @@ TopBarPanel::TopBarPanel (juce::AudioProcessorValueTreeState& state, IXENLimiter
     bypassButton->setClickingTogglesState (true);
 
     if (state.getParameter ("bypass") != nullptr)
-        bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "bypass", *bypassButton);
+        bypassAttachment = std::make_unique<RelayedButtonAttachment> (state, "bypass", *bypassButton);
 
     setBorderThickness (1.4f);
 

@@ -5,6 +5,7 @@
 #include "standalone/CustomStandaloneFilterWindow.h"
 #include "ui/bars/PresetCategoryMenuLookAndFeel.h"
 #include "ui/bars/TopBarLayout.h"
+#include "ui/controls/RelayedButtonAttachment.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/HorizontalButtonWDualToggle.h"
@@ -113,7 +114,7 @@ private:
     std::unique_ptr<ToggleIconButtonComponent> bypassButton;
     std::unique_ptr<RoundedDropDownContainer> categoryDropdown;
     std::unique_ptr<HorizontalButtonWDualToggle> presetPill;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment;
+    std::unique_ptr<RelayedButtonAttachment> bypassAttachment;
     std::unique_ptr<ToggleIconButtonComponent> audioSettingsButton;
     juce::Label muteIndicatorLabel;
 

@@ -353,7 +353,7 @@ ToggleButtonContainer* ControlPanel::addToggle (Column column, const juce::Strin
         toggle->getButton().addListener (this);
 
     if (parameterExists (id))
-        buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (valueTreeState, id, toggle->getButton()));
+        buttonAttachments.push_back (std::make_unique<RelayedButtonAttachment> (valueTreeState, id, toggle->getButton()));
 
     auto* raw = toggle.get();
     getColumn (column)->addToggle (std::move (toggle), id);
@@ -387,7 +387,7 @@ std::unique_ptr<ButtonLabelContainer> ControlPanel::makePill (const juce::String
     pill->setName (parameterId);
 
     if (parameterExists (parameterId))
-        buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (valueTreeState, parameterId, button));
+        buttonAttachments.push_back (std::make_unique<RelayedButtonAttachment> (valueTreeState, parameterId, button));
 
     pill->setSize (80, 60);
     return pill;
@@ -406,13 +406,13 @@ juce::Colour ControlPanel::headingColour() const
     return TC::CorePalette::ACCENT_PINK;
 }
 
-void ControlPanel::attachCombo (std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>& attachment,
+void ControlPanel::attachCombo (std::unique_ptr<RelayedComboBoxAttachment>& attachment,
                                 RoundedDropDownContainer* dropdown, const juce::String& parameterId)
 {
     attachment.reset();
 
     if (dropdown != nullptr && parameterExists (parameterId))
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (valueTreeState, parameterId, dropdown->getComboBox());
+        attachment = std::make_unique<RelayedComboBoxAttachment> (valueTreeState, parameterId, dropdown->getComboBox());
 }
 
 std::unique_ptr<RoundedDropDownContainer> ControlPanel::makeTypeDropdown (const juce::String& parameterId)
@@ -494,7 +494,7 @@ void ControlPanel::buildTypeColumns()
         button->setName (id);
 
         if (parameterExists (id))
-            buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (valueTreeState, id, *button));
+            buttonAttachments.push_back (std::make_unique<RelayedButtonAttachment> (valueTreeState, id, *button));
 
         button->updateButtonText();
         getColumn (pass == 0 ? Column::pass1Standard : Column::pass2Standard)->addCustomComponent (*button, id, 40);
@@ -1474,7 +1474,7 @@ void ControlPanel::timerCallback()
 
 //==============================================================================
 void ControlPanel::refillDropdown (RoundedDropDownContainer* dropdown, const juce::StringArray& items,
-                                   std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>& attachment,
+                                   std::unique_ptr<RelayedComboBoxAttachment>& attachment,
                                    const juce::String& parameterId)
 {
     if (dropdown == nullptr)

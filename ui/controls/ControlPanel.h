@@ -5,6 +5,8 @@
 #include "ui/controls/MultiColumnDividerComponent.h"
 #include "ui/controls/ParameterChangeRelay.h"
 #include "ui/controls/ParameterSliderAttachment.h"
+#include "ui/controls/RelayedButtonAttachment.h"
+#include "ui/controls/RelayedComboBoxAttachment.h"
 #include "ui/controls/SidechainTypeEnum.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
@@ -143,10 +145,10 @@ private:
                                                     const juce::String& parameterId);
     std::unique_ptr<LabelComponent> makeHeading (const juce::String& text, const juce::String& rowId);
     std::unique_ptr<RoundedDropDownContainer> makeTypeDropdown (const juce::String& parameterId);
-    void attachCombo (std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>& attachment,
+    void attachCombo (std::unique_ptr<RelayedComboBoxAttachment>& attachment,
                       RoundedDropDownContainer* dropdown, const juce::String& parameterId);
     void refillDropdown (RoundedDropDownContainer* dropdown, const juce::StringArray& items,
-                         std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>& attachment, const juce::String& parameterId);
+                         std::unique_ptr<RelayedComboBoxAttachment>& attachment, const juce::String& parameterId);
     void applyOrderLists();
     void setOrderList (ColumnId, std::vector<juce::String> first, std::vector<juce::String> second = {});
 
@@ -232,12 +234,12 @@ private:
 
     // Declared after every control, so destroyed before them.
     std::vector<std::unique_ptr<ParameterSliderAttachment>> sliderAttachments;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> limiter1TypeAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> limiter2TypeAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> softSafetyTypeAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> methodAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> referenceModeAttachment;
+    std::vector<std::unique_ptr<RelayedButtonAttachment>> buttonAttachments;
+    std::unique_ptr<RelayedComboBoxAttachment> limiter1TypeAttachment;
+    std::unique_ptr<RelayedComboBoxAttachment> limiter2TypeAttachment;
+    std::unique_ptr<RelayedComboBoxAttachment> softSafetyTypeAttachment;
+    std::unique_ptr<RelayedComboBoxAttachment> methodAttachment;
+    std::unique_ptr<RelayedComboBoxAttachment> referenceModeAttachment;
     std::unique_ptr<ParameterChangeRelay> parameterRelay;
 
     static bool isUpdating;

@@ -70,7 +70,7 @@ DriveReductionEditor::DriveReductionEditor (juce::AudioProcessorValueTreeState& 
     addAndMakeVisible (*mathToggleButton);
 
     if (valueTreeState.getParameter ("useMathFunctions") != nullptr)
-        mathAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (valueTreeState, "useMathFunctions", *mathToggleButton);
+        mathAttachment = std::make_unique<RelayedButtonAttachment> (valueTreeState, "useMathFunctions", *mathToggleButton);
 
     for (size_t i = 0; i < typeButtons.size(); ++i)
     {
@@ -129,7 +129,7 @@ void DriveReductionEditor::parameterChanged (const juce::String& parameterId, fl
     if (! curve.store (parameterId, newValue))
         return;
 
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (messageThread.isMessageThread())
     {
         repaint();
         return;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "processor/state/MessageThreadCheck.h"
 #include "ui/controls/DriveReductionCurveModel.h"
 #include "ui/controls/EditGesture.h"
+#include "ui/controls/RelayedButtonAttachment.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/AppDesLookAndFeel.h"
@@ -94,6 +96,7 @@ private:
     std::atomic<bool> isDragging { false };
     std::atomic<bool> reloadPending { false };
     std::atomic<bool> repaintPending { false };
+    const MessageThreadCheck messageThread;
     EditGesture dragGesture;
 
     std::unique_ptr<juce::Label> titleLabel;
@@ -101,7 +104,7 @@ private:
     std::unique_ptr<juce::Label> xAxisTitle;
     std::unique_ptr<HorizontalButton> mathToggleButton;
     std::array<std::unique_ptr<HorizontalButton>, 4> typeButtons;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> mathAttachment;
+    std::unique_ptr<RelayedButtonAttachment> mathAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DriveReductionEditor)
 };

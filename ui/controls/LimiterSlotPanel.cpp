@@ -56,7 +56,7 @@ LimiterSlotPanel::LimiterSlotPanel (juce::AudioProcessorValueTreeState& state)
     widthSlider.addListener (this);
 
     if (valueTreeState.getParameter ("controlPanelWidthIncrement") != nullptr)
-        widthAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (valueTreeState, "controlPanelWidthIncrement", widthSlider);
+        widthAttachment = std::make_unique<RelayedSliderAttachment> (valueTreeState, "controlPanelWidthIncrement", widthSlider);
 
     controlPanel = std::make_unique<ControlPanel> (valueTreeState);
     addAndMakeVisible (*controlPanel);
@@ -73,7 +73,7 @@ LimiterSlotPanel::LimiterSlotPanel (juce::AudioProcessorValueTreeState& state)
 
     for (size_t i = 0; i < columnToggles.size(); ++i)
         if (valueTreeState.getParameter (columnToggleSpecs[i].parameterId) != nullptr)
-            slotAttachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (valueTreeState, columnToggleSpecs[i].parameterId,
+            slotAttachments[i] = std::make_unique<RelayedButtonAttachment> (valueTreeState, columnToggleSpecs[i].parameterId,
                                                                                                         *columnToggles[i]);
 
     parameterRelay = std::make_unique<ParameterChangeRelay> (valueTreeState,

@@ -2,6 +2,8 @@
 
 #include "ui/controls/ControlPanel.h"
 #include "ui/controls/ParameterChangeRelay.h"
+#include "ui/controls/RelayedButtonAttachment.h"
+#include "ui/controls/RelayedSliderAttachment.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/AppDesLookAndFeel.h"
@@ -54,8 +56,8 @@ private:
     juce::AudioProcessorValueTreeState& valueTreeState;
     AppDesLookAndFeel slotLookAndFeel;
     juce::Slider widthSlider;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> widthAttachment;
-    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>, 4> slotAttachments;
+    std::unique_ptr<RelayedSliderAttachment> widthAttachment;
+    std::array<std::unique_ptr<RelayedButtonAttachment>, 4> slotAttachments;
     std::unique_ptr<ParameterChangeRelay> parameterRelay;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LimiterSlotPanel)

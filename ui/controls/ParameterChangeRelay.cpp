@@ -38,7 +38,7 @@ void ParameterChangeRelay::parameterChanged (const juce::String& parameterId, fl
         break;
     }
 
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (messageThread.isMessageThread())
     {
         std::weak_ptr<bool> weakAlive = alive;
         juce::MessageManager::callAsync ([this, weakAlive]

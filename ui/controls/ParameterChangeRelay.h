@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/state/MessageThreadCheck.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -41,6 +43,7 @@ private:
     Handler handler;
     std::vector<std::unique_ptr<Slot>> slots;
     std::atomic<bool> anyPending { false };
+    const MessageThreadCheck messageThread;
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 
     JUCE_DECLARE_NON_COPYABLE (ParameterChangeRelay)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/controls/RelayedParameterAttachment.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // Binds a slider to a parameter like the framework's slider attachment, with two differences: a value
@@ -20,7 +22,7 @@ private:
 
     juce::RangedAudioParameter& parameter;
     juce::Slider& slider;
-    juce::ParameterAttachment attachment;
+    RelayedParameterAttachment attachment;
     bool ignoreCallbacks = false;
     bool dragging = false;
 

@@ -72,7 +72,7 @@ GraphButtonPopup::GraphButtonPopup (juce::AudioProcessorValueTreeState& state, I
     };
 
     for (int i = 0; i < numPills; ++i)
-        attachments[(size_t) i] = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
+        attachments[(size_t) i] = std::make_unique<RelayedButtonAttachment> (
             apvts, DetachedWindows::buttonParameterFor (pillSpecs[i].kind), getPill (i));
 
     // Listening only now: the attachments' initial states open no window.
@@ -82,13 +82,14 @@ GraphButtonPopup::GraphButtonPopup (juce::AudioProcessorValueTreeState& state, I
     setBorderThickness (1.4f);
     repaint();
     setLookAndFeel (&lookAndFeel);
-    apvts.addParameterListener ("loudnessMeterEnabled", this);
+    parameterRelay = std::make_unique<ParameterChangeRelay> (apvts, juce::StringArray { "loudnessMeterEnabled" },
+                                                             [this] (const juce::String& id, float value) { parameterChanged (id, value); });
     refreshThemeColours();
 }
 
 GraphButtonPopup::~GraphButtonPopup()
 {
-    apvts.removeParameterListener ("loudnessMeterEnabled", this);
+    parameterRelay.reset();
     LocaleManager::getInstance().removeLocaleListener (this);
     for (int i = 0; i < numPills; ++i)
         getPill (i).removeListener (this);
@@ -165,18 +166,11 @@ void GraphButtonPopup::buttonClicked (juce::Button* button)
 
 void GraphButtonPopup::parameterChanged (const juce::String& id, float value)
 {
-    if (id != "loudnessMeterEnabled")
-        return;
-    juce::WeakReference<GraphButtonPopup> weak (this);
-    juce::MessageManager::callAsync ([weak, value]
+    if (id == "loudnessMeterEnabled" && loudnessPill->getNestedToggleState() != (value > 0.5f))
     {
-        if (auto* popup = weak.get())
-            if (popup->loudnessPill->getNestedToggleState() != (value > 0.5f))
-            {
-                popup->loudnessPill->setNestedToggleState (value > 0.5f);
-                popup->loudnessPill->repaint();
-            }
-    });
+        loudnessPill->setNestedToggleState (value > 0.5f);
+        loudnessPill->repaint();
+    }
 }
 
 void GraphButtonPopup::localeChanged()

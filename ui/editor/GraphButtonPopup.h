@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/controls/ParameterChangeRelay.h"
+#include "ui/controls/RelayedButtonAttachment.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/AppDesLookAndFeel.h"
@@ -20,7 +22,6 @@ class IXENLimiterAudioProcessor;
 class GraphButtonPopup : public RoundedPanelBase,
                          public Theme::ThemeRefreshable,
                          private juce::Button::Listener,
-                         private juce::AudioProcessorValueTreeState::Listener,
                          private LocaleListener
 {
 public:
@@ -39,7 +40,7 @@ public:
 
 private:
     void buttonClicked (juce::Button*) override;
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void parameterChanged (const juce::String& parameterID, float newValue);
     void localeChanged() override;
 
     RoundedPanelBase backingA, backingB;
@@ -48,8 +49,9 @@ private:
     std::unique_ptr<HorizontalButtonWToggle> loudnessPill;
     juce::AudioProcessorValueTreeState& apvts;
     IXENLimiterAudioProcessor& processor;
-    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>, numPills> attachments;
+    std::array<std::unique_ptr<RelayedButtonAttachment>, numPills> attachments;
     AppDesLookAndFeel lookAndFeel;
+    std::unique_ptr<ParameterChangeRelay> parameterRelay;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (GraphButtonPopup)
 };

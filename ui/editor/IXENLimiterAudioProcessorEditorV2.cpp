@@ -106,7 +106,8 @@ IXENLimiterAudioProcessorEditorV2::IXENLimiterAudioProcessorEditorV2 (IXENLimite
 
     if (auto* tooltips = state.getParameter ("tooltip_enabled"))
     {
-        state.addParameterListener ("tooltip_enabled", this);
+        parameterRelay = std::make_unique<ParameterChangeRelay> (state, juce::StringArray { "tooltip_enabled" },
+                                                                 [this] (const juce::String& id, float value) { parameterChanged (id, value); });
         parameterChanged ("tooltip_enabled", tooltips->getValue());
     }
 
@@ -152,7 +153,7 @@ IXENLimiterAudioProcessorEditorV2::~IXENLimiterAudioProcessorEditorV2()
     if (parameterIsOn ("nav4_button"))
         setParameter ("nav4_button", false);
 
-    state.removeParameterListener ("tooltip_enabled", this);
+    parameterRelay.reset();
     LocaleManager::getInstance().removeLocaleListener (this);
 
     if (tooltipWindow != nullptr)
@@ -597,7 +598,7 @@ void IXENLimiterAudioProcessorEditorV2::restoreSavedRoute()
 //==============================================================================
 bool IXENLimiterAudioProcessorEditorV2::postedToMessageThread (std::function<void (IXENLimiterAudioProcessorEditorV2&)> fn)
 {
-    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+    if (messageThread.isMessageThread())
         return false;
 
     juce::MessageManager::callAsync ([safeThis = SafeEditor (this), fn = std::move (fn)]
@@ -1380,12 +1381,7 @@ void IXENLimiterAudioProcessorEditorV2::parameterChanged (const juce::String& pa
     if (parameterId != "tooltip_enabled")
         return;
 
-    const auto on = newValue > 0.5f;
-
-    if (postedToMessageThread ([on] (auto& editor) { editor.applyTooltipSetting (on); }))
-        return;
-
-    applyTooltipSetting (on);
+    applyTooltipSetting (newValue > 0.5f);
 }
 
 void IXENLimiterAudioProcessorEditorV2::applyTooltipSetting (bool enabled)

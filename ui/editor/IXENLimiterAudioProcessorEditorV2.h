@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/state/MessageThreadCheck.h"
+#include "ui/controls/ParameterChangeRelay.h"
 #include "ui/editor/EditorSizePersistence.h"
 #include "ui/editor/RightSlidePanelHost.h"
 #include "ui/editor/WorkspaceLayout.h"
@@ -50,7 +52,6 @@ class VersionManager;
 // name (see WorkspacePlaceholder); the layout, routes and size rules treat them as the panels they stand for.
 class IXENLimiterAudioProcessorEditorV2 : public juce::AudioProcessorEditor,
                                           private juce::Timer,
-                                          public juce::AudioProcessorValueTreeState::Listener,
                                           private LocaleListener,
                                           private juce::AsyncUpdater
 {
@@ -185,7 +186,7 @@ public:
     MigrationDialog* getMigrationDialog() const noexcept { return migrationDialog.get(); }
 
     //==============================================================================
-    void parameterChanged (const juce::String& parameterId, float newValue) override;
+    void parameterChanged (const juce::String& parameterId, float newValue);   // message thread
 
     // One tick of the 16 ms editor timer: the meters' active flags, then the visible meters' refresh.
     void tickMeters();
@@ -305,6 +306,8 @@ private:
     std::unique_ptr<MultibandEditorPanel> multibandEditorPanel;
     std::unique_ptr<EventDrivenTooltip> tooltipWindow;
     std::unique_ptr<TooltipRelay> tooltipRelay;
+    std::unique_ptr<ParameterChangeRelay> parameterRelay;
+    const MessageThreadCheck messageThread;
 
     bool graphPanelVisible = false, graphInspectorVisible = false, rightColumnOpen = false;
     int activeMainRoute = graphs, savedMainRoute = graphs;

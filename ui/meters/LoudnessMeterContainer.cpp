@@ -39,7 +39,7 @@ LoudnessMeterContainer::LoudnessMeterContainer (const juce::String& nameToUse, I
     enableToggle = std::make_unique<ToggleButtonContainer> (juce::String());
     enableToggle->setTooltip ("Enable/disable loudness metering");
     enableToggle->getButton().setIconFromSvg (WidgetIcons::makeSvg (WidgetIcons::powerPath));
-    enableAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (parameters, "loudnessMeterEnabled", enableToggle->getButton());
+    enableAttachment = std::make_unique<RelayedButtonAttachment> (parameters, "loudnessMeterEnabled", enableToggle->getButton());
     addAndMakeVisible (*enableToggle);
 
     resetButton = std::make_unique<ToggleButtonContainer> (juce::String());

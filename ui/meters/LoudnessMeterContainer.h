@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/RelayedButtonAttachment.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/meters/LoudnessQuadValueSection.h"
 #include "ui/meters/MeterSectionWithSlider.h"
@@ -79,7 +80,7 @@ private:
     std::unique_ptr<LoudnessQuadValueSection> deltaCard;
     std::unique_ptr<ToggleButtonContainer> resetButton;
     std::unique_ptr<ToggleButtonContainer> enableToggle;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> enableAttachment;
+    std::unique_ptr<RelayedButtonAttachment> enableAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoudnessMeterContainer)
 };

@@ -84,7 +84,7 @@ void MeterSectionBase::setupSlider (juce::AudioProcessorValueTreeState& state, c
     updateValueDisplay (true);
     addAndMakeVisible (*slider);
 
-    sliderAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, *slider);
+    sliderAttachment = std::make_unique<RelayedSliderAttachment> (state, parameterId, *slider);
     gainParameter = state.getParameter (parameterId);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/RelayedSliderAttachment.h"
 #include "ui/meters/CompositeMeter.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/ArrowButtonComponent.h"
@@ -87,7 +88,7 @@ protected:
     Gui::CompositeMeter meter;
     std::unique_ptr<juce::LookAndFeel> sliderLookAndFeel;
     std::unique_ptr<juce::Slider> slider;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachment;
+    std::unique_ptr<RelayedSliderAttachment> sliderAttachment;
     juce::RangedAudioParameter* gainParameter = nullptr;
     bool showRowToggle = false;
     ArrowButtonComponent rowToggleButton;

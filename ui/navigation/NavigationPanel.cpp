@@ -92,8 +92,8 @@ NavigationPanel::NavigationPanel (juce::AudioProcessorValueTreeState& stateToUse
     createAttachments();
     wirePowerToggles();
 
-    for (auto* id : { "inputLevelingEnabled", "tooltip_enabled", "limiter_bypass" })
-        state.addParameterListener (id, this);
+    parameterRelay = std::make_unique<ParameterChangeRelay> (state, juce::StringArray { "inputLevelingEnabled", "tooltip_enabled", "limiter_bypass" },
+                                                             [this] (const juce::String& id, float value) { applyPowerState (id, value > 0.5f); });
 
     applyEditorState();
 
@@ -112,8 +112,7 @@ NavigationPanel::~NavigationPanel()
     stopTimer();
     LocaleManager::getInstance().removeLocaleListener (this);
 
-    for (auto* id : { "inputLevelingEnabled", "tooltip_enabled", "limiter_bypass" })
-        state.removeParameterListener (id, this);
+    parameterRelay.reset();
 
     setLookAndFeel (nullptr);
 
@@ -282,7 +281,7 @@ void NavigationPanel::createAttachments()
     // runs its click rule here.
     for (auto which : { Card::graphs, Card::limiter, Card::drive, Card::adaptiveDrive, Card::test, Card::help, Card::meters, Card::split })
         if (state.getParameter (parameterIdFor (which)) != nullptr)
-            attachments[(size_t) which] = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
+            attachments[(size_t) which] = std::make_unique<RelayedButtonAttachment> (
                 state, parameterIdFor (which), *getCard (which));
 }
 
@@ -410,19 +409,6 @@ void NavigationPanel::closeLimiterRoute()
         editor->closeLimiterRoute();
 
     setCardToggleSilently (Card::limiter, false);
-}
-
-void NavigationPanel::parameterChanged (const juce::String& parameterId, float newValue)
-{
-    if (parameterId != "inputLevelingEnabled" && parameterId != "tooltip_enabled" && parameterId != "limiter_bypass")
-        return;
-
-    // Always posted, also on the message thread: the parameter's listeners are still being called.
-    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<NavigationPanel> (this), parameterId, on = newValue > 0.5f]
-    {
-        if (safeThis != nullptr)
-            safeThis->applyPowerState (parameterId, on);
-    });
 }
 
 void NavigationPanel::applyPowerState (const juce::String& parameterId, bool on)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/controls/ParameterChangeRelay.h"
+#include "ui/controls/RelayedButtonAttachment.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/navigation/NavigationCardButton.h"
 #include "ui/theme/ThemeRefreshable.h"
@@ -24,7 +26,6 @@ class IXENLimiterAudioProcessorEditorV2;
 // commit button sits under the adaptive-drive card.
 class NavigationPanel : public RoundedPanelBase,
                         public juce::Button::Listener,
-                        public juce::AudioProcessorValueTreeState::Listener,
                         public Theme::ThemeRefreshable,
                         private juce::Timer,
                         private LocaleListener
@@ -49,7 +50,6 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void buttonClicked (juce::Button*) override;
-    void parameterChanged (const juce::String& parameterId, float newValue) override;
     void refreshThemeColours() override;
     void localeChanged() override;
 
@@ -142,8 +142,9 @@ private:
     float railGroupDividerY = 0.0f;
     std::vector<NavigationCardButton*> railOverflow;
 
-    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>, numCards> attachments;
+    std::array<std::unique_ptr<RelayedButtonAttachment>, numCards> attachments;
     AppDesLookAndFeel lookAndFeel;
+    std::unique_ptr<ParameterChangeRelay> parameterRelay;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (NavigationPanel)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NavigationPanel)

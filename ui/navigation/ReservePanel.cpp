@@ -123,8 +123,8 @@ ReservePanel::ReservePanel (juce::AudioProcessorValueTreeState& s, IXENLimiterAu
         addAndMakeVisible (*child);
 
     LocaleManager::getInstance().addLocaleListener (this);
-    state.addParameterListener ("reserveTestButton", this);
-    state.addParameterListener ("reserveStereoMode", this);
+    parameterRelay = std::make_unique<ParameterChangeRelay> (state, juce::StringArray { "reserveTestButton", "reserveStereoMode" },
+                                                             [this] (const juce::String& id, float value) { parameterChanged (id, value); });
 
     setLookAndFeel (&panelLookAndFeel);
 }
@@ -144,8 +144,7 @@ ReservePanel::~ReservePanel()
     testButton->onClick = nullptr;
     modeButton->onClick = nullptr;
     autoViewToggle->getButton().onClick = nullptr;
-    state.removeParameterListener ("reserveTestButton", this);
-    state.removeParameterListener ("reserveStereoMode", this);
+    parameterRelay.reset();
     LocaleManager::getInstance().removeLocaleListener (this);
 }
 
@@ -382,25 +381,18 @@ void ReservePanel::sliderValueChanged (juce::Slider* slider)
 //==============================================================================
 void ReservePanel::parameterChanged (const juce::String& parameterId, float newValue)
 {
-    const juce::WeakReference<ReservePanel> weakThis (this);
-
     if (parameterId == "reserveTestButton" && newValue > 0.5f)
     {
-        juce::MessageManager::callAsync ([weakThis]
-        {
-            if (auto* panel = weakThis.get(); panel != nullptr && panel->testButton->isEnabled())
-                panel->testButton->triggerClick();
-        });
+        if (testButton->isEnabled())
+            testButton->triggerClick();
     }
     else if (parameterId == "reserveStereoMode")
     {
         // The listener receives the choice index itself: 0 stereo, 1 left, 2 right.
         const auto mode = juce::jlimit (0, 2, juce::roundToInt (newValue));
-        juce::MessageManager::callAsync ([weakThis, mode]
-        {
-            if (auto* panel = weakThis.get(); panel != nullptr && panel->stereoMode != mode)
-                panel->setStereoMode (mode);
-        });
+
+        if (stereoMode != mode)
+            setStereoMode (mode);
     }
 }
 

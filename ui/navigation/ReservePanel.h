@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/ParameterChangeRelay.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/widgets/AppDesLookAndFeel.h"
 #include "ui/widgets/HorizontalButton.h"
@@ -23,8 +24,7 @@ struct SelfTestResult;
 class ReservePanel : public RoundedPanelBase,
                      public juce::Timer,
                      public juce::Slider::Listener,
-                     private LocaleListener,
-                     private juce::AudioProcessorValueTreeState::Listener
+                     private LocaleListener
 {
 public:
     class TestWaveformView;
@@ -67,7 +67,7 @@ public:
 
 private:
     void localeChanged() override;
-    void parameterChanged (const juce::String& parameterId, float newValue) override;
+    void parameterChanged (const juce::String& parameterId, float newValue);   // message thread
     void showResult (const SelfTestResult&);
     void applyModeText();
     juce::String text (const char* const* table);
@@ -88,6 +88,7 @@ private:
     int stereoMode = 0;
     std::uint64_t awaitedSequence = 0;
     AppDesLookAndFeel panelLookAndFeel;
+    std::unique_ptr<ParameterChangeRelay> parameterRelay;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ReservePanel)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ReservePanel)

@@ -118,14 +118,15 @@ SettingsGeneralPanel::SettingsGeneralPanel (juce::AudioProcessorValueTreeState& 
     if (state.getParameter ("buff_defense") != nullptr)
     {
         bufferDefenseDropDown = makeDropDown ("bufferDefense", bufferDefense);
-        state.addParameterListener ("buff_defense", this);
     }
 
     if (state.getParameter ("bgAnimationPaused") != nullptr)
     {
         animationDropDown = makeDropDown ("animation", animation);
-        state.addParameterListener ("bgAnimationPaused", this);
     }
+
+    parameterRelay = std::make_unique<ParameterChangeRelay> (state, juce::StringArray { "buff_defense", "bgAnimationPaused" },
+                                                             [this] (const juce::String&, float) { syncSystemDropdownsFromVTS(); });
 
     resetButton = std::make_unique<HorizontalButtonWToggle> ("reset");
     resetButton->setClickingTogglesState (false);
@@ -184,10 +185,7 @@ SettingsGeneralPanel::~SettingsGeneralPanel()
     LocaleManager::getInstance().removeLocaleListener (this);
     state.state.removeListener (this);
 
-    if (bufferDefenseDropDown != nullptr)
-        state.removeParameterListener ("buff_defense", this);
-    if (animationDropDown != nullptr)
-        state.removeParameterListener ("bgAnimationPaused", this);
+    parameterRelay.reset();
 
     bufferDefenseAttachment.reset();
     animationAttachment.reset();
@@ -310,12 +308,6 @@ void SettingsGeneralPanel::dropdownChanged (RoundedDropDownContainer* source, in
     }
 }
 
-void SettingsGeneralPanel::parameterChanged (const juce::String& parameterId, float)
-{
-    if (parameterId == "buff_defense" || parameterId == "bgAnimationPaused")
-        postToSelf ([] (SettingsGeneralPanel& panel) { panel.syncSystemDropdownsFromVTS(); });
-}
-
 void SettingsGeneralPanel::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
 {
     if (tree == state.state && property == forceVolumeSliderProperty)
@@ -402,9 +394,9 @@ void SettingsGeneralPanel::updateSystemDropdownItems()
     syncSystemDropdownsFromVTS();
 
     if (bufferDefenseDropDown != nullptr)
-        bufferDefenseAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, "buff_defense", bufferDefenseDropDown->getComboBox());
+        bufferDefenseAttachment = std::make_unique<RelayedComboBoxAttachment> (state, "buff_defense", bufferDefenseDropDown->getComboBox());
     if (animationDropDown != nullptr)
-        animationAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, "bgAnimationPaused", animationDropDown->getComboBox());
+        animationAttachment = std::make_unique<RelayedComboBoxAttachment> (state, "bgAnimationPaused", animationDropDown->getComboBox());
 }
 
 //==============================================================================

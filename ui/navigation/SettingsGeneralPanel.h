@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/controls/ParameterChangeRelay.h"
+#include "ui/controls/RelayedComboBoxAttachment.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/navigation/SettingCard.h"
 #include "ui/theme/ThemeRefreshable.h"
@@ -22,7 +24,6 @@ class TargetRegistry;
 class SettingsGeneralPanel : public juce::Component,
                              public Theme::ThemeRefreshable,
                              private juce::Button::Listener,
-                             private juce::AudioProcessorValueTreeState::Listener,
                              private juce::ValueTree::Listener,
                              private LocaleListener,
                              private RoundedDropDownContainer::Listener
@@ -100,7 +101,6 @@ public:
 
 private:
     void buttonClicked (juce::Button*) override;
-    void parameterChanged (const juce::String& parameterId, float newValue) override;
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
     void localeChanged() override;
     void dropdownChanged (RoundedDropDownContainer* source, int selectedIndex) override;
@@ -125,8 +125,9 @@ private:
     std::unique_ptr<MigrationDialog> migrationDialog;
     int migrationListenerId = -1;
     bool migrationsRowShown = false;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> bufferDefenseAttachment, animationAttachment;
+    std::unique_ptr<RelayedComboBoxAttachment> bufferDefenseAttachment, animationAttachment;
     int preferencesDividerY = -1, systemDividerY = -1;
+    std::unique_ptr<ParameterChangeRelay> parameterRelay;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SettingsGeneralPanel)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsGeneralPanel)

@@ -29,7 +29,7 @@ LockButtonComponent::~LockButtonComponent()
 void LockButtonComponent::setParameterAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
 {
     attachment.reset();
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, parameterId, lockButton);
+    attachment = std::make_unique<RelayedButtonAttachment> (state, parameterId, lockButton);
 }
 
 void LockButtonComponent::resized()

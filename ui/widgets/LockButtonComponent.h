@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/RelayedButtonAttachment.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -42,7 +43,7 @@ private:
 
     std::unique_ptr<LockButtonLookAndFeel> lookAndFeel;
     juce::ToggleButton lockButton { "LockToggleButton" };
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> attachment;
+    std::unique_ptr<RelayedButtonAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LockButtonComponent)
 };

@@ -51,7 +51,8 @@ PresetSettingsComponent::PresetSettingsComponent (juce::AudioProcessorValueTreeS
     descriptionLabel.setMinimumHorizontalScale (0.9f);
     addAndMakeVisible (descriptionLabel);
 
-    state.addParameterListener (driveModeId, this);
+    parameterRelay = std::make_unique<ParameterChangeRelay> (state, juce::StringArray { driveModeId },
+                                                             [this] (const juce::String&, float) { selectModeFromParameter(); });
 
     updateLocalizedText();
     selectModeFromParameter();
@@ -62,7 +63,7 @@ PresetSettingsComponent::PresetSettingsComponent (juce::AudioProcessorValueTreeS
 PresetSettingsComponent::~PresetSettingsComponent()
 {
     LocaleManager::getInstance().removeLocaleListener (this);
-    state.removeParameterListener (driveModeId, this);
+    parameterRelay.reset();
 
     if (modeDropdown != nullptr)
         modeDropdown->removeListener (this);
@@ -156,18 +157,6 @@ void PresetSettingsComponent::dropdownChanged (RoundedDropDownContainer* source,
 
     if (auto* parameter = state.getParameter (driveModeId))
         parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) selectedIndex));
-}
-
-void PresetSettingsComponent::parameterChanged (const juce::String& parameterId, float)
-{
-    if (parameterId != driveModeId)
-        return;
-
-    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<PresetSettingsComponent> (this)]
-    {
-        if (safeThis != nullptr)
-            safeThis->selectModeFromParameter();
-    });
 }
 
 void PresetSettingsComponent::registerDemoTargets (TargetRegistry& registry)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/ParameterChangeRelay.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/FrostedGlassCard.h"
@@ -17,7 +18,6 @@
 class PresetSettingsComponent : public juce::Component,
                                 public Theme::ThemeRefreshable,
                                 public RoundedDropDownContainer::Listener,
-                                private juce::AudioProcessorValueTreeState::Listener,
                                 private LocaleListener
 {
 public:
@@ -48,7 +48,6 @@ public:
     void resized() override;
 
 private:
-    void parameterChanged (const juce::String& parameterId, float newValue) override;
     void selectModeFromParameter();
 
     juce::AudioProcessorValueTreeState& state;
@@ -58,6 +57,7 @@ private:
     juce::Label fieldLabel;
     std::unique_ptr<RoundedDropDownContainer> modeDropdown;
     juce::Label descriptionLabel;
+    std::unique_ptr<ParameterChangeRelay> parameterRelay;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetSettingsComponent)
 };

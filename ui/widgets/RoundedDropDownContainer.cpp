@@ -58,7 +58,7 @@ void RoundedDropDownContainer::setSelectedItemIndex (int index, juce::Notificati
 void RoundedDropDownContainer::setParameterAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
 {
     attachment.reset();
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, parameterId, comboBox);
+    attachment = std::make_unique<RelayedComboBoxAttachment> (state, parameterId, comboBox);
 }
 
 void RoundedDropDownContainer::addListener (Listener* listener)

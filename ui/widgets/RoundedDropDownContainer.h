@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/RelayedComboBoxAttachment.h"
 #include "ui/theme/ThemeRefreshable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -90,7 +91,7 @@ private:
 
     std::unique_ptr<DropDownLookAndFeel> lookAndFeel;
     juce::ComboBox comboBox;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachment;
+    std::unique_ptr<RelayedComboBoxAttachment> attachment;
     float fontHeight = 16.0f;
     Style style = Style::Panel;
     std::vector<Listener*> listeners;

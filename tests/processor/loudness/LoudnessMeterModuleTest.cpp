@@ -146,24 +146,30 @@ TEST_F (LoudnessMeterModuleTest, RateChangeRequestFromTheAudioThreadDoesNotResta
     EXPECT_NEAR (r.shortTerm, -23.0f, 0.1f);
 }
 
-TEST_F (LoudnessMeterModuleTest, RingTakesBlocksInWholePiecesOrCountsThemDropped)
+TEST_F (LoudnessMeterModuleTest, RingTakesABlockWholeOrCountsItDropped)
 {
-    // Not prepared: nothing drains the ring, which holds 47,999 frames. A longer block goes in piece by
-    // piece (8,192 frames each) for as long as the pieces fit.
+    // Not prepared: nothing drains the ring, which holds 47,999 frames. A longer block is dropped whole, and
+    // so is one that no longer fits behind what is queued: the meter never measures a block spliced short.
     const std::vector<float> block (48000, 0.25f);
     meter.pushSamples (block.data(), block.data(), 48000);
-    EXPECT_EQ (meter.getQueuedSamples(), 2 * 5 * LoudnessMeterModule::pieceFrames);
+    EXPECT_EQ (meter.getQueuedSamples(), 0);
     EXPECT_EQ (meter.getDroppedBlocks(), 1u);
 
-    meter.pushSamples (block.data(), block.data(), 47999 - 5 * LoudnessMeterModule::pieceFrames);
+    meter.pushSamples (block.data(), block.data(), 40000);
+    EXPECT_EQ (meter.getQueuedSamples(), 80000);
+    meter.pushSamples (block.data(), block.data(), 8000);
+    EXPECT_EQ (meter.getQueuedSamples(), 80000);
+    EXPECT_EQ (meter.getDroppedBlocks(), 2u);
+
+    meter.pushSamples (block.data(), block.data(), 7999);
     EXPECT_EQ (meter.getQueuedSamples(), 95998);
     meter.pushSamples (block.data(), block.data(), 1);
     EXPECT_EQ (meter.getQueuedSamples(), 95998);
-    EXPECT_EQ (meter.getDroppedBlocks(), 2u);
+    EXPECT_EQ (meter.getDroppedBlocks(), 3u);
 
     meter.pushSamples (nullptr, block.data(), 10);
     meter.pushSamples (block.data(), block.data(), 0);
-    EXPECT_EQ (meter.getDroppedBlocks(), 2u);
+    EXPECT_EQ (meter.getDroppedBlocks(), 3u);
 }
 
 // Programme loudness steps that a frozen or partly fed meter would misread.

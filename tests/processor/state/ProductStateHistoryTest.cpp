@@ -290,3 +290,25 @@ TEST_F (ProcessorFixture, LatencyPublishedOffTheMessageThreadReachesTheHost)
     EXPECT_TRUE (pumpUntil ([this] { return processor->getLatencySamples() == 720; }));
     processor->releaseResources();
 }
+
+// A gesture that ends while a property label waits (a preset load's tracking label, which never marks the
+// preset) still records its row under its own name and marks the preset edited; the row holds both changes.
+TEST_F (ProductStateHistoryTest, GestureEndWhileAPropertyLabelWaitsStillRecordsItsRowAndMarksThePreset)
+{
+    liveState().setProperty ("currentPresetName", "Warm Master", nullptr);
+    editByGesture (*processor, "threshold", -3.0f);
+    pumpMessages();
+
+    ASSERT_EQ (history().size(), 2);
+    EXPECT_EQ (currentRow().label, "Threshold");
+    EXPECT_TRUE (dirty());
+    EXPECT_EQ (currentRow().mainState["currentPresetName"].toString(), "Warm Master");
+    EXPECT_FLOAT_EQ ((float) currentRow().mainState.getChildWithProperty ("id", "threshold")["value"], -3.0f);
+
+    // The other way round the edit also names the row.
+    editByGesture (*processor, "threshold", -4.0f);
+    liveState().setProperty ("aiAgentMode", 2, nullptr);
+    pumpMessages();
+    ASSERT_EQ (history().size(), 3);
+    EXPECT_EQ (currentRow().label, "Threshold");
+}

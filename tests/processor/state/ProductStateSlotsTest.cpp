@@ -160,3 +160,42 @@ TEST_F (ProductStateSlotsTest, ALoadRestartsTheHistoryAndFillsOnlyAnEmptyActiveS
     EXPECT_EQ (store().getSlot (3).label, "In D");   // filled already: left alone
     EXPECT_GE (listener.calls, 1);
 }
+
+// Undo and redo leave the restored state in the active slot, but only a capture that holds a row replaces
+// the slot's own: a failed capture must not empty the slot.
+TEST (ProductStateStoreStep, AFailedCaptureAfterUndoOrRedoKeepsTheActiveSlotsRow)
+{
+    int live = 0;
+    bool captureFails = false;
+    ProductState::Store store ([&] (const juce::String& label)
+                               {
+                                   ProductState::Row row;
+                                   row.label = label;
+                                   if (! captureFails)
+                                       row.mainState = juce::ValueTree ("STATE").setProperty ("value", live, nullptr);
+                                   return row;
+                               },
+                               [&] (const ProductState::Row& row) { live = row.mainState["value"]; });
+    store.restartHistory ("Initial");
+    store.ensureActiveSlot ("Initial");
+    live = 1;
+    store.commit ("one", true);
+    ASSERT_EQ ((int) store.getSlot (0).mainState["value"], 1);
+
+    captureFails = true;
+
+    for (const auto redo : { false, true })
+    {
+        ASSERT_TRUE (redo ? store.redo() : store.undo());
+        EXPECT_EQ (live, redo ? 1 : 0);
+        EXPECT_EQ (store.getActiveSlot(), 0);
+        ASSERT_TRUE (store.getSlot (0).isPresent()) << (redo ? "redo" : "undo");
+        EXPECT_EQ ((int) store.getSlot (0).mainState["value"], 1);
+    }
+
+    // With a capture that works, the slot takes the restored state as before.
+    captureFails = false;
+    ASSERT_TRUE (store.undo());
+    EXPECT_EQ ((int) store.getSlot (0).mainState["value"], 0);
+    EXPECT_EQ (store.getSlot (0).label, "Initial");
+}

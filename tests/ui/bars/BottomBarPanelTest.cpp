@@ -94,13 +94,49 @@ TEST_F (BottomBarPanelTest, NoticesFollowTheProcessorAtEachTick)
     leveling.adaptAnalysisArmed.store (false);
 }
 
+// A configuration that forces window peak detection (the ENHANCED family at 96 kHz), played past the warm-up
+// its choice started: the notice names the reason the chain publishes, and goes when the family changes.
+TEST_F (BottomBarPanelTest, ThePeakDetectionNoticeFollowsTheChainOfAPlayingProcessor)
+{
+    auto& bottomBar = makeBar();
+    const auto play = [this] (double seconds)
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int done = 0; done < (int) (seconds * 96000.0); done += 512)
+        {
+            buffer.clear();
+            processor->processBlock (buffer, midi);
+        }
+    };
+
+    setPlain (tree(), "typeLimiter1Slot1", 3.0f);
+    processor->setRateAndBufferSizeDetails (96000.0, 512);
+    processor->prepareToPlay (96000.0, 512);
+    play (2.0);
+    bottomBar.timerTick();
+    EXPECT_TRUE (bottomBar.isNoticeShown (BottomBarPanel::peakDetectionNotice));
+    EXPECT_EQ (bottomBar.getNoticeLabel (BottomBarPanel::peakDetectionNotice).getText(),
+               "WINDOW PEAK DETECTION FORCED: ENHANCED SIDECHAIN AT 96 KHZ+");
+
+    setPlain (tree(), "typeLimiter1Slot1", 0.0f);
+    play (0.1);
+    bottomBar.timerTick();
+    EXPECT_EQ (bottomBar.getNoticeLabel (BottomBarPanel::peakDetectionNotice).getText(),
+               "WINDOW PEAK DETECTION FORCED: LIMITER SETTLING TRANSITION");
+
+    play (2.0);
+    bottomBar.timerTick();
+    EXPECT_FALSE (bottomBar.isNoticeShown (BottomBarPanel::peakDetectionNotice));
+    processor->releaseResources();
+}
+
 TEST_F (BottomBarPanelTest, ThePlayerNoticeFollowsItsParameterFromAnyThread)
 {
     auto& bottomBar = makeBar();
     std::thread ([this] { setPlain (tree(), "demoPlayerEnabled", 1.0f); }).join();
     EXPECT_FALSE (bottomBar.isNoticeShown (BottomBarPanel::audioPlayerNotice));
-    pumpMessages();
-    EXPECT_TRUE (bottomBar.isNoticeShown (BottomBarPanel::audioPlayerNotice));
+    EXPECT_TRUE (pumpUntil ([&] { return bottomBar.isNoticeShown (BottomBarPanel::audioPlayerNotice); }));
     EXPECT_EQ (bottomBar.getNoticeLabel (BottomBarPanel::audioPlayerNotice).getText(), "Internal Audio Player Enabled");
 
     std::thread ([this] { setPlain (tree(), "demoPlayerEnabled", 0.0f); }).join();
@@ -147,6 +183,7 @@ TEST_F (BottomBarPanelTest, AHostChangingTheLanguageParameterSwitchesTheLocale)
 {
     auto& bottomBar = makeBar();
     std::thread ([this] { setPlain (tree(), "current_language", 2.0f); }).join();
+    EXPECT_TRUE (pumpUntil ([&] { return bottomBar.getSelectedLanguageIndex() == 2; }));
     pumpMessages();
 
     EXPECT_EQ (bottomBar.getSelectedLanguageIndex(), 2);

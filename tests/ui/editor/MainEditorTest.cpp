@@ -370,7 +370,7 @@ TEST_F (MainEditorTest, TurningTooltipsOffHidesTheShowingTooltip)
 
     std::thread host ([this] { setPlain (state, "tooltip_enabled", 0.0f); });
     host.join();
-    editor_test::pumpMessages();
+    EXPECT_TRUE (brisolan::test::pumpUntil ([&] { return ! tooltip->isShowingTooltip(); }));
 
     EXPECT_FALSE (tooltip->isShowingTooltip());
     EXPECT_TRUE (tooltip->getTooltipText().isEmpty());

@@ -223,8 +223,7 @@ TEST_F (NavigationPanelTest, PowerChangesFromOtherThreadsArrivePostedAndOutliveN
     ParameterWriteCounter counter (*state.getParameter ("limiter_bypass"));
     std::thread ([this] { state.getParameter ("limiter_bypass")->setValueNotifyingHost (1.0f); }).join();
     EXPECT_TRUE (card (NavCard::limiter).getPowerToggleState()) << "nothing happens off the message thread";
-    editor_test::pumpMessages();
-    EXPECT_FALSE (card (NavCard::limiter).getPowerToggleState());
+    EXPECT_TRUE (brisolan::test::pumpUntil ([this] { return ! card (NavCard::limiter).getPowerToggleState(); }));
     EXPECT_EQ (counter.writes, 1);
 
     std::thread ([this] { state.getParameter ("inputLevelingEnabled")->setValueNotifyingHost (1.0f); }).join();

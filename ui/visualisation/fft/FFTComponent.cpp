@@ -71,12 +71,12 @@ FFTComponent::FFTComponent (juce::AudioProcessorValueTreeState* state) : paramet
         for (int v = 0; v < SpectralAnalyzer::numViews; ++v)
             if (auto* p = parameterTree->getParameter (fftViewParameterIds[v]))
             {
-                viewButtonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
+                viewButtonAttachments.push_back (std::make_unique<RelayedButtonAttachment> (
                     *parameterTree, fftViewParameterIds[v], *viewButtons[(size_t) v]));
                 viewButtons[(size_t) v]->setToggleState (p->getValue() > 0.5f, juce::sendNotification);
             }
         if (parameterTree->getParameter ("yAxisRange") != nullptr)
-            floorSelectorAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
+            floorSelectorAttachment = std::make_unique<RelayedComboBoxAttachment> (
                 *parameterTree, "yAxisRange", floorSelector);
         for (auto* id : fftListenedIds)
             if (auto* value = parameterTree->getRawParameterValue (id))

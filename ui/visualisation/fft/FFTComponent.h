@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/controls/RelayedButtonAttachment.h"
+#include "ui/controls/RelayedComboBoxAttachment.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/graphs/GraphFrameSink.h"
@@ -60,10 +62,10 @@ private:
     SpectralAnalyzer analyzer { SpectralAnalyzer::spectrumDefaults };
     juce::AudioProcessorValueTreeState* parameterTree;
     std::array<std::unique_ptr<HorizontalButton>, SpectralAnalyzer::numViews> viewButtons;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> viewButtonAttachments;
+    std::vector<std::unique_ptr<RelayedButtonAttachment>> viewButtonAttachments;
     ArrowOnlyComboBoxLookAndFeel floorSelectorLookAndFeel;
     juce::ComboBox floorSelector;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> floorSelectorAttachment;
+    std::unique_ptr<RelayedComboBoxAttachment> floorSelectorAttachment;
     juce::Label titleLabel;
     float dbFloor = -100.0f;
     juce::Image gridImage, overlayImage;

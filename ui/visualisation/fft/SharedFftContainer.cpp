@@ -86,7 +86,7 @@ void SharedFftContainer::setupSettingsOverlay()
     }
     for (int i = 0; i < numSettings; ++i)
         if (apvts.getParameter (fftSettingRows()[(size_t) i].parameterId) != nullptr)
-            attachments[(size_t) i] = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
+            attachments[(size_t) i] = std::make_unique<RelayedComboBoxAttachment> (
                 apvts, fftSettingRows()[(size_t) i].parameterId, dropDowns[(size_t) i]->getComboBox());
     setSettingsOverlayVisible (false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/RelayedComboBoxAttachment.h"
 #include "ui/visualisation/fft/FFTComponent.h"
 #include "ui/visualisation/spectrum/SpectrumContainerBase.h"
 
@@ -39,7 +40,7 @@ private:
 
     juce::AudioProcessorValueTreeState& apvts;
     FFTComponent spectrum;
-    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>, numSettings> attachments;
+    std::array<std::unique_ptr<RelayedComboBoxAttachment>, numSettings> attachments;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SharedFftContainer)
 };

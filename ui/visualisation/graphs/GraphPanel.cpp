@@ -139,21 +139,22 @@ GraphPanel::GraphPanel (juce::AudioProcessorValueTreeState& state, IXENLimiterAu
     dropIndicator->setInterceptsMouseClicks (false, false);
     addChildComponent (*dropIndicator);
 
-    apvts.addParameterListener ("loudnessMeterEnabled", this);
     if (auto* p = apvts.getRawParameterValue ("loudnessMeterEnabled"))
         loudnessTileButton->setNestedToggleState (p->load() > 0.5f);
 
     localeChanged();
     refreshThemeColours();
 
+    juce::StringArray watched { "loudnessMeterEnabled" };
     if (activityParameterId.isNotEmpty())
     {
-        apvts.addParameterListener (activityParameterId, this);
+        watched.add (activityParameterId);
         if (auto* p = apvts.getRawParameterValue (activityParameterId))
             graphsActive = p->load() > 0.5f;
     }
     if (graphsActive)
         startTimer (timerPeriodMs);
+    parameterRelay = std::make_unique<ParameterChangeRelay> (apvts, watched, [this] (const juce::String& id, float value) { parameterChanged (id, value); });
 
     loadInitialLayout();
     applyPickerSelection();
@@ -165,9 +166,7 @@ GraphPanel::~GraphPanel()
     stopTimer();
     processor.getGraphDefaultsBroadcaster().removeChangeListener (this);
     LocaleManager::getInstance().removeLocaleListener (this);
-    apvts.removeParameterListener ("loudnessMeterEnabled", this);
-    if (activityParameterId.isNotEmpty())
-        apvts.removeParameterListener (activityParameterId, this);
+    parameterRelay.reset();
     if (macroPicker != nullptr)
         macroPicker->getComboBox().onChange = nullptr;
     for (auto& tile : tiles)
@@ -593,28 +592,20 @@ void GraphPanel::setGraphsActive (bool active)
         setTileGraphActive (*tile, graphsActive);
 }
 
+// Message thread, from the relay.
 void GraphPanel::parameterChanged (const juce::String& id, float value)
 {
-    juce::WeakReference<GraphPanel> weak (this);
     if (id == "loudnessMeterEnabled")
     {
-        juce::MessageManager::callAsync ([weak, value]
+        if (alive() && loudnessTileButton->getNestedToggleState() != (value > 0.5f))
         {
-            if (auto* p = weak.get(); p != nullptr && p->alive())
-                if (p->loudnessTileButton->getNestedToggleState() != (value > 0.5f))
-                {
-                    p->loudnessTileButton->setNestedToggleState (value > 0.5f);
-                    p->loudnessTileButton->repaint();
-                }
-        });
+            loudnessTileButton->setNestedToggleState (value > 0.5f);
+            loudnessTileButton->repaint();
+        }
     }
     else if (activityParameterId.isNotEmpty() && id == activityParameterId)
     {
-        juce::MessageManager::callAsync ([weak, on = value > 0.5f]
-        {
-            if (auto* p = weak.get())
-                p->setGraphsActive (on);
-        });
+        setGraphsActive (value > 0.5f);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/ParameterChangeRelay.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/graphs/ColumnResizeDividerComponent.h"
@@ -24,7 +25,6 @@ class IXENLimiterAudioProcessor;
 // change stored through the layout store. While active it drains the visualisation rings into its tiles.
 class GraphPanel : public RoundedPanelBase,
                    public Theme::ThemeRefreshable,
-                   private juce::AudioProcessorValueTreeState::Listener,
                    private juce::Timer,
                    private LocaleListener,
                    private juce::ChangeListener
@@ -102,7 +102,7 @@ public:
     void refreshThemeColours() override;
 
 private:
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void parameterChanged (const juce::String& parameterID, float newValue);
     void timerCallback() override;
     void localeChanged() override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
@@ -144,6 +144,7 @@ private:
     bool dividerDragActive = false;
     juce::String activityParameterId;
     bool graphsActive = true;
+    std::unique_ptr<ParameterChangeRelay> parameterRelay;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (GraphPanel)
     JUCE_DECLARE_NON_COPYABLE (GraphPanel)

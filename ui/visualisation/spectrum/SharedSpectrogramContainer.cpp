@@ -216,14 +216,14 @@ void SharedSpectrogramContainer::setupSettingsOverlay()
 
     for (int i = 0; i < numSettings; ++i)
         if (i != dbFloorSetting && apvts.getParameter (settingRows()[(size_t) i].parameterId) != nullptr)
-            comboAttachments[(size_t) i] = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
+            comboAttachments[(size_t) i] = std::make_unique<RelayedComboBoxAttachment> (
                 apvts, settingRows()[(size_t) i].parameterId, dropDowns[(size_t) i]->getComboBox());
     for (int c = 0; c < numControls; ++c)
         if (apvts.getParameter (controlRows[c].parameterId) != nullptr)
-            sliderAttachments[(size_t) c] = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
+            sliderAttachments[(size_t) c] = std::make_unique<RelayedSliderAttachment> (
                 apvts, controlRows[c].parameterId, rows[(size_t) c]->getSlider());
     if (apvts.getParameter ("spectrogram_db_floor") != nullptr)
-        comboAttachments[dbFloorSetting] = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
+        comboAttachments[dbFloorSetting] = std::make_unique<RelayedComboBoxAttachment> (
             apvts, "spectrogram_db_floor", dropDowns[dbFloorSetting]->getComboBox());
 
     for (auto s : { historySetting, slicesSetting, fadeSetting, intensitySetting })

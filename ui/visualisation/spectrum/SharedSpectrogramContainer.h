@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/controls/RelayedComboBoxAttachment.h"
+#include "ui/controls/RelayedSliderAttachment.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/visualisation/spectrum/MiniSliderLnF.h"
 #include "ui/visualisation/spectrum/SpectrogramComponent.h"
@@ -95,8 +97,8 @@ private:
     std::unique_ptr<ViewControlPanel> viewControlPanel;
     std::array<std::unique_ptr<SpectrogramViewControlRow>, numControls> rows;
     juce::Rectangle<int> viewControlPanelBounds;
-    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>, numSettings> comboAttachments;
-    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, numControls> sliderAttachments;
+    std::array<std::unique_ptr<RelayedComboBoxAttachment>, numSettings> comboAttachments;
+    std::array<std::unique_ptr<RelayedSliderAttachment>, numControls> sliderAttachments;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SharedSpectrogramContainer)
 };

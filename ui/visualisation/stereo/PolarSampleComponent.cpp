@@ -121,7 +121,7 @@ void PolarSampleComponent::connectToParameters (juce::AudioProcessorValueTreeSta
     if (auto* p = state.getParameter ("polar_sample_3d"))
     {
         threeDButton.setToggleState (p->getValue() >= 0.5f, juce::dontSendNotification);
-        threeDAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "polar_sample_3d", threeDButton);
+        threeDAttachment = std::make_unique<RelayedButtonAttachment> (state, "polar_sample_3d", threeDButton);
         applyViewMode (threeDButton.getToggleState() ? 1 : 0);
     }
 

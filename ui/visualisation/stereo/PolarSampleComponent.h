@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/RelayedButtonAttachment.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
 
@@ -135,6 +136,6 @@ private:
     int maxParticles = 100;
     PillButtonLookAndFeel pillLookAndFeel;
     juce::TextButton particlesButton, threeDButton;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> threeDAttachment;
+    std::unique_ptr<RelayedButtonAttachment> threeDAttachment;
     bool particlesEnabled = false;
 };

@@ -1,5 +1,6 @@
 #include "ui/visualisation/stereo/PolarSampleComponent.h"
 
+#include "ui/controls/RelayedParameterAttachment.h"
 #include "ui/visualisation/stereo/StereoFieldDrawing.h"
 
 namespace
@@ -429,7 +430,7 @@ public:
         attachment.reset();
         defaultValue = parameter.convertFrom0to1 (parameter.getDefaultValue());
         slider.setDoubleClickReturnValue (true, defaultValue);
-        attachment = std::make_unique<juce::ParameterAttachment> (parameter, [this] (float v)
+        attachment = std::make_unique<RelayedParameterAttachment> (parameter, [this] (float v)
         {
             const auto was = ignoreCallbacks;
             ignoreCallbacks = true;
@@ -494,7 +495,7 @@ private:
 
     juce::Label nameLabel, valueLabel;
     PolarRelativeDragSlider slider;
-    std::unique_ptr<juce::ParameterAttachment> attachment;
+    std::unique_ptr<RelayedParameterAttachment> attachment;
     bool ignoreCallbacks = false;
     double defaultValue = 0.0;
     int decimals = 1;

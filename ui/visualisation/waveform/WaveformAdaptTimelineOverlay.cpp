@@ -158,7 +158,7 @@ void WaveformAdaptTimelineOverlay::setupControlStrip()
 
     powerToggle = std::make_unique<ToggleIconButtonComponent>();
     if (valueTreeState.getParameter ("inputLevelingEnabled") != nullptr)
-        powerAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (valueTreeState, "inputLevelingEnabled", *powerToggle);
+        powerAttachment = std::make_unique<RelayedButtonAttachment> (valueTreeState, "inputLevelingEnabled", *powerToggle);
     controlStripPanel->addAndMakeVisible (*powerToggle);
 
     summaryReadout = std::make_unique<SummaryReadout> (*this);
@@ -218,7 +218,7 @@ void WaveformAdaptTimelineOverlay::setupControlStrip()
     if (valueTreeState.getParameter ("adaptPeakGateMode") != nullptr)
     {
         clampToggle->setToggleState (parameterValue (valueTreeState, "adaptPeakGateMode", 0.0f) > 0.5f, juce::dontSendNotification);
-        clampAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (valueTreeState, "adaptPeakGateMode", *clampToggle);
+        clampAttachment = std::make_unique<RelayedButtonAttachment> (valueTreeState, "adaptPeakGateMode", *clampToggle);
     }
     controlStripPanel->addAndMakeVisible (*clampToggle);
 
@@ -235,7 +235,7 @@ void WaveformAdaptTimelineOverlay::setupControlStrip()
         row->dropdown->addListener (this);
         if (auto* p = valueTreeState.getParameter (row->parameterId))
         {
-            auto watch = std::make_unique<juce::ParameterAttachment> (*p, [this] (float) { syncAdvancedDropdowns(); });
+            auto watch = std::make_unique<RelayedParameterAttachment> (*p, [this] (float) { syncAdvancedDropdowns(); });
             (row == baselineDropdownRow.get() ? baselineWatch : shadowModeWatch) = std::move (watch);
         }
     }
@@ -275,7 +275,7 @@ void WaveformAdaptTimelineOverlay::addSliderRow (size_t index)
     auto* b = &binding;
     // Showing a value never writes it: the row shows the parameter clamped to its range, and only the
     // user's drag, typed value or double-click writes, each as one gesture.
-    binding.attachment = std::make_unique<juce::ParameterAttachment> (*parameter, [b] (float value)
+    binding.attachment = std::make_unique<RelayedParameterAttachment> (*parameter, [b] (float value)
     {
         b->row->slider.setValue (AdaptControlStrip::displayValueFor (*b->spec, value), juce::dontSendNotification);
         b->row->updateValueText();

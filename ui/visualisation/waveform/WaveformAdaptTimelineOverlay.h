@@ -1,6 +1,8 @@
 #pragma once
 
 #include "processor/visualisation/SharedVisualization.h"
+#include "ui/controls/RelayedButtonAttachment.h"
+#include "ui/controls/RelayedParameterAttachment.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/waveform/AdaptControlStrip.h"
@@ -99,7 +101,7 @@ private:
         std::unique_ptr<ControlSliderRow> row;
         const AdaptControlStrip::SliderRowSpec* spec = nullptr;
         std::unique_ptr<StripParameterEdit> edit;
-        std::unique_ptr<juce::ParameterAttachment> attachment;
+        std::unique_ptr<RelayedParameterAttachment> attachment;
         bool dragging = false;
     };
 
@@ -141,7 +143,7 @@ private:
     MiniSliderLnF miniSliderLnF;
     std::unique_ptr<ControlStripPanel> controlStripPanel;
     std::unique_ptr<ToggleIconButtonComponent> powerToggle;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> powerAttachment;
+    std::unique_ptr<RelayedButtonAttachment> powerAttachment;
     std::unique_ptr<SummaryReadout> summaryReadout;
     std::array<SliderBinding, 14> sliderRows;
     std::unique_ptr<ToggleIconButtonComponent> resetButton, advancedRowsButton, collapseButton;
@@ -149,9 +151,9 @@ private:
     std::unique_ptr<ToggleIconButtonComponent> evidenceToggleButton;
     std::unique_ptr<AdvancedDropdownRow> baselineDropdownRow;
     std::unique_ptr<ToggleIconButtonComponent> clampToggle;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> clampAttachment;
+    std::unique_ptr<RelayedButtonAttachment> clampAttachment;
     std::unique_ptr<AdvancedDropdownRow> shadowModeDropdownRow;
-    std::unique_ptr<juce::ParameterAttachment> baselineWatch, shadowModeWatch;
+    std::unique_ptr<RelayedParameterAttachment> baselineWatch, shadowModeWatch;
 
     // Painting scratch, grown only.
     std::vector<float> scratchDrive;

@@ -61,7 +61,7 @@ WaveformComponent::WaveformComponent (ConsumerMode consumerMode, juce::AudioProc
     rangeSlider.setInterceptsMouseClicks (false, false);
     addChildComponent (rangeSlider);
     if (state != nullptr && state->getParameter ("waveform_y_range") != nullptr)
-        rangeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (*state, "waveform_y_range", rangeSlider);
+        rangeAttachment = std::make_unique<RelayedSliderAttachment> (*state, "waveform_y_range", rangeSlider);
     rangeSlider.addListener (this);
     model.setFloorDb (WaveformYAxis::valueToFloor (rangeSlider.getValue()));
 
@@ -101,7 +101,7 @@ WaveformComponent::WaveformComponent (ConsumerMode consumerMode, juce::AudioProc
                                                                               { "waveformON", &graphToggle } };
         for (const auto& [id, button] : bindings)
             if (state->getParameter (id) != nullptr)
-                buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (*state, id, *button));
+                buttonAttachments.push_back (std::make_unique<RelayedButtonAttachment> (*state, id, *button));
     }
     for (auto* b : { &inputButton, &outputButton, &gainReductionButton })
         b->onStateChange = [this] { repaintIfChanged(); };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "processor/visualisation/SharedVisualization.h"
+#include "ui/controls/RelayedButtonAttachment.h"
+#include "ui/controls/RelayedSliderAttachment.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/graphs/GraphFrameSink.h"
 #include "ui/locale/LocaleListener.h"
@@ -146,12 +148,12 @@ private:
     WaveformPeakTableComponent peakTable;
     HorizontalButton inputButton { "IN" }, outputButton { "OUT" }, gainReductionButton { "GR" };
     ToggleIconButtonComponent graphToggle;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
+    std::vector<std::unique_ptr<RelayedButtonAttachment>> buttonAttachments;
     WaveformTransportToolbar transportToolbar;
     bool mouseOverView = false;
     WaveformYAxis::InteractionZone yAxisZone;
     juce::Slider rangeSlider;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> rangeAttachment;
+    std::unique_ptr<RelayedSliderAttachment> rangeAttachment;
     bool yAxisHovered = false;
 
     SharedVisualization::SharedWaveformBuffer* waveformRing = nullptr;

@@ -30,7 +30,7 @@ WaveformContainer::WaveformContainer (juce::AudioProcessorValueTreeState& state,
     auto* restartOwner = &processor;
     onLevelingRestart = [restartOwner] { restartOwner->requestLevelingRestart(); };
     if (auto* style = state.getParameter ("backgroundStyle"))
-        styleAttachment = std::make_unique<juce::ParameterAttachment> (*style, [this] (float) { repaint(); });
+        styleAttachment = std::make_unique<RelayedParameterAttachment> (*style, [this] (float) { repaint(); });
     localeChanged();
 }
 

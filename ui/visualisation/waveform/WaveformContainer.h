@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/RelayedParameterAttachment.h"
 #include "ui/visualisation/waveform/WaveformComponent.h"
 
 #include <array>
@@ -54,5 +55,5 @@ private:
 
     IXENLimiterAudioProcessor& processor;
     std::array<CalloutChip, 3> chips;
-    std::unique_ptr<juce::ParameterAttachment> styleAttachment;
+    std::unique_ptr<RelayedParameterAttachment> styleAttachment;
 };

@@ -1,0 +1,124 @@
+#include "ui/controls/RelayedParameterAttachment.h"
+
+#include "ui/controls/ParameterChangeRelay.h"
+
+#include <algorithm>
+#include <vector>
+
+// Every attachment of the process, polled on the message thread for changes left by other threads.
+// Attachments come and go on the message thread only.
+class RelayedAttachmentPoll : private juce::Timer
+{
+public:
+    ~RelayedAttachmentPoll() override { stopTimer(); }
+
+    void add (RelayedParameterAttachment& attachment)
+    {
+        attachments.push_back (&attachment);
+
+        if (! isTimerRunning())
+            startTimer (ParameterChangeRelay::pollIntervalMs);
+    }
+
+    void remove (RelayedParameterAttachment& attachment)
+    {
+        attachments.erase (std::remove (attachments.begin(), attachments.end(), &attachment), attachments.end());
+    }
+
+    void markPending() noexcept { anyPending.store (true); }
+
+private:
+    void timerCallback() override
+    {
+        if (! anyPending.exchange (false))
+            return;
+
+        // A delivery may delete attachments (a control that rebuilds a panel): each is looked up again.
+        const auto snapshot = attachments;
+
+        for (auto* attachment : snapshot)
+            if (std::find (attachments.begin(), attachments.end(), attachment) != attachments.end())
+                attachment->deliverPending();
+    }
+
+    std::vector<RelayedParameterAttachment*> attachments;
+    std::atomic<bool> anyPending { false };
+};
+
+RelayedParameterAttachment::RelayedParameterAttachment (juce::RangedAudioParameter& param, std::function<void (float)> callback,
+                                                        juce::UndoManager* manager)
+    : parameter (param), undoManager (manager), setValue (std::move (callback))
+{
+    poll->add (*this);
+    parameter.addListener (this);
+}
+
+RelayedParameterAttachment::~RelayedParameterAttachment()
+{
+    parameter.removeListener (this);
+    poll->remove (*this);
+}
+
+void RelayedParameterAttachment::sendInitialUpdate()
+{
+    apply (parameter.getValue());
+}
+
+void RelayedParameterAttachment::parameterValueChanged (int, float newValue)
+{
+    if (messageThread.isMessageThread())
+    {
+        pending.store (false);
+        apply (newValue);
+        return;
+    }
+
+    pendingValue.store (newValue);
+    pending.store (true);
+    poll->markPending();
+}
+
+void RelayedParameterAttachment::deliverPending()
+{
+    if (pending.exchange (false))
+        apply (pendingValue.load());
+}
+
+void RelayedParameterAttachment::apply (float normalisedValue)
+{
+    if (setValue != nullptr)
+        setValue (parameter.convertFrom0to1 (normalisedValue));
+}
+
+void RelayedParameterAttachment::setValueAsCompleteGesture (float newDenormalisedValue)
+{
+    const auto newValue = parameter.convertTo0to1 (newDenormalisedValue);
+
+    if (parameter.getValue() != newValue)
+    {
+        beginGesture();
+        parameter.setValueNotifyingHost (newValue);
+        endGesture();
+    }
+}
+
+void RelayedParameterAttachment::beginGesture()
+{
+    if (undoManager != nullptr)
+        undoManager->beginNewTransaction();
+
+    parameter.beginChangeGesture();
+}
+
+void RelayedParameterAttachment::setValueAsPartOfGesture (float newDenormalisedValue)
+{
+    const auto newValue = parameter.convertTo0to1 (newDenormalisedValue);
+
+    if (parameter.getValue() != newValue)
+        parameter.setValueNotifyingHost (newValue);
+}
+
+void RelayedParameterAttachment::endGesture()
+{
+    parameter.endChangeGesture();
+}

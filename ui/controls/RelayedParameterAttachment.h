@@ -1,0 +1,50 @@
+#pragma once
+
+#include "processor/state/MessageThreadCheck.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+
+class RelayedAttachmentPoll;
+
+// Keeps a control in step with one parameter, as the framework's parameter attachment does, except on
+// other threads: a host automating the parameter on its audio thread makes the framework's attachment ask
+// which thread it is on and post a message, both of which lock. Here the listener then only stores the
+// value and a flag, and the message thread takes them up on a short poll shared by every attachment. A
+// change made on the message thread reaches the control at once, as before.
+class RelayedParameterAttachment : private juce::AudioProcessorParameter::Listener
+{
+public:
+    RelayedParameterAttachment (juce::RangedAudioParameter& parameter, std::function<void (float)> parameterChangedCallback,
+                                juce::UndoManager* undoManager = nullptr);
+    ~RelayedParameterAttachment() override;
+
+    // Calls the callback with the parameter's current value.
+    void sendInitialUpdate();
+
+    // Writes from the control, in the parameter's own units.
+    void setValueAsCompleteGesture (float newDenormalisedValue);
+    void beginGesture();
+    void setValueAsPartOfGesture (float newDenormalisedValue);
+    void endGesture();
+
+    // A change left by another thread, applied now; message thread.
+    void deliverPending();
+
+private:
+    void parameterValueChanged (int, float newValue) override;
+    void parameterGestureChanged (int, bool) override {}
+    void apply (float normalisedValue);
+
+    juce::RangedAudioParameter& parameter;
+    juce::UndoManager* undoManager;
+    std::function<void (float)> setValue;
+    std::atomic<float> pendingValue { 0.0f };
+    std::atomic<bool> pending { false };
+    const MessageThreadCheck messageThread;
+    juce::SharedResourcePointer<RelayedAttachmentPoll> poll;
+
+    JUCE_DECLARE_NON_COPYABLE (RelayedParameterAttachment)
+};
