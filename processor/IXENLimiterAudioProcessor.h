@@ -12,7 +12,11 @@
 #include "processor/shadow/ShadowLifecycleCallbacks.h"
 #include "processor/state/ChainRequests.h"
 #include "processor/state/DeferredWorkPoller.h"
+<<<<<<< ours
 #include "processor/state/MessageThreadCheck.h"
+=======
+#include "processor/state/EssentialsReceipt.h"
+>>>>>>> theirs
 #include "processor/state/ParameterSideEffects.h"
 #include "processor/state/ProductStateStore.h"
 #include "processor/state/ResetLevel.h"
@@ -274,6 +278,15 @@ public:
 
     bool isProductStateHistoryProperty (const juce::ValueTree& tree, const juce::Identifier& property) const;
 
+    // Around a bulk change (the factory reset): while held, a parameter gesture neither marks the preset
+    // edited nor queues a history row, and no history row is recorded. Calls pair up; they nest.
+    void beginHistorySuppression() noexcept { ++restoringDepth; }
+    void endHistorySuppression() noexcept { --restoringDepth; }
+
+    void setEssentialsReceipt (const juce::String& text) { essentialsReceipt.set (text); }
+    juce::String getEssentialsReceipt() const { return essentialsReceipt.get(); }
+    juce::ChangeBroadcaster& getEssentialsReceiptBroadcaster() noexcept { return essentialsReceipt; }
+
     void setClipboardAccess (std::unique_ptr<ClipboardAccess> access);
 
     //==============================================================================
@@ -333,6 +346,7 @@ private:
     const std::unique_ptr<ProcessServicesHold> servicesHold = holdProcessServices();
     juce::ChangeBroadcaster graphDefaultsBroadcaster;
     juce::ChangeBroadcaster presetLibraryBroadcaster;
+    EssentialsReceipt essentialsReceipt;
     std::unique_ptr<PresetFolderUpkeep> presetFolderUpkeep;
     std::shared_ptr<std::atomic<bool>> aliveFlag = std::make_shared<std::atomic<bool>> (true);
     const MessageThreadCheck messageThread;
@@ -410,7 +424,7 @@ private:
     ParameterSideEffects sideEffects { parameters, chainRequests, adaptAnalysisArmed };
     std::atomic<bool> forceResetReturnPending { false };
 
-    // Above zero while a state load or a product-state restore runs: nothing is recorded meanwhile.
+    // Above zero while a state load, a product-state restore or a bulk change runs: nothing is recorded meanwhile.
     std::atomic<int> restoringDepth { 0 };
     ProductState::Store productState {
         [this] (const juce::String& label) { return captureProductStateRow (label); },

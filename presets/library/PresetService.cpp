@@ -6,7 +6,10 @@
 #include "presets/library/PresetSyncMapper.h"
 #include "presets/library/PresetParameterGroups.h"
 
+#include <charconv>
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <set>
 
 namespace
@@ -57,21 +60,6 @@ bool isGraphLayoutDocument (const juce::XmlElement& root)
         || root.getChildByName ("GraphLayout") != nullptr;
 }
 
-// Parameter changes of one load: collected first, so that a load that fails sets nothing.
-struct PendingValues
-{
-    void add (juce::RangedAudioParameter& parameter, float normalised) { values.emplace_back (&parameter, normalised); }
-
-    void apply() const
-    {
-        for (const auto& [parameter, normalised] : values)
-            parameter->setValueNotifyingHost (normalised);
-    }
-
-    std::vector<std::pair<juce::RangedAudioParameter*, float>> values;
-    int lockedCount = 0;
-};
-
 void markCurrent (juce::AudioProcessorValueTreeState& state, const juce::String& name, const juce::String& category, const juce::File& file)
 {
     state.state.setProperty ("currentPresetName", name, nullptr);
@@ -82,21 +70,103 @@ void markCurrent (juce::AudioProcessorValueTreeState& state, const juce::String&
 
 PresetService::LoadResult failure (const juce::String& message)
 {
-    return { false, 0, message };
+    return { false, 0, message, {} };
 }
 
-float readGroupValue (const juce::RangedAudioParameter& parameter, const juce::String& text)
+// Parameter changes of one load: collected first, so that a load that fails sets nothing.
+struct PendingValues
+{
+    void add (juce::RangedAudioParameter& parameter, float normalised) { values.emplace_back (&parameter, normalised); }
+
+    // Sets the values and marks the preset current, unless the file gave nothing to set and no lock held a value back.
+    PresetService::LoadResult finish (juce::AudioProcessorValueTreeState& state, const juce::String& name, const juce::String& category,
+                                      const juce::File& file) const
+    {
+        if (values.empty() && lockedCount == 0)
+        {
+            auto result = failure ((unreadable.isEmpty() ? "No parameter values to load in: " : "No readable parameter values in: ")
+                                   + file.getFullPathName());
+            result.skippedIds = unreadable;
+            return result;
+        }
+
+        for (const auto& [parameter, normalised] : values)
+            parameter->setValueNotifyingHost (normalised);
+
+        markCurrent (state, name, category, file);
+        return { true, (int) values.size(), {}, unreadable };
+    }
+
+    std::vector<std::pair<juce::RangedAudioParameter*, float>> values;
+    juce::StringArray unreadable;
+    int lockedCount = 0;
+};
+
+// A preset value as written by the savers or by hand: a decimal number with an optional sign, fraction and
+// exponent. Anything else ("nan", "inf", hexadecimal, words, nothing) and numbers beyond a double are
+// unreadable, and the parameter keeps its value.
+std::optional<double> readNumber (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    auto p = trimmed.getCharPointer();
+    const auto skipDigits = [&p]
+    {
+        int count = 0;
+        for (; p.isDigit(); ++p)
+            ++count;
+        return count;
+    };
+
+    if (*p == '+' || *p == '-')
+        ++p;
+    auto digits = skipDigits();
+    if (*p == '.')
+    {
+        ++p;
+        digits += skipDigits();
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+        if (*p == '+' || *p == '-')
+            ++p;
+        if (skipDigits() == 0)
+            return std::nullopt;
+    }
+    if (! p.isEmpty())
+        return std::nullopt;
+
+    // The standard reader, because the framework's misreads numbers of more than a few hundred digits.
+    const auto utf8 = trimmed.trimCharactersAtStart ("+").toStdString();
+    double value = 0.0;
+    const auto [end, error] = std::from_chars (utf8.data(), utf8.data() + utf8.size(), value);
+    if (error != std::errc() || end != utf8.data() + utf8.size() || ! std::isfinite (value))
+        return std::nullopt;
+    return value;
+}
+
+// Clamped to the range before narrowing, so a finite double beyond a float's range cannot become infinite.
+float normalisedFromPlain (const juce::RangedAudioParameter& parameter, double plain)
+{
+    const auto& range = parameter.getNormalisableRange();
+    return parameter.convertTo0to1 ((float) juce::jlimit ((double) range.start, (double) range.end, plain));
+}
+
+// Group files hold whole numbers for switches, integers and choices; a fraction is cut toward zero.
+float readGroupValue (const juce::RangedAudioParameter& parameter, double value)
 {
     const auto& range = parameter.getNormalisableRange();
     if (dynamic_cast<const juce::AudioParameterBool*> (&parameter) != nullptr)
-        return text.getIntValue() != 0 ? 1.0f : 0.0f;
+        return std::trunc (value) != 0.0 ? 1.0f : 0.0f;
     if (dynamic_cast<const juce::AudioParameterFloat*> (&parameter) != nullptr)
-        return parameter.convertTo0to1 ((float) juce::jlimit ((double) range.start, (double) range.end, text.getDoubleValue()));
+        return normalisedFromPlain (parameter, value);
     if (dynamic_cast<const juce::AudioParameterInt*> (&parameter) != nullptr)
-        return parameter.convertTo0to1 ((float) juce::jlimit ((int) range.start, (int) range.end, text.getIntValue()));
+        return normalisedFromPlain (parameter, std::trunc (juce::jlimit ((double) range.start, (double) range.end, value)));
     if (auto* choice = dynamic_cast<const juce::AudioParameterChoice*> (&parameter))
-        return parameter.convertTo0to1 ((float) juce::jlimit (0, std::max (0, choice->choices.size() - 1), text.getIntValue()));
-    return -1.0f;
+        return parameter.convertTo0to1 ((float) std::trunc (juce::jlimit (0.0, (double) std::max (0, choice->choices.size() - 1), value)));
+    return normalisedFromPlain (parameter, value);
 }
 
 bool isKnownKind (const juce::RangedAudioParameter& parameter)
@@ -246,10 +316,10 @@ PresetService::LoadResult PresetService::loadFullStatePreset (const juce::File& 
     if (! tree.isValid())
         return failure ("Failed to create ValueTree from XML: " + file.getFullPathName());
 
-    std::map<juce::String, float> fileValues;
+    std::map<juce::String, juce::String> fileValues;
     for (const auto& child : tree)
         if (child.hasProperty ("id") && child.hasProperty ("value"))
-            fileValues[child.getProperty ("id").toString()] = (float) (double) child.getProperty ("value");
+            fileValues[child.getProperty ("id").toString()] = child.getProperty ("value").toString();
 
     const auto driveMode = getFactoryDriveMode (state);
     PendingValues pending;
@@ -270,8 +340,11 @@ PresetService::LoadResult PresetService::loadFullStatePreset (const juce::File& 
 
         if (found != fileValues.end())
         {
-            const auto value = (parameterId == "drive" && isFactory && driveMode == 1) ? 0.0f : found->second;
-            pending.add (*parameter, parameter->convertTo0to1 (value));
+            const auto value = readNumber (found->second);
+            if (! value)
+                pending.unreadable.add (parameterId);
+            else
+                pending.add (*parameter, normalisedFromPlain (*parameter, (parameterId == "drive" && isFactory && driveMode == 1) ? 0.0 : *value));
         }
         else if (isOneOf (parameterId, stage2Thresholds))
         {
@@ -279,12 +352,7 @@ PresetService::LoadResult PresetService::loadFullStatePreset (const juce::File& 
         }
     }
 
-    if (pending.values.empty() && pending.lockedCount == 0)
-        return failure ("No parameter values to load in: " + file.getFullPathName());
-
-    pending.apply();
-    markCurrent (state, displayName, "FULL_STATE", file);
-    return { true, (int) pending.values.size(), {} };
+    return pending.finish (state, displayName, "FULL_STATE", file);
 }
 
 PresetService::LoadResult PresetService::loadParameterGroupPreset (const juce::File& file, const juce::String& groupId,
@@ -325,11 +393,12 @@ PresetService::LoadResult PresetService::loadParameterGroupPreset (const juce::F
 
         if (parameterId == "drive")
         {
-            if (inFile)
-            {
-                const auto drive = (isFactory && driveMode == 1) ? 0.0f : (float) root->getDoubleAttribute (parameterId);
-                pending.add (*parameter, parameter->convertTo0to1 (drive));
-            }
+            if (! inFile)
+                continue;
+            if (const auto drive = readNumber (root->getStringAttribute (parameterId)))
+                pending.add (*parameter, normalisedFromPlain (*parameter, (isFactory && driveMode == 1) ? 0.0 : *drive));
+            else
+                pending.unreadable.add (parameterId);
             continue;
         }
 
@@ -340,16 +409,15 @@ PresetService::LoadResult PresetService::loadParameterGroupPreset (const juce::F
             continue;
         }
 
-        if (const auto normalised = readGroupValue (*parameter, root->getStringAttribute (parameterId)); normalised >= 0.0f)
-            pending.add (*parameter, normalised);
+        if (! isKnownKind (*parameter))
+            continue;
+        if (const auto value = readNumber (root->getStringAttribute (parameterId)))
+            pending.add (*parameter, readGroupValue (*parameter, *value));
+        else
+            pending.unreadable.add (parameterId);
     }
 
-    if (pending.values.empty() && pending.lockedCount == 0)
-        return failure ("No parameter values to load in: " + file.getFullPathName());
-
-    pending.apply();
-    markCurrent (state, presetName, groupId.isNotEmpty() ? groupId.toUpperCase() : group, file);
-    return { true, (int) pending.values.size(), {} };
+    return pending.finish (state, presetName, groupId.isNotEmpty() ? groupId.toUpperCase() : group, file);
 }
 
 std::unique_ptr<juce::XmlElement> PresetService::buildFullStateDocument (const juce::String& name, const juce::String& description,

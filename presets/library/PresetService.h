@@ -14,6 +14,7 @@ public:
         bool success = false;
         int appliedCount = 0;
         juce::String errorMessage;
+        juce::StringArray skippedIds;   // entries whose value could not be read; those parameters kept theirs
     };
 
     struct SyncSaveResult

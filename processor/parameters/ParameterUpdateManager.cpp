@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace
 {
@@ -38,12 +39,18 @@ bool isCurveGroup (std::string_view id) noexcept
 
 void ParameterUpdateManager::updateParameter (const juce::String& parameterId, float value) noexcept
 {
+    if (! std::isfinite (value))
+        return;
+
     if (const auto* field = findField (parameterId))
         liveSnapshot.store (*field, value);
 }
 
 void ParameterUpdateManager::updateParametersGroup3 (const juce::String& parameterId, float value) noexcept
 {
+    if (! std::isfinite (value))
+        return;
+
     if (const auto* field = findField (parameterId); field != nullptr && isCurveGroup (field->id))
         liveSnapshot.store (*field, value);
 }

@@ -13,7 +13,7 @@ public:
     ParameterUpdateManager() = default;
 
     // Stores value, converted, into the field named by parameterId. An identifier without a field (or one
-    // that differs only in letter case) changes nothing.
+    // that differs only in letter case) changes nothing, and neither does a value that is not finite.
     void updateParameter (const juce::String& parameterId, float value) noexcept;
 
     // The curve group of updateParameter: the 48 drive/reduction curve points, "useMathFunctions" and

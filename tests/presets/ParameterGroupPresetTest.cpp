@@ -204,13 +204,13 @@ TEST_P (ParameterGroupPresetReadBack, ValuesAreReadByKindAndKeptInRange)
 
 INSTANTIATE_TEST_SUITE_P (
     Kinds, ParameterGroupPresetReadBack,
-    ::testing::Values (ReadBackCase { "bool_true_word_is_off", "tone", "true", 0.0f },
+    ::testing::Values (ReadBackCase { "bool_fraction_below_one_is_off", "tone", "0.9", 0.0f },
                        ReadBackCase { "bool_two_is_on", "tone", "2", 1.0f },
                        ReadBackCase { "float_beyond_range", "attackSimpleLimiter1Slot1", "1e9", 5.0f },
                        ReadBackCase { "choice_beyond_last", "typeLimiter1Slot1", "99", 3.0f },
                        ReadBackCase { "choice_below_first", "typeLimiter1Slot1", "-1", 0.0f },
                        ReadBackCase { "int_beyond_range", "outputBlockSize", "100000", 4096.0f },
-                       ReadBackCase { "int_no_number", "outputBlockSize", "abc", 1.0f }),
+                       ReadBackCase { "int_fraction_is_cut", "softSafetyAlgorithm", "1.9", 1.0f }),
     [] (const auto& instance) { return std::string (instance.param.label); });
 
 TEST_F (ParameterGroupPresetTest, MissingStageTwoThresholdsBecomeZeroButTheSimpleOneStays)

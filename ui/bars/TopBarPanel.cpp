@@ -2,15 +2,14 @@
 
 #include "platform/PathConstants.h"
 #include "presets/library/PresetDirectoryManager.h"
-#include "presets/library/PresetService.h"
+#include "presets/library/PresetLoader.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/bars/BarIcons.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/locale/TooltipStrings.h"
-#include "ui/visualisation/graphs/GraphLayoutStore.h"
-#include "ui/visualisation/graphs/GraphLayoutText.h"
+#include "ui/presets/PresetLoadHooks.h"
 #include "ui/widgets/WidgetIcons.h"
 
 namespace TC = TemplateConstantsV2;
@@ -21,7 +20,6 @@ using SafeBar = juce::Component::SafePointer<TopBarPanel>;
 
 const juce::Identifier currentPresetName { "currentPresetName" };
 const juce::Identifier currentPresetCategory { "currentPresetCategory" };
-const juce::Identifier currentPresetFilePath { "currentPresetFilePath" };
 const juce::Identifier currentPresetDirty { "currentPresetDirty" };
 const juce::Identifier selectedPresetCategory { "selectedPresetCategory" };
 
@@ -118,7 +116,8 @@ const CategoryText categoryTexts[] = {
 TopBarPanel::TopBarPanel (juce::AudioProcessorValueTreeState& state, IXENLimiterAudioProcessor& processorToUse)
     : parameterTree (state),
       processor (processorToUse),
-      standalone (processorToUse.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+      standalone (processorToUse.wrapperType == juce::AudioProcessor::wrapperType_Standalone),
+      loadHooks (PresetLoadHooks::forProcessor (processorToUse))
 {
     LocaleManager::getInstance().addLocaleListener (this);
 
@@ -651,98 +650,11 @@ void TopBarPanel::stepPreset (int direction)
 
 bool TopBarPanel::loadPresetForCategory (const PresetEntry& entry, const juce::String& category)
 {
-    if (category == "FULL_STATE")
-        return PresetService::loadFullStatePreset (entry.file, parameterTree).success;
-
+    // The strip lists no colour presets: a step never recolours the editor.
     if (category.equalsIgnoreCase ("COLOR"))
         return false;
 
-    if (category == "GRAPHS_FULL" || category == "GRAPHS_SPLIT")
-        return loadGraphLayoutPreset (entry, category);
-
-    if (! PresetService::loadParameterGroupPreset (entry.file, category, parameterTree).success)
-        return false;
-
-    applyImpliedParameters (category);
-    return true;
-}
-
-void TopBarPanel::setParameterPlain (const juce::String& id, float plainValue)
-{
-    if (auto* parameter = parameterTree.getParameter (id))
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-}
-
-void TopBarPanel::applyImpliedParameters (const juce::String& category)
-{
-    const char* const stageOne[] = { "IXEN_PASS1_L1", "SIMPLE_L1", "STANDARD_L1", "ENHANCED_L1" };
-    const char* const stageTwo[] = { "IXEN_PASS1_L2", "SIMPLE_L2", "STANDARD_L2", "ENHANCED_L2" };
-
-    for (int family = 0; family < 4; ++family)
-    {
-        if (category == stageOne[family])
-            setParameterPlain ("typeLimiter1Slot1", (float) family);
-
-        if (category == stageTwo[family])
-        {
-            setParameterPlain ("typeLimiter2Slot1", (float) family);
-            setParameterPlain ("pass2NavButton", 1.0f);
-        }
-    }
-
-    if (category == "SOFT_COLUMN" || category == "SOFT_LEGACY" || category == "SOFT_MVP2")
-        setParameterPlain ("autoNavButton", 1.0f);
-
-    if (category == "SOFT_LEGACY")
-        setParameterPlain ("softSafetyAlgorithm", 0.0f);
-    else if (category == "SOFT_MVP2")
-        setParameterPlain ("softSafetyAlgorithm", 1.0f);
-
-    if (category == "SAFETY_COLUMN")
-        setParameterPlain ("safetyNavButton", 1.0f);
-}
-
-bool TopBarPanel::loadGraphLayoutPreset (const PresetEntry& entry, const juce::String& category)
-{
-    const auto split = category == "GRAPHS_SPLIT";
-    const auto root = juce::parseXML (entry.file);
-
-    if (root == nullptr)
-        return false;
-
-    auto* layout = root->getTagName().equalsIgnoreCase ("GraphLayout") ? root.get() : nullptr;
-
-    if (layout == nullptr)
-        for (auto* child : root->getChildIterator())
-            if (child->getTagName().equalsIgnoreCase ("GraphLayout"))
-            {
-                layout = child;
-                break;
-            }
-
-    if (layout == nullptr)
-        return false;
-
-    GraphLayout::GraphLayoutState parsed;
-
-    if (! GraphLayout::parse (layout->toString (juce::XmlElement::TextFormat().withoutHeader()).toStdString(), parsed))
-        return false;
-
-    // The layout is stored for the panel of the folder it came from, whatever mode the file names.
-    parsed.mode = split ? GraphLayout::split : GraphLayout::full;
-    const auto layoutText = juce::String::fromUTF8 (GraphLayout::serialize (parsed).c_str());
-
-    auto& tree = parameterTree.state;
-    tree.setProperty (split ? "graph_layout_split" : "graph_layout_full", layoutText, nullptr);
-    GraphLayout::Store::saveUserDefault (split ? 1 : 0, layoutText);
-
-    processor.getGraphDefaultsBroadcaster().sendSynchronousChangeMessage();
-
-    tree.setProperty (currentPresetName, PresetFolderListing::displayNameFor (entry.file), nullptr);
-    tree.setProperty (currentPresetCategory, category, nullptr);
-    tree.setProperty (currentPresetFilePath, entry.file.getFullPathName(), nullptr);
-    tree.setProperty (currentPresetDirty, false, nullptr);
-    return true;
+    return PresetLoader::load ({ entry.file, category, entry.displayName, true }, parameterTree, loadHooks).success;
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presets/library/PresetFolderListing.h"
+#include "presets/library/PresetLoader.h"
 #include "processor/state/ProductStateActionStateListener.h"
 #include "standalone/CustomStandaloneFilterWindow.h"
 #include "ui/bars/PresetCategoryMenuLookAndFeel.h"
@@ -97,9 +98,6 @@ private:
     void onCategoryArrow (bool on);
     void onStepArrow (bool on, int direction);
     bool loadPresetForCategory (const PresetEntry& entry, const juce::String& category);
-    bool loadGraphLayoutPreset (const PresetEntry& entry, const juce::String& category);
-    void applyImpliedParameters (const juce::String& category);
-    void setParameterPlain (const juce::String& id, float plainValue);
     void buildStandaloneItems();
     void applyMuteState (bool muted);
     juce::String stateText (const juce::Identifier& property) const;
@@ -108,6 +106,7 @@ private:
     juce::AudioProcessorValueTreeState& parameterTree;
     IXENLimiterAudioProcessor& processor;
     const bool standalone;
+    const PresetLoader::Hooks loadHooks;
 
     juce::Label titleLabel;
     std::unique_ptr<juce::DrawableImage> logoImage;

@@ -3,20 +3,23 @@
 #include "presets/library/FactoryReset.h"
 #include "presets/library/PresetDeletion.h"
 #include "presets/library/PresetListing.h"
+#include "presets/library/PresetLoader.h"
 #include "presets/library/PresetParameterGroups.h"
 #include "presets/library/PresetResave.h"
 #include "presets/library/PresetService.h"
 #include "presets/migration/Migrations.h"
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "ui/backgrounds/DynamicBackgroundContainer.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/locale/TooltipStrings.h"
 #include "ui/presets/FilterMenuLookAndFeel.h"
+#include "ui/presets/PresetLoadHooks.h"
 #include "ui/presets/PresetDialogCard.h"
 #include "ui/presets/PresetTableModel.h"
-#include "ui/theme/ThemeManager.h"
+#include "ui/widgets/ScrollingNameLabel.h"
 #include "ui/widgets/WidgetIcons.h"
 
 namespace TC = TemplateConstantsV2;
@@ -43,68 +46,6 @@ std::unique_ptr<HorizontalButton> makeButton (const juce::String& name, bool tog
     return button;
 }
 
-std::optional<PresetLocations::GraphPanel> graphPanelFor (const juce::String& group)
-{
-    if (group == "GRAPHS_FULL")
-        return PresetLocations::GraphPanel::full;
-    if (group == "GRAPHS_SPLIT")
-        return PresetLocations::GraphPanel::split;
-    return std::nullopt;
-}
-
-// Applies the layout held by a graph-layout preset file to the panel: read, parsed, given the panel's mode,
-// then stored in the panel's layout property and as its user default.
-PresetService::LoadResult loadGraphLayout (const juce::File& file, PresetLocations::GraphPanel panel, juce::AudioProcessorValueTreeState& state)
-{
-    PresetService::LoadResult result;
-    const auto read = PresetService::readGraphsPresetLayout (file);
-
-    if (! read.success)
-    {
-        result.errorMessage = read.errorMessage;
-        return result;
-    }
-
-    const auto mode = panel == PresetLocations::GraphPanel::split ? GraphLayout::split : GraphLayout::full;
-    if (! GraphLayout::Store::applyPresetLayout (state, mode, read.layoutText))
-    {
-        result.errorMessage = "The file holds no graph layout";
-        return result;
-    }
-
-    result.success = true;
-    return result;
-}
-
-// Applies the theme of a colour preset file as the colour panel would: every open editor recoloured, the
-// seeds in this processor's state and in the theme file, whose user slots stay as they are.
-PresetService::LoadResult loadColorTheme (const juce::File& file, juce::AudioProcessorValueTreeState& state)
-{
-    PresetService::LoadResult result;
-    const auto read = PresetService::readColorPreset (file);
-
-    if (! read.success)
-    {
-        result.errorMessage = read.errorMessage;
-        return result;
-    }
-
-    const auto seeds = Theme::ThemeManager::readSeedsChecked (read.seeds);
-    if (! seeds)
-    {
-        result.errorMessage = "The file's colour theme has a value that cannot be read: " + file.getFileName();
-        return result;
-    }
-
-    auto& manager = Theme::ThemeManager::getInstance();
-    manager.setSeeds (*seeds);
-    manager.saveToValueTree (state.state);
-    Theme::ThemeFile::writeCurrentSeeds (Theme::ThemeFile::getThemeFile(), *seeds);
-
-    result.success = true;
-    result.appliedCount = read.seeds.size();
-    return result;
-}
 } // namespace
 
 //==============================================================================
@@ -114,11 +55,19 @@ PresetPanel::PresetPanel (juce::AudioProcessorValueTreeState& s, IXENLimiterAudi
 }
 
 PresetPanel::PresetPanel (juce::AudioProcessorValueTreeState& s, IXENLimiterAudioProcessor& p, PresetLocations presetLocations)
-    : state (s), processor (p), locations (std::move (presetLocations))
+    : state (s), processor (p), locations (std::move (presetLocations)), loadHooks (PresetLoadHooks::forProcessor (p))
 {
     LocaleManager::getInstance().addLocaleListener (this);
     setOpaque (false);
     setInterceptsMouseClicks (true, true);
+
+    backgroundContainer = std::make_unique<DynamicBackgroundContainer> (s, true);
+    backgroundContainer->setComponentID ("presetBackground");
+    backgroundContainer->setInterceptsMouseClicks (false, false);
+    backgroundContainer->roundedCornersEnabled = true;
+    backgroundContainer->cornerRadius = 15.0f;
+    backgroundContainer->applyRoundedCornersToBackground();
+    addAndMakeVisible (*backgroundContainer);
 
     settingsButton = std::make_unique<ToggleIconButtonComponent>();
     settingsButton->setClickingTogglesState (false);
@@ -336,6 +285,9 @@ void PresetPanel::paint (juce::Graphics& g)
 void PresetPanel::resized()
 {
     const auto W = getWidth(), H = getHeight();
+    backgroundContainer->setBounds (2, 2, std::max (0, W - 4), std::max (0, H - 4));
+    backgroundContainer->toBack();
+
     const auto C = std::max (0, W - 24);
     const auto A = std::max (0, H - 16);
     const auto r = std::min (A, 30);
@@ -943,21 +895,17 @@ void PresetPanel::cellDoubleClickedForTable (int table, int row)
     if (table == 3)
         selectedPresetRow = row;
 
-    const auto group = clicked.info.parameterGroup;
-
-    if (group.isNotEmpty())
+    if (const auto& group = clicked.info.parameterGroup; group.isNotEmpty())
         state.state.setProperty ("selectedPresetCategory", group.toUpperCase(), nullptr);
 
-    if (! loadPresetInfo (clicked.info, false))
+    if (! loadPresetInfo (clicked.info, false, true))
         return;
-
-    applyGroupParameters (group);
 
     if (! keepOpenAfterLoad)
         hide();
 }
 
-bool PresetPanel::loadPresetInfo (const PresetInfo& info, bool reportMissingFile)
+bool PresetPanel::loadPresetInfo (const PresetInfo& info, bool reportMissingFile, bool applyImpliedParameters)
 {
     const juce::File file (info.filePath.isNotEmpty() && juce::File::isAbsolutePath (info.filePath) ? info.filePath : juce::String());
 
@@ -968,17 +916,10 @@ bool PresetPanel::loadPresetInfo (const PresetInfo& info, bool reportMissingFile
         return false;
     }
 
-    const auto group = info.parameterGroup;
-    PresetService::LoadResult result;
+    if (info.parameterGroup.equalsIgnoreCase ("FULL_STATE"))
+        blankTableTextsBriefly();
 
-    if (group == "FULL_STATE")
-        result = PresetService::loadFullStatePreset (file, state);
-    else if (const auto panel = graphPanelFor (group))
-        result = loadGraphLayout (file, *panel, state);
-    else if (group == "COLOR")
-        result = loadColorTheme (file, state);
-    else
-        result = PresetService::loadParameterGroupPreset (file, group, state);
+    const auto result = PresetLoader::load ({ file, info.parameterGroup, info.name, applyImpliedParameters }, state, loadHooks);
 
     if (! result.success)
     {
@@ -986,50 +927,54 @@ bool PresetPanel::loadPresetInfo (const PresetInfo& info, bool reportMissingFile
         return false;
     }
 
-    if (graphPanelFor (group))
-        processor.getGraphDefaultsBroadcaster().sendChangeMessage();
+    if (! result.skippedIds.isEmpty())
+        showNotice (panelText ("presetpanel_load_skipped_title"),
+                    panelText ("presetpanel_load_skipped_values").replace ("{name}", info.name).replace ("{ids}", result.skippedIds.joinIntoString (", ")));
 
-    state.state.setProperty ("currentPresetCategory", group.toUpperCase(), nullptr);
-    state.state.setProperty ("currentPresetName", info.name, nullptr);
-    state.state.setProperty ("currentPresetDirty", false, nullptr);
     return true;
 }
 
-void PresetPanel::setPlainParameter (const juce::String& id, float plainValue)
+// While a full state arrives the tables show no text, so no row is read half-way through the change.
+void PresetPanel::blankTableTextsBriefly()
 {
-    if (auto* parameter = state.getParameter (id))
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    tableTextsBlanked = true;
+    repaintTables();
+
+    juce::Timer::callAfterDelay (50, [weak = juce::WeakReference<PresetPanel> (this)]
+    {
+        auto* panel = weak.get();
+
+        if (panel == nullptr)
+            return;
+
+        panel->tableTextsBlanked = false;
+        panel->repaintTables();
+        panel->toFront (true);
+        panel->repaint();
+    });
 }
 
-void PresetPanel::applyGroupParameters (const juce::String& group)
+void PresetPanel::repaintTables()
 {
-    const auto upper = group.toUpperCase();
-    const juce::StringArray stage1 { "IXEN_PASS1_L1", "SIMPLE_L1", "STANDARD_L1", "ENHANCED_L1" };
-    const juce::StringArray stage2 { "IXEN_PASS1_L2", "SIMPLE_L2", "STANDARD_L2", "ENHANCED_L2" };
-
-    if (const auto index = stage1.indexOf (group); index >= 0)
-        setPlainParameter ("typeLimiter1Slot1", (float) index);
-
-    if (group.containsIgnoreCase ("SOFT_COLUMN") || group.containsIgnoreCase ("SOFT_LEGACY") || group.containsIgnoreCase ("SOFT_MVP2"))
-        if (auto* parameter = state.getParameter ("autoNavButton"))
-            parameter->setValueNotifyingHost (1.0f);
-
-    if (upper == "SOFT_LEGACY")
-        setPlainParameter ("softSafetyAlgorithm", 0.0f);
-    else if (upper == "SOFT_MVP2")
-        setPlainParameter ("softSafetyAlgorithm", 1.0f);
-
-    if (group.containsIgnoreCase ("SAFETY_COLUMN"))
-        if (auto* parameter = state.getParameter ("safetyNavButton"))
-            parameter->setValueNotifyingHost (1.0f);
-
-    if (stage2.contains (group))
+    // The name cells are labels that keep their colour until told to read it again.
+    const std::function<void (juce::Component&)> refreshLabels = [&refreshLabels] (juce::Component& parent)
     {
-        if (auto* parameter = state.getParameter ("pass2NavButton"))
-            parameter->setValueNotifyingHost (1.0f);
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* label = dynamic_cast<ScrollingNameLabel*> (child))
+                label->refreshThemeColours();
+            else
+                refreshLabels (*child);
+        }
+    };
 
-        const auto type = group.containsIgnoreCase ("IXEN") ? 0 : group.containsIgnoreCase ("SIMPLE") ? 1 : group.containsIgnoreCase ("STANDARD") ? 2 : 3;
-        setPlainParameter ("typeLimiter2Slot1", (float) type);
+    for (auto& table : tables)
+    {
+        if (auto* list = table->getTableListBox())
+        {
+            refreshLabels (*list);
+            list->repaint();
+        }
     }
 }
 
@@ -1051,7 +996,8 @@ void PresetPanel::loadSelectedPreset()
     if (row.kind != TableRow::Kind::Preset)
         return;
 
-    if (! loadPresetInfo (row.info, true))
+    // The LOAD button leaves the limiter type and the control column as they are; a double-click switches them.
+    if (! loadPresetInfo (row.info, true, false))
         return;
 
     if (! keepOpenAfterLoad)
@@ -1414,14 +1360,17 @@ void PresetPanel::showFactoryResetConfirmation()
 
             auto& owner = panel->processor;
             FactoryReset::Hooks hooks;
+            hooks.beginBulkChange = [&owner] { owner.beginHistorySuppression(); };
+            hooks.endBulkChange = [&owner] { owner.endHistorySuppression(); };
             hooks.updateParameter = [&owner] (const juce::String& id, float plainValue) { owner.getUpdateManager().updateParameter (id, plainValue); };
             hooks.graphLayoutsChanged = [&owner] { owner.getGraphDefaultsBroadcaster().sendChangeMessage(); };
             hooks.clearGraphLayoutDefault = [] (PresetLocations::GraphPanel graphPanel)
             {
                 GraphLayout::Store::clearUserDefault (graphPanel == PresetLocations::GraphPanel::split ? GraphLayout::split : GraphLayout::full);
             };
-            hooks.requestFullReset = [&owner] { owner.requestReset (3, false); };
+            hooks.requestFullReset = [&owner] { owner.requestReset (resetFull, false); };
             hooks.commitHistoryRow = [&owner] (const juce::String& label) { owner.commitProductStateHistoryRow (label); };
+            hooks.setEssentialsReceipt = [&owner] (const juce::String& text) { owner.setEssentialsReceipt (text); };
             FactoryReset::perform (panel->state, hooks);
 
             if (! panel->keepOpenAfterLoad)

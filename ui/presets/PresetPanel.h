@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presets/library/PresetInfo.h"
+#include "presets/library/PresetLoader.h"
 #include "presets/library/PresetLocations.h"
 #include "presets/library/PresetSaver.h"
 #include "ui/locale/LocaleListener.h"
@@ -25,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+class DynamicBackgroundContainer;
 class IXENLimiterAudioProcessor;
 
 // The preset browser: the presets page of the library drawer. Five linked tables (master categories,
@@ -108,6 +110,8 @@ public:
     int getSelectedPresetRow() const noexcept { return selectedPresetRow; }
     void setSelectedPresetRow (int row) noexcept { selectedPresetRow = row; }
     const PresetLocations& getLocations() const noexcept { return locations; }
+    // True for a moment after a full-state load: the tables draw no text meanwhile.
+    bool areTableTextsBlanked() const noexcept { return tableTextsBlanked; }
 
     DialogOverlayLayer& getDialogLayer() noexcept { return dialogLayer; }
     CustomNoticeDialog* getNoticeDialog() const noexcept { return noticeDialog.get(); }
@@ -129,6 +133,7 @@ public:
     HorizontalButton& getFactoryButton() noexcept { return *factoryButton; }
     HorizontalButton& getUserButton() noexcept { return *userButton; }
     ToggleIconButtonComponent& getSettingsButton() noexcept { return *settingsButton; }
+    DynamicBackgroundContainer& getBackgroundContainer() noexcept { return *backgroundContainer; }
     juce::TextEditor& getSearchEditor() noexcept { return searchEditor; }
     juce::TextButton& getClearSearchButton() noexcept { return clearSearchButton; }
     juce::Label& getSearchLabel() noexcept { return searchLabel; }
@@ -151,9 +156,9 @@ private:
     void layoutAllPresetsSection (juce::Rectangle<int> area, int categoryWidth, int subcategoryWidth, bool showSubcategories);
 
     // Loads one listed preset; false (and nothing changed) when the file is gone or the load failed.
-    bool loadPresetInfo (const PresetInfo& info, bool reportMissingFile);
-    void applyGroupParameters (const juce::String& group);
-    void setPlainParameter (const juce::String& id, float plainValue);
+    bool loadPresetInfo (const PresetInfo& info, bool reportMissingFile, bool applyImpliedParameters);
+    void blankTableTextsBriefly();
+    void repaintTables();
     void showNotice (const juce::String& title, const juce::String& message);
     void showLoadError (const juce::String& titleKey, const juce::String& messageKey, const juce::String& name);
     void completeSave (const PresetSaver::Outcome& outcome, const juce::String& name);
@@ -161,8 +166,10 @@ private:
     juce::AudioProcessorValueTreeState& state;
     IXENLimiterAudioProcessor& processor;
     PresetLocations locations;
+    PresetLoader::Hooks loadHooks;
 
     juce::Font cellFont { 14.0f, juce::Font::plain };
+    std::unique_ptr<DynamicBackgroundContainer> backgroundContainer;   // still, behind everything
     std::unique_ptr<ToggleIconButtonComponent> settingsButton;
     std::unique_ptr<PresetSettingsComponent> settingsCard;
     juce::Label titleLabel;
@@ -193,6 +200,7 @@ private:
     bool docked = false;
     bool isOpen = false;
     bool keepOpenAfterLoad = false;
+    bool tableTextsBlanked = false;
     std::atomic<bool> destroying { false };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetPanel)

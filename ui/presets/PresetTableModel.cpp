@@ -57,7 +57,7 @@ void PresetPanel::PresetTableModel::paintRowBackground (juce::Graphics& g, int r
 
 void PresetPanel::PresetTableModel::paintCell (juce::Graphics& g, int rowNumber, int columnId, int width, int height, bool)
 {
-    if (! isValid (rowNumber))
+    if (! isValid (rowNumber) || owner.tableTextsBlanked)
         return;
 
     const auto& row = rows[(size_t) rowNumber];
@@ -136,7 +136,7 @@ juce::Component* PresetPanel::PresetTableModel::refreshComponentForCell (int row
         label->setHorizontalInsets (10, 10);
         label->setJustification (juce::Justification::centredLeft);
         label->setFont (owner.cellFont);
-        label->setColourProvider ([] { return Browser::TEXT_PRESET; });
+        label->setColourProvider ([&panel = owner] { return panel.tableTextsBlanked ? juce::Colours::transparentBlack : Browser::TEXT_PRESET; });
     }
 
     label->setText (nameCellText (rowNumber));

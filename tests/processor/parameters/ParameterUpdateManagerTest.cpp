@@ -287,8 +287,27 @@ TEST (ParameterUpdateManager, OutOfRangeValuesGiveDefinedWholeNumbers)
     EXPECT_EQ (live.typeLimiter1Slot1.load(), std::numeric_limits<int>::max());
     manager.updateParameter ("typeLimiter1Slot1", -1.0e12f);
     EXPECT_EQ (live.typeLimiter1Slot1.load(), std::numeric_limits<int>::min());
-    manager.updateParameter ("typeLimiter1Slot1", std::numeric_limits<float>::quiet_NaN());
-    EXPECT_EQ (live.typeLimiter1Slot1.load(), 0);
-    manager.updateParameter ("bypass", std::numeric_limits<float>::quiet_NaN());
-    EXPECT_FALSE (live.bypass.load());
+}
+
+// Whatever road a value took, a non-finite one never reaches the audio thread's record: every field keeps
+// what it held, by either entry.
+TEST (ParameterUpdateManager, NonFiniteValuesChangeNoField)
+{
+    constexpr auto inf = std::numeric_limits<float>::infinity();
+    constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
+
+    ParameterUpdateManager manager;
+    for (const auto& row : brisolan::test::parameterCatalogue())
+        manager.updateParameter (row.id, valueOtherThanDefault (row));
+    const auto before = bytesOf (manager.getLiveSnapshot());
+
+    for (const auto& row : brisolan::test::parameterCatalogue())
+    {
+        for (const auto value : { nan, -nan, inf, -inf })
+        {
+            manager.updateParameter (row.id, value);
+            manager.updateParametersGroup3 (row.id, value);
+        }
+        EXPECT_EQ (bytesOf (manager.getLiveSnapshot()), before) << row.id;
+    }
 }

@@ -134,6 +134,24 @@ TEST_F (TopBarPanelTest, StepGivesUpWhenTheOnlyOtherPresetCannotBeLoaded)
     EXPECT_EQ (topBar.getPresetPill().getButtonText(), "Simple Pass 1: Alpha");
 }
 
+// A step loads as the browser does: a full state settles the chain with its warm-up, a group does not.
+TEST_F (TopBarPanelTest, AFullStateStepWarmsTheChainAndAGroupStepDoesNot)
+{
+    writePreset (tree(), "FULL_STATE", "Whole", false);
+    writePreset (tree(), "GLOBAL_COLUMN", "Part", false);
+    auto& topBar = makeBar();
+    auto& requests = processor->getChainRequests();
+
+    for (const auto& [category, warms] : { std::pair<const char*, bool> { "GLOBAL_COLUMN", false }, { "FULL_STATE", true } })
+    {
+        topBar.chooseCategoryFromMenu (category);
+        requests.takeWarmup();
+        topBar.stepPreset (+1);
+        EXPECT_EQ (property ("currentPresetCategory"), category);
+        EXPECT_EQ (requests.takeWarmup(), warms) << category;
+    }
+}
+
 TEST_F (TopBarPanelTest, AnEmptyCategoryStepsNowhere)
 {
     auto& topBar = makeBar();

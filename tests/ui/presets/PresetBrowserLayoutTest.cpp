@@ -1,5 +1,6 @@
 #include "PresetBrowserTestSupport.h"
 
+#include "ui/backgrounds/DynamicBackgroundContainer.h"
 #include "ui/presets/CustomConfirmDialog.h"
 #include "ui/presets/CustomNoticeDialog.h"
 #include "ui/presets/CustomPresetDeleteDialog.h"
@@ -50,6 +51,15 @@ TEST_F (PresetBrowserLayout, TheBrowserAt1000By600)
 
     EXPECT_EQ (panel->getTitleLabel().getBounds(), R (400, 562, 200, 30));
     EXPECT_EQ (panel->getDialogLayer().getBounds(), R (0, 0, 1000, 600));
+
+    // The still background, with round corners, behind every other part and passing every click through.
+    auto& background = panel->getBackgroundContainer();
+    EXPECT_EQ (background.getBounds(), R (2, 2, 996, 596));
+    EXPECT_EQ (panel->getIndexOfChildComponent (&background), 0);
+    EXPECT_TRUE (background.isSnapshotMode());
+    EXPECT_TRUE (background.roundedCornersEnabled);
+    EXPECT_FLOAT_EQ (background.cornerRadius, 15.0f);
+    EXPECT_EQ (background.getComponentAt (background.getLocalBounds().getCentre()), nullptr);
 }
 
 TEST_F (PresetBrowserLayout, PassTablesNeedTheLimiterCategoryAndRoom)

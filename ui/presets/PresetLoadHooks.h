@@ -1,0 +1,12 @@
+#pragma once
+
+#include "presets/library/PresetLoader.h"
+
+class IXENLimiterAudioProcessor;
+
+// What a preset load needs beyond the parameter tree, in one place for the browser and the top bar's
+// stepping: the chain's warm-up, the graph panels' layouts and the editor's colour theme.
+namespace PresetLoadHooks
+{
+PresetLoader::Hooks forProcessor (IXENLimiterAudioProcessor& processor);
+} // namespace PresetLoadHooks
