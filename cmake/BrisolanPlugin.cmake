@@ -8,6 +8,8 @@ set(BRISOLAN_LV2_URI "https://brisolan.audio/plugins/brisolan-limiter")
 juce_add_plugin(BrisolanLimiter
     COMPANY_NAME "Brisolan"
     COMPANY_WEBSITE "https://brisolan.audio"
+    # An address, not a bare mailbox: the LV2 description writes it as the maintainer's mailbox IRI.
+    COMPANY_EMAIL "mailto:support@brisolan.audio"
     PRODUCT_NAME "Brisolan Limiter"
     BUNDLE_ID "audio.brisolan.limiter"
     PLUGIN_MANUFACTURER_CODE Brsl

@@ -237,7 +237,7 @@ double IXENLimiterAudioProcessor::getTailLengthSeconds() const { return 0.02; }
 int IXENLimiterAudioProcessor::getNumPrograms() { return 1; }
 int IXENLimiterAudioProcessor::getCurrentProgram() { return 0; }
 void IXENLimiterAudioProcessor::setCurrentProgram (int) {}
-const juce::String IXENLimiterAudioProcessor::getProgramName (int) { return {}; }
+const juce::String IXENLimiterAudioProcessor::getProgramName (int) { return getName(); }
 void IXENLimiterAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 //==============================================================================

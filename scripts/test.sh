@@ -16,13 +16,45 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
+# A failed test is run once more only where its cause lies outside the project and is known: the tests
+# that start the system web view, whose page process can die under a busy machine. Every retried test is
+# named in the summary; a failure of any other test stands.
+retry_pattern='^UserManualWindow'
+retried=()
+
 status=0
 run_ctest() {
   local kind=$1; shift
+  local dir="$root/build/$kind"
   echo "== tests: $kind"
-  (cd "$root/build/$kind" && xvfb-run -a -s "-screen 0 2560x1600x24" \
-      ctest --output-on-failure --parallel "$(nproc)" --timeout 300 --repeat until-pass:2 "$@") || status=1
+  if (cd "$dir" && xvfb-run -a -s "-screen 0 2560x1600x24" \
+      ctest --output-on-failure --parallel "$(nproc)" "$@"); then
+    return
+  fi
+
+  local failed=() again=() name
+  if [ -f "$dir/Testing/Temporary/LastTestsFailed.log" ]; then
+    mapfile -t failed < <(cut -d: -f2- "$dir/Testing/Temporary/LastTestsFailed.log")
+  fi
+  for name in "${failed[@]}"; do
+    if [[ $name =~ $retry_pattern ]]; then again+=("$name"); else status=1; fi
+  done
+  if [ ${#failed[@]} -eq 0 ]; then status=1; fi
+  [ ${#again[@]} -gt 0 ] || return 0
+
+  local regex
+  regex="^($(printf '%s|' "${again[@]}" | sed 's/[.[\*^$()+?{}]/\\&/g; s/|$//'))\$"
+  echo "== tests: $kind, once more: ${again[*]}"
+  if (cd "$dir" && xvfb-run -a -s "-screen 0 2560x1600x24" ctest --output-on-failure -R "$regex"); then
+    for name in "${again[@]}"; do retried+=("$kind: $name (passed the second time)"); done
+  else
+    for name in "${again[@]}"; do retried+=("$kind: $name (run twice)"); done
+    status=1
+  fi
 }
 run_ctest release
 run_ctest asan
+
+echo "== retried tests: ${#retried[@]}"
+for name in "${retried[@]}"; do echo "   $name"; done
 exit $status

@@ -7,104 +7,91 @@
 
 namespace
 {
-constexpr auto frontLeft = SND_MIXER_SCHN_FRONT_LEFT; // also the channel of a mono control
+constexpr long muteDb = -9999999;       // the library's value for a step that mutes
+constexpr long linearDbSpan = 2400;     // ranges up to 24 dB are mapped linearly in dB
 
-void ignoreLibraryError (const char*, int, const char*, int, const char*, ...) {}
-
-// A machine without a sound card is a normal case here; the library would print each failed open.
-void silenceLibraryErrors()
+// 1 at the top of the range; the cube of it is the amplitude relative to the top.
+double cubeRootOfAmplitude (long db, long high)
 {
-    static const bool silenced = [] { return snd_lib_error_set_handler (ignoreLibraryError) == 0; }();
-    juce::ignoreUnused (silenced);
+    return std::pow (10.0, (double) (db - high) / 6000.0);
+}
+} // namespace
+
+// The mixer of one device with the element that carries its volume (none where nothing fits).
+struct AlsaSystemVolumeBackend::Control
+{
+    std::unique_ptr<AlsaMixer> mixer;
+    juce::String element;
+    long rawLow = 0, rawHigh = 0;
+
+    bool hasVolume() const { return element.isNotEmpty(); }
+
+    bool dbRange (long& low, long& high) const { return mixer->getDbRange (element, low, high); }
+};
+
+AlsaSystemVolumeBackend::AlsaSystemVolumeBackend (MixerOpener mixerOpener) : opener (std::move (mixerOpener)) {}
+
+AlsaSystemVolumeBackend::Control AlsaSystemVolumeBackend::open (const juce::String& deviceName) const
+{
+    Control control;
+    control.mixer = opener (controlDeviceFor (deviceName));
+
+    if (control.mixer == nullptr)
+        return control;
+
+    for (const auto* name : elementNames)
+    {
+        long low = 0, high = 0;
+
+        if (control.mixer->getRawRange (name, low, high) && high > low)
+        {
+            control.element = name;
+            control.rawLow = low;
+            control.rawHigh = high;
+            break;
+        }
+    }
+
+    return control;
 }
 
-// One opened mixer with its master playback element; closed when it goes out of scope.
-class MasterControl
+double AlsaSystemVolumeBackend::positionForDb (long db, long low, long high)
 {
-public:
-    explicit MasterControl (const juce::String& controlDevice)
+    if (high <= low)
+        return 0.0;
+
+    if (high - low <= linearDbSpan)
+        return juce::jlimit (0.0, 1.0, (double) (db - low) / (double) (high - low));
+
+    auto position = cubeRootOfAmplitude (db, high);
+
+    if (low != muteDb)
     {
-        silenceLibraryErrors();
-
-        if (snd_mixer_open (&mixer, 0) < 0)
-        {
-            mixer = nullptr;
-            return;
-        }
-
-        if (snd_mixer_attach (mixer, controlDevice.toRawUTF8()) < 0
-            || snd_mixer_selem_register (mixer, nullptr, nullptr) < 0
-            || snd_mixer_load (mixer) < 0)
-            return;
-
-        snd_mixer_selem_id_t* id = nullptr;
-
-        if (snd_mixer_selem_id_malloc (&id) < 0)
-            return;
-
-        snd_mixer_selem_id_set_index (id, 0);
-        snd_mixer_selem_id_set_name (id, "Master");
-        element = snd_mixer_find_selem (mixer, id);
-        snd_mixer_selem_id_free (id);
-
-        if (element != nullptr && ! snd_mixer_selem_is_active (element))
-            element = nullptr;
+        const auto atFloor = cubeRootOfAmplitude (low, high);
+        position = (position - atFloor) / (1.0 - atFloor);
     }
 
-    ~MasterControl()
+    return juce::jlimit (0.0, 1.0, position);
+}
+
+long AlsaSystemVolumeBackend::dbForPosition (double position, long low, long high)
+{
+    position = juce::jlimit (0.0, 1.0, position);
+
+    if (high - low <= linearDbSpan)
+        return low + std::lround (position * (double) (high - low));
+
+    if (low != muteDb)
     {
-        if (mixer != nullptr)
-            snd_mixer_close (mixer);
+        const auto atFloor = cubeRootOfAmplitude (low, high);
+        position = position * (1.0 - atFloor) + atFloor;
     }
 
-    bool hasVolume() const
-    {
-        long low = 0, high = 0;
-        return element != nullptr
-            && snd_mixer_selem_has_playback_volume (element)
-            && snd_mixer_selem_get_playback_volume_range (element, &low, &high) == 0
-            && high > low;
-    }
+    if (position <= 0.0)
+        return low;
 
-    float getVolume() const
-    {
-        long low = 0, high = 0, value = 0;
-
-        if (! hasVolume()
-            || snd_mixer_selem_get_playback_volume_range (element, &low, &high) < 0
-            || snd_mixer_selem_get_playback_volume (element, frontLeft, &value) < 0)
-            return 0.0f;
-
-        return juce::jlimit (0.0f, 1.0f, (float) (value - low) / (float) (high - low));
-    }
-
-    bool setVolume (float volume)
-    {
-        long low = 0, high = 0;
-
-        if (! hasVolume() || snd_mixer_selem_get_playback_volume_range (element, &low, &high) < 0)
-            return false;
-
-        const auto value = low + std::lround ((double) volume * (double) (high - low));
-        return snd_mixer_selem_set_playback_volume_all (element, value) == 0;
-    }
-
-    bool isMuted() const
-    {
-        int on = 1;
-        return element != nullptr
-            && snd_mixer_selem_has_playback_switch (element)
-            && snd_mixer_selem_get_playback_switch (element, frontLeft, &on) == 0
-            && on == 0;
-    }
-
-private:
-    snd_mixer_t* mixer = nullptr;
-    snd_mixer_elem_t* element = nullptr;
-
-    JUCE_DECLARE_NON_COPYABLE (MasterControl)
-};
-} // namespace
+    return juce::jlimit (low, high, high + std::lround (6000.0 * std::log10 (position)));
+}
 
 bool AlsaSystemVolumeBackend::deviceNameMatchesCard (const juce::String& deviceName, const juce::String& cardName)
 {
@@ -135,22 +122,49 @@ juce::String AlsaSystemVolumeBackend::controlDeviceFor (const juce::String& devi
 
 bool AlsaSystemVolumeBackend::isVolumeSettable (const juce::String& deviceName)
 {
-    return MasterControl (controlDeviceFor (deviceName)).hasVolume();
+    return open (deviceName).hasVolume();
 }
 
 float AlsaSystemVolumeBackend::getVolume (const juce::String& deviceName)
 {
-    return MasterControl (controlDeviceFor (deviceName)).getVolume();
+    const auto control = open (deviceName);
+
+    if (! control.hasVolume())
+        return 0.0f;
+
+    long low = 0, high = 0, value = 0;
+
+    if (control.dbRange (low, high))
+        return control.mixer->getDb (control.element, value) ? (float) positionForDb (value, low, high) : 0.0f;
+
+    if (! control.mixer->getRaw (control.element, value))
+        return 0.0f;
+
+    return juce::jlimit (0.0f, 1.0f, (float) (value - control.rawLow) / (float) (control.rawHigh - control.rawLow));
 }
 
 bool AlsaSystemVolumeBackend::setVolume (const juce::String& deviceName, float volume)
 {
-    return MasterControl (controlDeviceFor (deviceName)).setVolume (volume);
+    const auto control = open (deviceName);
+
+    if (! control.hasVolume())
+        return false;
+
+    long low = 0, high = 0;
+
+    // Rounded up to the card's next step, so a slider above silence never lands on the mute step.
+    if (control.dbRange (low, high))
+        return control.mixer->setDb (control.element, dbForPosition (volume, low, high), 1);
+
+    const auto span = (double) (control.rawHigh - control.rawLow);
+    return control.mixer->setRaw (control.element, control.rawLow + std::lround ((double) volume * span));
 }
 
 bool AlsaSystemVolumeBackend::isMuted (const juce::String& deviceName)
 {
-    return MasterControl (controlDeviceFor (deviceName)).isMuted();
+    const auto control = open (deviceName);
+    bool on = true;
+    return control.hasVolume() && control.mixer->getSwitch (control.element, on) && ! on;
 }
 
 std::unique_ptr<SystemVolumeBackend> SystemVolumeBackend::createForSystem()

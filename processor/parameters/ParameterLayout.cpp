@@ -141,7 +141,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout IXENLimiterAudioProcessor::c
     addFloat (params, "drive", "Drive", 0.0f, 20.0f, 0.0f);
     addFloat (params, "threshold", "Threshold", -30.0f, 0.0f, 0.0f);
     addFloat (params, "ch_link", "Ch Link", 0.0f, 1.0f, 0.0f);
-    addChoice (params, "bypass", "", { "in", "out" }, 0);
+    addChoice (params, "bypass", "Bypass", { "in", "out" }, 0);
     addBool<MetaAudioParameterBool> (params, "limiter_bypass", "Limiter Bypass", false);
     addBool (params, "tone", "Tone", false);
     addBool (params, "useMathFunctions", "Use Math Functions", false);

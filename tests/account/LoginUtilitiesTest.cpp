@@ -150,18 +150,35 @@ TEST_F (LoginUtilitiesTest, LoadingNeverWritesAConsentThatWasNotGiven)
 
 TEST_F (LoginUtilitiesTest, AnUnexpiredAccessTokenLogsInAndValidatesOnlyInCloudMode)
 {
+<<<<<<< ours
+=======
+    const auto inAnHour = juce::String (juce::Time::currentTimeMillis() + 3600 * 1000);
+>>>>>>> theirs
     for (const bool cloud : { true, false })
     {
+        SCOPED_TRACE (cloud ? "cloud" : "local");
         server.reset();
+<<<<<<< ours
         const auto soon = juce::String (juce::Time::currentTimeMillis() + 1000);
         writeTokenFile (R"({"token": "acc-1", "refreshToken": "ref-1", "expirationTime": )" + soon
+=======
+        writeTokenFile (R"({"token": "acc-1", "refreshToken": "ref-1", "expirationTime": )" + inAnHour
+>>>>>>> theirs
                         + R"(, "refreshTokenExpirationTime": 1, "cloudSyncMode": )" + (cloud ? "true" : "false") + "}");
         LoginUtilities session;
         EXPECT_TRUE (session.loadTokenData());
         EXPECT_TRUE (AppState::getInstance().isLoggedIn());
         EXPECT_EQ (session.isRefreshTimerRunning(), cloud);
-        pumpFor (600);
-        EXPECT_EQ (server.requestsTo ("/api/v1/profile/").size(), cloud ? 1 : 0) << (cloud ? "cloud" : "local");
+        if (cloud)
+        {
+            EXPECT_TRUE (pumpUntil ([&] { return server.requestsTo ("/api/v1/profile/").size() == 1; }));
+        }
+        else
+        {
+            pumpFor (300);   // an absence: a short look is all there is to wait for
+        }
+        pumpMessages();
+        EXPECT_EQ (server.requestsTo ("/api/v1/profile/").size(), cloud ? 1 : 0);
     }
 }
 

@@ -3,26 +3,35 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <thread>
 
 TEST (TaskDispatcher, CancelledTasksNeverRun)
 {
     TaskDispatcher dispatcher ("Test", 1);
-    juce::WaitableEvent blockerStarted, releaseBlocker;
+    juce::WaitableEvent blockerStarted, done;
     std::atomic<int> ran { 0 };
+    std::atomic<bool> blockerSawTheCancel { false };
 
-    dispatcher.queueTask ([&] { blockerStarted.signal(); releaseBlocker.wait (5000); });
-    ASSERT_TRUE (blockerStarted.wait (5000));
+    // The first task runs until the cancel asks the running job to end, so the queued ones are still
+    // waiting when the cancel begins.
+    dispatcher.queueTask ([&]
+    {
+        blockerStarted.signal();
+        auto* job = juce::ThreadPoolJob::getCurrentThreadPoolJob();
+        const auto giveUpAt = juce::Time::getMillisecondCounter() + 20000;
+        while (! job->shouldExit() && juce::Time::getMillisecondCounter() < giveUpAt)
+            juce::Thread::sleep (1);
+        blockerSawTheCancel = job->shouldExit();
+    });
+    ASSERT_TRUE (blockerStarted.wait (20000));
     for (int i = 0; i < 5; ++i)
         dispatcher.queueTask ([&] { ++ran; });
 
-    // Cancel while the first task still runs; it is let go only once the cancel has begun.
-    std::thread releaser ([&] { juce::Thread::sleep (100); releaseBlocker.signal(); });
     dispatcher.cancelAllTasks();
-    releaser.join();
 
-    dispatcher.queueTask ([&] { ran += 100; });
-    juce::Thread::sleep (200);
+    // One thread: the task queued after the cancel runs only once the blocker has ended.
+    dispatcher.queueTask ([&] { ran += 100; done.signal(); });
+    ASSERT_TRUE (done.wait (20000));
+    EXPECT_TRUE (blockerSawTheCancel.load());
     EXPECT_EQ (ran.load(), 100);
 }
 
@@ -32,7 +41,7 @@ TEST (TaskDispatcher, ExceptionsInATaskAreContained)
     juce::WaitableEvent done;
     dispatcher.queueTask ([] { throw std::runtime_error ("boom"); });
     dispatcher.queueTask ([&] { done.signal(); });
-    EXPECT_TRUE (done.wait (5000));
+    EXPECT_TRUE (done.wait (20000));
 }
 
 TEST (TaskManager, LastReleaseShutsDownAndNextReferenceRebuilds)
@@ -54,6 +63,6 @@ TEST (TaskManager, LastReleaseShutsDownAndNextReferenceRebuilds)
     EXPECT_FALSE (manager.isShutDown());
     juce::WaitableEvent done;
     manager.auth()->queueTask ([&] { done.signal(); });
-    EXPECT_TRUE (done.wait (5000));
+    EXPECT_TRUE (done.wait (20000));
     TaskManager::release();
 }

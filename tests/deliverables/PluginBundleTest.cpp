@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using brisolan::test::readExpectedParameters;
@@ -53,7 +54,10 @@ TEST (Deliverables, Vst3BundleLoadsWithEveryParameter)
     std::set<juce::String> hostedIds;
     for (auto* parameter : instance->getParameters())
         if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))
+        {
             hostedIds.insert (hosted->getParameterID());
+            EXPECT_TRUE (hosted->getName (1024).isNotEmpty()) << "a host lists every parameter by name: " << hosted->getParameterID();
+        }
 
     const auto expected = readExpectedParameters();
     ASSERT_EQ (expected.size(), (size_t) catalogueSize);
@@ -102,4 +106,37 @@ TEST (Deliverables, Lv2BundleDescribesThePluginAndEveryParameter)
     for (auto i = dsp.indexOf ("a lv2:Parameter ;"); i >= 0; i = dsp.indexOf (i + 1, "a lv2:Parameter ;"))
         ++declared;
     EXPECT_EQ (declared, catalogueSize);
+}
+
+// What a host shows of the LV2 bundle besides the parameters: the maintainer's mailbox, the preset's label
+// and every parameter's name, as the host's own library reads them.
+TEST (Deliverables, Lv2BundleNamesItsMaintainerPresetAndEveryParameter)
+{
+    const auto bundle = lv2Bundle();
+    const auto info = brisolan::test::runAndCapture ({ "env", "LV2_PATH=" + bundle.getParentDirectory().getFullPathName(),
+                                                        "lv2info", BRISOLAN_LV2_URI });
+    const auto lines = juce::StringArray::fromLines (info);
+    const auto valueOf = [&lines] (const juce::String& key)
+    {
+        for (const auto& line : lines)
+            if (line.trim().startsWith (key + ":"))
+                return line.fromFirstOccurrenceOf (":", false, false).trim();
+        return juce::String();
+    };
+    EXPECT_EQ (valueOf ("Author"), "Brisolan") << info;
+    EXPECT_EQ (valueOf ("Author Email"), "mailto:support@brisolan.audio") << info;
+    EXPECT_EQ (valueOf ("Author Homepage"), "https://brisolan.audio") << info;
+
+    int presets = 0;
+    while (presets < lines.size() && lines[presets].trim() != "Presets:")
+        ++presets;
+    ASSERT_LT (presets + 1, lines.size()) << info;
+    EXPECT_EQ (lines[presets + 1].trim(), "Brisolan Limiter") << info;
+
+    const auto dsp = bundle.getChildFile ("dsp.ttl").loadFileAsString();
+    EXPECT_FALSE (dsp.contains ("rdfs:label \"\"")) << "no parameter, port or preset without a name";
+    const auto expected = readExpectedParameters();
+    const auto bypass = std::find_if (expected.begin(), expected.end(), [] (const auto& p) { return p.id == "bypass"; });
+    ASSERT_NE (bypass, expected.end());
+    EXPECT_EQ (bypass->name, "Bypass");
 }

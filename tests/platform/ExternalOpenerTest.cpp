@@ -84,10 +84,12 @@ TEST (ExternalOpener, XdgOpenGetsTheAddressAsOneArgumentWithoutAShell)
     ::setenv ("PATH", oldPath.toRawUTF8(), 1);
 
     ASSERT_TRUE (opened);
-    for (int i = 0; i < 200 && ! record.existsAsFile(); ++i)
+    // The opener runs on in the background: waited for until it has written the whole line.
+    const auto expected = address + "\n";
+    for (const auto giveUpAt = juce::Time::getMillisecondCounter() + 20000;
+         record.loadFileAsString() != expected && juce::Time::getMillisecondCounter() < giveUpAt;)
         juce::Thread::sleep (10);
-    juce::Thread::sleep (50);
-    EXPECT_EQ (record.loadFileAsString(), address + "\n");
+    EXPECT_EQ (record.loadFileAsString(), expected);
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("pwned").exists());
 }
 

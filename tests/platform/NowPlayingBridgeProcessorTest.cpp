@@ -155,12 +155,12 @@ TEST (MprisBridge, ATrackChangeOfTheSessionsPlayerReachesTheProcessor)
     setLeveling (*processor, true);
     processor->consumeAnalysisArmRequest();
 
-    ASSERT_TRUE (pumpUntil ([&] { return processor->getNowPlayingTitle() == "First"; }, 5000))
+    ASSERT_TRUE (pumpUntil ([&] { return processor->getNowPlayingTitle() == "First"; }))
         << SharedBridgeState::instance().client.getStatus();
     EXPECT_TRUE (processor->consumeAnalysisArmRequest());
 
     player.play ({ "Second", "Band", "", "", 180.0, 0.0, "Playing" });
-    ASSERT_TRUE (pumpUntil ([&] { return processor->getNowPlayingTitle() == "Second"; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return processor->getNowPlayingTitle() == "Second"; }));
     EXPECT_TRUE (processor->consumeAnalysisArmRequest());
     EXPECT_EQ (processor->getNowPlaying().getCurrent().artist, "Band");
 }

@@ -146,7 +146,7 @@ TEST (ProcessorLifecycle, HostSeesOneUnnamedProgramAndFixedAnswers)
     processor->setCurrentProgram (3);
     processor->changeProgramName (0, "renamed");
     EXPECT_EQ (processor->getCurrentProgram(), 0);
-    EXPECT_EQ (processor->getProgramName (0), juce::String());
+    EXPECT_EQ (processor->getProgramName (0), "Brisolan Limiter") << "what hosts list as the one preset";
 }
 
 TEST (ProcessorLifecycle, OnlyTheStereoLayoutIsAccepted)

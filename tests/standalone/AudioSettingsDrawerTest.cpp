@@ -118,7 +118,7 @@ TEST_F (AudioSettingsDrawerTest, ShowsTheDeviceSelectorAndFollowsTheSystemVolume
     EXPECT_NEAR (section->getVolumeSlider().getValue(), 0.6, 0.0001);
     mixer->devices["Fake Stereo"].volume = 0.2f;
     mixer->devices["Fake Stereo"].muted = true;
-    EXPECT_TRUE (brisolan::test::pumpUntil ([section] { return std::abs (section->getVolumeSlider().getValue() - 0.2) < 0.001; }, 1500));
+    EXPECT_TRUE (brisolan::test::pumpUntil ([section] { return std::abs (section->getVolumeSlider().getValue() - 0.2) < 0.001; }));
     EXPECT_TRUE (section->isMutedShown());
 
     // Another output device relabels the section and shows that device's volume without waiting for the poll.

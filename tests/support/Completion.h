@@ -32,7 +32,7 @@ public:
     bool wait (int timeoutMs = 10000) { return state->done.wait (timeoutMs); }
 
     // For answers posted to the message thread.
-    bool pumpUntilDone (int timeoutMs = 10000)
+    bool pumpUntilDone (int timeoutMs = 20000)
     {
         return pumpUntil ([this] { return calls() > 0; }, timeoutMs);
     }

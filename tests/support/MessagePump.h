@@ -24,7 +24,7 @@ inline void pumpMessages (int rounds = 8)
 }
 
 // Delivers messages, timer callbacks included, until the condition holds or the time is up.
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 20000)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
 

@@ -167,7 +167,7 @@ TEST_F (UpdateDownloadTest, TheInstallerLandsInTheHomeDownloadsFolderAndTheCardC
     EXPECT_EQ (card->getDownloadProgress(), 1.0);
     EXPECT_EQ (opener.opened, juce::StringArray { juce::URL (downloads).toString (false) }) << "the folder is shown";
 
-    EXPECT_TRUE (pumpUntil ([this] { return finished; }, 4000));
+    EXPECT_TRUE (pumpUntil ([this] { return finished; }));
     EXPECT_EQ (card->getParentComponent(), nullptr);
 }
 
@@ -200,7 +200,7 @@ TEST_F (UpdateDownloadTest, AnInstallerOffTheConfiguredHostsIsNeverFetchedNorOpe
     offHost.machine = { false, {}, {} };
     parent.addAndMakeVisible (offHost);
     offHost.getDownloadButton().onClick();
-    ASSERT_TRUE (pumpUntil ([&] { return ! offHost.isDownloading(); }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return ! offHost.isDownloading(); }));
     EXPECT_EQ (offHost.getStatusLabel().getText(), "DOWNLOAD FAILED");
     EXPECT_TRUE (opener.opened.isEmpty());
     EXPECT_TRUE (downloadedFiles().isEmpty());

@@ -147,7 +147,7 @@ TEST (VersionManager, TheNoticeClosesItselfAfterThreeSeconds)
     auto notice = NoUpdateDialog::showOver (editor, "1.0.0");
     ASSERT_NE (notice, nullptr);
     EXPECT_EQ (notice->getBounds(), juce::Rectangle<int> (16, 50, 368, 200)) << "min(w - 32, 380) wide, centred";
-    EXPECT_TRUE (pumpUntil ([&] { return notice == nullptr; }, 6000));
+    EXPECT_TRUE (pumpUntil ([&] { return notice == nullptr; }));
 }
 
 TEST (VersionManager, AFailedCheckReportsItsErrorAndShowsNothing)
@@ -177,7 +177,7 @@ TEST (VersionManager, AManagerDestroyedWhileItsCheckRunsHearsNothingAndTheTeardo
         VersionManager manager;
         manager.owner = &ui.editor;
         manager.performVersionCheck();
-        ASSERT_TRUE (pumpUntil ([&] { return server.requestsTo ("/frellix/version/").size() == 1; }, 5000));
+        ASSERT_TRUE (pumpUntil ([&] { return server.requestsTo ("/frellix/version/").size() == 1; }));
     }
     const auto start = juce::Time::getMillisecondCounterHiRes();
     TaskManager::release();   // the pool's teardown aborts the hanging request instead of waiting for it

@@ -73,7 +73,7 @@ void LoudnessQuadValueSection::updateValueDisplay()
     if (getParentComponent() == nullptr)
         return;
 
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = clock();
 
     if (lastUpdateMs != 0 && now - lastUpdateMs < 100u)
         return;

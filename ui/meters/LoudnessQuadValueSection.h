@@ -24,6 +24,8 @@ public:
     void setTitle (const juce::String& newTitle) { title = newTitle; }
     void refreshLocalizedText();
     void updateValueDisplay();
+    // The millisecond clock of the throttle (the system's by default; tests step their own).
+    void setClock (std::function<juce::uint32()> newClock) { clock = std::move (newClock); }
     void applyThemeColours();
 
     // "---" at -99 and below and for values that are not numbers, else the value to one decimal.
@@ -49,6 +51,7 @@ private:
     juce::String title;
     std::array<Getter, 4> getters;
     std::array<float, 4> values { -100.0f, -100.0f, -100.0f, 0.0f };
+    std::function<juce::uint32()> clock { juce::Time::getMillisecondCounter };
     juce::uint32 lastUpdateMs = 0;
     std::array<juce::String, 4> valueTexts;
     const juce::Font titleFont { 16.0f, juce::Font::plain }, nameFont { 13.0f, juce::Font::bold },

@@ -167,7 +167,7 @@ void MeterSectionBase::updateValueDisplay (bool force)
     if (! force && ! adaptiveEnabled && ! adaptiveValue && ! titleChanged)
         return;
 
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = clock();
 
     if (! force && ! titleChanged && lastUpdateMs != 0 && now - lastUpdateMs < 100u)
         return;

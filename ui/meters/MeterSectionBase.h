@@ -39,6 +39,8 @@ public:
     void setTitle (const juce::String& newTitle) { title = newTitle; }
     void setSliderTooltip (const juce::String& text);
     void setAdaptiveReadout (std::function<bool()> enabled, std::function<float()> value);
+    // The millisecond clock of the throttle (the system's by default; tests step their own).
+    void setClock (std::function<juce::uint32()> newClock) { clock = std::move (newClock); }
 
     void setMeterActive (bool shouldBeActive) noexcept { meterActive = shouldBeActive; }
     bool isMeterActive() const noexcept { return meterActive; }
@@ -101,6 +103,7 @@ private:
 
     std::function<bool()> adaptiveEnabled;
     std::function<float()> adaptiveValue;
+    std::function<juce::uint32()> clock { juce::Time::getMillisecondCounter };
     juce::uint32 lastUpdateMs = 0;
     juce::String lastValueText, lastAdaptiveText;
     int lastValueTextWidth = 0;

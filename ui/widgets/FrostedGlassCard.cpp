@@ -152,15 +152,15 @@ juce::Image FrostedGlassCard::createNoiseTexture (int width, int height)
 {
     juce::Image image (juce::Image::ARGB, width, height, true);
     juce::Image::BitmapData data (image, juce::Image::BitmapData::writeOnly);
-    juce::Random random (42);
+    juce::Random random (noiseSeed);
 
     for (int y = 0; y < height; ++y)
     {
         for (int x = 0; x < width; ++x)
         {
             const auto v = random.nextInt (256);
-            const auto level = (juce::uint8) ((v * 40 + 127) >> 8);
-            reinterpret_cast<juce::PixelARGB*> (data.getPixelPointer (x, y))->setARGB (40, level, level, level);
+            const auto level = (juce::uint8) ((v * noiseAlpha + 127) >> 8);
+            reinterpret_cast<juce::PixelARGB*> (data.getPixelPointer (x, y))->setARGB ((juce::uint8) noiseAlpha, level, level, level);
         }
     }
 

@@ -48,6 +48,10 @@ public:
     void moved() override;
 
     static void applySaturation (juce::Image& image, float factor);
+    // The grain tile: grey levels from the framework's generator seeded with `noiseSeed`, each value of
+    // 0..255 scaled to 0..`noiseAlpha`, at alpha `noiseAlpha`; the same tile in every run.
+    static constexpr juce::int64 noiseSeed = 42;
+    static constexpr int noiseAlpha = 40;
     static juce::Image createNoiseTexture (int width, int height);
     void paintNoise (juce::Graphics&, juce::Rectangle<float> area) const;
 

@@ -49,7 +49,7 @@ inline const std::vector<CatalogueRow>& parameterCatalogue()
         { "drive", "Drive", C::Float, 0.0f, 20.0f, 0.0f },
         { "threshold", "Threshold", C::Float, -30.0f, 0.0f, 0.0f },
         { "ch_link", "Ch Link", C::Float, 0.0f, 1.0f, 0.0f },
-        { "bypass", "", C::Choice, 0.0f, 1.0f, 0.0f, { "in", "out" } },
+        { "bypass", "Bypass", C::Choice, 0.0f, 1.0f, 0.0f, { "in", "out" } },
         { "limiter_bypass", "Limiter Bypass", C::MetaBool, 0.0f, 1.0f, 0.0f },
         { "tone", "Tone", C::Bool, 0.0f, 1.0f, 0.0f },
         { "useMathFunctions", "Use Math Functions", C::Bool, 0.0f, 1.0f, 0.0f },

@@ -117,10 +117,10 @@ TEST_F (AccountOverlayFlow, TermsSyncModeSignUpAndLogIn)
     click (*form().syncInfoButton);
     auto* info = overlay->getSyncModeInfoPanel();
     ASSERT_NE (info, nullptr);
-    pumpUntil ([info] { return info->progress >= 1.0f; }, 2000);
+    pumpUntil ([info] { return info->progress >= 1.0f; });
     EXPECT_EQ (info->getBounds(), overlay->syncPanelBounds());
     click (info->getCloseButton());
-    pumpUntil ([info] { return ! info->isVisible(); }, 2000);
+    pumpUntil ([info] { return ! info->isVisible(); });
     EXPECT_FALSE (info->isVisible());
 
     // A form without a name names the name.

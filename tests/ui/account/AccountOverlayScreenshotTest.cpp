@@ -83,7 +83,7 @@ TEST_P (AccountOverlayScreenshot, EveryView)
     form.syncChoiceHidden = false;
     form.applyMode (AuthSignupDialog::Mode::signUp);
     form.syncInfoButton->triggerClick();
-    pumpUntil ([&] { return overlay->getSyncModeInfoPanel() != nullptr && overlay->getSyncModeInfoPanel()->progress >= 1.0f; }, 2000);
+    pumpUntil ([&] { return overlay->getSyncModeInfoPanel() != nullptr && overlay->getSyncModeInfoPanel()->progress >= 1.0f; });
     shoot ("sync_info");
 
     overlay->getSyncModeInfoPanel()->setVisible (false);

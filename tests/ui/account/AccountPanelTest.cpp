@@ -343,7 +343,7 @@ protected:
     AccountPanelComponent& openDrawer()
     {
         editor().showAccountPanelPopup();
-        pumpUntil ([this] { auto* h = editor().getDrawerHost (Editor::Drawer::account); return h != nullptr && ! h->isAnimating(); }, 3000);
+        pumpUntil ([this] { auto* h = editor().getDrawerHost (Editor::Drawer::account); return h != nullptr && ! h->isAnimating(); });
         return *editor().getAccountPanel();
     }
 
@@ -402,7 +402,7 @@ TEST_F (AccountDrawer, LogoutAndDeletionEndTheSession)
     auto& card = openDrawer();
     pumpFor (300);
     card.logoutButton->triggerClick();
-    ASSERT_TRUE (pumpUntil ([&card] { return ! card.isLoggedIn; }, 3000));
+    ASSERT_TRUE (pumpUntil ([&card] { return ! card.isLoggedIn; }));
     EXPECT_FALSE (panelTokenFile().hasProperty ("token"));
 
     // Deletion through the card: the request goes out and the session ends only once it is confirmed.
@@ -410,7 +410,7 @@ TEST_F (AccountDrawer, LogoutAndDeletionEndTheSession)
     server.reset();
     server.script (R"({"DELETE /api/v1/profile/": {"status": 403, "json": {"detail": "no"}}})");
     editor().showAccountPanelPopup();
-    ASSERT_TRUE (pumpUntil ([&card] { return card.isLoggedIn; }, 3000));
+    ASSERT_TRUE (pumpUntil ([&card] { return card.isLoggedIn; }));
     card.toggleDeleteAccordion();
     card.deleteConfirmToggle.triggerClick();
     card.deleteAccountButton->triggerClick();

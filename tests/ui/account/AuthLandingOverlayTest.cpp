@@ -166,7 +166,7 @@ TEST_F (AuthLandingOverlayTest, RestorePublishesALiveTokenAndRefreshesALapsedOne
     ASSERT_TRUE (pumpUntil ([] { return TempSession::getToken().isNotEmpty(); }, 10000));
     EXPECT_NE (TempSession::getToken(), "old");
     EXPECT_EQ (server.requestsTo ("/api/v1/authentication/auth/refresh/").size(), 1);
-    ASSERT_TRUE (pumpUntil ([] { return TokenFile::read (tokenPath())["token"].toString() != "old"; }, 5000));
+    ASSERT_TRUE (pumpUntil ([] { return TokenFile::read (tokenPath())["token"].toString() != "old"; }));
     EXPECT_EQ (TokenFile::read (tokenPath())["userFullName"].toString(), "Ada");
 }
 } // namespace

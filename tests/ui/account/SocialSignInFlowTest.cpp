@@ -100,7 +100,7 @@ TEST_F (SocialSignInFlow, PhoneDialogCancelReturnsTheTabToIdle)
     ASSERT_NE (phone, nullptr);
     ASSERT_TRUE (pumpUntil ([phone] { return phone->getPhase() == PhoneSignInDialog::Phase::Waiting; }, 10000));
     click (phone->getCancelButton());
-    ASSERT_TRUE (pumpUntil ([this] { return form().getPhoneDialog() == nullptr; }, 5000));
+    ASSERT_TRUE (pumpUntil ([this] { return form().getPhoneDialog() == nullptr; }));
     EXPECT_FALSE (form().isSocialBusy());
     EXPECT_TRUE (form().googleButton->isEnabled());
 }

@@ -3,6 +3,7 @@
 #include "processor/visualisation/SharedVisualization.h"
 #include "support/MessagePump.h"
 #include "support/ParameterValues.h"
+#include "support/SamePixels.h"
 #include "support/TreeProcessor.h"
 #include "ui/backgrounds/BackgroundStyles.h"
 #include "ui/theme/ThemeManager.h"
@@ -18,6 +19,7 @@ namespace background_test
 using brisolan::test::pumpFor;
 using brisolan::test::pumpMessages;
 using brisolan::test::pumpUntil;
+using brisolan::test::samePixels;
 
 inline juce::StringArray styleNames()
 {
@@ -77,19 +79,6 @@ inline juce::Image render (juce::Component& component)
     juce::Graphics g (image);
     component.paintEntireComponent (g, true);
     return image;
-}
-
-inline bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y).getARGB() != b.getPixelAt (x, y).getARGB())
-                return false;
-
-    return true;
 }
 
 // The number of distinct colours on a coarse grid: a blank or flat picture has one or two.

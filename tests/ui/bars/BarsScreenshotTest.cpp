@@ -44,7 +44,7 @@ protected:
         editor->addToDesktop (0);
         editor->setVisible (true);
         editor->toFront (true);
-        pumpUntil ([this] { return editor->isShowing() && editor->getPeer() != nullptr; }, 2000);
+        pumpUntil ([this] { return editor->isShowing() && editor->getPeer() != nullptr; });
         pumpFor (200);
         main = dynamic_cast<MasterEditor&> (*editor).getMainEditor();
         ASSERT_NE (main, nullptr);
@@ -112,7 +112,7 @@ TEST_P (BarsScreenshot, BothBarsWithTheirMenusOpen)
     }
 
     bottomBar.getMenu().getMenuButton().triggerClick();
-    pumpUntil ([&bottomBar] { return bottomBar.getMenu().isOpen(); }, 3000);
+    pumpUntil ([&bottomBar] { return bottomBar.getMenu().isOpen(); });
     pumpFor (50);
     EXPECT_TRUE (bottomBar.getMenu().isOpen());
     save (*editor, mode() + "_bottom_menu");

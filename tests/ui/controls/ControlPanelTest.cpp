@@ -1,4 +1,5 @@
 #include "ControlsTestSupport.h"
+#include "support/RepaintRecorder.h"
 #include "ui/controls/ControlPanel.h"
 
 #include <gtest/gtest.h>
@@ -595,12 +596,33 @@ TEST_F (ControlPanelTest, TheBackgroundHandlerFollowsThePauseParameter)
 
 TEST_F (ControlPanelTest, WorkPostedForAPanelThatIsGoneDoesNothing)
 {
+    // The work these changes post repaints inside the host while the panel lives (so the recorder sees
+    // it); posted for a panel that is gone, it reaches nothing: no repaint, no callback, no parameter.
     build();
-    tree.set ("safety_enabled", 1.0f);
-    tree.set ("pass2NavButton", 1.0f);
-    panel.reset();
+    int callbacks = 0;
+    panel->onDrivePanelChanged = [&callbacks] (bool) { ++callbacks; };
+    panel->onTestPanelChanged = [&callbacks] (bool) { ++callbacks; };
+    brisolan::test::RepaintRecorder recorder (host);
+    const auto postWork = [this] (float on)
+    {
+        tree.set ("safety_enabled", on);
+        tree.set ("pass2NavButton", on);
+    };
+
+    postWork (1.0f);
+    recorder.clear();
     pumpMessages();
-    SUCCEED();
+    EXPECT_GT (recorder.count(), 0) << "the posted work shows on a live panel";
+
+    postWork (0.0f);
+    panel.reset();
+    recorder.clear();
+    pumpMessages();
+    EXPECT_EQ (recorder.count(), 0);
+    EXPECT_EQ (host.getNumChildComponents(), 0);
+    EXPECT_EQ (callbacks, 0);
+    EXPECT_EQ (tree.get ("safety_enabled"), 0.0f);
+    EXPECT_EQ (tree.get ("pass2NavButton"), 0.0f);
 }
 } // namespace
 

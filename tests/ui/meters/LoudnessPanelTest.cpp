@@ -48,7 +48,9 @@ TEST (LoudnessQuadValueSection, ValueTextHidesSilenceAndNonNumbers)
 TEST (LoudnessQuadValueSection, ShowsStartTextsAndRefreshesAtMostEvery100Ms)
 {
     float momentary = -14.0f;
+    juce::uint32 nowMs = 5000;
     LoudnessQuadValueSection card ("INPUT", [&momentary] { return momentary; }, {}, {}, {});
+    card.setClock ([&nowMs] { return nowMs; });
     editor_test::Parent parent (card, { 0, 0, 101, 300 });
 
     EXPECT_EQ (card.getValueLabel (0).getText(), "---");
@@ -57,22 +59,31 @@ TEST (LoudnessQuadValueSection, ShowsStartTextsAndRefreshesAtMostEvery100Ms)
     EXPECT_EQ (card.getUnitLabel (3).getText(), "LU");
 
     card.updateValueDisplay();
-    const auto refreshed = juce::Time::getMillisecondCounter();
     EXPECT_EQ (card.getValueLabel (0).getText(), "-14.0");
 
     momentary = -20.0f;
-    juce::Thread::sleep (40);
-    card.updateValueDisplay();
-
-    if (juce::Time::getMillisecondCounter() - refreshed < 100)
+    for (const auto step : { 40u, 59u })
     {
-        EXPECT_EQ (card.getValueLabel (0).getText(), "-14.0");
+        nowMs += step;
+        card.updateValueDisplay();
+        EXPECT_EQ (card.getValueLabel (0).getText(), "-14.0") << "held " << step << " ms into the 100 ms";
     }
 
-    juce::Thread::sleep (80);
+    nowMs += 1;
     card.updateValueDisplay();
     EXPECT_EQ (card.getValueLabel (0).getText(), "-20.0");
     EXPECT_EQ (card.getValueLabel (1).getText(), "---");   // no getter: the row keeps its value
+
+    // The counter wraps after 49 days; the throttle still counts 100 ms across the wrap.
+    nowMs = 0xFFFFFFF0u;
+    card.updateValueDisplay();
+    momentary = -30.0f;
+    nowMs += 50;
+    card.updateValueDisplay();
+    EXPECT_EQ (card.getValueLabel (0).getText(), "-20.0");
+    nowMs += 50;
+    card.updateValueDisplay();
+    EXPECT_EQ (card.getValueLabel (0).getText(), "-30.0");
 }
 
 TEST (LoudnessQuadValueSection, RowsOfA101By300CardAndTheirTooltips)

@@ -142,6 +142,8 @@ TEST (MeterSectionWithSlider, AdaptiveLineIsThrottledAndDisappearsWhenLevelingSt
 {
     GainTree tree;
     MeterSectionWithSlider card ("DRIVE", constantGetters (0.0f), &tree.state, "drive", true, true);
+    juce::uint32 nowMs = 5000;
+    card.setClock ([&nowMs] { return nowMs; });
     card.setBounds (0, 0, 101, 295);
 
     bool leveling = true;
@@ -153,20 +155,22 @@ TEST (MeterSectionWithSlider, AdaptiveLineIsThrottledAndDisappearsWhenLevelingSt
     EXPECT_EQ (card.getAdaptiveLabel().getBounds(), juce::Rectangle<int> (0, 37, 101, 12));
 
     drive = 3.0f;
-    const auto forcedAt = juce::Time::getMillisecondCounter();
+    nowMs += 99;
     card.updateValueDisplay (false);
+    EXPECT_EQ (card.getAdaptiveLabel().getText(), "A 2.5") << "held within 100 ms of the last update";
 
-    if (juce::Time::getMillisecondCounter() - forcedAt < 100)
-    {
-        EXPECT_EQ (card.getAdaptiveLabel().getText(), "A 2.5");
-    }
-
-    juce::Thread::sleep (120);
+    nowMs += 1;
     card.updateValueDisplay (false);
     EXPECT_EQ (card.getAdaptiveLabel().getText(), "A 3.0");
 
+    // A forced update is never held.
+    drive = 3.5f;
+    nowMs += 10;
+    card.updateValueDisplay (true);
+    EXPECT_EQ (card.getAdaptiveLabel().getText(), "A 3.5");
+
     leveling = false;
-    juce::Thread::sleep (120);
+    nowMs += 120;
     card.refreshMeter();
     EXPECT_FALSE (card.getAdaptiveLabel().isVisible());
     EXPECT_TRUE (card.getAdaptiveLabel().getBounds().isEmpty());
@@ -174,7 +178,7 @@ TEST (MeterSectionWithSlider, AdaptiveLineIsThrottledAndDisappearsWhenLevelingSt
     // An inactive card neither updates its line nor its bars.
     leveling = true;
     card.setMeterActive (false);
-    juce::Thread::sleep (120);
+    nowMs += 120;
     card.refreshMeter();
     EXPECT_FALSE (card.getAdaptiveLabel().isVisible());
 }

@@ -308,7 +308,7 @@ TEST_F (ReservePanelTest, AnOlderUnreadResultIsNeverShownAsTheNewTestsResult)
             EXPECT_FALSE (panel->getTestButton().isEnabled());
         }
     }
-    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->isTimerRunning(); }, 5000));
+    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->isTimerRunning(); }));
     EXPECT_FALSE (panel->getLeftView().leftSamples.empty());
 }
 
@@ -317,7 +317,7 @@ TEST_F (ReservePanelTest, AClickDuringARunningTestWaitsForThatTestAndATestWithou
     // Not prepared: the test ends at once without a result.
     panel->getTestButton().triggerClick();
     editor_test::pumpMessages (1);
-    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->isTimerRunning(); }, 5000));
+    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->isTimerRunning(); }));
     EXPECT_TRUE (panel->getTestButton().isEnabled());
     EXPECT_FALSE (panel->getTestButton().getToggleState());
     EXPECT_EQ (panel->getLeftPeakLabel().getText(), "L: -- dBFS");

@@ -54,13 +54,15 @@ class MigrationScreenshot : public ::testing::Test
 protected:
     void SetUp() override { LocaleManager::getInstance().loadLocale ("en"); }
 
-    void shoot (Migration::Registry& registry, const juce::String& name)
+    // Shows the dialog over `registry`, checks what it shows and saves its picture.
+    void shoot (Migration::Registry& registry, const juce::String& name, const std::function<void (MigrationDialog&)>& check)
     {
         Backdrop parent;
         parent.setSize (640, 560);
         MigrationDialog dialog (registry, {}, {});
         parent.addAndMakeVisible (dialog);
         dialog.rebuild();
+        check (dialog);
         saveScreenshot (parent, name);
     }
 };
@@ -111,7 +113,12 @@ TEST_F (PresetBrowserScreenshot, BrowserAndDialogs)
 TEST_F (MigrationScreenshot, NothingPendingBlockedAndCompleted)
 {
     Migration::Registry empty;
-    shoot (empty, "migration_dialog_none");
+    shoot (empty, "migration_dialog_none", [] (MigrationDialog& dialog)
+    {
+        EXPECT_TRUE (dialog.getCards().empty());
+        EXPECT_TRUE (dialog.getNoneLabel().isVisible());
+        EXPECT_FALSE (dialog.getCompletedLabel().isVisible());
+    });
 
     Migration::Registry blocked;
     Migration::Definition soft;
@@ -128,7 +135,15 @@ TEST_F (MigrationScreenshot, NothingPendingBlockedAndCompleted)
     soft.preconditions.push_back (signIn);
     blocked.add (soft);
     blocked.refreshDetection();
-    shoot (blocked, "migration_dialog_blocked");
+    shoot (blocked, "migration_dialog_blocked", [] (MigrationDialog& dialog)
+    {
+        ASSERT_EQ (dialog.getCards().size(), 1u);
+        const auto& card = *dialog.getCards().front();
+        EXPECT_TRUE (card.blocked);
+        EXPECT_FALSE (card.actionButton.isEnabled()) << "a blocked migration cannot be started";
+        EXPECT_TRUE (card.preconditionButton.isVisible()) << "it offers what unblocks it";
+        EXPECT_FALSE (dialog.getNoneLabel().isVisible());
+    });
 
     Migration::Registry completed;
     auto remaining = 3;
@@ -151,5 +166,11 @@ TEST_F (MigrationScreenshot, NothingPendingBlockedAndCompleted)
     completed.add (done);
     completed.refreshDetection();
     completed.runDefinition (*completed.find ("soft_column"), {}, nullptr);
-    shoot (completed, "migration_dialog_completed");
+    shoot (completed, "migration_dialog_completed", [] (MigrationDialog& dialog)
+    {
+        EXPECT_TRUE (dialog.getCards().empty()) << "nothing is left to migrate";
+        EXPECT_TRUE (dialog.getCompletedLabel().isVisible());
+        ASSERT_EQ (dialog.getResultLabels().size(), 1u);
+        EXPECT_TRUE (dialog.getLogButton().isVisible());
+    });
 }

@@ -1,3 +1,4 @@
+#include "support/SamePixels.h"
 #include "ui/visualisation/GraphTestSupport.h"
 #include "ui/visualisation/graphs/GraphContentFactory.h"
 #include "ui/visualisation/graphs/GraphTile.h"
@@ -99,39 +100,57 @@ void shootOverlays (juce::Component* content, juce::Component& shot, const juce:
     }
 }
 
-void shootTileAndWindow (IXENLimiterAudioProcessor& processor, GraphKind kind, const juce::String& name, int nanAt = -1,
-                         bool overlays = false)
+// Feeds the programme to a tile and to a detached window of `kind`, checks that each draws it and saves
+// their pictures; returns the tile's.
+juce::Image shootTileAndWindow (IXENLimiterAudioProcessor& processor, GraphKind kind, const juce::String& name, int nanAt = -1,
+                                bool overlays = false)
 {
     auto& state = processor.getParameterTree();
+    juce::Image tilePicture;
     {
         graph_test::Backdrop backdrop;
         backdrop.setSize (560, 380);
         auto content = GraphContentFactory::create (kind, GraphContentFactory::Host::tile, state, processor);
         auto* sink = dynamic_cast<GraphFrameSink*> (content.get());
-        ASSERT_NE (sink, nullptr);
+        if (sink == nullptr)
+        {
+            ADD_FAILURE() << name << ": the tile's content takes no frames";
+            return {};
+        }
         auto* container = content.get();
         GraphTile tile (kind, name, std::move (content));
         backdrop.addAndMakeVisible (tile);
         tile.setBounds (backdrop.getLocalBounds().reduced (6));
         sink->setGraphActive (true);
+        const auto unfed = backdrop.createComponentSnapshot (backdrop.getLocalBounds());
         feedProgramme (*sink, (int) SweepProgramme::rate * 5, nanAt);
-        saveImage (backdrop.createComponentSnapshot (backdrop.getLocalBounds()), "spectrum_tile_" + name);
+        tilePicture = backdrop.createComponentSnapshot (backdrop.getLocalBounds());
+        EXPECT_FALSE (brisolan::test::samePixels (tilePicture, unfed)) << name << ": the tile draws the programme";
+        saveImage (tilePicture, "spectrum_tile_" + name);
         if (overlays)
             shootOverlays (container, backdrop, "spectrum_tile_" + name);
     }
     auto* w = dynamic_cast<IXENWindowing::DetachedGraphWindow*> (DetachedWindows::open (processor, kind));
-    ASSERT_NE (w, nullptr);
+    auto* sink = w != nullptr ? dynamic_cast<GraphFrameSink*> (w->getContainer()) : nullptr;
+    if (sink == nullptr)
+    {
+        ADD_FAILURE() << name << ": no window that takes frames";
+        return tilePicture;
+    }
     w->setSize (760, 520);
-    auto* sink = dynamic_cast<GraphFrameSink*> (w->getContainer());
-    ASSERT_NE (sink, nullptr);
     sink->setGraphActive (true);
+    graph_test::pumpMessages();
+    const auto unfed = w->createComponentSnapshot (w->getLocalBounds());
     feedProgramme (*sink, (int) SweepProgramme::rate * 5, nanAt);
     graph_test::pumpMessages();
-    saveImage (w->createComponentSnapshot (w->getLocalBounds()), "spectrum_window_" + name);
+    const auto fed = w->createComponentSnapshot (w->getLocalBounds());
+    EXPECT_FALSE (brisolan::test::samePixels (fed, unfed)) << name << ": the window draws the programme";
+    saveImage (fed, "spectrum_window_" + name);
     if (overlays)
         shootOverlays (w->getContainer(), *w, "spectrum_window_" + name);
     DetachedWindows::close (processor, kind);
     graph_test::pumpMessages();
+    return tilePicture;
 }
 } // namespace
 
@@ -151,9 +170,10 @@ TEST_F (SpectrumViews, ScreenshotsOfTheProgramme)
 {
     shootTileAndWindow (*processor, GraphKind::spectrum, "curve", -1, true);
     state().getParameter ("spectrogram_projection")->setValueNotifyingHost (0.0f);
-    shootTileAndWindow (*processor, GraphKind::spectrogram, "spectrogram_flat");
+    const auto flat = shootTileAndWindow (*processor, GraphKind::spectrogram, "spectrogram_flat");
     state().getParameter ("spectrogram_projection")->setValueNotifyingHost (1.0f);
-    shootTileAndWindow (*processor, GraphKind::spectrogram, "spectrogram_3d", -1, true);
+    const auto projected = shootTileAndWindow (*processor, GraphKind::spectrogram, "spectrogram_3d", -1, true);
+    EXPECT_FALSE (brisolan::test::samePixels (flat, projected)) << "the projection parameter reaches the spectrogram";
     // The same programme with a burst of NaN a second in: the views keep drawing.
     shootTileAndWindow (*processor, GraphKind::spectrum, "curve_after_nan", 48000);
 }
@@ -205,7 +225,7 @@ TEST_F (SpectrumViews, AnalysisRunsOnlyWhenTheMessageThreadDrainsTheRing)
     audio.join();
     EXPECT_EQ (view->getAnalyzer().getFramesAnalysed(), before);
 
-    graph_test::pumpUntil ([view, before] { return view->getAnalyzer().getFramesAnalysed() > before; }, 2000);
+    graph_test::pumpUntil ([view, before] { return view->getAnalyzer().getFramesAnalysed() > before; });
     EXPECT_GT (view->getAnalyzer().getFramesAnalysed(), before);
     DetachedWindows::close (*processor, GraphKind::spectrum);
     graph_test::pumpMessages();

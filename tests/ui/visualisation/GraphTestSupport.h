@@ -92,7 +92,11 @@ inline int waveformBacklog (IXENLimiterAudioProcessor& processor)
     return total;
 }
 
-// A slow build (the sanitizers) meets the drain's time limit before a tick has taken a block's records:
+// The drain clock of a test's waveform view: held still, so a tick's time limit never cuts a drain short
+// on a slow or busy machine.
+inline uint32_t stillClock() { return 0; }
+
+// A view on the system clock can meet the drain's time limit before a tick has taken a block's records:
 // ticks on, with no new audio, for as long as the views still take something.
 inline void tickWhileDraining (IXENLimiterAudioProcessor& processor, const std::function<void()>& tick)
 {

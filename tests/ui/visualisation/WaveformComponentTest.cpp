@@ -4,6 +4,7 @@
 #include "ui/visualisation/waveform/WaveformGraphBuilder.h"
 
 #include "GraphTestSupport.h"
+#include "support/SamePixels.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@ protected:
         views.push_back (GraphContentFactory::create (GraphKind::waveform, host, state, *processor));
         auto* view = dynamic_cast<WaveformComponent*> (views.back().get());
         EXPECT_NE (view, nullptr);
+        view->getModel().setDrainClock (stillClock);
         backdrop.addAndMakeVisible (*view);
         view->setBounds (bounds);
         return *view;
@@ -164,9 +166,17 @@ TEST_F (WaveformComponentTest, PeakTableFollowsTheLanguage)
     auto& view = makeView (GraphContentFactory::Host::tile, { 0, 0, 1400, 520 });
     view.setSampleRate (48000.0);
     play (1.5, [&] { view.tick(); });
+    auto& table = view.getPeakTable();
+    EXPECT_GT (table.computeRanks().shortTerm[0], WaveformPeakTableComponent::noValue) << "the table has peaks to show";
+    const auto tablePicture = [&table] { return table.createComponentSnapshot (table.tableArea()); };
+    const auto english = tablePicture();
+
     LocaleStrings::setLanguageForAllParams (state, 4); // German
-    view.getPeakTable().localeChanged();
+    table.localeChanged();
+    EXPECT_FALSE (brisolan::test::samePixels (tablePicture(), english)) << "the row titles are drawn in German";
     saveScreenshot (backdrop, "waveform_tile_peak_table_de");
+
     LocaleStrings::setLanguageForAllParams (state, 0);
-    view.getPeakTable().localeChanged();
+    table.localeChanged();
+    EXPECT_TRUE (brisolan::test::samePixels (tablePicture(), english)) << "and in English again";
 }

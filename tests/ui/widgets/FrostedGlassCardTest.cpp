@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 TEST (StackBlur, TablesStandInForDividingByTheSquaredStack)
 {
     const std::pair<int, int> firstEntries[] = { { 512, 9 }, { 512, 11 }, { 456, 12 }, { 512, 13 } };
@@ -177,17 +179,33 @@ TEST_F (FrostedGlassCardTest, PanelFallbackFollowsTheTextColour)
 
 TEST (FrostedGlassNoise, TileIsSeededGreyAtAlphaForty)
 {
-    const auto tile = FrostedGlassCard::createNoiseTexture (64, 64);
-    juce::Random random (42);
-    const auto first = random.nextInt (256);
-    const auto second = random.nextInt (256);
+    EXPECT_EQ (FrostedGlassCard::noiseAlpha, 40);
 
+    // The framework's generator is the 48-bit linear congruential one (multiplier 0x5DEECE66D, increment
+    // 11, output the upper 32 bits); a value below 256 is the top byte of that output. The expected tile is
+    // worked out from those constants, row by row.
+    auto state = (juce::uint64) FrostedGlassCard::noiseSeed;
+    const auto nextByte = [&state]
+    {
+        state = (state * 0x5DEECE66Dull + 11) & 0xFFFFFFFFFFFFull;
+        return (int) ((juce::uint32) (state >> 16) >> 24);
+    };
+
+    const auto tile = FrostedGlassCard::createNoiseTexture (64, 32);
     const juce::Image::BitmapData data (tile, juce::Image::BitmapData::readOnly);
-    const auto* p0 = reinterpret_cast<const juce::PixelARGB*> (data.getPixelPointer (0, 0));
-    const auto* p1 = reinterpret_cast<const juce::PixelARGB*> (data.getPixelPointer (1, 0));
-    EXPECT_EQ (p0->getAlpha(), 40);
-    EXPECT_EQ (p0->getRed(), (first * 40 + 127) >> 8);
-    EXPECT_EQ (p1->getGreen(), (second * 40 + 127) >> 8);
+    std::set<int> levels;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            const auto level = (nextByte() * 40 + 127) >> 8;
+            const auto* p = reinterpret_cast<const juce::PixelARGB*> (data.getPixelPointer (x, y));
+            ASSERT_EQ (p->getAlpha(), 40) << x << "," << y;
+            ASSERT_EQ (p->getRed(), level) << x << "," << y;
+            ASSERT_EQ (p->getGreen(), level) << x << "," << y;
+            ASSERT_EQ (p->getBlue(), level) << x << "," << y;
+            levels.insert (level);
+        }
+    EXPECT_EQ (levels.size(), 41u) << "every level from 0 to 40 occurs";
 }
 
 struct PillContrastCase

@@ -55,11 +55,41 @@ TEST (ToggleRow, TwoLineTitleMovesItsBoxByLayoutModeAndStaysPut)
 
 TEST (ToggleRow, LabelLessSwitchShowsOnlyItsIcon)
 {
+    // One switch through a series of scales, layouts and sizes: the icon keeps its 25 px box on the side
+    // the layout gives it, and the label's box, whatever room it has, draws nothing.
+    struct Step
+    {
+        float scale;
+        int mode, width, height;
+        juce::Rectangle<int> icon, label;
+    };
+    const Step steps[] = {
+        { 0.3f, 2, 30, 30, { 2, 2, 25, 25 }, { 30, 0, 0, 30 } },
+        { 1.0f, 4, 90, 40, { 62, 7, 25, 25 }, { 0, 0, 60, 40 } },
+        { 0.5f, 8, 60, 31, { 2, 3, 25, 25 }, { 30, 0, 30, 31 } },
+        { 2.0f, 3, 120, 60, { 92, 17, 25, 25 }, { 0, 0, 90, 60 } },
+    };
+
     ToggleButtonContainer row ({});
-    row.setScale (0.3f);
-    row.setLayoutMode (2);
-    row.setSize (30, 30);
-    EXPECT_TRUE (row.getLabel().getText().isEmpty());
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.mode);
+        row.setScale (step.scale);
+        row.setLayoutMode (step.mode);
+        row.setSize (step.width, step.height);
+
+        EXPECT_EQ (row.getButton().getBounds(), step.icon);
+        EXPECT_EQ (row.getLabel().getBounds(), step.label);
+        EXPECT_TRUE (row.getLabel().getText().isEmpty());
+        if (! step.label.isEmpty())
+        {
+            // The row draws nothing of its own, and the icon lies outside the label's box.
+            const auto picture = row.createComponentSnapshot (step.label);
+            for (int y = 0; y < picture.getHeight(); ++y)
+                for (int x = 0; x < picture.getWidth(); ++x)
+                    ASSERT_EQ (picture.getPixelAt (x, y).getAlpha(), 0) << x << "," << y;
+        }
+    }
 }
 
 TEST (ToggleRow, ClickFlipsTheIconButton)

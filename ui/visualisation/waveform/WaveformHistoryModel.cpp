@@ -94,7 +94,7 @@ int WaveformHistoryModel::drain (SharedVisualization::SharedWaveformBuffer& ring
                                  SharedVisualization::SharedAdaptTimelineBuffer* adaptRing, int adaptCursor,
                                  const AdaptSampleSink& adaptSink, const Clock& clock)
 {
-    return drainRings (ring, cursor, adaptRing, adaptCursor, adaptSink, clock);
+    return drainRings (ring, cursor, adaptRing, adaptCursor, adaptSink, clock ? clock : drainClock);
 }
 
 int WaveformHistoryModel::getCount() const

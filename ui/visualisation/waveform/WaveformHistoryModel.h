@@ -61,6 +61,9 @@ public:
     using Clock = std::function<uint32_t()>;
     using AdaptSampleSink = std::function<void (bool, const SharedVisualization::AdaptSample&)>;
 
+    // The clock a drain given none reads (the system's millisecond counter unless set; tests hold it still).
+    void setDrainClock (Clock clock) { drainClock = std::move (clock); }
+
     // Drains at most 8,192 records, stopping once the clock has moved more than 3 ms or a slot is torn twice.
     // With an adaptive ring, one adaptive record per waveform record goes to `adaptSink` (a timeline
     // entry gives one record for each frame of its block). Returns the number of records used.
@@ -164,6 +167,7 @@ private:
     double scrollStep() const noexcept;
 
     const Flavour flavour;
+    Clock drainClock;
     mutable std::mutex historyMutex;
     LevelHistory inputHistory, outputHistory, gainReductionHistory;
     int recordsInColumn = 0;

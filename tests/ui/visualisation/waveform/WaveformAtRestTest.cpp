@@ -64,6 +64,7 @@ protected:
         {
             card = std::make_unique<WaveformContainer> (state, *processor);
             view = card.get();
+            view->getModel().setDrainClock (stillClock);
             backdrop.addAndMakeVisible (*card);
             card->setBounds (backdrop.getLocalBounds());
             watched = card.get();
@@ -73,6 +74,7 @@ protected:
         const auto factoryHost = GetParam() == Host::graphTile ? GraphContentFactory::Host::tile : GraphContentFactory::Host::window;
         auto content = GraphContentFactory::create (GraphKind::waveform, factoryHost, state, *processor);
         view = dynamic_cast<WaveformComponent*> (content.get());
+        view->getModel().setDrainClock (stillClock);
         sink = dynamic_cast<GraphFrameSink*> (content.get());
         if (GetParam() == Host::graphTile)
         {

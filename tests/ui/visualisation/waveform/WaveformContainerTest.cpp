@@ -26,6 +26,7 @@ protected:
         setPlain ("drive", 6.0f);
         backdrop.setSize (1400, 760);
         view = std::make_unique<WaveformContainer> (state, *processor);
+        view->getModel().setDrainClock (stillClock);
         backdrop.addAndMakeVisible (*view);
         view->setBounds (backdrop.getLocalBounds());
     }
@@ -349,6 +350,7 @@ TEST (WaveformContainerGate, DrainsOnlyOnceTheVisualisationEngineRuns)
     Backdrop backdrop;
     backdrop.setSize (600, 300);
     WaveformContainer view (processor->getParameterTree(), *processor);
+    view.getModel().setDrainClock (stillClock);
     backdrop.addAndMakeVisible (view);
     view.setBounds (backdrop.getLocalBounds());
 
