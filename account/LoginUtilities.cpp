@@ -222,6 +222,13 @@ bool LoginUtilities::storeSignIn (const juce::String& tokenPairText)
         || token.isEmpty())
         return false;
 
+    // The name and address belong to the token they came with; the new login's come with its profile.
+    if (token != accessToken)
+    {
+        userFullName = {};
+        userEmailAddress = {};
+    }
+
     accessToken = token;
     refreshTokenText = refresh;
     accessTokenExpiry = accessExpiryFor (accessToken);

@@ -40,7 +40,8 @@ public:
 
     // Stores a token-pair answer of a sign-in (log-in, registration, code check, device grant), saves the
     // session at once, publishes the access token and marks the session logged in. False, and nothing
-    // changed, when the answer holds no access token.
+    // changed, when the answer holds no access token. A token other than the one held forgets the previous
+    // user's name and e-mail address until the new profile arrives.
     bool storeSignIn (const juce::String& tokenPairText);
 
     // Fetches the profile with the session's token and, when it arrives, saves the session again with the

@@ -7,7 +7,7 @@ class CustomStandaloneFilterApp : public juce::JUCEApplication
 {
 public:
     const juce::String getApplicationName() override { return "Brisolan Limiter"; }
-    const juce::String getApplicationVersion() override { return "0.9.18"; }
+    const juce::String getApplicationVersion() override { return BRISOLAN_VERSION_STRING; }
     bool moreThanOneInstanceAllowed() override { return true; }
 
     void initialise (const juce::String& commandLine) override;

@@ -48,6 +48,10 @@ public:
     std::shared_ptr<Store> store;
     std::map<int, std::function<void()>> listeners;
     int nextListenerId = 1;
+
+    // How a migration that needs a signed-in user asks for a sign-in: set by the open editor, empty
+    // while none is open (the request then does nothing).
+    std::function<void()> signInRequest;
     bool running = false;
 };
 } // namespace Migration

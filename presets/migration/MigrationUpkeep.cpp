@@ -12,6 +12,11 @@ Upkeep::Upkeep (std::function<void()> presetsChanged)
     context.productName = "Brisolan Limiter";
     context.isDesktop = true;
     context.isSignedIn = [] { return isSignedInByTokenFile (PathConstants::getDataDirectory().getChildFile ("token_data.json")); };
+    context.requestSignIn = [this]
+    {
+        if (registry.signInRequest)
+            registry.signInRequest();
+    };
     context.presetsChanged = std::move (presetsChanged);
 
     registry.store = std::make_shared<FileStore> (context.productName);

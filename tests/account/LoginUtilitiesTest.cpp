@@ -234,6 +234,33 @@ TEST_F (LoginUtilitiesTest, SignInSavesBeforeTheProfileAndAgainWhenItArrives)
     EXPECT_EQ (data["userEmailAddress"].toString(), "ada@example.test");
 }
 
+TEST_F (LoginUtilitiesTest, ANewTokenNeverCarriesThePreviousUsersIdentity)
+{
+    LoginUtilities session;
+    signIn (session);
+    Completion<bool> fetched;
+    session.fetchProfileAndPersist (fetched.callback());
+    ASSERT_TRUE (fetched.pumpUntilDone());
+    ASSERT_EQ (session.userFullName, "Ada Tester");
+
+    // The same token stored again (a sign-in finished twice) keeps the identity it has.
+    ASSERT_TRUE (session.storeSignIn (R"({"token":")" + session.accessToken + R"(","refresh_token":"r1"})"));
+    EXPECT_EQ (TokenFile::read (tokenFile())["userFullName"].toString(), "Ada Tester");
+
+    // Another login, whose profile cannot be read: the file names nobody rather than the previous user.
+    server.script (R"({"GET /api/v1/profile/": {"status": 500, "text": "down"}})");
+    ASSERT_TRUE (session.storeSignIn (R"({"token":"other-user","refresh_token":"r2"})"));
+    Completion<bool> failed;
+    session.fetchProfileAndPersist (failed.callback());
+    ASSERT_TRUE (failed.pumpUntilDone());
+    const auto data = TokenFile::read (tokenFile());
+    EXPECT_EQ (data["token"].toString(), "other-user");
+    EXPECT_EQ (data["userFullName"].toString(), "");
+    EXPECT_EQ (data["userEmailAddress"].toString(), "");
+    EXPECT_TRUE (session.userFullName.isEmpty());
+    EXPECT_TRUE (session.userEmailAddress.isEmpty());
+}
+
 TEST_F (LoginUtilitiesTest, AnAnswerWithoutATokenIsNoSignIn)
 {
     LoginUtilities session;

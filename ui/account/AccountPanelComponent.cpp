@@ -1,6 +1,7 @@
 #include "ui/account/AccountPanelComponent.h"
 
 #include "account/MarketingConsentService.h"
+#include "platform/ExternalOpener.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
 
@@ -14,13 +15,16 @@ juce::String panelText (const juce::String& key)
 {
     return LocaleManager::getInstance().getString (key);
 }
+} // namespace
 
-const char* const accountCloseIconSvg =
+const char* const AccountPanelComponent::closeIconSvg =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\" viewBox=\"0 0 24 24\">"
     "<rect width=\"24\" height=\"24\" fill=\"none\"/>"
     "<path fill=\"#FFFFFF\" d=\"M19 6.41L17.59 5 12 10.59 6.41 5 5 6.41 10.59 12 5 17.59 6.41 19 12 13.41 17.59 19 19 17.59 13.41 12z\"/>"
     "</svg>";
 
+namespace
+{
 void setUpPanelLabel (juce::Label& label, float height, bool bold)
 {
     label.setFont (juce::Font (height, bold ? juce::Font::bold : juce::Font::plain));
@@ -65,6 +69,11 @@ void AccountPanelComponent::DeleteAccountAccordionPanel::paint (juce::Graphics& 
     }
 }
 
+void AccountPanelComponent::ContactLink::clicked()
+{
+    ExternalOpener::open (getURL().toString (true));
+}
+
 AccountPanelComponent::AccountPanelComponent (juce::AudioProcessorValueTreeState* parametersToUse, bool isEmbedded)
     : embedded (isEmbedded), parameters (parametersToUse)
 {
@@ -80,7 +89,7 @@ AccountPanelComponent::AccountPanelComponent (juce::AudioProcessorValueTreeState
     checkForUpdatesButton = makePanelPill ("checkForUpdates", true);
     deleteAccountButton = makePanelPill ("deleteAccount", false);
     closeButton = std::make_unique<ToggleIconButtonComponent>();
-    closeButton->setUpAsCloseButton (accountCloseIconSvg);
+    closeButton->setUpAsCloseButton (closeIconSvg);
 
     setUpPanelLabel (titleLabel, 16.0f, true);
     setUpPanelLabel (emailLabel, 14.0f, false);
@@ -114,6 +123,10 @@ AccountPanelComponent::AccountPanelComponent (juce::AudioProcessorValueTreeState
     deleteAccordion.addChildComponent (deleteInfoLabel);
     deleteAccordion.addChildComponent (deleteConfirmToggle);
     deleteAccordion.addChildComponent (*deleteAccountButton);
+    deleteErrorLabel.setFont (juce::Font (12.0f));
+    deleteErrorLabel.setJustificationType (juce::Justification::centredLeft);
+    deleteErrorLabel.setMinimumHorizontalScale (0.8f);
+    deleteAccordion.addChildComponent (deleteErrorLabel);
     updateDeleteAccountButtonState();
 
     addAndMakeVisible (contactTitleLabel);
@@ -122,8 +135,8 @@ AccountPanelComponent::AccountPanelComponent (juce::AudioProcessorValueTreeState
         link->setJustificationType (juce::Justification::centredLeft);
         addAndMakeVisible (*link);
     }
-    contactEmailLink.setButtonText (supportContactAddress);
-    contactEmailLink.setURL (juce::URL (juce::String ("mailto:") + supportContactAddress));
+    contactEmailLink.setButtonText (ExternalOpener::supportAddress());
+    contactEmailLink.setURL (juce::URL ("mailto:" + ExternalOpener::supportAddress()));
     communityChatLink.setButtonText (communityChatName);
     communityChatLink.setURL (juce::URL (communityChatInviteUrl));
     websiteLink.setButtonText (websiteHost);
@@ -131,7 +144,7 @@ AccountPanelComponent::AccountPanelComponent (juce::AudioProcessorValueTreeState
 
     addAndMakeVisible (softwareTitleLabel);
     addAndMakeVisible (*checkForUpdatesButton);
-    versionLabel.setText ("Version 0.9.18", juce::dontSendNotification);
+    versionLabel.setText (versionText(), juce::dontSendNotification);
     vstTrademarkLabel.setText ("VST is a trademark of Steinberg Media Technologies GmbH, Registered in Europe and other countries.", juce::dontSendNotification);
     asioTrademarkLabel.setText ("ASIO is a trademark of Steinberg Media Technologies GmbH, Registered in Europe and other countries.", juce::dontSendNotification);
     for (auto* l : { &versionLabel, &copyrightLabel, &vstTrademarkLabel, &asioTrademarkLabel })
@@ -144,11 +157,18 @@ AccountPanelComponent::AccountPanelComponent (juce::AudioProcessorValueTreeState
     checkForUpdatesButton->onClick = [this, run] { run (onCheckForUpdates); };
     closeButton->onClick = [this, run] { run (onClose); };
     deleteHeaderButton.onClick = [this] { toggleDeleteAccordion(); };
-    deleteConfirmToggle.onClick = [this] { updateDeleteAccountButtonState(); };
+    deleteConfirmToggle.onClick = [this]
+    {
+        showDeleteAccountError ({});
+        updateDeleteAccountButtonState();
+    };
     deleteAccountButton->onClick = [this, run]
     {
-        if (deleteAccordionExpanded && deleteConfirmToggle.getToggleState())
+        if (isLoggedIn && deleteAccordionExpanded && deleteConfirmToggle.getToggleState())
+        {
+            showDeleteAccountError ({});
             run (onDeleteAccount);
+        }
     };
 
     applyTexts();
@@ -161,6 +181,11 @@ AccountPanelComponent::AccountPanelComponent (juce::AudioProcessorValueTreeState
 AccountPanelComponent::~AccountPanelComponent()
 {
     LocaleManager::getInstance().removeLocaleListener (this);
+}
+
+juce::String AccountPanelComponent::versionText()
+{
+    return "Version " BRISOLAN_VERSION_STRING;
 }
 
 bool AccountPanelComponent::isHiddenAddress (const juce::String& address)
@@ -246,6 +271,7 @@ void AccountPanelComponent::toggleDeleteAccordion()
     deleteAccordionExpanded = ! deleteAccordionExpanded;
     if (wasOpen)
         deleteConfirmToggle.setToggleState (false, juce::dontSendNotification);
+    showDeleteAccountError ({});
     updateDeleteAccountButtonState();
     resized();
     repaint();
@@ -255,9 +281,18 @@ void AccountPanelComponent::updateDeleteAccountButtonState()
 {
     if (deleteAccountButton == nullptr)
         return;
-    const auto enabled = deleteAccordionExpanded && deleteConfirmToggle.getToggleState();
+    // An account is deleted only by the user signed in to it.
+    const auto enabled = isLoggedIn && deleteAccordionExpanded && deleteConfirmToggle.getToggleState();
     deleteAccountButton->setEnabled (enabled);
     setPanelAlpha (*deleteAccountButton, enabled ? 1.0f : 0.45f);
+}
+
+void AccountPanelComponent::showDeleteAccountError (const juce::String& reason)
+{
+    const auto text = reason.isEmpty() ? juce::String() : panelText ("accountpanel_delete_account_failed") + reason;
+    deleteErrorLabel.setText (text, juce::dontSendNotification);
+    deleteErrorLabel.setTooltip (text);
+    deleteErrorLabel.setVisible (deleteAccordionExpanded && text.isNotEmpty());
 }
 
 void AccountPanelComponent::refreshInfo()
@@ -281,6 +316,7 @@ void AccountPanelComponent::refreshInfo()
         status << " · " << panelText ("accountpanel_offline");
     loginStatusLabel.setText (status, juce::dontSendNotification);
 
+    updateDeleteAccountButtonState();
     logoutButton->setEnabled (isLoggedIn);
     setPanelAlpha (*logoutButton, isLoggedIn ? 1.0f : 0.4f);
     signInButton->setEnabled (! isLoggedIn);
@@ -310,6 +346,7 @@ void AccountPanelComponent::applyThemeColours()
     deleteConfirmToggle.setColour (juce::ToggleButton::textColourId, primary.withAlpha ((juce::uint8) 0xF2));
     deleteConfirmToggle.setColour (juce::ToggleButton::tickColourId, primary);
     deleteConfirmToggle.setColour (juce::ToggleButton::tickDisabledColourId, primary.withAlpha (0.5f));
+    deleteErrorLabel.setColour (juce::Label::textColourId, C::CorePalette::WARNING_RED);
     deleteAccordion.repaint();
     for (auto* link : { &contactEmailLink, &communityChatLink, &websiteLink })
         link->setColour (juce::HyperlinkButton::textColourId, primary);
@@ -409,11 +446,15 @@ void AccountPanelComponent::resized()
             place (deleteInfoLabel, a, 36, 0);
             place (deleteConfirmToggle, a, 28, 4);
             place (*deleteAccountButton, juce::jmin (a, 200), 30, 8);
+            const auto button = deleteAccountButton->getBounds();
+            deleteErrorLabel.setBounds (button.getRight() + 8, button.getY(), juce::jmax (0, a - button.getWidth() - 8), button.getHeight());
+            deleteErrorLabel.setVisible (deleteErrorLabel.getText().isNotEmpty());
             updateDeleteAccountButtonState();
         }
         else
         {
-            for (juce::Component* c : { (juce::Component*) &deleteInfoLabel, (juce::Component*) &deleteConfirmToggle, (juce::Component*) deleteAccountButton.get() })
+            for (juce::Component* c : { (juce::Component*) &deleteInfoLabel, (juce::Component*) &deleteConfirmToggle, (juce::Component*) deleteAccountButton.get(),
+                                        (juce::Component*) &deleteErrorLabel })
             {
                 c->setVisible (false);
                 c->setBounds ({});

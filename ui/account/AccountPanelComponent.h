@@ -35,6 +35,13 @@ public:
         static float perceivedBrightness (juce::Colour colour);
     };
 
+    // A contact link that hands its address to the system through the product's one opener.
+    class ContactLink : public juce::HyperlinkButton
+    {
+    public:
+        void clicked() override;
+    };
+
     AccountPanelComponent (juce::AudioProcessorValueTreeState* parameters, bool embedded);
     ~AccountPanelComponent() override;
 
@@ -55,6 +62,12 @@ public:
 
     // Opens or closes the delete section (the header button's action).
     void toggleDeleteAccordion();
+
+    // Shows why the server refused the deletion, beside the delete button; an empty reason clears it.
+    void showDeleteAccountError (const juce::String& reason);
+
+    // "Version " and the program's version, the one the update check compares against.
+    static juce::String versionText();
 
     // A hidden (private relay) address: trimmed, ends with the relay suffix, ignoring case.
     static bool isHiddenAddress (const juce::String& address);
@@ -79,10 +92,11 @@ public:
     juce::Label deleteInfoLabel;
     juce::ToggleButton deleteConfirmToggle;
     std::unique_ptr<HorizontalButton> deleteAccountButton;
+    juce::Label deleteErrorLabel;
     bool deleteAccordionExpanded = false;
 
     juce::Label contactTitleLabel;
-    juce::HyperlinkButton contactEmailLink, communityChatLink, websiteLink;
+    ContactLink contactEmailLink, communityChatLink, websiteLink;
     juce::Label softwareTitleLabel;
     std::unique_ptr<HorizontalButton> checkForUpdatesButton;
     juce::Label versionLabel, copyrightLabel, vstTrademarkLabel, asioTrademarkLabel;
@@ -95,10 +109,12 @@ public:
     std::unique_ptr<ToggleIconButtonComponent> closeButton;
     juce::AudioProcessorValueTreeState* parameters = nullptr;
 
-    static constexpr const char* supportContactAddress = "support@brisolan.com";
+    // The support address is the one the opener accepts for mail (ExternalOpener::supportAddress).
     static constexpr const char* communityChatName = "Brisolan Community";
-    static constexpr const char* communityChatInviteUrl = "https://community.brisolan.com/invite";
-    static constexpr const char* websiteHost = "brisolan.com";
+    static constexpr const char* communityChatInviteUrl = "https://brisolan.audio/community";
+    static constexpr const char* websiteHost = "brisolan.audio";
+    // The cross of the account pages' close buttons, as SVG text.
+    static const char* const closeIconSvg;
     static constexpr const char* privateRelaySuffix = "@privaterelay.appleid.com";
 
 private:

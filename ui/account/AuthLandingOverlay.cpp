@@ -7,8 +7,10 @@
 #include "account/TokenFile.h"
 #include "platform/PathConstants.h"
 #include "ui/account/AccountDialogCard.h"
+#include "ui/account/AccountPanelComponent.h"
 #include "ui/account/AccountPages.h"
 #include "ui/account/AccountDialogText.h"
+#include "ui/backgrounds/DynamicBackgroundContainer.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
@@ -18,22 +20,6 @@ namespace
 namespace C = TemplateConstantsV2;
 
 using AccountDialogText::tr;
-
-// The theme-coloured backdrop of the account page.
-class OverlayBackdrop : public juce::Component
-{
-public:
-    void paint (juce::Graphics& g) override
-    {
-        const auto b = getLocalBounds().toFloat();
-        g.setGradientFill (juce::ColourGradient (C::CorePalette::NEAR_BLACK, 0.0f, 0.0f,
-                                                 C::DialogOverlay::BACKGROUND, b.getRight(), b.getBottom(), false));
-        g.fillAll();
-        g.setGradientFill (juce::ColourGradient (C::DialogOverlay::RADIAL_CENTER.withMultipliedAlpha (2.0f), b.getWidth() * 0.3f, b.getHeight() * 0.45f,
-                                                 C::DialogOverlay::RADIAL_EDGE, b.getWidth() * 0.95f, b.getHeight() * 0.45f, true));
-        g.fillAll();
-    }
-};
 
 juce::String text (const juce::var& object, std::initializer_list<const char*> keys)
 {
@@ -93,7 +79,7 @@ AuthLandingOverlay::AuthLandingOverlay (juce::AudioProcessorValueTreeState& stat
     if (adjustLoadedSession)
         adjustLoadedSession (loginUtilities);
 
-    background = std::make_unique<OverlayBackdrop>();
+    background = std::make_unique<DynamicBackgroundContainer> (parameters, false);
     addAndMakeVisible (*background);
 
     setupHero();
@@ -126,11 +112,18 @@ AuthLandingOverlay::AuthLandingOverlay (juce::AudioProcessorValueTreeState& stat
     noticeLabel->setInterceptsMouseClicks (false, false);
     addAndMakeVisible (*noticeLabel);
 
-    versionLabel = std::make_unique<juce::Label> ("version", "Version 0.9.18");
+    versionLabel = std::make_unique<juce::Label> ("version", AccountPanelComponent::versionText());
     versionLabel->setFont (juce::Font (10.0f, juce::Font::bold));
     versionLabel->setJustificationType (juce::Justification::centredLeft);
     versionLabel->setInterceptsMouseClicks (false, false);
     addAndMakeVisible (*versionLabel);
+
+    closeButton = std::make_unique<ToggleIconButtonComponent>();
+    closeButton->setUpAsCloseButton (AccountPanelComponent::closeIconSvg);
+    closeButton->setTitle ("Close");
+    closeButton->onClick = [this] { dismiss(); };
+    addChildComponent (*closeButton);
+    setWantsKeyboardFocus (true);
 
     applyThemeColours();
     LocaleManager::getInstance().addLocaleListener (this);
@@ -142,6 +135,8 @@ AuthLandingOverlay::AuthLandingOverlay (juce::AudioProcessorValueTreeState& stat
 AuthLandingOverlay::~AuthLandingOverlay()
 {
     LocaleManager::getInstance().removeLocaleListener (this);
+    onDismissed = nullptr;
+    closeButton.reset();
     twoFactorDialog.reset();
     termsDialog.reset();
     languageDropdown.reset();
@@ -217,6 +212,8 @@ void AuthLandingOverlay::setView (View view)
     for (auto* c : { noticeLabel.get(), versionLabel.get() })
         if (c != nullptr)
             c->setVisible (true);
+    if (closeButton != nullptr)
+        closeButton->setVisible (userDismissible);
 
     if (view == View::signUp)
     {
@@ -232,7 +229,7 @@ void AuthLandingOverlay::setView (View view)
     if (view == View::signedIn)
     {
         for (auto* c : std::initializer_list<juce::Component*> { signupDialog.get(), termsDialog.get(), titleLabel.get(), subtitleLabel.get(), bodyLabel.get(),
-                                                                 languageDropdown.get(), noticeLabel.get(), versionLabel.get() })
+                                                                 languageDropdown.get(), noticeLabel.get(), versionLabel.get(), closeButton.get() })
             if (c != nullptr)
                 c->setVisible (false);
         if (onAuthenticated)
@@ -242,6 +239,36 @@ void AuthLandingOverlay::setView (View view)
 
     resized();
     toFront (true);
+}
+
+void AuthLandingOverlay::setUserDismissible (bool dismissible)
+{
+    userDismissible = dismissible;
+    closeButton->setVisible (dismissible && currentView != View::signedIn);
+    resized();
+}
+
+void AuthLandingOverlay::dismiss()
+{
+    if (! userDismissible)
+        return;
+
+    // Nothing the user started here outlives the page.
+    if (signupDialog != nullptr)
+        signupDialog->abandonOpenFlows();
+    twoFactorDialog.reset();
+    if (onDismissed)
+        onDismissed();
+}
+
+bool AuthLandingOverlay::keyPressed (const juce::KeyPress& key)
+{
+    if (key.isKeyCode (juce::KeyPress::escapeKey) && userDismissible)
+    {
+        dismiss();
+        return true;
+    }
+    return false;
 }
 
 void AuthLandingOverlay::visibilityChanged()
@@ -335,9 +362,15 @@ void AuthLandingOverlay::resized()
     subtitleLabel->setBounds (hero.getX(), y + 186, hero.getWidth(), 80);
     bodyLabel->setBounds (hero.getX(), y + 290, hero.getWidth(), 100);
 
+    const auto closeRoom = userDismissible ? 44 : 0;
+    if (closeButton != nullptr)
+    {
+        closeButton->setBounds (W - 44, 14, 32, 32);
+        closeButton->toFront (false);
+    }
     if (languageDropdown != nullptr)
     {
-        languageDropdown->setBounds (W - 162, 12, 150, 35);
+        languageDropdown->setBounds (W - 162 - closeRoom, 12, 150, 35);
         languageDropdown->toFront (false);
     }
     noticeLabel->setBounds (W - 412, H - 32, 400, 20);
@@ -593,12 +626,14 @@ void AuthLandingOverlay::fetchUserProfileAndPersist()
     if (loginUtilities.accessToken.isEmpty())
         return;
 
-    TaskManager::getInstance().auth()->getProfile (loginUtilities.accessToken, [weak = juce::WeakReference<AuthLandingOverlay> (this)] (bool ok, juce::var profile)
+    const auto tokenUsed = loginUtilities.accessToken;
+    TaskManager::getInstance().auth()->getProfile (tokenUsed, [weak = juce::WeakReference<AuthLandingOverlay> (this), tokenUsed] (bool ok, juce::var profile)
     {
-        juce::MessageManager::callAsync ([weak, ok, profile]
+        juce::MessageManager::callAsync ([weak, ok, profile, tokenUsed]
         {
             auto* self = weak.get();
-            if (self == nullptr || ! ok || profile.getDynamicObject() == nullptr)
+            // A profile of a login that has since ended (or been replaced) names someone else.
+            if (self == nullptr || ! ok || profile.getDynamicObject() == nullptr || self->loginUtilities.accessToken != tokenUsed)
                 return;
 
             auto& session = self->loginUtilities;
@@ -626,6 +661,8 @@ void AuthLandingOverlay::signOut()
     loginUtilities.refreshTokenText = {};
     loginUtilities.accessTokenExpiry = 0;
     loginUtilities.refreshTokenExpiry = 0;
+    loginUtilities.userFullName = {};
+    loginUtilities.userEmailAddress = {};
     TempSession::setToken ({});
 
     const auto file = PathConstants::getPaidTokenDataFile();

@@ -9,6 +9,7 @@
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/LabelComponent.h"
 #include "ui/widgets/RoundedDropDownContainer.h"
+#include "ui/widgets/ToggleIconButtonComponent.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -61,11 +62,19 @@ public:
     void show2FADialog();
     void verify2FACode (const juce::String& code);
 
+    // An overlay the user opened can be closed again: a close control at the top right and Escape both
+    // leave it signed out through onDismissed. A flow the product starts by itself keeps it open.
+    void setUserDismissible (bool dismissible);
+    bool isUserDismissible() const noexcept { return userDismissible; }
+    void dismiss();
+    bool keyPressed (const juce::KeyPress&) override;
+
     // The bounds the sync-mode panel gets when shown, for the overlay's width and hero area.
     juce::Rectangle<int> syncPanelBounds() const;
 
     std::function<void()> onAuthenticated;
     std::function<void()> onLanguageChanged;
+    std::function<void()> onDismissed;
 
     // Told when a password log-in needs a code for the address, before the code dialog opens.
     std::function<void (const juce::String&)> onTwoFactorRequired;
@@ -82,6 +91,7 @@ public:
     juce::Label& getNoticeLabel() noexcept { return *noticeLabel; }
     juce::Label& getVersionLabel() noexcept { return *versionLabel; }
     juce::Component& getBackground() noexcept { return *background; }
+    juce::Button& getCloseButton() noexcept { return *closeButton; }
     juce::Rectangle<int> getHeroArea() const noexcept { return heroArea; }
     juce::String getPendingLoginEmail() const { return pendingLoginEmail; }
 
@@ -110,6 +120,8 @@ private:
     std::unique_ptr<juce::Label> versionLabel;
     std::unique_ptr<LabelComponent> titleLabel, subtitleLabel, bodyLabel;
     std::unique_ptr<SyncModeInfoPanel> syncModeInfoPanel;
+    std::unique_ptr<ToggleIconButtonComponent> closeButton;
+    bool userDismissible = false;
     juce::Rectangle<int> heroArea;
     juce::AudioProcessorValueTreeState& parameters;
     LoginUtilities loginUtilities;

@@ -5,6 +5,7 @@
 #include "account/TaskManager.h"
 #include "account/TempSession.h"
 #include "ui/account/AccountDialogCard.h"
+#include "ui/account/AccountDialogText.h"
 #include "ui/account/AccountPages.h"
 #include "ui/account/LeadingSymbol.h"
 #include "ui/constants/AppConstants.h"
@@ -45,6 +46,13 @@ juce::String toggleText (const char* key)
 const char* qrIconSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><g fill="#FFFFFF">
 <path d="M3 3h7v7H3V3zm2 2v3h3V5H5zM14 3h7v7h-7V3zm2 2v3h3V5h-3zM3 14h7v7H3v-7zm2 2v3h3v-3H5z"/>
 <path d="M14 14h2v2h-2zM18 14h3v2h-3zM16 16h2v2h-2zM14 18h2v3h-2zM18 18h3v3h-3zM20 16h1v2h-1z"/></g></svg>)";
+
+// The providers' marks, drawn for this dialog: an apple with a bite and a leaf, and a ring letter G.
+const char* appleMarkSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><g fill="#FFFFFF">
+<path d="M12 7.6C9.6 6.1 4.8 6.6 4.8 11.6C4.8 16.1 7.9 20.6 9.9 20.6C11 20.6 11.3 20 12 20C12.7 20 13 20.6 14.1 20.6C15.6 20.6 17.6 17.9 18.5 15.5A3.4 3.4 0 0 1 18.3 9.1C17 7.2 14.4 6.2 12 7.6Z"/>
+<path d="M12.1 6.4C12 4.2 13.5 2.7 15.6 2.4C15.7 4.7 14.1 6.2 12.1 6.4Z"/></g></svg>)";
+const char* googleMarkSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">
+<path d="M19.3 7.6A8.6 8.6 0 1 0 20.6 12.2H12.4" fill="none" stroke="#FFFFFF" stroke-width="3" stroke-linejoin="round"/></svg>)";
 } // namespace
 
 // A vertical stack of bands: each band takes at most what is left of the budget.
@@ -320,7 +328,10 @@ void AuthSignupDialog::setupSocialComponents()
     appleButton = makeProvider ("apple");
     googleButton = makeProvider ("google");
     phoneButton = makeProvider ("phone");
-    phoneButton->setFontHeight (15.0f);
+    for (auto* button : { appleButton.get(), googleButton.get(), phoneButton.get() })
+        button->setFontHeight (15.0f);
+    appleButton->setMainIconFromSvg (appleMarkSvg);
+    googleButton->setMainIconFromSvg (googleMarkSvg);
     phoneButton->setMainIconFromSvg (qrIconSvg);
 
     socialStatusText = std::make_unique<StyledText>();
@@ -350,7 +361,8 @@ void AuthSignupDialog::applySocialLocaleStrings()
     setButtonText (phoneButton.get(), signupText ("phonesignin_button"));
     setButtonText (socialCancelButton.get(), signupText ("twofactor_cancel"));
     if (socialFootnote != nullptr)
-        socialFootnote->setText (signupText ("social_footnote_browser").replace ("{provider}", "Apple / Google"));
+        socialFootnote->setText (signupText ("social_footnote_hidden_email") + "\n\n"
+                                 + signupText ("social_footnote_browser").replace ("{provider}", "Apple / Google"));
 }
 
 void AuthSignupDialog::setSocialBusy (bool busy, const juce::String& statusText, bool cancellable)
@@ -380,7 +392,7 @@ void AuthSignupDialog::fitSocialStatusFont()
 {
     if (socialStatusText == nullptr || socialStatusText->getWidth() <= 0)
         return;
-    for (auto height = 16.0f; height >= 10.0f; height -= 1.0f)
+    for (auto height = 16.0f; height >= 11.0f; height -= 1.0f)
     {
         socialStatusText->setFont (juce::Font (height, juce::Font::plain));
         if (socialStatusText->getPreferredHeightForWidth (socialStatusText->getWidth()) <= socialStatusText->getHeight())
@@ -388,18 +400,43 @@ void AuthSignupDialog::fitSocialStatusFont()
     }
 }
 
-void AuthSignupDialog::deliverSocialTokens (const juce::String& accessToken, const juce::String& refreshToken,
-                                            const juce::String& email, const juce::String& fullName)
+juce::String AuthSignupDialog::tokenPairText (const juce::String& accessToken, const juce::String& refreshToken)
 {
     auto* object = new juce::DynamicObject();
     object->setProperty ("token", accessToken);
     object->setProperty ("refresh_token", refreshToken);
-    const auto answer = juce::JSON::toString (juce::var (object), true);
+    return juce::JSON::toString (juce::var (object), true);
+}
+
+void AuthSignupDialog::storeClaimLogin (const juce::String& accessToken, const juce::String& refreshToken)
+{
+    // The log-in that proves the claim is a sign-in in its own right: saved, published and shown as
+    // logged in before the link is tried, so no outcome of the link leaves a live token behind a
+    // signed-out interface.
+    if (loginUtilities.storeSignIn (tokenPairText (accessToken, refreshToken)))
+        loginUtilities.fetchProfileAndPersist();
+}
+
+void AuthSignupDialog::deliverSocialTokens (const juce::String& accessToken, const juce::String& refreshToken,
+                                            const juce::String& email, const juce::String& fullName)
+{
+    const auto answer = tokenPairText (accessToken, refreshToken);
 
     clearAllFields();
     fetchAndSaveProfileToVTS();
     if (onAuthSuccess)
         onAuthSuccess (fullName, email, {}, answer);
+}
+
+void AuthSignupDialog::abandonOpenFlows()
+{
+    phoneDialog.reset();
+    twoFactorDialog.reset();
+    pendingTwoFactorEmail = {};
+    emailNotice.reset();
+    endClaim();
+    if (socialBusy)
+        cancelSocialSignIn();
 }
 
 void AuthSignupDialog::cancelSocialSignIn()
@@ -432,7 +469,7 @@ void AuthSignupDialog::beginSocialSignIn (social::Provider provider)
     if (socialBusy)
         return;
 
-    const auto name = social::providerName (provider);
+    const auto name = AccountDialogText::providerDisplayName (provider);
     setSocialBusy (true, tr ("social_status_opening_browser").replace ("{provider}", name), true);
 
     const juce::WeakReference<AuthSignupDialog> weak (this);
@@ -499,7 +536,7 @@ void AuthSignupDialog::handleSocialResult (const social::SignInResult& result)
     const auto word = via == "apple"   ? juce::String ("Apple")
                     : via == "google"  ? juce::String ("Google")
                     : via == "phone"   ? juce::String ("your phone")
-                                       : social::providerName (result.provider);
+                                       : AccountDialogText::providerDisplayName (result.provider);
     const auto named = [&word] (const char* key) { return tr (key).replace ("{provider}", word); };
 
     switch (result.outcome)
@@ -597,7 +634,7 @@ void AuthSignupDialog::beginClaimFlow (const social::SignInResult& result)
             if (self->pendingClaim->email.isNotEmpty())
                 self->submitClaimPassword (password);
             else
-                self->showClaimError (tr ("social_error_no_email").replace ("{provider}", social::providerName (self->pendingClaim->provider)));
+                self->showClaimError (tr ("social_error_no_email").replace ("{provider}", AccountDialogText::providerDisplayName (self->pendingClaim->provider)));
         },
         [weak]
         {
@@ -657,12 +694,7 @@ void AuthSignupDialog::submitClaimPassword (const juce::String& password)
                 const auto parsed = juce::JSON::parse (answer);
                 if (auto* object = parsed.getDynamicObject(); object != nullptr && object->hasProperty ("token"))
                 {
-                    auto& session = self->loginUtilities;
-                    session.accessToken = object->getProperty ("token").toString();
-                    session.refreshTokenText = object->getProperty ("refresh_token").toString();
-                    session.accessTokenExpiry = session.now() + 604800000;
-                    session.refreshTokenExpiry = LoginUtilities::expiryFromJwt (session.refreshTokenText, juce::RelativeTime::seconds (7776000));
-                    TempSession::setToken (session.accessToken);
+                    self->storeClaimLogin (object->getProperty ("token").toString(), object->getProperty ("refresh_token").toString());
                     self->continueClaimAfterLogin();
                 }
                 else
@@ -752,7 +784,7 @@ void AuthSignupDialog::handleLinkResult (const AuthTaskDispatcher::SocialAuthRes
         return;
 
     auto& claim = *pendingClaim;
-    const auto word = social::providerName (claim.provider);
+    const auto word = AccountDialogText::providerDisplayName (claim.provider);
     const auto& code = answer.errorCode;
 
     if (answer.success)
@@ -871,12 +903,7 @@ void AuthSignupDialog::verify2FACode (const juce::String& code)
 
             if (self->pendingClaim != nullptr)
             {
-                auto& session = self->loginUtilities;
-                session.accessToken = access;
-                session.refreshTokenText = refresh;
-                session.accessTokenExpiry = session.now() + 604800000;
-                session.refreshTokenExpiry = LoginUtilities::expiryFromJwt (refresh, juce::RelativeTime::seconds (7776000));
-                TempSession::setToken (access);
+                self->storeClaimLogin (access, refresh);
                 self->continueClaimAfterLogin();
                 return;
             }

@@ -73,6 +73,10 @@ public:
     void beginSocialSignIn (social::Provider provider);
     void beginPhoneSignIn();
     void handleSocialResult (const social::SignInResult& result);
+
+    // Ends every sign-in the form has running and closes the dialogs it opened over the window (phone,
+    // code, claim, hidden-address notice), as when the user leaves the sign-in page.
+    void abandonOpenFlows();
     void finishSocialSignIn (const juce::String& accessToken, const juce::String& refreshToken,
                              const juce::String& email, const juce::String& fullName);
 
@@ -180,6 +184,8 @@ private:
     void endClaim();
     void showClaimError (const juce::String& message);
     void askForFreshCredential (bool linkAfterwards);
+    void storeClaimLogin (const juce::String& accessToken, const juce::String& refreshToken);
+    static juce::String tokenPairText (const juce::String& accessToken, const juce::String& refreshToken);
     void layoutSignUp (int x, int contentWidth, int m);
     void layoutLogIn (int x, int contentWidth, int m);
     void layoutSyncSection (Stack& stack, int x, int contentWidth);

@@ -40,7 +40,7 @@ PhoneSignInDialog::PhoneSignInDialog (const juce::String& label, Callbacks callb
     getAppLabel.setJustificationType (juce::Justification::centredLeft);
     getAppLabel.setMinimumHorizontalScale (1.0f);
 
-    appQrCode.setText (AppConstants::MOBILE_APP_GET_URL);
+    setAppAddress (AppConstants::MOBILE_APP_GET_URL);
 
     buttonLookAndFeel.refreshThemeColours();
     newCodeButton.setLookAndFeel (&buttonLookAndFeel);
@@ -62,6 +62,21 @@ PhoneSignInDialog::~PhoneSignInDialog()
     LocaleManager::getInstance().removeLocaleListener (this);
     newCodeButton.setLookAndFeel (nullptr);
     cancelButton.setLookAndFeel (nullptr);
+}
+
+void PhoneSignInDialog::setAppAddress (const juce::String& address)
+{
+    appQrCode.setText (address);
+    // The hint asks the user to scan a code: without one it would point at nothing.
+    appQrCode.setVisible (appQrCode.hasCode());
+    getAppLabel.setVisible (appQrCode.hasCode());
+    resized();
+    repaint();
+}
+
+int PhoneSignInDialog::appRowHeight() const
+{
+    return appQrCode.hasCode() ? 90 : 0;
 }
 
 juce::String PhoneSignInDialog::approvalAddress (const AuthTaskDispatcher::DeviceCodeSession& session)
@@ -258,7 +273,8 @@ int PhoneSignInDialog::stepsHeightForWidth (int width) const
 
 int PhoneSignInDialog::preferredHeightForWidth (int contentWidth) const
 {
-    return titleHeightForWidth (contentWidth) + bodyHeightForWidth (contentWidth) + stepsHeightForWidth (contentWidth) + fixedHeight;
+    return titleHeightForWidth (contentWidth) + bodyHeightForWidth (contentWidth) + stepsHeightForWidth (contentWidth) + fixedHeight
+         - (90 - appRowHeight());
 }
 
 void PhoneSignInDialog::resized()
@@ -273,8 +289,8 @@ void PhoneSignInDialog::resized()
 
     auto buttonRow = area.removeFromBottom (40);
     area.removeFromBottom (10);
-    auto appRow = area.removeFromBottom (80);
-    area.removeFromBottom (10);
+    auto appRow = area.removeFromBottom (juce::jmax (0, appRowHeight() - 10));
+    area.removeFromBottom (juce::jmin (10, appRowHeight()));
     stepsLabel.setBounds (area.removeFromBottom (stepsHeightForWidth (w)));
     area.removeFromBottom (10);
     statusLabel.setBounds (area.removeFromBottom (22));

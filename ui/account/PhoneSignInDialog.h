@@ -38,6 +38,9 @@ public:
     void startSession();
     void cancel();
 
+    // The address of the mobile app's page, shown as a second code with its hint; empty shows neither.
+    void setAppAddress (const juce::String& address);
+
     void applyLocaleStrings();
     void applyThemeColours();
     void refreshThemeColours() override;
@@ -58,6 +61,8 @@ public:
     Phase getPhase() const noexcept { return phase; }
     OAuthBrowserFlow& getFlow() noexcept { return flow; }
     QrCodeComponent& getQrCode() noexcept { return qrCode; }
+    QrCodeComponent& getAppQrCode() noexcept { return appQrCode; }
+    juce::Label& getAppHintLabel() noexcept { return getAppLabel; }
     juce::Label& getCodeLabel() noexcept { return codeLabel; }
     juce::Label& getStatusLabel() noexcept { return statusLabel; }
     juce::TextButton& getNewCodeButton() noexcept { return newCodeButton; }
@@ -67,6 +72,7 @@ private:
     void localeChanged() override;
     void finishWithTokens (const social::SignInResult& result);
     void enterPhase (Phase newPhase, bool clearCode);
+    int appRowHeight() const;
 
     juce::String deviceLabel;
     Callbacks callbacks;

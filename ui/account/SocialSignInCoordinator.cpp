@@ -1,5 +1,7 @@
 #include "ui/account/SocialSignInCoordinator.h"
 
+#include "ui/account/AccountDialogText.h"
+
 SocialSignInCoordinator::~SocialSignInCoordinator()
 {
     cancel();
@@ -48,6 +50,6 @@ void SocialSignInCoordinator::obtainFreshCredential (social::Provider provider, 
     juce::MessageManager::callAsync ([callback = std::move (callback), provider]
     {
         if (callback)
-            callback (false, false, {}, social::providerName (provider) + " re-authentication is not available here.");
+            callback (false, false, {}, AccountDialogText::providerDisplayName (provider) + " re-authentication is not available here.");
     });
 }

@@ -167,6 +167,12 @@ bool TransparentTextEditor::keyPressed (const juce::KeyPress& key)
 {
     if (secret && isClipboardKey (key))
         return true;
+    // Escape belongs to the page the field is on (it closes the page where the page may be closed).
+    if (key.isKeyCode (juce::KeyPress::escapeKey))
+    {
+        juce::TextEditor::keyPressed (key);
+        return false;
+    }
     return juce::TextEditor::keyPressed (key);
 }
 

@@ -87,7 +87,7 @@ void IXENLimiterAudioProcessorEditorV2::showConsolidatedAccountPopup()
                 return;
             safeThis->hideAccountPanelPopup();
             if (auto* master = safeThis->findParentComponentOfClass<MasterEditor>())
-                master->showAuthOverlay (AuthLandingOverlay::View::logIn);
+                master->showAuthOverlay (AuthLandingOverlay::View::logIn, MasterEditor::OverlayOpening::byUser);
         };
         panel->onCheckForUpdates = [safeThis]
         {
@@ -96,16 +96,17 @@ void IXENLimiterAudioProcessorEditorV2::showConsolidatedAccountPopup()
         };
         panel->onDeleteAccount = [safeThis]
         {
-            if (safeThis == nullptr || safeThis->accountPanel == nullptr)
+            if (safeThis == nullptr || safeThis->accountPanel == nullptr || ! safeThis->resolveAccountUiState().signedIn)
                 return;
             safeThis->accountPanel->deleteAccountButton->setEnabled (false);
-            AccountRequests::deleteAccountAsync ([safeThis] (bool deleted, const juce::String&)
+            AccountRequests::deleteAccountAsync ([safeThis] (bool deleted, const juce::String& reason)
             {
                 if (safeThis == nullptr || safeThis->accountPanel == nullptr)
                     return;
                 if (! deleted)
                 {
                     safeThis->accountPanel->updateDeleteAccountButtonState();
+                    safeThis->accountPanel->showDeleteAccountError (reason);
                     return;
                 }
                 if (auto* overlay = accountOverlayOf (*safeThis))

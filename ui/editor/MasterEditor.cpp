@@ -1,6 +1,7 @@
 #include "ui/editor/MasterEditor.h"
 
 #include "platform/ChildWindowHelper.h"
+#include "presets/migration/MigrationRegistry.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/bars/BottomBarPanel.h"
 #include "ui/constants/TemplateConstantsV2.h"
@@ -58,8 +59,24 @@ MasterEditor::MasterEditor (IXENLimiterAudioProcessor& processorToUse)
         if (safeThis != nullptr && safeThis->mainEditor != nullptr && safeThis->mainEditor->getBottomBar() != nullptr)
             safeThis->mainEditor->getBottomBar()->syncLanguageSelectionFromState();
     };
+    authOverlay->onDismissed = [safeThis = SafeMaster (this)]
+    {
+        if (safeThis == nullptr || safeThis->authOverlay == nullptr)
+            return;
+        safeThis->authOverlay->setVisible (false);
+        if (safeThis->mainEditor != nullptr)
+            safeThis->mainEditor->grabKeyboardFocus();
+    };
     addChildComponent (*authOverlay);
     authOverlay->setBounds (getLocalBounds());
+
+    // A preset-folder correction that needs a signed-in user asks for the sign-in here; the user asked
+    // for it (its Sign In button), so the page can be closed again.
+    processor.getMigrationRegistry().signInRequest = [safeThis = SafeMaster (this)]
+    {
+        if (safeThis != nullptr)
+            safeThis->showAuthOverlay (AuthLandingOverlay::View::logIn, OverlayOpening::byUser);
+    };
 
     scheduleInitialLayoutSync();
 }
@@ -78,10 +95,13 @@ MasterEditor::~MasterEditor()
     if (pluginEditorRef.get() == this)
         pluginEditorRef = nullptr;
 
+    processor.getMigrationRegistry().signInRequest = nullptr;
+
     if (authOverlay != nullptr)
     {
         authOverlay->onAuthenticated = nullptr;
         authOverlay->onLanguageChanged = nullptr;
+        authOverlay->onDismissed = nullptr;
     }
     authOverlay.reset();
     mainEditor.reset();
@@ -120,10 +140,11 @@ void MasterEditor::paint (juce::Graphics& g)
     g.fillAll (TemplateConstantsV2::CorePalette::DARK_BG_RAISED);
 }
 
-void MasterEditor::showAuthOverlay (AuthLandingOverlay::View view)
+void MasterEditor::showAuthOverlay (AuthLandingOverlay::View view, OverlayOpening opening)
 {
     if (authOverlay == nullptr)
         return;
+    authOverlay->setUserDismissible (opening == OverlayOpening::byUser);
     authOverlay->setBounds (getLocalBounds());
     authOverlay->setVisible (true);
     authOverlay->toFront (true);

@@ -51,8 +51,15 @@ public:
     IXENLimiterAudioProcessorEditorV2* getMainEditor() const noexcept { return mainEditor.get(); }
     AuthLandingOverlay* getAuthOverlay() const noexcept { return authOverlay.get(); }
 
+    // Who asked for the account overlay: one the user opened can be closed again without signing in.
+    enum class OverlayOpening
+    {
+        byUser,
+        byProduct
+    };
+
     // Shows the account overlay over the whole editor, in front and focused, in the view.
-    void showAuthOverlay (AuthLandingOverlay::View view);
+    void showAuthOverlay (AuthLandingOverlay::View view, OverlayOpening opening = OverlayOpening::byUser);
     bool isInitialLayoutSynced() const noexcept { return initialLayoutSynced; }
 
     // The most recently built editor of the process, or null.

@@ -235,6 +235,22 @@ TEST_F (SignupDialogLayout, SocialCancelShowsOnlyWhileBusyAndCancellable)
     EXPECT_FALSE (dialog.modeTabStrip->isEnabled());
 }
 
+TEST_F (SignupDialogLayout, ProviderButtonsCarryMarksAndTheFootnoteHasBothParagraphs)
+{
+    layOut (AuthSignupDialog::Mode::social, 480, 700);
+    EXPECT_TRUE (dialog.appleButton->hasIcon());
+    EXPECT_TRUE (dialog.googleButton->hasIcon());
+    EXPECT_TRUE (dialog.phoneButton->hasIcon());
+    const auto& locale = LocaleManager::getInstance();
+    EXPECT_EQ (dialog.socialFootnote->getText(), locale.getString ("social_footnote_hidden_email") + "\n\n"
+                                                     + locale.getString ("social_footnote_browser").replace ("{provider}", "Apple / Google"));
+
+    // A status far too long for its line still stops shrinking at 11 px.
+    layOut (AuthSignupDialog::Mode::social, 300, 700);
+    dialog.setSocialBusy (true, juce::String::repeatedString ("Waiting for Google. ", 20), true);
+    EXPECT_EQ (dialog.socialStatusText->getFont().getHeight(), 11.0f);
+}
+
 //==============================================================================
 class TermsLayout : public ::testing::Test
 {

@@ -211,6 +211,40 @@ TEST_F (AccountOverlayFlow, TermsSyncModeSignUpAndLogIn)
     EXPECT_EQ (file["userFullName"].toString(), "Ada Tester");
 }
 
+TEST_F (AccountOverlayFlow, SignOutForgetsTheUserAndTheNextLoginStartsWithoutTheirName)
+{
+    overlay->getLoginUtilities().termsAccepted = true;
+    auto& session = overlay->getLoginUtilities();
+    auto logIn = [this] (const juce::String& email)
+    {
+        const auto before = authenticated;
+        overlay->setView (View::logIn);
+        type (*form().loginEmailField, email);
+        type (*form().loginPasswordField, "Secret123");
+        click (*form().signInButton);
+        return pumpUntil ([this, before] { return authenticated == before + 1; }, 10000);
+    };
+
+    ASSERT_TRUE (logIn ("ada@example.test"));
+    ASSERT_TRUE (pumpUntil ([] { return tokenFile()["userFullName"].toString() == "Ada Tester"; }, 10000));
+
+    overlay->signOut();
+    EXPECT_TRUE (session.userFullName.isEmpty());
+    EXPECT_TRUE (session.userEmailAddress.isEmpty());
+
+    // Another user logs in while the profile cannot be read.
+    server.script (R"({"GET /api/v1/profile/": {"status": 500, "text": "down"}})");
+    ASSERT_TRUE (logIn ("bob@example.test"));
+    const auto file = tokenFile();
+    EXPECT_TRUE (file["token"].toString().isNotEmpty());
+    EXPECT_EQ (file["userFullName"].toString(), "");
+    EXPECT_EQ (file["userEmailAddress"].toString(), "");
+    ASSERT_TRUE (pumpUntil ([this] { return server.requestsTo ("/api/v1/profile/").size() == 2; }, 10000));
+    pumpFor (200);
+    EXPECT_TRUE (session.userFullName.isEmpty()) << "the drawer would name the previous user";
+    EXPECT_TRUE (session.userEmailAddress.isEmpty());
+}
+
 TEST_F (AccountOverlayFlow, SignUpAnswerWithoutTokensSwitchesToLogIn)
 {
     overlay->getLoginUtilities().termsAccepted = true;

@@ -6,8 +6,11 @@
 #include "account/LoginUtilities.h"
 #include "account/TempSession.h"
 #include "account/TokenFile.h"
+#include "platform/ExternalOpener.h"
 #include "platform/PathConstants.h"
+#include "presets/migration/MigrationRegistry.h"
 #include "support/FakeAccountServer.h"
+#include "support/X11TestDisplay.h"
 #include "ui/account/AccountPanelComponent.h"
 #include "ui/account/AuthLandingOverlay.h"
 #include "ui/constants/TemplateConstantsV2.h"
@@ -175,6 +178,71 @@ TEST (AccountPanelAccordion, DeletionNeedsTheSectionOpenAndTheToggleTicked)
     EXPECT_FALSE (card->deleteConfirmToggle.getToggleState());
     EXPECT_FALSE (card->deleteAccountButton->isEnabled());
     EXPECT_EQ (card->contactCard.getY(), 338);
+}
+
+TEST (AccountPanelAccordion, DeletionIsOfferedOnlyWhileSignedIn)
+{
+    auto card = makeCard (420, 740, "", true);
+    int deletions = 0;
+    card->onDeleteAccount = [&deletions] { ++deletions; };
+    card->deleteConfirmToggle.triggerClick();
+    pumpMessages();
+    EXPECT_FALSE (card->deleteAccountButton->isEnabled());
+    card->deleteAccountButton->triggerClick();
+    pumpMessages();
+    EXPECT_EQ (deletions, 0);
+
+    // Signing in with the toggle ticked enables it; signing out disables it again.
+    card->isLoggedIn = true;
+    card->refreshInfo();
+    EXPECT_TRUE (card->deleteAccountButton->isEnabled());
+    card->isLoggedIn = false;
+    card->refreshInfo();
+    EXPECT_FALSE (card->deleteAccountButton->isEnabled());
+    EXPECT_NEAR (card->deleteAccountButton->getAlpha(), 0.45f, 0.01f);
+}
+
+TEST (AccountPanelLinks, ContactLinksAreOnTheProductDomainAndOpenThroughTheOpener)
+{
+    auto card = makeCard (420, 740, "", false);
+    struct LinkCase
+    {
+        juce::HyperlinkButton& link;
+        juce::String address;
+    };
+    const LinkCase cases[] = { { card->contactEmailLink, "mailto:" + ExternalOpener::supportAddress() },
+                               { card->communityChatLink, "https://brisolan.audio/community" },
+                               { card->websiteLink, "https://brisolan.audio" } };
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ (c.link.getURL().toString (true), c.address);
+        ASSERT_TRUE (ExternalOpener::isAcceptable (c.address)) << c.address;
+    }
+    EXPECT_EQ (card->contactEmailLink.getButtonText(), ExternalOpener::supportAddress());
+    EXPECT_EQ (card->websiteLink.getButtonText(), "brisolan.audio");
+
+    juce::StringArray opened;
+    ExternalOpener::setLauncher ([&opened] (const juce::StringArray& arguments) { opened.add (arguments[1]); return true; });
+    for (const auto& c : cases)
+        c.link.triggerClick();
+    pumpMessages();
+    ExternalOpener::setLauncher ({});
+    EXPECT_EQ (opened, (juce::StringArray { cases[0].address, cases[1].address, cases[2].address }));
+}
+
+TEST (AccountPanelVersion, EveryPlaceShowsTheVersionTheUpdateCheckCompares)
+{
+    const auto shown = "Version " + VersionManager::installedVersion();
+    auto card = makeCard (420, 740, "", false);
+    EXPECT_EQ (card->versionLabel.getText(), shown);
+
+    ParameterTree tree;
+    AuthLandingOverlay overlay (tree.state, false);
+    EXPECT_EQ (overlay.getVersionLabel().getText(), shown);
+
+    // The update check treats its own version as current, and anything above it as newer.
+    EXPECT_FALSE (VersionManager::isNewer (VersionManager::installedVersion(), VersionManager::installedVersion()));
+    EXPECT_TRUE (VersionManager::isNewer (VersionManager::installedVersion() + ".1", VersionManager::installedVersion()));
 }
 
 TEST (AccountPanelAccordion, OutlineOnlyForDarkText)
@@ -427,6 +495,119 @@ TEST_F (AccountDrawer, LogoutAndDeletionEndTheSession)
         deleteSent = deleteSent || r["method"].toString() == "DELETE";
     EXPECT_TRUE (deleteSent);
     EXPECT_FALSE (panelTokenFile().hasProperty ("token"));
+}
+
+TEST_F (AccountDrawer, DeletionNeedsTheSignedInSessionAndShowsTheServersRefusal)
+{
+    // A stored token whose access has lapsed is no signed-in user: nothing may be deleted with it.
+    writeSignedInTokenFile();
+    auto stale = panelTokenFile();
+    stale.getDynamicObject()->setProperty ("expirationTime", juce::Time::currentTimeMillis() - 1000);
+    stale.getDynamicObject()->setProperty ("refreshToken", "");
+    ASSERT_TRUE (TokenFile::write (PathConstants::getPaidTokenDataFile(), stale));
+    ASSERT_TRUE (master->getAuthOverlay()->getLoginUtilities().loadTokenData());
+
+    auto& card = openDrawer();
+    ASSERT_FALSE (card.isLoggedIn);
+    card.toggleDeleteAccordion();
+    card.deleteConfirmToggle.triggerClick();
+    EXPECT_FALSE (card.deleteAccountButton->isEnabled());
+    card.deleteAccountButton->triggerClick();
+    card.onDeleteAccount();   // even a direct call from a walkthrough or a stale click sends nothing
+    pumpFor (300);
+    for (const auto& r : server.requests())
+        EXPECT_NE (r["method"].toString(), "DELETE");
+
+    // Signed in, the server refuses: the card says why and the session stays.
+    signIn();
+    server.script (R"({"DELETE /api/v1/profile/": {"status": 409, "json": {"detail": "Cancel your subscription first."}}})");
+    editor().showAccountPanelPopup();
+    ASSERT_TRUE (pumpUntil ([&card] { return card.isLoggedIn; }, 3000));
+    ASSERT_TRUE (card.deleteAccountButton->isEnabled());
+    card.deleteAccountButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&card] { return card.deleteErrorLabel.isVisible(); }, 10000));
+    EXPECT_EQ (card.deleteErrorLabel.getText(), "Not deleted: Cancel your subscription first.");
+    EXPECT_TRUE (card.isLoggedIn);
+    EXPECT_TRUE (card.deleteAccountButton->isEnabled());
+    EXPECT_EQ (panelTokenFile()["token"].toString(), "acc");
+    brisolan::test::saveScreenshotOnDarkBackground (card, "account-panel-delete-refused");
+
+    // Closing the section clears the refusal.
+    card.toggleDeleteAccordion();
+    EXPECT_FALSE (card.deleteErrorLabel.isVisible());
+}
+
+TEST_F (AccountDrawer, SignInTheUserOpenedClosesByItsCrossOrEscapeAndStaysSignedOut)
+{
+    brisolan::test::prepareX11ForWindows();
+    master->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    master->setVisible (true);
+    pumpMessages();
+    auto* overlay = master->getAuthOverlay();
+    auto& card = openDrawer();
+
+    card.signInButton->triggerClick();
+    ASSERT_TRUE (overlay->isVisible());
+    ASSERT_TRUE (overlay->getCloseButton().isShowing());
+    EXPECT_FALSE (overlay->getCloseButton().getBounds().intersects (overlay->getLanguageDropdown()->getBounds()));
+    pumpFor (100);
+    saveScreenshot (*master, "account_overlay_closable_en");
+
+    // A phone sign-in waiting in its own dialog over the window ends with the page.
+    auto& form = *overlay->getSignupDialog();
+    form.applyMode (AuthSignupDialog::Mode::social);
+    click (*form.phoneButton);
+    ASSERT_TRUE (pumpUntil ([&form] { return form.getPhoneDialog() != nullptr && form.getPhoneDialog()->isShowing(); }, 10000));
+    click (overlay->getCloseButton());
+    EXPECT_FALSE (overlay->isVisible());
+    EXPECT_EQ (form.getPhoneDialog(), nullptr);
+    EXPECT_FALSE (form.isSocialBusy());
+    EXPECT_TRUE (overlay->getLoginUtilities().accessToken.isEmpty());
+
+    // Escape typed into a field of the form closes it too.
+    editor().showAccountPanelPopup();
+    pumpUntil ([this] { auto* h = editor().getDrawerHost (Editor::Drawer::account); return h != nullptr && ! h->isAnimating(); }, 3000);
+    editor().getAccountPanel()->signInButton->triggerClick();
+    ASSERT_TRUE (overlay->isVisible());
+    auto& field = *overlay->getSignupDialog()->loginEmailField;
+    click (field);
+    ASSERT_TRUE (field.hasKeyboardFocus (false));
+    master->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+    pumpMessages();
+    EXPECT_FALSE (overlay->isVisible());
+    EXPECT_FALSE (editor().getAccountPanel() != nullptr && editor().getAccountPanel()->isLoggedIn);
+
+    // Shown by the product itself, the page keeps the user until a sign-in.
+    master->showAuthOverlay (AuthLandingOverlay::View::logIn, MasterEditor::OverlayOpening::byProduct);
+    EXPECT_FALSE (overlay->getCloseButton().isVisible());
+    overlay->grabKeyboardFocus();
+    master->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+    pumpMessages();
+    EXPECT_TRUE (overlay->isVisible());
+    master->removeFromDesktop();
+}
+
+TEST_F (AccountDrawer, PresetCorrectionsSignInActionOpensTheClosableSignInPage)
+{
+    const auto* move = processor->getMigrationRegistry().find ("2026-09-soft-column-presets-v1");
+    ASSERT_NE (move, nullptr);
+    const Migration::Precondition* signIn = nullptr;
+    for (const auto& p : move->preconditions)
+        if (juce::String (p.actionKey) == "migration_action_sign_in")
+            signIn = &p;
+    ASSERT_NE (signIn, nullptr);
+    ASSERT_TRUE (signIn->action);
+
+    auto* overlay = master->getAuthOverlay();
+    ASSERT_FALSE (overlay->isVisible());
+    signIn->action();
+    EXPECT_TRUE (overlay->isVisible());
+    EXPECT_EQ (overlay->getCurrentView(), AuthLandingOverlay::View::logIn);
+    EXPECT_TRUE (overlay->isUserDismissible());
+
+    // With the editor closed the request has nobody to ask and does nothing.
+    master.reset();
+    signIn->action();
 }
 
 TEST_F (AccountDrawer, CheckForUpdatesButtonStartsAManualCheck)

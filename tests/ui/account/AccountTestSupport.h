@@ -81,6 +81,7 @@ public:
         juce::AudioProcessorValueTreeState::ParameterLayout layout;
         layout.add (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { "current_language", 1 }, "Language", 0, 6, 0));
         layout.add (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { "backgroundStyle", 1 }, "Background", 0, 26, 0));
+        layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "bgAnimationPaused", 1 }, "Animation paused", true));
         return layout;
     }
 

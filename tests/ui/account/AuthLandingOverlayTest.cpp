@@ -5,6 +5,7 @@
 #include "platform/PathConstants.h"
 #include "support/FakeAccountServer.h"
 #include "ui/account/AuthLandingOverlay.h"
+#include "ui/backgrounds/DynamicBackgroundContainer.h"
 
 // The overlay's views, its language menu, and what it does with the stored session: restore, sign-out and
 // the terms acceptance.
@@ -67,6 +68,20 @@ TEST_F (AuthLandingOverlayTest, ViewsShowTheirChildren)
     for (auto* c : std::initializer_list<juce::Component*> { overlay->getSignupDialog(), &overlay->getTitleLabel(), overlay->getLanguageDropdown(),
                                                              &overlay->getNoticeLabel(), &overlay->getVersionLabel() })
         EXPECT_FALSE (c->isVisible());
+}
+
+TEST_F (AuthLandingOverlayTest, BackgroundIsTheAnimatedContainerThatFollowsTheAnimationSetting)
+{
+    auto overlay = build();
+    auto* background = dynamic_cast<DynamicBackgroundContainer*> (&overlay->getBackground());
+    ASSERT_NE (background, nullptr);
+    EXPECT_EQ (background->getBounds(), overlay->getLocalBounds());
+    EXPECT_TRUE (background->isSnapshotMode()) << "paused: one still picture";
+
+    tree.state.getParameter ("bgAnimationPaused")->setValueNotifyingHost (0.0f);
+    ASSERT_TRUE (pumpUntil ([background] { return ! background->isSnapshotMode(); }, 3000)) << "playing: the page's background moves";
+    EXPECT_NE (background->getBackground(), nullptr);
+    EXPECT_TRUE (background->getBackground()->isVisible());
 }
 
 TEST_F (AuthLandingOverlayTest, StoredLanguageIsSelectedAndLoaded)

@@ -1,5 +1,6 @@
 #include "AccountTestSupport.h"
 
+#include "account/AppState.h"
 #include "account/AuthTaskDispatcher.h"
 #include "account/TaskManager.h"
 #include "account/TempSession.h"
@@ -171,6 +172,28 @@ TEST_F (SocialClaimFlow, SecondFactorDuringAClaimLinksWithoutAskingAgain)
     ASSERT_EQ (links.size(), 1);
     EXPECT_EQ (brisolan::test::FakeAccountServer::requestBody (links[0])["password"].toString(), "Secret123");
     EXPECT_EQ (form().getPendingClaim(), nullptr);
+}
+
+TEST_F (SocialClaimFlow, VerifiedCodeDuringAClaimIsASignInWhateverTheLinkAnswers)
+{
+    server.script (R"({"POST /api/v1/authentication/auth/login/": {"status": 202, "json": {"challenge": "ch-12", "contact_type": "email"}},
+                       "POST /api/v1/authentication/oauth/link/": {"status": 409, "json": {"detail": {"code": "identity_claimed_by_other_account", "message": "Linked to another account."}}}})");
+    claim (social::Provider::Google);
+    submitPassword ("Secret123");
+    ASSERT_TRUE (pumpUntil ([this] { return form().getTwoFactorDialog() != nullptr && form().getTwoFactorDialog()->isShowing(); }, 10000));
+    type (form().getTwoFactorDialog()->getCodeField(), "424242");
+    click (form().getTwoFactorDialog()->getVerifyButton());
+
+    // The link is refused and the claim ends; the verified login stays, and everything says so.
+    ASSERT_TRUE (pumpUntil ([this] { return form().getPendingClaim() == nullptr; }, 10000));
+    const auto token = overlay->getLoginUtilities().accessToken;
+    ASSERT_TRUE (token.isNotEmpty());
+    EXPECT_TRUE (AppState::getInstance().isLoggedIn());
+    EXPECT_EQ (TempSession::getToken(), token);
+    EXPECT_EQ (TokenFile::read (PathConstants::getPaidTokenDataFile())["token"].toString(), token);
+    ASSERT_TRUE (pumpUntil ([] { return TokenFile::read (PathConstants::getPaidTokenDataFile())["userEmailAddress"].toString() == "ada@example.test"; }, 10000))
+        << "the profile of the verified login is fetched and saved";
+    EXPECT_EQ (brisolan::test::FakeAccountServer::headerValue (server.requestsTo ("/api/v1/profile/")[0], "Authorization"), "Bearer " + token);
 }
 
 TEST_F (SocialClaimFlow, VerifiedCodeAfterTheClaimWasDroppedSignsInWithTheVerifiedTokens)

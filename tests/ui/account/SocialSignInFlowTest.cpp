@@ -9,6 +9,7 @@
 #include "support/FakeAccountServer.h"
 #include "ui/account/AuthLandingOverlay.h"
 #include "ui/account/PhoneSignInDialog.h"
+#include "ui/constants/AppConstants.h"
 #include "ui/locale/LocaleTypeface.h"
 
 // Password-less sign-ins from the social tab against the fake account server: the phone sign-in by QR
@@ -93,6 +94,30 @@ TEST_F (SocialSignInFlow, PhoneQrCodeDecodesToTheApprovalAddressAndApprovalSigns
     EXPECT_EQ (authenticated, 1);
 }
 
+TEST_F (SocialSignInFlow, GetTheAppHintShowsOnlyWithItsCode)
+{
+    click (*form().phoneButton);
+    auto* phone = form().getPhoneDialog();
+    ASSERT_NE (phone, nullptr);
+    ASSERT_TRUE (pumpUntil ([phone] { return phone->getPhase() == PhoneSignInDialog::Phase::Waiting; }, 10000));
+    EXPECT_EQ (phone->getAppHintLabel().isVisible(), AppConstants::MOBILE_APP_GET_URL.isNotEmpty()) << "as built";
+
+    struct HintCase
+    {
+        juce::String appAddress;
+        bool shown;
+    };
+    const HintCase cases[] = { { "", false }, { "https://brisolan.audio/app", true }, { "", false } };
+    for (const auto& c : cases)
+    {
+        phone->setAppAddress (c.appAddress);
+        EXPECT_EQ (phone->getAppQrCode().hasCode(), c.shown) << c.appAddress;
+        EXPECT_EQ (phone->getAppHintLabel().isVisible(), c.shown) << c.appAddress;
+        EXPECT_EQ (phone->getAppQrCode().isVisible(), c.shown) << c.appAddress;
+        EXPECT_TRUE (phone->getAppHintLabel().getBounds().isEmpty() || c.shown) << "a hidden hint takes no room";
+    }
+}
+
 TEST_F (SocialSignInFlow, PhoneDialogCancelReturnsTheTabToIdle)
 {
     click (*form().phoneButton);
@@ -113,7 +138,8 @@ TEST_F (SocialSignInFlow, BrowserSignInOpensTheVerificationAddressAndPollsToASes
     click (*form().googleButton);
     ASSERT_TRUE (pumpUntil ([this] { return ! opened.isEmpty(); }, 10000));
     EXPECT_EQ (opened, juce::StringArray { "xdg-open https://accounts.example.test/device?user_code=ABCD-EFGH" });
-    EXPECT_TRUE (form().socialStatusText->getText().contains ("Code: ABCD-EFGH"));
+    EXPECT_TRUE (form().socialStatusText->getText().startsWith ("Finish signing in with Google in your browser.\nCode: ABCD-EFGH"))
+        << form().socialStatusText->getText();
     EXPECT_TRUE (form().socialCancelButton->isVisible());
 
     // Clicking Apple while Google waits does nothing.
