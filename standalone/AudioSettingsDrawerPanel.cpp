@@ -3,7 +3,9 @@
 #include "platform/SystemVolumeControl.h"
 #include "standalone/CustomStandaloneFilterWindow.h"
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/constants/LegacyDemoTargetIds.h"
 #include "ui/locale/LocaleManager.h"
+#include "ui/widgets/LegacyDemoRegistration.h"
 
 namespace
 {
@@ -397,4 +399,47 @@ void AudioSettingsDrawerPanel::resized()
     {
         compactPanel->setBounds (getLocalBounds());
     }
+}
+
+void AudioSettingsDrawerPanel::DesktopOutputVolumeSection::registerDemoTargets (TargetRegistry& registry)
+{
+    namespace Ids = LegacyDemoTargetIds;
+    LegacyDemoRegistration::registerPanel (registry, Ids::Panel::nativeAudioSettingsOutputSection, this, {});
+
+    const auto weakThis = juce::WeakReference<DesktopOutputVolumeSection> (this);
+    RegisteredTarget target;
+    target.component = volumeSlider.get();
+    target.kind = "slider";
+    target.getValue = [weakThis]
+    {
+        auto* section = weakThis.get();
+        return section != nullptr ? juce::var (section->volumeSlider->getValue()) : juce::var();
+    };
+    target.setValue = [weakThis] (const juce::var& value)
+    {
+        if (auto* section = weakThis.get())
+            section->volumeSlider->setValue ((double) value, juce::sendNotificationSync);
+    };
+    registry.registerTarget (Ids::Control::nativeAudioSettingsOutputVolume, target);
+}
+
+void AudioSettingsDrawerPanel::registerDemoTargets (TargetRegistry& registry)
+{
+    namespace Ids = LegacyDemoTargetIds;
+    LegacyDemoRegistration::registerPanel (registry, Ids::Panel::nativeAudioSettingsDrawer, this, {});
+    LegacyDemoRegistration::registerPanel (registry, Ids::Panel::nativeAudioSettingsDialog, this, {});
+
+    if (outputVolumeSection != nullptr)
+        outputVolumeSection->registerDemoTargets (registry);
+
+    CompactAudioSettingsPanel::DemoTargetIds ids;
+    ids.closeButton = Ids::Button::nativeAudioSettingsClose;
+    ids.viewport = Ids::Panel::nativeAudioSettingsViewport;
+    ids.deviceSelector = Ids::Panel::nativeAudioSettingsDeviceSelector;
+    ids.muteInput = Ids::Control::nativeAudioSettingsMuteInput;
+    ids.outputDevice = Ids::Control::nativeAudioSettingsOutputDevice;
+    ids.inputDevice = Ids::Control::nativeAudioSettingsInputDevice;
+    ids.sampleRate = Ids::Control::nativeAudioSettingsSampleRate;
+    ids.bufferSize = Ids::Control::nativeAudioSettingsBufferSize;
+    compactPanel->registerDemoTargets (registry, ids);
 }

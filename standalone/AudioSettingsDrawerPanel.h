@@ -57,6 +57,9 @@ public:
         bool isForcingSlider() const noexcept { return forceVolumeSlider; }
         bool isMutedShown() const noexcept { return muted; }
 
+        // The section and its volume slider as walkthrough targets.
+        void registerDemoTargets (TargetRegistry& registry);
+
     private:
         void changeListenerCallback (juce::ChangeBroadcaster*) override;
         void timerCallback() override;
@@ -85,6 +88,10 @@ public:
     // The editor calls these when it starts showing and when it hides the drawer; any thread.
     void prepareToShow();
     void prepareToHide();
+
+    // The drawer (also under the audio settings dialog's name), its output volume section and its device
+    // settings as walkthrough targets.
+    void registerDemoTargets (TargetRegistry& registry);
 
     CompactAudioSettingsPanel& getCompactPanel() noexcept { return *compactPanel; }
     DesktopOutputVolumeSection* getOutputVolumeSection() noexcept { return outputVolumeSection.get(); }

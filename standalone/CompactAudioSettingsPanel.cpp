@@ -3,6 +3,7 @@
 #include "standalone/MobileScrollBarStyle.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
+#include "ui/widgets/LegacyDemoRegistration.h"
 
 namespace
 {
@@ -304,6 +305,8 @@ void CompactAudioSettingsPanel::resized()
 
     if (deviceSelector != nullptr)
         deviceSelector->setSize (juce::jmax (0, content.getWidth() - 16), 320);
+
+    registerDeviceControlTargets();
 }
 
 void CompactAudioSettingsPanel::localeChanged()
@@ -420,4 +423,79 @@ void CompactAudioSettingsPanel::applyAudioSelectorThemeRecursively (juce::Compon
 
     for (auto* child : component->getChildren())
         applyAudioSelectorThemeRecursively (child);
+}
+
+void CompactAudioSettingsPanel::registerDemoTargets (TargetRegistry& registry, const DemoTargetIds& ids)
+{
+    demoRegistry = &registry;
+    demoIds = ids;
+    const auto weakThis = juce::WeakReference<CompactAudioSettingsPanel> (this);
+
+    if (ids.panel.isNotEmpty())
+        LegacyDemoRegistration::registerPanel (registry, ids.panel, this, {});
+
+    if (ids.closeButton.isNotEmpty())
+        LegacyDemoRegistration::registerButton (registry, ids.closeButton, &closeButton, [weakThis]
+        {
+            if (auto* panel = weakThis.get())
+                panel->closeButton.triggerClick();
+        }, {});
+
+    if (ids.viewport.isNotEmpty())
+        LegacyDemoRegistration::registerPanel (registry, ids.viewport, &viewport, {});
+
+    if (ids.deviceSelector.isNotEmpty())
+        LegacyDemoRegistration::registerPanel (registry, ids.deviceSelector, deviceSelector.get(), {});
+
+    if (ids.muteInput.isNotEmpty() && hasWindow)
+    {
+        RegisteredTarget target;
+        target.component = &muteInputToggle;
+        target.kind = "toggle";
+        target.getValue = [weakThis]
+        {
+            auto* panel = weakThis.get();
+            return juce::var (panel != nullptr && panel->muteInputToggle.getToggleState());
+        };
+        target.setValue = [weakThis] (const juce::var& value)
+        {
+            if (auto* panel = weakThis.get())
+                panel->muteInputToggle.setToggleState ((bool) value, juce::sendNotificationSync);
+        };
+        registry.registerTarget (ids.muteInput, target);
+    }
+
+    registerDeviceControlTargets();
+}
+
+void CompactAudioSettingsPanel::registerDeviceControlTargets()
+{
+    if (demoRegistry == nullptr || deviceSelector == nullptr)
+        return;
+
+    // The selector labels each of its choices with an attached label; the choice is found by that text.
+    const std::pair<const juce::String*, juce::String> byLabel[] = {
+        { &demoIds.outputDevice, TRANS ("Output:") },
+        { &demoIds.inputDevice, TRANS ("Input:") },
+        { &demoIds.sampleRate, TRANS ("Sample rate:") },
+        { &demoIds.bufferSize, TRANS ("Audio buffer size:") },
+    };
+
+    std::function<void (juce::Component&)> visit = [&] (juce::Component& component)
+    {
+        if (auto* label = dynamic_cast<juce::Label*> (&component); label != nullptr && label->getAttachedComponent() != nullptr)
+            for (const auto& [identifier, text] : byLabel)
+                if (identifier->isNotEmpty() && label->getText() == text)
+                {
+                    RegisteredTarget target;
+                    target.component = label->getAttachedComponent();
+                    target.kind = "semantic";
+                    demoRegistry->registerTarget (*identifier, target);
+                }
+
+        for (auto* child : component.getChildren())
+            visit (*child);
+    };
+
+    visit (*deviceSelector);
 }

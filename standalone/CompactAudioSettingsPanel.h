@@ -5,6 +5,7 @@
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/RoundedPanelBase.h"
+#include "ui/widgets/TargetRegistry.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -58,6 +59,18 @@ public:
     void setEmbedded (bool shouldBeEmbedded);
     bool isEmbedded() const noexcept { return embedded; }
 
+    // The walkthrough identifiers the owner gives the panel; an empty one is not registered.
+    struct DemoTargetIds
+    {
+        juce::String panel, closeButton, viewport, deviceSelector, muteInput, outputDevice, inputDevice, sampleRate, bufferSize;
+    };
+
+    // Registers the panel, its close button, viewport, device selector and mute toggle, and the device
+    // selector's four choices, each found by its label; those are registered again whenever the panel is
+    // laid out, because the selector rebuilds its controls when the device changes. The registry must
+    // outlive the panel.
+    void registerDemoTargets (TargetRegistry& registry, const DemoTargetIds& ids);
+
     static void applyLookAndFeelRecursively (juce::Component* component, juce::LookAndFeel* lookAndFeel);
     static void applyAudioSelectorThemeRecursively (juce::Component* component);
 
@@ -72,6 +85,7 @@ public:
 
 private:
     void applyCardOptions();
+    void registerDeviceControlTargets();
 
     juce::AudioProcessorValueTreeState& state;
     std::unique_ptr<DynamicBackgroundContainer> background;
@@ -82,6 +96,8 @@ private:
     juce::ToggleButton muteInputToggle;
     bool embedded = false;
     bool hasWindow = false;
+    TargetRegistry* demoRegistry = nullptr;
+    DemoTargetIds demoIds;
     CircleButtonLookAndFeel circleButtonLookAndFeel;
     CompactAudioLookAndFeel compactLookAndFeel;
 

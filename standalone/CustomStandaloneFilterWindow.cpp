@@ -1,6 +1,7 @@
 #include "standalone/CustomStandaloneFilterWindow.h"
 
 #include "standalone/StateFiles.h"
+#include "ui/editor/MasterEditor.h"
 
 namespace
 {
@@ -23,7 +24,17 @@ CustomStandaloneFilterWindow::CustomStandaloneFilterWindow (const juce::String& 
     setUsingNativeTitleBar (true);
 
     if (auto* editor = processor->getActiveEditor())
+    {
         setResizable (editor->isResizable(), false);
+        followEditorResizeLimits();
+
+        if (auto* master = dynamic_cast<MasterEditor*> (editor))
+            master->onResizeLimitsChanged = [window = juce::Component::SafePointer (this)]
+            {
+                if (window != nullptr)
+                    window->followEditorResizeLimits();
+            };
+    }
 
     setVisible (true);
 }
@@ -36,11 +47,33 @@ CustomStandaloneFilterWindow::~CustomStandaloneFilterWindow()
 
     if (auto* processor = holder->getProcessor())
         if (auto* editor = processor->getActiveEditor())
+        {
+            if (auto* master = dynamic_cast<MasterEditor*> (editor))
+                master->onResizeLimitsChanged = nullptr;
+
             processor->editorBeingDeleted (editor);
+        }
 
     clearContentComponent();
     holder.reset();
     getInstanceRef() = nullptr;
+}
+
+void CustomStandaloneFilterWindow::followEditorResizeLimits()
+{
+    auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (getContentComponent());
+    auto* editorLimits = editor != nullptr ? editor->getConstrainer() : nullptr;
+
+    if (editorLimits == nullptr)
+        return;
+
+    const auto border = getContentComponentBorder();
+    setResizeLimits (editorLimits->getMinimumWidth() + border.getLeftAndRight(), editorLimits->getMinimumHeight() + border.getTopAndBottom(),
+                     editorLimits->getMaximumWidth() + border.getLeftAndRight(), editorLimits->getMaximumHeight() + border.getTopAndBottom());
+
+    // The window manager reads the size hints when the native window's bounds are set.
+    if (auto* peer = getPeer(); peer != nullptr && ! isFullScreen() && ! isMinimised())
+        peer->setBounds (peer->getBounds(), false);
 }
 
 void CustomStandaloneFilterWindow::closeButtonPressed()

@@ -41,6 +41,10 @@ public:
     static juce::Point<int> computeWindowPosition (std::optional<juce::Point<int>> savedPosition, int w, int h,
                                                    const juce::Array<juce::Displays::Display>& displays);
 
+    // Takes the editor's resize limits (plus the window's border) as its own and as the hints the window
+    // manager gets; the editor calls this again whenever its limits change.
+    void followEditorResizeLimits();
+
     // A window_state.xml that existed but could not be used, or empty.
     const juce::String& getWindowStateProblem() const noexcept { return windowStateProblem; }
 

@@ -9,12 +9,14 @@
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "standalone/AudioSettingsDrawerPanel.h"
 #include "standalone/CustomStandaloneFilterWindow.h"
+#include "ui/constants/LegacyDemoTargetIds.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/editor/MasterEditor.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/theme/ColorPanel.h"
 #include "ui/theme/ThemeManager.h"
+#include "ui/widgets/TargetRegistry.h"
 
 #include "support/Screenshots.h"
 
@@ -245,4 +247,56 @@ TEST_F (AudioSettingsDrawerTest, FollowsThemeAndLanguageChangesDownToTheSelector
     EXPECT_EQ (compact.getMuteInputToggle().getButtonText(), "Audioeingang stummschalten");
     EXPECT_EQ (drawer.getOutputVolumeSection()->getTitleLabel().getText(), juce::String (juce::CharPointer_UTF8 ("Ausgangslautst\xc3\xa4rke")));
     EXPECT_EQ (drawer.getOutputVolumeSection()->getDeviceLabel().getText(), "Fake Stereo");
+}
+
+// The drawer publishes itself, its output volume section and its device settings as walkthrough targets;
+// the targets act on the drawer's own controls.
+TEST_F (AudioSettingsDrawerTest, RegistersItsWalkthroughTargets)
+{
+    namespace Ids = LegacyDemoTargetIds;
+    openWindow();
+    auto& drawer = openDrawer();
+    auto& compact = drawer.getCompactPanel();
+    TargetRegistry registry;
+    drawer.registerDemoTargets (registry);
+
+    const auto component = [&registry] (const juce::String& id) -> juce::Component*
+    {
+        const auto* target = registry.find (id);
+        return target != nullptr ? target->component.get() : nullptr;
+    };
+
+    EXPECT_EQ (component (Ids::Panel::nativeAudioSettingsDrawer), &drawer);
+    EXPECT_EQ (component (Ids::Panel::nativeAudioSettingsDialog), &drawer);
+    EXPECT_EQ (component (Ids::Panel::nativeAudioSettingsOutputSection), drawer.getOutputVolumeSection());
+    EXPECT_EQ (component (Ids::Button::nativeAudioSettingsClose), &compact.getCloseButton());
+    EXPECT_EQ (component (Ids::Panel::nativeAudioSettingsViewport), &compact.getViewport());
+    EXPECT_EQ (component (Ids::Panel::nativeAudioSettingsDeviceSelector), compact.getDeviceSelector());
+    EXPECT_EQ (component (Ids::Control::nativeAudioSettingsMuteInput), &compact.getMuteInputToggle());
+
+    // The device choices are the selector's combo boxes, found by their labels.
+    auto* outputDevice = component (Ids::Control::nativeAudioSettingsOutputDevice);
+    ASSERT_NE (dynamic_cast<juce::ComboBox*> (outputDevice), nullptr);
+    EXPECT_TRUE (compact.getDeviceSelector()->isParentOf (outputDevice));
+    EXPECT_EQ (registry.find (Ids::Control::nativeAudioSettingsOutputDevice)->kind, "semantic");
+
+    // The slider and toggle targets read and write their controls.
+    const auto* volume = registry.find (Ids::Control::nativeAudioSettingsOutputVolume);
+    ASSERT_NE (volume, nullptr);
+    volume->setValue (0.5);
+    EXPECT_DOUBLE_EQ (drawer.getOutputVolumeSection()->getVolumeSlider().getValue(), 0.5);
+    EXPECT_DOUBLE_EQ ((double) volume->getValue(), 0.5);
+
+    const auto* mute = registry.find (Ids::Control::nativeAudioSettingsMuteInput);
+    const auto wasMuted = compact.getMuteInputToggle().getToggleState();
+    mute->setValue (! wasMuted);
+    EXPECT_EQ ((bool) mute->getValue(), ! wasMuted);
+    mute->setValue (wasMuted);
+    EXPECT_EQ (compact.getMuteInputToggle().getToggleState(), wasMuted);
+
+    auto closes = 0;
+    drawer.onCloseRequested = [&closes] { ++closes; };
+    registry.find (Ids::Button::nativeAudioSettingsClose)->action();
+    brisolan::test::pumpMessages();
+    EXPECT_EQ (closes, 1);
 }

@@ -104,6 +104,35 @@ TEST_F (CustomStandaloneFilterWindowTest, ShowsTheEditorAndIsTheOneWindowWhileIt
     EXPECT_EQ (CustomStandaloneFilterWindow::getInstanceRef(), nullptr);
 }
 
+TEST_F (CustomStandaloneFilterWindowTest, TakesTheEditorsResizeLimitsAndFollowsThem)
+{
+    auto window = makeWindow();
+    auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (window->getContentComponent());
+    ASSERT_NE (editor, nullptr);
+
+    const auto border = window->getContentComponentBorder();
+    const auto expectLimits = [&] (int minW, int minH, int maxW, int maxH)
+    {
+        auto* limits = window->getConstrainer();
+        ASSERT_NE (limits, nullptr);
+        EXPECT_EQ (limits->getMinimumWidth(), minW + border.getLeftAndRight());
+        EXPECT_EQ (limits->getMinimumHeight(), minH + border.getTopAndBottom());
+        EXPECT_EQ (limits->getMaximumWidth(), maxW + border.getLeftAndRight());
+        EXPECT_EQ (limits->getMaximumHeight(), maxH + border.getTopAndBottom());
+    };
+
+    editor->setResizeLimits (300, 200, 800, 700);
+    window->followEditorResizeLimits();
+    expectLimits (300, 200, 800, 700);
+
+    // A window below the editor's new minimum grows to it.
+    editor->setResizeLimits (500, 350, 900, 800);
+    window->followEditorResizeLimits();
+    expectLimits (500, 350, 900, 800);
+    EXPECT_GE (window->getContentComponent()->getWidth(), 500);
+    EXPECT_GE (window->getContentComponent()->getHeight(), 350);
+}
+
 TEST_F (CustomStandaloneFilterWindowTest, FirstStartIsCentredAndQuitWritesThePosition)
 {
     auto window = makeWindow();

@@ -3,7 +3,9 @@
 #include "account/MarketingConsentService.h"
 #include "platform/ExternalOpener.h"
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/constants/LegacyDemoTargetIds.h"
 #include "ui/locale/LocaleManager.h"
+#include "ui/widgets/LegacyDemoRegistration.h"
 
 #include <cmath>
 
@@ -507,4 +509,35 @@ void AccountPanelComponent::paint (juce::Graphics& g)
     chevron.lineTo (xR + 7.0f, yC + dy);
     g.setColour (C::Text::PRIMARY.withAlpha ((juce::uint8) 0xD9));
     g.strokePath (chevron, juce::PathStrokeType (1.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+}
+
+void AccountPanelComponent::registerDemoTargets (TargetRegistry& registry)
+{
+    namespace Ids = LegacyDemoTargetIds;
+    const auto weakThis = juce::WeakReference<AccountPanelComponent> (this);
+    const auto run = [weakThis] (std::function<void()> AccountPanelComponent::*callback)
+    {
+        return [weakThis, callback]
+        {
+            if (auto* panel = weakThis.get(); panel != nullptr && panel->*callback)
+                (panel->*callback)();
+        };
+    };
+    const auto click = [weakThis] (auto member)
+    {
+        return [weakThis, member]
+        {
+            if (auto* panel = weakThis.get(); panel != nullptr && (panel->*member) != nullptr)
+                (panel->*member)->triggerClick();
+        };
+    };
+
+    LegacyDemoRegistration::registerPanel (registry, Ids::Panel::account, this, {});
+    LegacyDemoRegistration::registerButton (registry, Ids::Button::accountClose, closeButton.get(), click (&AccountPanelComponent::closeButton), {});
+    LegacyDemoRegistration::registerButton (registry, Ids::Button::accountSignOut, logoutButton.get(), run (&AccountPanelComponent::onLogout), {});
+    LegacyDemoRegistration::registerButton (registry, Ids::Button::accountLogin, signInButton.get(), run (&AccountPanelComponent::onSignIn), {});
+    LegacyDemoRegistration::registerButton (registry, Ids::Button::accountCheckForUpdates, checkForUpdatesButton.get(),
+                                            run (&AccountPanelComponent::onCheckForUpdates), {});
+    LegacyDemoRegistration::registerButton (registry, Ids::Button::accountDeleteAccount, deleteAccountButton.get(),
+                                            click (&AccountPanelComponent::deleteAccountButton), {});
 }

@@ -16,6 +16,8 @@
 // The account card: who is signed in, log-out / sign-in, the e-mail preference, account deletion behind
 // an accordion, contact links and the software version. It holds no sign-in logic: its owner pushes the
 // data in and assigns the callbacks.
+class TargetRegistry;
+
 class AccountPanelComponent : public juce::Component,
                               public Theme::ThemeRefreshable,
                               public LocaleListener
@@ -63,11 +65,16 @@ public:
     // Opens or closes the delete section (the header button's action).
     void toggleDeleteAccordion();
 
+<<<<<<< ours
     // Shows why the server refused the deletion, beside the delete button; an empty reason clears it.
     void showDeleteAccountError (const juce::String& reason);
 
     // "Version " and the program's version, the one the update check compares against.
     static juce::String versionText();
+=======
+    // The card and its close, sign-out, sign-in, update-check and delete buttons as walkthrough targets.
+    void registerDemoTargets (TargetRegistry& registry);
+>>>>>>> theirs
 
     // A hidden (private relay) address: trimmed, ends with the relay suffix, ignoring case.
     static bool isHiddenAddress (const juce::String& address);

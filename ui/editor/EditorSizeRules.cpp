@@ -120,7 +120,15 @@ void EditorSizeRules::clampEditorSizeToDisplay (const juce::Component& component
     height = clamped.y;
 }
 
-juce::Point<int> EditorSizeRules::minimumWorkspaceSize (const WorkspaceNeeds& n) noexcept
+namespace
+{
+bool meterRowShown (const EditorSizeRules::WorkspaceNeeds& n) noexcept
+{
+    return n.hasMeterRow && n.meterContainerVisible && n.driveRowLayout;
+}
+
+// Navigation, limiter panel and column meters, side by side.
+int besideWorkspaceWidth (const EditorSizeRules::WorkspaceNeeds& n) noexcept
 {
     const auto navigation = ! n.hasNavigation ? 0 : n.narrowRail ? 50 : 180;
 
@@ -129,19 +137,32 @@ juce::Point<int> EditorSizeRules::minimumWorkspaceSize (const WorkspaceNeeds& n)
     if (! n.adaptGainInPanelVisible && n.hasLimiterSlotPanel && n.limiterPanelVisible)
         limiter = n.widthIncrementSteps.has_value() ? 230 + 100 * *n.widthIncrementSteps : 330;
 
-    const auto meterRowShown = n.hasMeterRow && n.meterContainerVisible && n.driveRowLayout;
     const auto columnMeters = n.hasMeterContainer && n.meterContainerVisible && ! n.driveRowLayout ? 315 : 0;
+    return navigation + limiter + columnMeters;
+}
 
-    auto workspace = n.macroPanelVisible ? 440
-                   : (n.adaptGainInPanelVisible || n.drivePanelVisible) ? 360
-                   : n.hasWaveformContainer ? 200 : 240;
+int workspaceRoom (const EditorSizeRules::WorkspaceNeeds& n) noexcept
+{
+    return n.macroPanelVisible ? 440
+         : (n.adaptGainInPanelVisible || n.drivePanelVisible) ? 360
+         : n.hasWaveformContainer ? 200 : 240;
+}
 
-    if (meterRowShown)
-        workspace = 940;
-
+int workspaceHeight (const EditorSizeRules::WorkspaceNeeds& n) noexcept
+{
     const auto base = n.drivePanelVisible ? 450 : n.macroPanelVisible ? 372 : 150;
-    const auto height = base + (n.hasTopBar ? 40 : 0) + (n.hasBottomBar ? 40 : 0) + (n.optimizationPanelVisible ? 60 : 0)
-                      + (n.helpPanelVisible ? 60 : 0) + (meterRowShown ? 80 : 0);
+    return base + (n.hasTopBar ? 40 : 0) + (n.hasBottomBar ? 40 : 0) + (n.optimizationPanelVisible ? 60 : 0)
+         + (n.helpPanelVisible ? 60 : 0) + (meterRowShown (n) ? 80 : 0);
+}
+} // namespace
 
-    return { navigation + limiter + columnMeters + workspace, height };
+juce::Point<int> EditorSizeRules::minimumWorkspaceSize (const WorkspaceNeeds& n) noexcept
+{
+    const auto workspace = meterRowShown (n) ? 940 : workspaceRoom (n);
+    return { besideWorkspaceWidth (n) + workspace, workspaceHeight (n) };
+}
+
+juce::Point<int> EditorSizeRules::minimumWindowSize (const WorkspaceNeeds& n) noexcept
+{
+    return { std::max (minimumWidth, besideWorkspaceWidth (n) + workspaceRoom (n)), std::max (minimumHeight, workspaceHeight (n)) };
 }

@@ -52,4 +52,9 @@ public:
     };
 
     static juce::Point<int> minimumWorkspaceSize (const WorkspaceNeeds& needs) noexcept;
+
+    // The smallest window: never below 900 x 560, and wide enough for what lies side by side (navigation,
+    // limiter panel at the control panel's width, column meters, the workspace's own room). The meter row
+    // lies below the limiter panel, so its width does not add to theirs here.
+    static juce::Point<int> minimumWindowSize (const WorkspaceNeeds& needs) noexcept;
 };

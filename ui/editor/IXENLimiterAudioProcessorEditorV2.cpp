@@ -933,7 +933,7 @@ juce::Component* IXENLimiterAudioProcessorEditorV2::findWorkspaceChild (const ju
     return nullptr;
 }
 
-juce::Point<int> IXENLimiterAudioProcessorEditorV2::computeMinimumSize() const
+EditorSizeRules::WorkspaceNeeds IXENLimiterAudioProcessorEditorV2::workspaceNeeds() const
 {
     EditorSizeRules::WorkspaceNeeds needs;
     needs.hasNavigation = navigationMaster != nullptr && navigationPanel != nullptr;
@@ -956,7 +956,12 @@ juce::Point<int> IXENLimiterAudioProcessorEditorV2::computeMinimumSize() const
     needs.drivePanelVisible = drivePanelVisible;
     needs.optimizationPanelVisible = optimizationPanelVisible;
     needs.helpPanelVisible = helpPanelVisible;
-    return EditorSizeRules::minimumWorkspaceSize (needs);
+    return needs;
+}
+
+juce::Point<int> IXENLimiterAudioProcessorEditorV2::computeMinimumSize() const
+{
+    return EditorSizeRules::minimumWorkspaceSize (workspaceNeeds());
 }
 
 //==============================================================================
@@ -993,6 +998,9 @@ WorkspaceLayout::Input IXENLimiterAudioProcessorEditorV2::layoutInput() const
 
 void IXENLimiterAudioProcessorEditorV2::resized()
 {
+    if (navigationPanel != nullptr && getWidth() > 0)
+        navigationPanel->setRailMode (getWidth() < railModeBelowWidth);
+
     const auto layout = WorkspaceLayout::compute (layoutInput());
 
     if (layout.laidOut)
@@ -1008,6 +1016,30 @@ void IXENLimiterAudioProcessorEditorV2::resized()
         if ((inspectorActive->getValue() > 0.5f) != onScreen)
             inspectorActive->setValueNotifyingHost (onScreen ? 1.0f : 0.0f);
     }
+
+    reportMinimumWindowSize();
+}
+
+void IXENLimiterAudioProcessorEditorV2::reportMinimumWindowSize()
+{
+    const auto minimum = EditorSizeRules::minimumWindowSize (workspaceNeeds());
+
+    if (minimum == reportedWindowMinimum)
+        return;
+
+    reportedWindowMinimum = minimum;
+
+    if (auto* ownLimits = getConstrainer())
+    {
+        const auto own = computeMinimumSize();
+        ownLimits->setSizeLimits (own.x, own.y, EditorSizeRules::maximumWidth, EditorSizeRules::maximumHeight);
+    }
+
+    juce::MessageManager::callAsync ([safeThis = SafeEditor (this)]
+    {
+        if (safeThis != nullptr && safeThis->onMinimumWindowSizeChanged != nullptr)
+            safeThis->onMinimumWindowSizeChanged();
+    });
 }
 
 void IXENLimiterAudioProcessorEditorV2::applyLayout (const WorkspaceLayout::Result& layout)
@@ -1145,6 +1177,10 @@ void IXENLimiterAudioProcessorEditorV2::hideDrawer (Drawer drawer)
 
     if (drawer == Drawer::audioSettings && audioSettingsDrawerPanel != nullptr)
         audioSettingsDrawerPanel->prepareToHide();
+
+    // The button shows the user's choice, not the slide, which takes another 300 ms.
+    if (drawer == Drawer::audioSettings && topBar != nullptr)
+        topBar->setAudioSettingsButtonToggled (false);
 
     if (drawer == Drawer::diagnostics && parameterIsOn ("nav4_button"))
         setParameter ("nav4_button", false);

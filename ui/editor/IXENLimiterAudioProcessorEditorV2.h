@@ -3,6 +3,7 @@
 #include "processor/state/MessageThreadCheck.h"
 #include "ui/controls/ParameterChangeRelay.h"
 #include "ui/editor/EditorSizePersistence.h"
+#include "ui/editor/EditorSizeRules.h"
 #include "ui/editor/RightSlidePanelHost.h"
 #include "ui/editor/WorkspaceLayout.h"
 #include "ui/locale/LocaleListener.h"
@@ -128,6 +129,14 @@ public:
 
     // The smallest size the current panels need.
     juce::Point<int> computeMinimumSize() const;
+    EditorSizeRules::WorkspaceNeeds workspaceNeeds() const;
+
+    // Called (posted) after a layout that changed the smallest window the workspace needs: the control
+    // panel's width, the navigation rail, the panels shown. The owner re-reads workspaceNeeds().
+    std::function<void()> onMinimumWindowSizeChanged;
+
+    // Below this width the navigation column narrows to its 50 px rail.
+    static constexpr int railModeBelowWidth = 960;
 
     //==============================================================================
     // Drawers. The first opening builds the host and its panel, which then live as long as the editor.
@@ -257,6 +266,7 @@ private:
     void restoreSavedRoute();
     void readStoredLayoutState();
     void applyLayout (const WorkspaceLayout::Result& layout);
+    void reportMinimumWindowSize();
     WorkspaceLayout::Input layoutInput() const;
     void applyMeterHidingRule();
     void updateMeterVisibility();
@@ -316,6 +326,7 @@ private:
     bool adaptGainInPanelVisible = false, macroPanelVisible = false, reservePanelVisible = false;
     bool meterContainerVisible = true, driveRowLayout = true;
     bool meterHiddenByRoute = false, savedMeterVisible = false;
+    juce::Point<int> reportedWindowMinimum;
 
     std::array<std::unique_ptr<RightSlidePanelHost>, 5> drawerHosts;
     std::unique_ptr<UserManualWindowOwner> userManualWindows;

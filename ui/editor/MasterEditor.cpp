@@ -40,6 +40,11 @@ MasterEditor::MasterEditor (IXENLimiterAudioProcessor& processorToUse)
 
     mainEditor = std::make_unique<IXENLimiterAudioProcessorEditorV2> (processor, parameters);
     addAndMakeVisible (*mainEditor);
+    mainEditor->onMinimumWindowSizeChanged = [safeThis = SafeMaster (this)]
+    {
+        if (safeThis != nullptr)
+            safeThis->applyResizeLimits();
+    };
 
     applyResizeLimits();
     applySizeRules();
@@ -104,15 +109,30 @@ MasterEditor::~MasterEditor()
         authOverlay->onDismissed = nullptr;
     }
     authOverlay.reset();
+    mainEditor->onMinimumWindowSizeChanged = nullptr;
     mainEditor.reset();
+}
+
+juce::Point<int> MasterEditor::minimumSize() const
+{
+    if (mainEditor == nullptr)
+        return { EditorSizeRules::minimumWidth, EditorSizeRules::minimumHeight };
+
+    return EditorSizeRules::minimumWindowSize (mainEditor->workspaceNeeds());
 }
 
 void MasterEditor::applyResizeLimits()
 {
+    const auto minimum = minimumSize();
     auto maxWidth = EditorSizeRules::maximumWidth;
     auto maxHeight = EditorSizeRules::maximumHeight;
-    EditorSizeRules::clampEditorSizeToDisplay (*this, maxWidth, maxHeight, EditorSizeRules::minimumWidth, EditorSizeRules::minimumHeight);
-    setResizeLimits (EditorSizeRules::minimumWidth, EditorSizeRules::minimumHeight, maxWidth, maxHeight);
+    EditorSizeRules::clampEditorSizeToDisplay (*this, maxWidth, maxHeight, minimum.x, minimum.y);
+
+    // Setting the limits grows an editor that is now below the minimum.
+    setResizeLimits (minimum.x, minimum.y, maxWidth, maxHeight);
+
+    if (onResizeLimitsChanged != nullptr)
+        onResizeLimitsChanged();
 }
 
 void MasterEditor::applySizeRules()
@@ -120,7 +140,8 @@ void MasterEditor::applySizeRules()
     auto width = EditorSizeRules::defaultWidth;
     auto height = EditorSizeRules::defaultHeight;
     getSavedSizeForView (ActiveView::workspace, width, height);
-    EditorSizeRules::clampEditorSizeToDisplay (*this, width, height, EditorSizeRules::minimumWidth, EditorSizeRules::minimumHeight);
+    const auto minimum = minimumSize();
+    EditorSizeRules::clampEditorSizeToDisplay (*this, width, height, minimum.x, minimum.y);
 
     if (width != getWidth() || height != getHeight())
         setBounds (getX(), getY(), width, height);

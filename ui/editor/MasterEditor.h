@@ -7,6 +7,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class IXENLimiterAudioProcessor;
@@ -61,6 +62,13 @@ public:
     // Shows the account overlay over the whole editor, in front and focused, in the view.
     void showAuthOverlay (AuthLandingOverlay::View view, OverlayOpening opening = OverlayOpening::byUser);
     bool isInitialLayoutSynced() const noexcept { return initialLayoutSynced; }
+
+    // Called after the resize limits were set again (the display changed, or what the workspace needs); the
+    // window that holds the editor takes them over.
+    std::function<void()> onResizeLimitsChanged;
+
+    // The smallest size: 900 x 560, or more while the workspace's panels side by side need it.
+    juce::Point<int> minimumSize() const;
 
     // The most recently built editor of the process, or null.
     static juce::Component* getMostRecentEditor();

@@ -2,9 +2,10 @@
 
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
+#include "ui/visualisation/windows/DetachedWindows.h"
 
-WindowButtonPanel::WindowButtonPanel (juce::AudioProcessorValueTreeState& state, IXENLimiterAudioProcessor& processor)
-    : apvts (state)
+WindowButtonPanel::WindowButtonPanel (juce::AudioProcessorValueTreeState& state, IXENLimiterAudioProcessor& owner)
+    : apvts (state), processor (owner)
 {
     LocaleManager::getInstance().addLocaleListener (this);
 
@@ -19,7 +20,7 @@ WindowButtonPanel::WindowButtonPanel (juce::AudioProcessorValueTreeState& state,
     arrow->getButton().addListener (this);
     addAndMakeVisible (*arrow);
 
-    popup = std::make_unique<GraphButtonPopup> (state, processor);
+    popup = std::make_unique<GraphButtonPopup> (state, owner);
     popup->setVisible (false);
     juce::WeakReference<WindowButtonPanel> weak (this);
     popup->onCloseRequested = [weak]
@@ -35,6 +36,7 @@ WindowButtonPanel::WindowButtonPanel (juce::AudioProcessorValueTreeState& state,
 
 WindowButtonPanel::~WindowButtonPanel()
 {
+    reconcileWindowParameters();
     LocaleManager::getInstance().removeLocaleListener (this);
     pill->removeListener (this);
     arrow->getButton().removeListener (this);
@@ -42,6 +44,24 @@ WindowButtonPanel::~WindowButtonPanel()
     if (auto* parent = popup->getParentComponent())
         parent->removeChildComponent (popup.get());
     setLookAndFeel (nullptr);
+}
+
+void WindowButtonPanel::reconcileWindowParameters()
+{
+    for (int k = 0; k < (int) GraphKind::mobile; ++k)
+    {
+        const auto kind = (GraphKind) k;
+        auto* parameter = apvts.getParameter (DetachedWindows::buttonParameterFor (kind));
+
+        if (parameter == nullptr)
+            continue;
+
+        const auto* window = DetachedWindows::find (processor, kind);
+        const auto target = window != nullptr && window->isVisible() ? 1.0f : 0.0f;
+
+        if (std::abs (parameter->getValue() - target) > 0.01f)
+            parameter->setValueNotifyingHost (target);
+    }
 }
 
 void WindowButtonPanel::resetToHidden()

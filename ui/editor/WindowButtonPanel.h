@@ -12,6 +12,7 @@ class WindowButtonPanel : public RoundedPanelBase,
 {
 public:
     WindowButtonPanel (juce::AudioProcessorValueTreeState& state, IXENLimiterAudioProcessor& processor);
+    // Leaves each detached window's parameter telling the truth: on only while its window is held and shown.
     ~WindowButtonPanel() override;
 
     GraphButtonPopup& getPopup() noexcept { return *popup; }
@@ -28,12 +29,14 @@ private:
     void buttonClicked (juce::Button*) override;
     void localeChanged() override;
     void placePopup();
+    void reconcileWindowParameters();
 
     std::unique_ptr<HorizontalButton> pill;
     std::unique_ptr<ArrowButtonComponent> arrow;
     std::unique_ptr<GraphButtonPopup> popup;
     bool popupShown = false;
     juce::AudioProcessorValueTreeState& apvts;
+    IXENLimiterAudioProcessor& processor;
     AppDesLookAndFeel lookAndFeel;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (WindowButtonPanel)

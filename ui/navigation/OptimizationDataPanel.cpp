@@ -5,13 +5,7 @@
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/widgets/LegacyDemoRegistration.h"
-
-namespace
-{
-const char* const optimizationDrawerCloseIcon =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><rect width="24" height="24" fill="none"/>)"
-    R"(<path fill="#FFFFFF" d="M18.3 5.71 16.89 4.3 12 9.17 7.11 4.3 5.7 5.71 10.59 10.6 5.7 15.49 7.11 16.9 12 12.01 16.89 16.9 18.3 15.49 13.41 10.6z"/></svg>)";
-} // namespace
+#include "ui/widgets/WidgetIcons.h"
 
 OptimizationDataPanel::OptimizationDataPanel (juce::AudioProcessorValueTreeState& s, IXENLimiterAudioProcessor& processor)
     : state (s)
@@ -26,7 +20,7 @@ OptimizationDataPanel::OptimizationDataPanel (juce::AudioProcessorValueTreeState
     addAndMakeVisible (titleLabel);
 
     closeButton = std::make_unique<ToggleIconButtonComponent>();
-    closeButton->setUpAsCloseButton (optimizationDrawerCloseIcon);
+    closeButton->setUpAsCloseButton (WidgetIcons::makeSvg (WidgetIcons::drawerClosePath));
     closeButton->onClick = [safeThis = juce::WeakReference<OptimizationDataPanel> (this)]
     {
         if (safeThis != nullptr && safeThis->onCloseRequested)

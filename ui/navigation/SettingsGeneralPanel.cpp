@@ -1,6 +1,7 @@
 #include "ui/navigation/SettingsGeneralPanel.h"
 
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "standalone/MobileScrollBarStyle.h"
 #include "ui/constants/LegacyDemoTargetIds.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
@@ -9,6 +10,7 @@
 #include "ui/presets/MigrationDialog.h"
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
 #include "ui/widgets/LegacyDemoRegistration.h"
+#include "ui/widgets/WidgetIcons.h"
 
 namespace TC = TemplateConstantsV2;
 
@@ -16,10 +18,6 @@ namespace
 {
 
 const juce::Identifier forceVolumeSliderProperty { "force_volume_slider" };
-
-const char* const settingsCloseIcon =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><rect width="24" height="24" fill="none"/>)"
-    R"(<path fill="#FFFFFF" d="M19 6.41L17.59 5 12 10.59 6.41 5 5 6.41 10.59 12 5 17.59 6.41 19 12 13.41 17.59 19 19 17.59 13.41 12z"/></svg>)";
 
 const char* const resetRefreshIcon =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">)"
@@ -75,12 +73,11 @@ SettingsGeneralPanel::SettingsGeneralPanel (juce::AudioProcessorValueTreeState& 
     addAndMakeVisible (titleLabel);
 
     closeButton = std::make_unique<ToggleIconButtonComponent>();
-    closeButton->setUpAsCloseButton (settingsCloseIcon);
+    closeButton->setUpAsCloseButton (WidgetIcons::makeSvg (WidgetIcons::drawerClosePath));
     closeButton->addListener (this);
     addAndMakeVisible (*closeButton);
 
-    viewport.setScrollBarsShown (true, false);
-    viewport.setScrollBarThickness (6);
+    MobileScrollBarStyle::applyToViewport (viewport);
     viewport.setViewedComponent (&rowsContent, false);
     addAndMakeVisible (viewport);
 
@@ -88,7 +85,8 @@ SettingsGeneralPanel::SettingsGeneralPanel (juce::AudioProcessorValueTreeState& 
 
     for (auto* label : { &preferencesLabel, &systemLabel })
     {
-        label->setFont (juce::Font (12.0f, juce::Font::bold));
+        label->setFont (juce::Font (14.0f, juce::Font::bold));
+        label->setMinimumHorizontalScale (0.75f);
         label->setJustificationType (juce::Justification::centredLeft);
         label->setInterceptsMouseClicks (false, false);
         rowsContent.addAndMakeVisible (*label);
@@ -619,9 +617,9 @@ void SettingsGeneralPanel::resized()
 
     auto area = innerArea;
     auto header = area.removeFromTop (std::min (34, area.getHeight()));
-    const auto side = header.getHeight();
-    auto buttonStrip = header.removeFromRight (std::min (side, header.getWidth()));
-    closeButton->setBounds (buttonStrip.withSizeKeepingCentre (side, side));
+    // The same 30 px close button as the other drawers, centred in the header's right end.
+    auto buttonStrip = header.removeFromRight (std::min (34, header.getWidth()));
+    closeButton->setBounds (buttonStrip.withSizeKeepingCentre (30, 30).withRightX (buttonStrip.getRight()));
     header.removeFromRight (std::min (8, header.getWidth()));
     titleLabel.setBounds (header);
 

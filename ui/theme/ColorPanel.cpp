@@ -123,7 +123,8 @@ ColorPanel::ColorPanel (juce::AudioProcessorValueTreeState& state, const juce::F
         if (onCloseRequested)
             onCloseRequested();
     };
-    addAndMakeVisible (closeButton);
+    // In the scrolled content beside the title, so that scrolling never slides a row under it.
+    scrollContent.addAndMakeVisible (closeButton);
 
     const auto colourSetter = [this] (juce::Colour Theme::ThemeSeeds::*field)
     {
@@ -358,9 +359,9 @@ void ColorPanel::resized()
 
     systemTitleLabel.setBounds (m, m, juce::jmax (0, e - 38), systemTitleH);
 
-    const auto closeW = juce::jmin (30, juce::jmax (0, W - 2 * m));
+    const auto closeW = juce::jmin (30, e);
     const auto closeH = juce::jmin (systemTitleH, juce::jmax (0, H - 2 * m));
-    closeButton.setBounds (m + juce::jmax (0, W - 2 * m) - closeW, m, closeW, closeH);
+    closeButton.setBounds (m + e - closeW, m, closeW, closeH);
     closeButton.toFront (false);
 
     auto y = m + systemTitleH + g;

@@ -208,6 +208,7 @@ public:
     HorizontalButton& getSaveButton() noexcept { return *saveButton; }
     HorizontalButton& getDoneButton() noexcept { return *doneButton; }
     RoundedDropDownContainer* getBackgroundStyleDropDown() const noexcept { return backgroundStyleDropDown.get(); }
+    ToggleIconButtonComponent& getCloseButton() noexcept { return closeButton; }
     ColourPickerCallout* getActivePicker() const noexcept { return activePicker.get(); }
     juce::Viewport& getViewport() noexcept { return viewport; }
     bool isSavePending() const noexcept { return isTimerRunning(); }

@@ -163,6 +163,8 @@ ColorPanel::PastelRow::PastelRow (bool isBipolar)
     valueLabel.setFont (juce::Font (12.0f, juce::Font::bold));
     valueLabel.setJustificationType (juce::Justification::centredRight);
     slider.setRange (bipolar ? -100.0 : 0.0, 100.0, 1.0);
+    // The wheel scrolls the panel; a slider that took it would change under a pointer passing over it.
+    slider.setScrollWheelEnabled (false);
     slider.setValue (0.0, juce::dontSendNotification);
     slider.setColour (juce::Slider::backgroundColourId, TemplateConstantsV2::Slider::TRACK_BACKGROUND);
     slider.setColour (juce::Slider::trackColourId, CorePalette::ACCENT_PINK);
@@ -287,6 +289,17 @@ ColorPanel::ColourPickerCallout::ColourPickerCallout (juce::Colour initial, std:
     colourSelector.setColour (juce::ColourSelector::labelTextColourId, Text::PRIMARY);
     colourSelector.addChangeListener (this);
     addAndMakeVisible (colourSelector);
+
+    // The selector names its channel sliders itself, in English and in this order, and draws each name.
+    const char* const channelKeys[] = { "colorpanel_picker_red", "colorpanel_picker_green", "colorpanel_picker_blue" };
+    size_t channel = 0;
+
+    for (auto* child : colourSelector.getChildren())
+        if (auto* channelSlider = dynamic_cast<juce::Slider*> (child); channelSlider != nullptr && channel < std::size (channelKeys))
+        {
+            channelSlider->setName (LocaleManager::getInstance().getString (channelKeys[channel++]));
+            channelSlider->setScrollWheelEnabled (false);
+        }
 
     closeButton.setButtonText ("X");
     closeButton.setColour (juce::TextButton::buttonColourId, TemplateConstantsV2::Button::TRANSPARENT_BG);

@@ -4,30 +4,30 @@ namespace TitleFitting
 {
 namespace
 {
-constexpr int maxLineLength = 9;
+constexpr float tolerance = 1.0e-4f;
 
-juce::StringArray splitAtEverySpace (const juce::String& text)
+float widthOf (const juce::String& text, float size)
 {
-    juce::StringArray words;
-    juce::String current;
+    return juce::Font (size, juce::Font::bold).getStringWidthFloat (text);
+}
 
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+// A line too wide at this size, shortened to what fits followed by an ellipsis.
+juce::String withEllipsis (const juce::String& line, float size, int boxWidth)
+{
+    if (fitsWidth (line, size, boxWidth))
+        return line;
+
+    const juce::String ellipsis = juce::String::charToString ((juce::juce_wchar) 0x2026);
+
+    for (auto keep = line.length() - 1; keep > 0; --keep)
     {
-        const auto c = p.getAndAdvance();
+        const auto candidate = line.substring (0, keep).trimEnd() + ellipsis;
 
-        if (c == ' ')
-        {
-            words.add (current);
-            current.clear();
-        }
-        else
-        {
-            current += juce::String::charToString (c);
-        }
+        if (fitsWidth (candidate, size, boxWidth))
+            return candidate;
     }
 
-    words.add (current);
-    return words;
+    return ellipsis;
 }
 } // namespace
 
@@ -36,49 +36,34 @@ Settings toggleSettings (float s) { return { 16.0f * s, 1.0f * s, 12.0f * s, 0.2
 
 std::pair<juce::String, juce::String> splitIntoTwoLines (const juce::String& title)
 {
-    const auto n = title.length();
+    // Lines break only between words: at a space, which goes, or after a hyphen, which stays on line 1.
+    // Of those breaks the one whose wider line is narrowest wins, so both lines can grow as large as possible.
+    std::pair<juce::String, juce::String> best { {}, title };
+    auto bestWidth = std::numeric_limits<float>::max();
 
-    if (n <= maxLineLength)
-        return { title.substring (0, n / 2), title.substring (n / 2) };
-
-    const auto words = splitAtEverySpace (title);
-    juce::String line1, line2;
-    int index = 0;
-
-    for (; index < words.size(); ++index)
+    for (int i = 0; i < title.length(); ++i)
     {
-        const auto candidate = index == 0 ? words[index] : line1 + " " + words[index];
+        const auto c = title[i];
 
-        if (candidate.length() > maxLineLength)
-            break;
+        if (c != ' ' && c != '-')
+            continue;
 
-        line1 = candidate;
-    }
+        auto line1 = title.substring (0, c == '-' ? i + 1 : i).trimEnd();
+        auto line2 = title.substring (i + 1).trimStart();
 
-    // A first word too long for a line of its own: the title is cut after nine characters and the rest,
-    // whatever its length, becomes the second line, so the title is still shown once and in order.
-    if (index == 0)
-        return { title.substring (0, maxLineLength), title.substring (maxLineLength).trimStart() };
+        if (line1.isEmpty() || line2.isEmpty())
+            continue;
 
-    if (index < words.size())
-    {
-        line2 = words[index++];
+        const auto wider = std::max (widthOf (line1, 10.0f), widthOf (line2, 10.0f));
 
-        for (; index < words.size(); ++index)
+        if (wider < bestWidth)
         {
-            const auto candidate = line2 + " " + words[index];
-
-            if (candidate.length() > maxLineLength)
-                break;
-
-            line2 = candidate;
+            bestWidth = wider;
+            best = { line1, line2 };
         }
     }
 
-    if (line2.isEmpty())
-        line2 = title.substring (maxLineLength);
-
-    return { line1, line2 };
+    return best;
 }
 
 float snapToLadder (float size, bool toggleLadder)
@@ -112,6 +97,27 @@ bool fitsWidth (const juce::String& text, float size, int boxWidth)
     return (int) std::ceil (juce::Font (size, juce::Font::bold).getStringWidthFloat (text)) <= boxWidth;
 }
 
+namespace
+{
+bool linesFit (const Result& r, float size, int boxWidth)
+{
+    return fitsWidth (r.line1, size, boxWidth) && (! r.twoLines || fitsWidth (r.line2, size, boxWidth));
+}
+
+// The ladder's step for a fitted size, but never one at which a line no longer fits: then the step below,
+// or the fitted size itself under the ladder's last step.
+float appliedSizeFor (const Result& r, int boxWidth, bool toggleLadder)
+{
+    const auto snapped = snapToLadder (r.fittedSize, toggleLadder);
+
+    if (linesFit (r, snapped, boxWidth))
+        return snapped;
+
+    const auto below = ladderStepAtOrBelow (r.fittedSize, toggleLadder);
+    return below <= r.fittedSize + tolerance ? below : r.fittedSize;
+}
+} // namespace
+
 Result fit (const juce::String& title, int boxWidth, int boxHeight, const Settings& settings)
 {
     Result result;
@@ -120,7 +126,6 @@ Result fit (const juce::String& title, int boxWidth, int boxHeight, const Settin
         return result;
 
     const auto maxHeight = 2.0f * (float) boxHeight;
-    constexpr float tolerance = 1.0e-4f;
 
     for (int step = 0;; ++step)
     {
@@ -138,12 +143,13 @@ Result fit (const juce::String& title, int boxWidth, int boxHeight, const Settin
         }
     }
 
+    // Smaller sizes: two lines broken between words, or one line for a title that has no break.
     const auto [line1, line2] = splitIntoTwoLines (title);
-    result.twoLines = true;
-    result.line1 = line1;
-    result.line2 = line2;
+    result.twoLines = line1.isNotEmpty();
+    result.line1 = result.twoLines ? line1 : title;
+    result.line2 = result.twoLines ? line2 : juce::String();
     result.fittedSize = settings.smallestTwoLine;
-    auto found = false;
+    const auto linesHigh = result.twoLines ? 2.0f : 1.0f;
 
     for (int step = 0; settings.twoLineStep > 0.0f; ++step)
     {
@@ -152,22 +158,20 @@ Result fit (const juce::String& title, int boxWidth, int boxHeight, const Settin
         if (f < settings.smallestTwoLine - tolerance)
             break;
 
-        if (2.0f * f <= maxHeight && fitsWidth (line1, f, boxWidth) && fitsWidth (line2, f, boxWidth))
+        if (linesHigh * f <= maxHeight && linesFit (result, f, boxWidth))
         {
             result.fittedSize = f;
-            found = true;
-            break;
+            result.appliedSize = appliedSizeFor (result, boxWidth, settings.toggleLadder);
+            return result;
         }
     }
 
-    result.appliedSize = snapToLadder (result.fittedSize, settings.toggleLadder);
+    // Nothing fits even at the smallest size: what is cut ends in an ellipsis.
+    result.appliedSize = appliedSizeFor (result, boxWidth, settings.toggleLadder);
+    result.line1 = withEllipsis (result.line1, result.appliedSize, boxWidth);
 
-    // Snapping up can make a line that fitted too wide again; a label breaks such a line inside a word
-    // and loses part of the title, so a fitted pair keeps the ladder step below instead.
-    const auto stillFits = fitsWidth (result.line1, result.appliedSize, boxWidth) && fitsWidth (result.line2, result.appliedSize, boxWidth);
-
-    if (found && ! stillFits && result.fittedSize >= 8.0f)
-        result.appliedSize = ladderStepAtOrBelow (result.fittedSize, settings.toggleLadder);
+    if (result.twoLines)
+        result.line2 = withEllipsis (result.line2, result.appliedSize, boxWidth);
 
     return result;
 }

@@ -132,3 +132,21 @@ INSTANTIATE_TEST_SUITE_P (Layouts, EditorMinimumSize, ::testing::Values (
                   startLayoutWith (0, [] (auto& n) { n.meterContainerVisible = false; n.hasTopBar = n.hasBottomBar = false; n.hasWaveformContainer = false; }),
                   { 180 + 230 + 240, 150 } }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+class EditorWindowMinimum : public ::testing::TestWithParam<MinimumCase> {};
+
+TEST_P (EditorWindowMinimum, KeepsWhatLiesSideBySideAndNeverGoesBelowTheFloor)
+{
+    EXPECT_EQ (EditorSizeRules::minimumWindowSize (GetParam().needs), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P (Layouts, EditorWindowMinimum, ::testing::Values (
+    MinimumCase { "start_layout_is_the_floor", startLayout (1), { 900, 560 } },
+    MinimumCase { "third_step_still_fits", startLayout (3), { 900, 560 } },
+    MinimumCase { "fourth_step_widens", startLayout (4), { 180 + 630 + 200, 560 } },
+    MinimumCase { "top_step", startLayout (5), { 180 + 730 + 200, 560 } },
+    MinimumCase { "top_step_rail", startLayoutWith (5, [] (auto& n) { n.narrowRail = true; }), { 50 + 730 + 200, 560 } },
+    MinimumCase { "column_meters_beside", startLayoutWith (1, [] (auto& n) { n.driveRowLayout = false; }), { 180 + 330 + 315 + 200, 560 } },
+    MinimumCase { "drive_editor_is_taller",
+                  startLayoutWith (0, [] (auto& n) { n.drivePanelVisible = true; }), { 900, 450 + 80 + 80 } }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });

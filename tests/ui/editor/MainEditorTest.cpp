@@ -3,6 +3,7 @@
 #include "ui/editor/TooltipRelay.h"
 #include "ui/meters/MeterContainerWithSliders.h"
 #include "ui/meters/MeterRowWithSliders.h"
+#include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
 #include "support/X11TestDisplay.h"
 
@@ -86,6 +87,23 @@ TEST_F (MainEditorTest, MinimumSizeFollowsTheStartLayout)
     EXPECT_EQ (e.getConstrainer()->getMinimumWidth(), 1650);
     EXPECT_EQ (e.getConstrainer()->getMaximumWidth(), 2550);
     EXPECT_EQ (e.getConstrainer()->getMaximumHeight(), 2040);
+}
+
+// The navigation column narrows to its rail below the default width, and widens again above it.
+TEST_F (MainEditorTest, NavigationTakesItsRailWhenTheEditorIsNarrowerThanTheDefault)
+{
+    auto& e = open();
+
+    for (const auto& [width, rail] : { std::pair { 900, true }, std::pair { 959, true }, std::pair { 960, false }, std::pair { 1400, false },
+                                      std::pair { 900, true } })
+    {
+        e.setSize (width, 560);
+        EXPECT_EQ (e.getNavigationPanel()->isRailMode(), rail) << width;
+        EXPECT_EQ (e.getNavigationMaster()->getWidth(), rail ? 50 : 180) << width;
+        EXPECT_EQ (e.findWorkspaceChild ("limiterSlotPanel")->getX(), (rail ? 50 : 180) + 10) << width;
+    }
+
+    brisolan::test::saveScreenshotOnDarkBackground (e, "main_editor_navigation_rail_900x560");
 }
 
 struct SavedRouteCase

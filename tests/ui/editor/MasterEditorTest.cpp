@@ -141,6 +141,35 @@ TEST (MasterEditor, InitialLayoutSyncWaitsUntilTheEditorIsOnScreen)
     editor->removeFromDesktop();
 }
 
+// Dragging the control panel's edge to a wider step widens the window when the limiter panel no longer fits
+// beside the navigation; a narrower step lowers the minimum again and leaves the size alone.
+TEST (MasterEditor, ControlPanelWidthStepsMoveTheMinimumAndGrowTheEditor)
+{
+    auto processor = editor_test::makeProcessor();
+    auto editor = openEditor (*processor);
+    editor->setSize (960, 780);
+    editor_test::pumpMessages();
+
+    auto limitChanges = 0;
+    editor->onResizeLimitsChanged = [&limitChanges] { ++limitChanges; };
+
+    auto* increment = processor->getParameterTree().getParameter ("controlPanelWidthIncrement");
+    ASSERT_NE (increment, nullptr);
+    const auto minimumWidth = [&editor] { return editor->getConstrainer()->getMinimumWidth(); };
+
+    EXPECT_EQ (minimumWidth(), 900);
+
+    increment->setValueNotifyingHost (1.0f);
+    ASSERT_TRUE (brisolan::test::pumpUntil ([&] { return minimumWidth() == 180 + 730 + 200; }, 10000));
+    EXPECT_EQ (editor->getWidth(), 180 + 730 + 200);
+    EXPECT_EQ (editor->getMainEditor()->getWidth(), editor->getWidth());
+    EXPECT_GT (limitChanges, 0);
+
+    increment->setValueNotifyingHost (0.0f);
+    ASSERT_TRUE (brisolan::test::pumpUntil ([&] { return minimumWidth() == 900; }, 10000));
+    EXPECT_EQ (editor->getWidth(), 180 + 730 + 200);
+}
+
 // The account overlay lies hidden over the whole editor until it is asked for, then covers it in front;
 // reaching the signed-in view hands back to the editor, which hides it.
 TEST (MasterEditorAccountOverlay, ShowsOverTheWholeEditorAndHidesWhenSignedIn)

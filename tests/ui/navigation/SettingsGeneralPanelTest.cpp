@@ -173,6 +173,17 @@ TEST_F (SettingsGeneralPanelTest, RowsAreLaidOutInTwoSectionsAtTheDrawerWidth)
     EXPECT_EQ (panel->getViewport().getBounds(), juce::Rectangle<int> (12, 56, 396, 832));
     EXPECT_EQ (panel->getRowsContent().getWidth(), 396);
 
+    // Section headings 14 px, squeezed to three quarters before they are cut; the page scrolls with no bar
+    // drawn; the close button is the 30 px one of the other drawers.
+    for (const auto* heading : { &panel->getPreferencesLabel(), &panel->getSystemLabel() })
+    {
+        EXPECT_FLOAT_EQ (heading->getFont().getHeight(), 14.0f);
+        EXPECT_FLOAT_EQ (heading->getMinimumHorizontalScale(), 0.75f);
+    }
+
+    EXPECT_FALSE (panel->getViewport().getVerticalScrollBar().isVisible());
+    EXPECT_EQ (panel->getCloseButton().getBounds(), juce::Rectangle<int> (378, 14, 30, 30));
+
     auto* dropDown = panel->getDropDown (SettingsPanel::volumeSlider);
     ASSERT_NE (dropDown, nullptr);
     EXPECT_EQ (dropDown->getX(), 236);

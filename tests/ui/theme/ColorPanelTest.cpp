@@ -1,3 +1,4 @@
+#include "ui/controls/ControlsTestSupport.h"
 #include "ui/editor/EditorTestSupport.h"
 #include "ui/theme/ColorPanel.h"
 #include "ui/theme/ThemeManager.h"
@@ -234,6 +235,61 @@ TEST_F (ColorPanelTest, LaysOutTheNormalAndCompactForms)
     EXPECT_EQ (panel.getUndoButton().getBounds(), juce::Rectangle<int> (12, 735, 125, 32));
     EXPECT_EQ (panel.getSaveButton().getBounds(), juce::Rectangle<int> (147, 735, 125, 32));
     EXPECT_EQ (panel.getDoneButton().getBounds(), juce::Rectangle<int> (283, 735, 125, 32));
+}
+
+// The wheel over a slider scrolls the panel and leaves the slider alone; the close button scrolls away with
+// the title instead of lying over the rows that pass beneath it.
+TEST_F (ColorPanelTest, TheWheelScrollsThePanelAndTheCloseButtonScrollsWithTheTitle)
+{
+    OpenPanel open (themeFile);
+    auto& panel = *open.panel;
+    panel.showCards = true;
+    panel.compactLayout = true;
+    panel.setBounds (0, 0, 420 + panel.getViewport().getScrollBarThickness(), 600);
+    panel.resized();
+
+    auto& slider = panel.getPastelRow().slider;
+    const auto before = slider.getValue();
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaY = -0.5f;
+    slider.mouseWheelMove (controls_test::mouseAt (slider, slider.getLocalBounds().getCentre().toFloat(), {}), wheel);
+
+    EXPECT_DOUBLE_EQ (slider.getValue(), before);
+    ASSERT_GT (panel.getViewport().getViewPositionY(), 0);
+
+    const auto inPanel = [&panel] (juce::Component& c) { return panel.getLocalArea (&c, c.getLocalBounds()); };
+    auto* dropDown = panel.getBackgroundStyleDropDown();
+    ASSERT_NE (dropDown, nullptr);
+
+    for (const auto scroll : { 10, 40, 70 })
+    {
+        panel.getViewport().setViewPosition (0, scroll);
+        EXPECT_FALSE (inPanel (panel.getCloseButton()).intersects (inPanel (*dropDown))) << scroll;
+    }
+
+    panel.getViewport().setViewPosition (0, 60);
+    brisolan::test::saveScreenshotOnDarkBackground (open.root, "colour_panel_scrolled");
+}
+
+// The picker's channel sliders carry the panel's language.
+TEST_F (ColorPanelTest, ThePickersChannelNamesAreTranslated)
+{
+    auto& locale = LocaleManager::getInstance();
+    const auto previous = locale.getCurrentLanguage();
+    locale.loadLocale ("fr");
+
+    ColorPanel::ColourPickerCallout picker (juce::Colours::red, [] (juce::Colour) {});
+    juce::StringArray names;
+
+    for (auto* child : picker.colourSelector.getChildren())
+        if (auto* slider = dynamic_cast<juce::Slider*> (child))
+            names.add (slider->getName());
+
+    locale.loadLocale (previous);
+    ASSERT_GE (names.size(), 3);
+    EXPECT_EQ (names[0], "rouge");
+    EXPECT_EQ (names[1], "vert");
+    EXPECT_EQ (names[2], "bleu");
 }
 
 TEST_F (ColorPanelTest, ThePickerIsSingleFollowsItsRowAndAppliesPickedColours)

@@ -94,7 +94,9 @@ TEST (GraphLayoutSolver, RegionSharingTable)
         { 400, { 1.0f, 1.0f }, { 196, 196 }, false },
         { 300, { 1.0f, 1.0f, 0.1f }, { 118, 118, 48 }, true },
         { 100, { 1.0f, 1.0f, 1.0f }, { 28, 28, 28 }, true },
-        { 500, { 3.0f, 1.0f }, { 369, 123 }, true },
+        // Room for both minimums: the weight no longer shares the waveform below its 140.
+        { 500, { 3.0f, 1.0f }, { 352, 140 }, false },
+        { 560, { 1.0f, 1.0f, 1.0f }, { 190, 177, 177 }, false },
     };
     const GraphKind kinds[] = { GraphKind::spectrum, GraphKind::waveform, GraphKind::metering };
 
@@ -136,8 +138,35 @@ TEST (GraphLayoutSolver, StoredDividersAreClampedOrIgnored)
     s.setDivider (heroColumnBands, columnWidth, 5000);
     s.setDivider (heroColumnBands, bandHeight, -4);
     const auto r = layout (s, heroColumnBands, rect (0, 0, 1000, 700), both);
-    EXPECT_EQ (r.dividers[1].value, 892);
+    EXPECT_EQ (r.dividers[1].value, 992 - 372) << "clamped, and the spectrogram beside keeps its minimum width";
     EXPECT_EQ (r.dividers[0].value, 310);
+}
+
+// A divider stored while the panel was small (a graph added at the default size freezes it) does not keep
+// a tile below its minimum once the panel has room; the handle's range stays the region floors'.
+TEST (GraphLayoutSolver, StoredDividersKeepBothSidesAtTheirMinimumWhenTheyFit)
+{
+    struct Case { const char* name; std::vector<GraphKind> bands; int storedBandHeight; LayoutRect area; int expected, floor; };
+    const std::vector<GraphKind> spectrumAndWaveform { GraphKind::spectrum, GraphKind::waveform };
+    const Case cases[] = {
+        { "small_value_raised", spectrumAndWaveform, 150, rect (0, 0, 2340, 1850), 190 + 8 + 140, 2 * 48 + 8 },
+        { "value_within_minimums_kept", spectrumAndWaveform, 600, rect (0, 0, 2340, 1850), 600, 2 * 48 + 8 },
+        { "large_value_leaves_the_hero_its_minimum", spectrumAndWaveform, 1700, rect (0, 0, 2340, 1850), 1842 - 300, 2 * 48 + 8 },
+        { "no_room_for_both_keeps_the_floor_rule", { GraphKind::spectrum }, 150, rect (0, 0, 1000, 250), 150, 48 },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto s = fullState ({ entry (GraphKind::spectrogram) });
+        for (auto kind : c.bands)
+            s.graphs.push_back (entry (kind));
+        s.setDivider (heroColumnBands, bandHeight, c.storedBandHeight);
+        const auto r = layout (s, heroColumnBands, c.area, both);
+        ASSERT_FALSE (r.dividers.empty()) << c.name;
+        EXPECT_EQ (r.dividers[0].divider, bandHeight) << c.name;
+        EXPECT_EQ (r.dividers[0].value, c.expected) << c.name;
+        EXPECT_EQ (r.dividers[0].minValue, c.floor) << c.name;
+    }
 }
 
 TEST (GraphLayoutSolver, EmptyRectangleHidesEveryGraph)

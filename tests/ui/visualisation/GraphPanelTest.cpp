@@ -104,6 +104,24 @@ TEST_F (GraphPanelTest, ButtonsAddGraphsAsTilesPlacedByTheSolver)
     saveScreenshot (backdrop, "graph_panel_tiles");
 }
 
+// The arrangement picker has a strip of its own below the tiles at every size that shows it.
+TEST_F (GraphPanelTest, TheArrangementPickerNeverCoversATile)
+{
+    auto& p = addExampleGraphs (build());
+
+    for (const auto& size : { juce::Point<int> { 1016, 836 }, juce::Point<int> { 560, 500 }, juce::Point<int> { 2340, 1900 } })
+    {
+        panel->setSize (size.x, size.y);
+        auto* picker = p.getMacroPicker();
+        ASSERT_NE (picker, nullptr);
+        ASSERT_TRUE (picker->isVisible()) << size.toString();
+        EXPECT_EQ (picker->getBottom(), p.getTileArea().getBottom() + GraphPanel::macroPickerStrip - 5) << size.toString();
+
+        for (auto& tile : p.getTiles())
+            EXPECT_FALSE (tile->getBounds().intersects (picker->getBounds())) << size.toString();
+    }
+}
+
 TEST_F (GraphPanelTest, EmptyPanelShowsTheMessageAndAGraphThatDoesNotFitOpensAsAWindow)
 {
     auto& p = build (full, {}, 1016, 10);
@@ -386,6 +404,35 @@ TEST (GraphTileLayout, ButtonsTitleAndContentShareTheStrip)
     {
         EXPECT_EQ (c->getWidth(), 0);
         EXPECT_EQ (c->getHeight(), 0);
+    }
+}
+
+// A narrow header drops its secondary buttons, LOCK first, instead of squeezing every button over the title.
+TEST (GraphTileLayout, NarrowHeadersDropLockThenOpen)
+{
+    struct Case { int width; bool open, lock; };
+
+    for (const auto& c : { Case { 400, true, true }, Case { 240, true, true }, Case { 200, true, false }, Case { 150, false, false } })
+    {
+        GraphTile tile (GraphKind::spectrum, "FFT", std::make_unique<juce::Component>());
+        tile.setSize (c.width, 300);
+        EXPECT_EQ (tile.getOpenButton().isVisible(), c.open) << c.width;
+        EXPECT_EQ (tile.getLockButton().isVisible(), c.lock) << c.width;
+        EXPECT_TRUE (tile.getRemoveButton().isVisible()) << c.width;
+        EXPECT_EQ (tile.getRemoveButton().getWidth(), 26) << c.width;
+
+        // Nothing shown overlaps, and every shown button has its full width.
+        juce::Rectangle<int> occupied = tile.getRemoveButton().getBounds();
+        for (auto* button : { &tile.getOpenButton(), &tile.getLockButton() })
+            if (button->isVisible())
+            {
+                EXPECT_FALSE (button->getBounds().intersects (occupied)) << c.width;
+                EXPECT_GE (button->getWidth(), 48) << c.width;
+                occupied = occupied.getUnion (button->getBounds());
+            }
+
+        EXPECT_FALSE (tile.getTitleLabel().getBounds().intersects (occupied)) << c.width;
+        EXPECT_GE (tile.getTitleLabel().getWidth(), 70) << c.width;
     }
 }
 

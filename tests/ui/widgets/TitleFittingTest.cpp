@@ -31,15 +31,18 @@ TEST_P (TitleFittingSplit, BreaksTitlesAsTheControlPanelShowsThem)
 }
 
 INSTANTIATE_TEST_SUITE_P (Titles, TitleFittingSplit, ::testing::Values (
-    SplitCase { "RELEASE", "REL", "EASE" },
+    // A single word is never broken: it stays one line and shrinks.
+    SplitCase { "RELEASE", "", "RELEASE" },
     SplitCase { "X", "", "X" },
+    SplitCase { "DURCHSCHNITTSGRÖSSE", "", "DURCHSCHNITTSGRÖSSE" },
     SplitCase { "GLOBAL THRESHOLD", "GLOBAL", "THRESHOLD" },
     SplitCase { "ENERGY CONSERVATION", "ENERGY", "CONSERVATION" },
-    SplitCase { "SOFT SAFETY TYPE", "SOFT", "SAFETY" },
     SplitCase { "AUTO ATK MODE X", "AUTO ATK", "MODE X" },
-    // A first word too long for a line: cut after nine characters, the rest below, nothing lost.
-    SplitCase { "DURCHSCHNITTSGRÖSSE", "DURCHSCHN", "ITTSGRÖSSE" },
-    SplitCase { "CONSERVACIÓN DE ENERGÍA", "CONSERVAC", "IÓN DE ENERGÍA" }),
+    // A hyphen stays with the first part.
+    SplitCase { "SOFT-AUSGANG", "SOFT-", "AUSGANG" },
+    // Of several breaks, the one that keeps the wider line narrowest; no word is dropped.
+    SplitCase { "CONSERVACIÓN DE ENERGÍA", "CONSERVACIÓN", "DE ENERGÍA" },
+    SplitCase { "LIBERACIÓN POR FRECUENCIA", "LIBERACIÓN POR", "FRECUENCIA" }),
     [] (const auto& testInfo) { return "title_" + std::to_string (testInfo.index); });
 
 struct LadderCase
@@ -109,22 +112,35 @@ TEST (TitleFitting, TooWideForOneLineBreaksAndShrinksInQuarterSteps)
     EXPECT_EQ (fit.text(), "GLOBAL\nTHRESHOLD");
 }
 
-TEST (TitleFitting, NothingFitsGivesTheSmallestTwoLineSize)
+TEST (TitleFitting, NothingFitsGivesTheSmallestSizeAndEllipses)
 {
-    const auto knob = TitleFitting::fit ("ENERGY CONSERVATION", 5, 25, TitleFitting::knobSettings (1.0f));
+    const auto ellipsis = juce::String::charToString ((juce::juce_wchar) 0x2026);
+    const auto box = widthAt ("ENERGY", 8.0f);
+
+    const auto knob = TitleFitting::fit ("ENERGY CONSERVATION", box, 25, TitleFitting::knobSettings (1.0f));
     EXPECT_FLOAT_EQ (knob.fittedSize, 8.0f);
     EXPECT_FLOAT_EQ (knob.appliedSize, 8.0f);
+    EXPECT_EQ (knob.line1, "ENERGY");
+    EXPECT_TRUE (knob.line2.startsWith ("CONS") && knob.line2.endsWith (ellipsis)) << knob.line2;
+    EXPECT_TRUE (TitleFitting::fitsWidth (knob.line2, knob.appliedSize, box));
 
+    // The toggle goes below the ladder's last step before it cuts.
     const auto toggle = TitleFitting::fit ("ENERGY CONSERVATION", 5, 40, TitleFitting::toggleSettings (1.0f));
     EXPECT_FLOAT_EQ (toggle.fittedSize, 6.0f);
+    EXPECT_FLOAT_EQ (toggle.appliedSize, 6.0f);
+    EXPECT_EQ (toggle.line1, ellipsis);
 }
 
 TEST (TitleFitting, TheBoxHeightLimitsTheSize)
 {
     // One line needs a font no taller than twice the box; two lines need twice the font within it.
-    const auto fit = TitleFitting::fit ("AB", 500, 5, TitleFitting::knobSettings (1.0f));
-    EXPECT_TRUE (fit.twoLines);
-    EXPECT_FLOAT_EQ (fit.fittedSize, 8.0f);
+    const auto oneWord = TitleFitting::fit ("AB", 500, 5, TitleFitting::knobSettings (1.0f));
+    EXPECT_FALSE (oneWord.twoLines);
+    EXPECT_FLOAT_EQ (oneWord.fittedSize, 10.0f);
+
+    const auto twoWords = TitleFitting::fit ("AB CD", 500, 5, TitleFitting::knobSettings (1.0f));
+    EXPECT_FALSE (twoWords.twoLines);
+    EXPECT_FLOAT_EQ (twoWords.fittedSize, 10.0f);
 }
 
 TEST (TitleFitting, EmptyTitleOrSubPixelBoxFitsNothing)
@@ -156,6 +172,72 @@ TEST (TitleFitting, TwoLineTitleIsNeverSnappedUpPastItsBox)
     EXPECT_FLOAT_EQ (fit.appliedSize, 8.0f);
     EXPECT_TRUE (TitleFitting::fitsWidth (fit.line2, fit.appliedSize, box));
 }
+
+// The longest control title of each language, and titles that once lost letters or words.
+struct LongTitleCase
+{
+    const char* language;
+    const char* title;
+};
+
+class TitleFittingLongTitles : public ::testing::TestWithParam<LongTitleCase>
+{
+protected:
+    // The label shows the whole title broken only between words, every line within its width; or, only at
+    // the control's smallest size, lines cut with an ellipsis.
+    static void expectWholeWordsOrEllipsis (const juce::Label& label, const juce::String& title, float smallestSize)
+    {
+        const auto ellipsis = juce::String::charToString ((juce::juce_wchar) 0x2026);
+        const auto lines = juce::StringArray::fromLines (label.getText());
+        const auto size = label.getFont().getHeight();
+        ASSERT_LE (lines.size(), 2);
+
+        for (const auto& line : lines)
+            EXPECT_TRUE (TitleFitting::fitsWidth (line, size, label.getWidth())) << line << " at " << size;
+
+        if (label.getText().contains (ellipsis))
+        {
+            EXPECT_NEAR (size, smallestSize, 1.0e-3f) << "cut before the smallest size";
+            return;
+        }
+
+        const auto shown = lines.size() == 1 ? lines[0]
+                         : lines[0].endsWithChar ('-') ? lines[0] + lines[1]
+                                                       : lines[0] + " " + lines[1];
+        EXPECT_EQ (shown, title);
+    }
+};
+
+TEST_P (TitleFittingLongTitles, KnobAndToggleShowWholeWords)
+{
+    const auto title = juce::String::fromUTF8 (GetParam().title);
+
+    RotaryKnobContainer knob (title);
+    knob.dialHeight = 70;
+    knob.labelHeight = 25;
+    knob.setSize (70, 100);
+    expectWholeWordsOrEllipsis (knob.getTitleLabel(), title, TitleFitting::knobSettings (1.0f).smallestTwoLine);
+
+    ToggleButtonContainer row (title);
+    row.setSize (90, 40);
+    expectWholeWordsOrEllipsis (row.getLabel(), title, TitleFitting::toggleSettings (1.0f).smallestTwoLine);
+}
+
+INSTANTIATE_TEST_SUITE_P (Languages, TitleFittingLongTitles, ::testing::Values (
+    LongTitleCase { "en", "ENERGY CONSERVATION" },
+    LongTitleCase { "ru", "ЧАСТОТНОЕ ВОССТАНОВЛЕНИЕ" },
+    LongTitleCase { "jp", "グローバル スレッショルド" },
+    LongTitleCase { "pt", "LIBERAÇÃO POR FREQUÊNCIA" },
+    LongTitleCase { "de", "ART DES SANFTEN SCHUTZES" },
+    LongTitleCase { "es", "LIBERACIÓN POR FRECUENCIA" },
+    LongTitleCase { "fr", "RELÂCHEMENT PAR FRÉQUENCE" },
+    LongTitleCase { "ru_word", "ВОССТАНОВЛЕНИЕ" },
+    LongTitleCase { "de_hyphen", "SOFT-AUSGANG" },
+    LongTitleCase { "de_word", "FLANKENSTEILHEIT" },
+    LongTitleCase { "fr_word", "RELÂCHEMENT" },
+    LongTitleCase { "fr_three_words", "LIAISON DES CANAUX" },
+    LongTitleCase { "fr_attack", "ATTAQUE PAR FRÉQUENCE" }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.language); });
 
 TEST (TitleFitting, TitleLabelsDrawInTheWidthTheyWereFittedTo)
 {

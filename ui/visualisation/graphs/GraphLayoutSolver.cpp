@@ -324,6 +324,12 @@ public:
         else if (const auto* stored = storedDivider (n.divider); stored != nullptr && stored->px >= 0)
         {
             value = std::clamp (stored->px, minValue, maxValue);
+
+            // A value stored at another size never squeezes a side below its minimum while both fit.
+            const auto lower = std::max (fO, along (nodeMin (measured)));
+            const auto upper = std::min (t - along (nodeMin (otherChild)), maxValue);
+            if (lower <= upper)
+                value = std::clamp (value, lower, upper);
         }
         else
         {
@@ -398,13 +404,24 @@ public:
         std::vector<int32_t> lengths ((size_t) n, 0);
         std::vector<float> weights ((size_t) n);
         std::vector<int32_t> lockedLength ((size_t) n, 0);
-        int64_t floorSum = 0;
+        std::vector<int32_t> floors ((size_t) n, u);
+        int64_t floorSum = 0, minimumSum = 0;
         for (size_t i = 0; i < (size_t) n; ++i)
         {
             weights[i] = members[i]->weight > 0.0f ? members[i]->weight : 1.0f;
             lockedLength[i] = members[i]->locked && members[i]->lockedPx > 0 ? members[i]->lockedPx : 0;
             floorSum += std::max (u, lockedLength[i]);
+            const auto minimum = GraphSizeSpecs::minimumSize (members[i]->kind);
+            minimumSum += std::max ({ u, vertical ? minimum.h : minimum.w, lockedLength[i] });
         }
+
+        // While the region holds every tile at its kind's minimum, no weight shares a tile below it.
+        if ((int64_t) avail >= minimumSum)
+            for (size_t i = 0; i < (size_t) n; ++i)
+            {
+                const auto minimum = GraphSizeSpecs::minimumSize (members[i]->kind);
+                floors[i] = std::max (u, vertical ? minimum.h : minimum.w);
+            }
 
         if ((int64_t) avail < floorSum)
         {
@@ -427,7 +444,7 @@ public:
                 if (lockedLength[i] > 0)
                 {
                     fixed[i] = true;
-                    lengths[i] = std::max (u, lockedLength[i]);
+                    lengths[i] = std::max (floors[i], lockedLength[i]);
                     remaining -= lengths[i];
                 }
                 else
@@ -443,14 +460,14 @@ public:
                 {
                     if (fixed[i])
                         continue;
-                    if (weightSum <= 0.0f || weights[i] * (float) remaining / weightSum < (float) u)
+                    if (weightSum <= 0.0f || weights[i] * (float) remaining / weightSum < (float) floors[i])
                         chosen = (int) i;
                 }
                 if (chosen < 0)
                     break;
                 fixed[(size_t) chosen] = true;
-                lengths[(size_t) chosen] = u;
-                remaining -= u;
+                lengths[(size_t) chosen] = floors[(size_t) chosen];
+                remaining -= floors[(size_t) chosen];
                 weightSum -= weights[(size_t) chosen];
             }
 

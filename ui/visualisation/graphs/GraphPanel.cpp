@@ -423,12 +423,28 @@ int GraphPanel::barPreferredHeight() const
     return selectorBar->getPreferredHeight (std::max (getWidth() - 16, 0));
 }
 
-juce::Rectangle<int> GraphPanel::getTileArea() const
+juce::Rectangle<int> GraphPanel::areaBelowBar() const
 {
     const auto a = std::max (getHeight() - 16, 0);
     const auto b = std::min (a, barPreferredHeight());
     const auto g = std::min (a - b, 12);
     return { 8, 8 + b + g, std::max (getWidth() - 16, 0), a - b - g };
+}
+
+juce::Rectangle<int> GraphPanel::getTileArea() const
+{
+    auto area = areaBelowBar();
+
+    // The arrangement picker gets a strip of its own below the tiles rather than lying over them.
+    if (showsMacroPicker (area))
+        area.removeFromBottom (macroPickerStrip);
+
+    return area;
+}
+
+bool GraphPanel::showsMacroPicker (juce::Rectangle<int> areaWithPicker) const
+{
+    return macroPicker != nullptr && ! tiles.empty() && areaWithPicker.getWidth() >= 188 && areaWithPicker.getHeight() >= 44 + macroPickerStrip;
 }
 
 ColumnResizeDividerComponent& GraphPanel::getOrCreateDivider (int index)
@@ -495,7 +511,8 @@ void GraphPanel::resized()
 
     if (macroPicker != nullptr)
     {
-        const auto visible = ! tiles.empty() && area.getWidth() >= 188 && area.getHeight() >= 44;
+        const auto below = areaBelowBar();
+        const auto visible = showsMacroPicker (below);
         macroPicker->setVisible (visible);
         if (visible)
         {
@@ -505,7 +522,7 @@ void GraphPanel::resized()
                 lastAutoMacroKnown = true;
                 updateMacroPickerItems();
             }
-            macroPicker->setBounds (area.getX() + 10, area.getBottom() - 34, 168, 24);
+            macroPicker->setBounds (below.getX() + 10, below.getBottom() - 29, 168, 24);
             macroPicker->toFront (false);
         }
     }

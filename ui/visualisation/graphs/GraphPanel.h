@@ -64,6 +64,8 @@ public:
     void drainGraph (GraphTile& tile);
     void reloadLayoutFromProperty();
     juce::Rectangle<int> getTileArea() const;
+    // Below the tiles, the strip the arrangement picker takes while it shows.
+    static constexpr int macroPickerStrip = 34;
 
     DropTarget computeDropTarget (GraphKind kind, juce::Point<int> position) const;
     std::vector<GraphKind> regionMembers (GraphLayout::RegionId region) const;
@@ -117,6 +119,8 @@ private:
     void setGraphsActive (bool active);
     ColumnResizeDividerComponent& getOrCreateDivider (int index);
     int barPreferredHeight() const;
+    juce::Rectangle<int> areaBelowBar() const;
+    bool showsMacroPicker (juce::Rectangle<int> belowBar) const;
     bool alive() const { return getParentComponent() != nullptr; }
 
     juce::AudioProcessorValueTreeState& apvts;

@@ -2,6 +2,8 @@
 
 #include "ui/constants/TemplateConstantsV2.h"
 
+#include <tuple>
+
 namespace
 {
 std::unique_ptr<HorizontalButton> makeTileButton (const juce::String& text, bool toggles)
@@ -84,14 +86,30 @@ void GraphTile::resized()
         return taken;
     };
 
-    const auto removeWidth = take (std::min (w, 26));
+    // A narrow header drops LOCK, then OPEN, so that every button it keeps has its full width and the
+    // title keeps room to be read; the remove button always stays.
+    constexpr int removeW = 26, openW = 52, lockW = 48, titleRoom = 70;
+    const auto showOpen = w >= removeW + 4 + openW + 6 + titleRoom;
+    const auto showLock = w >= removeW + 4 + openW + 4 + lockW + 6 + titleRoom;
+
+    const auto removeWidth = take (std::min (w, removeW));
     removeButton->setBounds (right, margin, removeWidth, t);
-    take (4);
-    const auto openWidth = take (52);
-    openButton->setBounds (right, margin, openWidth, t);
-    take (4);
-    const auto lockWidth = take (48);
-    lockButton->setBounds (right, margin, lockWidth, t);
+
+    for (auto [button, width, shown] : { std::tuple { openButton.get(), openW, showOpen }, std::tuple { lockButton.get(), lockW, showLock } })
+    {
+        button->setVisible (shown);
+
+        if (! shown)
+        {
+            button->setBounds ({});
+            continue;
+        }
+
+        take (4);
+        const auto taken = take (width);
+        button->setBounds (right, margin, taken, t);
+    }
+
     take (6);
     titleLabel.setBounds (margin, margin, left, t);
 
