@@ -10,6 +10,9 @@
 # GRAPH_TILES="spectrum spectrogram" starts it on the graph page with those tiles (kinds as the graph layout
 # names them: vectorscope polar_sample polar_level spectrum spectrogram waveform metering loudness), through
 # a saved plug-in state that holds only the page and the layout.
+# EDITOR_SIZE=2550x2040 starts the editor at that size; BACKGROUND_PLAYING=1 starts it with the background's
+# animation playing (the state also carries these). SCREEN=WxH sets the virtual screen (default 1400x1000,
+# grown to fit EDITOR_SIZE). SCREENSHOT=file.png grabs the window at the end of the first run.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 APP="${1:-$ROOT/build/release/BrisolanLimiter_artefacts/RelWithDebInfo/Standalone/Brisolan Limiter}"
@@ -18,7 +21,11 @@ RUNS="${3:-1}"
 SETTLE="${4:-8}"
 
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1400x1000x24" "$0" "$APP" "$SECONDS_TO_MEASURE" "$RUNS" "$SETTLE"
+    SCREEN="${SCREEN:-1400x1000}"
+    if [ -n "${EDITOR_SIZE:-}" ]; then
+        SCREEN="$(( ${EDITOR_SIZE%x*} + 100 ))x$(( ${EDITOR_SIZE#*x} + 100 ))"
+    fi
+    exec xvfb-run -a -s "-screen 0 ${SCREEN}x24" "$0" "$APP" "$SECONDS_TO_MEASURE" "$RUNS" "$SETTLE"
 fi
 
 [ -x "$APP" ] || { echo "no application at $APP" >&2; exit 1; }
@@ -37,12 +44,23 @@ percent() { awk -v t="$1" -v hz="$TICKS" -v s="$SECONDS_TO_MEASURE" 'BEGIN { pri
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # The plug-in state blob: "VC2!", the text's length with its terminating zero (little-endian), the text, a zero.
-write_graph_page_state() {
-    local graphs="" kind
-    for kind in $GRAPH_TILES; do
-        graphs="$graphs&lt;Graph kind=&quot;$kind&quot;/&gt;"
-    done
-    local text="<IXENLimiterState><Parameters ui_editor_last_main_route=\"graphs\" graph_layout_full=\"&lt;GraphLayout mode=&quot;full&quot;&gt;$graphs&lt;/GraphLayout&gt;\"/></IXENLimiterState>"
+# It holds only what the environment asks for: the graph page and its layout, the editor's size, the
+# background's animation.
+write_state() {
+    local attributes="" children="" graphs="" kind
+    if [ -n "${GRAPH_TILES:-}" ]; then
+        for kind in $GRAPH_TILES; do
+            graphs="$graphs&lt;Graph kind=&quot;$kind&quot;/&gt;"
+        done
+        attributes="$attributes ui_editor_last_main_route=\"graphs\" graph_layout_full=\"&lt;GraphLayout mode=&quot;full&quot;&gt;$graphs&lt;/GraphLayout&gt;\""
+    fi
+    if [ -n "${EDITOR_SIZE:-}" ]; then
+        attributes="$attributes ui_editor_main_w=\"${EDITOR_SIZE%x*}\" ui_editor_main_h=\"${EDITOR_SIZE#*x}\""
+    fi
+    if [ "${BACKGROUND_PLAYING:-0}" = 1 ]; then
+        children="<PARAM id=\"bgAnimationPaused\" value=\"0\"/>"
+    fi
+    local text="<IXENLimiterState><Parameters$attributes>$children</Parameters></IXENLimiterState>"
     local length=$(( ${#text} + 1 ))
     mkdir -p "$(dirname "$1")"
     {
@@ -63,8 +81,8 @@ for run in $(seq 1 "$RUNS"); do
         mkdir -p "$STATE_DIR"
         echo '<?xml version="1.0" encoding="UTF-8"?><AUDIODEVICESTATE shouldMuteInput="0"/>' > "$STATE_DIR/audio_device_state.xml"
     fi
-    if [ -n "${GRAPH_TILES:-}" ]; then
-        write_graph_page_state "$HOME_DIR/Music/brisolan/product/BRISOLAN_LIMITER/state/plugin_state.bin"
+    if [ -n "${GRAPH_TILES:-}${EDITOR_SIZE:-}" ] || [ "${BACKGROUND_PLAYING:-0}" = 1 ]; then
+        write_state "$HOME_DIR/Music/brisolan/product/BRISOLAN_LIMITER/state/plugin_state.bin"
     fi
     HOME="$HOME_DIR" "$APP" > /dev/null 2>&1 &
     PID=$!
@@ -90,6 +108,10 @@ for run in $(seq 1 "$RUNS"); do
     APP_END=$(cpu_ticks "$PID")
     X_END=0
     [ -n "$XPID" ] && X_END=$(cpu_ticks "$XPID")
+
+    if [ -n "${SCREENSHOT:-}" ] && [ "$run" = 1 ]; then
+        import -window "$WID" "$SCREENSHOT" || echo "no screenshot" >&2
+    fi
 
     kill "$PID" 2>/dev/null || true
     wait "$PID" 2>/dev/null || true

@@ -13,15 +13,20 @@ juce::String textOr (const char* key, const char* fallback)
 } // namespace
 
 NoUpdateDialog::NoUpdateDialog (const juce::String& installedVersion)
+    : NoUpdateDialog (textOr ("update_no_update_title", "You're Up to Date!"),
+                      textOr ("update_no_update_message", "You are running the latest version.") + "\n" + installedVersion)
 {
-    titleLabel.setText (textOr ("update_no_update_title", "You're Up to Date!"), juce::dontSendNotification);
+}
+
+NoUpdateDialog::NoUpdateDialog (const juce::String& title, const juce::String& message)
+{
+    titleLabel.setText (title, juce::dontSendNotification);
     titleLabel.setFont (juce::Font (22.0f, juce::Font::bold));
     titleLabel.setJustificationType (juce::Justification::centred);
     titleLabel.setColour (juce::Label::textColourId, TemplateConstantsV2::Text::PRIMARY);
     addAndMakeVisible (titleLabel);
 
-    messageLabel.setText (textOr ("update_no_update_message", "You are running the latest version.") + "\n" + installedVersion,
-                          juce::dontSendNotification);
+    messageLabel.setText (message, juce::dontSendNotification);
     messageLabel.setFont (juce::Font (14.0f, juce::Font::plain));
     messageLabel.setJustificationType (juce::Justification::centred);
     messageLabel.setColour (juce::Label::textColourId, TemplateConstantsV2::Text::SECONDARY);
@@ -37,7 +42,19 @@ NoUpdateDialog::NoUpdateDialog (const juce::String& installedVersion)
 
 juce::Component::SafePointer<NoUpdateDialog> NoUpdateDialog::showOver (juce::Component& owner, const juce::String& installedVersion)
 {
-    juce::Component::SafePointer<NoUpdateDialog> notice (new NoUpdateDialog (installedVersion));
+    return show (owner, std::make_unique<NoUpdateDialog> (installedVersion));
+}
+
+juce::Component::SafePointer<NoUpdateDialog> NoUpdateDialog::showFailureOver (juce::Component& owner)
+{
+    return show (owner, std::make_unique<NoUpdateDialog> (textOr ("update_check_failed_title", "Update Check Failed"),
+                                                          textOr ("update_check_failed_message",
+                                                                  "Could not reach the update server. Check your connection and try again.")));
+}
+
+juce::Component::SafePointer<NoUpdateDialog> NoUpdateDialog::show (juce::Component& owner, std::unique_ptr<NoUpdateDialog> created)
+{
+    juce::Component::SafePointer<NoUpdateDialog> notice (created.release());
     juce::Timer::callAfterDelay (autoCloseMs, [notice] { closeLater (notice); });
 
     notice->setVisible (true);

@@ -2,8 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The short "up to date" notice after a check the user asked for. It owns itself: OK or three seconds
-// close it. Deletion is always posted, never done inside the button's own click.
+// The short notice after a check the user asked for: "up to date", or that the check failed. It owns
+// itself: OK or three seconds close it. Deletion is always posted, never done inside the button's own click.
 class NoUpdateDialog : public juce::Component
 {
 public:
@@ -11,8 +11,11 @@ public:
 
     // Builds the notice, centres it over the owner and shows it.
     static juce::Component::SafePointer<NoUpdateDialog> showOver (juce::Component& owner, const juce::String& installedVersion);
+    // The same notice saying that the check could not be made.
+    static juce::Component::SafePointer<NoUpdateDialog> showFailureOver (juce::Component& owner);
 
     explicit NoUpdateDialog (const juce::String& installedVersion);
+    NoUpdateDialog (const juce::String& title, const juce::String& message);
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -22,6 +25,7 @@ public:
     juce::Label& getMessageLabel() noexcept { return messageLabel; }
 
 private:
+    static juce::Component::SafePointer<NoUpdateDialog> show (juce::Component& owner, std::unique_ptr<NoUpdateDialog> notice);
     // Takes the notice off its parent now and deletes it on a later turn of the message loop.
     static void closeLater (juce::Component::SafePointer<NoUpdateDialog> notice);
 

@@ -312,7 +312,11 @@ void UserManualDialog::openInBrowser()
     if (copy != juce::File())
     {
         if (copy.existsAsFile())
-            ExternalOpener::openLocal (copy);
+        {
+            if (! ExternalOpener::openLocal (copy))
+                juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, manualText ("manual_open_error_title"),
+                                                        manualText ("manual_browser_failed_message"));
+        }
         else
             juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, manualText ("manual_open_error_title"),
                                                     manualText ("manual_open_error_message"));

@@ -48,7 +48,11 @@ void VersionManager::performVersionCheck()
 {
     auto* pool = TaskManager::getInstance().auth();
     if (pool == nullptr)
+    {
+        if (manualCheck)
+            handleOutcome (false, {}, "no task pool", true, owner);
         return;
+    }
 
     const auto language = LocaleManager::getInstance().getCurrentLanguage();
     const auto manual = manualCheck;
@@ -81,10 +85,26 @@ void VersionManager::performVersionCheck()
 void VersionManager::handleOutcome (bool success, const VersionCheckService::VersionInfo& info, const juce::String& error,
                                     bool manual, juce::Component::SafePointer<juce::Component> capturedOwner)
 {
+    const auto finishRequested = [this, manual]
+    {
+        if (! manual)
+            return;
+        manualCheck = false;
+        if (onRequestedCheckFinished)
+            onRequestedCheckFinished();
+    };
+
     if (! success)
     {
         if (onError)
             onError (error);
+        // A check the user asked for says that it failed; the daily one stays quiet.
+        if (manual && capturedOwner != nullptr && capturedOwner->getParentComponent() != nullptr)
+        {
+            owner = capturedOwner;
+            showCheckFailedNotice();
+        }
+        finishRequested();
         return;
     }
 
@@ -97,6 +117,7 @@ void VersionManager::handleOutcome (bool success, const VersionCheckService::Ver
             owner = capturedOwner;
             showUpdateDialog (info, manual);
         }
+        finishRequested();
         return;
     }
 
@@ -109,8 +130,8 @@ void VersionManager::handleOutcome (bool success, const VersionCheckService::Ver
             owner = capturedOwner;
             showNoUpdateDialog();
         }
-        manualCheck = false;
     }
+    finishRequested();
 }
 
 void VersionManager::deleteActiveDialog()
@@ -162,4 +183,13 @@ void VersionManager::showNoUpdateDialog()
 
     deleteActiveDialog();
     openNotice = NoUpdateDialog::showOver (*owner, installedVersion()).getComponent();
+}
+
+void VersionManager::showCheckFailedNotice()
+{
+    if (owner == nullptr || owner->getParentComponent() == nullptr)
+        return;
+
+    deleteActiveDialog();
+    openNotice = NoUpdateDialog::showFailureOver (*owner).getComponent();
 }

@@ -10,7 +10,8 @@
 
 // Runs the version check for the main editor: shortly after it opens, daily, and when the user asks.
 // The request runs on the account task pool; the answer comes back on the message thread, where a newer
-// version opens the update card over the owner and a requested check that finds none shows a short notice.
+// version opens the update card over the owner and a requested check that finds none, or fails, shows a
+// short notice.
 class VersionManager : private juce::Timer
 {
 public:
@@ -23,6 +24,8 @@ public:
     std::function<void()> onNoUpdate;
     std::function<void (const juce::String&)> onError;
     std::function<juce::Rectangle<int>()> anchorBoundsProvider;
+    // Told when a check the user asked for has its answer (whatever it is), on the message thread.
+    std::function<void()> onRequestedCheckFinished;
 
     juce::Component::SafePointer<juce::Component> owner;
     bool manualCheck = false;
@@ -35,6 +38,7 @@ public:
 
     void showUpdateDialog (const VersionCheckService::VersionInfo& info, bool manual);
     void showNoUpdateDialog();
+    void showCheckFailedNotice();
 
     // Whether `latest` is a newer version than `installed` (dotted numbers, missing parts count as 0).
     static bool isNewer (const juce::String& latest, const juce::String& installed);

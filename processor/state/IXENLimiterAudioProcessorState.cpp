@@ -18,6 +18,19 @@ struct ScopedRestore
 
     std::atomic<int>& depth;
 };
+
+// Settings of the interface alone: the parameters the processor does not observe, and the drawers and
+// help, tooltips, the background and the window's size. Changing them is no edit of the preset and records
+// no history row.
+juce::StringArray interfaceOnlyParameterIds (const juce::StringArray& unobserved)
+{
+    auto ids = unobserved;
+    ids.addArray ({ "tooltip_enabled", "bgAnimationPaused", "backgroundStyle", "right_column_open", "accountButton",
+                    "windowWidth", "windowHeight", "controlPanelWidthIncrement" });
+    for (int n = 1; n <= 8; ++n)
+        ids.add ("nav" + juce::String (n) + "_button");
+    return ids;
+}
 } // namespace
 
 //==============================================================================
@@ -42,10 +55,17 @@ void IXENLimiterAudioProcessor::parameterGestureChanged (int parameterIndex, boo
     if (gestureIsStarting || restoringDepth.load() > 0 || ! messageThread.isMessageThread())
         return;
 
+    static const auto interfaceOnly = interfaceOnlyParameterIds (getUnobservedParameterIds());
     juce::String label ("Parameter edit");
 
     if (auto* parameter = getParameters()[parameterIndex])
+    {
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter);
+            withId != nullptr && interfaceOnly.contains (withId->paramID))
+            return;
+
         label = parameter->getName (64);
+    }
 
     // The row is committed after this call returns: copying the state here, inside the parameter's
     // listener lock, would take the state tree's lock in the opposite order to a state replacement.

@@ -150,21 +150,64 @@ TEST (VersionManager, TheNoticeClosesItselfAfterThreeSeconds)
     EXPECT_TRUE (pumpUntil ([&] { return notice == nullptr; }));
 }
 
-TEST (VersionManager, AFailedCheckReportsItsErrorAndShowsNothing)
+TEST (VersionManager, AFailedCheckTheUserAskedForSaysSoAndTheDailyOneStaysQuiet)
 {
     FakeAccountServer server;
     ASSERT_TRUE (server.isRunning());
     server.script (R"({"GET /frellix/version/": {"status": 503, "text": "down"}})");
-    EditorStandIn ui;
-    VersionManager manager;
-    manager.owner = &ui.editor;
-    manager.manualCheck = true;
-    juce::String error;
-    manager.onError = [&] (const juce::String& e) { error = e; };
-    manager.performVersionCheck();
-    ASSERT_TRUE (pumpUntil ([&] { return error.isNotEmpty(); }, 10000));
-    EXPECT_TRUE (error.endsWith ("503"));
-    EXPECT_EQ (ui.editor.getNumChildComponents(), 0);
+
+    for (const auto manual : { true, false })
+    {
+        SCOPED_TRACE (manual ? "asked for" : "daily");
+        EditorStandIn ui;
+        VersionManager manager;
+        manager.owner = &ui.editor;
+        manager.manualCheck = manual;
+        juce::String error;
+        int finished = 0;
+        manager.onError = [&] (const juce::String& e) { error = e; };
+        manager.onRequestedCheckFinished = [&] { ++finished; };
+        manager.performVersionCheck();
+        ASSERT_TRUE (pumpUntil ([&] { return error.isNotEmpty(); }, 10000));
+        EXPECT_TRUE (error.endsWith ("503"));
+
+        auto* notice = childOfType<NoUpdateDialog> (ui.editor);
+        EXPECT_EQ (notice != nullptr, manual);
+        if (notice != nullptr)
+        {
+            EXPECT_EQ (notice->getTitleLabel().getText(), "Update Check Failed");
+            EXPECT_TRUE (notice->getMessageLabel().getText().startsWith ("Could not reach the update server"));
+        }
+        EXPECT_EQ (finished, manual ? 1 : 0) << "the asking pill is told the check is over";
+        EXPECT_FALSE (manager.manualCheck);
+    }
+}
+
+// Whatever a requested check ends in, the one who asked hears that it is over, once.
+TEST (VersionManager, EveryAnswerToARequestedCheckEndsIt)
+{
+    struct Case
+    {
+        const char* what;
+        bool success;
+        juce::String version;
+    };
+    for (const auto& c : { Case { "newer", true, "99.0.0" }, Case { "same", true, VersionManager::installedVersion() },
+                           Case { "failed", false, {} } })
+    {
+        SCOPED_TRACE (c.what);
+        EditorStandIn ui;
+        VersionManager manager;
+        int finished = 0;
+        manager.onRequestedCheckFinished = [&] { ++finished; };
+        VersionCheckService::VersionInfo info;
+        info.currentVersion = c.version;
+        manager.handleOutcome (c.success, info, c.success ? juce::String() : "offline", true, &ui.editor);
+        EXPECT_EQ (finished, 1);
+        EXPECT_EQ (ui.editor.getNumChildComponents(), 1) << "a card or a notice";
+        manager.handleOutcome (c.success, info, {}, false, &ui.editor);
+        EXPECT_EQ (finished, 1) << "a daily check is nobody's request";
+    }
 }
 
 TEST (VersionManager, AManagerDestroyedWhileItsCheckRunsHearsNothingAndTheTeardownAbortsTheRequest)

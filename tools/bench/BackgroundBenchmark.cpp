@@ -1,12 +1,16 @@
 // The message-thread cost of one animation frame of each animated background style at the editor's
 // default size (960 x 780): the tick's work (the phase step; the spectrum style also reads and analyses
 // the 100 ms of audio that arrived) and the paint of the whole style, into an image as the software
-// renderer paints a window. Also the cost of a paused background: one snapshot draw.
+// renderer paints a window. Also the cost of a paused background: one snapshot draw. And one frame of the
+// playing default style at the editor's default and largest sizes, drawn in full and as the container draws
+// it (through its frame cache: reduced resolution, stretched), and the cost of a repaint of the whole
+// window between two frames, which only draws from the cache.
 
 #include "processor/visualisation/IXENVisualizationEngine.h"
 #include "processor/visualisation/SharedVisualization.h"
 #include "support/TreeProcessor.h"
 #include "ui/backgrounds/AtmosphericBackground.h"
+#include "ui/backgrounds/BackgroundFrameCache.h"
 #include "ui/backgrounds/BackgroundStyleBase.h"
 #include "ui/backgrounds/BackgroundStyles.h"
 #include "ui/backgrounds/DynamicBackgroundContainer.h"
@@ -105,7 +109,48 @@ void pausedFrame (benchmark::State& state)
         container.paintEntireComponent (g, true);
     }
 }
+enum class OrbsDraw
+{
+    full,
+    cachedFrame,
+    cachedRepaint
+};
+
+void orbsFrame (benchmark::State& state)
+{
+    const auto width = (int) state.range (0), height = (int) state.range (1);
+    const auto draw = (OrbsDraw) state.range (2);
+    auto style = BackgroundStyles::create (BackgroundStyle::Orbs, false);
+    style->setSize (width, height);
+    auto now = 0.0;
+    BackgroundFrameCache cache (*style, {}, [&now] { return now; });
+    juce::Image target (juce::Image::RGB, width, height, true);
+    auto phase = 1.0f;
+
+    for (auto _ : state)
+    {
+        phase += minutesPerFrame;
+        setPhase (*style, phase);
+        juce::Graphics g (target);
+
+        if (draw == OrbsDraw::full)
+        {
+            style->paintEntireComponent (g, true);
+            continue;
+        }
+
+        if (draw == OrbsDraw::cachedFrame)
+        {
+            now += 1000.0;
+            cache.invalidateAll();
+        }
+        cache.paint (g);
+    }
+
+    state.SetLabel (draw == OrbsDraw::full ? "full resolution" : draw == OrbsDraw::cachedFrame ? "new frame through the cache" : "repaint from the cache");
+}
 } // namespace
 
+BENCHMARK (orbsFrame)->ArgsProduct ({ { 960 }, { 780 }, { 0, 1, 2 } })->Args ({ 2550, 2040, 0 })->Args ({ 2550, 2040, 1 })->Args ({ 2550, 2040, 2 })->Unit (benchmark::kMillisecond);
 BENCHMARK (animatedFrame)->DenseRange (0, 21)->Unit (benchmark::kMillisecond);
 BENCHMARK (pausedFrame)->Unit (benchmark::kMillisecond);

@@ -477,13 +477,24 @@ void BottomBarPanel::updatePeakDetectionForceNotice()
 void BottomBarPanel::updateAdaptiveInputGainNotice()
 {
     auto& leveling = processor.getAdaptiveLeveling();
-    const auto stage = leveling.adaptSlowStage.load (std::memory_order_relaxed);
-    const auto running = (stage != AdaptiveInputLeveling::noStage && stage != AdaptiveInputLeveling::decided)
-                      || leveling.adaptAnalysisArmed.load (std::memory_order_relaxed)
-                      || leveling.adaptAnalysisActive.load (std::memory_order_relaxed);
+    const auto& blocks = processor.getBlockStatistics();
+    const auto sinceLastBlock = juce::Time::getMillisecondCounter() - (uint32_t) blocks.lastBlockMillis.load (std::memory_order_relaxed);
+    const auto* levelingOn = parameterTree.getRawParameterValue ("inputLevelingEnabled");
+    const auto running = adaptiveAnalysisShown (levelingOn != nullptr && levelingOn->load() > 0.5f,
+                                                blocks.processedBlockCount.load (std::memory_order_relaxed) > 0 && sinceLastBlock < 1000,
+                                                leveling.adaptSlowStage.load (std::memory_order_relaxed),
+                                                leveling.adaptAnalysisArmed.load (std::memory_order_relaxed),
+                                                leveling.adaptAnalysisActive.load (std::memory_order_relaxed));
 
     setNotice (adaptiveInputNotice, running,
                running ? LocaleManager::getInstance().getString ("bottombar_adaptive_input_gain_analyzing") : juce::String(), true);
+}
+
+bool BottomBarPanel::adaptiveAnalysisShown (bool levelingOn, bool audioArriving, int stage, bool armed, bool active) noexcept
+{
+    // Armed flags stay set while no block comes to clear them (after a commit, with the transport stopped).
+    const auto running = (stage != AdaptiveInputLeveling::noStage && stage != AdaptiveInputLeveling::decided) || armed || active;
+    return levelingOn && audioArriving && running;
 }
 
 void BottomBarPanel::updateInternalAudioPlayerNotice (bool enabled)

@@ -58,6 +58,9 @@ public:
     // Notices.
     void updatePeakDetectionForceNotice();
     void updateAdaptiveInputGainNotice();
+    // The adaptive input notice shows while the leveling is on, audio arrives (a block within the last
+    // second) and its analysis is armed, active or in a stage other than none (0) and decided (5).
+    static bool adaptiveAnalysisShown (bool levelingOn, bool audioArriving, int stage, bool armed, bool active) noexcept;
     void updateInternalAudioPlayerNotice (bool enabled);
     static juce::String peakDetectionNoticeText (int reason);
     bool isNoticeShown (Notice notice) const noexcept { return noticeShown[(size_t) notice]; }

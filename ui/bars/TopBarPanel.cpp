@@ -614,7 +614,21 @@ void TopBarPanel::stepPreset (int direction)
     const auto entries = collectPresetsForCategory (category);
 
     if (entries.empty())
+    {
+        // An arrow with nothing to step to says so in the pill for a moment.
+        if (presetPill != nullptr)
+        {
+            presetPill->setButtonText (toTitleCaseCategory (category) + ": "
+                                       + LocaleManager::getInstance().getString ("presetpanel_no_presets_available"));
+            presetPill->repaint();
+            juce::Timer::callAfterDelay (2500, [safeThis = juce::Component::SafePointer<TopBarPanel> (this)]
+            {
+                if (safeThis != nullptr)
+                    safeThis->updatePresetButtonText();
+            });
+        }
         return;
+    }
 
     const auto name = stateText ("currentPresetName");
     const auto path = stateText ("currentPresetFilePath");

@@ -91,8 +91,16 @@ void IXENLimiterAudioProcessorEditorV2::showConsolidatedAccountPopup()
         };
         panel->onCheckForUpdates = [safeThis]
         {
-            if (safeThis != nullptr && safeThis->getParentComponent() != nullptr)
-                safeThis->checkForUpdatesNow();
+            if (safeThis == nullptr || safeThis->getParentComponent() == nullptr)
+                return;
+            // The pill stays lit while the check runs and goes out with its answer, whatever it is.
+            if (safeThis->versionManager != nullptr)
+                safeThis->versionManager->onRequestedCheckFinished = [safeThis]
+                {
+                    if (safeThis != nullptr && safeThis->accountPanel != nullptr)
+                        safeThis->accountPanel->checkForUpdatesButton->setToggleState (false, juce::dontSendNotification);
+                };
+            safeThis->checkForUpdatesNow();
         };
         panel->onDeleteAccount = [safeThis]
         {

@@ -96,16 +96,22 @@ CompositeMeter::LayerLook CompositeMeter::layerLook (const MeterLayerState& laye
 {
     LayerLook look;
     const auto fill = fillRectangleFor (layer.smoothedDb, barArea);
+    const auto value = std::isfinite (layer.smoothedDb) ? layer.smoothedDb : minDb;
+
+    if (withText && value <= -99.0f && floorText.isNotEmpty())
+    {
+        look.textShown = true;
+        look.text = floorText;
+        look.colour = TC::Text::PRIMARY.withAlpha ((juce::uint8) 0xE6);
+    }
 
     if (fill.getWidth() <= 0.0f || fill.getHeight() <= 0.0f)
         return look;
 
-    const auto value = std::isfinite (layer.smoothedDb) ? layer.smoothedDb : minDb;
-
     if (withFill && value > -99.0f)
         look.fill = fill;
 
-    if (withText)
+    if (withText && ! look.textShown)
     {
         look.textShown = true;
         look.text = readoutText (layer);

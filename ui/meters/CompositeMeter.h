@@ -109,6 +109,9 @@ public:
 
     juce::Rectangle<int> leftBarArea, rightBarArea, leftLabelArea, rightLabelArea;
 
+    // What the readout says at -99 dB and below, in the readout's own colour; empty: the readout is hidden there.
+    juce::String floorText;
+
 private:
     void tickChannel (ChannelState&, juce::Rectangle<int> barArea, juce::Rectangle<int> labelArea);
     ChannelLook lookFor (const ChannelState&, juce::Rectangle<int> barArea, juce::Rectangle<int> labelArea) const;

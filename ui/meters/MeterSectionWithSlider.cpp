@@ -34,6 +34,8 @@ MeterSectionWithSlider::MeterSectionWithSlider (const juce::String& titleToUse, 
         captionLabel->setJustificationType (juce::Justification::centred);
         captionLabel->setTooltip (truePeakTooltip);
         addAndMakeVisible (*captionLabel);
+        // A captioned (true peak) column has no channel labels: its readouts name the floor themselves.
+        getMeter().floorText = Gui::CompositeMeter::labelText (-100.0f);
     }
 
     // The slider went in before the caption; keep the caption below it in the stacking like the meter.

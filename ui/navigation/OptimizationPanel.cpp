@@ -56,6 +56,9 @@ void styleOptimizationLabel (juce::Label& label, const juce::String& text, juce:
 }
 
 juce::String optimizationPercentText (double value) { return juce::String (value, 1) + "%"; }
+
+// Before the first block, "no audio since" counts from when the program (with its processor) started.
+const juce::uint32 optimizationProgramStartMillis = juce::Time::getMillisecondCounter();
 } // namespace
 
 OptimizationPanel::OptimizationPanel (juce::AudioProcessorValueTreeState& s, IXENLimiterAudioProcessor& p)
@@ -72,7 +75,7 @@ OptimizationPanel::OptimizationPanel (juce::AudioProcessorValueTreeState& s, IXE
     }
 
     styleOptimizationLabel (statusLabel, LocaleStrings::getLocalizedText (LocaleStrings::optimizationpanel_status_ok, state),
-                            TemplateConstantsV2::Status::SUCCESS);
+                            getContrastingMetricColour (TemplateConstantsV2::Status::SUCCESS));
     statusLabel.setFont (juce::Font (14.0f, juce::Font::bold));
     addAndMakeVisible (statusLabel);
 
@@ -143,8 +146,10 @@ juce::Colour OptimizationPanel::getContrastingMetricColour (juce::Colour colour)
     const auto brightnessOf = [] (juce::Colour c)
     { return (float) juce::jmax (c.getRed(), c.getGreen(), c.getBlue()) / 255.0f; };
 
+    // On a dark theme a dark status colour (the success green) sinks into the panel: lift it instead.
     if (brightnessOf (text) >= 0.5f)
-        return colour;
+        return brightnessOf (colour) < 0.6f ? juce::Colour (colour.getHue(), colour.getSaturation(), 0.8f, colour.getFloatAlpha())
+                                            : colour;
 
     auto result = colour.withAlpha (1.0f);
     if (brightnessOf (result) > 0.42f)
@@ -246,7 +251,8 @@ void OptimizationPanel::updateMetricsDisplay()
     in.latchedOutputPeak = blocks.silenceEventOutputPeak.load();
     in.inputPeak = blocks.inputPeak.load();
     in.outputPeak = blocks.outputPeak.load();
-    in.millisSinceLastBlock = juce::Time::getMillisecondCounter() - (uint32_t) blocks.lastBlockMillis.load();
+    const auto since = blocks.processedBlockCount.load() == 0 ? optimizationProgramStartMillis : (uint32_t) blocks.lastBlockMillis.load();
+    in.millisSinceLastBlock = juce::Time::getMillisecondCounter() - since;
     in.consecutiveSilentBlocks = blocks.consecutiveSilentBlocks.load();
     in.totalSilentBlocks = blocks.silentBlockCount.load();
     in.blocksProcessed = blocks.processedBlockCount.load();

@@ -269,10 +269,17 @@ void ReservePanel::timerCallback()
 
     if (! running)
     {
-        // Ended without a result of ours (not prepared, or prepared again meanwhile).
+        // Ended without a result of ours (not prepared, or prepared again meanwhile): say so where it would be.
         testButton->setEnabled (true);
         testButton->setToggleState (false, juce::dontSendNotification);
         setButtonText (*testButton, text (LocaleStrings::reservepanel_test));
+        for (auto* view : { leftView.get(), rightView.get() })
+        {
+            view->leftSamples.clear();
+            view->rightSamples.clear();
+            view->message = LocaleManager::getInstance().getString ("reservepanel_no_result");
+            view->repaint();
+        }
         stopTimer();
     }
 }
@@ -281,6 +288,7 @@ void ReservePanel::showResult (const SelfTestResult& result)
 {
     for (auto* view : { leftView.get(), rightView.get() })
     {
+        view->message.clear();
         view->leftSamples = result.outputLeft;
         view->rightSamples = result.outputRight;
         view->sampleRate = result.sampleRate;

@@ -82,6 +82,8 @@ void ReservePanel::TestWaveformView::paint (juce::Graphics& g)
         g.setColour (TC::Text::PRIMARY.withAlpha ((juce::uint8) 0xB2));
         g.setFont (juce::Font (12.0f));
         g.drawText (caption, plot.getX(), plot.getY(), 60, 18, juce::Justification::topLeft, true);
+        if (message.isNotEmpty())
+            g.drawFittedText (message, plot.reduced (8), juce::Justification::centred, 3, 0.8f);
         return;
     }
 

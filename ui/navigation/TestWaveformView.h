@@ -36,4 +36,6 @@ public:
     bool autoView = true, showsLeft = true;
     float viewPosition = 0.0f, viewZoom = 1.0f;
     juce::String leftCaption { "LEFT" }, rightCaption { "RIGHT" }, peakCaption { "PEAK" }, pulseCaption { "PULSE" };
+    // Shown across an empty view, such as why the last test gave no result.
+    juce::String message;
 };

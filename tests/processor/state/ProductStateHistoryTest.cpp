@@ -120,6 +120,29 @@ TEST_F (ProductStateHistoryTest, GestureEndRecordsARowNamedAfterTheParameterAndM
     EXPECT_FLOAT_EQ ((float) currentRow().mainState.getChildWithProperty ("id", "threshold")["value"], -3.0f);
 }
 
+// Only what a preset holds is an edit of it: settings of the interface alone leave the preset as it was and
+// the undo history without a row.
+TEST_F (ProductStateHistoryTest, InterfaceSettingsAreNoEditOfThePreset)
+{
+    struct Case
+    {
+        const char* id;
+        float plain;
+        bool edit;
+    };
+    for (const auto& c : { Case { "bgAnimationPaused", 0.0f, false }, Case { "backgroundStyle", 3.0f, false },
+                           Case { "tooltip_enabled", 0.0f, false }, Case { "nav7_button", 1.0f, false },
+                           Case { "current_language", 2.0f, false }, Case { "threshold", -2.0f, true } })
+    {
+        SCOPED_TRACE (c.id);
+        const auto rows = history().size();
+        editByGesture (*processor, c.id, c.plain);
+        pumpMessages();
+        EXPECT_EQ (dirty(), c.edit);
+        EXPECT_EQ (history().size(), rows + (c.edit ? 1 : 0));
+    }
+}
+
 // A host replacing the state on its own thread while the user ends a drag: the replacement holds the
 // state lock and waits for the parameter's listener lock, which the gesture end holds.
 TEST_F (ProductStateHistoryTest, GestureEndWhileAnotherThreadReplacesTheStateDoesNotDeadlock)

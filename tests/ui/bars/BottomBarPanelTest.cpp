@@ -78,6 +78,11 @@ TEST_F (BottomBarPanelTest, NoticesFollowTheProcessorAtEachTick)
     EXPECT_FALSE (bottomBar.isNoticeShown (BottomBarPanel::peakDetectionNotice));
     EXPECT_FALSE (bottomBar.getNoticeLabel (BottomBarPanel::peakDetectionNotice).isVisible());
 
+    // Audio arriving with the input leveling on, as the audio thread records it.
+    setPlain (tree(), "inputLevelingEnabled", 1.0f);
+    auto& blocks = processor->getBlockStatistics();
+    blocks.processedBlockCount.store (1);
+    blocks.lastBlockMillis.store (juce::Time::getMillisecondCounter());
     auto& leveling = processor->getAdaptiveLeveling();
     leveling.adaptSlowStage.store (3);
     bottomBar.timerTick();
@@ -91,9 +96,14 @@ TEST_F (BottomBarPanelTest, NoticesFollowTheProcessorAtEachTick)
     leveling.adaptAnalysisArmed.store (true);
     bottomBar.timerTick();
     EXPECT_TRUE (bottomBar.isNoticeShown (BottomBarPanel::adaptiveInputNotice));
+
+    blocks.lastBlockMillis.store (juce::Time::getMillisecondCounter() - 5000);
+    bottomBar.timerTick();
+    EXPECT_FALSE (bottomBar.isNoticeShown (BottomBarPanel::adaptiveInputNotice)) << "armed, but no audio comes to analyse";
     leveling.adaptAnalysisArmed.store (false);
 }
 
+<<<<<<< ours
 // A configuration that forces window peak detection (the ENHANCED family at 96 kHz), played past the warm-up
 // its choice started: the notice names the reason the chain publishes, and goes when the family changes.
 TEST_F (BottomBarPanelTest, ThePeakDetectionNoticeFollowsTheChainOfAPlayingProcessor)
@@ -129,6 +139,25 @@ TEST_F (BottomBarPanelTest, ThePeakDetectionNoticeFollowsTheChainOfAPlayingProce
     bottomBar.timerTick();
     EXPECT_FALSE (bottomBar.isNoticeShown (BottomBarPanel::peakDetectionNotice));
     processor->releaseResources();
+=======
+TEST (BottomBarAdaptiveNotice, ShowsOnlyAnAnalysisThatCanRun)
+{
+    struct Case
+    {
+        const char* what;
+        bool levelingOn, audio;
+        int stage;
+        bool armed, active, shown;
+    };
+    for (const auto& c : { Case { "armed with audio", true, true, 0, true, false, true },
+                           Case { "active with audio", true, true, 0, false, true, true },
+                           Case { "in a stage with audio", true, true, 3, false, false, true },
+                           Case { "decided", true, true, 5, false, false, false },
+                           Case { "armed without audio", true, false, 0, true, false, false },
+                           Case { "in a stage without audio", true, false, 3, false, true, false },
+                           Case { "left armed after the leveling went off (commit)", false, true, 3, true, true, false } })
+        EXPECT_EQ (BottomBarPanel::adaptiveAnalysisShown (c.levelingOn, c.audio, c.stage, c.armed, c.active), c.shown) << c.what;
+>>>>>>> theirs
 }
 
 TEST_F (BottomBarPanelTest, ThePlayerNoticeFollowsItsParameterFromAnyThread)

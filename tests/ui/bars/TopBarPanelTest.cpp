@@ -272,6 +272,15 @@ TEST_F (TopBarPanelTest, WithNothingLoadedTheStripShowsLimiterFullState)
     EXPECT_EQ (topBar.getCategoryIds()[18], "--GRAPHS--");
 }
 
+TEST_F (TopBarPanelTest, AnArrowWithNoPresetToStepToSaysSoForAMoment)
+{
+    auto& topBar = makeBar();   // a fresh home: no preset in any folder
+    ASSERT_TRUE (topBar.collectPresetsForCategory ("FULL_STATE").empty());
+    topBar.stepPreset (+1);
+    EXPECT_EQ (topBar.getPresetPill().getButtonText(), "Limiter Full State: No Presets Available");
+    EXPECT_TRUE (brisolan::test::pumpUntil ([&] { return topBar.getPresetPill().getButtonText() == "Limiter Full State:"; }, 10000));
+}
+
 TEST_F (TopBarPanelTest, AnUnknownLoadedCategoryNeverLeavesAHeaderSelected)
 {
     tree().state.setProperty ("currentPresetCategory", "SOFT_COLUMN", nullptr);

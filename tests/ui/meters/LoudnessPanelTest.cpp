@@ -2,6 +2,8 @@
 #include "ui/locale/LocaleManager.h"
 #include "ui/meters/LoudnessMeterContainer.h"
 
+#include "support/Screenshots.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -260,4 +262,21 @@ TEST (LoudnessMeterContainerReadings, TimerFollowsVisibilityAndTitlesFollowTheLa
     EXPECT_EQ (panel.getInputTruePeak().getCaption(), juce::String::fromUTF8 ("Crête réelle"));
     LocaleManager::getInstance().loadLocale ("en");
     editor_test::pumpMessages();
+}
+
+TEST (LoudnessMeterContainerReadings, WithoutSignalTheTruePeakColumnsShowTheFloorText)
+{
+    EnabledPanel fixture;
+    auto& panel = fixture.panel;
+    panel.timerCallback();
+    editor_test::pumpMessages();
+
+    for (auto* column : { &panel.getInputTruePeak(), &panel.getOutputTruePeak() })
+        for (const auto* channel : { &column->getMeter().getLeft(), &column->getMeter().getRight() })
+        {
+            EXPECT_TRUE (channel->look.readout.textShown);
+            EXPECT_EQ (channel->look.readout.text, "-inf");
+            EXPECT_GT (channel->look.readout.colour.getAlpha(), 0xC0);
+        }
+    brisolan::test::saveScreenshotOnDarkBackground (panel, "loudness_panel_without_signal");
 }

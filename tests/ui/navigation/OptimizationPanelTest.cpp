@@ -43,6 +43,9 @@ void runSineBlocks (IXENLimiterAudioProcessor& processor, int blocks, float gain
     }
 }
 
+// When this test program started, give or take the order of static initialisation.
+const juce::uint32 stallTestProgramStart = juce::Time::getMillisecondCounter();
+
 // The primary text colour set for one test (a light theme has dark text).
 struct ScopedPrimaryText
 {
@@ -143,20 +146,28 @@ TEST (OptimizationPanelRules, LatencyLineNamesItsPartsAndAPendingTarget)
     EXPECT_EQ (Panel::formatLatency (0.0, 96, 128, { 0, 128, 0, 0 }), "-");
 }
 
-TEST (OptimizationPanelRules, StatusColoursAreDarkenedOnlyOnALightTheme)
+TEST (OptimizationPanelRules, StatusColoursAreMadeReadableOnEitherTheme)
 {
+    struct Case
     {
-        ScopedPrimaryText dark (juce::Colour (0xFFFFFFFFu));
-        EXPECT_EQ (Panel::getContrastingMetricColour (Colours::Status::WARNING), Colours::Status::WARNING);
+        const char* what;
+        juce::Colour text, status, expected;
+    };
+    const auto white = juce::Colour (0xFFFFFFFFu), darkText = juce::Colour (0xFF202020u);
+    const auto orange = juce::Colour (0xFFFFA500u), green = juce::Colour (0xFF008000u), dimGreen = juce::Colour (0x80006000u);
+    const auto darkened = juce::Colour (orange.getHue(), juce::jmax (orange.getSaturation(), 0.45f), 0.38f, 1.0f);
+
+    for (const auto& c : {
+             Case { "dark theme, bright warning: unchanged", white, orange, orange },
+             Case { "dark theme, pure red: unchanged", white, juce::Colour (0xFFFF0000u), juce::Colour (0xFFFF0000u) },
+             Case { "dark theme, dark success green: lifted", white, green, juce::Colour (0xFF00CC00u) },
+             Case { "light theme, bright warning: darkened and mixed", darkText, orange, darkened.interpolatedWith (darkText, 0.18f) },
+             Case { "light theme, dim green: opaque and mixed", darkText, dimGreen, dimGreen.withAlpha (1.0f).interpolatedWith (darkText, 0.18f) },
+         })
+    {
+        ScopedPrimaryText theme (c.text);
+        EXPECT_EQ (Panel::getContrastingMetricColour (c.status).toString(), c.expected.toString()) << c.what;
     }
-
-    ScopedPrimaryText light (juce::Colour (0xFF202020u));
-    const auto bright = juce::Colour (0xFFFFA500u);
-    const auto darkened = juce::Colour (bright.getHue(), juce::jmax (bright.getSaturation(), 0.45f), 0.38f, 1.0f);
-    EXPECT_EQ (Panel::getContrastingMetricColour (bright), darkened.interpolatedWith (juce::Colour (0xFF202020u), 0.18f));
-
-    const auto darkGreen = juce::Colour (0x80006000u);   // brightness 0.376: only made opaque and mixed
-    EXPECT_EQ (Panel::getContrastingMetricColour (darkGreen), darkGreen.withAlpha (1.0f).interpolatedWith (juce::Colour (0xFF202020u), 0.18f));
 }
 
 class OptimizationPanelProcessorTest : public ::testing::Test
@@ -175,6 +186,24 @@ TEST_F (OptimizationPanelProcessorTest, AnUnpreparedProcessorShowsNoLatencyAndNa
     panel.setSize (20, 10);
     EXPECT_EQ (panel.getStatusLabel().getHeight(), 0);
     EXPECT_GE (panel.getValueLabel (Panel::cpuLoad).getWidth(), 0);
+}
+
+// Machines run for days: before any audio, the stall counts from the program's start, not the machine's.
+TEST (OptimizationPanelStall, BeforeAnyAudioTheStallCountsFromTheProgramsStart)
+{
+    auto processor = editor_test::makeProcessor();
+    Panel panel (processor->getParameterTree(), *processor);
+
+    // The status names a stall only after 500 ms without a block.
+    while (juce::Time::getMillisecondCounter() - stallTestProgramStart <= 600)
+        juce::Thread::sleep (20);
+
+    panel.updateMetricsDisplay();
+    const auto status = panel.getStatusLabel().getText();
+    ASSERT_TRUE (status.startsWith ("STALL! No audio for ")) << status;
+    const auto millis = status.fromFirstOccurrenceOf ("for ", false, false).getLargeIntValue();
+    EXPECT_GT (millis, 500) << status;
+    EXPECT_LE (millis, (juce::int64) (juce::Time::getMillisecondCounter() - stallTestProgramStart) + 1000) << status;
 }
 
 TEST_F (OptimizationPanelProcessorTest, ShowsTheRunningProcessorsFiguresAndResetsTheRightCounters)
@@ -284,6 +313,8 @@ TEST_F (OptimizationDrawerTest, OpeningBuildsOnceMirrorsNav4AndOtherDrawersClose
     EXPECT_EQ (host->getRight(), editor->getWidth());
     EXPECT_EQ (panel->getTitleLabel().getText(), "OPTIMIZATION DATA");
     EXPECT_EQ (panel->getPerformancePanel().getY(), 58);
+    ASSERT_TRUE (brisolan::test::pumpUntil ([panel] { return panel->getPerformancePanel().getStatusLabel().getText().startsWith ("STALL"); }, 10000));
+    brisolan::test::saveScreenshotOnDarkBackground (*editor, "optimization_drawer_before_audio");
 
     runSineBlocks (*processor, 20, 0.5f);
     editor->openOptimizationDataDrawer();

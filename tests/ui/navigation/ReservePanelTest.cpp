@@ -264,6 +264,24 @@ TEST_F (ReservePanelTest, ATestStartedFromThePanelOnAPreparedProcessorShowsItsPe
     brisolan::test::saveScreenshotOnDarkBackground (*panel, "reserve_panel_after_test");
 }
 
+TEST_F (ReservePanelTest, ATestWithoutRunningAudioSaysWhyItGaveNothing)
+{
+    panel->getTestButton().triggerClick();   // the processor was never prepared: no device runs it
+    editor_test::pumpMessages (1);
+    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->isTimerRunning(); }, 20000));
+    EXPECT_TRUE (panel->getTestButton().isEnabled());
+    EXPECT_EQ (panel->getTestButton().getButtonText(), "TEST");
+    for (auto* view : { &panel->getLeftView(), &panel->getRightView() })
+        EXPECT_TRUE (view->message.startsWith ("The test needs running audio")) << view->message;
+    brisolan::test::saveScreenshotOnDarkBackground (*panel, "reserve_panel_test_without_audio");
+
+    prepare (*processor);
+    panel->getTestButton().triggerClick();
+    editor_test::pumpMessages (1);
+    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->isTimerRunning(); }, 20000));
+    EXPECT_TRUE (panel->getLeftView().message.isEmpty()) << "a result replaces the message";
+}
+
 TEST_F (ReservePanelTest, ALanguageChangeClearsTheReadoutsAndKeepsTheCurves)
 {
     prepare (*processor);

@@ -831,7 +831,6 @@ void SpectrogramComponent::paintSlices (juce::Graphics& g, const Projection& p)
     juce::Point<float> lastAnchor;
     juce::Path path;
     const auto bins = (int) sampleBins.size();
-    constexpr float pixelsPerPoint = 2.0f;
     for (size_t si = 0; si < slices.size(); ++si)
     {
         const auto& slice = slices[si];
@@ -841,17 +840,14 @@ void SpectrogramComponent::paintSlices (juce::Graphics& g, const Projection& p)
         if (drawnAny && si + 1 < slices.size() && std::isfinite (slice.anchor.x) && std::isfinite (slice.anchor.y)
             && slice.anchor.getDistanceFrom (lastAnchor) < 1.0f)
             continue;
-        // A slice further back is narrower on screen: it takes fewer points, each the peak of what it covers.
-        const auto width = toScreen (p, 0, mid, slice.age).getDistanceFrom (toScreen (p, 1, mid, slice.age));
-        const auto wanted = std::isfinite (width) ? std::max (2, juce::roundToInt (width / pixelsPerPoint) + 1) : bins;
-        const auto stride = std::max (1, bins / std::max (1, wanted));
+        // Every slice takes the front edge's points, each the peak of the row values it covers.
         path.clear();
-        path.preallocateSpace (3 * (bins / stride + 2));
+        path.preallocateSpace (3 * (bins + 2));
         bool started = false;
         float peak = p.floor;
-        for (int i = 0; i < bins; i += stride)
+        for (int i = 0; i < bins; ++i)
         {
-            const auto from = sampleBins[(size_t) i], to = i + stride < bins ? sampleBins[(size_t) (i + stride)] : n;
+            const auto from = sampleBins[(size_t) i], to = i + 1 < bins ? sampleBins[(size_t) (i + 1)] : n;
             auto level = row[(size_t) from];
             for (int b = from + 1; b < to; ++b)
                 level = std::max (level, row[(size_t) b]);

@@ -107,7 +107,7 @@ void PolarLevelComponent::buildTables()
 
 void PolarLevelComponent::rebuildLayers (float scale, int iw, int ih, float cx, float baseY, float r)
 {
-    StereoFieldDrawing::renderHalfDiscLayers (scale, iw, ih, cx, baseY, r, backgroundCache, overlayCache);
+    StereoFieldDrawing::renderHalfDiscLayers (scale, iw, ih, cx, baseY, r, backgroundCache, overlayCache, false);
 }
 
 void PolarLevelComponent::paint (juce::Graphics& g)

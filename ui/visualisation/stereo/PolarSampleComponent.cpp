@@ -318,7 +318,7 @@ void PolarSampleComponent::paint (juce::Graphics& g)
 
 void PolarSampleComponent::rebuildFlatLayers (float scale, int iw, int ih, float cx, float cy, float r)
 {
-    StereoFieldDrawing::renderHalfDiscLayers (scale, iw, ih, cx, cy, r, backgroundCache, overlayCache);
+    StereoFieldDrawing::renderHalfDiscLayers (scale, iw, ih, cx, cy, r, backgroundCache, overlayCache, true);
 }
 
 void PolarSampleComponent::paintFlat (juce::Graphics& g)

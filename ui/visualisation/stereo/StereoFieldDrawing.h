@@ -101,8 +101,8 @@ inline PlotShape halfDiscShape (float cx, float baseY, float r)
 }
 
 // The grid of the polar half disc: rings at quarter radii (the outer one brighter), spokes every 45 degrees
-// and the baseline.
-inline void drawHalfDiscGrid (juce::Graphics& g, float cx, float baseY, float r)
+// and the baseline. `brightRightSpoke`: the right-hand horizontal spoke takes the outer ring's alpha.
+inline void drawHalfDiscGrid (juce::Graphics& g, float cx, float baseY, float r, bool brightRightSpoke)
 {
     using namespace TemplateConstantsV2::Graph;
     constexpr auto pi = juce::MathConstants<float>::pi;
@@ -113,9 +113,9 @@ inline void drawHalfDiscGrid (juce::Graphics& g, float cx, float baseY, float r)
         g.setColour (withAlpha (VECTORSCOPE_GRID, f < 1.0f ? 0x77 : 0xB8));
         g.strokePath (arc, juce::PathStrokeType (0.5f));
     }
-    g.setColour (withAlpha (VECTORSCOPE_GRID, 0x77));
     for (auto deg : { 90.0f, 45.0f, 0.0f, -45.0f, -90.0f })
     {
+        g.setColour (withAlpha (VECTORSCOPE_GRID, brightRightSpoke && deg == 90.0f ? 0xB8 : 0x77));
         const auto phi = juce::degreesToRadians (deg);
         g.drawLine (cx, baseY, cx + r * std::sin (phi), baseY - r * std::cos (phi), 0.8f);
     }
@@ -124,10 +124,11 @@ inline void drawHalfDiscGrid (juce::Graphics& g, float cx, float baseY, float r)
 }
 
 // Both cached layers of a polar half disc.
-inline void renderHalfDiscLayers (float scale, int iw, int ih, float cx, float baseY, float r, juce::Image& background, juce::Image& overlay)
+inline void renderHalfDiscLayers (float scale, int iw, int ih, float cx, float baseY, float r, juce::Image& background, juce::Image& overlay,
+                                  bool brightRightSpoke)
 {
     const auto shape = halfDiscShape (cx, baseY, r);
-    background = renderBackgroundLayer (scale, iw, ih, shape, [&] (juce::Graphics& g) { drawHalfDiscGrid (g, cx, baseY, r); });
+    background = renderBackgroundLayer (scale, iw, ih, shape, [&] (juce::Graphics& g) { drawHalfDiscGrid (g, cx, baseY, r, brightRightSpoke); });
     overlay = renderOverlayLayer (scale, iw, ih, shape);
 }
 

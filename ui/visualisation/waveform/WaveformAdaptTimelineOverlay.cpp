@@ -708,6 +708,8 @@ void WaveformAdaptTimelineOverlay::localeChanged()
     shadowModeDropdownRow->setLabelText (keyText ("dropdown_shadow_mode"));
     syncAdvancedDropdowns();
     applyControlTooltips();
+    // The strip keeps a cached picture of itself, which a repaint of the overlay leaves as it was.
+    controlStripPanel->repaint();
     repaint();
 }
 
@@ -773,8 +775,12 @@ juce::StringArray WaveformAdaptTimelineOverlay::statusLines() const
     const auto& phaseText = phase <= 0.0f ? eventLabels[0] : phase == 1.0f ? eventLabels[1] : phase == 2.0f ? eventLabels[3] : eventLabels[2];
     lines.add (LocaleStrings::getLocalizedText (LocaleStrings::ramptimeline_status_phase, valueTreeState) + phaseText);
     lines.add (LocaleStrings::getLocalizedText (LocaleStrings::ramptimeline_status_drive, valueTreeState) + juce::String (s.value1, 1) + "dB");
-    static const char* const rewindNames[] = { "idle", "requested", "active", "ready", "applied", "blocked:no commit", "blocked:no history", "skipped:invalid" };
-    lines.add (juce::String ("rewind: ") + rewindNames[(s.timelineSource >= 1 && s.timelineSource <= 7) ? s.timelineSource : 0]);
+    static const std::array<const char*, 8> rewindKeys { "ramptimeline_rewind_idle", "ramptimeline_rewind_requested",
+                                                         "ramptimeline_rewind_active", "ramptimeline_rewind_ready",
+                                                         "ramptimeline_rewind_applied", "ramptimeline_rewind_blocked_no_commit",
+                                                         "ramptimeline_rewind_blocked_no_history", "ramptimeline_rewind_skipped_invalid" };
+    const auto rewind = rewindKeys[(size_t) ((s.timelineSource >= 1 && s.timelineSource <= 7) ? s.timelineSource : 0)];
+    lines.add (keyText ("ramptimeline_status_rewind") + keyText (rewind));
 
     const auto& d = model.getLatchedLaneDrive();
     auto anyLatched = false;

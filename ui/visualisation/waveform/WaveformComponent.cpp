@@ -273,6 +273,7 @@ void WaveformComponent::tick()
     if (getParentComponent() == nullptr || ! enabled.load())
         return;
 
+    setSampleRate (currentSampleRate());
     if (adaptOverlay != nullptr)
         adaptOverlay->setGraphEnabled (graphToggle.getToggleState());
     if (plotSurface.isVisible() != (graphToggle.getToggleState() && getWidth() >= 76 && getHeight() >= 71))

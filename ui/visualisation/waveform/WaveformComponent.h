@@ -104,6 +104,8 @@ protected:
     virtual bool showsTooltips() const { return false; }
     // Whether the rings may be drained yet.
     virtual bool readyToDrain() const { return true; }
+    // The rate the history runs at now, read at every tick; 0 keeps the rate last set.
+    virtual double currentSampleRate() const { return 0.0; }
     // The card under the plot; `withMotif` is false for the plot's own background, which must not vary
     // across its width.
     virtual void paintCardBackground (juce::Graphics&, bool withMotif) const;

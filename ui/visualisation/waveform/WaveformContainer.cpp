@@ -25,7 +25,7 @@ WaveformContainer::WaveformContainer (juce::AudioProcessorValueTreeState& state,
       processor (owner)
 {
     setRings (&processor.waveformBuffer, &processor.adaptTimelineBuffer);
-    const auto rate = processor.getPreparedSampleRate();
+    const auto rate = currentSampleRate();
     setSampleRate (rate > 0.0 ? rate : 48000.0);
     auto* restartOwner = &processor;
     onLevelingRestart = [restartOwner] { restartOwner->requestLevelingRestart(); };
@@ -49,6 +49,12 @@ bool WaveformContainer::readyToDrain() const
 {
     const auto* engine = processor.getVisualizationEngine();
     return engine != nullptr && engine->isRunning();
+}
+
+double WaveformContainer::currentSampleRate() const
+{
+    const auto hostRate = processor.getSampleRate();
+    return hostRate > 0.0 ? hostRate : processor.getPreparedSampleRate();
 }
 
 void WaveformContainer::refreshThemeColours()

@@ -44,6 +44,7 @@ public:
 protected:
     bool showsTooltips() const override { return true; }
     bool readyToDrain() const override;
+    double currentSampleRate() const override;
     void paintCardBackground (juce::Graphics&, bool withMotif) const override;
     void paintPlotFill (juce::Graphics&, juce::Rectangle<float> plot, float radius) const override;
     int backgroundKey() const override;

@@ -404,3 +404,29 @@ TEST (StereoViewsAtRest, FlatPolarSampleRepaintsForNewFramesAndLivingParticlesOn
     EXPECT_EQ (repaintsOverTicks (v, 60), 0);
     v.setActive (false);
 }
+
+// Of the two horizontal spokes under the diameter line, the sample view draws the right-hand one in the outer
+// ring's stronger alpha; the level view draws both alike.
+TEST (PolarGrid, OnlyTheSampleViewBrightensTheRightHandSpoke)
+{
+    const auto baselineBrightness = [] (juce::Component& view, float side)
+    {
+        view.setSize (400, 300);
+        juce::Image image (juce::Image::ARGB, 400, 300, true);
+        {
+            juce::Graphics g (image);
+            view.paintEntireComponent (g, true);
+        }
+        const auto x = juce::roundToInt (200.0f + side * 0.5f * 0.45f * 400.0f);
+        auto sum = 0.0f;
+        for (int y = 253; y <= 256; ++y)
+            sum += image.getPixelAt (x, y).getPerceivedBrightness() * image.getPixelAt (x, y).getFloatAlpha();
+        return sum;
+    };
+
+    PolarSampleComponent sample;
+    EXPECT_GT (baselineBrightness (sample, 1.0f), baselineBrightness (sample, -1.0f) + 0.02f);
+
+    PolarLevelComponent level;
+    EXPECT_NEAR (baselineBrightness (level, 1.0f), baselineBrightness (level, -1.0f), 0.01f);
+}

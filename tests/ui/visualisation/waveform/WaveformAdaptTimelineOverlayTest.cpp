@@ -1,4 +1,6 @@
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "ui/locale/LocaleManager.h"
+#include "ui/locale/LocaleStrings.h"
 #include "ui/visualisation/waveform/WaveformAdaptTimelineOverlay.h"
 
 #include "../GraphTestSupport.h"
@@ -260,6 +262,58 @@ TEST_F (OverlayTest, StatusReadoutLines)
     EXPECT_EQ (lines[4], "[am, br, bm, cr, cm]");
     EXPECT_TRUE (lines[5].startsWith ("wgt [")) << lines[5];
     EXPECT_EQ (lines[7], "LaneB: WAIT") << "waiting wins over the evaluation count";
+}
+
+// A language switch as the bottom bar makes it: the parameter and the locale tables, then the listeners.
+TEST_F (OverlayTest, ALanguageSwitchReachesTheStripsPictureAndTheReadout)
+{
+    const auto switchTo = [this] (int index, const char* code)
+    {
+        LocaleStrings::setLanguageForAllParams (state, index);
+        LocaleManager::getInstance().loadLocale (code);
+        flush();
+    };
+    const auto stripPicture = [this]
+    {
+        const auto strip = overlay->getControlStripPanel().getBoundsInParent();
+        return overlay->createComponentSnapshot (strip, true, 1.0f);
+    };
+    const auto samePixels = [] (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+        const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly), pb (b, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (pa.getPixelColour (x, y) != pb.getPixelColour (x, y))
+                    return false;
+        return true;
+    };
+
+    switchTo (2, "jp");
+    ASSERT_EQ (overlay->holdText(), juce::String::fromUTF8 ("ホールド"));
+    stripPicture(); // the strip caches its picture in Japanese
+
+    struct Case
+    {
+        int index;
+        const char* code;
+        const char* hold;
+        const char* rewindLine;
+    };
+    for (const auto& c : { Case { 0, "en", "HOLD", "rewind: idle" }, Case { 4, "de", "HALTEN", "Rücklauf: inaktiv" },
+                           Case { 2, "jp", "ホールド", "巻き戻し: 待機" } })
+    {
+        SCOPED_TRACE (c.code);
+        switchTo (c.index, c.code);
+        EXPECT_EQ (overlay->holdText(), juce::String::fromUTF8 (c.hold));
+        EXPECT_EQ (overlay->statusLines()[2], juce::String::fromUTF8 (c.rewindLine));
+
+        const auto shown = stripPicture();
+        overlay->getControlStripPanel().repaint();
+        EXPECT_TRUE (samePixels (shown, stripPicture())) << "the strip shows the new language without another repaint";
+    }
+    switchTo (0, "en");
 }
 
 TEST (WaveformAdaptTimelineOverlay, DrawnColumnsAndDriveTicks)

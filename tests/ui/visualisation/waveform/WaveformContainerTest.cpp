@@ -417,3 +417,40 @@ TEST_F (WaveformContainerTest, ScrollingPlotRepaintsNothingBehindIt)
     EXPECT_FALSE (surface.isVisible());
     backdrop.addAndMakeVisible (*view);
 }
+
+// Every time figure of the card derives from its column rate, so it must follow the processor's rate when
+// the device changes it, and when the editor was opened before the processor was prepared at all.
+TEST (WaveformContainerRateTest, ColumnRateFollowsTheProcessorsCurrentRate)
+{
+    struct Case
+    {
+        double rateAtOpening; // 0: not prepared yet
+        double rateAfter;
+    };
+    for (const auto& c : { Case { 48000.0, 96000.0 }, Case { 96000.0, 44100.0 }, Case { 0.0, 44100.0 } })
+    {
+        SCOPED_TRACE (juce::String (c.rateAtOpening) + " -> " + juce::String (c.rateAfter));
+        IXENLimiterAudioProcessor processor;
+        const auto prepare = [&processor] (double rate)
+        {
+            processor.setRateAndBufferSizeDetails (rate, 512);
+            processor.prepareToPlay (rate, 512);
+        };
+        if (c.rateAtOpening > 0.0)
+            prepare (c.rateAtOpening);
+
+        Backdrop backdrop;
+        backdrop.setSize (900, 400);
+        WaveformContainer view (processor.getParameterTree(), processor);
+        backdrop.addAndMakeVisible (view);
+        view.setBounds (backdrop.getLocalBounds());
+
+        const auto opened = c.rateAtOpening > 0.0 ? c.rateAtOpening : 48000.0;
+        EXPECT_DOUBLE_EQ (view.getColumnRate(), opened / WaveformHistoryModel::framesPerColumn);
+
+        prepare (c.rateAfter);
+        view.tick();
+        EXPECT_DOUBLE_EQ (view.getColumnRate(), c.rateAfter / WaveformHistoryModel::framesPerColumn);
+        processor.releaseResources();
+    }
+}

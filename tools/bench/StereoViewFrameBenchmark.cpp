@@ -1,0 +1,80 @@
+// brisolan_bench: the message thread's work per 16 ms frame of the two polar views with programme running,
+// as a graph tile of the largest editor (2550 x 2040; its graph page gives one tile about 2300 x 1700) and
+// of the default one: the drain of what the processor wrote in that frame from the shared stereo ring (up to
+// the graph panel's 2048 frames), the view's and its meters' ticks, and the repaint of the whole container
+// into an image as the software renderer paints a window. The processor's blocks are not timed.
+
+#include "processor/IXENLimiterAudioProcessor.h"
+#include "ui/visualisation/stereo/SharedPolarLevelContainer.h"
+#include "ui/visualisation/stereo/SharedPolarSampleContainer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr int polarFramesPerTick = 768; // 16 ms at 48 kHz, rounded to whole blocks of 256
+
+void fillPolarProgramme (juce::AudioBuffer<float>& block, int64_t& clock)
+{
+    for (int i = 0; i < block.getNumSamples(); ++i, ++clock)
+    {
+        const auto t = (double) clock / 48000.0;
+        const auto beat = std::exp (-8.0 * std::fmod (t, 0.5));
+        const auto l = 0.3 * std::sin (juce::MathConstants<double>::twoPi * 110.0 * t) * (0.4 + beat)
+                     + 0.1 * std::sin (juce::MathConstants<double>::twoPi * 1320.0 * t);
+        const auto r = 0.3 * std::sin (juce::MathConstants<double>::twoPi * 110.0 * t + 0.4) * (0.4 + beat)
+                     + 0.1 * std::sin (juce::MathConstants<double>::twoPi * 990.0 * t);
+        block.setSample (0, i, (float) l);
+        block.setSample (1, i, (float) r);
+    }
+}
+
+template <typename View, typename Ring>
+void polarFrame (benchmark::State& state, Ring& (*ringOf) (IXENLimiterAudioProcessor&))
+{
+    const auto width = (int) state.range (0), height = (int) state.range (1);
+    IXENLimiterAudioProcessor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, 256);
+    processor.prepareToPlay (48000.0, 256);
+
+    View view (processor.getParameterTree());
+    view.setSize (width, height);
+    view.setGraphActive (true);
+    view.stopTimer(); // the benchmark ticks
+    auto& ring = ringOf (processor);
+    juce::Image target (juce::Image::ARGB, width, height, true);
+    juce::AudioBuffer<float> block (2, 256);
+    juce::MidiBuffer midi;
+    int64_t clock = 0;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (int done = 0; done < polarFramesPerTick; done += block.getNumSamples())
+        {
+            fillPolarProgramme (block, clock);
+            processor.processBlock (block, midi);
+        }
+        state.ResumeTiming();
+
+        view.drain (ring, 2, 2048);
+        view.getView().timerCallback();
+        view.timerCallback();
+        juce::Graphics g (target);
+        view.paintEntireComponent (g, true);
+    }
+
+    processor.releaseResources();
+}
+
+SharedVisualization::SharedPolarSampleBuffer& polarSampleRing (IXENLimiterAudioProcessor& p) { return p.polarSampleBuffer; }
+SharedVisualization::SharedPolarLevelBuffer& polarLevelRing (IXENLimiterAudioProcessor& p) { return p.polarLevelBuffer; }
+
+void polarSampleFrame (benchmark::State& state) { polarFrame<SharedPolarSampleContainer> (state, polarSampleRing); }
+void polarLevelFrame (benchmark::State& state) { polarFrame<SharedPolarLevelContainer> (state, polarLevelRing); }
+} // namespace
+
+BENCHMARK (polarSampleFrame)->Args ({ 560, 420 })->Args ({ 2300, 1700 })->Unit (benchmark::kMillisecond);
+BENCHMARK (polarLevelFrame)->Args ({ 560, 420 })->Args ({ 2300, 1700 })->Unit (benchmark::kMillisecond);

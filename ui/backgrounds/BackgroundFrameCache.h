@@ -1,0 +1,75 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+// The picture of a live (animated) background style, installed on the style by its container. The style
+// fills the whole editor behind everything, so a frame of it at full resolution, and every repaint of
+// anything above it, would cost the message thread the style's whole drawing again. Instead:
+//
+// - a frame is drawn once into an image at a reduced resolution and drawn stretched; repaints of other
+//   components over the background only draw from that image;
+// - new frames are let through at the style's own 10 per second while something else on screen moves
+//   (a repaint of a noticeable part of the background that is not the style's own), and at a slower rate
+//   while nothing else does;
+// - a frame that comes due while the message thread is running late is skipped, once.
+//
+// A frame the style asks for before it is due is held back and delivered when it is due.
+class BackgroundFrameCache : public juce::CachedComponentImage, private juce::Timer
+{
+public:
+    struct Pacing
+    {
+        double activeIntervalMs = 100.0;  // while something else moves
+        double idleIntervalMs = 250.0;    // while nothing else does
+        double motionHoldMs = 1500.0;     // how long one sign of other motion keeps the active rate
+        double motionShare = 0.04;        // a repaint from elsewhere of at least this share of the area is motion
+        double lateMs = 60.0;             // a held-back frame delivered this late is skipped
+        double maxRenderPixels = 480000.0;
+        float maxRenderScale = 0.5f;
+    };
+
+    using Clock = std::function<double()>; // milliseconds
+
+    explicit BackgroundFrameCache (juce::Component& style);
+    BackgroundFrameCache (juce::Component& style, Pacing pacing, Clock clock);
+    ~BackgroundFrameCache() override;
+
+    void paint (juce::Graphics&) override;
+    bool invalidateAll() override;
+    bool invalidate (const juce::Rectangle<int>&) override { return invalidateAll(); }
+    void releaseResources() override;
+
+    // The fraction of the style's size (in physical pixels) at which a frame of w x h is drawn.
+    static float renderScaleFor (int width, int height, const Pacing&) noexcept;
+
+    double currentIntervalMs() const noexcept;
+    int getRenderedFrames() const noexcept { return renderedFrames; }
+    int getSkippedFrames() const noexcept { return skippedFrames; }
+    const juce::Image& getFrame() const noexcept { return frame; }
+
+    // The work of the hold-back timer: delivers a held-back frame once it is due. Public for tests.
+    void deliverHeldFrame();
+
+private:
+    void timerCallback() override { deliverHeldFrame(); }
+    void holdUntilDue (double now);
+    bool skipsLateFrame (double now);
+    juce::Point<int> frameSize (float physicalScale) const noexcept;
+    void renderFrame (juce::Point<int> size);
+
+    juce::Component& style;
+    const Pacing pacing;
+    const Clock clock;
+
+    juce::Image frame;
+    bool stale = true;
+    bool held = false;
+    bool skippedLast = false;
+    double nextFrameAt = 0.0;
+    double lastOtherMotionAt = -1.0e12;
+    int renderedFrames = 0, skippedFrames = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BackgroundFrameCache)
+};
