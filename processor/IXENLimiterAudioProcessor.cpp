@@ -283,21 +283,6 @@ void IXENLimiterAudioProcessor::prepareWhileRebuilding (double sampleRate, int s
     stageOneLatencySamples.store (latency);
     pendingLatencySamples.store (latency);
     appliedLatencySamples.store (latency);
-<<<<<<< ours
-=======
-
-    if (messageThread.isMessageThread())
-    {
-        chainRebuildInProgress.store (false);
-        reportLatency (latency);
-    }
-    else
-    {
-        chainRebuildInProgress.store (false);
-        latencyReportPending.store (true);
-    }
-
->>>>>>> theirs
     hostPrepared.store (true);
 }
 
@@ -330,7 +315,7 @@ void IXENLimiterAudioProcessor::endRebuild()
 {
     chainRebuildInProgress.store (false);
 
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (messageThread.isMessageThread())
         reportLatency (pendingLatencySamples.load());
     else
         latencyReportPending.store (true);

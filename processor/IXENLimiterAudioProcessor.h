@@ -12,11 +12,8 @@
 #include "processor/shadow/ShadowLifecycleCallbacks.h"
 #include "processor/state/ChainRequests.h"
 #include "processor/state/DeferredWorkPoller.h"
-<<<<<<< ours
-#include "processor/state/MessageThreadCheck.h"
-=======
 #include "processor/state/EssentialsReceipt.h"
->>>>>>> theirs
+#include "processor/state/MessageThreadCheck.h"
 #include "processor/state/ParameterSideEffects.h"
 #include "processor/state/ProductStateStore.h"
 #include "processor/state/ResetLevel.h"

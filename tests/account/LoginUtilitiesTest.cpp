@@ -150,20 +150,12 @@ TEST_F (LoginUtilitiesTest, LoadingNeverWritesAConsentThatWasNotGiven)
 
 TEST_F (LoginUtilitiesTest, AnUnexpiredAccessTokenLogsInAndValidatesOnlyInCloudMode)
 {
-<<<<<<< ours
-=======
     const auto inAnHour = juce::String (juce::Time::currentTimeMillis() + 3600 * 1000);
->>>>>>> theirs
     for (const bool cloud : { true, false })
     {
         SCOPED_TRACE (cloud ? "cloud" : "local");
         server.reset();
-<<<<<<< ours
-        const auto soon = juce::String (juce::Time::currentTimeMillis() + 1000);
-        writeTokenFile (R"({"token": "acc-1", "refreshToken": "ref-1", "expirationTime": )" + soon
-=======
         writeTokenFile (R"({"token": "acc-1", "refreshToken": "ref-1", "expirationTime": )" + inAnHour
->>>>>>> theirs
                         + R"(, "refreshTokenExpirationTime": 1, "cloudSyncMode": )" + (cloud ? "true" : "false") + "}");
         LoginUtilities session;
         EXPECT_TRUE (session.loadTokenData());

@@ -16,24 +16,7 @@ public:
     explicit FakeAccountServer (const juce::File& tlsCertificate = {}, const juce::File& tlsKey = {})
         : FakeAccountServer ("127.0.0.1", true, tlsCertificate, tlsKey)
     {
-<<<<<<< ours
     }
-=======
-        const auto script = juce::File (BRISOLAN_SOURCE_DIR).getChildFile ("tests/account/fake_server.py");
-        // The system's interpreter, which the set-up installs: a version manager's shim found first on the
-        // PATH can take seconds to start on a busy machine, and every test with a server starts one.
-        const juce::File systemPython ("/usr/bin/python3");
-        juce::StringArray arguments { systemPython.existsAsFile() ? systemPython.getFullPathName() : "python3", script.getFullPathName() };
-        if (scheme == "https")
-            arguments.addArray (juce::StringArray { "--tls", tlsCertificate.getFullPathName(), tlsKey.getFullPathName() });
-        if (! process.start (arguments, juce::ChildProcess::wantStdOut))
-            return;
-
-        juce::String line;
-        char c = 0;
-        while (process.readProcessOutput (&c, 1) == 1 && c != '\n')
-            line << c;
->>>>>>> theirs
 
     // A server the client is not pointed at, listening on the given loopback address: what reaches it
     // left the account server.
@@ -109,7 +92,11 @@ private:
         : scheme (tlsCertificate == juce::File() ? "http" : "https"), host (listenHost), isBase (pointClientAtIt)
     {
         const auto script = juce::File (BRISOLAN_SOURCE_DIR).getChildFile ("tests/account/fake_server.py");
-        juce::StringArray arguments { "python3", script.getFullPathName(), "--host", host };
+        // The system's interpreter, which the set-up installs: a version manager's shim found first on the
+        // PATH can take seconds to start on a busy machine, and every test with a server starts one.
+        const juce::File systemPython ("/usr/bin/python3");
+        juce::StringArray arguments { systemPython.existsAsFile() ? systemPython.getFullPathName() : "python3",
+                                      script.getFullPathName(), "--host", host };
         if (scheme == "https")
             arguments.addArray (juce::StringArray { "--tls", tlsCertificate.getFullPathName(), tlsKey.getFullPathName() });
         if (! process.start (arguments, juce::ChildProcess::wantStdOut))

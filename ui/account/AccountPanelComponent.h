@@ -65,16 +65,14 @@ public:
     // Opens or closes the delete section (the header button's action).
     void toggleDeleteAccordion();
 
-<<<<<<< ours
     // Shows why the server refused the deletion, beside the delete button; an empty reason clears it.
     void showDeleteAccountError (const juce::String& reason);
 
     // "Version " and the program's version, the one the update check compares against.
     static juce::String versionText();
-=======
+
     // The card and its close, sign-out, sign-in, update-check and delete buttons as walkthrough targets.
     void registerDemoTargets (TargetRegistry& registry);
->>>>>>> theirs
 
     // A hidden (private relay) address: trimmed, ends with the relay suffix, ignoring case.
     static bool isHiddenAddress (const juce::String& address);

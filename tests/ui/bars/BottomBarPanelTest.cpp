@@ -103,7 +103,6 @@ TEST_F (BottomBarPanelTest, NoticesFollowTheProcessorAtEachTick)
     leveling.adaptAnalysisArmed.store (false);
 }
 
-<<<<<<< ours
 // A configuration that forces window peak detection (the ENHANCED family at 96 kHz), played past the warm-up
 // its choice started: the notice names the reason the chain publishes, and goes when the family changes.
 TEST_F (BottomBarPanelTest, ThePeakDetectionNoticeFollowsTheChainOfAPlayingProcessor)
@@ -139,7 +138,8 @@ TEST_F (BottomBarPanelTest, ThePeakDetectionNoticeFollowsTheChainOfAPlayingProce
     bottomBar.timerTick();
     EXPECT_FALSE (bottomBar.isNoticeShown (BottomBarPanel::peakDetectionNotice));
     processor->releaseResources();
-=======
+}
+
 TEST (BottomBarAdaptiveNotice, ShowsOnlyAnAnalysisThatCanRun)
 {
     struct Case
@@ -157,7 +157,6 @@ TEST (BottomBarAdaptiveNotice, ShowsOnlyAnAnalysisThatCanRun)
                            Case { "in a stage without audio", true, false, 3, false, true, false },
                            Case { "left armed after the leveling went off (commit)", false, true, 3, true, true, false } })
         EXPECT_EQ (BottomBarPanel::adaptiveAnalysisShown (c.levelingOn, c.audio, c.stage, c.armed, c.active), c.shown) << c.what;
->>>>>>> theirs
 }
 
 TEST_F (BottomBarPanelTest, ThePlayerNoticeFollowsItsParameterFromAnyThread)
