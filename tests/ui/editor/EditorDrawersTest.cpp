@@ -4,6 +4,7 @@
 #include "ui/editor/EditorSizeRules.h"
 #include "ui/editor/EditorTestSupport.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
+#include "ui/bars/TopBarPanel.h"
 #include "ui/navigation/LibraryPanel.h"
 #include "ui/theme/ColorPanel.h"
 #include "ui/theme/ThemeManager.h"

@@ -3,6 +3,8 @@
 #include "ui/editor/TooltipRelay.h"
 #include "ui/meters/MeterContainerWithSliders.h"
 #include "ui/meters/MeterRowWithSliders.h"
+#include "ui/navigation/NavigationMasterPanel.h"
+#include "ui/navigation/NavigationPanel.h"
 #include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
 #include "support/X11TestDisplay.h"
