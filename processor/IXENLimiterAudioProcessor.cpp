@@ -525,12 +525,15 @@ void IXENLimiterAudioProcessor::runPendingPreparations()
 
     if (processorAhead)
     {
+        // Part of the reset the shadows have already heard of: the leveling's preparation is no news to them.
+        const auto callbacksWereSuppressed = shadowCallbacksSuppressed.exchange (true);
         MultibandParameterSnapshot record;
         updateManager.getLiveSnapshot().copyTo (record);
         prepareHeavyState (sampleRate, maximumBlock, record);
         prepareBlockState (sampleRate, maximumBlock);
         limiterChain.updateAllParameters (record);
         ring.prepare (std::max (1, getTotalNumOutputChannels()), sampleRate, maximumBlock);
+        shadowCallbacksSuppressed.store (callbacksWereSuppressed);
     }
 
     for (size_t i = 0; i < shadowProcessors.size(); ++i)

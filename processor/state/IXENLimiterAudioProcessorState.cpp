@@ -26,7 +26,7 @@ juce::StringArray interfaceOnlyParameterIds (const juce::StringArray& unobserved
 {
     auto ids = unobserved;
     ids.addArray ({ "tooltip_enabled", "bgAnimationPaused", "backgroundStyle", "right_column_open", "accountButton",
-                    "windowWidth", "windowHeight", "controlPanelWidthIncrement" });
+                    "windowWidth", "windowHeight" });
     for (int n = 1; n <= 8; ++n)
         ids.add ("nav" + juce::String (n) + "_button");
     return ids;

@@ -1,5 +1,6 @@
 #include "update/NoUpdateDialog.h"
 #include "update/UpdateDialog.h"
+#include "ui/locale/LocaleManager.h"
 #include "update/VersionManager.h"
 
 #include "account/TaskManager.h"
@@ -152,6 +153,7 @@ TEST (VersionManager, TheNoticeClosesItselfAfterThreeSeconds)
 
 TEST (VersionManager, AFailedCheckTheUserAskedForSaysSoAndTheDailyOneStaysQuiet)
 {
+    LocaleManager::getInstance().initialize ("en");
     FakeAccountServer server;
     ASSERT_TRUE (server.isRunning());
     server.script (R"({"GET /frellix/version/": {"status": 503, "text": "down"}})");

@@ -505,7 +505,7 @@ TEST_F (AccountDrawer, DeletionNeedsTheSignedInSessionAndShowsTheServersRefusal)
     stale.getDynamicObject()->setProperty ("expirationTime", juce::Time::currentTimeMillis() - 1000);
     stale.getDynamicObject()->setProperty ("refreshToken", "");
     ASSERT_TRUE (TokenFile::write (PathConstants::getPaidTokenDataFile(), stale));
-    ASSERT_TRUE (master->getAuthOverlay()->getLoginUtilities().loadTokenData());
+    ASSERT_FALSE (master->getAuthOverlay()->getLoginUtilities().loadTokenData()) << "a lapsed token with no refresh signs nobody in";
 
     auto& card = openDrawer();
     ASSERT_FALSE (card.isLoggedIn);
@@ -546,8 +546,8 @@ TEST_F (AccountDrawer, SignInTheUserOpenedClosesByItsCrossOrEscapeAndStaysSigned
     auto* overlay = master->getAuthOverlay();
     auto& card = openDrawer();
 
-    card.signInButton->triggerClick();
-    ASSERT_TRUE (overlay->isVisible());
+    card.signInButton->triggerClick();   // a posted click
+    ASSERT_TRUE (pumpUntil ([overlay] { return overlay->isVisible(); }, 10000));
     ASSERT_TRUE (overlay->getCloseButton().isShowing());
     EXPECT_FALSE (overlay->getCloseButton().getBounds().intersects (overlay->getLanguageDropdown()->getBounds()));
     pumpFor (100);
@@ -568,7 +568,7 @@ TEST_F (AccountDrawer, SignInTheUserOpenedClosesByItsCrossOrEscapeAndStaysSigned
     editor().showAccountPanelPopup();
     pumpUntil ([this] { auto* h = editor().getDrawerHost (Editor::Drawer::account); return h != nullptr && ! h->isAnimating(); }, 3000);
     editor().getAccountPanel()->signInButton->triggerClick();
-    ASSERT_TRUE (overlay->isVisible());
+    ASSERT_TRUE (pumpUntil ([overlay] { return overlay->isVisible(); }, 10000));
     auto& field = *overlay->getSignupDialog()->loginEmailField;
     click (field);
     ASSERT_TRUE (field.hasKeyboardFocus (false));

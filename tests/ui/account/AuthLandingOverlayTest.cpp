@@ -125,7 +125,7 @@ TEST_F (AuthLandingOverlayTest, SignOutKeepsOnlyTheSyncChoice)
     EXPECT_TRUE (TempSession::getToken().isEmpty());
     EXPECT_TRUE (session.accessToken.isEmpty());
     EXPECT_EQ (session.accessTokenExpiry, 0);
-    EXPECT_EQ (session.userFullName, "Ada");
+    EXPECT_TRUE (session.userFullName.isEmpty()) << "the next account must not inherit the name";
 }
 
 TEST_F (AuthLandingOverlayTest, AcceptingTheTermsKeepsTheRestOfTheFile)

@@ -84,6 +84,7 @@ TEST_F (BottomBarPanelTest, NoticesFollowTheProcessorAtEachTick)
     blocks.processedBlockCount.store (1);
     blocks.lastBlockMillis.store (juce::Time::getMillisecondCounter());
     auto& leveling = processor->getAdaptiveLeveling();
+    leveling.adaptAnalysisArmed.store (false);   // turning the leveling on armed it
     leveling.adaptSlowStage.store (3);
     bottomBar.timerTick();
     EXPECT_TRUE (bottomBar.isNoticeShown (BottomBarPanel::adaptiveInputNotice));

@@ -566,13 +566,13 @@ TEST_P (ControlPanelLanguageRefill, KeepsAutomationThatArrivesRightAfterIt)
     panel->localeChanged();
     std::thread automation ([this, &c] { tree.set (c.id, c.automated); });
     automation.join();
-    pumpMessages();
 
     auto* dropdown = c.header != nullptr ? (panel.get()->*c.header)()
                                          : dynamic_cast<RoundedDropDownContainer*> (panel->findCustomRow (c.column, c.id));
     ASSERT_NE (dropdown, nullptr);
+    // The change reaches the drop-down at the message thread's next poll.
+    EXPECT_TRUE (brisolan::test::pumpUntil ([&] { return dropdown->getComboBox().getSelectedItemIndex() == (int) c.automated; }));
     EXPECT_EQ (juce::roundToInt (tree.get (c.id)), (int) c.automated);
-    EXPECT_EQ (dropdown->getComboBox().getSelectedItemIndex(), (int) c.automated);
     EXPECT_EQ (recorder.totalBegins, 0);
 }
 

@@ -140,7 +140,7 @@ TEST_F (MigrationScreenshot, NothingPendingBlockedAndCompleted)
         ASSERT_EQ (dialog.getCards().size(), 1u);
         const auto& card = *dialog.getCards().front();
         EXPECT_TRUE (card.blocked);
-        EXPECT_FALSE (card.actionButton.isEnabled()) << "a blocked migration cannot be started";
+        EXPECT_FALSE (card.actionButton.isVisible()) << "a blocked migration cannot be started";
         EXPECT_TRUE (card.preconditionButton.isVisible()) << "it offers what unblocks it";
         EXPECT_FALSE (dialog.getNoneLabel().isVisible());
     });
@@ -170,7 +170,7 @@ TEST_F (MigrationScreenshot, NothingPendingBlockedAndCompleted)
     {
         EXPECT_TRUE (dialog.getCards().empty()) << "nothing is left to migrate";
         EXPECT_TRUE (dialog.getCompletedLabel().isVisible());
-        ASSERT_EQ (dialog.getResultLabels().size(), 1u);
+        ASSERT_EQ (dialog.getResultLabels().size(), 2u) << "the summary and what the move did";
         EXPECT_TRUE (dialog.getLogButton().isVisible());
     });
 }
