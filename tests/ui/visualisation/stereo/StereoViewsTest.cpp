@@ -6,6 +6,8 @@
 #include "ui/visualisation/stereo/PolarSampleComponent.h"
 #include "ui/visualisation/stereo/VectorscopeComponent.h"
 
+#include "ui/visualisation/stereo/StereoFieldDrawing.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -409,7 +411,9 @@ TEST (StereoViewsAtRest, FlatPolarSampleRepaintsForNewFramesAndLivingParticlesOn
 // ring's stronger alpha; the level view draws both alike.
 TEST (PolarGrid, OnlyTheSampleViewBrightensTheRightHandSpoke)
 {
-    const auto baselineBrightness = [] (juce::Component& view, float side)
+    // How far the baseline stands out from the face just above it, halfway out on one side: the grid's
+    // stronger alpha shows as more contrast whatever the theme's grid and face colours are.
+    const auto baselineContrast = [] (juce::Component& view, float side)
     {
         view.setSize (400, 300);
         juce::Image image (juce::Image::ARGB, 400, 300, true);
@@ -418,15 +422,32 @@ TEST (PolarGrid, OnlyTheSampleViewBrightensTheRightHandSpoke)
             view.paintEntireComponent (g, true);
         }
         const auto x = juce::roundToInt (200.0f + side * 0.5f * 0.45f * 400.0f);
-        auto sum = 0.0f;
+        const auto brightness = [&image, x] (int y)
+        {
+            return image.getPixelAt (x, y).getPerceivedBrightness() * image.getPixelAt (x, y).getFloatAlpha();
+        };
+        auto contrast = 0.0f;
         for (int y = 253; y <= 256; ++y)
-            sum += image.getPixelAt (x, y).getPerceivedBrightness() * image.getPixelAt (x, y).getFloatAlpha();
-        return sum;
+            contrast += std::abs (brightness (y) - brightness (y - 8));
+        return contrast;
     };
 
     PolarSampleComponent sample;
-    EXPECT_GT (baselineBrightness (sample, 1.0f), baselineBrightness (sample, -1.0f) + 0.02f);
+    EXPECT_GT (baselineContrast (sample, 1.0f), baselineContrast (sample, -1.0f) + 0.02f);
 
-    PolarLevelComponent level;
-    EXPECT_NEAR (baselineBrightness (level, 1.0f), baselineBrightness (level, -1.0f), 0.01f);
+    // The grid alone, as the level view draws it (no bright spoke) and as the sample view does.
+    for (const auto bright : { false, true })
+    {
+        juce::Image grid (juce::Image::ARGB, 200, 120, true);
+        {
+            juce::Graphics g (grid);
+            StereoFieldDrawing::drawHalfDiscGrid (g, 100.0f, 100.0f, 80.0f, bright);
+        }
+        const auto left = grid.getPixelAt (60, 100).getAlpha();
+        const auto right = grid.getPixelAt (140, 100).getAlpha();
+        if (bright)
+            EXPECT_GT (right, left + 10);
+        else
+            EXPECT_EQ (right, left);
+    }
 }
