@@ -27,6 +27,16 @@ juce_add_plugin(BrisolanLimiter
     LV2URI "${BRISOLAN_LV2_URI}"
     FORMATS ${BRISOLAN_FORMATS})
 
+# A host may unload the plug-in's library when it closes a project. The compiler's unique symbols (the
+# standard library's inline statics) would pin the library in memory for ever, so a host's unload and a
+# fresh load would not be what they say; every object of the library is built without them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(BrisolanLimiter PRIVATE -fno-gnu-unique)
+    foreach(format IN LISTS BRISOLAN_FORMATS)
+        target_compile_options(BrisolanLimiter_${format} PRIVATE -fno-gnu-unique)
+    endforeach()
+endif()
+
 target_sources(BrisolanLimiter PRIVATE ${BRISOLAN_SOURCES})
 brisolan_own_code(BrisolanLimiter)
 brisolan_precompile_headers(BrisolanLimiter)

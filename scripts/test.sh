@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds every test and the plug-in bundles, and runs all tests: the release tree
-# (plug-in formats, app and bundle checks) and the sanitizer tree (unit tests under ASan and UBSan).
+# (every suite, plug-in formats, app and bundle checks) and the sanitizer tree (the engine, preset,
+# account, update, platform, standalone and tool suites under ASan and UBSan).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -9,8 +10,18 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # environment lets an unfinished change build and run.
 export BRISOLAN_WERROR=${BRISOLAN_WERROR:-ON}
 
+# The sanitizer tree runs every suite but the interface's (see tests/CMakeLists.txt);
+# BRISOLAN_SANITIZE_ALL=1 runs those too.
+if [ "${BRISOLAN_SANITIZE_ALL:-0}" = 1 ]; then
+  sanitizer_target=brisolan_unit_tests
+  sanitizer_filter=()
+else
+  sanitizer_target=brisolan_sanitizer_tests
+  sanitizer_filter=(--label-exclude '^ui$')
+fi
+
 "$root/scripts/build.sh" release
-"$root/scripts/build.sh" asan brisolan_unit_tests
+"$root/scripts/build.sh" asan "$sanitizer_target"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
@@ -53,7 +64,7 @@ run_ctest() {
   fi
 }
 run_ctest release
-run_ctest asan
+run_ctest asan "${sanitizer_filter[@]}"
 
 echo "== retried tests: ${#retried[@]}"
 for name in "${retried[@]}"; do echo "   $name"; done
