@@ -94,8 +94,10 @@ TEST (EditorGraphSlot, GraphPageWithTheSplitColumnAtTheDefaultAndLargestSizes)
             }
 
             if (size.x == 2550)
+            {
                 for (const auto& tile : panel->getLayoutResult().tiles)
                     EXPECT_FALSE (tile.belowMinimum) << size.toString() << " kind " << (int) tile.kind;
+            }
         }
 
         saveScreenshot (editor, "editor_graph_page_split_" + juce::String (size.x) + "x" + juce::String (size.y));
