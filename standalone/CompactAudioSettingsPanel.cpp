@@ -473,9 +473,11 @@ void CompactAudioSettingsPanel::registerDeviceControlTargets()
     if (demoRegistry == nullptr || deviceSelector == nullptr)
         return;
 
-    // The selector labels each of its choices with an attached label; the choice is found by that text.
+    // The selector labels each of its choices with an attached label; the choice is found by that text. A
+    // device type without separate inputs and outputs has one choice, labelled "Device:", for the output.
     const std::pair<const juce::String*, juce::String> byLabel[] = {
         { &demoIds.outputDevice, TRANS ("Output:") },
+        { &demoIds.outputDevice, TRANS ("Device:") },
         { &demoIds.inputDevice, TRANS ("Input:") },
         { &demoIds.sampleRate, TRANS ("Sample rate:") },
         { &demoIds.bufferSize, TRANS ("Audio buffer size:") },

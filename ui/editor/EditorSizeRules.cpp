@@ -130,7 +130,7 @@ bool meterRowShown (const EditorSizeRules::WorkspaceNeeds& n) noexcept
 // Navigation, limiter panel and column meters, side by side.
 int besideWorkspaceWidth (const EditorSizeRules::WorkspaceNeeds& n) noexcept
 {
-    const auto navigation = ! n.hasNavigation ? 0 : n.narrowRail ? 50 : 180;
+    const auto navigation = ! n.hasNavigation ? 0 : n.narrowRail ? EditorSizeRules::navigationRailWidth : EditorSizeRules::navigationColumnWidth;
 
     auto limiter = 0;
 
@@ -164,5 +164,10 @@ juce::Point<int> EditorSizeRules::minimumWorkspaceSize (const WorkspaceNeeds& n)
 
 juce::Point<int> EditorSizeRules::minimumWindowSize (const WorkspaceNeeds& n) noexcept
 {
-    return { std::max (minimumWidth, besideWorkspaceWidth (n) + workspaceRoom (n)), std::max (minimumHeight, workspaceHeight (n)) };
+    auto width = besideWorkspaceWidth (n) + workspaceRoom (n);
+
+    if (n.hasNavigation && ! n.narrowRail && width <= railBelowWidth)
+        width -= navigationColumnWidth - navigationRailWidth;
+
+    return { std::max (minimumWidth, width), std::max (minimumHeight, workspaceHeight (n)) };
 }

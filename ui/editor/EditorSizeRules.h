@@ -13,6 +13,10 @@ public:
     static constexpr int maximumWidth = 2550, maximumHeight = 2040;
     static constexpr int defaultWidth = 960, defaultHeight = 780;
 
+    // Below this width the navigation column narrows to its rail.
+    static constexpr int navigationColumnWidth = 180, navigationRailWidth = 50;
+    static constexpr int railBelowWidth = defaultWidth;
+
     static const juce::Identifier savedWidthProperty;
     static const juce::Identifier savedHeightProperty;
 
@@ -55,6 +59,8 @@ public:
 
     // The smallest window: never below 900 x 560, and wide enough for what lies side by side (navigation,
     // limiter panel at the control panel's width, column meters, the workspace's own room). The meter row
-    // lies below the limiter panel, so its width does not add to theirs here.
+    // lies below the limiter panel, so its width does not add to theirs here. Unless the needs hold the rail
+    // at every width, a layout that fits with the full column from the rail's threshold up and with the rail
+    // below it needs no more than the rail's width.
     static juce::Point<int> minimumWindowSize (const WorkspaceNeeds& needs) noexcept;
 };

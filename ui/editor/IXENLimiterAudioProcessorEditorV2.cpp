@@ -964,6 +964,13 @@ juce::Point<int> IXENLimiterAudioProcessorEditorV2::computeMinimumSize() const
     return EditorSizeRules::minimumWorkspaceSize (workspaceNeeds());
 }
 
+juce::Point<int> IXENLimiterAudioProcessorEditorV2::minimumWindowSize() const
+{
+    auto needs = workspaceNeeds();
+    needs.narrowRail = false;
+    return EditorSizeRules::minimumWindowSize (needs);
+}
+
 //==============================================================================
 void IXENLimiterAudioProcessorEditorV2::paint (juce::Graphics& g)
 {
@@ -998,8 +1005,13 @@ WorkspaceLayout::Input IXENLimiterAudioProcessorEditorV2::layoutInput() const
 
 void IXENLimiterAudioProcessorEditorV2::resized()
 {
-    if (navigationPanel != nullptr && getWidth() > 0)
-        navigationPanel->setRailMode (getWidth() < railModeBelowWidth);
+    // The column's width is chosen when the editor's width changes; a layout at the same width (a route
+    // change, the column's own switch) keeps the column as it is.
+    if (navigationPanel != nullptr && getWidth() > 0 && getWidth() != railChosenAtWidth)
+    {
+        railChosenAtWidth = getWidth();
+        navigationPanel->setRailMode (getWidth() < EditorSizeRules::railBelowWidth);
+    }
 
     const auto layout = WorkspaceLayout::compute (layoutInput());
 
@@ -1017,23 +1029,25 @@ void IXENLimiterAudioProcessorEditorV2::resized()
             inspectorActive->setValueNotifyingHost (onScreen ? 1.0f : 0.0f);
     }
 
-    reportMinimumWindowSize();
+    reportMinimumSizes();
 }
 
-void IXENLimiterAudioProcessorEditorV2::reportMinimumWindowSize()
+void IXENLimiterAudioProcessorEditorV2::reportMinimumSizes()
 {
-    const auto minimum = EditorSizeRules::minimumWindowSize (workspaceNeeds());
+    if (auto* ownLimits = getConstrainer())
+    {
+        const auto own = computeMinimumSize();
+
+        if (own != juce::Point<int> (ownLimits->getMinimumWidth(), ownLimits->getMinimumHeight()))
+            ownLimits->setSizeLimits (own.x, own.y, EditorSizeRules::maximumWidth, EditorSizeRules::maximumHeight);
+    }
+
+    const auto minimum = minimumWindowSize();
 
     if (minimum == reportedWindowMinimum)
         return;
 
     reportedWindowMinimum = minimum;
-
-    if (auto* ownLimits = getConstrainer())
-    {
-        const auto own = computeMinimumSize();
-        ownLimits->setSizeLimits (own.x, own.y, EditorSizeRules::maximumWidth, EditorSizeRules::maximumHeight);
-    }
 
     juce::MessageManager::callAsync ([safeThis = SafeEditor (this)]
     {

@@ -131,12 +131,13 @@ public:
     juce::Point<int> computeMinimumSize() const;
     EditorSizeRules::WorkspaceNeeds workspaceNeeds() const;
 
-    // Called (posted) after a layout that changed the smallest window the workspace needs: the control
-    // panel's width, the navigation rail, the panels shown. The owner re-reads workspaceNeeds().
-    std::function<void()> onMinimumWindowSizeChanged;
+    // The smallest window for the current panels. The rail follows the width, so it is not read from the
+    // column's current state.
+    juce::Point<int> minimumWindowSize() const;
 
-    // Below this width the navigation column narrows to its 50 px rail.
-    static constexpr int railModeBelowWidth = 960;
+    // Called (posted) after a layout that changed the smallest window the workspace needs: the control
+    // panel's width, the panels shown. The owner re-reads minimumWindowSize().
+    std::function<void()> onMinimumWindowSizeChanged;
 
     //==============================================================================
     // Drawers. The first opening builds the host and its panel, which then live as long as the editor.
@@ -266,7 +267,7 @@ private:
     void restoreSavedRoute();
     void readStoredLayoutState();
     void applyLayout (const WorkspaceLayout::Result& layout);
-    void reportMinimumWindowSize();
+    void reportMinimumSizes();
     WorkspaceLayout::Input layoutInput() const;
     void applyMeterHidingRule();
     void updateMeterVisibility();
@@ -327,6 +328,7 @@ private:
     bool meterContainerVisible = true, driveRowLayout = true;
     bool meterHiddenByRoute = false, savedMeterVisible = false;
     juce::Point<int> reportedWindowMinimum;
+    int railChosenAtWidth = -1;
 
     std::array<std::unique_ptr<RightSlidePanelHost>, 5> drawerHosts;
     std::unique_ptr<UserManualWindowOwner> userManualWindows;

@@ -118,7 +118,7 @@ juce::Point<int> MasterEditor::minimumSize() const
     if (mainEditor == nullptr)
         return { EditorSizeRules::minimumWidth, EditorSizeRules::minimumHeight };
 
-    return EditorSizeRules::minimumWindowSize (mainEditor->workspaceNeeds());
+    return mainEditor->minimumWindowSize();
 }
 
 void MasterEditor::applyResizeLimits()

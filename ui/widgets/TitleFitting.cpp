@@ -143,13 +143,15 @@ Result fit (const juce::String& title, int boxWidth, int boxHeight, const Settin
         }
     }
 
-    // Smaller sizes: two lines broken between words, or one line for a title that has no break.
+    // Smaller sizes: two lines broken between words, or one line where the title has no break or the box is
+    // too low for two lines.
     const auto [line1, line2] = splitIntoTwoLines (title);
-    result.twoLines = line1.isNotEmpty();
-    result.line1 = result.twoLines ? line1 : title;
-    result.line2 = result.twoLines ? line2 : juce::String();
-    result.fittedSize = settings.smallestTwoLine;
-    const auto linesHigh = result.twoLines ? 2.0f : 1.0f;
+    Result oneLine;
+    oneLine.line1 = title;
+    Result twoLines;
+    twoLines.twoLines = true;
+    twoLines.line1 = line1;
+    twoLines.line2 = line2;
 
     for (int step = 0; settings.twoLineStep > 0.0f; ++step)
     {
@@ -158,13 +160,21 @@ Result fit (const juce::String& title, int boxWidth, int boxHeight, const Settin
         if (f < settings.smallestTwoLine - tolerance)
             break;
 
-        if (linesHigh * f <= maxHeight && linesFit (result, f, boxWidth))
+        for (auto* candidate : { &twoLines, &oneLine })
         {
-            result.fittedSize = f;
-            result.appliedSize = appliedSizeFor (result, boxWidth, settings.toggleLadder);
-            return result;
+            const auto linesHigh = candidate->twoLines ? 2.0f : 1.0f;
+
+            if ((candidate->twoLines && line1.isEmpty()) || linesHigh * f > maxHeight || ! linesFit (*candidate, f, boxWidth))
+                continue;
+
+            candidate->fittedSize = f;
+            candidate->appliedSize = appliedSizeFor (*candidate, boxWidth, settings.toggleLadder);
+            return *candidate;
         }
     }
+
+    result = line1.isNotEmpty() ? twoLines : oneLine;
+    result.fittedSize = settings.smallestTwoLine;
 
     // Nothing fits even at the smallest size: what is cut ends in an ellipsis.
     result.appliedSize = appliedSizeFor (result, boxWidth, settings.toggleLadder);

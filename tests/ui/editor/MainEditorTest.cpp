@@ -293,7 +293,7 @@ TEST_F (MainEditorTest, InspectorFlagFollowsWhetherTheRightColumnFits)
     EXPECT_TRUE (isOn (state, "graph_inspector_active"));
     EXPECT_EQ (e.findWorkspaceChild ("graphInspectorPanel")->getBounds(), juce::Rectangle<int> (796, 44, 600, 812 - 88));
 
-    e.setSize (515, 560);
+    e.setSize (385, 560);   // the column is a 50 px rail: available 321, no room
     EXPECT_FALSE (e.findWorkspaceChild ("graphInspectorPanel")->isVisible());
     EXPECT_FALSE (isOn (state, "graph_inspector_active"));
 }
@@ -312,12 +312,12 @@ TEST_F (MainEditorTest, DividerDragsStayWithinTheRoom)
     e.persistTwoColumnLayoutState();
     EXPECT_EQ ((int) property ("ui_editor_right_column_width"), 700);
 
-    e.setSize (694, 900);   // available 500: m = 179
+    e.setSize (564, 900);   // the column is a 50 px rail: available 500, m = 179
     e.rightColumnDragStarted();
     e.rightColumnDragged (-300);
     EXPECT_EQ (e.getRightColumnWidth(), 179);
 
-    e.setSize (494, 900);   // available 300: no room
+    e.setSize (364, 900);   // available 300: no room
     e.rightColumnDragged (0);
     EXPECT_EQ (e.getRightColumnWidth(), 0);
 

@@ -22,14 +22,19 @@ TEST (WindowButtonPanel, ClosingReconcilesEachWindowParameterWithItsWindow)
     // Claimed open by a loaded project, but no window was ever built for it.
     parameter (GraphKind::loudness)->setValueNotifyingHost (1.0f);
 
-    auto panel = std::make_unique<WindowButtonPanel> (state, *processor);
-    ASSERT_EQ (DetachedWindows::find (*processor, GraphKind::loudness), nullptr);
-
-    ASSERT_NE (DetachedWindows::open (*processor, GraphKind::metering), nullptr);
+    // Held but hidden: hiding turned its parameter off, and a project loaded while no editor was open
+    // turned it on again without showing the window.
     auto* hidden = DetachedWindows::open (*processor, GraphKind::waveform);
     ASSERT_NE (hidden, nullptr);
     hidden->setVisible (false);
+    parameter (GraphKind::waveform)->setValueNotifyingHost (1.0f);
+
+    auto panel = std::make_unique<WindowButtonPanel> (state, *processor);
+    ASSERT_EQ (DetachedWindows::find (*processor, GraphKind::loudness), nullptr);
+    ASSERT_NE (DetachedWindows::open (*processor, GraphKind::metering), nullptr);
     editor_test::pumpMessages();
+    ASSERT_EQ (DetachedWindows::find (*processor, GraphKind::waveform), hidden);
+    ASSERT_FALSE (hidden->isVisible());
     ASSERT_GT (parameter (GraphKind::waveform)->getValue(), 0.5f);
 
     panel.reset();

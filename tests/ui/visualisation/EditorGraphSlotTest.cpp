@@ -51,3 +51,58 @@ TEST (EditorGraphSlot, GraphPageAndInspectorAreGraphPanels)
     processor.reset();
     pumpMessages();
 }
+
+// The graph page beside the split column at the default and the largest size: tiles never overlap each
+// other or the arrangement picker, and at the largest size every tile keeps its kind's minimum.
+TEST (EditorGraphSlot, GraphPageWithTheSplitColumnAtTheDefaultAndLargestSizes)
+{
+    brisolan::test::prepareX11ForWindows();
+    auto processor = std::make_unique<IXENLimiterAudioProcessor>();
+    auto& state = processor->getParameterTree();
+    state.state.setProperty ("graph_layout_full",
+                             "<GraphLayout><Graph kind=\"spectrogram\"/><Graph kind=\"spectrum\"/><Graph kind=\"waveform\"/></GraphLayout>", nullptr);
+    state.state.setProperty ("graph_layout_split",
+                             "<GraphLayout mode=\"split\"><Graph kind=\"spectrum\"/><Graph kind=\"vectorscope\"/></GraphLayout>", nullptr);
+
+    for (const auto size : { juce::Point<int> { 960, 780 }, juce::Point<int> { 2550, 2040 } })
+    {
+        IXENLimiterAudioProcessorEditorV2 editor (*processor, state);
+        editor.setBounds (0, 0, size.x, size.y);
+        editor.setGraphPanelVisible (true);
+        editor.setRightColumnOpen (true);
+        pumpMessages();
+
+        auto* page = dynamic_cast<GraphPanel*> (editor.findWorkspaceChild ("graphPanel"));
+        auto* inspector = dynamic_cast<GraphInspectorPanel*> (editor.findWorkspaceChild ("graphInspectorPanel"));
+        ASSERT_NE (page, nullptr);
+        ASSERT_NE (inspector, nullptr);
+        ASSERT_TRUE (inspector->isVisible()) << size.toString();
+
+        for (auto* panel : { page, &inspector->getGraphPanel() })
+        {
+            ASSERT_FALSE (panel->getTiles().empty()) << size.toString();
+            std::vector<juce::Rectangle<int>> taken;
+
+            if (auto* picker = panel->getMacroPicker(); picker != nullptr && picker->isVisible())
+                taken.push_back (picker->getBounds());
+
+            for (auto& tile : panel->getTiles())
+            {
+                for (const auto& other : taken)
+                    EXPECT_FALSE (tile->getBounds().intersects (other)) << size.toString();
+                taken.push_back (tile->getBounds());
+            }
+
+            if (size.x == 2550)
+            {
+                for (const auto& tile : panel->getLayoutResult().tiles)
+                    EXPECT_FALSE (tile.belowMinimum) << size.toString() << " kind " << (int) tile.kind;
+            }
+        }
+
+        saveScreenshot (editor, "editor_graph_page_split_" + juce::String (size.x) + "x" + juce::String (size.y));
+    }
+
+    processor.reset();
+    pumpMessages();
+}

@@ -1,6 +1,7 @@
 #include "ui/widgets/RotaryKnobContainer.h"
 #include "ui/widgets/TitleFitting.h"
 #include "ui/widgets/ToggleButtonContainer.h"
+#include "support/Screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,14 @@ TEST_P (TitleFittingLongTitles, KnobAndToggleShowWholeWords)
     ToggleButtonContainer row (title);
     row.setSize (90, 40);
     expectWholeWordsOrEllipsis (row.getLabel(), title, TitleFitting::toggleSettings (1.0f).smallestTwoLine);
+
+    juce::Component both;
+    both.setSize (180, 110);
+    both.addAndMakeVisible (knob);
+    both.addAndMakeVisible (row);
+    knob.setTopLeftPosition (5, 5);
+    row.setTopLeftPosition (85, 35);
+    brisolan::test::saveScreenshotOnDarkBackground (both, juce::String ("title_fitting_") + GetParam().language);
 }
 
 INSTANTIATE_TEST_SUITE_P (Languages, TitleFittingLongTitles, ::testing::Values (

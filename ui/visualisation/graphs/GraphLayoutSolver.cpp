@@ -412,16 +412,14 @@ public:
             lockedLength[i] = members[i]->locked && members[i]->lockedPx > 0 ? members[i]->lockedPx : 0;
             floorSum += std::max (u, lockedLength[i]);
             const auto minimum = GraphSizeSpecs::minimumSize (members[i]->kind);
-            minimumSum += std::max ({ u, vertical ? minimum.h : minimum.w, lockedLength[i] });
+            floors[i] = std::max (u, vertical ? minimum.h : minimum.w);
+            minimumSum += lockedLength[i] > 0 ? std::max (u, lockedLength[i]) : floors[i];
         }
 
-        // While the region holds every tile at its kind's minimum, no weight shares a tile below it.
-        if ((int64_t) avail >= minimumSum)
-            for (size_t i = 0; i < (size_t) n; ++i)
-            {
-                const auto minimum = GraphSizeSpecs::minimumSize (members[i]->kind);
-                floors[i] = std::max (u, vertical ? minimum.h : minimum.w);
-            }
+        // While the region holds every unlocked tile at its kind's minimum beside the locked lengths, no weight
+        // shares a tile below it; a locked tile keeps the length the user gave it.
+        if ((int64_t) avail < minimumSum)
+            std::fill (floors.begin(), floors.end(), u);
 
         if ((int64_t) avail < floorSum)
         {
@@ -444,7 +442,7 @@ public:
                 if (lockedLength[i] > 0)
                 {
                     fixed[i] = true;
-                    lengths[i] = std::max (floors[i], lockedLength[i]);
+                    lengths[i] = std::max (u, lockedLength[i]);
                     remaining -= lengths[i];
                 }
                 else
