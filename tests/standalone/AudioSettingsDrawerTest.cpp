@@ -9,10 +9,12 @@
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "standalone/AudioSettingsDrawerPanel.h"
 #include "standalone/CustomStandaloneFilterWindow.h"
+#include "ui/bars/TopBarPanel.h"
 #include "ui/constants/LegacyDemoTargetIds.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/editor/MasterEditor.h"
+#include "ui/editor/RightSlidePanelHost.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/theme/ColorPanel.h"
 #include "ui/theme/ThemeManager.h"
@@ -148,6 +150,36 @@ TEST_F (AudioSettingsDrawerTest, ShowsTheDeviceSelectorAndFollowsTheSystemVolume
     EXPECT_TRUE (section->isPolling());
     brisolan::test::pumpMessages();
     EXPECT_FALSE (section->isPolling());
+}
+
+TEST_F (AudioSettingsDrawerTest, TheAudioSettingsButtonTurnsOffTheMomentTheDrawerCloses)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> closers {
+        { "own close button", [this] { editor().getAudioSettingsDrawerPanel()->onCloseRequested(); } },
+        { "top bar", [this] { editor().toggleAudioSettingsDrawer(); } },
+        { "another drawer", [this] { editor().openSettingsGeneralDrawer(); } },
+    };
+
+    openWindow();
+    auto* button = editor().getTopBar()->getAudioSettingsButton();
+    ASSERT_NE (button, nullptr);
+
+    for (const auto& [name, close] : closers)
+    {
+        editor().openAudioSettingsDrawer();
+        auto* opening = editor().getDrawerHost (Editor::Drawer::audioSettings);
+        ASSERT_TRUE (brisolan::test::pumpUntil ([opening] { return opening != nullptr && ! opening->isAnimating(); })) << name;
+        ASSERT_TRUE (button->getToggleState()) << name;
+
+        close();
+        auto* host = editor().getDrawerHost (Editor::Drawer::audioSettings);
+        EXPECT_FALSE (host->isShown()) << name;
+        EXPECT_TRUE (host->isAnimating()) << name;
+        EXPECT_FALSE (button->getToggleState()) << name;
+
+        ASSERT_TRUE (brisolan::test::pumpUntil ([host] { return ! host->isAnimating(); })) << name;
+        EXPECT_FALSE (button->getToggleState()) << name;
+    }
 }
 
 TEST_F (AudioSettingsDrawerTest, AVolumeThatCannotBeSetIsShownAndSaidSo)

@@ -71,34 +71,6 @@ TEST_F (EditorDrawersTest, ThePlugInShowsTheCompactPanelWithoutSystemVolumeOrDev
 }
 
 // However the audio drawer is closed, the top bar's button turns off at once, not when the slide ends.
-TEST_F (EditorDrawersTest, TheAudioSettingsButtonTurnsOffTheMomentTheDrawerCloses)
-{
-    const std::vector<std::pair<const char*, std::function<void()>>> closers {
-        { "own close button", [this] { editor->getAudioSettingsDrawerPanel()->onCloseRequested(); } },
-        { "top bar", [this] { editor->toggleAudioSettingsDrawer(); } },
-        { "another drawer", [this] { editor->openSettingsGeneralDrawer(); } },
-    };
-
-    auto* button = editor->getTopBar()->getAudioSettingsButton();
-    ASSERT_NE (button, nullptr);
-
-    for (const auto& [name, close] : closers)
-    {
-        editor->openAudioSettingsDrawer();
-        ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return settled (Editor::Drawer::audioSettings); })) << name;
-        ASSERT_TRUE (button->getToggleState()) << name;
-
-        close();
-        auto* host = editor->getDrawerHost (Editor::Drawer::audioSettings);
-        EXPECT_FALSE (host->isShown()) << name;
-        EXPECT_TRUE (host->isAnimating()) << name;
-        EXPECT_FALSE (button->getToggleState()) << name;
-
-        ASSERT_TRUE (brisolan::test::pumpUntil ([host] { return ! host->isAnimating(); })) << name;
-        EXPECT_FALSE (button->getToggleState()) << name;
-    }
-}
-
 TEST_F (EditorDrawersTest, TheColourDrawerPicksItsFormByTheEditorsHeightAndClosesFromDone)
 {
     editor->setSize (1100, 699);
