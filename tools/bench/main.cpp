@@ -51,31 +51,6 @@ void setCounters (benchmark::State& state, double rateHz, int samplesPerIteratio
     state.counters["realtime_factor"] = benchmark::Counter (samples / rateHz, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Times `process` over a looped programme, one block per iteration; the copy-in is not timed.
-template <typename Process>
-void runProgramme (benchmark::State& state, double rateHz, Process&& process)
-{
-    const auto programme = makeProgramme (rateHz, (int) rateHz * 4);
-    juce::AudioBuffer<float> block (2, benchBlockSize);
-    int position = 0;
-
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        if (position + benchBlockSize > programme.getNumSamples())
-            position = 0;
-        for (int c = 0; c < 2; ++c)
-            block.copyFrom (c, 0, programme, c, position, benchBlockSize);
-        position += benchBlockSize;
-        state.ResumeTiming();
-
-        process (block);
-        benchmark::DoNotOptimize (block.getReadPointer (0));
-    }
-
-    setCounters (state, rateHz, benchBlockSize);
-}
-
 // Times `process` over a looped programme in blocks of `framesPerBlock`, a 4096-frame stretch per
 // iteration so that the untimed copy-in weighs nothing against blocks of a single frame.
 template <typename Process>
@@ -109,6 +84,12 @@ void runProgrammeInBlocks (benchmark::State& state, double rateHz, int framesPer
     state.counters["ns_per_block"] = benchmark::Counter ((double) state.iterations() * blocksPerStretch,
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
                                                          benchmark::Counter::kIs1000);
+}
+
+template <typename Process>
+void runProgramme (benchmark::State& state, double rateHz, Process&& process)
+{
+    runProgrammeInBlocks (state, rateHz, benchBlockSize, process);
 }
 
 void runProgramme (benchmark::State& state, IXENLimiterAudioProcessor& processor, double rateHz)
