@@ -649,9 +649,7 @@ void IXENLimiterAudioProcessor::processOneBlock (juce::AudioBuffer<float>& buffe
     if (! limiterChain.isReady() || bypassRing.getLength() <= 0)
         return;
 
-    MultibandParameterSnapshot record;
-    updateManager.getLiveSnapshot().copyTo (record);
-
+    const auto& record = takeBlockRecord();
     const auto bypassNow = record.bypass.load();
     const auto timed = record.nav4_button.load();
 
@@ -695,6 +693,18 @@ void IXENLimiterAudioProcessor::processOneBlock (juce::AudioBuffer<float>& buffe
     blockStatistics.endBlock (buffer, inputPeak, timed, getSampleRate());
 }
 
+// The block's own copy of the value record, copied again only after a parameter has changed.
+const MultibandParameterSnapshot& IXENLimiterAudioProcessor::takeBlockRecord() noexcept
+{
+    if (const auto changes = updateManager.getChangeCount(); changes != blockRecordChanges)
+    {
+        updateManager.getLiveSnapshot().copyTo (blockRecord);
+        blockRecordChanges = changes;
+    }
+
+    return blockRecord;
+}
+
 void IXENLimiterAudioProcessor::feedBypassLatencyRing (const juce::AudioBuffer<float>& block) noexcept
 {
     bypassRing.feed (block, reportedLatencySamples.load());
@@ -710,7 +720,10 @@ void IXENLimiterAudioProcessor::passDelayedDry (juce::AudioBuffer<float>& buffer
 void IXENLimiterAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&,
                                                       const MultibandParameterSnapshot& record)
 {
-    loadStatistics.startBlock();
+    const auto timed = record.nav4_button.load();
+    if (timed)
+        loadStatistics.startBlock();
+
     const auto path = limiterChain.process (buffer, record, adaptDriveDb.load());
 
     // A block with an output has both loudness meters fed together after the chain.
@@ -745,7 +758,7 @@ void IXENLimiterAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& 
 
     adaptiveLeveling.endOfChainPass (record);
 
-    if (record.nav4_button.load())
+    if (timed)
         loadStatistics.finishBlock (buffer.getNumSamples(), getSampleRate());
 }
 

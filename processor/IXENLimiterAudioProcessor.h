@@ -369,6 +369,7 @@ private:
     void forEachPreparedPiece (juce::AudioBuffer<float>& buffer, ProcessPiece&& processPiece);
     void processInPieces (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void processOneBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    const MultibandParameterSnapshot& takeBlockRecord() noexcept;
     void silenceDuringSelfTest (juce::AudioBuffer<float>& buffer) noexcept;
     void takeChainRequests();
     void bypassOneBlock (juce::AudioBuffer<float>& buffer) noexcept;
@@ -395,6 +396,8 @@ private:
     BlockStatistics blockStatistics;
     ChainLoadStatistics loadStatistics;
     juce::AudioBuffer<float> workBuffer;
+    MultibandParameterSnapshot blockRecord;   // audio thread only
+    uint64_t blockRecordChanges = ~uint64_t {};   // the change count it was copied under; none yet
     bool wasBypassed = false;
     int preparedBlockSize = 0;
     double preparedSampleRate = 0.0;

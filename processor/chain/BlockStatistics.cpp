@@ -75,12 +75,22 @@ void BlockStatistics::endBlock (const juce::AudioBuffer<float>& output, float bl
     if (timed)
         measureTimedBlock (output, sampleRate);
 
-    const auto index = ++processedBlockCount;
-    lastBlockMillis.store (juce::Time::getMillisecondCounter());
+    // Only the audio thread writes these; readers poll them.
+    constexpr auto relaxed = std::memory_order_relaxed;
+    const auto index = processedBlockCount.load (relaxed) + 1;
+    processedBlockCount.store (index, relaxed);
+
+    // The clock is read once a millisecond of audio has passed, not on every small block.
+    samplesSinceClockRead += output.getNumSamples();
+    if (index == 1 || ! (samplesSinceClockRead < sampleRate / 1000.0))
+    {
+        lastBlockMillis.store (juce::Time::getMillisecondCounter(), relaxed);
+        samplesSinceClockRead = 0;
+    }
 
     const auto peak = peakOf (output);
-    outputPeak.store (peak);
-    inputPeak.store (blockInputPeak);
+    outputPeak.store (peak, relaxed);
+    inputPeak.store (blockInputPeak, relaxed);
 
     if (peak < 0.0001f || output.getNumSamples() == 0 || output.getNumChannels() == 0)
     {
@@ -95,7 +105,7 @@ void BlockStatistics::endBlock (const juce::AudioBuffer<float>& output, float bl
             silenceEventBlockIndex.store (index);
         }
     }
-    else
+    else if (consecutiveSilentBlocks.load (relaxed) != 0)
     {
         consecutiveSilentBlocks.store (0);
     }

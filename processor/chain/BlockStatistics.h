@@ -36,5 +36,7 @@ public:
     std::atomic<uint32_t> nonFiniteInputBlocks { 0 };   // blocks whose NaN or infinite samples were zeroed
 
 private:
+    int64_t samplesSinceClockRead = 0;
+
     void measureTimedBlock (const juce::AudioBuffer<float>& output, double sampleRate) noexcept;
 };

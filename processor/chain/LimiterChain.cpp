@@ -3,6 +3,7 @@
 #include "processor/chain/ChainMath.h"
 #include "processor/chain/NonFiniteSamples.h"
 #include "processor/parameters/MultibandParameterSnapshot.h"
+#include "processor/state/RequestFlag.h"
 
 #include <algorithm>
 #include <cmath>
@@ -680,7 +681,7 @@ void LimiterChain::runWarmup (int numSamples, const MultibandParameterSnapshot& 
 
 void LimiterChain::takeRequests() noexcept
 {
-    if (maxFilterClearRequested.exchange (false))
+    if (takeRequestFlag (maxFilterClearRequested))
     {
         for (auto& stage : ixenStages)
             stage.clearMaxFilterHistories();
@@ -689,7 +690,7 @@ void LimiterChain::takeRequests() noexcept
         multiband.clearMaxFilterHistories();
     }
 
-    if (safetyResetRequested.exchange (false))
+    if (takeRequestFlag (safetyResetRequested))
         hardSafetyState.clear();
 }
 
@@ -793,7 +794,7 @@ LimiterChain::Path LimiterChain::process (juce::AudioBuffer<float>& buffer, cons
         if (! buffer.hasBeenCleared())
             buffer.clear (c, 0, numSamples);
 
-    if (parameterRefreshRequested.exchange (false))
+    if (takeRequestFlag (parameterRefreshRequested))
         updateAllParameters (record);
 
     takeRequests();

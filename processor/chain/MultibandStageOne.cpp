@@ -1,6 +1,7 @@
 #include "processor/chain/MultibandStageOne.h"
 
 #include "processor/parameters/MultibandParameterSnapshot.h"
+#include "processor/state/RequestFlag.h"
 
 #include <algorithm>
 
@@ -181,7 +182,7 @@ void MultibandStageOne::requestToneChange() noexcept
 
 void MultibandStageOne::takeRequests (const MultibandParameterSnapshot& record) noexcept
 {
-    if (simpleResetPending.exchange (false))
+    if (takeRequestFlag (simpleResetPending))
         simpleLanes.resetSimpleMultibandSidechainState (timingOf (record, 1, sampleRate));
 }
 

@@ -1,4 +1,5 @@
 #include "processor/loudness/MomentaryLoudnessMeter.h"
+#include "processor/state/RequestFlag.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +38,7 @@ void MomentaryLoudnessMeter::release() noexcept
 
 bool MomentaryLoudnessMeter::applyPendingReset() noexcept
 {
-    if (! resetRequested.exchange (false))
+    if (! takeRequestFlag (resetRequested))
         return false;
     reset();
     return true;

@@ -43,7 +43,10 @@ void ParameterUpdateManager::updateParameter (const juce::String& parameterId, f
         return;
 
     if (const auto* field = findField (parameterId))
+    {
         liveSnapshot.store (*field, value);
+        changeCount.fetch_add (1, std::memory_order_release);
+    }
 }
 
 void ParameterUpdateManager::updateParametersGroup3 (const juce::String& parameterId, float value) noexcept
@@ -52,5 +55,8 @@ void ParameterUpdateManager::updateParametersGroup3 (const juce::String& paramet
         return;
 
     if (const auto* field = findField (parameterId); field != nullptr && isCurveGroup (field->id))
+    {
         liveSnapshot.store (*field, value);
+        changeCount.fetch_add (1, std::memory_order_release);
+    }
 }

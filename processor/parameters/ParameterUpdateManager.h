@@ -4,6 +4,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+#include <cstdint>
+
 // Carries a parameter change into the live value record: one identifier lookup and one atomic store.
 // Runs on whichever thread sets the parameter (message thread or a host automation thread), possibly on
 // two at once for different identifiers; it never locks and never allocates.
@@ -24,8 +27,13 @@ public:
     MultibandParameterSnapshot& getLiveSnapshot() noexcept { return liveSnapshot; }
     const MultibandParameterSnapshot& getLiveSnapshot() const noexcept { return liveSnapshot; }
 
+    // Moves after every field this manager stores, so a reader that keeps a copy takes a new one only when
+    // the count differs from the one it copied under.
+    uint64_t getChangeCount() const noexcept { return changeCount.load (std::memory_order_acquire); }
+
 private:
     MultibandParameterSnapshot liveSnapshot;
+    std::atomic<uint64_t> changeCount { 0 };
 
     JUCE_DECLARE_NON_COPYABLE (ParameterUpdateManager)
 };

@@ -35,7 +35,7 @@ void ChainRequests::requestPostRestoreReset() noexcept
 
 std::optional<ChainRequests::Reset> ChainRequests::takeReset() noexcept
 {
-    if (! resetRequested.exchange (false))
+    if (! takeRequestFlag (resetRequested))
         return std::nullopt;
 
     return Reset { requestedResetLevel.load(), resetIsSoft.exchange (true) };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/state/RequestFlag.h"
+
 #include <atomic>
 #include <optional>
 
@@ -71,21 +73,21 @@ public:
     //==============================================================================
     // Audio thread, at the start of a block. Each returns whether the request was raised and lowers it.
 
-    bool takeParameterRefresh() noexcept { return parameterRefreshRequested.exchange (false); }
+    bool takeParameterRefresh() noexcept { return takeRequestFlag (parameterRefreshRequested); }
     std::optional<Reset> takeReset() noexcept;   // also raises resetIsSoft again
-    bool takeLevelingRestart() noexcept { return levelingRestartRequested.exchange (false); }
-    bool takeWarmup() noexcept { return warmupRequested.exchange (false); }
-    bool takeMultibandLaneReset() noexcept { return multibandLaneResetPending.exchange (false); }
-    bool takeCrossoverRefresh() noexcept { return crossoverRefreshRequested.exchange (false); }
-    bool takeMaxFilterClear() noexcept { return maxFilterClearRequested.exchange (false); }
-    bool takeSafetyReset() noexcept { return safetyResetRequested.exchange (false); }
-    bool takeSimpleSidechainReset() noexcept { return simpleSidechainResetRequested.exchange (false); }
-    bool takeRingPositionReset() noexcept { return ringPositionResetRequested.exchange (false); }
-    bool takeLevelingAnalysisEnd() noexcept { return levelingAnalysisEndRequested.exchange (false); }
+    bool takeLevelingRestart() noexcept { return takeRequestFlag (levelingRestartRequested); }
+    bool takeWarmup() noexcept { return takeRequestFlag (warmupRequested); }
+    bool takeMultibandLaneReset() noexcept { return takeRequestFlag (multibandLaneResetPending); }
+    bool takeCrossoverRefresh() noexcept { return takeRequestFlag (crossoverRefreshRequested); }
+    bool takeMaxFilterClear() noexcept { return takeRequestFlag (maxFilterClearRequested); }
+    bool takeSafetyReset() noexcept { return takeRequestFlag (safetyResetRequested); }
+    bool takeSimpleSidechainReset() noexcept { return takeRequestFlag (simpleSidechainResetRequested); }
+    bool takeRingPositionReset() noexcept { return takeRequestFlag (ringPositionResetRequested); }
+    bool takeLevelingAnalysisEnd() noexcept { return takeRequestFlag (levelingAnalysisEndRequested); }
     int getSimpleStageOneLookaheadSamples() const noexcept { return simpleStageOneLookaheadSamples.load(); }
 
     // Capture worker.
-    bool takeAdaptiveSettingsChanged() noexcept { return adaptReDeriveRequested.exchange (false); }
+    bool takeAdaptiveSettingsChanged() noexcept { return takeRequestFlag (adaptReDeriveRequested); }
 
     //==============================================================================
     std::atomic<bool> parameterRefreshRequested { false };

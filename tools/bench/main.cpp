@@ -3,7 +3,10 @@
 // four bands), and one limiter stage alone per family (the standard one also with programme-dependent
 // times). The default chain (a new processor, nothing set) and the limiter chain alone (no visualisation
 // rings, meters or block driver) separate the signal path's cost from what the processor adds around it.
-// Counters: ns per sample per channel, and the real-time factor (processing time / audio time).
+// Both also run at 1, 16, 64 and 512-frame blocks (prepared for 512, as a host that splits its blocks at
+// automation points): the fixed cost of a block is the intercept of ns_per_block over the block size.
+// Counters: ns per sample per channel, the real-time factor (processing time / audio time) and, for the
+// block-size runs, ns per block.
 
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "processor/chain/EnhancedLimiterFamily.h"
@@ -48,29 +51,45 @@ void setCounters (benchmark::State& state, double rateHz, int samplesPerIteratio
     state.counters["realtime_factor"] = benchmark::Counter (samples / rateHz, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Times `process` over a looped programme, one block per iteration; the copy-in is not timed.
+// Times `process` over a looped programme in blocks of `framesPerBlock`, a 4096-frame stretch per
+// iteration so that the untimed copy-in weighs nothing against blocks of a single frame.
 template <typename Process>
-void runProgramme (benchmark::State& state, double rateHz, Process&& process)
+void runProgrammeInBlocks (benchmark::State& state, double rateHz, int framesPerBlock, Process&& process)
 {
+    constexpr int stretch = 4096;
     const auto programme = makeProgramme (rateHz, (int) rateHz * 4);
-    juce::AudioBuffer<float> block (2, benchBlockSize);
+    juce::AudioBuffer<float> work (2, stretch);
+    const auto blocksPerStretch = stretch / framesPerBlock;
     int position = 0;
 
     for (auto _ : state)
     {
         state.PauseTiming();
-        if (position + benchBlockSize > programme.getNumSamples())
+        if (position + stretch > programme.getNumSamples())
             position = 0;
         for (int c = 0; c < 2; ++c)
-            block.copyFrom (c, 0, programme, c, position, benchBlockSize);
-        position += benchBlockSize;
+            work.copyFrom (c, 0, programme, c, position, stretch);
+        position += stretch;
         state.ResumeTiming();
 
-        process (block);
-        benchmark::DoNotOptimize (block.getReadPointer (0));
+        for (int b = 0; b < blocksPerStretch; ++b)
+        {
+            juce::AudioBuffer<float> block (work.getArrayOfWritePointers(), 2, b * framesPerBlock, framesPerBlock);
+            process (block);
+        }
+        benchmark::DoNotOptimize (work.getReadPointer (0));
     }
 
-    setCounters (state, rateHz, benchBlockSize);
+    setCounters (state, rateHz, blocksPerStretch * framesPerBlock);
+    state.counters["ns_per_block"] = benchmark::Counter ((double) state.iterations() * blocksPerStretch,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                         benchmark::Counter::kIs1000);
+}
+
+template <typename Process>
+void runProgramme (benchmark::State& state, double rateHz, Process&& process)
+{
+    runProgrammeInBlocks (state, rateHz, benchBlockSize, process);
 }
 
 void runProgramme (benchmark::State& state, IXENLimiterAudioProcessor& processor, double rateHz)
@@ -110,6 +129,35 @@ void defaultChainBenchmark (benchmark::State& state)
     processor->prepareToPlay (rateHz, benchBlockSize);
 
     runProgramme (state, *processor, rateHz);
+}
+
+// The default chain through the whole processor (processBlock) and through the limiter chain alone, at
+// 48 kHz in blocks of range(0) frames.
+void defaultProcessorInBlocksBenchmark (benchmark::State& state)
+{
+    constexpr double rateHz = 48000.0;
+    auto processor = std::make_unique<IXENLimiterAudioProcessor>();
+    processor->setRateAndBufferSizeDetails (rateHz, benchBlockSize);
+    processor->prepareToPlay (rateHz, benchBlockSize);
+    juce::MidiBuffer midi;
+
+    runProgrammeInBlocks (state, rateHz, (int) state.range (0),
+                          [&] (juce::AudioBuffer<float>& block) { processor->processBlock (block, midi); });
+}
+
+void defaultChainInBlocksBenchmark (benchmark::State& state)
+{
+    constexpr double rateHz = 48000.0;
+    IXENLimiterAudioProcessor processor;
+    MultibandParameterSnapshot record;
+    processor.getUpdateManager().getLiveSnapshot().copyTo (record);
+
+    auto chain = std::make_unique<LimiterChain>();
+    chain->prepare (rateHz, benchBlockSize, 2, 2, record);
+    chain->requestParameterRefresh();
+
+    runProgrammeInBlocks (state, rateHz, (int) state.range (0),
+                          [&] (juce::AudioBuffer<float>& block) { chain->process (block, record, 0.0f); });
 }
 
 // The limiter chain alone, as processBlockBenchmark sets it up, at 48 kHz.
@@ -231,6 +279,8 @@ BENCHMARK (processBlockBenchmark)->Apply (familyNames)->Unit (benchmark::kMicros
 BENCHMARK (stageBenchmark)->ArgName ("family")->DenseRange (0, 3)->Unit (benchmark::kNanosecond);
 BENCHMARK (standardAutoTimesStageBenchmark)->Unit (benchmark::kNanosecond);
 BENCHMARK (defaultChainBenchmark)->Unit (benchmark::kMicrosecond);
+BENCHMARK (defaultProcessorInBlocksBenchmark)->ArgName ("frames")->Arg (1)->Arg (16)->Arg (64)->Arg (512)->Unit (benchmark::kNanosecond);
+BENCHMARK (defaultChainInBlocksBenchmark)->ArgName ("frames")->Arg (1)->Arg (16)->Arg (64)->Arg (512)->Unit (benchmark::kNanosecond);
 BENCHMARK (chainOnlyBenchmark)
     ->ArgNames ({ "family", "stage2_and_safety", "tone" })
     ->ArgsProduct ({ { 0, 1, 2, 3 }, { 0, 1 }, { 0, 1 } })

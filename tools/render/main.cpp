@@ -8,6 +8,8 @@
 //
 //   brisolan_render [options] <input.wav|flac|generate:KIND[:FREQ]> <output.wav>
 //     --set id=value     set a parameter (repeatable)
+//     --at S:id=value    set a parameter as a host's automation would, at the first block from S seconds on
+//                        (repeatable)
 //     --block N          block size (default 512)
 //     --rate R           sample rate of a generated signal (default 48000)
 //     --seconds S        length of a generated signal (default 10)
@@ -20,6 +22,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -31,6 +34,13 @@ struct Options
 {
     juce::String input, output;
     std::vector<std::pair<juce::String, float>> settings;
+    struct Automation
+    {
+        double seconds = 0.0;
+        juce::String id;
+        float value = 0.0f;
+    };
+    std::vector<Automation> automation;
     int blockSize = 512;
     double rate = 48000.0;
     double seconds = 10.0;
@@ -67,6 +77,16 @@ Options parseArguments (const juce::StringArray& args)
             options.settings.emplace_back (assignment.upToFirstOccurrenceOf ("=", false, false),
                                            assignment.fromFirstOccurrenceOf ("=", false, false).getFloatValue());
         }
+        else if (arg == "--at")
+        {
+            const auto event = next();
+            const auto assignment = event.fromFirstOccurrenceOf (":", false, false);
+            if (! event.containsChar (':') || ! assignment.containsChar ('='))
+                fail ("--at wants seconds:id=value, got " + event);
+            options.automation.push_back ({ event.upToFirstOccurrenceOf (":", false, false).getDoubleValue(),
+                                            assignment.upToFirstOccurrenceOf ("=", false, false),
+                                            assignment.fromFirstOccurrenceOf ("=", false, false).getFloatValue() });
+        }
         else if (arg == "--block")
             options.blockSize = next().getIntValue();
         else if (arg == "--rate")
@@ -84,7 +104,7 @@ Options parseArguments (const juce::StringArray& args)
     }
 
     if (positional.size() != 2)
-        fail ("usage: brisolan_render [--set id=value]... [--block N] [--rate R] [--seconds S] [--level DB] [--realtime] <input> <output.wav>");
+        fail ("usage: brisolan_render [--set id=value]... [--at S:id=value]... [--block N] [--rate R] [--seconds S] [--level DB] [--realtime] <input> <output.wav>");
 
     if (options.blockSize < 1 || options.blockSize > 65536)
         fail ("block size out of range: " + juce::String (options.blockSize));
@@ -254,8 +274,16 @@ int main (int argc, char* argv[])
     juce::MidiBuffer midi;
     const auto started = juce::Time::getHighResolutionTicks();
 
+    auto pending = options.automation;
+    std::stable_sort (pending.begin(), pending.end(), [] (const auto& a, const auto& b) { return a.seconds < b.seconds; });
+    auto nextEvent = pending.begin();
+
     for (int start = 0; start < audio.getNumSamples(); start += options.blockSize)
     {
+        for (; nextEvent != pending.end() && nextEvent->seconds * rate <= start; ++nextEvent)
+            if (auto* parameter = processor->getParameterTree().getParameter (nextEvent->id))
+                parameter->setValueNotifyingHost (parameter->convertTo0to1 (nextEvent->value));
+
         juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start,
                                         std::min (options.blockSize, audio.getNumSamples() - start));
         processor->processBlock (block, midi);
