@@ -153,9 +153,8 @@ AuthSignupDialog::~AuthSignupDialog()
         onSocialSignInCancelled();
     socialCoordinator->cancel();
     phoneDialog.reset();
-    twoFactorDialog.reset();
     emailNotice.reset();
-    endClaim();
+    runClaim (claimFlow.abandon());
 
     // No password outlives the dialog in a field or its undo history.
     clearAllFields();
@@ -431,10 +430,8 @@ void AuthSignupDialog::deliverSocialTokens (const juce::String& accessToken, con
 void AuthSignupDialog::abandonOpenFlows()
 {
     phoneDialog.reset();
-    twoFactorDialog.reset();
-    pendingTwoFactorEmail = {};
+    runClaim (claimFlow.abandon());
     emailNotice.reset();
-    endClaim();
     if (socialBusy)
         cancelSocialSignIn();
 }
@@ -563,7 +560,7 @@ void AuthSignupDialog::handleSocialResult (const social::SignInResult& result)
             return;
         case social::Outcome::AccountExists:
             setSocialBusy (true, tr ("social_status_account_exists"), false);
-            beginClaimFlow (result);
+            runClaim (claimFlow.begin (result));
             return;
         case social::Outcome::Failed:
         default:
@@ -614,35 +611,131 @@ void AuthSignupDialog::finishSocialSignIn (const juce::String& accessToken, cons
 
 //==============================================================================
 // Identity claim.
-void AuthSignupDialog::beginClaimFlow (const social::SignInResult& result)
+void AuthSignupDialog::runClaim (const IdentityClaim::Requests& requests)
 {
-    endClaim();
-    pendingClaim = std::make_unique<PendingClaim>();
-    pendingClaim->provider = result.provider;
-    pendingClaim->credential = result.credential;
-    pendingClaim->email = social::emailFromIdentityToken (result.credential.identityToken);
+    for (const auto& request : requests)
+        carryOut (request);
+}
 
+void AuthSignupDialog::carryOut (const IdentityClaim::Request& request)
+{
+    using Kind = IdentityClaim::Request::Kind;
+    const juce::WeakReference<AuthSignupDialog> weak (this);
+    const auto pool = [] { return TaskManager::getInstance().auth(); };
+
+    switch (request.kind)
+    {
+        case Kind::showClaimDialog:
+            showClaimDialog (request.provider, request.email);
+            return;
+        case Kind::closeClaimDialog:
+            if (claimDialog != nullptr)
+                claimDialog->getPasswordField().clearCompletely();
+            claimDialog.reset();
+            return;
+        case Kind::showClaimError:
+            if (claimDialog != nullptr)
+                claimDialog->showError (request.text);
+            return;
+        case Kind::setClaimBusy:
+            if (claimDialog != nullptr)
+                claimDialog->setBusy (true);
+            return;
+        case Kind::logIn:
+            loginUtilities.login (request.email, request.password, [weak] (bool ok, juce::String answer)
+            {
+                juce::MessageManager::callAsync ([weak, ok, answer]
+                {
+                    if (auto* self = weak.get())
+                        self->runClaim (self->claimFlow.loginAnswered (ok, answer));
+                });
+            });
+            return;
+        case Kind::storeLogin:
+            storeClaimLogin (request.accessToken, request.refreshToken);
+            return;
+        case Kind::link:
+        {
+            const auto& credential = request.credential;
+            pool()->linkIdentity (
+                loginUtilities.accessToken, request.provider == social::Provider::Google ? "google" : "apple", credential.identityToken,
+                credential.nonce, request.password, request.fresh ? credential.authorizationCode : juce::String(),
+                request.fresh ? credential.clientId : juce::String(),
+                [weak] (AuthTaskDispatcher::SocialAuthResult answer)
+                {
+                    juce::MessageManager::callAsync ([weak, answer]
+                    {
+                        if (auto* self = weak.get())
+                            self->runClaim (self->claimFlow.linkAnswered (answer));
+                    });
+                });
+            return;
+        }
+        case Kind::obtainCredential:
+            SocialSignInCoordinator::obtainFreshCredential (request.provider, this,
+                [weak] (bool ok, bool cancelled, social::NativeCredential credential, juce::String message)
+                {
+                    if (auto* self = weak.get())
+                        self->runClaim (self->claimFlow.credentialAnswered (ok, cancelled, credential, message));
+                });
+            return;
+        case Kind::openCodeDialog:
+            showCodeDialog (request.email);
+            return;
+        case Kind::sendCode:
+            pool()->requestLoginTwoFactorCode (request.email, [weak] (bool ok, juce::String text)
+            {
+                if (ok)
+                    return;
+                juce::MessageManager::callAsync ([weak, text]
+                {
+                    if (auto* self = weak.get())
+                        self->runClaim (self->claimFlow.codeSendFailed (text));
+                });
+            });
+            return;
+        case Kind::verifyCode:
+            pool()->verifyLoginTwoFactorCode (request.email, request.code, [weak] (bool ok, juce::String answer)
+            {
+                juce::MessageManager::callAsync ([weak, ok, answer]
+                {
+                    if (auto* self = weak.get())
+                        self->runClaim (self->claimFlow.codeAnswered (ok, answer));
+                });
+            });
+            return;
+        case Kind::closeCodeDialog:
+            twoFactorDialog.reset();
+            return;
+        case Kind::showError:
+            showError (request.text);
+            return;
+        case Kind::endBusy:
+            setSocialBusy (false, {}, false);
+            return;
+        case Kind::finishWithLogin:
+            finishSocialSignIn (loginUtilities.accessToken, loginUtilities.refreshTokenText, request.email, request.fullName);
+            return;
+        case Kind::signInWith:
+            deliverSocialTokens (request.accessToken, request.refreshToken, request.email, {});
+            return;
+    }
+}
+
+void AuthSignupDialog::showClaimDialog (social::Provider provider, const juce::String& email)
+{
     const juce::WeakReference<AuthSignupDialog> weak (this);
     auto dialog = std::make_unique<SocialClaimDialog> (
-        result.provider, pendingClaim->email,
+        provider, email,
         [weak] (const juce::String& password)
         {
-            auto* self = weak.get();
-            if (self == nullptr || self->pendingClaim == nullptr)
-                return;
-            self->pendingClaim->password = password;
-            if (self->pendingClaim->email.isNotEmpty())
-                self->submitClaimPassword (password);
-            else
-                self->showClaimError (tr ("social_error_no_email").replace ("{provider}", AccountDialogText::providerDisplayName (self->pendingClaim->provider)));
+            if (auto* self = weak.get())
+                self->runClaim (self->claimFlow.passwordEntered (password));
         },
         [weak]
         {
             if (auto* self = weak.get())
-            {
-                self->endClaim();
-                self->setSocialBusy (false, {}, false);
-            }
+                self->runClaim (self->claimFlow.claimCancelled());
         });
 
     auto& top = topLevelOf (*this);
@@ -657,263 +750,26 @@ void AuthSignupDialog::beginClaimFlow (const social::SignInResult& result)
     claimDialog = std::move (dialog);
 }
 
-// Ends a claim whatever its outcome; the typed password goes with it.
-void AuthSignupDialog::endClaim()
-{
-    if (pendingClaim != nullptr)
-        pendingClaim->password = juce::String();
-    pendingClaim.reset();
-    if (claimDialog != nullptr)
-        claimDialog->getPasswordField().clearCompletely();
-    claimDialog.reset();
-}
-
-void AuthSignupDialog::showClaimError (const juce::String& message)
-{
-    if (claimDialog != nullptr)
-        claimDialog->showError (message);
-}
-
-void AuthSignupDialog::submitClaimPassword (const juce::String& password)
-{
-    if (pendingClaim == nullptr)
-        return;
-
-    const juce::WeakReference<AuthSignupDialog> weak (this);
-    const auto email = pendingClaim->email;
-    loginUtilities.login (email, password, [weak, email] (bool ok, juce::String answer)
-    {
-        juce::MessageManager::callAsync ([weak, email, ok, answer]
-        {
-            auto* self = weak.get();
-            if (self == nullptr || self->pendingClaim == nullptr)
-                return;
-
-            if (ok)
-            {
-                const auto parsed = juce::JSON::parse (answer);
-                if (auto* object = parsed.getDynamicObject(); object != nullptr && object->hasProperty ("token"))
-                {
-                    self->storeClaimLogin (object->getProperty ("token").toString(), object->getProperty ("refresh_token").toString());
-                    self->continueClaimAfterLogin();
-                }
-                else
-                {
-                    self->showClaimError (tr ("landingoverlay_login_failed"));
-                }
-                return;
-            }
-
-            if (answer == "TWO_FACTOR_REQUIRED")
-            {
-                self->pendingTwoFactorEmail = email;
-                self->show2FADialog();
-                return;
-            }
-            self->showClaimError (answer.isNotEmpty() ? answer : tr ("landingoverlay_login_failed"));
-        });
-    });
-}
-
-void AuthSignupDialog::continueClaimAfterLogin()
-{
-    if (pendingClaim == nullptr)
-        return;
-    if (claimDialog != nullptr)
-        claimDialog->setBusy (true);
-
-    auto& claim = *pendingClaim;
-    if (claim.provider == social::Provider::Google || claim.freshCredential)
-    {
-        const juce::WeakReference<AuthSignupDialog> weak (this);
-        TaskManager::getInstance().auth()->linkIdentity (
-            loginUtilities.accessToken, claim.provider == social::Provider::Google ? "google" : "apple", claim.credential.identityToken,
-            claim.credential.nonce, claim.password, claim.freshCredential ? claim.credential.authorizationCode : juce::String(),
-            claim.freshCredential ? claim.credential.clientId : juce::String(),
-            [weak] (AuthTaskDispatcher::SocialAuthResult answer)
-            {
-                juce::MessageManager::callAsync ([weak, answer]
-                {
-                    if (auto* self = weak.get())
-                        self->handleLinkResult (answer);
-                });
-            });
-        return;
-    }
-
-    askForFreshCredential (false);
-}
-
-// Without a fresh credential an Apple claim signs in to the existing account and leaves the identity
-// unlinked (linkAfterwards false); after a rejected proof the claim dialog shows why (true).
-void AuthSignupDialog::askForFreshCredential (bool afterRejectedProof)
-{
-    const juce::WeakReference<AuthSignupDialog> weak (this);
-    SocialSignInCoordinator::obtainFreshCredential (pendingClaim->provider, this,
-        [weak, afterRejectedProof] (bool ok, bool cancelled, social::NativeCredential credential, juce::String message)
-        {
-            auto* self = weak.get();
-            if (self == nullptr || self->pendingClaim == nullptr)
-                return;
-            if (ok)
-            {
-                self->pendingClaim->credential = credential;
-                self->pendingClaim->freshCredential = true;
-                self->continueClaimAfterLogin();
-                return;
-            }
-            if (afterRejectedProof)
-            {
-                if (cancelled)
-                    self->showClaimError ({});
-                else
-                    self->showClaimError (message);
-                return;
-            }
-            const auto access = self->loginUtilities.accessToken;
-            const auto refresh = self->loginUtilities.refreshTokenText;
-            const auto email = self->pendingClaim->email;
-            self->endClaim();
-            self->finishSocialSignIn (access, refresh, email, {});
-        });
-}
-
-void AuthSignupDialog::handleLinkResult (const AuthTaskDispatcher::SocialAuthResult& answer)
-{
-    if (pendingClaim == nullptr)
-        return;
-
-    auto& claim = *pendingClaim;
-    const auto word = AccountDialogText::providerDisplayName (claim.provider);
-    const auto& code = answer.errorCode;
-
-    if (answer.success)
-    {
-        const auto access = loginUtilities.accessToken;
-        const auto refresh = loginUtilities.refreshTokenText;
-        const auto email = answer.email.isNotEmpty() ? answer.email : claim.email;
-        const auto fullName = claim.credential.fullName;
-        endClaim();
-        finishSocialSignIn (access, refresh, email, fullName);
-        return;
-    }
-
-    if (code == "password_incorrect" || code == "password_required")
-    {
-        showClaimError (tr ("social_claim_password_incorrect"));
-        return;
-    }
-
-    if (code == "already_linked_to_other_identity" || code == "identity_claimed_by_other_account")
-    {
-        endClaim();
-        setSocialBusy (false, {}, false);
-        showError (code == "identity_claimed_by_other_account" && answer.errorMessage.isNotEmpty()
-                       ? answer.errorMessage
-                       : tr ("social_error_already_linked").replace ("{provider}", word));
-        return;
-    }
-
-    const auto proofRejected = answer.statusCode == 400 || answer.statusCode == 401 || code == "proof_invalid" || code == "invalid_identity_token";
-    if (proofRejected && ! claim.reauthAttempted)
-    {
-        claim.reauthAttempted = true;
-        askForFreshCredential (true);
-        return;
-    }
-
-    const auto fallback = tr ("social_error_generic").replace ("{provider}", word);
-    // A bare status ("http_401") carries no words for the user.
-    showClaimError (answer.errorMessage.isNotEmpty() && ! code.startsWith ("http_") ? answer.errorMessage : fallback);
-}
-
-//==============================================================================
-// The two-factor step of a claim's password log-in.
-void AuthSignupDialog::show2FADialog()
+// The second factor of a claim's password log-in.
+void AuthSignupDialog::showCodeDialog (const juce::String& email)
 {
     auto& top = topLevelOf (*this);
-    auto* pool = TaskManager::getInstance().auth();
     const juce::WeakReference<AuthSignupDialog> weak (this);
 
     twoFactorDialog.reset();
     twoFactorDialog = TwoFactorAuthDialog::show (
-        &top, pendingTwoFactorEmail,
+        &top, email,
         [weak] (const juce::String& code)
         {
             if (auto* self = weak.get())
-                self->verify2FACode (code);
+                self->runClaim (self->claimFlow.codeEntered (code));
         },
         [weak]
         {
-            auto* self = weak.get();
-            if (self == nullptr)
-                return;
-            self->twoFactorDialog.reset();
-            self->pendingTwoFactorEmail = {};
-            if (self->pendingClaim != nullptr)
-            {
-                self->endClaim();
-                self->setSocialBusy (false, {}, false);
-            }
-        },
-        true, pool->pendingTwoFactorContactType());
-
-    pool->requestLoginTwoFactorCode (pendingTwoFactorEmail, [weak] (bool ok, juce::String text)
-    {
-        if (ok)
-            return;
-        juce::MessageManager::callAsync ([weak, text]
-        {
             if (auto* self = weak.get())
-            {
-                self->showError (tr ("landingoverlay_verification_code_failed") + " " + text);
-                self->twoFactorDialog.reset();
-            }
-        });
-    });
-}
-
-void AuthSignupDialog::verify2FACode (const juce::String& code)
-{
-    const juce::WeakReference<AuthSignupDialog> weak (this);
-    TaskManager::getInstance().auth()->verifyLoginTwoFactorCode (pendingTwoFactorEmail, code, [weak] (bool ok, juce::String answer)
-    {
-        juce::MessageManager::callAsync ([weak, ok, answer]
-        {
-            auto* self = weak.get();
-            if (self == nullptr)
-                return;
-
-            if (! ok)
-            {
-                self->showError (tr ("landingoverlay_verification_failed") + " " + answer);
-                return;
-            }
-
-            const auto parsed = juce::JSON::parse (answer);
-            auto access = answer;
-            juce::String refresh;
-            if (auto* object = parsed.getDynamicObject())
-            {
-                if (object->hasProperty ("token"))
-                    access = object->getProperty ("token").toString();
-                refresh = object->getProperty ("refresh_token").toString();
-            }
-            self->twoFactorDialog.reset();
-
-            if (self->pendingClaim != nullptr)
-            {
-                self->storeClaimLogin (access, refresh);
-                self->continueClaimAfterLogin();
-                return;
-            }
-
-            // The claim was dropped meanwhile: the verified code still signs the user in.
-            const auto email = self->pendingTwoFactorEmail;
-            self->setSocialBusy (false, {}, false);
-            self->deliverSocialTokens (access, refresh, email, {});
-        });
-    });
+                self->runClaim (self->claimFlow.codeCancelled());
+        },
+        true, TaskManager::getInstance().auth()->pendingTwoFactorContactType());
 }
 
 juce::String AuthSignupDialog::passwordRulesText()

@@ -2,6 +2,7 @@
 
 #include "ui/account/AuthModeTabStrip.h"
 #include "ui/account/CustomErrorDialog.h"
+#include "ui/account/IdentityClaim.h"
 #include "ui/account/PhoneSignInDialog.h"
 #include "ui/account/SocialClaimDialog.h"
 #include "ui/account/SocialEmailNoticeDialog.h"
@@ -80,25 +81,10 @@ public:
     void finishSocialSignIn (const juce::String& accessToken, const juce::String& refreshToken,
                              const juce::String& email, const juce::String& fullName);
 
-    // Connecting a provider identity to the existing account of its e-mail.
-    struct PendingClaim
-    {
-        social::Provider provider = social::Provider::Google;
-        social::NativeCredential credential;
-        juce::String email;
-        juce::String password;
-        bool reauthAttempted = false;
-        bool freshCredential = false;
-    };
-
-    void beginClaimFlow (const social::SignInResult& result);
-    void submitClaimPassword (const juce::String& password);
-    void continueClaimAfterLogin();
-    void handleLinkResult (const AuthTaskDispatcher::SocialAuthResult& answer);
-    void show2FADialog();
-    void verify2FACode (const juce::String& code);
-
-    PendingClaim* getPendingClaim() const noexcept { return pendingClaim.get(); }
+    // Connecting a provider identity to the existing account of its e-mail: the claim decides, the form
+    // carries out what it asks.
+    const IdentityClaim::Claim* getPendingClaim() const noexcept { return claimFlow.getClaim(); }
+    const IdentityClaim& getClaimFlow() const noexcept { return claimFlow; }
     SocialClaimDialog* getClaimDialog() const noexcept { return claimDialog.get(); }
     SocialEmailNoticeDialog* getEmailNotice() const noexcept { return emailNotice.get(); }
     TwoFactorAuthDialog* getTwoFactorDialog() const noexcept { return twoFactorDialog.get(); }
@@ -155,11 +141,10 @@ public:
     std::unique_ptr<juce::TextButton> socialCancelButton;
     std::unique_ptr<SocialSignInCoordinator> socialCoordinator = std::make_unique<SocialSignInCoordinator>();
     std::unique_ptr<PhoneSignInDialog> phoneDialog;
-    std::unique_ptr<PendingClaim> pendingClaim;
+    IdentityClaim claimFlow;
     std::unique_ptr<SocialClaimDialog> claimDialog;
     std::unique_ptr<SocialEmailNoticeDialog> emailNotice;
     std::unique_ptr<TwoFactorAuthDialog> twoFactorDialog;
-    juce::String pendingTwoFactorEmail;
     std::unique_ptr<juce::TextButton> closeButton;
 
     std::function<void (const juce::String&, const juce::String&, const juce::String&, const juce::String&)> onAuthSuccess;
@@ -181,9 +166,10 @@ private:
     void setupSyncComponents();
     void setupLoginComponents();
     void cancelSocialSignIn();
-    void endClaim();
-    void showClaimError (const juce::String& message);
-    void askForFreshCredential (bool linkAfterwards);
+    void runClaim (const IdentityClaim::Requests& requests);
+    void carryOut (const IdentityClaim::Request& request);
+    void showClaimDialog (social::Provider provider, const juce::String& email);
+    void showCodeDialog (const juce::String& email);
     void storeClaimLogin (const juce::String& accessToken, const juce::String& refreshToken);
     static juce::String tokenPairText (const juce::String& accessToken, const juce::String& refreshToken);
     void layoutSignUp (int x, int contentWidth, int m);

@@ -173,21 +173,87 @@ const std::array<std::vector<juce::String>, 4> pass2Orders {
                                 "enhancedThresholdL2S1", "enabledSimpleLimiter2Slot1", "enhanced_label" },
 };
 
-// The controls that follow the pass-2 switch, in update order; the mode button is found by name.
-const std::pair<Column, const char*> pass2EnableMap[] = {
-    { Column::pass2Simple, "attackSimpleLimiter2Slot1" },       { Column::pass2Simple, "releaseSimpleLimiter2Slot1" },
-    { Column::pass2Simple, "kneeWidthSimpleLimiter2Slot1" },    { Column::pass2Simple, "thresholdSimpleLimiter2Slot1" },
-    { Column::pass2IxenPass1, "thresholdLimiter2Slot1" },       { Column::pass2IxenPass1, "attackLimiter2Slot1" },
-    { Column::pass2IxenPass1, "releaseLimiter2Slot1" },         { Column::pass2IxenPass1, "lookaheadLimiter2Slot1" },
-    { Column::pass2IxenPass1, "maxFilterCutoffLimiter2Slot1" }, { Column::pass2IxenPass1, "maxFilterSlopeLimiter2Slot1" },
-    { Column::pass2IxenPass1, "maxFilterEnableLimiter2Slot1" }, { Column::pass2Standard, "standardThresholdL2S1" },
-    { Column::pass2Standard, "standardLookaheadL2S1" },         { Column::pass2Standard, "standardAttackL2S1" },
-    { Column::pass2Standard, "standardReleaseL2S1" },           { Column::pass2Standard, "standardSmoothAmountL2S1" },
-    { Column::pass2Standard, "standardAutoEnvTransL2S1" },      { Column::pass2Standard, "standardAutoEnvEnabledL2S1" },
-    { Column::pass2Standard, "standardAutoReleaseEnabledL2S1" },{ Column::pass2Standard, "standardAutoEnvModeL2S1" },
-    { Column::pass2Enhanced, "enhancedThresholdL2S1" },         { Column::pass2Enhanced, "enhancedLookaheadL2S1" },
-    { Column::pass2Enhanced, "enhancedAttackL2S1" },            { Column::pass2Enhanced, "enhancedReleaseL2S1" },
-    { Column::pass2Enhanced, "enhancedRunningAvgSizeL2S1" },    { Column::pass2Enhanced, "enhancedRunningAvgWeightL2S1" },
+// The enable rules: every row one switch enables and dims, in update order; a row marked `pass2` is usable
+// only while the second pass is on as well. A row is a knob, a toggle or a custom row found by name.
+struct EnableRow
+{
+    ControlPanel::EnableSwitch rule;
+    Column column;
+    const char* id;
+    bool pass2 = false;
+};
+
+using Switch = ControlPanel::EnableSwitch;
+
+const EnableRow enableRows[] = {
+    { Switch::peakWindow, Column::global, "ixenMaxFilterBufferLength" },
+    { Switch::peakWindow, Column::global, "ixenMaxFilterHoldSamples" },
+    { Switch::peakWindow, Column::pass1Enhanced, "enhancedMaxFilterLengthL1S1" },
+    { Switch::peakWindow, Column::pass1Enhanced, "enhancedMaxFilterHoldL1S1" },
+    { Switch::peakWindow, Column::pass2Enhanced, "enhancedMaxFilterLengthL2S1", true },
+    { Switch::peakWindow, Column::pass2Enhanced, "enhancedMaxFilterHoldL2S1", true },
+
+    { Switch::pass1Filter, Column::pass1IxenPass1, "maxFilterCutoffLimiter1Slot1" },
+    { Switch::pass1Filter, Column::pass1IxenPass1, "maxFilterSlopeLimiter1Slot1" },
+
+    { Switch::pass2Filter, Column::pass2IxenPass1, "maxFilterCutoffLimiter2Slot1", true },
+    { Switch::pass2Filter, Column::pass2IxenPass1, "maxFilterSlopeLimiter2Slot1", true },
+
+    { Switch::pass2, Column::pass2Simple, "attackSimpleLimiter2Slot1" },
+    { Switch::pass2, Column::pass2Simple, "releaseSimpleLimiter2Slot1" },
+    { Switch::pass2, Column::pass2Simple, "kneeWidthSimpleLimiter2Slot1" },
+    { Switch::pass2, Column::pass2Simple, "thresholdSimpleLimiter2Slot1" },
+    { Switch::pass2, Column::pass2IxenPass1, "thresholdLimiter2Slot1" },
+    { Switch::pass2, Column::pass2IxenPass1, "attackLimiter2Slot1" },
+    { Switch::pass2, Column::pass2IxenPass1, "releaseLimiter2Slot1" },
+    { Switch::pass2, Column::pass2IxenPass1, "lookaheadLimiter2Slot1" },
+    { Switch::pass2, Column::pass2IxenPass1, "maxFilterCutoffLimiter2Slot1" },
+    { Switch::pass2, Column::pass2IxenPass1, "maxFilterSlopeLimiter2Slot1" },
+    { Switch::pass2, Column::pass2IxenPass1, "maxFilterEnableLimiter2Slot1" },
+    { Switch::pass2, Column::pass2Standard, "standardThresholdL2S1" },
+    { Switch::pass2, Column::pass2Standard, "standardLookaheadL2S1" },
+    { Switch::pass2, Column::pass2Standard, "standardAttackL2S1" },
+    { Switch::pass2, Column::pass2Standard, "standardReleaseL2S1" },
+    { Switch::pass2, Column::pass2Standard, "standardSmoothAmountL2S1" },
+    { Switch::pass2, Column::pass2Standard, "standardAutoEnvTransL2S1" },
+    { Switch::pass2, Column::pass2Standard, "standardAutoEnvEnabledL2S1" },
+    { Switch::pass2, Column::pass2Standard, "standardAutoReleaseEnabledL2S1" },
+    { Switch::pass2, Column::pass2Standard, "standardAutoEnvModeL2S1" },
+    { Switch::pass2, Column::pass2Enhanced, "enhancedThresholdL2S1" },
+    { Switch::pass2, Column::pass2Enhanced, "enhancedLookaheadL2S1" },
+    { Switch::pass2, Column::pass2Enhanced, "enhancedAttackL2S1" },
+    { Switch::pass2, Column::pass2Enhanced, "enhancedReleaseL2S1" },
+    { Switch::pass2, Column::pass2Enhanced, "enhancedRunningAvgSizeL2S1" },
+    { Switch::pass2, Column::pass2Enhanced, "enhancedRunningAvgWeightL2S1" },
+
+    { Switch::tone, Column::multiband, "tone_balance" },
+    { Switch::tone, Column::multiband, "frequency_response" },
+    { Switch::tone, Column::multiband, "reconstruction_freq_power" },
+    { Switch::tone, Column::multiband, "freq_attack_scale" },
+    { Switch::tone, Column::multiband, "freq_release_scale" },
+    { Switch::tone, Column::multiband, "driveReductionScale" },
+    { Switch::tone, Column::multiband, "reconstruction_method" },
+
+    { Switch::safety, Column::hardSafety, "safety_attack" },
+    { Switch::safety, Column::hardSafety, "safety_release" },
+    { Switch::safety, Column::hardSafety, "safety_knee" },
+
+    { Switch::softOutput, Column::softLegacy, "outputPeakSmoother" },
+    { Switch::softOutput, Column::softLegacy, "outputRmsSmoother" },
+    { Switch::softOutput, Column::softLegacy, "outputLimiterRelease" },
+    { Switch::softOutput, Column::softLegacy, "outMaxGainDb" },
+    { Switch::softOutput, Column::softLegacy, "outMinGainDb" },
+    { Switch::softOutput, Column::softLegacy, "outCrestComp" },
+    { Switch::softOutput, Column::softMvp2, "outputBlockSize" },
+    { Switch::softOutput, Column::softMvp2, "outputOverlap" },
+    { Switch::softOutput, Column::softMvp2, "softSafetyPeakSmootherMVP2" },
+    { Switch::softOutput, Column::softMvp2, "softSafetyRmsSmootherMVP2" },
+    { Switch::softOutput, Column::softMvp2, "softSafetyLimiterReleaseMVP2" },
+    { Switch::softOutput, Column::softMvp2, "softSafetyDeadband" },
+    { Switch::softOutput, Column::softMvp2, "softSafetyHoldMs" },
+
+    { Switch::biasedCrest, Column::softMvp2, "softSafetyCrestBias" },
+    { Switch::biasedCrest, Column::softMvp2, "softSafetyExploitAmount" },
 };
 
 const juce::StringArray watchedParameters { "globalNavButton", "pass2NavButton", "autoNavButton", "safetyNavButton",
@@ -241,6 +307,15 @@ void setToggleUsable (ToggleButtonContainer* toggle, bool enabled)
     setDimmed (*toggle, enabled);
 }
 
+void setCustomRowUsable (juce::Component& row, bool enabled)
+{
+    if (auto* dropdown = dynamic_cast<RoundedDropDownContainer*> (&row))
+        dropdown->getComboBox().setEnabled (enabled);
+
+    row.setEnabled (enabled);
+    setDimmed (row, enabled);
+}
+
 // The knob shows its number again, with its own decimals, for the value it holds.
 void refreshKnobText (RotaryKnobContainer& knob)
 {
@@ -250,8 +325,6 @@ void refreshKnobText (RotaryKnobContainer& knob)
     slider.setValue (value, juce::sendNotificationSync);
 }
 } // namespace
-
-bool ControlPanel::isUpdating = false;
 
 //==============================================================================
 ControlPanel::ControlPanel (juce::AudioProcessorValueTreeState& state)
@@ -264,12 +337,9 @@ ControlPanel::ControlPanel (juce::AudioProcessorValueTreeState& state)
     setBackgroundHidden (true);
     setLookAndFeel (&panelLookAndFeel);
 
-    for (auto* bar : { &verticalScrollBar, &horizontalScrollBar })
-    {
-        bar->setAutoHide (false);
-        bar->addListener (this);
-        addAndMakeVisible (*bar);
-    }
+    scrollView.onBarMoved = [this] { postToPanel ([] (ControlPanel& p) { p.resized(); p.repaint(); }); };
+    scrollView.onHintStep = [this] { resized(); };
+    addAndMakeVisible (scrollView);
 
     for (int i = 0; i < numColumns; ++i)
     {
@@ -317,7 +387,6 @@ ControlPanel::~ControlPanel()
         multiButton->getButton().removeListener (this);
 
     widthGesture.end();
-    stopTimer();
     setLookAndFeel (nullptr);
 }
 
@@ -866,139 +935,83 @@ void ControlPanel::buttonClicked (juce::Button* button)
 //==============================================================================
 void ControlPanel::updatePeakDetectionKnobStates (bool windowMode)
 {
-    postToPanel ([windowMode] (ControlPanel& p) { p.applyPeakDetectionStates (windowMode); });
-}
-
-void ControlPanel::applyPeakDetectionStates (bool windowMode)
-{
-    for (auto* id : { "ixenMaxFilterBufferLength", "ixenMaxFilterHoldSamples" })
-        setKnobUsable (findKnob (Column::global, id), windowMode);
-
-    const auto pass2On = isParameterOn ("enabledSimpleLimiter2Slot1");
-
-    for (auto* id : { "enhancedMaxFilterLengthL1S1", "enhancedMaxFilterHoldL1S1" })
-        setKnobUsable (findKnob (Column::pass1Enhanced, id), windowMode);
-
-    for (auto* id : { "enhancedMaxFilterLengthL2S1", "enhancedMaxFilterHoldL2S1" })
-        setKnobUsable (findKnob (Column::pass2Enhanced, id), windowMode && pass2On);
+    postToPanel ([windowMode] (ControlPanel& p) { p.applyEnableRule (Switch::peakWindow, windowMode); });
 }
 
 void ControlPanel::updateFilterKnobStates (bool enabled)
 {
-    postToPanel ([enabled] (ControlPanel& p) { p.applyFilterStates (enabled); });
-}
-
-void ControlPanel::applyFilterStates (bool enabled)
-{
-    for (auto* id : { "maxFilterCutoffLimiter1Slot1", "maxFilterSlopeLimiter1Slot1" })
-        setKnobUsable (findKnob (Column::pass1IxenPass1, id), enabled);
+    postToPanel ([enabled] (ControlPanel& p) { p.applyEnableRule (Switch::pass1Filter, enabled); });
 }
 
 void ControlPanel::updateFilterKnobStatesL2S1 (bool enabled)
 {
-    postToPanel ([enabled] (ControlPanel& p) { p.applyFilterStatesL2 (enabled); });
-}
-
-void ControlPanel::applyFilterStatesL2 (bool enabled)
-{
-    const auto on = enabled && isParameterOn ("enabledSimpleLimiter2Slot1");
-
-    for (auto* id : { "maxFilterCutoffLimiter2Slot1", "maxFilterSlopeLimiter2Slot1" })
-        setKnobUsable (findKnob (Column::pass2IxenPass1, id), on);
+    postToPanel ([enabled] (ControlPanel& p) { p.applyEnableRule (Switch::pass2Filter, enabled); });
 }
 
 void ControlPanel::updateLimiter2Slot1ComponentStates (bool enabled)
 {
-    postToPanel ([enabled] (ControlPanel& p) { p.applyLimiter2States (enabled); });
-}
-
-void ControlPanel::applyLimiter2States (bool enabled)
-{
-    for (const auto& [column, id] : pass2EnableMap)
+    postToPanel ([enabled] (ControlPanel& p)
     {
-        if (auto* knob = findKnob (column, id))
-        {
-            setKnobUsable (knob, enabled);
-        }
-        else if (auto* toggle = findToggle (column, id))
-        {
-            setToggleUsable (toggle, enabled);
-        }
-        else if (auto* other = findCustomRow (column, id))
-        {
-            other->setEnabled (enabled);
-            setDimmed (*other, enabled);
-        }
-    }
+        p.applyEnableRule (Switch::pass2, enabled);
 
-    if (enabled)
-        updateFilterKnobStatesL2S1 (isParameterOn ("maxFilterEnableLimiter2Slot1"));
+        if (enabled)
+            p.updateFilterKnobStatesL2S1 (p.isParameterOn ("maxFilterEnableLimiter2Slot1"));
 
-    updatePeakDetectionKnobStates (isParameterOn ("isIxenMaxFilter"));
+        p.updatePeakDetectionKnobStates (p.isParameterOn ("isIxenMaxFilter"));
+    });
 }
 
 void ControlPanel::updateToneComponentStates (bool enabled)
 {
-    postToPanel ([enabled] (ControlPanel& p) { p.applyToneStates (enabled); });
-}
-
-void ControlPanel::applyToneStates (bool enabled)
-{
-    for (auto* id : { "tone_balance", "frequency_response", "reconstruction_freq_power", "freq_attack_scale", "freq_release_scale", "driveReductionScale" })
-        setKnobUsable (findKnob (Column::multiband, id), enabled);
-
-    if (methodDropdown != nullptr && methodDropdown->getParentComponent() != nullptr)
-    {
-        methodDropdown->getComboBox().setEnabled (enabled);
-        methodDropdown->setEnabled (enabled);
-        setDimmed (*methodDropdown, enabled);
-    }
+    postToPanel ([enabled] (ControlPanel& p) { p.applyEnableRule (Switch::tone, enabled); });
 }
 
 void ControlPanel::updateSafetyKnobStates (bool enabled)
 {
-    postToPanel ([enabled] (ControlPanel& p) { p.applySafetyStates (enabled); });
-}
-
-void ControlPanel::applySafetyStates (bool enabled)
-{
-    for (auto* id : { "safety_attack", "safety_release", "safety_knee" })
-        setKnobUsable (findKnob (Column::hardSafety, id), enabled);
+    postToPanel ([enabled] (ControlPanel& p) { p.applyEnableRule (Switch::safety, enabled); });
 }
 
 void ControlPanel::updateOutputLevelingEnabledComponentStates (bool enabled)
 {
-    postToPanel ([enabled] (ControlPanel& p) { p.applyOutputLevelingStates (enabled); });
-}
-
-void ControlPanel::applyOutputLevelingStates (bool enabled)
-{
-    for (auto* id : { "outputPeakSmoother", "outputRmsSmoother", "outputLimiterRelease", "outMaxGainDb", "outMinGainDb", "outCrestComp" })
-        setKnobUsable (findKnob (Column::softLegacy, id), enabled);
-
-    for (auto* id : { "outputBlockSize", "outputOverlap", "softSafetyPeakSmootherMVP2", "softSafetyRmsSmootherMVP2",
-                      "softSafetyLimiterReleaseMVP2", "softSafetyDeadband", "softSafetyHoldMs" })
-        setKnobUsable (findKnob (Column::softMvp2, id), enabled);
-
-    updateSoftSafetyBiasedCrestControlStates();
+    postToPanel ([enabled] (ControlPanel& p)
+    {
+        p.applyEnableRule (Switch::softOutput, enabled);
+        p.updateSoftSafetyBiasedCrestControlStates();
+    });
 }
 
 void ControlPanel::updateSoftSafetyBiasedCrestControlStates()
 {
-    postToPanel ([] (ControlPanel& p) { p.applyBiasedCrestStates(); });
+    postToPanel ([] (ControlPanel& p)
+    {
+        const auto* mode = p.valueTreeState.getParameter ("softSafetyReferenceMode");
+
+        if (! p.parameterExists ("outputLevelingEnabled") || mode == nullptr)
+            return;
+
+        const auto biasedCrest = juce::roundToInt (mode->convertFrom0to1 (mode->getValue())) == 2;
+        p.applyEnableRule (Switch::biasedCrest, p.isParameterOn ("outputLevelingEnabled") && biasedCrest);
+    });
 }
 
-void ControlPanel::applyBiasedCrestStates()
+void ControlPanel::applyEnableRule (EnableSwitch rule, bool enabled)
 {
-    const auto* mode = valueTreeState.getParameter ("softSafetyReferenceMode");
+    const auto pass2On = isParameterOn ("enabledSimpleLimiter2Slot1");
 
-    if (! parameterExists ("outputLevelingEnabled") || mode == nullptr)
-        return;
+    for (const auto& row : enableRows)
+    {
+        if (row.rule != rule)
+            continue;
 
-    const auto active = isParameterOn ("outputLevelingEnabled") && juce::roundToInt (mode->convertFrom0to1 (mode->getValue())) == 2;
+        const auto usable = enabled && (! row.pass2 || pass2On);
 
-    for (auto* id : { "softSafetyCrestBias", "softSafetyExploitAmount" })
-        setKnobUsable (findKnob (Column::softMvp2, id), active);
+        if (auto* knob = findKnob (row.column, row.id))
+            setKnobUsable (knob, usable);
+        else if (auto* toggle = findToggle (row.column, row.id))
+            setToggleUsable (toggle, usable);
+        else if (auto* other = findCustomRow (row.column, row.id))
+            setCustomRowUsable (*other, usable);
+    }
 }
 
 //==============================================================================
@@ -1061,7 +1074,7 @@ void ControlPanel::updateColumn4Content (int algorithm)
         const auto after = p.calculateDynamicColumnLayout();
         p.resized();
 
-        if (show && algorithm == 1 && after.totalWidth > before.totalWidth && ! p.hintActive)
+        if (show && algorithm == 1 && after.totalWidth > before.totalWidth && ! p.scrollView.isHintActive())
             p.startScrollHint();
     });
 }
@@ -1138,8 +1151,9 @@ void ControlPanel::resized()
     const auto w = getWidth(), h = getHeight();
     const auto top = std::min (h, 10);
     const auto margin = std::min (w, 10);
-    const auto vOff = verticalScrollBar.isVisible() ? (int) verticalScrollBar.getCurrentRangeStart() : 0;
-    const auto hOff = horizontalScrollBar.isVisible() ? (int) horizontalScrollBar.getCurrentRangeStart() : 0;
+    scrollView.setBounds (getLocalBounds());
+    const auto hOff = scrollView.getOffset().x;
+    const auto vOff = scrollView.getOffset().y;
     const auto headerY = top - vOff;
     const auto headerH = std::min (h - top, ControlPanelLayout::headerHeight);
     const auto shown = shownSlots();
@@ -1182,10 +1196,7 @@ void ControlPanel::resized()
 
     const auto availW = w - margin;
     const auto availH = h - top - headerH;
-    verticalScrollBar.setBounds (availW - 8, h - (int) (availH * 0.25), 15, (int) (availH * 0.25));
-    horizontalScrollBar.setBounds (availW - (int) (availW * 0.25), h - 25, (int) (availW * 0.25), 15);
-    verticalScrollBar.setVisible (true);
-    horizontalScrollBar.setVisible (true);
+    scrollView.layOutBars (availW, availH);
 
     auto shownPass2Type = -1;
 
@@ -1194,29 +1205,8 @@ void ControlPanel::resized()
             shownPass2Type = type;
 
     const auto contentH = ControlPanelLayout::contentHeight (shownPass2Type, shown.legacySoft, mvp2H);
-    const auto viewW = ControlPanelLayout::scrollViewWidth (availW);
 
-    if (availH < 725 || contentH + 80 > availH)
-    {
-        verticalScrollBar.setRangeLimits (0.0, (double) (contentH - availH + 180));
-        verticalScrollBar.setCurrentRange (vOff, (double) availH / (double) (contentH + 80));
-    }
-    else
-    {
-        verticalScrollBar.setRangeLimits (0.0, 0.0);
-        verticalScrollBar.setCurrentRange (0.0, 1.0);
-    }
-
-    if (layout.totalWidth > viewW)
-    {
-        horizontalScrollBar.setRangeLimits (0.0, (double) (layout.totalWidth - viewW + 50));
-        horizontalScrollBar.setCurrentRange (hOff, (double) viewW / (double) layout.totalWidth);
-    }
-    else
-    {
-        horizontalScrollBar.setRangeLimits (0.0, 0.0);
-        horizontalScrollBar.setCurrentRange (0.0, 1.0);
-    }
+    scrollView.setContentSize (layout.totalWidth, contentH, ControlPanelLayout::scrollViewWidth (availW), availH);
 
     const auto columnsY = headerY + ControlPanelLayout::headerHeight;
     const auto place = [&] (InnerColumnComponent& column, int x, int y, int width, int height, bool shownSlot)
@@ -1250,8 +1240,7 @@ void ControlPanel::resized()
     place (*globalColumn, layout.globalX, headerY, ControlPanelLayout::columnWidth,
            fit (*globalColumn, ControlPanelLayout::globalHeight), layout.globalX >= 0);
 
-    verticalScrollBar.toFront (false);
-    horizontalScrollBar.toFront (false);
+    scrollView.toFront (false);
 }
 
 //==============================================================================
@@ -1279,12 +1268,7 @@ void ControlPanel::mouseExit (const juce::MouseEvent&)
 
 void ControlPanel::mouseDown (const juce::MouseEvent& e)
 {
-    if (hintActive)
-    {
-        hintActive = false;
-        hintPhase = 0;
-        stopTimer();
-    }
+    scrollView.stopHint();
 
     if (! e.mods.isLeftButtonDown())
         return;
@@ -1296,7 +1280,7 @@ void ControlPanel::mouseDown (const juce::MouseEvent& e)
     if (resizingWidth)
         widthAtDragStart = getWidth();
     else
-        lastDragPosition = e.getPosition();
+        scrollView.beginDrag (e.getPosition());
 }
 
 void ControlPanel::mouseDrag (const juce::MouseEvent& e)
@@ -1307,7 +1291,7 @@ void ControlPanel::mouseDrag (const juce::MouseEvent& e)
     if (resizingWidth)
         updateWidthFromDrag (e);
     else
-        updateScrollFromDrag (e);
+        dragScroll (e);
 }
 
 void ControlPanel::mouseUp (const juce::MouseEvent&)
@@ -1332,144 +1316,22 @@ void ControlPanel::updateWidthFromDrag (const juce::MouseEvent& e)
         widthGesture.write (*parameter, target);
 }
 
-void ControlPanel::updateScrollFromDrag (const juce::MouseEvent& e)
+void ControlPanel::dragScroll (const juce::MouseEvent& e)
 {
-    const auto delta = lastDragPosition - e.getPosition();
-    scrollOffsetX += delta.x;
-    scrollOffsetY += delta.y;
-
-    const auto layout = calculateDynamicColumnLayout();
-    const auto v = verticalScrollBar.isVisible() ? verticalScrollBar.getWidth() : 0;
-    const auto h = horizontalScrollBar.isVisible() ? horizontalScrollBar.getHeight() : 0;
-    const auto maxX = std::max (0, layout.totalWidth - (getWidth() - v));
-    const auto maxY = std::max (0, std::max (ControlPanelLayout::multibandHeight, softMvp2Column->getPreferredHeight()) + 65 - (getHeight() - h));
-    scrollOffsetX = juce::jlimit (0.0, (double) maxX, scrollOffsetX);
-    scrollOffsetY = juce::jlimit (0.0, (double) maxY, scrollOffsetY);
-
-    horizontalScrollBar.setCurrentRangeStart (scrollOffsetX);
-    verticalScrollBar.setCurrentRangeStart (scrollOffsetY);
-    lastDragPosition = e.getPosition();
+    const auto contentHeight = std::max (ControlPanelLayout::multibandHeight, softMvp2Column->getPreferredHeight()) + 65;
+    scrollView.dragTo (e.getPosition(), calculateDynamicColumnLayout().totalWidth, contentHeight);
     postRelayout();
-}
-
-void ControlPanel::scrollBy (juce::ScrollBar& bar, float delta)
-{
-    const auto length = bar.getCurrentRangeSize();
-    const auto maximum = bar.getMaximumRangeLimit();
-    const auto start = bar.getCurrentRangeStart() - 0.95 * delta * (maximum - length);
-    bar.setCurrentRangeStart (juce::jlimit (0.0, std::max (0.0, maximum - length), start));
 }
 
 void ControlPanel::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    if (! e.mods.isShiftDown())
-    {
-        if (wheel.deltaY != 0.0f)
-            scrollBy (verticalScrollBar, wheel.deltaY);
-        else if (wheel.deltaX != 0.0f)
-            scrollBy (horizontalScrollBar, wheel.deltaX);
-        else
-            Component::mouseWheelMove (e, wheel);
-
-        return;
-    }
-
-    if (wheel.deltaX != 0.0f || wheel.deltaY != 0.0f)
-        scrollBy (horizontalScrollBar, wheel.deltaX != 0.0f ? wheel.deltaX : wheel.deltaY);
-    else
+    if (! scrollView.scrollByWheel (wheel, e.mods.isShiftDown()))
         Component::mouseWheelMove (e, wheel);
-}
-
-void ControlPanel::scrollBarMoved (juce::ScrollBar* bar, double)
-{
-    const juce::Component::SafePointer<juce::ScrollBar> movedBar (bar);
-
-    postToPanel ([movedBar] (ControlPanel& p)
-    {
-        if (movedBar == &p.horizontalScrollBar || movedBar == &p.verticalScrollBar)
-            p.resized();
-
-        p.repaint();
-    });
 }
 
 void ControlPanel::startScrollHint()
 {
-    if (hintActive)
-        return;
-
-    const auto layout = calculateDynamicColumnLayout();
-    const auto viewW = getWidth() - (verticalScrollBar.isVisible() ? verticalScrollBar.getWidth() : 0);
-    const auto overflow = layout.totalWidth - viewW;
-
-    if (overflow <= 0)
-        return;
-
-    hintStartOffset = scrollOffsetX;
-    hintTargetOffset = overflow >= 20 ? overflow - 20 : 0;
-    hintActive = true;
-    hintPhase = 1;
-    hintPhaseStartMs = juce::Time::getMillisecondCounterHiRes();
-    startTimer (hintTimerMs);
-}
-
-void ControlPanel::timerCallback()
-{
-    if (! hintActive)
-    {
-        stopTimer();
-        return;
-    }
-
-    const auto now = juce::Time::getMillisecondCounterHiRes();
-    const auto elapsed = now - hintPhaseStartMs;
-
-    switch (hintPhase)
-    {
-        case 1:
-        {
-            const auto t = juce::jlimit (0.0, 1.0, elapsed / hintOutMs);
-            scrollOffsetX = hintStartOffset + (hintTargetOffset - hintStartOffset) * (1.0 - std::pow (1.0 - t, 3.0));
-
-            if (t >= 1.0)
-            {
-                hintPhase = 2;
-                hintPhaseStartMs = now;
-            }
-            break;
-        }
-
-        case 2:
-            if (elapsed >= hintHoldMs)
-            {
-                hintPhase = 3;
-                hintPhaseStartMs = now;
-            }
-            break;
-
-        case 3:
-        {
-            const auto t = juce::jlimit (0.0, 1.0, elapsed / hintBackMs);
-            scrollOffsetX = hintTargetOffset + (hintStartOffset - hintTargetOffset)
-                                                   * (std::sin ((t - 0.5) * juce::MathConstants<double>::pi) + 1.0) / 2.0;
-
-            if (t >= 1.0)
-            {
-                scrollOffsetX = hintStartOffset;
-                hintActive = false;
-                hintPhase = 0;
-                stopTimer();
-            }
-            break;
-        }
-
-        default:
-            stopTimer();
-            return;
-    }
-
-    horizontalScrollBar.setCurrentRangeStart (scrollOffsetX);
-    resized();
+    scrollView.startHint (calculateDynamicColumnLayout().totalWidth);
 }
 
 //==============================================================================
@@ -1507,10 +1369,10 @@ void ControlPanel::localeChanged()
         return;
     }
 
-    if (isUpdating)
+    if (refreshingTexts)
         return;
 
-    const juce::ScopedValueSetter<bool> updating (isUpdating, true);
+    const juce::ScopedValueSetter<bool> refreshing (refreshingTexts, true);
     refreshTexts();
     repaint();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/ControlPanelLayout.h"
+#include "ui/controls/ControlScrollView.h"
 #include "ui/controls/EditGesture.h"
 #include "ui/controls/MultiColumnDividerComponent.h"
 #include "ui/controls/ParameterChangeRelay.h"
@@ -33,9 +34,7 @@
 class ControlPanel : public RoundedPanelBase,
                      public Theme::ThemeRefreshable,
                      private juce::Button::Listener,
-                     private juce::ScrollBar::Listener,
                      private juce::ComboBox::Listener,
-                     private juce::Timer,
                      private LocaleListener
 {
 public:
@@ -79,6 +78,12 @@ public:
     void updateColumn3Content (int type);
     void updateColumn4Content (int algorithm);
 
+    // The switches behind the enable and dim rules.
+    enum class EnableSwitch
+    {
+        peakWindow, pass1Filter, pass2Filter, pass2, tone, safety, softOutput, biasedCrest
+    };
+
     // Enable and dim rules; each posts its work to the message thread.
     void updatePeakDetectionKnobStates (bool windowMode);
     void updateFilterKnobStates (bool enabled);
@@ -103,24 +108,10 @@ public:
     ButtonLabelContainer* getMultiButton() const noexcept { return multiButton.get(); }
     ButtonLabelContainer* getDrivePanelButton() const noexcept { return drivePanelButton.get(); }
     ButtonLabelContainer* getTestPanelButton() const noexcept { return testPanelButton.get(); }
-    juce::ScrollBar& getHorizontalScrollBar() noexcept { return horizontalScrollBar; }
-    juce::ScrollBar& getVerticalScrollBar() noexcept { return verticalScrollBar; }
-    double getScrollOffsetX() const noexcept { return scrollOffsetX; }
-    double getScrollOffsetY() const noexcept { return scrollOffsetY; }
-    bool isHintActive() const noexcept { return hintActive; }
-    int getHintPhase() const noexcept { return hintPhase; }
-    double getHintTargetOffset() const noexcept { return hintTargetOffset; }
+    ControlScrollView& getScrollView() noexcept { return scrollView; }
 
     // Starts the scroll hint when the columns are wider than the view and no hint runs.
     void startScrollHint();
-
-    // Advances the scroll hint as its timer does.
-    void advanceScrollHint() { timerCallback(); }
-
-    static constexpr int hintOutMs = 500;
-    static constexpr int hintHoldMs = 800;
-    static constexpr int hintBackMs = 600;
-    static constexpr int hintTimerMs = 16;
 
 private:
     struct RowRef
@@ -159,43 +150,25 @@ private:
     bool isParameterOn (const juce::String& id) const;
     int parameterIndex (const juce::String& id) const;
 
-    void applyPeakDetectionStates (bool windowMode);
-    void applyFilterStates (bool enabled);
-    void applyFilterStatesL2 (bool enabled);
-    void applyLimiter2States (bool enabled);
-    void applyToneStates (bool enabled);
-    void applySafetyStates (bool enabled);
-    void applyOutputLevelingStates (bool enabled);
-    void applyBiasedCrestStates();
+    void applyEnableRule (EnableSwitch, bool enabled);
+    void dragScroll (const juce::MouseEvent&);
 
-    void updateScrollFromDrag (const juce::MouseEvent&);
-    void scrollBy (juce::ScrollBar&, float delta);
     void updateWidthFromDrag (const juce::MouseEvent&);
     ControlPanelLayout::Shown shownSlots() const;
 
     void buttonClicked (juce::Button*) override;
-    void scrollBarMoved (juce::ScrollBar*, double) override;
     void comboBoxChanged (juce::ComboBox*) override;
-    void timerCallback() override;
 
     juce::Colour headingColour() const;
     void refreshTexts();
 
     AppDesLookAndFeel panelLookAndFeel;
-    bool hintActive = false;
-    double hintStartOffset = 0.0;
-    double hintTargetOffset = 0.0;
-    double hintPhaseStartMs = 0.0;
-    int hintPhase = 0;
-    double scrollOffsetX = 0.0;
-    double scrollOffsetY = 0.0;
     bool dragging = false;
     bool resizingWidth = false;
-    juce::Point<int> lastDragPosition;
+    bool refreshingTexts = false;
     juce::Point<int> dragStartPosition;
     juce::AudioProcessorValueTreeState& valueTreeState;
-    juce::ScrollBar verticalScrollBar { true };
-    juce::ScrollBar horizontalScrollBar { false };
+    ControlScrollView scrollView;
     bool overResizeEdge = false;
     int widthAtDragStart = 0;
     EditGesture widthGesture;
@@ -241,8 +214,6 @@ private:
     std::unique_ptr<RelayedComboBoxAttachment> methodAttachment;
     std::unique_ptr<RelayedComboBoxAttachment> referenceModeAttachment;
     std::unique_ptr<ParameterChangeRelay> parameterRelay;
-
-    static bool isUpdating;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControlPanel)
 };

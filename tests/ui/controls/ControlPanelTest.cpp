@@ -167,8 +167,8 @@ TEST_P (ControlPanelScrollRanges, CoverTheColumnsPlusTheirOverscroll)
     set ("softSafetyAlgorithm", 1.0f);
     panel->resized();
 
-    EXPECT_DOUBLE_EQ (panel->getHorizontalScrollBar().getMaximumRangeLimit(), c.horizontalMaximum);
-    EXPECT_DOUBLE_EQ (panel->getVerticalScrollBar().getMaximumRangeLimit(), c.verticalMaximum);
+    EXPECT_DOUBLE_EQ (panel->getScrollView().getHorizontalScrollBar().getMaximumRangeLimit(), c.horizontalMaximum);
+    EXPECT_DOUBLE_EQ (panel->getScrollView().getVerticalScrollBar().getMaximumRangeLimit(), c.verticalMaximum);
 }
 
 // The shown pass-2 column is SIMPLE (500), so the content height is the multiband column's 916; the view width is the panel
@@ -226,18 +226,18 @@ TEST_F (ControlPanelTest, ABackgroundDragScrollsWithinTheColumnsOnly)
 
     dragWithMouse (*panel, { 200.0f, 690.0f }, { -400.0f, 690.0f });
     const auto layout = panel->calculateDynamicColumnLayout();
-    EXPECT_DOUBLE_EQ (panel->getScrollOffsetX(), layout.totalWidth - (330 - panel->getVerticalScrollBar().getWidth()));
+    EXPECT_DOUBLE_EQ (panel->getScrollView().getScrollOffsetX(), layout.totalWidth - (330 - panel->getScrollView().getVerticalScrollBar().getWidth()));
 
     dragWithMouse (*panel, { 100.0f, 690.0f }, { 900.0f, 690.0f });
-    EXPECT_DOUBLE_EQ (panel->getScrollOffsetX(), 0.0);
+    EXPECT_DOUBLE_EQ (panel->getScrollView().getScrollOffsetX(), 0.0);
 }
 
 TEST_F (ControlPanelTest, WheelScrollsTheBarsAndShiftTurnsItSideways)
 {
     build (330, 600);
     set ("pass2NavButton", 1.0f);
-    auto& vertical = panel->getVerticalScrollBar();
-    auto& horizontal = panel->getHorizontalScrollBar();
+    auto& vertical = panel->getScrollView().getVerticalScrollBar();
+    auto& horizontal = panel->getScrollView().getHorizontalScrollBar();
 
     juce::MouseWheelDetails wheel {};
     wheel.deltaY = -0.5f;
@@ -251,23 +251,23 @@ TEST_F (ControlPanelTest, WheelScrollsTheBarsAndShiftTurnsItSideways)
 TEST_F (ControlPanelTest, ShowingMoreColumnsThanFitPlaysTheScrollHintAndAPressStopsIt)
 {
     build (330, 700);
-    EXPECT_FALSE (panel->isHintActive());
+    EXPECT_FALSE (panel->getScrollView().isHintActive());
 
     set ("pass2NavButton", 1.0f);
-    ASSERT_TRUE (panel->isHintActive());
-    EXPECT_EQ (panel->getHintPhase(), 1);
-    const auto overflow = panel->calculateDynamicColumnLayout().totalWidth - (330 - panel->getVerticalScrollBar().getWidth());
-    EXPECT_DOUBLE_EQ (panel->getHintTargetOffset(), overflow - 20);
+    ASSERT_TRUE (panel->getScrollView().isHintActive());
+    EXPECT_EQ (panel->getScrollView().getHintPhase(), 1);
+    const auto overflow = panel->calculateDynamicColumnLayout().totalWidth - (330 - panel->getScrollView().getVerticalScrollBar().getWidth());
+    EXPECT_DOUBLE_EQ (panel->getScrollView().getHintTargetOffset(), overflow - 20);
 
-    pumpFor (ControlPanel::hintOutMs + 100);
-    EXPECT_GT (panel->getScrollOffsetX(), 0.0);
+    pumpFor (ControlScrollView::hintOutMs + 100);
+    EXPECT_GT (panel->getScrollView().getScrollOffsetX(), 0.0);
 
     panel->mouseDown (mouseAt (*panel, { 200.0f, 690.0f }));
     panel->mouseUp (mouseAt (*panel, { 200.0f, 690.0f }, {}));
-    EXPECT_FALSE (panel->isHintActive());
+    EXPECT_FALSE (panel->getScrollView().isHintActive());
 
     set ("pass2NavButton", 0.0f);
-    EXPECT_FALSE (panel->isHintActive());
+    EXPECT_FALSE (panel->getScrollView().isHintActive());
 }
 
 //==============================================================================
