@@ -93,8 +93,8 @@ bool BackgroundFrameCache::skipsLateFrame (double now)
 void BackgroundFrameCache::renderFrame (juce::Point<int> pictureSize)
 {
     const auto scale = renderScaleFor (pictureSize.x, pictureSize.y, pacing);
-    const auto w = juce::jmax (1, juce::roundToInt ((float) pictureSize.x * scale));
-    const auto h = juce::jmax (1, juce::roundToInt ((float) pictureSize.y * scale));
+    const auto w = juce::jmax (1, (int) ((float) pictureSize.x * scale));
+    const auto h = juce::jmax (1, (int) ((float) pictureSize.y * scale));
 
     if (frame.isNull() || frame.getWidth() != w || frame.getHeight() != h)
         frame = juce::Image (juce::Image::ARGB, w, h, true);
