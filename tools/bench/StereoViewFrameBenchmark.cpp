@@ -4,32 +4,16 @@
 // the graph panel's 2048 frames), the view's and its meters' ticks, and the repaint of the whole container
 // into an image as the software renderer paints a window. The processor's blocks are not timed.
 
+#include "tools/bench/ProgrammeSignal.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/visualisation/stereo/SharedPolarLevelContainer.h"
 #include "ui/visualisation/stereo/SharedPolarSampleContainer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
 namespace
 {
 constexpr int polarFramesPerTick = 768; // 16 ms at 48 kHz, rounded to whole blocks of 256
-
-void fillPolarProgramme (juce::AudioBuffer<float>& block, int64_t& clock)
-{
-    for (int i = 0; i < block.getNumSamples(); ++i, ++clock)
-    {
-        const auto t = (double) clock / 48000.0;
-        const auto beat = std::exp (-8.0 * std::fmod (t, 0.5));
-        const auto l = 0.3 * std::sin (juce::MathConstants<double>::twoPi * 110.0 * t) * (0.4 + beat)
-                     + 0.1 * std::sin (juce::MathConstants<double>::twoPi * 1320.0 * t);
-        const auto r = 0.3 * std::sin (juce::MathConstants<double>::twoPi * 110.0 * t + 0.4) * (0.4 + beat)
-                     + 0.1 * std::sin (juce::MathConstants<double>::twoPi * 990.0 * t);
-        block.setSample (0, i, (float) l);
-        block.setSample (1, i, (float) r);
-    }
-}
 
 template <typename View, typename Ring>
 void polarFrame (benchmark::State& state, Ring& (*ringOf) (IXENLimiterAudioProcessor&))
@@ -54,7 +38,7 @@ void polarFrame (benchmark::State& state, Ring& (*ringOf) (IXENLimiterAudioProce
         state.PauseTiming();
         for (int done = 0; done < polarFramesPerTick; done += block.getNumSamples())
         {
-            fillPolarProgramme (block, clock);
+            BenchProgramme::fill (block, clock);
             processor.processBlock (block, midi);
         }
         state.ResumeTiming();

@@ -6,9 +6,13 @@
 // wherever the plot does not cover it).
 //   waveformPaint: one full repaint (first frame, resize, zoom, theme).
 //   waveformFrame: the steady state: one new column, then the repaint of the plot area that it causes.
+//   waveformProgrammeFrame: one 16 ms frame with programme running through the processor, as a graph tile:
+//   the tick's drain of what the processor wrote in that frame (four 4 ms ticks' worth at once), then the
+//   repaint of the plot area. The processor's blocks are not timed.
 // A frame at 60 fps has 16.7 ms of message-thread time.
 
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "tools/bench/ProgrammeSignal.h"
 #include "ui/visualisation/waveform/WaveformContainer.h"
 
 #include <benchmark/benchmark.h>
@@ -124,6 +128,63 @@ void waveformFrame (benchmark::State& state)
     }
     state.SetLabel (label (state, "one column, plot repaint"));
 }
+void waveformProgrammeFrame (benchmark::State& state)
+{
+    constexpr int samplesPerBlock = 256, blocksPerFrame = 3; // 16 ms at 48 kHz
+    const auto width = (int) state.range (0), height = (int) state.range (1);
+    const juce::ScopedJuceInitialiser_GUI gui;
+    IXENLimiterAudioProcessor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, samplesPerBlock);
+    processor.prepareToPlay (48000.0, samplesPerBlock);
+
+    BenchBackdrop parent;
+    parent.setSize (width, height);
+    WaveformComponent view (WaveformComponent::ConsumerMode::graphTile, &processor.getParameterTree());
+    view.setRings (&processor.waveformBuffer, &processor.adaptTimelineBuffer);
+    parent.addAndMakeVisible (view);
+    view.setBounds (parent.getLocalBounds());
+    view.setSampleRate (48000.0);
+    view.setViewEnabled (true); // its timers never fire here: no message loop runs
+
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::AudioBuffer<float> block (2, samplesPerBlock);
+    juce::MidiBuffer midi;
+    int64_t clock = 0;
+    const auto frame = [&]
+    {
+        for (int i = 0; i < blocksPerFrame; ++i)
+        {
+            BenchProgramme::fill (block, clock);
+            processor.processBlock (block, midi);
+        }
+    };
+    const auto drainAndPaint = [&]
+    {
+        view.tick();
+        juce::Graphics g (image);
+        g.reduceClipRegion (view.plotArea());
+        parent.paintEntireComponent (g, true);
+    };
+
+    // A full window of history first, as after a few seconds of playing.
+    for (int i = 0; i < 6 * 48000 / (samplesPerBlock * blocksPerFrame); ++i)
+    {
+        frame();
+        drainAndPaint();
+    }
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        frame();
+        state.ResumeTiming();
+        drainAndPaint();
+        benchmark::DoNotOptimize (image.getPixelAt (100, 100));
+    }
+
+    view.setViewEnabled (false);
+    processor.releaseResources();
+}
 } // namespace
 
 // Arguments: visible seconds x 100, width, height, view (0 graph tile, 1 editor card, 2 editor card on a backdrop).
@@ -139,3 +200,4 @@ static void waveformCases (benchmark::internal::Benchmark* cases)
 
 BENCHMARK (waveformPaint)->Apply (waveformCases);
 BENCHMARK (waveformFrame)->Apply (waveformCases);
+BENCHMARK (waveformProgrammeFrame)->Args ({ 560, 420 })->Args ({ 2300, 1700 })->Unit (benchmark::kMillisecond);

@@ -8,8 +8,10 @@
 // fills the whole editor behind everything, so a frame of it at full resolution, and every repaint of
 // anything above it, would cost the message thread the style's whole drawing again. Instead:
 //
-// - a frame is drawn once into an image at a reduced resolution and drawn stretched; repaints of other
-//   components over the background only draw from that image;
+// - a frame is drawn once into an image at a reduced resolution, and stretched once into a picture of the
+//   style's full size, which every paint draws unscaled: a stretched draw of the whole window at each
+//   paint would cost more than the style itself; repaints of other components over the background only
+//   draw from that picture;
 // - new frames are let through at the style's own 10 per second while something else on screen moves
 //   (a repaint of a noticeable part of the background that is not the style's own), and at a slower rate
 //   while nothing else does;
@@ -22,7 +24,9 @@ public:
     struct Pacing
     {
         double activeIntervalMs = 100.0;  // while something else moves
-        double idleIntervalMs = 250.0;    // while nothing else does
+        double idleIntervalMs = 500.0;    // while nothing else does
+        double largePixels = 2.0e6;       // above this picture size the idle interval grows with it,
+        double largeIdleGrowth = 1.5;     // up to this factor: each frame redraws the whole window
         double motionHoldMs = 1500.0;     // how long one sign of other motion keeps the active rate
         double motionShare = 0.04;        // a repaint from elsewhere of at least this share of the area is motion
         double lateMs = 60.0;             // a held-back frame delivered this late is skipped
@@ -48,6 +52,11 @@ public:
     int getRenderedFrames() const noexcept { return renderedFrames; }
     int getSkippedFrames() const noexcept { return skippedFrames; }
     const juce::Image& getFrame() const noexcept { return frame; }
+    const juce::Image& getPicture() const noexcept { return picture; }
+
+    // Stretches `from` over the whole of `to`, filtered bilinearly: both of one format, or an opaque ARGB
+    // `from` into an RGB `to`.
+    static void stretchInto (const juce::Image& from, juce::Image& to);
 
     // The work of the hold-back timer: delivers a held-back frame once it is due. Public for tests.
     void deliverHeldFrame();
@@ -56,14 +65,14 @@ private:
     void timerCallback() override { deliverHeldFrame(); }
     void holdUntilDue (double now);
     bool skipsLateFrame (double now);
-    juce::Point<int> frameSize (float physicalScale) const noexcept;
-    void renderFrame (juce::Point<int> size);
+    void renderFrame (juce::Point<int> pictureSize);
+    static bool isOpaque (const juce::Image& argb);
 
     juce::Component& style;
     const Pacing pacing;
     const Clock clock;
 
-    juce::Image frame;
+    juce::Image frame, picture;
     bool stale = true;
     bool held = false;
     bool skippedLast = false;

@@ -1,6 +1,7 @@
 #include "ui/backgrounds/DynamicBackgroundContainer.h"
 
 #include "ui/backgrounds/AtmosphericBackground.h"
+#include "ui/backgrounds/BackgroundFrameCache.h"
 #include "ui/backgrounds/BackgroundStyleBase.h"
 #include "ui/backgrounds/BackgroundStyles.h"
 #include "ui/backgrounds/HexagonalGridBackgroundTesk.h"
@@ -141,18 +142,30 @@ void DynamicBackgroundContainer::syncSnapshotState()
     if (snapshotMode)
     {
         pauseAnimation();
+        background->setCachedComponentImage (nullptr);
         refreshSnapshotCache();
         background->setVisible (false);
         return;
     }
 
     snapshotImage = {};
+    drawLiveStyleThroughFrameCache();
     background->setVisible (true);
 
     if (still || parameterSaysPaused())
         pauseAnimation();
     else
         resumeAnimation();
+}
+
+void DynamicBackgroundContainer::drawLiveStyleThroughFrameCache()
+{
+    const auto animated = BackgroundStyles::isAnimated ((BackgroundStyle) currentStyleIndex.load());
+
+    if (! animated)
+        background->setCachedComponentImage (nullptr);
+    else if (dynamic_cast<BackgroundFrameCache*> (background->getCachedComponentImage()) == nullptr)
+        background->setCachedComponentImage (new BackgroundFrameCache (*background));
 }
 
 void DynamicBackgroundContainer::refreshSnapshotCache()

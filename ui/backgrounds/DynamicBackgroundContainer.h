@@ -21,7 +21,8 @@ class SharedFFTBuffer;
 
 // The background behind a window's, panel's or overlay's content. It owns one style component, chosen by
 // "backgroundStyle", and follows "bgAnimationPaused": while paused (or when built still) the style is
-// rendered once into an image, hidden and paused, and the container paints that image instead.
+// rendered once into an image, hidden and paused, and the container paints that image instead. While it
+// plays, an animated style is drawn through a BackgroundFrameCache (reduced resolution, paced frames).
 //
 // Parameter changes may arrive on any thread; a relay hands them to the message thread. A style
 // change that arrives while the container has no parent is carried out when it gains one. After a theme
@@ -71,6 +72,7 @@ private:
     void parentHierarchyChanged() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void applyRequestedStyle();
+    void drawLiveStyleThroughFrameCache();
     void handOverAudioSources();
     bool parameterSaysPaused() const;
 

@@ -72,6 +72,46 @@ TEST (BackgroundFrameCache, DrawsTheOrbsFromAReducedFrameThatLooksLikeTheFullPic
     }
 }
 
+// A horizontal ramp stretched to sizes of several ratios (up, down, odd, one pixel) and from an opaque ARGB
+// frame into an RGB picture: every row the same, the ends kept, and each pixel within one step of the
+// straight line through the source pixels' centres.
+TEST (BackgroundFrameCache, StretchingFiltersBetweenNeighboursAndKeepsTheEnds)
+{
+    using F = juce::Image::PixelFormat;
+    struct Case { int sourceWidth, targetWidth, targetHeight; F from, to; };
+    for (const auto& c : { Case { 4, 9, 5, F::ARGB, F::ARGB }, Case { 5, 16, 3, F::RGB, F::RGB }, Case { 7, 7, 2, F::ARGB, F::ARGB },
+                           Case { 9, 4, 6, F::RGB, F::RGB }, Case { 1, 5, 5, F::ARGB, F::ARGB }, Case { 3, 1, 1, F::ARGB, F::ARGB },
+                           Case { 6, 23, 9, F::ARGB, F::RGB } })
+    {
+        SCOPED_TRACE (juce::String (c.sourceWidth) + " -> " + juce::String (c.targetWidth) + "x" + juce::String (c.targetHeight));
+        juce::Image source (c.from, c.sourceWidth, 3, true);
+        const auto level = [&c] (int x) { return c.sourceWidth == 1 ? 90 : 10 + 240 * x / (c.sourceWidth - 1); };
+        for (int y = 0; y < source.getHeight(); ++y)
+            for (int x = 0; x < c.sourceWidth; ++x)
+                source.setPixelAt (x, y, juce::Colour::greyLevel ((float) level (x) / 255.0f));
+
+        juce::Image target (c.to, c.targetWidth, c.targetHeight, false);
+        BackgroundFrameCache::stretchInto (source, target);
+
+        for (int y = 0; y < c.targetHeight; ++y)
+            for (int x = 0; x < c.targetWidth; ++x)
+            {
+                const auto at = juce::jlimit (0.0, (double) (c.sourceWidth - 1), (x + 0.5) * c.sourceWidth / c.targetWidth - 0.5);
+                const auto below = (int) at, above = juce::jmin (below + 1, c.sourceWidth - 1);
+                const auto expected = level (below) + (at - below) * (level (above) - level (below));
+                const auto pixel = target.getPixelAt (x, y);
+                EXPECT_NEAR (pixel.getRed(), expected, 1.01) << x << "," << y;
+                EXPECT_EQ (pixel.getRed(), pixel.getBlue());
+                EXPECT_EQ (pixel.getAlpha(), 255);
+            }
+        if (c.targetWidth >= c.sourceWidth && c.sourceWidth > 1)
+        {
+            EXPECT_EQ (target.getPixelAt (0, 0).getRed(), level (0));
+            EXPECT_EQ (target.getPixelAt (c.targetWidth - 1, c.targetHeight - 1).getRed(), level (c.sourceWidth - 1));
+        }
+    }
+}
+
 TEST (BackgroundFrameCache, RepaintsOfOtherComponentsDrawFromTheFrame)
 {
     CountingStyle style;
@@ -106,9 +146,9 @@ TEST (BackgroundFrameCache, PacesFramesByWhatElseMovesAndSkipsWhenTheThreadIsLat
         int minFrames, maxFrames;
         bool skips;
     };
-    for (const auto& c : { Case { "nothing else moves", 0, 10, 11, 14, false },
-                           Case { "something else moves", 200, 10, 28, 31, false },
-                           Case { "nothing else moves, the thread is late", 0, 200, 3, 6, true } })
+    for (const auto& c : { Case { "nothing else moves", 0, 10, 6, 8, false },
+                           Case { "something else moves", 200, 10, 26, 31, false },
+                           Case { "nothing else moves, the thread is late", 0, 200, 2, 4, true } })
     {
         SCOPED_TRACE (c.what);
         CountingStyle style;

@@ -2,6 +2,7 @@
 
 #include "processor/visualisation/IXENVisualizationEngine.h"
 #include "ui/backgrounds/AtmosphericBackground.h"
+#include "ui/backgrounds/BackgroundFrameCache.h"
 #include "ui/backgrounds/DiamondFieldBackground.h"
 #include "ui/backgrounds/DynamicBackgroundContainer.h"
 #include "ui/backgrounds/HexagonalGridBackgroundTesk.h"
@@ -62,6 +63,8 @@ TEST_F (DynamicBackgroundContainerTest, SwitchingPauseOffShowsTheLiveStyleAndOnA
     EXPECT_TRUE (container->getBackground()->isVisible());
     EXPECT_TRUE (styleIsAnimating (container->getBackground()));
     EXPECT_FALSE (container->getSnapshotImage().isValid());
+    EXPECT_NE (dynamic_cast<BackgroundFrameCache*> (container->getBackground()->getCachedComponentImage()), nullptr)
+        << "a playing style draws through the frame cache";
 
     tree.setPaused (true);
     pumpMessages();
@@ -69,6 +72,13 @@ TEST_F (DynamicBackgroundContainerTest, SwitchingPauseOffShowsTheLiveStyleAndOnA
     EXPECT_FALSE (container->getBackground()->isVisible());
     EXPECT_FALSE (styleIsAnimating (container->getBackground()));
     EXPECT_TRUE (container->getSnapshotImage().isValid());
+    EXPECT_EQ (container->getBackground()->getCachedComponentImage(), nullptr) << "the snapshot is taken at full resolution";
+
+    tree.setStyle ((int) BackgroundStyle::Vendrasol);
+    tree.setPaused (false);
+    pumpMessages();
+    EXPECT_FALSE (container->isSnapshotMode());
+    EXPECT_EQ (container->getBackground()->getCachedComponentImage(), nullptr) << "a style that never moves keeps its full resolution";
 }
 
 TEST_F (DynamicBackgroundContainerTest, StillContainerNeverLeavesSnapshotMode)

@@ -47,6 +47,28 @@ TEST (SpectrogramComponentSettings, ParameterValuesMapIntoTheView)
     EXPECT_EQ (view.getAnalyzer().getAveragingWeight(), weight) << "outside the table: ignored";
 }
 
+// The view's default face follows its text height through a look-and-feel of its own: the application's
+// look-and-feel, through which every text is drawn, keeps its bold faces.
+TEST (SpectrogramComponentSettings, ItsOwnLookAndFeelTakesThePlainFaceAndTheApplicationKeepsItsBold)
+{
+    auto& application = juce::LookAndFeel::getDefaultLookAndFeel();
+    const juce::Font bold (12.0f, juce::Font::bold);
+    const auto applicationBold = application.getTypefaceForFont (bold)->getStyle();
+    const auto plain = juce::Font (12.0f).getTypefacePtr();
+
+    SpectrogramComponent view;
+    for (const auto& size : { juce::Point<int> { 340, 250 }, juce::Point<int> { 760, 480 }, juce::Point<int> { 200, 150 } })
+    {
+        view.setSize (size.x, size.y);
+        ASSERT_NE (&view.getLookAndFeel(), &application);
+        const auto face = view.getLookAndFeel().getTypefaceForFont (bold);
+        ASSERT_NE (face, nullptr);
+        EXPECT_EQ (face->getName(), plain->getName());
+        EXPECT_EQ (face->getStyle(), plain->getStyle()) << "the default face is the plain one, whatever the style asked";
+        EXPECT_EQ (application.getTypefaceForFont (bold)->getStyle(), applicationBold);
+    }
+}
+
 TEST (SpectrogramComponentSettings, WheelInTheWarpZoneMovesTheWarp)
 {
     juce::Component parent;

@@ -127,6 +127,7 @@ SpectrogramComponent::SpectrogramComponent (juce::AudioProcessorValueTreeState* 
             }
 
     setSize (340, 250);
+    setLookAndFeel (&textLookAndFeel);
     startTimer (55);
     LocaleManager::getInstance().addLocaleListener (this);
     localeChanged();
@@ -142,6 +143,7 @@ SpectrogramComponent::~SpectrogramComponent()
     for (auto& b : viewButtons)
         b->onClick = nullptr;
     floorSelector.setLookAndFeel (nullptr);
+    setLookAndFeel (nullptr);
 }
 
 const juce::StringArray& SpectrogramComponent::listenedParameterIds()
@@ -397,6 +399,15 @@ void SpectrogramComponent::resized()
     gridWarpSlider.setBounds (getWarpZone());
     for (auto& button : viewButtons)
         button->setFontHeight (f);
+
+    // Setting a different typeface empties the process's typeface cache: only when the face itself changes.
+    const auto typeface = juce::Font (f).getTypefacePtr();
+    if (typeface != nullptr && (textTypeface == nullptr || textTypeface->getName() != typeface->getName()
+                                || textTypeface->getStyle() != typeface->getStyle()))
+    {
+        textTypeface = typeface;
+        textLookAndFeel.setDefaultSansSerifTypeface (typeface);
+    }
 }
 
 void SpectrogramComponent::mouseMove (const juce::MouseEvent& e)
