@@ -236,6 +236,16 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
             if (background != nullptr)
                 paused ? background->pauseAnimation() : background->resumeAnimation();
         });
+    limiterSlotPanel->getControlPanel().onDrivePanelChanged = [safeThis] (bool open)
+    {
+        if (safeThis != nullptr)
+            safeThis->setDrivePanelVisible (open);
+    };
+    limiterSlotPanel->getControlPanel().onTestPanelChanged = [safeThis] (bool visible)
+    {
+        if (safeThis != nullptr)
+            safeThis->setReservePanelVisible (visible);
+    };
     optimizationPanel = std::make_unique<OptimizationPanel> (state, processor);
     optimizationPanel->setComponentID ("optimizationPanel");
     helpPanel = std::make_unique<HelpPanel> (state);
