@@ -14,7 +14,7 @@
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/editor/MasterEditor.h"
 #include "ui/locale/LocaleManager.h"
-#include "ui/theme/ColorPanel.h"
+#include "ui/navigation/ColorPanel.h"
 #include "ui/theme/ThemeManager.h"
 #include "ui/widgets/TargetRegistry.h"
 

@@ -32,7 +32,7 @@
 #include "ui/constants/LibraryPages.h"
 #include "ui/presets/MigrationDialog.h"
 #include "ui/presets/PresetPanel.h"
-#include "ui/theme/ColorPanel.h"
+#include "ui/navigation/ColorPanel.h"
 #include "ui/visualisation/graphs/ColumnResizeDividerComponent.h"
 #include "standalone/AudioSettingsDrawerPanel.h"
 #include "update/UserManualWindow.h"
@@ -352,6 +352,12 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
     {
         return safeThis != nullptr && safeThis->presetPanel != nullptr ? (int) safeThis->presetPanel->getSourceFilter() : 0;
     };
+}
+
+void IXENLimiterAudioProcessorEditorV2::setDetachedWindowFallback (const std::function<juce::Component*()>& fallback)
+{
+    graphPanel->fallbackWindowParent = fallback;
+    graphInspectorPanel->getGraphPanel().fallbackWindowParent = fallback;
 }
 
 // The navigation panel is built once the panels its cards open exist: a card whose parameter is stored on

@@ -138,6 +138,10 @@ public:
     // panel's width, the navigation rail, the panels shown. The owner re-reads workspaceNeeds().
     std::function<void()> onMinimumWindowSizeChanged;
 
+    // The window the detached graph windows are ordered above when this editor's window has no native
+    // window; the owner sets it.
+    void setDetachedWindowFallback (const std::function<juce::Component*()>& fallback);
+
     // Below this width the navigation column narrows to its 50 px rail.
     static constexpr int railModeBelowWidth = 960;
 
