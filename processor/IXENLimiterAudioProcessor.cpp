@@ -346,7 +346,7 @@ void IXENLimiterAudioProcessor::releaseResources (bool keepSafetyLimiterState, b
     invokeShadowCallback (shadowLifecycleCallbacks.onRelease, keepSafetyLimiterState, fullRelease);
 }
 
-void IXENLimiterAudioProcessor::requestReset (int depth, bool keepSafetyLimiterState) noexcept
+void IXENLimiterAudioProcessor::requestReset (ResetLevel depth, bool keepSafetyLimiterState) noexcept
 {
     if (keepSafetyLimiterState)
         chainRequests.requestReset (depth, false);
@@ -389,7 +389,7 @@ void IXENLimiterAudioProcessor::takeChainRequests()
         limiterChain.requestToneChange();
 }
 
-void IXENLimiterAudioProcessor::takeResetRequest (int depth, bool keepSafetyLimiterState)
+void IXENLimiterAudioProcessor::takeResetRequest (ResetLevel depth, bool keepSafetyLimiterState)
 {
     if (depth <= resetNone)
         return;
