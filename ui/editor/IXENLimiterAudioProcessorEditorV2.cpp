@@ -358,6 +358,7 @@ void IXENLimiterAudioProcessorEditorV2::setDetachedWindowFallback (const std::fu
 {
     graphPanel->fallbackWindowParent = fallback;
     graphInspectorPanel->getGraphPanel().fallbackWindowParent = fallback;
+    windowButtonPanel->getPopup().fallbackWindowParent = fallback;
 }
 
 // The navigation panel is built once the panels its cards open exist: a card whose parameter is stored on
