@@ -356,8 +356,12 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
 
 void IXENLimiterAudioProcessorEditorV2::setDetachedWindowFallback (const std::function<juce::Component*()>& fallback)
 {
-    graphPanel->fallbackWindowParent = fallback;
-    graphInspectorPanel->getGraphPanel().fallbackWindowParent = fallback;
+    if (auto* page = dynamic_cast<GraphPanel*> (graphPanel.get()))
+        page->fallbackWindowParent = fallback;
+
+    if (auto* inspector = dynamic_cast<GraphInspectorPanel*> (graphInspectorPanel.get()))
+        inspector->getGraphPanel().fallbackWindowParent = fallback;
+
     windowButtonPanel->getPopup().fallbackWindowParent = fallback;
 }
 
