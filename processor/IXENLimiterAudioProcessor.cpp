@@ -1,8 +1,7 @@
 #include "processor/IXENLimiterAudioProcessor.h"
 
+#include "processor/chain/NonFiniteSamples.h"
 #include "processor/services/BoundedMessageManagerLock.h"
-
-#include "ui/editor/MasterEditor.h"
 
 namespace
 {
@@ -11,7 +10,6 @@ juce::String readShared (const std::atomic<std::shared_ptr<const juce::String>>&
     return *text.load();
 }
 } // namespace
-#include "processor/chain/NonFiniteSamples.h"
 
 IXENLimiterAudioProcessor::IXENLimiterAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -221,11 +219,6 @@ bool IXENLimiterAudioProcessor::isBusesLayoutSupported (const BusesLayout& layou
 
 
 //==============================================================================
-juce::AudioProcessorEditor* IXENLimiterAudioProcessor::createEditor()
-{
-    return new MasterEditor (*this);
-}
-
 bool IXENLimiterAudioProcessor::hasEditor() const { return true; }
 
 const juce::String IXENLimiterAudioProcessor::getName() const { return "Brisolan Limiter"; }
@@ -353,7 +346,7 @@ void IXENLimiterAudioProcessor::releaseResources (bool keepSafetyLimiterState, b
     invokeShadowCallback (shadowLifecycleCallbacks.onRelease, keepSafetyLimiterState, fullRelease);
 }
 
-void IXENLimiterAudioProcessor::requestReset (int depth, bool keepSafetyLimiterState) noexcept
+void IXENLimiterAudioProcessor::requestReset (ResetLevel depth, bool keepSafetyLimiterState) noexcept
 {
     if (keepSafetyLimiterState)
         chainRequests.requestReset (depth, false);
@@ -396,7 +389,7 @@ void IXENLimiterAudioProcessor::takeChainRequests()
         limiterChain.requestToneChange();
 }
 
-void IXENLimiterAudioProcessor::takeResetRequest (int depth, bool keepSafetyLimiterState)
+void IXENLimiterAudioProcessor::takeResetRequest (ResetLevel depth, bool keepSafetyLimiterState)
 {
     if (depth <= resetNone)
         return;
@@ -906,9 +899,4 @@ void IXENLimiterAudioProcessor::resetAllLoudnessMeters() noexcept
     inputMomentaryMeter.requestReset();
     outputMomentaryMeter.requestReset();
     loudnessReadout.publishResetValues();
-}
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new IXENLimiterAudioProcessor();
 }

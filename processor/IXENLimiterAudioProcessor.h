@@ -69,7 +69,7 @@ public:
     void updateAllParameters (const MultibandParameterSnapshot& record) noexcept { limiterChain.updateAllParameters (record); }
 
     // Requests towards the audio thread, from any thread; taken at the start of the next block.
-    void requestReset (int depth, bool keepSafetyLimiterState = true) noexcept;
+    void requestReset (ResetLevel depth, bool keepSafetyLimiterState = true) noexcept;
     void requestLevelingRestart() noexcept { chainRequests.levelingRestartRequested.store (true); }
     void requestParameterRefresh() noexcept { chainRequests.requestParameterRefresh(); }
 
@@ -378,7 +378,7 @@ private:
     void endRebuild();
     void prepareHeavyState (double sampleRate, int maximumBlock, const MultibandParameterSnapshot& record);
     void prepareBlockState (double sampleRate, int maximumBlock);
-    void takeResetRequest (int depth, bool keepSafetyLimiterState);
+    void takeResetRequest (ResetLevel depth, bool keepSafetyLimiterState);
     void restartInputLeveling() noexcept;
     void passDelayedDry (juce::AudioBuffer<float>& buffer) noexcept;
     void reportLatency (int latency);

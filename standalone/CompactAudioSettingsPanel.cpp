@@ -1,9 +1,9 @@
 #include "standalone/CompactAudioSettingsPanel.h"
 
-#include "standalone/MobileScrollBarStyle.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/widgets/LegacyDemoRegistration.h"
+#include "ui/widgets/MobileScrollBarStyle.h"
 
 namespace
 {

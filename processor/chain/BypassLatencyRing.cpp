@@ -23,7 +23,7 @@ void copyOut (float* target, const float* ring, int length, int start, int count
 int BypassLatencyRing::lengthFor (double sampleRate, int blockSize) noexcept
 {
     const auto lookaheadRoom = sampleRate > 0.0 ? (int) std::ceil (0.015 * sampleRate) : 0;
-    return lookaheadRoom + 65572 + std::max (1, blockSize) + 1;
+    return lookaheadRoom + latencyHeadroomSamples + std::max (1, blockSize) + 1;
 }
 
 void BypassLatencyRing::prepare (int numChannels, double sampleRate, int blockSize)

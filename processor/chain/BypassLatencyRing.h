@@ -22,7 +22,12 @@ public:
     int getLength() const noexcept { return length; }
     int getWritePosition() const noexcept { return writePosition; }
 
+    // The ring's length: the longest look-ahead (15 ms), the block, this headroom and one more sample.
     static int lengthFor (double sampleRate, int blockSize) noexcept;
+
+    // Room beyond the look-ahead and the block, in samples, so that no latency the chain reports ever
+    // reaches the ring's end.
+    static constexpr int latencyHeadroomSamples = 65572;
 
 private:
     juce::AudioBuffer<float> ring, delayed;

@@ -25,11 +25,8 @@ ShadowLifecycleCallbacks ShadowLifecycleCallbacks::bind (IxenLimiterShadowProces
     callbacks.onRelease = [forEach] (bool keepSafetyEnvelope, bool fullRelease)
     { forEach ([&] (IxenLimiterShadowProcessor& s) { s.releaseResources (keepSafetyEnvelope, fullRelease); }); };
 
-    callbacks.onReset = [forEach] (bool keepSafetyEnvelope, int level)
-    {
-        forEach ([&] (IxenLimiterShadowProcessor& s)
-                 { s.performDeepReset (keepSafetyEnvelope, (ResetLevel) level); });
-    };
+    callbacks.onReset = [forEach] (bool keepSafetyEnvelope, ResetLevel level)
+    { forEach ([&] (IxenLimiterShadowProcessor& s) { s.performDeepReset (keepSafetyEnvelope, level); }); };
 
     callbacks.onLevelingRestart = [forEach] { forEach ([] (IxenLimiterShadowProcessor& s) { s.requestLevelingRestart(); }); };
     callbacks.onProcessingModeTransition = [forEach] { forEach ([] (IxenLimiterShadowProcessor& s) { s.requestWarmup(); }); };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/state/ResetLevel.h"
+
 #include <functional>
 
 class IxenLimiterShadowProcessor;
@@ -14,7 +16,7 @@ struct ShadowLifecycleCallbacks
 {
     std::function<void (double sampleRate, int blockSize)> onPrepare;
     std::function<void (bool keepSafetyEnvelope, bool fullRelease)> onRelease;
-    std::function<void (bool keepSafetyEnvelope, int level)> onReset;
+    std::function<void (bool keepSafetyEnvelope, ResetLevel level)> onReset;
     std::function<void()> onLevelingRestart;
     std::function<void()> onProcessingModeTransition;
     std::function<void()> onBeginAnalysis;

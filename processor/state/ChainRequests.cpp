@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-void ChainRequests::requestReset (int depth, bool inputLevelingOn) noexcept
+void ChainRequests::requestReset (ResetLevel depth, bool inputLevelingOn) noexcept
 {
-    depth = std::clamp (depth, 0, 3);
     requestedResetLevel.store (depth);
     resetRequested.store (true);
 
-    if (depth >= 2 && inputLevelingOn)
+    if (depth >= resetMedium && inputLevelingOn)
         levelingRestartRequested.store (true);
 }
 
-void ChainRequests::requestHardReset (int depth, bool inputLevelingOn) noexcept
+void ChainRequests::requestHardReset (ResetLevel depth, bool inputLevelingOn) noexcept
 {
     resetIsSoft.store (false);
     requestReset (depth, inputLevelingOn);

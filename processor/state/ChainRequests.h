@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/state/RequestFlag.h"
+#include "processor/state/ResetLevel.h"
 
 #include <atomic>
 #include <optional>
@@ -16,7 +17,7 @@ class ChainRequests
 public:
     struct Reset
     {
-        int depth = 0;                 // 0 nothing, 1 buffers, 2 also release, 3 also prepare again
+        ResetLevel depth = resetNone;
         bool keepSafetyState = true;   // false after "force_reset": the release also clears the hard safety
     };
 
@@ -27,11 +28,11 @@ public:
     void requestParameterRefresh() noexcept { parameterRefreshRequested.store (true); }
 
     // Writes the depth before raising the flag, so the audio thread never sees the flag with an older depth.
-    // A depth of 2 or more with input leveling on also asks for a leveling restart.
-    void requestReset (int depth, bool inputLevelingOn) noexcept;
+    // A medium or full reset with input leveling on also asks for a leveling restart.
+    void requestReset (ResetLevel depth, bool inputLevelingOn) noexcept;
 
     // As requestReset, but this reset also clears the hard output safety's state.
-    void requestHardReset (int depth, bool inputLevelingOn) noexcept;
+    void requestHardReset (ResetLevel depth, bool inputLevelingOn) noexcept;
 
     // The 1.5 s warm-up: the chain sets its warm-up state to "requested" and passes the same request to the
     // shadow processors (unless their callbacks are suppressed) when it takes this flag.
@@ -92,7 +93,7 @@ public:
     //==============================================================================
     std::atomic<bool> parameterRefreshRequested { false };
     std::atomic<bool> resetRequested { false };
-    std::atomic<int> requestedResetLevel { 3 };
+    std::atomic<ResetLevel> requestedResetLevel { resetFull };
     std::atomic<bool> resetIsSoft { true };
     std::atomic<bool> levelingRestartRequested { false };
     std::atomic<bool> warmupRequested { false };

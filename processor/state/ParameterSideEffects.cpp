@@ -69,7 +69,7 @@ ParameterSideEffects::ParameterSideEffects (juce::AudioProcessorValueTreeState& 
 
 void ParameterSideEffects::requestReset (bool hard) noexcept
 {
-    const auto depth = resetLevel != nullptr ? (int) resetLevel->load() : 3;
+    const auto depth = resetLevel != nullptr ? resetLevelFrom ((int) resetLevel->load()) : resetFull;
 
     if (hard)
         requests.requestHardReset (depth, isOn (inputLevelingEnabled));

@@ -2,7 +2,7 @@
 
 #include "account/TaskManager.h"
 #include "support/Completion.h"
-#include "support/FakeAccountServer.h"
+#include "fakes/FakeAccountServer.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "ui/editor/MasterEditor.h"
 #include "ui/editor/RightSlidePanelHost.h"
 #include "ui/locale/LocaleManager.h"
-#include "ui/theme/ColorPanel.h"
+#include "ui/navigation/ColorPanel.h"
 #include "ui/theme/ThemeManager.h"
 #include "ui/widgets/TargetRegistry.h"
 

@@ -106,7 +106,7 @@ void factoryReset (IXENLimiterAudioProcessor& processor)
 {
     FactoryReset::Hooks hooks;
     hooks.updateParameter = [&processor] (const juce::String& id, float plainValue) { processor.getUpdateManager().updateParameter (id, plainValue); };
-    hooks.requestFullReset = [&processor] { processor.requestReset (3, false); };
+    hooks.requestFullReset = [&processor] { processor.requestReset (resetFull, false); };
     FactoryReset::perform (processor.getParameterTree(), hooks);
 }
 

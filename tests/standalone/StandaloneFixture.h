@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FakeAudioDevice.h"
-#include "FakeProcessor.h"
+#include "fakes/FakeAudioDevice.h"
+#include "fakes/FakeProcessor.h"
 #include "support/MessagePump.h"
 
 #include "platform/PathConstants.h"

@@ -2,7 +2,7 @@
 
 #include "account/ServerAddress.h"
 
-#include "support/FakeAccountServer.h"
+#include "fakes/FakeAccountServer.h"
 #include "support/TestEnvironment.h"
 
 #include <juce_cryptography/juce_cryptography.h>

@@ -4,7 +4,7 @@
 #include "platform/ExternalOpener.h"
 #include "processor/services/ProcessServicesHold.h"
 #include "ui/locale/LocaleManager.h"
-#include "support/FakeAccountServer.h"
+#include "fakes/FakeAccountServer.h"
 #include "support/MessagePump.h"
 #include "support/SilentServer.h"
 #include "support/Watchdog.h"

@@ -1,6 +1,6 @@
 #include "update/VersionCheckService.h"
 
-#include "support/FakeAccountServer.h"
+#include "fakes/FakeAccountServer.h"
 #include "ui/locale/LocaleManager.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "update/VersionManager.h"
 
 #include "account/TaskManager.h"
-#include "support/FakeAccountServer.h"
+#include "fakes/FakeAccountServer.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>

@@ -73,7 +73,7 @@ int main (int argc, char* argv[])
 
     for (int r = 0; r < resets; ++r)
     {
-        processor->requestReset (3, true);
+        processor->requestReset (resetFull, true);
 
         for (int i = 0; i < 1000 && ! processor->isFullPreparationPending(); ++i)
             std::this_thread::sleep_for (std::chrono::milliseconds (1));

@@ -3,8 +3,8 @@
 #include "ui/account/AccountDialogCard.h"
 #include "ui/account/LeadingSymbol.h"
 #include "ui/constants/TemplateConstantsV2.h"
-#include "ui/editor/AnimationCurves.h"
 #include "ui/locale/LocaleManager.h"
+#include "ui/widgets/AnimationCurves.h"
 
 namespace
 {

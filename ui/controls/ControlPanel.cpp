@@ -1,7 +1,6 @@
 #include "ui/controls/ControlPanel.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
-#include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/locale/TooltipStrings.h"
@@ -849,9 +848,6 @@ void ControlPanel::buttonClicked (juce::Button* button)
 
         if (onDrivePanelChanged != nullptr)
             onDrivePanelChanged (pill.getToggleState());
-
-        if (auto* editor = findParentComponentOfClass<IXENLimiterAudioProcessorEditorV2>())
-            editor->setDrivePanelVisible (pill.getToggleState());
     }
 
     if (testPanelButton != nullptr && button == &testPanelButton->getButton())
@@ -861,9 +857,6 @@ void ControlPanel::buttonClicked (juce::Button* button)
 
         if (onTestPanelChanged != nullptr)
             onTestPanelChanged (pill.getToggleState());
-
-        if (auto* editor = findParentComponentOfClass<IXENLimiterAudioProcessorEditorV2>())
-            editor->setReservePanelVisible (pill.getToggleState());
     }
 
     if (parameterExists ("maxFilterEnableLimiter1Slot1"))

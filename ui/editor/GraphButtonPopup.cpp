@@ -2,7 +2,6 @@
 
 #include "platform/ChildWindowHelper.h"
 #include "processor/IXENLimiterAudioProcessor.h"
-#include "ui/editor/MasterEditor.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/locale/TooltipStrings.h"
@@ -154,7 +153,8 @@ void GraphButtonPopup::buttonClicked (juce::Button* button)
         if (button->getToggleState())
         {
             if (auto* window = DetachedWindows::open (processor, kind))
-                ChildWindowHelper::orderWindowAboveParent (window, getTopLevelComponent(), MasterEditor::getMostRecentEditor());
+                ChildWindowHelper::orderWindowAboveParent (window, getTopLevelComponent(),
+                                                           fallbackWindowParent != nullptr ? fallbackWindowParent() : nullptr);
         }
         else
         {

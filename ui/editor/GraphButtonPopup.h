@@ -31,6 +31,9 @@ public:
     ~GraphButtonPopup() override;
 
     std::function<void()> onCloseRequested;
+    // Set by the owner: the window an opened window is ordered above when this popup's own window has no
+    // native window.
+    std::function<juce::Component*()> fallbackWindowParent;
 
     juce::Button& getPill (int index) const;
     HorizontalButton& getCloseButton() noexcept { return *closeButton; }

@@ -32,7 +32,7 @@
 #include "ui/constants/LibraryPages.h"
 #include "ui/presets/MigrationDialog.h"
 #include "ui/presets/PresetPanel.h"
-#include "ui/theme/ColorPanel.h"
+#include "ui/navigation/ColorPanel.h"
 #include "ui/visualisation/graphs/ColumnResizeDividerComponent.h"
 #include "standalone/AudioSettingsDrawerPanel.h"
 #include "update/UserManualWindow.h"
@@ -236,6 +236,16 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
             if (background != nullptr)
                 paused ? background->pauseAnimation() : background->resumeAnimation();
         });
+    limiterSlotPanel->getControlPanel().onDrivePanelChanged = [safeThis] (bool open)
+    {
+        if (safeThis != nullptr)
+            safeThis->setDrivePanelVisible (open);
+    };
+    limiterSlotPanel->getControlPanel().onTestPanelChanged = [safeThis] (bool visible)
+    {
+        if (safeThis != nullptr)
+            safeThis->setReservePanelVisible (visible);
+    };
     optimizationPanel = std::make_unique<OptimizationPanel> (state, processor);
     optimizationPanel->setComponentID ("optimizationPanel");
     helpPanel = std::make_unique<HelpPanel> (state);
@@ -342,6 +352,17 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
     {
         return safeThis != nullptr && safeThis->presetPanel != nullptr ? (int) safeThis->presetPanel->getSourceFilter() : 0;
     };
+}
+
+void IXENLimiterAudioProcessorEditorV2::setDetachedWindowFallback (const std::function<juce::Component*()>& fallback)
+{
+    if (auto* page = dynamic_cast<GraphPanel*> (graphPanel.get()))
+        page->fallbackWindowParent = fallback;
+
+    if (auto* inspector = dynamic_cast<GraphInspectorPanel*> (graphInspectorPanel.get()))
+        inspector->getGraphPanel().fallbackWindowParent = fallback;
+
+    windowButtonPanel->getPopup().fallbackWindowParent = fallback;
 }
 
 // The navigation panel is built once the panels its cards open exist: a card whose parameter is stored on

@@ -7,6 +7,7 @@
 #include "ui/editor/RightSlidePanelHost.h"
 #include "ui/editor/WorkspaceLayout.h"
 #include "ui/locale/LocaleListener.h"
+#include "ui/navigation/WorkAreaHost.h"
 #include "ui/widgets/AppDesLookAndFeel.h"
 #include "ui/widgets/EventDrivenTooltip.h"
 
@@ -52,6 +53,7 @@ class VersionManager;
 // Panels of subsystems that are not part of this build yet are held by workspace placeholders of the same
 // name (see WorkspacePlaceholder); the layout, routes and size rules treat them as the panels they stand for.
 class IXENLimiterAudioProcessorEditorV2 : public juce::AudioProcessorEditor,
+                                          public WorkAreaHost,
                                           private juce::Timer,
                                           private LocaleListener,
                                           private juce::AsyncUpdater
@@ -95,20 +97,21 @@ public:
     // Routes and visibility. The four that change the route or the columns post themselves to the message
     // thread when called on another thread.
     void setActiveMainRoute (int route);
-    void setGraphPanelVisible (bool shouldBeVisible);
+    void setGraphPanelVisible (bool shouldBeVisible) override;
     void setGraphInspectorPanelVisible (bool shouldBeVisible);
-    void setRightColumnOpen (bool shouldBeOpen);
-    void setMeterContainerVisible (bool shouldBeVisible);
+    void setRightColumnOpen (bool shouldBeOpen) override;
+    void setMeterContainerVisible (bool shouldBeVisible) override;
     void toggleDriveRowLayout();
-    void setHelpPanelVisible (bool shouldBeVisible);
-    void setReservePanelVisible (bool shouldBeVisible);
-    void setDrivePanelVisible (bool shouldBeVisible);
+    void setHelpPanelVisible (bool shouldBeVisible) override;
+    void setReservePanelVisible (bool shouldBeVisible) override;
+    void setDrivePanelVisible (bool shouldBeVisible) override;
     void setMacroPanelVisible (bool shouldBeVisible);
-    void openWaveformAdaptInput();
-    void setAdaptGainInPanelVisible (bool shouldBeVisible);
+    void openWaveformAdaptInput() override;
+    void setAdaptGainInPanelVisible (bool shouldBeVisible) override;
     // The limiter route: its flag, the main route, the limiter slot and the navigation's limiter card.
-    void openLimiterRoute();
-    void closeLimiterRoute();
+    void openLimiterRoute() override;
+    void closeLimiterRoute() override;
+    void navigationWidthChanged() override { resized(); }
 
     // The test-signal panel asks to be closed.
     void closeReservePanel();
@@ -138,6 +141,10 @@ public:
     // Called (posted) after a layout that changed the smallest window the workspace needs: the control
     // panel's width, the panels shown. The owner re-reads minimumWindowSize().
     std::function<void()> onMinimumWindowSizeChanged;
+
+    // The window the detached graph windows are ordered above when this editor's window has no native
+    // window; the owner sets it.
+    void setDetachedWindowFallback (const std::function<juce::Component*()>& fallback);
 
     //==============================================================================
     // Drawers. The first opening builds the host and its panel, which then live as long as the editor.
@@ -203,15 +210,15 @@ public:
 
     //==============================================================================
     int getActiveMainRoute() const noexcept { return activeMainRoute; }
-    bool isGraphPanelVisible() const noexcept { return graphPanelVisible; }
-    bool isRightColumnOpen() const noexcept { return rightColumnOpen; }
-    bool isLimiterPanelVisible() const noexcept { return limiterPanelVisible; }
-    bool isDrivePanelVisible() const noexcept { return drivePanelVisible; }
-    bool isHelpPanelVisible() const noexcept { return helpPanelVisible; }
-    bool isReservePanelVisible() const noexcept { return reservePanelVisible; }
-    bool isMeterContainerVisible() const noexcept { return meterContainerVisible; }
+    bool isGraphPanelVisible() const noexcept override { return graphPanelVisible; }
+    bool isRightColumnOpen() const noexcept override { return rightColumnOpen; }
+    bool isLimiterPanelVisible() const noexcept override { return limiterPanelVisible; }
+    bool isDrivePanelVisible() const noexcept override { return drivePanelVisible; }
+    bool isHelpPanelVisible() const noexcept override { return helpPanelVisible; }
+    bool isReservePanelVisible() const noexcept override { return reservePanelVisible; }
+    bool isMeterContainerVisible() const noexcept override { return meterContainerVisible; }
     bool isDriveRowLayout() const noexcept { return driveRowLayout; }
-    bool isAdaptGainInPanelVisible() const noexcept { return adaptGainInPanelVisible; }
+    bool isAdaptGainInPanelVisible() const noexcept override { return adaptGainInPanelVisible; }
     bool isMeterHiddenByRoute() const noexcept { return meterHiddenByRoute; }
     bool isPersistingMainRoute() const noexcept { return persistMainRoute; }
     int getRightColumnWidth() const noexcept { return rightColumnWidth; }

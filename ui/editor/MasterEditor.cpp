@@ -39,6 +39,7 @@ MasterEditor::MasterEditor (IXENLimiterAudioProcessor& processorToUse)
     applyResizeLimits();
 
     mainEditor = std::make_unique<IXENLimiterAudioProcessorEditorV2> (processor, parameters);
+    mainEditor->setDetachedWindowFallback (&MasterEditor::getMostRecentEditor);
     addAndMakeVisible (*mainEditor);
     mainEditor->onMinimumWindowSizeChanged = [safeThis = SafeMaster (this)]
     {

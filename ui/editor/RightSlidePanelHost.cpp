@@ -1,6 +1,6 @@
 #include "ui/editor/RightSlidePanelHost.h"
 
-#include "ui/editor/AnimationCurves.h"
+#include "ui/widgets/AnimationCurves.h"
 
 RightSlidePanelHost::RightSlidePanelHost()
 {

@@ -1,8 +1,8 @@
 #include "ui/navigation/LibraryPanel.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
-#include "ui/editor/AnimationCurves.h"
 #include "ui/locale/LocaleManager.h"
+#include "ui/widgets/AnimationCurves.h"
 #include "ui/widgets/WidgetIcons.h"
 
 namespace TC = TemplateConstantsV2;

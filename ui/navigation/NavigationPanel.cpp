@@ -2,9 +2,9 @@
 
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/constants/TemplateConstantsV2.h"
-#include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/navigation/IxenPopupMenuLookAndFeel.h"
+#include "ui/navigation/WorkAreaHost.h"
 
 #include <cmath>
 
@@ -81,10 +81,10 @@ const char* const navCommitHistoryLabel = "Commit adaptive drive";
 
 //==============================================================================
 NavigationPanel::NavigationPanel (juce::AudioProcessorValueTreeState& stateToUse, IXENLimiterAudioProcessor& processorToUse,
-                                  IXENLimiterAudioProcessorEditorV2* editorToUse)
+                                  WorkAreaHost* workAreasToUse)
     : state (stateToUse),
       processor (processorToUse),
-      editor (editorToUse)
+      workAreas (workAreasToUse)
 {
     LocaleManager::getInstance().addLocaleListener (this);
     buildReadout();
@@ -300,17 +300,17 @@ void NavigationPanel::wirePowerToggles()
 
 void NavigationPanel::applyEditorState()
 {
-    if (editor == nullptr)
+    if (workAreas == nullptr)
         return;
 
-    setCardToggleSilently (Card::graphs, editor->isGraphPanelVisible());
-    setCardToggleSilently (Card::split, editor->isRightColumnOpen());
-    setCardToggleSilently (Card::limiter, editor->isLimiterPanelVisible());
-    setCardToggleSilently (Card::drive, editor->isDrivePanelVisible());
-    setCardToggleSilently (Card::adaptiveDrive, editor->isAdaptGainInPanelVisible());
-    setCardToggleSilently (Card::test, editor->isReservePanelVisible());
-    setCardToggleSilently (Card::help, editor->isHelpPanelVisible());
-    setCardToggleSilently (Card::meters, editor->isMeterContainerVisible());
+    setCardToggleSilently (Card::graphs, workAreas->isGraphPanelVisible());
+    setCardToggleSilently (Card::split, workAreas->isRightColumnOpen());
+    setCardToggleSilently (Card::limiter, workAreas->isLimiterPanelVisible());
+    setCardToggleSilently (Card::drive, workAreas->isDrivePanelVisible());
+    setCardToggleSilently (Card::adaptiveDrive, workAreas->isAdaptGainInPanelVisible());
+    setCardToggleSilently (Card::test, workAreas->isReservePanelVisible());
+    setCardToggleSilently (Card::help, workAreas->isHelpPanelVisible());
+    setCardToggleSilently (Card::meters, workAreas->isMeterContainerVisible());
 }
 
 void NavigationPanel::setCardToggleSilently (Card which, bool on)
@@ -337,7 +337,7 @@ float NavigationPanel::parameterValue (const juce::String& id, float fallback) c
 //==============================================================================
 void NavigationPanel::buttonClicked (juce::Button* button)
 {
-    if (editor == nullptr || button == nullptr)
+    if (workAreas == nullptr || button == nullptr)
         return;
 
     const auto on = button->getToggleState();
@@ -350,15 +350,15 @@ void NavigationPanel::buttonClicked (juce::Button* button)
     }
     else if (button == adaptive && ! on)
     {
-        editor->setAdaptGainInPanelVisible (false);
+        workAreas->setAdaptGainInPanelVisible (false);
     }
     else if (button == limiter)
     {
         setCardToggleSilently (Card::adaptiveDrive, false);
         writeParameter ("nav5_button", 0.0f);
         writeParameter ("nav2_button", 1.0f);
-        editor->setAdaptGainInPanelVisible (false);
-        editor->openLimiterRoute();
+        workAreas->setAdaptGainInPanelVisible (false);
+        workAreas->openLimiterRoute();
     }
     else if (button == adaptive)
     {
@@ -366,7 +366,7 @@ void NavigationPanel::buttonClicked (juce::Button* button)
         writeParameter ("nav2_button", 0.0f);
         writeParameter ("nav5_button", 1.0f);
         closeLimiterRoute();
-        editor->openWaveformAdaptInput();
+        workAreas->openWaveformAdaptInput();
     }
     else if (button == getCard (Card::graphs))
     {
@@ -378,35 +378,35 @@ void NavigationPanel::buttonClicked (juce::Button* button)
             writeParameter ("nav5_button", 0.0f);
         }
 
-        editor->setGraphPanelVisible (on);
+        workAreas->setGraphPanelVisible (on);
     }
     else if (button == getCard (Card::split))
     {
-        editor->setRightColumnOpen (on);
+        workAreas->setRightColumnOpen (on);
     }
     else if (button == getCard (Card::drive))
     {
-        editor->setDrivePanelVisible (on);
+        workAreas->setDrivePanelVisible (on);
         setCardToggleSilently (Card::drive, on);
     }
     else if (button == getCard (Card::test))
     {
-        editor->setReservePanelVisible (on);
+        workAreas->setReservePanelVisible (on);
     }
     else if (button == getCard (Card::help))
     {
-        editor->setHelpPanelVisible (on);
+        workAreas->setHelpPanelVisible (on);
     }
     else if (button == getCard (Card::meters))
     {
-        editor->setMeterContainerVisible (on);
+        workAreas->setMeterContainerVisible (on);
     }
 }
 
 void NavigationPanel::closeLimiterRoute()
 {
-    if (editor != nullptr)
-        editor->closeLimiterRoute();
+    if (workAreas != nullptr)
+        workAreas->closeLimiterRoute();
 
     setCardToggleSilently (Card::limiter, false);
 }
@@ -650,8 +650,8 @@ void NavigationPanel::setRailMode (bool shouldBeRail)
     if (auto* parent = getParentComponent())
         parent->resized();
 
-    if (editor != nullptr)
-        editor->resized();
+    if (workAreas != nullptr)
+        workAreas->navigationWidthChanged();
 }
 
 juce::PopupMenu NavigationPanel::buildRailOverflowMenu() const

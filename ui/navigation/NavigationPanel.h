@@ -16,14 +16,14 @@
 #include <vector>
 
 class IXENLimiterAudioProcessor;
-class IXENLimiterAudioProcessorEditorV2;
+class WorkAreaHost;
 
 // The upper part of the editor's navigation column: a stack of cards that open and close the work areas
 // (adaptive drive, limiter, graphs) and, under a divider, a row of tiles (meters, help, split). Every card
 // is bound to a navigation parameter, so the open areas travel with the project: a parameter change clicks
-// its card, a click writes its parameter, and the click rules call the editor. Three cards carry a power
-// switch (adaptive leveling, limiter, hover help). While the leveling is on, a readout of its drive with a
-// commit button sits under the adaptive-drive card.
+// its card, a click writes its parameter, and the click rules open and close the work areas of the host
+// (the editor). Three cards carry a power switch (adaptive leveling, limiter, hover help). While the
+// leveling is on, a readout of its drive with a commit button sits under the adaptive-drive card.
 class NavigationPanel : public RoundedPanelBase,
                         public juce::Button::Listener,
                         public Theme::ThemeRefreshable,
@@ -44,7 +44,7 @@ public:
     };
     static constexpr int numCards = 8;
 
-    NavigationPanel (juce::AudioProcessorValueTreeState&, IXENLimiterAudioProcessor&, IXENLimiterAudioProcessorEditorV2* editor);
+    NavigationPanel (juce::AudioProcessorValueTreeState&, IXENLimiterAudioProcessor&, WorkAreaHost* workAreas);
     ~NavigationPanel() override;
 
     void paint (juce::Graphics&) override;
@@ -131,7 +131,7 @@ private:
 
     juce::AudioProcessorValueTreeState& state;
     IXENLimiterAudioProcessor& processor;
-    IXENLimiterAudioProcessorEditorV2* editor = nullptr;
+    WorkAreaHost* workAreas = nullptr;
 
     float dividerY = 0.0f, dividerWidth = 0.0f;
     const float dividerThickness = 2.0f;

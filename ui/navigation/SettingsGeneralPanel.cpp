@@ -1,7 +1,6 @@
 #include "ui/navigation/SettingsGeneralPanel.h"
 
 #include "processor/IXENLimiterAudioProcessor.h"
-#include "standalone/MobileScrollBarStyle.h"
 #include "ui/constants/LegacyDemoTargetIds.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
@@ -10,6 +9,7 @@
 #include "ui/presets/MigrationDialog.h"
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
 #include "ui/widgets/LegacyDemoRegistration.h"
+#include "ui/widgets/MobileScrollBarStyle.h"
 #include "ui/widgets/WidgetIcons.h"
 
 namespace TC = TemplateConstantsV2;

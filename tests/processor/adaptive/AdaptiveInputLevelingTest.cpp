@@ -508,7 +508,7 @@ TEST_F (AdaptiveInputLevelingTest, TheAudioThreadNeverAllocatesWhileTheLanesRun)
     ASSERT_EQ (leveling().adaptSlowStage.load(), Leveling::decided);
 
     processor->requestLevelingRestart();
-    processor->requestReset (3);
+    processor->requestReset (resetFull);
     for (int b = 0; b < 4; ++b)
     {
         allocationcounter::Scope scope;

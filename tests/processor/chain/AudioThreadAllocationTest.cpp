@@ -188,9 +188,9 @@ TEST_F (AudioThreadAllocation, ResetRequestsOfEveryDepth)
 {
     processBlocks (4);
 
-    for (int depth : { 1, 2, 3 })
+    for (auto depth : { resetMinimal, resetMedium, resetFull })
     {
-        processor->requestReset (depth, depth != 2);
+        processor->requestReset (depth, depth != resetMedium);
         EXPECT_EQ (processBlocks (6), 0u) << "depth " << depth;
         processor->runPendingChainWork();   // the message thread's part of a full reset may allocate
         EXPECT_EQ (processBlocks (6), 0u) << "after depth " << depth;

@@ -25,7 +25,7 @@ protected:
     }
 
     // Loud blocks, then the reset, then silent blocks.
-    void run (int depth, bool keepSafety = true)
+    void run (ResetLevel depth, bool keepSafety = true)
     {
         auto loud = makeNoiseBursts (block * 4, rate, 12.0f);
         auto loudCopy = loud;
@@ -56,14 +56,14 @@ protected:
 
 TEST_F (ResetDepthTest, DepthZeroIsConsumedWithoutTouchingAnything)
 {
-    run (0);
+    run (resetNone);
     EXPECT_TRUE (outputsMatch());
     EXPECT_GT (processor->getLimiterChain().ixen (0).followers[0].envelope, 0.0f);
 }
 
 TEST_F (ResetDepthTest, DepthOneDropsTheDelayedTailButKeepsTheDetectors)
 {
-    run (1);
+    run (resetMinimal);
     EXPECT_FALSE (outputsMatch());   // the reference still plays its delayed tail
     EXPECT_GT (peakOf (referenceOutput), 0.0f);
     EXPECT_EQ (peakOf (silentOutput), 0.0f);
@@ -73,7 +73,7 @@ TEST_F (ResetDepthTest, DepthOneDropsTheDelayedTailButKeepsTheDetectors)
 TEST_F (ResetDepthTest, DepthTwoAlsoClearsDetectorsAndEnvelopesButKeepsTheHardSafety)
 {
     auto& chain = processor->getLimiterChain();
-    run (2);
+    run (resetMedium);
     EXPECT_EQ (peakOf (silentOutput), 0.0f);
     EXPECT_EQ (chain.ixen (0).followers[0].envelope, 0.0f);
     EXPECT_EQ (chain.ixen (0).detectorLevels[0], 0.0f);
@@ -87,7 +87,7 @@ TEST_F (ResetDepthTest, AForcedDepthTwoAlsoClearsTheHardSafety)
     processInBlocks (*processor, loud, block);
     ASSERT_LT (chain.safetyState().gainDb[0], 0.0);
 
-    processor->requestReset (2, false);
+    processor->requestReset (resetMedium, false);
     juce::AudioBuffer<float> silence (2, block);
     silence.clear();
     processInBlocks (*processor, silence, block);
@@ -97,7 +97,7 @@ TEST_F (ResetDepthTest, AForcedDepthTwoAlsoClearsTheHardSafety)
     auto again = makeNoiseBursts (block * 4, rate, 12.0f);
     processInBlocks (*processor, again, block);
     ASSERT_LT (chain.safetyState().gainDb[0], 0.0);
-    processor->requestReset (2);
+    processor->requestReset (resetMedium);
     processInBlocks (*processor, silence, block);
     EXPECT_LT (chain.safetyState().gainDb[0], 0.0);
 }
@@ -114,7 +114,7 @@ TEST_F (ResetDepthTest, DepthThreeLeavesThePreparationToTheMessageThreadAndPasse
     const auto latency = processor->getReportedLatencySamples();
     ASSERT_EQ (latency, 240);
 
-    processor->requestReset (3);
+    processor->requestReset (resetFull);
     const auto input = makeSine (block * 2, rate, 200.0, 6.0f);
     auto output = input;
     processInBlocks (*processor, output, block);
@@ -136,7 +136,7 @@ TEST_F (ResetDepthTest, DepthThreeLeavesThePreparationToTheMessageThreadAndPasse
 
 TEST_F (ResetDepthTest, APreparationLeftByAResetWaitsWhileTheHostHasReleased)
 {
-    processor->requestReset (3);
+    processor->requestReset (resetFull);
     auto quiet = makeSine (block, rate, 200.0, -30.0f);
     processInBlocks (*processor, quiet, block);
     ASSERT_TRUE (processor->isFullPreparationPending());
@@ -157,8 +157,8 @@ TEST_F (ResetDepthTest, SeveralRequestsBetweenTwoBlocksCollapseIntoTheLastDepth)
     processInBlocks (*processor, loud, block);
     processInBlocks (*reference, loudCopy, block);
 
-    processor->requestReset (1);
-    processor->requestReset (0);
+    processor->requestReset (resetMinimal);
+    processor->requestReset (resetNone);
 
     juce::AudioBuffer<float> silence (2, block), referenceSilence (2, block);
     silence.clear();

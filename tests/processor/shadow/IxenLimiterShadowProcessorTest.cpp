@@ -71,7 +71,7 @@ TEST_F (IxenLimiterShadowProcessorTest, WithLevelingOffTheChainRunsButNothingIsM
 struct DeepResetCase
 {
     const char* name;
-    int level;
+    ResetLevel level;
     bool ringEmptied;
     bool preparationLeftForMessageThread;
 };
@@ -86,7 +86,7 @@ TEST_P (IxenLimiterShadowProcessorDeepReset, NeverAllocatesAndWaitsForTheNextRec
     shadow->getParameterRing().push (*record);   // pending when the reset comes
 
     allocationcounter::Scope scope;
-    shadow->performDeepReset (true, (ResetLevel) c.level);
+    shadow->performDeepReset (true, c.level);
     EXPECT_EQ (scope.take(), 0u);
 
     EXPECT_EQ (shadow->isPreparationPending(), c.preparationLeftForMessageThread);
@@ -103,10 +103,10 @@ TEST_P (IxenLimiterShadowProcessorDeepReset, NeverAllocatesAndWaitsForTheNextRec
 }
 
 INSTANTIATE_TEST_SUITE_P (Levels, IxenLimiterShadowProcessorDeepReset, ::testing::Values (
-    DeepResetCase { "level_0_touches_nothing", 0, false, false },
-    DeepResetCase { "level_1_buffers", 1, true, false },
-    DeepResetCase { "level_2_release", 2, true, false },
-    DeepResetCase { "level_3_prepare_again", 3, true, true }),
+    DeepResetCase { "level_0_touches_nothing", resetNone, false, false },
+    DeepResetCase { "level_1_buffers", resetMinimal, true, false },
+    DeepResetCase { "level_2_release", resetMedium, true, false },
+    DeepResetCase { "level_3_prepare_again", resetFull, true, true }),
     [] (const auto& instance) { return std::string (instance.param.name); });
 
 TEST_F (IxenLimiterShadowProcessorTest, ALevelThreeResetOfAnUnpreparedShadowPreparesNothing)

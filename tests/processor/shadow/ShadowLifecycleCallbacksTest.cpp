@@ -116,7 +116,7 @@ TEST (ShadowLifecycleCallbacks, PreparationAndReleaseReachEveryShadowWithTheOwne
 struct ResetTraffic
 {
     const char* name;
-    int depth;
+    ResetLevel depth;
     bool keepSafety;
     int resets;
 };
@@ -149,11 +149,11 @@ TEST_P (ShadowLifecycleResetTraffic, AResetReachesTheShadowsOnceAsAReset)
 }
 
 INSTANTIATE_TEST_SUITE_P (Depths, ShadowLifecycleResetTraffic, ::testing::Values (
-    ResetTraffic { "depth_0_reaches_nobody", 0, true, 0 },
-    ResetTraffic { "depth_1", 1, true, 1 },
-    ResetTraffic { "depth_2_is_not_also_a_release", 2, true, 1 },
-    ResetTraffic { "depth_2_forced_carries_the_hard_flag", 2, false, 1 },
-    ResetTraffic { "depth_3_is_not_also_a_preparation", 3, true, 1 }),
+    ResetTraffic { "depth_0_reaches_nobody", resetNone, true, 0 },
+    ResetTraffic { "depth_1", resetMinimal, true, 1 },
+    ResetTraffic { "depth_2_is_not_also_a_release", resetMedium, true, 1 },
+    ResetTraffic { "depth_2_forced_carries_the_hard_flag", resetMedium, false, 1 },
+    ResetTraffic { "depth_3_is_not_also_a_preparation", resetFull, true, 1 }),
     [] (const auto& instance) { return std::string (instance.param.name); });
 
 TEST (ShadowLifecycleCallbacks, ALevelingRestartReachesTheShadowsOnlyAsARestart)
@@ -192,7 +192,7 @@ TEST (ShadowLifecycleCallbacks, OnceClearedNoEventReachesAShadow)
     processor->setRateAndBufferSizeDetails (rate, block);
     processor->prepareToPlay (rate, block);
     processBlocks (*processor, 2);
-    processor->requestReset (2);
+    processor->requestReset (resetMedium);
     processBlocks (*processor, 1);
 
     for (int i = 0; i < IXENLimiterAudioProcessor::numShadowProcessors; ++i)

@@ -159,7 +159,7 @@ TEST_F (ProcessorFixture, ForceResetReturnsToOffThroughTheHostNotifyingPath)
     EXPECT_TRUE (processor->getChainRequests().takeParameterRefresh());
 
     // The reset after the forced one keeps the hard safety again.
-    processor->getChainRequests().requestReset (1, false);
+    processor->getChainRequests().requestReset (resetMinimal, false);
     EXPECT_TRUE (processor->getChainRequests().takeReset()->keepSafetyState);
     forceReset.removeListener (&host);
 }
@@ -177,15 +177,24 @@ TEST_F (ProcessorFixture, ForceResetPressedOnAnotherThreadIsReleasedOnTheMessage
 TEST (ChainRequests, RequestsBetweenTwoBlocksCollapseIntoOneWithTheLastDepth)
 {
     ChainRequests requests;
-    requests.requestHardReset (3, false);
-    requests.requestReset (1, false);
-    requests.requestReset (2, true);
+    requests.requestHardReset (resetFull, false);
+    requests.requestReset (resetMinimal, false);
+    requests.requestReset (resetMedium, true);
 
     const auto reset = requests.takeReset();
     ASSERT_TRUE (reset.has_value());
-    EXPECT_EQ (reset->depth, 2);
+    EXPECT_EQ (reset->depth, resetMedium);
     EXPECT_FALSE (reset->keepSafetyState);   // one forced reset among them still clears the hard safety
     EXPECT_TRUE (requests.takeLevelingRestart());
     EXPECT_FALSE (requests.takeReset().has_value());
     EXPECT_TRUE (requests.resetIsSoft.load());
+}
+
+TEST (ResetLevel, ANumberOutsideTheFourDepthsTakesTheNearestOne)
+{
+    const struct { int number; ResetLevel level; } cases[] = {
+        { -4, resetNone }, { 0, resetNone }, { 1, resetMinimal }, { 2, resetMedium }, { 3, resetFull }, { 9, resetFull },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (resetLevelFrom (c.number), c.level) << c.number;
 }

@@ -9,7 +9,7 @@
 #include "platform/ExternalOpener.h"
 #include "platform/PathConstants.h"
 #include "presets/migration/MigrationRegistry.h"
-#include "support/FakeAccountServer.h"
+#include "fakes/FakeAccountServer.h"
 #include "support/X11TestDisplay.h"
 #include "ui/account/AccountPanelComponent.h"
 #include "ui/account/AuthLandingOverlay.h"

@@ -2,7 +2,7 @@
 
 #include "account/TempSession.h"
 #include "platform/PathConstants.h"
-#include "support/FakeAccountServer.h"
+#include "fakes/FakeAccountServer.h"
 #include "support/MessagePump.h"
 #include "support/Screenshots.h"
 #include "support/TreeProcessor.h"

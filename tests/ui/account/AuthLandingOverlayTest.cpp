@@ -3,7 +3,7 @@
 #include "account/TempSession.h"
 #include "account/TokenFile.h"
 #include "platform/PathConstants.h"
-#include "support/FakeAccountServer.h"
+#include "fakes/FakeAccountServer.h"
 #include "ui/account/AuthLandingOverlay.h"
 #include "ui/backgrounds/DynamicBackgroundContainer.h"
 

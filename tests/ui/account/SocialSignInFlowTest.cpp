@@ -6,7 +6,7 @@
 #include "account/TokenFile.h"
 #include "platform/ExternalOpener.h"
 #include "platform/PathConstants.h"
-#include "support/FakeAccountServer.h"
+#include "fakes/FakeAccountServer.h"
 #include "ui/account/AuthLandingOverlay.h"
 #include "ui/account/PhoneSignInDialog.h"
 #include "ui/constants/AppConstants.h"

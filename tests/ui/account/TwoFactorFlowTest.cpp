@@ -5,7 +5,7 @@
 #include "account/TempSession.h"
 #include "account/TokenFile.h"
 #include "platform/PathConstants.h"
-#include "support/FakeAccountServer.h"
+#include "fakes/FakeAccountServer.h"
 #include "ui/account/AuthLandingOverlay.h"
 #include "ui/account/TwoFactorAuthDialog.h"
 #include "ui/locale/LocaleTypeface.h"

@@ -5,8 +5,8 @@
 #include "ui/editor/EditorTestSupport.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/bars/TopBarPanel.h"
+#include "ui/navigation/ColorPanel.h"
 #include "ui/navigation/LibraryPanel.h"
-#include "ui/theme/ColorPanel.h"
 #include "ui/theme/ThemeManager.h"
 #include "ui/visualisation/graphs/ColumnResizeDividerComponent.h"
 

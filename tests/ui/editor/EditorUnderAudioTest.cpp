@@ -1,4 +1,4 @@
-#include "standalone/FakeAudioDevice.h"
+#include "fakes/FakeAudioDevice.h"
 #include "support/RepaintRecorder.h"
 #include "support/TestEnvironment.h"
 #include "support/X11TestDisplay.h"

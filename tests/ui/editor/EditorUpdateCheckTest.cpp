@@ -4,7 +4,7 @@
 #include "update/UpdateDialog.h"
 #include "update/VersionManager.h"
 
-#include "support/FakeAccountServer.h"
+#include "fakes/FakeAccountServer.h"
 
 #include <gtest/gtest.h>
 

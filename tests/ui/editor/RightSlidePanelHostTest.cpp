@@ -1,4 +1,4 @@
-#include "ui/editor/AnimationCurves.h"
+#include "ui/widgets/AnimationCurves.h"
 #include "ui/editor/RightSlidePanelHost.h"
 
 #include <gtest/gtest.h>

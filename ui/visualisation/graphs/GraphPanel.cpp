@@ -2,7 +2,6 @@
 
 #include "platform/ChildWindowHelper.h"
 #include "processor/IXENLimiterAudioProcessor.h"
-#include "ui/editor/MasterEditor.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/locale/TooltipStrings.h"
@@ -300,7 +299,8 @@ bool GraphPanel::openStandaloneWindow (GraphKind kind)
     auto* window = DetachedWindows::open (processor, kind);
     if (window == nullptr)
         return false;
-    ChildWindowHelper::orderWindowAboveParent (window, getTopLevelComponent(), MasterEditor::getMostRecentEditor());
+    ChildWindowHelper::orderWindowAboveParent (window, getTopLevelComponent(),
+                                               fallbackWindowParent != nullptr ? fallbackWindowParent() : nullptr);
     return true;
 }
 

@@ -15,6 +15,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,9 @@ public:
     void removeGraph (GraphKind kind);
     bool hostGraphTile (GraphKind kind);
     bool openStandaloneWindow (GraphKind kind);
+    // Set by the owner: the window a detached graph window is ordered above when this panel's own window
+    // has no native window.
+    std::function<juce::Component*()> fallbackWindowParent;
     void setTileGraphActive (GraphTile& tile, bool active);
     juce::String getGraphTitle (GraphKind kind) const;
     void drainGraph (GraphTile& tile);

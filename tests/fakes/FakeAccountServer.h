@@ -7,7 +7,7 @@
 
 namespace brisolan::test
 {
-// The fake account, version and download server (tests/account/fake_server.py), run on 127.0.0.1 for
+// The fake account, version and download server (tests/fakes/fake_server.py), run on 127.0.0.1 for
 // the lifetime of the object; the client's base address points at it meanwhile.
 class FakeAccountServer
 {
@@ -91,7 +91,7 @@ private:
     FakeAccountServer (const juce::String& listenHost, bool pointClientAtIt, const juce::File& tlsCertificate, const juce::File& tlsKey)
         : scheme (tlsCertificate == juce::File() ? "http" : "https"), host (listenHost), isBase (pointClientAtIt)
     {
-        const auto script = juce::File (BRISOLAN_SOURCE_DIR).getChildFile ("tests/account/fake_server.py");
+        const auto script = juce::File (BRISOLAN_SOURCE_DIR).getChildFile ("tests/fakes/fake_server.py");
         // The system's interpreter, which the set-up installs: a version manager's shim found first on the
         // PATH can take seconds to start on a busy machine, and every test with a server starts one.
         const juce::File systemPython ("/usr/bin/python3");

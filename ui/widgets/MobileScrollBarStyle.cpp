@@ -1,4 +1,4 @@
-#include "standalone/MobileScrollBarStyle.h"
+#include "ui/widgets/MobileScrollBarStyle.h"
 
 void MobileScrollBarStyle::applyToViewport (juce::Viewport& viewport)
 {

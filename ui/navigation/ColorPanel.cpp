@@ -1,4 +1,4 @@
-#include "ui/theme/ColorPanel.h"
+#include "ui/navigation/ColorPanel.h"
 
 #include "ui/backgrounds/HeroBackgroundStyle.h"
 #include "ui/backgrounds/HeroWaveLayerCache.h"
