@@ -2,6 +2,7 @@
 # Configures and builds one build tree. Usage: scripts/build.sh <release|asan> [ninja targets...]
 # BRISOLAN_WERROR=ON (or OFF) in the environment sets whether a warning in the project's own code fails
 # the build; unset, the tree keeps what it was configured with (off in a new tree).
+# BRISOLAN_SANITIZE_ALL=1 puts the interface's suites into the sanitizer tree too (left out by default).
 # BRISOLAN_JOBS sets how many compiler processes run at once (default: one per core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,7 +14,15 @@ case "$kind" in
   asan)    flags=(-DCMAKE_BUILD_TYPE=Debug -DBRISOLAN_SANITIZE=ON) ;;
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
-werror=${BRISOLAN_WERROR:-}
+# Settings the environment holds the tree to; a tree configured otherwise is configured again.
+settings=()
+if [ -n "${BRISOLAN_WERROR:-}" ]; then
+  settings+=("BRISOLAN_WERROR:BOOL=$BRISOLAN_WERROR")
+fi
+if [ "$kind" = asan ]; then
+  if [ "${BRISOLAN_SANITIZE_ALL:-0}" = 1 ]; then interface=ON; else interface=OFF; fi
+  settings+=("BRISOLAN_SANITIZE_INTERFACE:BOOL=$interface")
+fi
 
 dir="$root/build/$kind"
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/brisolan-ccache}
@@ -21,10 +30,13 @@ export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 # Paths relative to the checkout, and no working-folder hashing, so every clone and worktree shares hits.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
-if [ -n "$werror" ]; then
-  flags+=(-DBRISOLAN_WERROR="$werror")
-fi
-if [ ! -f "$dir/build.ninja" ] || { [ -n "$werror" ] && ! grep -qx "BRISOLAN_WERROR:BOOL=$werror" "$dir/CMakeCache.txt"; }; then
+configure=0
+[ -f "$dir/build.ninja" ] || configure=1
+for setting in "${settings[@]}"; do
+  flags+=("-D$setting")
+  grep -qx "$setting" "$dir/CMakeCache.txt" 2>/dev/null || configure=1
+done
+if [ "$configure" = 1 ]; then
   cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 fi
 cmake --build "$dir" --parallel "${BRISOLAN_JOBS:-$(nproc)}" ${1:+--target "$@"}

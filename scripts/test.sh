@@ -10,18 +10,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # environment lets an unfinished change build and run.
 export BRISOLAN_WERROR=${BRISOLAN_WERROR:-ON}
 
-# The sanitizer tree runs every suite but the interface's (see tests/CMakeLists.txt);
-# BRISOLAN_SANITIZE_ALL=1 runs those too.
-if [ "${BRISOLAN_SANITIZE_ALL:-0}" = 1 ]; then
-  sanitizer_target=brisolan_unit_tests
-  sanitizer_filter=()
-else
-  sanitizer_target=brisolan_sanitizer_tests
-  sanitizer_filter=(--label-exclude '^ui$')
-fi
-
+# The sanitizer tree holds every suite but the interface's (see tests/CMakeLists.txt);
+# BRISOLAN_SANITIZE_ALL=1 puts those in too.
 "$root/scripts/build.sh" release
-"$root/scripts/build.sh" asan "$sanitizer_target"
+"$root/scripts/build.sh" asan brisolan_unit_tests
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
@@ -64,7 +56,7 @@ run_ctest() {
   fi
 }
 run_ctest release
-run_ctest asan "${sanitizer_filter[@]}"
+run_ctest asan
 
 echo "== retried tests: ${#retried[@]}"
 for name in "${retried[@]}"; do echo "   $name"; done
