@@ -74,8 +74,10 @@ TEST_F (EditorDrawersTest, TheWholeEditorAtItsDefaultAndLargestSize)
     editor_test::pumpMessages();
     brisolan::test::saveScreenshotOnDarkBackground (*editor, "editor_h27_default_colour_drawer");
 
+    editor->hideColorPanelPopup();
     editor->setSize (EditorSizeRules::maximumWidth, EditorSizeRules::maximumHeight);
-    editor_test::pumpMessages();
+    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return settled (Editor::Drawer::colourPanel); }));
+    EXPECT_FALSE (editor->getDrawerHost (Editor::Drawer::colourPanel)->isVisible());
     brisolan::test::saveScreenshotOnDarkBackground (*editor, "editor_h27_largest");
 
     editor->showColorPanelPopup();
