@@ -1,7 +1,6 @@
 #include "standalone/AudioSettingsDrawerPanel.h"
 
 #include "platform/SystemVolumeControl.h"
-#include "standalone/CustomStandaloneFilterWindow.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/constants/LegacyDemoTargetIds.h"
 #include "ui/locale/LocaleManager.h"
@@ -10,15 +9,6 @@
 namespace
 {
 using namespace TemplateConstantsV2;
-
-juce::AudioDeviceManager* applicationDeviceManager()
-{
-    if (auto* window = CustomStandaloneFilterWindow::getInstanceRef())
-        if (auto* holder = window->getPluginHolder())
-            return &holder->getDeviceManager();
-
-    return nullptr;
-}
 
 // Runs fn at once on the message thread; from any other thread posts it, dropped if target is gone by then.
 template <typename Target, typename Fn>
@@ -76,8 +66,10 @@ juce::Slider::SliderLayout AudioSettingsDrawerPanel::DesktopOutputVolumeSection:
 }
 
 //==============================================================================
-AudioSettingsDrawerPanel::DesktopOutputVolumeSection::DesktopOutputVolumeSection (juce::AudioProcessorValueTreeState& state)
-    : valueTreeState (state)
+AudioSettingsDrawerPanel::DesktopOutputVolumeSection::DesktopOutputVolumeSection (juce::AudioProcessorValueTreeState& state,
+                                                                                juce::AudioDeviceManager& devices)
+    : valueTreeState (state),
+      deviceManager (devices)
 {
     titleLabel.setFont (juce::Font (14.0f, juce::Font::bold));
     titleLabel.setJustificationType (juce::Justification::centredLeft);
@@ -105,14 +97,10 @@ AudioSettingsDrawerPanel::DesktopOutputVolumeSection::DesktopOutputVolumeSection
     };
     addAndMakeVisible (*volumeSlider);
 
-    if (auto* deviceManager = applicationDeviceManager())
-    {
-        deviceManager->addChangeListener (this);
-        listeningToDeviceManager = true;
-        const auto name = deviceManager->getAudioDeviceSetup().outputDeviceName;
-        SystemVolumeControl::setTargetDeviceName (name);
-        deviceLabelText = name;
-    }
+    deviceManager.addChangeListener (this);
+    const auto name = deviceManager.getAudioDeviceSetup().outputDeviceName;
+    SystemVolumeControl::setTargetDeviceName (name);
+    deviceLabelText = name;
 
     forceVolumeSlider = (bool) valueTreeState.state.getProperty ("force_volume_slider", false);
     volumeSettable = SystemVolumeControl::isVolumeSettable();
@@ -132,9 +120,7 @@ AudioSettingsDrawerPanel::DesktopOutputVolumeSection::~DesktopOutputVolumeSectio
 {
     stopTimer();
 
-    if (listeningToDeviceManager)
-        if (auto* deviceManager = applicationDeviceManager())
-            deviceManager->removeChangeListener (this);
+    deviceManager.removeChangeListener (this);
 
     volumeSlider->onValueChange = nullptr;
     volumeSlider->setLookAndFeel (nullptr);
@@ -150,17 +136,14 @@ void AudioSettingsDrawerPanel::DesktopOutputVolumeSection::applySliderEnablement
 
 void AudioSettingsDrawerPanel::DesktopOutputVolumeSection::syncFromSystemState()
 {
-    if (auto* deviceManager = applicationDeviceManager())
-    {
-        const auto name = deviceManager->getAudioDeviceSetup().outputDeviceName;
-        SystemVolumeControl::setTargetDeviceName (name);
+    const auto name = deviceManager.getAudioDeviceSetup().outputDeviceName;
+    SystemVolumeControl::setTargetDeviceName (name);
 
-        if (name != deviceLabelText)
-        {
-            deviceLabelText = name;
-            deviceLabelIsFallback = name.isEmpty();
-            refreshDeviceLabel();
-        }
+    if (name != deviceLabelText)
+    {
+        deviceLabelText = name;
+        deviceLabelIsFallback = name.isEmpty();
+        refreshDeviceLabel();
     }
 
     if (const auto settable = SystemVolumeControl::isVolumeSettable(); settable != volumeSettable)
@@ -308,7 +291,8 @@ void AudioSettingsDrawerPanel::DesktopOutputVolumeSection::refreshThemeColours()
 }
 
 //==============================================================================
-AudioSettingsDrawerPanel::AudioSettingsDrawerPanel (juce::AudioProcessorValueTreeState& state)
+AudioSettingsDrawerPanel::AudioSettingsDrawerPanel (juce::AudioProcessorValueTreeState& state, juce::AudioDeviceManager* deviceManager,
+                                                    InputMuteSwitch* inputMute)
     : valueTreeState (state)
 {
     LocaleManager::getInstance().addLocaleListener (this);
@@ -316,13 +300,13 @@ AudioSettingsDrawerPanel::AudioSettingsDrawerPanel (juce::AudioProcessorValueTre
     setInterceptsMouseClicks (true, true);
 
     // The output volume belongs to the application; a plug-in host owns its own output.
-    if (CustomStandaloneFilterWindow::getInstanceRef() != nullptr)
+    if (deviceManager != nullptr)
     {
-        outputVolumeSection = std::make_unique<DesktopOutputVolumeSection> (valueTreeState);
+        outputVolumeSection = std::make_unique<DesktopOutputVolumeSection> (valueTreeState, *deviceManager);
         addAndMakeVisible (*outputVolumeSection);
     }
 
-    compactPanel = std::make_unique<CompactAudioSettingsPanel> (valueTreeState);
+    compactPanel = std::make_unique<CompactAudioSettingsPanel> (valueTreeState, deviceManager, inputMute);
     compactPanel->setEmbedded (true);
     compactPanel->onCloseRequested = [weakThis = juce::WeakReference<AudioSettingsDrawerPanel> (this)]
     {

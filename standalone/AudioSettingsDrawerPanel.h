@@ -1,6 +1,7 @@
 #pragma once
 
 #include "standalone/CompactAudioSettingsPanel.h"
+#include "ui/editor/StandaloneHost.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
 
@@ -10,8 +11,8 @@
 #include <memory>
 
 // The content of the audio settings drawer: the system output volume of the device the application plays
-// through (standalone only), then the compact audio settings panel.
-class AudioSettingsDrawerPanel : public juce::Component,
+// through, then the compact audio settings panel. Without a device manager it is the compact panel alone.
+class AudioSettingsDrawerPanel : public StandaloneHost::AudioSettingsContent,
                                  public Theme::ThemeRefreshable,
                                  private LocaleListener
 {
@@ -33,7 +34,7 @@ public:
             juce::Slider::SliderLayout getSliderLayout (juce::Slider&) override;
         };
 
-        explicit DesktopOutputVolumeSection (juce::AudioProcessorValueTreeState& state);
+        DesktopOutputVolumeSection (juce::AudioProcessorValueTreeState& state, juce::AudioDeviceManager& deviceManager);
         ~DesktopOutputVolumeSection() override;
 
         void visibilityChanged() override;
@@ -67,27 +68,30 @@ public:
         void applySliderEnablement();
 
         juce::AudioProcessorValueTreeState& valueTreeState;
+        juce::AudioDeviceManager& deviceManager;
         juce::Label titleLabel, deviceLabel, notSettableLabel;
         std::unique_ptr<juce::Slider> volumeSlider;
         std::unique_ptr<VolumeSliderLookAndFeel> sliderLookAndFeel;
         juce::String deviceLabelText;
         bool forceVolumeSlider = false, volumeSettable = false, suppressSliderCallback = false, muted = false;
-        bool pollEnabled = false, deviceLabelIsFallback = false, listeningToDeviceManager = false;
+        bool pollEnabled = false, deviceLabelIsFallback = false;
 
         JUCE_DECLARE_WEAK_REFERENCEABLE (DesktopOutputVolumeSection)
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DesktopOutputVolumeSection)
     };
 
-    explicit AudioSettingsDrawerPanel (juce::AudioProcessorValueTreeState& state);
+    // The application's device manager and input mute; both absent leaves out the output volume, the
+    // device selector and the mute toggle.
+    explicit AudioSettingsDrawerPanel (juce::AudioProcessorValueTreeState& state, juce::AudioDeviceManager* deviceManager = nullptr,
+                                       InputMuteSwitch* inputMute = nullptr);
     ~AudioSettingsDrawerPanel() override;
 
     void resized() override;
     void refreshThemeColours() override;
     void localeChanged() override;
 
-    // The editor calls these when it starts showing and when it hides the drawer; any thread.
-    void prepareToShow();
-    void prepareToHide();
+    void prepareToShow() override;
+    void prepareToHide() override;
 
     // The drawer (also under the audio settings dialog's name), its output volume section and its device
     // settings as walkthrough targets.
@@ -95,8 +99,6 @@ public:
 
     CompactAudioSettingsPanel& getCompactPanel() noexcept { return *compactPanel; }
     DesktopOutputVolumeSection* getOutputVolumeSection() noexcept { return outputVolumeSection.get(); }
-
-    std::function<void()> onCloseRequested;
 
 private:
     juce::AudioProcessorValueTreeState& valueTreeState;

@@ -143,8 +143,10 @@ void CompactAudioSettingsPanel::CircleButtonLookAndFeel::drawButtonBackground (j
 }
 
 //==============================================================================
-CompactAudioSettingsPanel::CompactAudioSettingsPanel (juce::AudioProcessorValueTreeState& s)
-    : state (s)
+CompactAudioSettingsPanel::CompactAudioSettingsPanel (juce::AudioProcessorValueTreeState& s, juce::AudioDeviceManager* deviceManager,
+                                                      InputMuteSwitch* mute)
+    : state (s),
+      inputMute (mute)
 {
     compactLookAndFeel.refreshThemeColours();
     LocaleManager::getInstance().addLocaleListener (this);
@@ -173,12 +175,11 @@ CompactAudioSettingsPanel::CompactAudioSettingsPanel (juce::AudioProcessorValueT
     };
     addAndMakeVisible (closeButton);
 
-    auto* window = CustomStandaloneFilterWindow::getInstanceRef();
-    hasWindow = window != nullptr && window->getPluginHolder() != nullptr;
+    hasDeviceControls = deviceManager != nullptr && inputMute != nullptr;
 
-    if (hasWindow)
+    if (hasDeviceControls)
     {
-        deviceSelector = std::make_unique<juce::AudioDeviceSelectorComponent> (window->getPluginHolder()->getDeviceManager(),
+        deviceSelector = std::make_unique<juce::AudioDeviceSelectorComponent> (*deviceManager,
                                                                                  0, 2, 0, 2, false, false, false, false);
         deviceSelector->setSize (280, 320);
         applyLookAndFeelRecursively (deviceSelector.get(), &compactLookAndFeel);
@@ -186,8 +187,8 @@ CompactAudioSettingsPanel::CompactAudioSettingsPanel (juce::AudioProcessorValueT
         viewport.setViewedComponent (deviceSelector.get(), false);
 
         muteInputToggle.setButtonText (LocaleManager::getInstance().getString ("mute_audio_input"));
-        muteInputToggle.setToggleState (window->isInputMuted(), juce::dontSendNotification);
-        window->addMuteInputListener (this);
+        muteInputToggle.setToggleState (inputMute->isInputMuted(), juce::dontSendNotification);
+        inputMute->addMuteInputListener (this);
         muteInputToggle.onClick = [weakThis = juce::WeakReference<CompactAudioSettingsPanel> (this)]
         {
             if (weakThis == nullptr)
@@ -195,9 +196,7 @@ CompactAudioSettingsPanel::CompactAudioSettingsPanel (juce::AudioProcessorValueT
 
             const auto muted = weakThis->muteInputToggle.getToggleState();
             weakThis->muteInputToggle.setToggleState (muted, juce::dontSendNotification);
-
-            if (auto* w = CustomStandaloneFilterWindow::getInstanceRef())
-                w->setMuteInput (muted);
+            weakThis->inputMute->setMuteInput (muted);
         };
         addAndMakeVisible (muteInputToggle);
     }
@@ -217,8 +216,8 @@ CompactAudioSettingsPanel::~CompactAudioSettingsPanel()
 {
     LocaleManager::getInstance().removeLocaleListener (this);
 
-    if (auto* window = CustomStandaloneFilterWindow::getInstanceRef())
-        window->removeMuteInputListener (this);
+    if (hasDeviceControls)
+        inputMute->removeMuteInputListener (this);
 
     closeButton.setLookAndFeel (nullptr);
 
@@ -295,7 +294,7 @@ void CompactAudioSettingsPanel::resized()
 
     content.removeFromTop (juce::jmin (12, content.getHeight()));
 
-    if (hasWindow)
+    if (hasDeviceControls)
     {
         muteInputToggle.setBounds (content.removeFromTop (juce::jmin (30, content.getHeight())));
         content.removeFromTop (juce::jmin (8, content.getHeight()));
@@ -324,7 +323,7 @@ void CompactAudioSettingsPanel::localeChanged()
     auto& locale = LocaleManager::getInstance();
     titleLabel.setText (locale.getString ("audio_settings_title"), juce::dontSendNotification);
 
-    if (hasWindow)
+    if (hasDeviceControls)
         if (const auto text = locale.getString ("mute_audio_input"); muteInputToggle.getButtonText() != text)
             muteInputToggle.setButtonText (text);
 
@@ -447,7 +446,7 @@ void CompactAudioSettingsPanel::registerDemoTargets (TargetRegistry& registry, c
     if (ids.deviceSelector.isNotEmpty())
         LegacyDemoRegistration::registerPanel (registry, ids.deviceSelector, deviceSelector.get(), {});
 
-    if (ids.muteInput.isNotEmpty() && hasWindow)
+    if (ids.muteInput.isNotEmpty() && hasDeviceControls)
     {
         RegisteredTarget target;
         target.component = &muteInputToggle;

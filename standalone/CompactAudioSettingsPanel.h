@@ -1,7 +1,7 @@
 #pragma once
 
-#include "standalone/CustomStandaloneFilterWindow.h"
 #include "ui/backgrounds/DynamicBackgroundContainer.h"
+#include "ui/bars/InputMuteSwitch.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/RoundedPanelBase.h"
@@ -14,13 +14,13 @@
 #include <memory>
 
 // The lower part of the audio settings drawer: a title, a round close button, the "Mute Audio Input"
-// toggle kept in step with the application window, and the framework's device selector, themed, in a
-// viewport without visible scroll bars. Without an application window (the plug-in formats) there is no
-// selector and no toggle.
+// toggle kept in step with the application's input mute, and the framework's device selector, themed, in
+// a viewport without visible scroll bars. Without the application's device manager and input mute there is
+// no selector and no toggle.
 class CompactAudioSettingsPanel : public RoundedPanelBase,
                                   public Theme::ThemeRefreshable,
                                   public LocaleListener,
-                                  public CustomStandaloneFilterWindow::MuteInputListener
+                                  public InputMuteSwitch::MuteInputListener
 {
 public:
     class CompactAudioLookAndFeel : public juce::LookAndFeel_V4
@@ -46,7 +46,8 @@ public:
         void drawButtonText (juce::Graphics&, juce::TextButton&, bool, bool) override {}
     };
 
-    explicit CompactAudioSettingsPanel (juce::AudioProcessorValueTreeState& state);
+    explicit CompactAudioSettingsPanel (juce::AudioProcessorValueTreeState& state, juce::AudioDeviceManager* deviceManager = nullptr,
+                                        InputMuteSwitch* inputMute = nullptr);
     ~CompactAudioSettingsPanel() override;
 
     void paint (juce::Graphics&) override;
@@ -88,6 +89,7 @@ private:
     void registerDeviceControlTargets();
 
     juce::AudioProcessorValueTreeState& state;
+    InputMuteSwitch* const inputMute;
     std::unique_ptr<DynamicBackgroundContainer> background;
     juce::Label titleLabel;
     juce::TextButton closeButton;
@@ -95,7 +97,7 @@ private:
     std::unique_ptr<juce::AudioDeviceSelectorComponent> deviceSelector;
     juce::ToggleButton muteInputToggle;
     bool embedded = false;
-    bool hasWindow = false;
+    bool hasDeviceControls = false;
     TargetRegistry* demoRegistry = nullptr;
     DemoTargetIds demoIds;
     CircleButtonLookAndFeel circleButtonLookAndFeel;

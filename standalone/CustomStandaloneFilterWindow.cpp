@@ -1,5 +1,6 @@
 #include "standalone/CustomStandaloneFilterWindow.h"
 
+#include "standalone/AudioSettingsDrawerPanel.h"
 #include "standalone/StateFiles.h"
 #include "ui/editor/MasterEditor.h"
 
@@ -29,11 +30,14 @@ CustomStandaloneFilterWindow::CustomStandaloneFilterWindow (const juce::String& 
         followEditorResizeLimits();
 
         if (auto* master = dynamic_cast<MasterEditor*> (editor))
+        {
             master->onResizeLimitsChanged = [window = juce::Component::SafePointer (this)]
             {
                 if (window != nullptr)
                     window->followEditorResizeLimits();
             };
+            master->setStandaloneHost (this);
+        }
     }
 
     setVisible (true);
@@ -86,6 +90,11 @@ CustomStandaloneFilterWindow*& CustomStandaloneFilterWindow::getInstanceRef()
 {
     static CustomStandaloneFilterWindow* instance = nullptr;
     return instance;
+}
+
+std::unique_ptr<StandaloneHost::AudioSettingsContent> CustomStandaloneFilterWindow::createAudioSettingsContent (juce::AudioProcessorValueTreeState& state)
+{
+    return std::make_unique<AudioSettingsDrawerPanel> (state, &holder->getDeviceManager(), this);
 }
 
 bool CustomStandaloneFilterWindow::isInputMuted() const

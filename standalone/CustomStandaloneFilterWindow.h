@@ -1,24 +1,19 @@
 #pragma once
 
 #include "standalone/CustomStandalonePluginHolder.h"
+#include "ui/editor/StandaloneHost.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <optional>
 
 // The one window of the application: owns the processor's host, shows the processor's editor, keeps its
-// screen position in "window_state.xml", and switches and announces input muting. Panels reach it
-// through getInstanceRef(), which is null in the plug-in formats.
-class CustomStandaloneFilterWindow : public juce::DocumentWindow
+// screen position in "window_state.xml", and switches and announces input muting. It is the editor's
+// standalone host: the editor reaches the input mute and the audio settings drawer through it.
+class CustomStandaloneFilterWindow : public juce::DocumentWindow,
+                                     public StandaloneHost
 {
 public:
-    class MuteInputListener
-    {
-    public:
-        virtual ~MuteInputListener() = default;
-        virtual void muteInputStateChanged (bool isMuted) = 0;
-    };
-
     CustomStandaloneFilterWindow (const juce::String& title, juce::Colour backgroundColour,
                                   CustomStandalonePluginHolder::Options holderOptions = {});
     ~CustomStandaloneFilterWindow() override;
@@ -26,15 +21,18 @@ public:
     void closeButtonPressed() override;
 
     // The window while it exists; set before the holder and the editor are built, cleared after both
-    // are gone.
+    // are gone. Null in the plug-in formats.
     static CustomStandaloneFilterWindow*& getInstanceRef();
 
     CustomStandalonePluginHolder* getPluginHolder() const noexcept { return holder.get(); }
 
-    bool isInputMuted() const;
-    void setMuteInput (bool shouldBeMuted);
-    void addMuteInputListener (MuteInputListener* listener);
-    void removeMuteInputListener (MuteInputListener* listener);
+    bool isInputMuted() const override;
+    void setMuteInput (bool shouldBeMuted) override;
+    void addMuteInputListener (MuteInputListener* listener) override;
+    void removeMuteInputListener (MuteInputListener* listener) override;
+
+    // The output volume, the device selector and the input mute of this window's device manager.
+    std::unique_ptr<AudioSettingsContent> createAudioSettingsContent (juce::AudioProcessorValueTreeState& state) override;
 
     // Where the window of size w by h opens: at the saved position moved inside the display it
     // overlaps most, or centred on the primary display when no position was saved.

@@ -53,6 +53,7 @@ protected:
     void TearDown() override
     {
         window.reset();
+        productProcessor.reset();
         SystemVolumeControl::setBackend (std::move (previousBackend));
     }
 
@@ -80,9 +81,10 @@ protected:
         editor().openAudioSettingsDrawer();
         auto* host = editor().getDrawerHost (Editor::Drawer::audioSettings);
         EXPECT_TRUE (brisolan::test::pumpUntil ([host] { return host->getProgress() >= 1.0f; }));
-        return *editor().getAudioSettingsDrawerPanel();
+        return dynamic_cast<AudioSettingsDrawerPanel&> (*editor().getAudioSettingsDrawerPanel());
     }
 
+    std::unique_ptr<IXENLimiterAudioProcessor> productProcessor;
     FakeSystemVolumeBackend* mixer = nullptr;
     std::unique_ptr<SystemVolumeBackend> previousBackend;
     std::unique_ptr<CustomStandaloneFilterWindow> window;
@@ -217,7 +219,10 @@ TEST_F (AudioSettingsDrawerTest, AVolumeThatCannotBeSetIsShownAndSaidSo)
 TEST_F (AudioSettingsDrawerTest, TheInputMuteIsToggledFromTheDrawerAndKeptAcrossARestart)
 {
     openWindow();
+    auto& indicator = editor().getTopBar()->getMuteIndicator();
+    EXPECT_EQ (indicator.isVisible(), window->isInputMuted()) << "the top bar shows the mute from the start";
     window->setMuteInput (false);
+    EXPECT_FALSE (indicator.isVisible());
     auto& toggle = openDrawer().getCompactPanel().getMuteInputToggle();
     EXPECT_FALSE (toggle.getToggleState());
 
@@ -225,6 +230,8 @@ TEST_F (AudioSettingsDrawerTest, TheInputMuteIsToggledFromTheDrawerAndKeptAcross
     brisolan::test::pumpMessages();
     EXPECT_TRUE (window->isInputMuted());
     EXPECT_TRUE (toggle.getToggleState());
+    EXPECT_TRUE (indicator.isVisible());
+    EXPECT_EQ (indicator.getText(), "Mute");
 
     // A change made elsewhere reaches the toggle.
     window->setMuteInput (false);
@@ -237,6 +244,7 @@ TEST_F (AudioSettingsDrawerTest, TheInputMuteIsToggledFromTheDrawerAndKeptAcross
     startNewRun();
     openWindow();
     EXPECT_TRUE (window->isInputMuted());
+    EXPECT_TRUE (editor().getTopBar()->getMuteIndicator().isVisible());
     EXPECT_TRUE (openDrawer().getCompactPanel().getMuteInputToggle().getToggleState());
 
     openDrawer().getCompactPanel().getMuteInputToggle().triggerClick();
@@ -245,6 +253,46 @@ TEST_F (AudioSettingsDrawerTest, TheInputMuteIsToggledFromTheDrawerAndKeptAcross
     startNewRun();
     openWindow();
     EXPECT_FALSE (window->isInputMuted());
+}
+
+// Without the application's device manager and input mute the drawer is the compact panel alone: no output
+// volume, no device selector, no mute toggle. Standing alone, the compact panel has its own still background
+// and card; embedded, the drawer supplies them.
+TEST_F (AudioSettingsDrawerTest, WithoutDevicesTheDrawerIsTheCompactPanelAlone)
+{
+    LocaleManager::getInstance().initialize ("en");
+    LocaleManager::getInstance().loadLocale ("en");
+    productProcessor = std::make_unique<IXENLimiterAudioProcessor>();
+    auto& state = productProcessor->getParameterTree();
+    AudioSettingsDrawerPanel drawer (state);
+    drawer.setSize (420, 700);
+    EXPECT_EQ (drawer.getOutputVolumeSection(), nullptr);
+    auto& compact = drawer.getCompactPanel();
+    EXPECT_TRUE (compact.isVisible());
+    EXPECT_TRUE (compact.isEmbedded());
+    EXPECT_EQ (compact.getBounds(), drawer.getLocalBounds());
+    EXPECT_EQ (compact.getDeviceSelector(), nullptr);
+    EXPECT_FALSE (compact.getMuteInputToggle().isVisible());
+    EXPECT_EQ (compact.getTitleLabel().getText(), "Audio Settings");
+    EXPECT_EQ (compact.getViewport().getY(), 62);
+    ASSERT_NE (compact.getBackground(), nullptr);
+    EXPECT_FALSE (compact.getBackground()->isVisible());
+    brisolan::test::saveScreenshotOnDarkBackground (drawer, "audio_settings_drawer_without_devices");
+
+    auto closes = 0;
+    drawer.onCloseRequested = [&closes] { ++closes; };
+    compact.getCloseButton().triggerClick();
+    brisolan::test::pumpMessages();
+    EXPECT_EQ (closes, 1);
+
+    CompactAudioSettingsPanel lone (state);
+    lone.setSize (400, 600);
+    EXPECT_TRUE (lone.getBackground()->isVisible());
+    EXPECT_EQ (lone.getBackground()->getBounds(), lone.getLocalBounds());
+    EXPECT_FLOAT_EQ (lone.getBorderThickness(), 1.4f);
+    lone.setEmbedded (true);
+    EXPECT_FALSE (lone.getBackground()->isVisible());
+    EXPECT_FLOAT_EQ (lone.getBorderThickness(), 0.0f);
 }
 
 TEST_F (AudioSettingsDrawerTest, FollowsThemeAndLanguageChangesDownToTheSelectorsOwnControls)

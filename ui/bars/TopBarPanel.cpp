@@ -201,9 +201,8 @@ TopBarPanel::~TopBarPanel()
     processor.removeProductStateActionListener (this);
     LocaleManager::getInstance().removeLocaleListener (this);
 
-    if (registeredWithWindow)
-        if (auto* window = CustomStandaloneFilterWindow::getInstanceRef())
-            window->removeMuteInputListener (this);
+    if (inputMute != nullptr)
+        inputMute->removeMuteInputListener (this);
 
     watchedState.removeListener (this);
 
@@ -883,18 +882,24 @@ void TopBarPanel::buildStandaloneItems()
     muteIndicatorLabel.setColour (juce::Label::textColourId, TC::Status::ATTENTION);
     addAndMakeVisible (muteIndicatorLabel);
     muteIndicatorLabel.toBack();
+    muteIndicatorLabel.setVisible (false);
+}
 
-    auto* window = CustomStandaloneFilterWindow::getInstanceRef();
-
-    if (window == nullptr)
-    {
-        muteIndicatorLabel.setVisible (false);
+void TopBarPanel::setInputMute (InputMuteSwitch* mute)
+{
+    if (! standalone || mute == inputMute)
         return;
-    }
 
-    window->addMuteInputListener (this);
-    registeredWithWindow = true;
-    applyMuteState (window->isInputMuted());
+    if (inputMute != nullptr)
+        inputMute->removeMuteInputListener (this);
+
+    inputMute = mute;
+
+    if (inputMute != nullptr)
+        inputMute->addMuteInputListener (this);
+
+    applyMuteState (inputMute != nullptr && inputMute->isInputMuted());
+    resized();
 }
 
 void TopBarPanel::applyMuteState (bool muted)

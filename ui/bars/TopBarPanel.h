@@ -3,7 +3,7 @@
 #include "presets/library/PresetFolderListing.h"
 #include "presets/library/PresetLoader.h"
 #include "processor/state/ProductStateActionStateListener.h"
-#include "standalone/CustomStandaloneFilterWindow.h"
+#include "ui/bars/InputMuteSwitch.h"
 #include "ui/bars/PresetCategoryMenuLookAndFeel.h"
 #include "ui/bars/TopBarLayout.h"
 #include "ui/controls/RelayedButtonAttachment.h"
@@ -25,14 +25,15 @@ class IXENLimiterAudioProcessor;
 // The card across the top of the main editor: logo and title, the preset pill (selected category and loaded
 // preset with previous, next and category arrows, the four state slots, copy, undo and redo) and the bypass
 // toggle; in the standalone application also the mute-input indicator and the audio-settings button. The
-// standalone-only items are chosen at run time from the processor's wrapper type, so one build serves both.
+// standalone-only items are chosen at run time from the processor's wrapper type, so one build serves both;
+// the indicator follows the application's input mute once the editor hands it over.
 class TopBarPanel : public RoundedPanelBase,
                     public juce::Button::Listener,
                     public juce::ValueTree::Listener,
                     public Theme::ThemeRefreshable,
                     public ProductState::ActionStateListener,
                     public LocaleListener,
-                    public CustomStandaloneFilterWindow::MuteInputListener
+                    public InputMuteSwitch::MuteInputListener
 {
 public:
     using PresetEntry = PresetFolderListing::Entry;
@@ -46,6 +47,10 @@ public:
 
     // The preset browser's source filter (0 all, 1 factory only, 2 user only); 0 while unset.
     std::function<int()> presetSourceFilter;
+
+    // The application's input mute, which the mute indicator follows; null (the plug-ins) hides the
+    // indicator. It must outlive the bar or be set to null first.
+    void setInputMute (InputMuteSwitch* mute);
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -126,7 +131,7 @@ private:
     bool categoryMenuOpen = false;
     PresetFolderListing presetListing;
     std::unique_ptr<PresetCategoryMenuLookAndFeel> categoryMenuLookAndFeel;
-    bool registeredWithWindow = false;
+    InputMuteSwitch* inputMute = nullptr;
     juce::ValueTree watchedState;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TopBarPanel)

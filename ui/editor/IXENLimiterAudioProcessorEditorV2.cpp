@@ -34,7 +34,6 @@
 #include "ui/presets/PresetPanel.h"
 #include "ui/navigation/ColorPanel.h"
 #include "ui/visualisation/graphs/ColumnResizeDividerComponent.h"
-#include "standalone/AudioSettingsDrawerPanel.h"
 #include "update/UserManualWindow.h"
 #include "update/VersionManager.h"
 
@@ -1229,10 +1228,13 @@ void IXENLimiterAudioProcessorEditorV2::openAudioSettingsDrawer()
     if (postedToMessageThread ([] (auto& editor) { editor.openAudioSettingsDrawer(); }))
         return;
 
+    if (standaloneHost == nullptr)
+        return;
+
     const auto isNew = drawerHosts[(size_t) Drawer::audioSettings] == nullptr;
     auto& host = openDrawer (Drawer::audioSettings, [this]
     {
-        auto panel = std::make_unique<AudioSettingsDrawerPanel> (state);
+        auto panel = standaloneHost->createAudioSettingsContent (state);
         panel->onCloseRequested = [safeThis = SafeEditor (this)]
         {
             if (safeThis != nullptr)
@@ -1262,6 +1264,14 @@ void IXENLimiterAudioProcessorEditorV2::openAudioSettingsDrawer()
 
     if (topBar != nullptr)
         topBar->setAudioSettingsButtonToggled (true);
+}
+
+void IXENLimiterAudioProcessorEditorV2::setStandaloneHost (StandaloneHost* host)
+{
+    standaloneHost = host;
+
+    if (topBar != nullptr)
+        topBar->setInputMute (host);
 }
 
 void IXENLimiterAudioProcessorEditorV2::hideAudioSettingsDrawer()

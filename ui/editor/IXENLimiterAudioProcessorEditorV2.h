@@ -5,6 +5,7 @@
 #include "ui/editor/EditorSizePersistence.h"
 #include "ui/editor/EditorSizeRules.h"
 #include "ui/editor/RightSlidePanelHost.h"
+#include "ui/editor/StandaloneHost.h"
 #include "ui/editor/WorkspaceLayout.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/navigation/WorkAreaHost.h"
@@ -21,7 +22,6 @@
 #include <vector>
 
 class AccountPanelComponent;
-class AudioSettingsDrawerPanel;
 class OptimizationDataPanel;
 class OptimizationPanel;
 class HelpPanel;
@@ -35,6 +35,7 @@ class LibraryPanel;
 class LimiterSlotPanel;
 class MigrationDialog;
 class PresetPanel;
+class TooltipRelay;
 class TopBarPanel;
 class UserManualWindowOwner;
 class MeterContainerWithSliders;
@@ -85,7 +86,7 @@ public:
         diagnostics
     };
 
-    class TooltipRelay;
+    using TooltipRelay = ::TooltipRelay;
 
     IXENLimiterAudioProcessorEditorV2 (IXENLimiterAudioProcessor& processor, juce::AudioProcessorValueTreeState& state);
     ~IXENLimiterAudioProcessorEditorV2() override;
@@ -152,12 +153,17 @@ public:
     void hideDrawer (Drawer drawer);
     RightSlidePanelHost* getDrawerHost (Drawer drawer) const noexcept { return drawerHosts[(size_t) drawer].get(); }
 
-    // The audio settings drawer: output volume, device selector and input mute. The top bar's audio
-    // settings button and mute indicator call these. Any thread.
+    // The desktop application's services: the input mute the top bar shows and the audio settings
+    // drawer's content. Null in the plug-ins. The host outlives the editor, which keeps the content it made.
+    void setStandaloneHost (StandaloneHost* host);
+
+    // The audio settings drawer, with the content the standalone host makes: output volume, device selector
+    // and input mute. The top bar's audio settings button and the bottom menu call these. Without a
+    // standalone host there is no drawer and opening it does nothing. Any thread.
     void openAudioSettingsDrawer();
     void hideAudioSettingsDrawer();
     void toggleAudioSettingsDrawer();
-    AudioSettingsDrawerPanel* getAudioSettingsDrawerPanel() const noexcept { return audioSettingsDrawerPanel; }
+    StandaloneHost::AudioSettingsContent* getAudioSettingsDrawerPanel() const noexcept { return audioSettingsDrawerPanel; }
 
     // The colour panel drawer; compact while the editor is under 700 px high. Any thread.
     void showColorPanelPopup();
@@ -339,7 +345,8 @@ private:
 
     std::array<std::unique_ptr<RightSlidePanelHost>, 5> drawerHosts;
     std::unique_ptr<UserManualWindowOwner> userManualWindows;
-    AudioSettingsDrawerPanel* audioSettingsDrawerPanel = nullptr; // owned by its drawer host
+    StandaloneHost* standaloneHost = nullptr;
+    StandaloneHost::AudioSettingsContent* audioSettingsDrawerPanel = nullptr; // owned by its drawer host
     ColorPanel* colorPanel = nullptr;                             // owned by its drawer host
     AccountPanelComponent* accountPanel = nullptr;                // owned by its drawer host
     OptimizationDataPanel* optimizationDataPanel = nullptr;       // owned by its drawer host

@@ -114,6 +114,11 @@ MasterEditor::~MasterEditor()
     mainEditor.reset();
 }
 
+void MasterEditor::setStandaloneHost (StandaloneHost* host)
+{
+    mainEditor->setStandaloneHost (host);
+}
+
 juce::Point<int> MasterEditor::minimumSize() const
 {
     if (mainEditor == nullptr)

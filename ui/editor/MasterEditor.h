@@ -12,6 +12,7 @@
 
 class IXENLimiterAudioProcessor;
 class IXENLimiterAudioProcessorEditorV2;
+class StandaloneHost;
 
 // The editor the host or the standalone window shows: a thin frame around the main editor, which fills it.
 // It decides the window size (limits clamped to the display the editor is on, the saved size restored and
@@ -62,6 +63,10 @@ public:
     // Shows the account overlay over the whole editor, in front and focused, in the view.
     void showAuthOverlay (AuthLandingOverlay::View view, OverlayOpening opening = OverlayOpening::byUser);
     bool isInitialLayoutSynced() const noexcept { return initialLayoutSynced; }
+
+    // The application window that shows this editor hands itself over here once the editor is built; a
+    // plug-in host sets nothing.
+    void setStandaloneHost (StandaloneHost* host);
 
     // Called after the resize limits were set again (the display changed, or what the workspace needs); the
     // window that holds the editor takes them over.

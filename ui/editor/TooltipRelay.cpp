@@ -1,7 +1,5 @@
 #include "ui/editor/TooltipRelay.h"
 
-using TooltipRelay = IXENLimiterAudioProcessorEditorV2::TooltipRelay;
-
 TooltipRelay::TooltipRelay (juce::Component& rootToUse, std::function<void (const juce::String&)> showTextToUse,
                             std::function<void()> clearTextToUse)
     : root (rootToUse), showText (std::move (showTextToUse)), clearText (std::move (clearTextToUse))

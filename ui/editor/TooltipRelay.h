@@ -1,10 +1,12 @@
 #pragma once
 
-#include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
 
 // Copies the tooltip of the control under the mouse into the help panel every 50 ms, and brings back the
 // help panel's default message when the mouse leaves every control with a tooltip.
-class IXENLimiterAudioProcessorEditorV2::TooltipRelay : private juce::Timer
+class TooltipRelay : private juce::Timer
 {
 public:
     // showText receives a new tooltip; clearText asks for the default message. Either may be empty while

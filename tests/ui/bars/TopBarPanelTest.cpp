@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -490,6 +491,70 @@ TEST_F (StandaloneTopBarTest, TheAudioSettingsButtonAsksTheEditorAndFollowsTheDr
     EXPECT_FALSE (audio->isVisible());
     EXPECT_FALSE (audio->getToggleState());
     EXPECT_EQ (closed, 1);
+}
+
+// The application's input mute, as its window keeps it.
+struct RecordingInputMute final : InputMuteSwitch
+{
+    bool isInputMuted() const override { return muted; }
+
+    void setMuteInput (bool shouldBeMuted) override
+    {
+        muted = shouldBeMuted;
+
+        for (auto* listener : listeners)
+            listener->muteInputStateChanged (muted);
+    }
+
+    void addMuteInputListener (MuteInputListener* listener) override { listeners.push_back (listener); }
+    void removeMuteInputListener (MuteInputListener* listener) override { std::erase (listeners, listener); }
+
+    bool muted = true;
+    std::vector<MuteInputListener*> listeners;
+};
+
+// The editor hands the bar the mute after building it: the indicator shows the state at once, follows it,
+// and the bar lets go of the mute when it is taken away or the bar goes.
+TEST_F (StandaloneTopBarTest, FollowsTheInputMuteItIsHandedAndLetsItGo)
+{
+    auto& topBar = makeBar();
+    topBar.setSize (850, 60);
+    const auto pillWithoutIndicator = topBar.getPresetPill().getX();
+    RecordingInputMute mute, other;
+
+    topBar.setInputMute (&mute);
+    EXPECT_EQ (mute.listeners.size(), 1u);
+    EXPECT_TRUE (topBar.getMuteIndicator().isVisible());
+    EXPECT_EQ (topBar.getMuteIndicator().getText(), "Mute");
+    EXPECT_LT (topBar.getPresetPill().getX(), pillWithoutIndicator) << "laid out again for the indicator";
+
+    mute.setMuteInput (false);
+    EXPECT_FALSE (topBar.getMuteIndicator().isVisible());
+    topBar.setInputMute (&mute);
+    EXPECT_EQ (mute.listeners.size(), 1u) << "handed twice, registered once";
+
+    other.muted = true;
+    topBar.setInputMute (&other);
+    EXPECT_TRUE (mute.listeners.empty());
+    EXPECT_TRUE (topBar.getMuteIndicator().isVisible());
+
+    topBar.setInputMute (nullptr);
+    EXPECT_TRUE (other.listeners.empty());
+    EXPECT_FALSE (topBar.getMuteIndicator().isVisible());
+    EXPECT_EQ (topBar.getPresetPill().getX(), pillWithoutIndicator);
+
+    topBar.setInputMute (&mute);
+    bar.reset();
+    EXPECT_TRUE (mute.listeners.empty()) << "a bar that is gone hears nothing";
+}
+
+TEST_F (TopBarPanelTest, ThePluginBarIgnoresAnInputMute)
+{
+    auto& topBar = makeBar();
+    RecordingInputMute mute;
+    topBar.setInputMute (&mute);
+    EXPECT_TRUE (mute.listeners.empty());
+    EXPECT_FALSE (topBar.getMuteIndicator().isVisible());
 }
 } // namespace
 

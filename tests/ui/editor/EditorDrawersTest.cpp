@@ -10,12 +10,13 @@
 #include "ui/theme/ThemeManager.h"
 #include "ui/visualisation/graphs/ColumnResizeDividerComponent.h"
 
-#include "standalone/AudioSettingsDrawerPanel.h"
 #include "ui/constants/TemplateConstantsV2.h"
 
 #include "support/Screenshots.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace
 {
@@ -24,53 +25,24 @@ using Editor = IXENLimiterAudioProcessorEditorV2;
 class EditorDrawersTest : public editor_test::EditorDrawerFixture {};
 } // namespace
 
-TEST_F (EditorDrawersTest, ThePlugInShowsTheCompactPanelWithoutSystemVolumeOrDeviceSelector)
+// The audio settings drawer belongs to the application; a plug-in has nothing to slide in, and asking for it
+// closes nothing that is open.
+TEST_F (EditorDrawersTest, ThePlugInHasNoAudioSettingsDrawer)
 {
-    editor->openAudioSettingsDrawer();
-    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return settled (Editor::Drawer::audioSettings); }));
-
-    auto* drawer = editor->getAudioSettingsDrawerPanel();
-    ASSERT_NE (drawer, nullptr);
-    EXPECT_EQ (drawer->getOutputVolumeSection(), nullptr);
-    auto& compact = drawer->getCompactPanel();
-    EXPECT_TRUE (compact.isVisible() && drawer->isVisible());
-    EXPECT_TRUE (compact.isEmbedded());
-    EXPECT_EQ (compact.getBounds(), drawer->getLocalBounds());
-    EXPECT_EQ (compact.getDeviceSelector(), nullptr);
-    EXPECT_FALSE (compact.getMuteInputToggle().isVisible());
-    EXPECT_EQ (compact.getTitleLabel().getText(), "Audio Settings");
-    EXPECT_EQ (compact.getViewport().getY(), 62);
-    ASSERT_NE (compact.getBackground(), nullptr);
-    EXPECT_FALSE (compact.getBackground()->isVisible());
-
-    // Standing alone, the panel has its own still background and card; embedded, the drawer supplies them.
-    CompactAudioSettingsPanel lone (processor->getParameterTree());
-    lone.setSize (400, 600);
-    EXPECT_TRUE (lone.getBackground()->isVisible());
-    EXPECT_EQ (lone.getBackground()->getBounds(), lone.getLocalBounds());
-    EXPECT_FLOAT_EQ (lone.getBorderThickness(), 1.4f);
-    lone.setEmbedded (true);
-    EXPECT_FALSE (lone.getBackground()->isVisible());
-    EXPECT_FLOAT_EQ (lone.getBorderThickness(), 0.0f);
-
-    brisolan::test::saveScreenshotOnDarkBackground (*editor, "audio_settings_compact_plugin");
-
-    // Opening it twice builds it once; another drawer closes it.
-    editor->openAudioSettingsDrawer();
-    EXPECT_EQ (editor->getAudioSettingsDrawerPanel(), drawer);
     editor->showColorPanelPopup();
-    EXPECT_FALSE (editor->getDrawerHost (Editor::Drawer::audioSettings)->isShown());
-    EXPECT_TRUE (editor->getDrawerHost (Editor::Drawer::colourPanel)->isShown());
+    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return settled (Editor::Drawer::colourPanel); }));
 
-    // And the colour drawer closes when the audio drawer opens again; the close button hides it.
+    editor->openAudioSettingsDrawer();
     editor->toggleAudioSettingsDrawer();
-    EXPECT_FALSE (editor->getDrawerHost (Editor::Drawer::colourPanel)->isShown());
-    compact.getCloseButton().triggerClick();
+    std::thread ([this] { editor->openAudioSettingsDrawer(); }).join();
     editor_test::pumpMessages();
-    EXPECT_FALSE (editor->getDrawerHost (Editor::Drawer::audioSettings)->isShown());
+
+    EXPECT_EQ (editor->getDrawerHost (Editor::Drawer::audioSettings), nullptr);
+    EXPECT_EQ (editor->getAudioSettingsDrawerPanel(), nullptr);
+    EXPECT_TRUE (editor->getDrawerHost (Editor::Drawer::colourPanel)->isShown());
+    EXPECT_EQ (editor->getTopBar()->getAudioSettingsButton(), nullptr);
 }
 
-// However the audio drawer is closed, the top bar's button turns off at once, not when the slide ends.
 TEST_F (EditorDrawersTest, TheColourDrawerPicksItsFormByTheEditorsHeightAndClosesFromDone)
 {
     editor->setSize (1100, 699);
@@ -102,10 +74,10 @@ TEST_F (EditorDrawersTest, TheWholeEditorAtItsDefaultAndLargestSize)
     editor_test::pumpMessages();
     brisolan::test::saveScreenshotOnDarkBackground (*editor, "editor_h27_default_colour_drawer");
 
+    editor->hideColorPanelPopup();
     editor->setSize (EditorSizeRules::maximumWidth, EditorSizeRules::maximumHeight);
-    editor_test::pumpMessages();
-    editor->openAudioSettingsDrawer();
-    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return settled (Editor::Drawer::audioSettings); }));
+    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return settled (Editor::Drawer::colourPanel); }));
+    EXPECT_FALSE (editor->getDrawerHost (Editor::Drawer::colourPanel)->isVisible());
     brisolan::test::saveScreenshotOnDarkBackground (*editor, "editor_h27_largest");
 
     editor->showColorPanelPopup();

@@ -324,7 +324,7 @@ TEST_F (OptimizationDrawerTest, OpeningBuildsOnceMirrorsNav4AndOtherDrawersClose
     editor_test::pumpFor (150);
     brisolan::test::saveScreenshotOnDarkBackground (*editor, "optimization_drawer_open");
 
-    editor->openAudioSettingsDrawer();
+    editor->openSettingsGeneralDrawer();
     EXPECT_FALSE (nav4()) << "off as soon as another drawer opens";
     EXPECT_FALSE (host->isShown());
 
