@@ -546,20 +546,23 @@ void WaveformAdaptTimelineOverlay::layoutControlStrip()
         const auto col = basic[5];
         const auto c = col.getY() + col.getHeight() / 2;
         const auto x = (double) col.getX();
-        if (col.getWidth() >= 86)
+        // The three buttons may run past their column up to the panel's edge; a narrower strip keeps the
+        // collapse button, then the advanced rows' one, rather than let them run out of the panel.
+        const auto room = pw - col.getX();
+        if (room >= 86)
         {
-            const auto a = (col.getWidth() - 86) * 0.25;
+            const auto a = std::max ((col.getWidth() - 86) * 0.25, 0.0);
             resetButton->setBounds ((int) std::nearbyint (x + a), c - 14, 28, 28);
             advancedRowsButton->setBounds ((int) std::nearbyint (x + 2.0 * a + 28.0), c - 14, 28, 28);
             collapseButton->setBounds ((int) std::nearbyint (x + 3.0 * a + 56.0), c - 15, 30, 30);
         }
         else
         {
-            // A column narrower than its three buttons keeps the collapse button, then the advanced rows'.
-            const auto keepAdvanced = col.getWidth() >= 58;
+            const auto keepAdvanced = room >= 58;
             resetButton->setBounds ({});
             advancedRowsButton->setBounds (keepAdvanced ? juce::Rectangle<int> (col.getX(), c - 14, 28, 28) : juce::Rectangle<int>());
-            collapseButton->setBounds (col.getWidth() >= 30 ? juce::Rectangle<int> (col.getRight() - 30, c - 15, 30, 30) : juce::Rectangle<int>());
+            collapseButton->setBounds (room >= 30 ? juce::Rectangle<int> (col.getX() + (keepAdvanced ? 28 : 0), c - 15, 30, 30)
+                                                  : juce::Rectangle<int>());
         }
     }
 
