@@ -1020,6 +1020,14 @@ WorkspaceLayout::Input IXENLimiterAudioProcessorEditorV2::layoutInput() const
     in.hasGraphPanel = graphPanel != nullptr;
     in.rightColumnWidth = rightColumnWidth;
     in.limiterReserveWidth = limiterReserveWidth;
+
+    if (in.route == WorkspaceLayout::RouteKind::graphs)
+        if (auto* page = dynamic_cast<GraphPanel*> (graphPanel.get()))
+            if (auto* inspector = dynamic_cast<GraphInspectorPanel*> (graphInspectorPanel.get()))
+            {
+                in.centralMinimumWidth = page->getMinimumWidth();
+                in.rightColumnMinimumWidth = inspector->getGraphPanel().getMinimumWidth() + 10;
+            }
     return in;
 }
 

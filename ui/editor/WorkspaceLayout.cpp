@@ -70,8 +70,9 @@ WorkspaceLayout::Result WorkspaceLayout::compute (const Input& in)
 
     if (in.rightColumnOpen && c.getWidth() > 0)
     {
-        out.rightColumnAvailableWidth = c.getWidth();
-        const auto room = std::max (c.getWidth() - 321, 0);
+        const auto extra = std::max (std::min (in.centralMinimumWidth, c.getWidth() - 6 - in.rightColumnMinimumWidth) - 315, 0);
+        out.rightColumnAvailableWidth = c.getWidth() - extra;
+        const auto room = std::max (c.getWidth() - extra - 321, 0);
 
         if (room > 0)
         {

@@ -35,6 +35,9 @@ struct WorkspaceLayout
         bool hasReservePanel = true, hasLimiterSlotPanel = true, hasWaveformContainer = true, hasGraphPanel = true;
         int rightColumnWidth = 600;
         int limiterReserveWidth = 281;
+        // Beside the right column the central panel keeps 315 px, or up to this much while the right
+        // column's content keeps rightColumnMinimumWidth (the graph page beside the graph inspector).
+        int centralMinimumWidth = 315, rightColumnMinimumWidth = 0;
     };
 
     struct Placement

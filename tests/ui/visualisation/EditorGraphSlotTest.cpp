@@ -1,7 +1,11 @@
 #include "ui/editor/GraphInspectorPanel.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/visualisation/GraphTestSupport.h"
+#include "ui/visualisation/fft/FFTComponent.h"
+#include "ui/visualisation/graphs/GraphContentFactory.h"
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
+#include "ui/visualisation/waveform/WaveformGraphBuilder.h"
+#include "ui/visualisation/waveform/WaveformPeakTableComponent.h"
 #include "ui/visualisation/windows/DetachedWindows.h"
 
 #include <gtest/gtest.h>
@@ -52,35 +56,99 @@ TEST (EditorGraphSlot, GraphPageAndInspectorAreGraphPanels)
     pumpMessages();
 }
 
-// The graph page beside the split column at the default and the largest size: tiles never overlap each
-// other or the arrangement picker, and at the largest size every tile keeps its kind's minimum.
-TEST (EditorGraphSlot, GraphPageWithTheSplitColumnAtTheDefaultAndLargestSizes)
+namespace
+{
+// The interactive parts of a tile that a user must be able to see and hit: buttons, drop-downs, sliders,
+// and the waveform's peak table (its painted panel), in tile coordinates.
+std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> controlsOf (juce::Component& tile)
+{
+    std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> controls;
+    std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (! child->isVisible() || child->getBounds().isEmpty())
+                continue;
+            const auto inTile = tile.getLocalArea (child->getParentComponent(), child->getBounds());
+            if (auto* table = dynamic_cast<WaveformPeakTableComponent*> (child))
+                controls.emplace_back (child, tile.getLocalArea (table, table->getToggleArea()));
+            else if (dynamic_cast<juce::Button*> (child) != nullptr || dynamic_cast<juce::ComboBox*> (child) != nullptr
+                     || dynamic_cast<juce::Slider*> (child) != nullptr)
+                controls.emplace_back (child, inTile);
+            visit (*child);
+        }
+    };
+    visit (tile);
+    return controls;
+}
+
+bool nested (juce::Component* a, juce::Component* b) { return a->isParentOf (b) || b->isParentOf (a); }
+
+template <typename View>
+std::vector<View*> viewsIn (juce::Component& root)
+{
+    std::vector<View*> views;
+    std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
+    {
+        if (auto* view = dynamic_cast<View*> (&c); view != nullptr && c.isVisible())
+            views.push_back (view);
+        for (auto* child : c.getChildren())
+            visit (*child);
+    };
+    visit (root);
+    return views;
+}
+} // namespace
+
+// The graph page alone and beside the split column, from the smallest to the largest editor: tiles never
+// overlap each other or the arrangement picker, no tile lays one control over another or outside itself,
+// no two axis labels touch, every tile keeps its kind's minimum width, and where the editor has the room
+// every tile keeps its whole minimum size. The page's layout holds a band height frozen while the page
+// was small, as adding a graph at the default size stores it.
+TEST (EditorGraphSlot, GraphPagesAtEveryEditorSize)
 {
     brisolan::test::prepareX11ForWindows();
+    WaveformGraphBuilder::registerBuilder();
+    const juce::ScopeGuard placeholderWaveform { [] { GraphContentFactory::setBuilder (GraphKind::waveform, {}); } };
     auto processor = std::make_unique<IXENLimiterAudioProcessor>();
     auto& state = processor->getParameterTree();
     state.state.setProperty ("graph_layout_full",
-                             "<GraphLayout><Graph kind=\"spectrogram\"/><Graph kind=\"spectrum\"/><Graph kind=\"waveform\"/></GraphLayout>", nullptr);
+                             "<GraphLayout><Graph kind=\"spectrogram\"/><Graph kind=\"spectrum\"/><Graph kind=\"waveform\"/>"
+                             "<Divider macro=\"hero-column-bands\" id=\"bandHeight\" px=\"338\"/></GraphLayout>", nullptr);
     state.state.setProperty ("graph_layout_split",
                              "<GraphLayout mode=\"split\"><Graph kind=\"spectrum\"/><Graph kind=\"vectorscope\"/></GraphLayout>", nullptr);
 
-    for (const auto size : { juce::Point<int> { 960, 780 }, juce::Point<int> { 2550, 2040 } })
+    struct Case { juce::Point<int> size; bool split; bool minimumsFit; };
+    const Case cases[] = {
+        { { 900, 560 }, true, false },   { { 900, 560 }, false, false },
+        { { 960, 780 }, true, false },   { { 960, 780 }, false, true },
+        { { 1400, 900 }, true, true },   { { 1400, 900 }, false, true },
+        { { 2550, 2040 }, true, true },  { { 2550, 2040 }, false, true },
+    };
+
+    for (const auto& c : cases)
     {
+        const auto name = c.size.toString() + (c.split ? " split" : " page");
         IXENLimiterAudioProcessorEditorV2 editor (*processor, state);
-        editor.setBounds (0, 0, size.x, size.y);
+        editor.setBounds (0, 0, c.size.x, c.size.y);
         editor.setGraphPanelVisible (true);
-        editor.setRightColumnOpen (true);
+        editor.setRightColumnOpen (c.split);
         pumpMessages();
+        saveScreenshot (editor, "editor_graph_page_" + juce::String (c.split ? "split_" : "alone_") + juce::String (c.size.x) + "x" + juce::String (c.size.y));
 
         auto* page = dynamic_cast<GraphPanel*> (editor.findWorkspaceChild ("graphPanel"));
         auto* inspector = dynamic_cast<GraphInspectorPanel*> (editor.findWorkspaceChild ("graphInspectorPanel"));
         ASSERT_NE (page, nullptr);
         ASSERT_NE (inspector, nullptr);
-        ASSERT_TRUE (inspector->isVisible()) << size.toString();
+        ASSERT_EQ (inspector->isVisible(), c.split) << name;
 
-        for (auto* panel : { page, &inspector->getGraphPanel() })
+        std::vector<GraphPanel*> panels { page };
+        if (c.split)
+            panels.push_back (&inspector->getGraphPanel());
+
+        for (auto* panel : panels)
         {
-            ASSERT_FALSE (panel->getTiles().empty()) << size.toString();
+            ASSERT_FALSE (panel->getTiles().empty()) << name;
             std::vector<juce::Rectangle<int>> taken;
 
             if (auto* picker = panel->getMacroPicker(); picker != nullptr && picker->isVisible())
@@ -89,18 +157,54 @@ TEST (EditorGraphSlot, GraphPageWithTheSplitColumnAtTheDefaultAndLargestSizes)
             for (auto& tile : panel->getTiles())
             {
                 for (const auto& other : taken)
-                    EXPECT_FALSE (tile->getBounds().intersects (other)) << size.toString();
+                    EXPECT_FALSE (tile->getBounds().intersects (other)) << name;
                 taken.push_back (tile->getBounds());
+
+                const auto controls = controlsOf (*tile);
+                for (size_t i = 0; i < controls.size(); ++i)
+                {
+                    EXPECT_TRUE (tile->getLocalBounds().contains (controls[i].second))
+                        << name << " " << controls[i].first->getName() << " " << controls[i].second.toString() << " in kind " << (int) tile->getKind();
+                    for (size_t j = i + 1; j < controls.size(); ++j)
+                        EXPECT_TRUE (nested (controls[i].first, controls[j].first) || ! controls[i].second.intersects (controls[j].second))
+                            << name << " kind " << (int) tile->getKind() << ": " << controls[i].second.toString() << " / " << controls[j].second.toString();
+                }
             }
 
-            if (size.x == 2550)
+            for (auto* fft : viewsIn<FFTComponent> (*panel))
             {
-                for (const auto& tile : panel->getLayoutResult().tiles)
-                    EXPECT_FALSE (tile.belowMinimum) << size.toString() << " kind " << (int) tile.kind;
+                const auto labels = fft->axisLabels (fft->getPlotBounds());
+                for (size_t i = 0; i < labels.size(); ++i)
+                    for (size_t j = i + 1; j < labels.size(); ++j)
+                        EXPECT_FALSE (labels[i].textBox.intersects (labels[j].textBox)) << name << " " << labels[i].text << " / " << labels[j].text;
+            }
+
+            for (const auto& tile : panel->getLayoutResult().tiles)
+            {
+                const auto minimum = GraphSizeSpecs::minimumSize (tile.kind);
+                EXPECT_GE (tile.bounds.w, minimum.w) << name << " kind " << (int) tile.kind;
+                if (c.minimumsFit)
+                {
+                    EXPECT_FALSE (tile.belowMinimum) << name << " kind " << (int) tile.kind;
+                }
             }
         }
 
-        saveScreenshot (editor, "editor_graph_page_split_" + juce::String (size.x) + "x" + juce::String (size.y));
+        // The spectrogram takes no more height than it can use while a tile beside it is below its
+        // preferred height.
+        if (c.minimumsFit)
+        {
+            const auto& tiles = page->getLayoutResult().tiles;
+            const auto beyondUse = [] (const GraphLayout::TileOut& t)
+            {
+                const auto useful = GraphSizeSpecs::maxUsefulHeight (t.kind, t.bounds.w);
+                return useful > 0 && t.bounds.h > useful;
+            };
+            const auto belowPreferred = [] (const GraphLayout::TileOut& t) { return t.bounds.h < GraphSizeSpecs::preferredSize (t.kind).h; };
+            const auto spectrogram = std::find_if (tiles.begin(), tiles.end(), [] (const auto& t) { return t.kind == GraphKind::spectrogram; });
+            ASSERT_NE (spectrogram, tiles.end()) << name;
+            EXPECT_FALSE (beyondUse (*spectrogram) && std::any_of (tiles.begin(), tiles.end(), belowPreferred)) << name;
+        }
     }
 
     processor.reset();

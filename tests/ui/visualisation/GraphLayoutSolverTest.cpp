@@ -46,6 +46,8 @@ TEST (GraphLayoutSolver, HeroColumnBandsWorkedExample)
 
     EXPECT_EQ (r.macro, heroColumnBands);
     EXPECT_TRUE (r.hidden.empty());
+    EXPECT_EQ (r.minimum.w, 372 + 8 + 160) << "the spectrogram beside the vectorscope";
+    EXPECT_EQ (r.minimum.h, 300 + 8 + 190) << "above the spectrum";
     ASSERT_EQ (r.dividers.size(), 2u);
     EXPECT_EQ (r.dividers[0].bounds, rect (0, 382, 1000, 8));
     EXPECT_EQ (r.dividers[0].divider, bandHeight);
@@ -143,16 +145,21 @@ TEST (GraphLayoutSolver, StoredDividersAreClampedOrIgnored)
 }
 
 // A divider stored while the panel was small (a graph added at the default size freezes it) does not keep
-// a tile below its minimum once the panel has room; the handle's range stays the region floors'.
+// a tile below its minimum once the panel has room, nor leave one side beyond what it can use while the
+// other could use more; the handle's range stays the region floors'. In 2340 px the spectrogram uses at
+// most 1437 px of height, the spectrum and the waveform 400 and 320.
 TEST (GraphLayoutSolver, StoredDividersKeepBothSidesAtTheirMinimumWhenTheyFit)
 {
     struct Case { const char* name; std::vector<GraphKind> bands; int storedBandHeight; LayoutRect area; int expected, floor; };
     const std::vector<GraphKind> spectrumAndWaveform { GraphKind::spectrum, GraphKind::waveform };
     const Case cases[] = {
-        { "small_value_raised", spectrumAndWaveform, 150, rect (0, 0, 2340, 1850), 190 + 8 + 140, 2 * 48 + 8 },
+        { "small_value_raised_to_the_spectrogram_use", spectrumAndWaveform, 150, rect (0, 0, 2340, 1850), 1842 - 1437, 2 * 48 + 8 },
+        { "small_value_raised_to_the_minimum", spectrumAndWaveform, 150, rect (0, 0, 1000, 700), 190 + 8 + 140, 2 * 48 + 8 },
         { "value_within_minimums_kept", spectrumAndWaveform, 600, rect (0, 0, 2340, 1850), 600, 2 * 48 + 8 },
-        { "large_value_leaves_the_hero_its_minimum", spectrumAndWaveform, 1700, rect (0, 0, 2340, 1850), 1842 - 300, 2 * 48 + 8 },
-        { "no_room_for_both_keeps_the_floor_rule", { GraphKind::spectrum }, 150, rect (0, 0, 1000, 250), 150, 48 },
+        { "large_value_lowered_to_the_bands_use", spectrumAndWaveform, 1700, rect (0, 0, 2340, 1850), 400 + 8 + 320, 2 * 48 + 8 },
+        { "large_value_leaves_the_hero_its_minimum", spectrumAndWaveform, 1700, rect (0, 0, 1000, 700), 692 - 300, 2 * 48 + 8 },
+        // Neither side can have its minimum: both fall short in proportion and the handle cannot move.
+        { "no_room_for_both_shares_in_proportion", { GraphKind::spectrum }, 150, rect (0, 0, 1000, 250), 190 * 242 / (190 + 300), 190 * 242 / (190 + 300) },
     };
 
     for (const auto& c : cases)

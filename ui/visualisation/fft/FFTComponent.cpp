@@ -3,6 +3,7 @@
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
+#include "ui/visualisation/graphs/AxisLabelThinning.h"
 
 namespace
 {
@@ -18,6 +19,8 @@ juce::Colour fftCurveColour (int view)
     const juce::Colour colours[] { FFT_STEREO, FFT_LEFT, FFT_RIGHT, FFT_MID, FFT_SIDES };
     return colours[view];
 }
+
+constexpr float fftGridFrequencies[] { 20.f, 50.f, 100.f, 200.f, 500.f, 1000.f, 5000.f, 10000.f, 20000.f };
 
 float plotScale (int width, int height)
 {
@@ -239,17 +242,33 @@ void FFTComponent::resized()
     const auto wide = juce::roundToInt (44 * k), narrow = juce::roundToInt (22 * k);
 
     floorSelector.setBounds (50 - m22 / 2, m6, m22, m22);
-    auto x = floorSelector.getRight() + gap;
-    viewButtons[0]->setBounds (x, m6, wide, m22);
-    x += wide + gap;
-    viewButtons[1]->setBounds (x, m6, narrow, m22);
-    x += narrow + gap;
-    viewButtons[2]->setBounds (x, m6, narrow, m22);
-    viewButtons[4]->setBounds (getWidth() - wide - 50, m6, wide, m22);
-    viewButtons[3]->setBounds (viewButtons[4]->getX() - (wide + gap), m6, wide, m22);
 
-    const auto left = viewButtons[2]->getRight() + 12;
-    const auto space = std::max (0, viewButtons[3]->getX() - 12 - left);
+    // Below its minimum width the row keeps the floor and the stereo view; the single channels go first,
+    // then mid and sides, rather than one button lying over another.
+    const auto rightStart = getWidth() - 50 - 2 * wide - gap;
+    const auto leftEnd = [&] (bool withChannels) { return floorSelector.getRight() + gap + wide + (withChannels ? 2 * (narrow + gap) : 0); };
+    const auto showChannels = leftEnd (true) + gap <= rightStart;
+    const auto showMidSides = leftEnd (false) + gap <= rightStart;
+
+    auto x = floorSelector.getRight() + gap;
+    const auto placeLeft = [&] (int view, int width, bool shown)
+    {
+        viewButtons[(size_t) view]->setVisible (shown);
+        viewButtons[(size_t) view]->setBounds (shown ? juce::Rectangle<int> (x, m6, width, m22) : juce::Rectangle<int>());
+        if (shown)
+            x += width + gap;
+    };
+    placeLeft (0, wide, true);
+    placeLeft (1, narrow, showChannels);
+    placeLeft (2, narrow, showChannels);
+    for (auto [view, at] : { std::pair { 3, rightStart }, std::pair { 4, rightStart + wide + gap } })
+    {
+        viewButtons[(size_t) view]->setVisible (showMidSides);
+        viewButtons[(size_t) view]->setBounds (showMidSides ? juce::Rectangle<int> (at, m6, wide, m22) : juce::Rectangle<int>());
+    }
+
+    const auto left = x - gap + 12;
+    const auto space = std::max (0, (showMidSides ? rightStart : getWidth() - 50) - 12 - left);
     const auto t = juce::jlimit (10.0f, 13.0f, 11.0f * k);
     titleLabel.setFont (juce::Font (t, juce::Font::bold));
     for (auto& b : viewButtons)
@@ -264,6 +283,54 @@ void FFTComponent::resized()
         titleLabel.setVisible (false);
         titleLabel.setBounds ({});
     }
+}
+
+juce::Font FFTComponent::axisFont() const
+{
+    const auto k = (float) juce::jlimit (20, 28, juce::roundToInt (22 * plotScale (getWidth(), getHeight()))) / 22.0f;
+    return juce::Font (juce::jlimit (9.0f, 10.75f, 9.5f * k), juce::Font::bold);
+}
+
+std::vector<FFTComponent::AxisLabel> FFTComponent::axisLabels (juce::Rectangle<float> plot) const
+{
+    const auto font = axisFont();
+    std::vector<AxisLabel> all;
+    std::vector<AxisLabelThinning::Label> boxes;
+    const auto add = [&] (juce::String text, juce::Rectangle<int> cell, juce::Justification justification, int rank)
+    {
+        const auto box = AxisLabelThinning::textBox (font, text, cell.toFloat(), justification);
+        boxes.push_back ({ box, rank });
+        all.push_back ({ std::move (text), cell, justification, box });
+    };
+
+    // The frequencies and the levels are thinned separately: the two axes never share a corner.
+    for (const auto f : fftGridFrequencies)
+    {
+        const auto x = juce::roundToInt (plot.getX() + std::log10 (f / 20.0f) / 3.0f * plot.getWidth());
+        const auto text = f >= 1000.0f ? juce::String ((int) f / 1000) + "k" : juce::String ((int) f);
+        const auto boxX = juce::jlimit (0, std::max (0, getWidth() - 34), x - 17);
+        const auto decade = f == 100.0f || f == 1000.0f || f == 10000.0f;
+        add (text, { boxX, getHeight() - 25, 34, 16 }, juce::Justification::centred, decade ? 0 : 1);
+    }
+    const auto frequencyCount = all.size();
+    for (int level = 0; (float) level >= dbFloor; level -= 20)
+    {
+        const auto lineY = juce::roundToInt (fftLevelY ((float) level, dbFloor, plot));
+        const auto labelY = juce::jlimit (juce::roundToInt (plot.getY()), juce::roundToInt (plot.getBottom()) - 16, lineY - 8);
+        add (juce::String (level), { 6, labelY, 38, 16 }, juce::Justification::centredRight, level % 40 == 0 ? 0 : 1);
+    }
+
+    const std::vector<AxisLabelThinning::Label> frequencyBoxes (boxes.begin(), boxes.begin() + (std::ptrdiff_t) frequencyCount);
+    const std::vector<AxisLabelThinning::Label> levelBoxes (boxes.begin() + (std::ptrdiff_t) frequencyCount, boxes.end());
+    auto keep = AxisLabelThinning::choose (frequencyBoxes);
+    const auto keepLevels = AxisLabelThinning::choose (levelBoxes);
+    keep.insert (keep.end(), keepLevels.begin(), keepLevels.end());
+
+    std::vector<AxisLabel> shown;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (keep[i])
+            shown.push_back (all[i]);
+    return shown;
 }
 
 void FFTComponent::redrawImages (float scale)
@@ -288,6 +355,7 @@ void FFTComponent::redrawImages (float scale)
 
     const std::pair<float, juce::uint8> lines[] { { 20.f, 82 }, { 50.f, 41 }, { 100.f, 82 }, { 200.f, 41 }, { 500.f, 41 },
                                                    { 1000.f, 82 }, { 5000.f, 41 }, { 10000.f, 82 }, { 20000.f, 82 } };
+    static_assert (std::size (lines) == std::size (fftGridFrequencies));
     auto lineX = [plot] (float f) { return (float) juce::roundToInt (plot.getX() + std::log10 (f / 20.0f) / 3.0f * plot.getWidth()); };
     auto lineY = [plot, this] (int level) { return (float) juce::roundToInt (fftLevelY ((float) level, dbFloor, plot)); };
     {
@@ -306,20 +374,10 @@ void FFTComponent::redrawImages (float scale)
             g.fillRect (plot.getX(), lineY (level), plot.getWidth(), 1.0f);
         }
     }
-    const auto k = (float) juce::jlimit (20, 28, juce::roundToInt (22 * plotScale (getWidth(), getHeight()))) / 22.0f;
-    g.setFont (juce::Font (juce::jlimit (9.0f, 10.75f, 9.5f * k), juce::Font::bold));
+    g.setFont (axisFont());
     g.setColour (AXIS_LABEL.withAlpha ((juce::uint8) 153));
-    for (auto [f, alpha] : lines)
-    {
-        const auto text = f >= 1000.0f ? juce::String ((int) f / 1000) + "k" : juce::String ((int) f);
-        const auto boxX = juce::jlimit (0, std::max (0, getWidth() - 34), (int) lineX (f) - 17);
-        g.drawText (text, boxX, getHeight() - 25, 34, 16, juce::Justification::centred);
-    }
-    for (int level = 0; (float) level >= dbFloor; level -= 20)
-    {
-        const auto labelY = juce::jlimit (juce::roundToInt (plot.getY()), juce::roundToInt (plot.getBottom()) - 16, (int) lineY (level) - 8);
-        g.drawText (juce::String (level), 6, labelY, 38, 16, juce::Justification::centredRight);
-    }
+    for (const auto& label : axisLabels (plot))
+        g.drawText (label.text, label.cell, label.justification);
 
     overlayImage = juce::Image (juce::Image::ARGB, gridImage.getWidth(), gridImage.getHeight(), true);
     juce::Graphics o (overlayImage);

@@ -54,7 +54,18 @@ public:
     static juce::uint32 colourSignature();
     int getImageRedraws() const noexcept { return imageRedraws; }
 
+    // The axis texts the plot draws at its current size, already thinned so that none touches another.
+    struct AxisLabel
+    {
+        juce::String text;
+        juce::Rectangle<int> cell;
+        juce::Justification justification = juce::Justification::centred;
+        juce::Rectangle<float> textBox;     // what the text itself covers inside the cell
+    };
+    std::vector<AxisLabel> axisLabels (juce::Rectangle<float> plot) const;
+
 private:
+    juce::Font axisFont() const;
     void parameterChanged (const juce::String& id, float newValue) override;
     void redrawImages (float scale);
     bool takeCurvesIfMoved();

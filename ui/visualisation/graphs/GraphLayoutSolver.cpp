@@ -316,40 +316,42 @@ public:
         auto minValue = fO, maxValue = std::max (t - fP, fO);
         int32_t value = 0;
 
+        const auto mO = along (nodeMin (measured)), mP = along (nodeMin (otherChild));
+        const auto lower = std::max (fO, mO), upper = std::min (t - mP, maxValue);
+        const auto maxO = along (nodeMaxUseful (measured, r.w)), maxP = along (nodeMaxUseful (otherChild, r.w));
+
         if (fO + fP > t)
         {
             value = fO + fP > 0 ? (int32_t) ((int64_t) fO * t / (fO + fP)) : 0;
             minValue = maxValue = value;
         }
+        else if (lower > upper)
+        {
+            // Where the two minimums do not fit, both sides fall short of them in proportion, whatever value
+            // was stored at another size; the handle cannot move, since any other value starves one side.
+            value = std::clamp (mO + mP > 0 ? (int32_t) ((int64_t) mO * t / (mO + mP)) : t / 2, minValue, maxValue);
+            minValue = maxValue = value;
+        }
         else if (const auto* stored = storedDivider (n.divider); stored != nullptr && stored->px >= 0)
         {
-            value = std::clamp (stored->px, minValue, maxValue);
-
-            // A value stored at another size never squeezes a side below its minimum while both fit.
-            const auto lower = std::max (fO, along (nodeMin (measured)));
-            const auto upper = std::min (t - along (nodeMin (otherChild)), maxValue);
-            if (lower <= upper)
-                value = std::clamp (value, lower, upper);
+            // A value stored at another size never squeezes a side below its minimum, nor leaves one side
+            // beyond what it can use while the other could use more.
+            value = stored->px;
+            if (maxP > 0)
+                value = std::max (value, maxO > 0 ? std::min (t - maxP, maxO) : t - maxP);
+            if (maxO > 0)
+                value = std::min (value, maxP > 0 ? std::max (maxO, t - maxP) : maxO);
+            value = std::clamp (value, lower, upper);
         }
         else
         {
-            const auto mO = along (nodeMin (measured)), mP = along (nodeMin (otherChild));
-            const auto lower = std::max (fO, mO), upper = std::min (t - mP, maxValue);
-            if (lower > upper)
-            {
-                value = mO + mP > 0 ? (int32_t) ((int64_t) mO * t / (mO + mP)) : t / 2;
-            }
-            else
-            {
-                auto preferred = along (nodePreferred (measured));
-                if (preferred <= 0)
-                    preferred = mO;
-                value = std::clamp (preferred, lower, upper);
-            }
-
-            if (const auto maxO = along (nodeMaxUseful (measured, r.w)); maxO > 0)
+            auto preferred = along (nodePreferred (measured));
+            if (preferred <= 0)
+                preferred = mO;
+            value = std::clamp (preferred, lower, upper);
+            if (maxO > 0)
                 value = std::max (std::min (value, maxO), lower);
-            if (const auto maxP = along (nodeMaxUseful (otherChild, r.w)); maxP > 0)
+            if (maxP > 0)
                 value = std::max (value, t - maxP);
             value = std::clamp (value, minValue, maxValue);
         }
@@ -655,6 +657,7 @@ Result layout (const GraphLayoutState& state, MacroId macroId, LayoutRect area, 
         }
     }
 
+    result.minimum = solver.nodeMin (macro.root);
     solver.layoutNode (macro.root, area, result);
     return result;
 }

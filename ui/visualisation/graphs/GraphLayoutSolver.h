@@ -4,6 +4,20 @@
 
 #include <vector>
 
+namespace GraphSizeSpecs
+{
+struct Size
+{
+    int32_t w = 0, h = 0;
+};
+
+Size minimumSize (int kind) noexcept;
+Size preferredSize (int kind) noexcept;
+// 0 means unlimited.
+int32_t maxUsefulHeight (int kind, int32_t tileWidth) noexcept;
+int32_t maxUsefulWidth (int kind) noexcept;
+} // namespace GraphSizeSpecs
+
 namespace GraphLayout
 {
 struct LayoutRect
@@ -46,6 +60,8 @@ struct Result
     std::vector<DividerOut> dividers;
     std::vector<GraphKind> hidden;
     int32_t fallbackPlacements = 0;
+    // The smallest rectangle that holds every placed graph at its kind's minimum size.
+    GraphSizeSpecs::Size minimum;
 
     const TileOut* findTile (int kind) const noexcept;
     bool isHidden (int kind) const noexcept;
@@ -57,17 +73,3 @@ Result layout (const GraphLayoutState& state, MacroId macro, LayoutRect area, Op
 // Tries the macros the state allows and keeps the best result.
 Result layoutSelectingMacro (const GraphLayoutState& state, LayoutRect area, Options options);
 } // namespace GraphLayout
-
-namespace GraphSizeSpecs
-{
-struct Size
-{
-    int32_t w = 0, h = 0;
-};
-
-Size minimumSize (int kind) noexcept;
-Size preferredSize (int kind) noexcept;
-// 0 means unlimited.
-int32_t maxUsefulHeight (int kind, int32_t tileWidth) noexcept;
-int32_t maxUsefulWidth (int kind) noexcept;
-} // namespace GraphSizeSpecs

@@ -442,6 +442,14 @@ juce::Rectangle<int> GraphPanel::getTileArea() const
     return area;
 }
 
+int GraphPanel::getMinimumWidth() const
+{
+    if (tiles.empty())
+        return 0;
+    const auto result = layoutSelectingMacro (layoutState, { 0, 0, 1 << 14, 1 << 14 }, { true, true });
+    return result.minimum.w + 16;
+}
+
 bool GraphPanel::showsMacroPicker (juce::Rectangle<int> areaWithPicker) const
 {
     return macroPicker != nullptr && ! tiles.empty() && areaWithPicker.getWidth() >= 188 && areaWithPicker.getHeight() >= 44 + macroPickerStrip;

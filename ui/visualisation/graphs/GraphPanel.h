@@ -68,6 +68,9 @@ public:
     void drainGraph (GraphTile& tile);
     void reloadLayoutFromProperty();
     juce::Rectangle<int> getTileArea() const;
+    // The width at which every shown graph keeps its kind's minimum width, given room enough in height;
+    // 0 without graphs. An owner that shares its width among panels gives this one at least that much.
+    int getMinimumWidth() const;
     // Below the tiles, the strip the arrangement picker takes while it shows.
     static constexpr int macroPickerStrip = 34;
 

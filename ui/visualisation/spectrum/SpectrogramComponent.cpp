@@ -3,6 +3,7 @@
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
+#include "ui/visualisation/graphs/AxisLabelThinning.h"
 
 #include <algorithm>
 #include <cmath>
@@ -373,16 +374,24 @@ void SpectrogramComponent::resized()
     const auto f = juce::jlimit (10.0f, 14.0f, 12.0f * t);
 
     floorSelector.setBounds (rnd (65 * s) - rnd (35 * s), 3, wide / 2, b);
-    const auto x0 = rnd (65 * s) - rnd (15 * s) + 2;
-    viewButtons[0]->setBounds (x0, 3, wide, b);
-    viewButtons[1]->setBounds (x0 + wide + gap, 3, narrow, b);
-    viewButtons[2]->setBounds (viewButtons[1]->getRight() + gap, 3, narrow, b);
+    const auto x0 = std::max (rnd (65 * s) - rnd (15 * s) + 2, floorSelector.getRight());
     const auto r = rnd (10 * s) + juce::jlimit (4, 8, rnd (5 * s)) + juce::jlimit (24, 30, rnd (30 * s)) + gap;
-    viewButtons[4]->setBounds (w - r - wide, 3, wide, b);
-    viewButtons[3]->setBounds (viewButtons[4]->getX() - gap - wide, 3, wide, b);
+    const auto rightStart = w - r - 2 * wide - gap;
 
-    const auto x = viewButtons[2]->getRight() + 12;
-    const auto room = std::max (0, viewButtons[3]->getX() - 12 - x);
+    // Below its minimum width the row keeps the floor and the stereo view; the single channels go first,
+    // then mid and sides, rather than one button lying over another.
+    const auto showChannels = x0 + wide + 2 * (gap + narrow) + gap <= rightStart;
+    const auto showMidSides = x0 + wide + gap <= rightStart;
+    viewButtons[0]->setBounds (x0, 3, wide, b);
+    viewButtons[1]->setBounds (showChannels ? juce::Rectangle<int> (x0 + wide + gap, 3, narrow, b) : juce::Rectangle<int>());
+    viewButtons[2]->setBounds (showChannels ? juce::Rectangle<int> (x0 + wide + 2 * gap + narrow, 3, narrow, b) : juce::Rectangle<int>());
+    viewButtons[3]->setBounds (showMidSides ? juce::Rectangle<int> (rightStart, 3, wide, b) : juce::Rectangle<int>());
+    viewButtons[4]->setBounds (showMidSides ? juce::Rectangle<int> (rightStart + wide + gap, 3, wide, b) : juce::Rectangle<int>());
+    for (auto [view, shown] : { std::pair { 1, showChannels }, std::pair { 2, showChannels }, std::pair { 3, showMidSides }, std::pair { 4, showMidSides } })
+        viewButtons[(size_t) view]->setVisible (shown);
+
+    const auto x = (showChannels ? viewButtons[2]->getRight() : viewButtons[0]->getRight()) + 12;
+    const auto room = std::max (0, (showMidSides ? rightStart : w - r) - 12 - x);
     if (! juce::approximatelyEqual (titleLabel.getFont().getHeight(), f))
         titleLabel.setFont (juce::Font (f, juce::Font::bold));
     if (room >= (int) std::ceil (titleLabel.getFont().getStringWidthFloat (titleLabel.getText())) + 12)
@@ -739,26 +748,32 @@ void SpectrogramComponent::paintAxesAndLabels (juce::Graphics& g, const Projecti
             g.drawText (depthTexts[i], defaultBox (i),
                         (i == 1 && p.yaw > 0) ? juce::Justification::centred : juce::Justification::centredRight);
     }
-    // A small or strongly warped axis crowds the low frequencies: the decades are placed first, and a
-    // label that would run into one already placed is left out rather than drawn over it.
-    std::vector<juce::Rectangle<float>> placed;
-    for (auto pass : { 0, 1 })
-        for (auto f : gridFrequencies)
-        {
-            const auto decade = f == 20.0f || f == 100.0f || f == 1000.0f || f == 10000.0f || f == 20000.0f;
-            if (decade != (pass == 0))
-                continue;
-            const auto pt = toScreen (p, std::max (0.0f, frequencyFraction (f, gridWarp)), p.base, 0);
-            const juce::Rectangle<int> box ((int) pt.x - labelW / 2, (int) pt.y + px (4), labelW, labelH);
-            const auto textWidth = g.getCurrentFont().getStringWidthFloat (frequencyText (f));
-            const auto textBox = box.toFloat().withSizeKeepingCentre (textWidth + 4.0f, g.getCurrentFont().getHeight());
-            if (std::any_of (placed.begin(), placed.end(), [&textBox] (auto& r) { return r.intersects (textBox); }))
-                continue;
-            g.drawText (frequencyText (f), box, juce::Justification::centred);
-            placed.push_back (textBox);
-        }
+    // A small or strongly warped axis crowds the low frequencies, a low plot the levels: a label that would
+    // run into one already placed is left out rather than drawn over it, the decades kept first.
+    std::vector<AxisLabelThinning::Label> frequencyBoxes;
+    std::vector<juce::Rectangle<int>> frequencyCells;
+    for (auto f : gridFrequencies)
+    {
+        const auto pt = toScreen (p, std::max (0.0f, frequencyFraction (f, gridWarp)), p.base, 0);
+        const juce::Rectangle<int> cell ((int) pt.x - labelW / 2, (int) pt.y + px (4), labelW, labelH);
+        const auto decade = f == 100.0f || f == 1000.0f || f == 10000.0f;
+        frequencyCells.push_back (cell);
+        frequencyBoxes.push_back ({ AxisLabelThinning::textBox (g.getCurrentFont(), frequencyText (f), cell.toFloat(), juce::Justification::centred),
+                                    decade ? 0 : 1 });
+    }
+    const auto keepFrequencies = AxisLabelThinning::choose (frequencyBoxes, 4.0f);
+    for (size_t i = 0; i < frequencyCells.size(); ++i)
+        if (keepFrequencies[i])
+            g.drawText (frequencyText (gridFrequencies[i]), frequencyCells[i], juce::Justification::centred);
+
+    std::vector<AxisLabelThinning::Label> levelBoxes;
     for (auto& l : levelLabels)
-        g.drawText (juce::String (l.level), l.box, juce::Justification::centredRight);
+        levelBoxes.push_back ({ AxisLabelThinning::textBox (g.getCurrentFont(), juce::String (l.level), l.box.toFloat(), juce::Justification::centredRight),
+                                l.level % 40 == 0 ? 0 : 1 });
+    const auto keepLevels = AxisLabelThinning::choose (levelBoxes);
+    for (size_t i = 0; i < levelLabels.size(); ++i)
+        if (keepLevels[i])
+            g.drawText (juce::String (levelLabels[i].level), levelLabels[i].box, juce::Justification::centredRight);
 }
 
 void SpectrogramComponent::updateSampleTables (int n, int step, float warp)

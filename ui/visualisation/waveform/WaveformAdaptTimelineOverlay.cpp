@@ -514,12 +514,16 @@ void WaveformAdaptTimelineOverlay::layoutControlStrip()
     const auto W = getWidth(), H = getHeight();
     const auto top = (H - 70) * 0.5 + 40.0;
     const auto referenceHeight = (double) H - 32.0 - top;
-    if (W < 80 || H < 91 || W - 79 <= 0 || referenceHeight <= 0.0)
+    // A view too low for the strip below the transport and peak-table row leaves the strip out rather
+    // than lay it over that row.
+    constexpr int transportRowBottom = 82, gap = 4;
+    const auto panel = AdaptControlStrip::panelBounds (W, H, model.advancedRowsShown);
+    if (W < 80 || H < 91 || W - 79 <= 0 || referenceHeight <= 0.0 || panel.getY() < transportRowBottom + gap)
     {
         controlStripPanel->setBounds (0, 0, 0, 0);
         return;
     }
-    controlStripPanel->setBounds (AdaptControlStrip::panelBounds (W, H, model.advancedRowsShown));
+    controlStripPanel->setBounds (panel);
     controlStripPanel->setAttachedBelowTimeline (! model.isCollapsed());
 
     const auto pw = controlStripPanel->getWidth(), ph = controlStripPanel->getHeight();
@@ -540,12 +544,26 @@ void WaveformAdaptTimelineOverlay::layoutControlStrip()
         sliderRows[i].row->setBounds (basic[i + 1]);
     {
         const auto col = basic[5];
-        const auto a = std::max ((col.getWidth() - 86) * 0.25, 0.0);
         const auto c = col.getY() + col.getHeight() / 2;
         const auto x = (double) col.getX();
-        resetButton->setBounds ((int) std::nearbyint (x + a), c - 14, 28, 28);
-        advancedRowsButton->setBounds ((int) std::nearbyint (x + 2.0 * a + 28.0), c - 14, 28, 28);
-        collapseButton->setBounds ((int) std::nearbyint (x + 3.0 * a + 56.0), c - 15, 30, 30);
+        // The three buttons may run past their column up to the panel's edge; a narrower strip keeps the
+        // collapse button, then the advanced rows' one, rather than let them run out of the panel.
+        const auto room = pw - col.getX();
+        if (room >= 86)
+        {
+            const auto a = std::max ((col.getWidth() - 86) * 0.25, 0.0);
+            resetButton->setBounds ((int) std::nearbyint (x + a), c - 14, 28, 28);
+            advancedRowsButton->setBounds ((int) std::nearbyint (x + 2.0 * a + 28.0), c - 14, 28, 28);
+            collapseButton->setBounds ((int) std::nearbyint (x + 3.0 * a + 56.0), c - 15, 30, 30);
+        }
+        else
+        {
+            const auto keepAdvanced = room >= 58;
+            resetButton->setBounds ({});
+            advancedRowsButton->setBounds (keepAdvanced ? juce::Rectangle<int> (col.getX(), c - 14, 28, 28) : juce::Rectangle<int>());
+            collapseButton->setBounds (room >= 30 ? juce::Rectangle<int> (col.getX() + (keepAdvanced ? 28 : 0), c - 15, 30, 30)
+                                                  : juce::Rectangle<int>());
+        }
     }
 
     const auto r = ph - t;

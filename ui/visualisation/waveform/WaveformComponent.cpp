@@ -5,6 +5,7 @@
 #include "ui/locale/LocaleStrings.h"
 #include "ui/locale/TooltipStrings.h"
 #include "ui/theme/ThemeManager.h"
+#include "ui/visualisation/graphs/AxisLabelThinning.h"
 
 #include <algorithm>
 #include <cmath>
@@ -417,7 +418,16 @@ void WaveformComponent::resized()
         adaptOverlay->setBounds (bounds);
         adaptOverlay->toBack();
     }
-    peakTable.setBounds (bounds);
+    // The peak table ends where the transport begins; where not even its folded tab fits beside the
+    // transport, a narrow view leaves the table out rather than lay one over the other, and a view lower
+    // than their row leaves both out.
+    constexpr int transportWidth = 192, tableLeft = 65, tableRightMargin = 10, foldedTabWidth = 22, gap = 6, rowBottom = 82;
+    const auto rowShown = getHeight() >= rowBottom + gap;
+    const auto transportX = std::max (tableLeft, W - transportWidth - 10);
+    const auto tableRight = transportX - gap + tableRightMargin;
+    peakTable.setBounds (bounds.withWidth (std::max (tableRight, 0)));
+    peakTable.setVisible (rowShown && tableRight - tableRightMargin - tableLeft >= foldedTabWidth);
+    transportToolbar.setVisible (rowShown);
     pushViewState();
     peakTable.toFront (false);
     yAxisZone.setBounds (0, 0, 65, getHeight());
@@ -427,8 +437,9 @@ void WaveformComponent::resized()
     inputButton.setBounds (a + 73, 5, 46, 30);
     outputButton.setBounds (a + 125, 5, 54, 30);
     gainReductionButton.setBounds (a + 185, 5, 50, 30);
+    graphToggle.setVisible (W - 40 >= gainReductionButton.getRight() + gap);
     graphToggle.setBounds (W - 40, 5, 30, 30);
-    transportToolbar.setBounds (std::max (65, W - 202), 40, 192, 38);
+    transportToolbar.setBounds (transportX, 40, transportWidth, 38);
     transportToolbar.toFront (false);
     updatePlotSurface();
 }
@@ -568,8 +579,15 @@ void WaveformComponent::paintPlotFrame (juce::Graphics& g) const
     const auto m = model.getFloorDb();
     g.setColour (withAlphaByte (C::Graph::AXIS_LABEL, 0xCC));
     g.setFont (14.0f);
+    std::vector<AxisLabelThinning::Label> labels;
     for (int d = 2; (float) d >= m; d -= 2)
-        g.drawText (juce::String (d) + " dB", 10, (int) yFor ((float) d) - 10, 50, 20, juce::Justification::right, true);
+        labels.push_back ({ AxisLabelThinning::textBox (g.getCurrentFont(), juce::String (d) + " dB",
+                                                        { 10.0f, (float) (int) yFor ((float) d) - 10.0f, 50.0f, 20.0f }, juce::Justification::right),
+                            d % 6 == 0 ? 0 : 1 });
+    const auto kept = AxisLabelThinning::choose (labels);
+    for (int d = 2, i = 0; (float) d >= m; d -= 2, ++i)
+        if (kept[(size_t) i])
+            g.drawText (juce::String (d) + " dB", 10, (int) yFor ((float) d) - 10, 50, 20, juce::Justification::right, true);
 
     {
         juce::Graphics::ScopedSaveState saved (g);

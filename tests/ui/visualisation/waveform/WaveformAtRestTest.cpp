@@ -215,7 +215,7 @@ TEST (WaveformPeakTableRepaints, ItsChangesRepaintOnlyTheTableStripAndANewRateOn
     auto& table = view.getPeakTable();
 
     const auto strip = table.tableArea();
-    EXPECT_EQ (strip, juce::Rectangle<int> (65, 40, 725, 42));
+    EXPECT_EQ (strip, juce::Rectangle<int> (65, 40, 800 - 202 - 6 - 65, 42)) << "up to the transport at 598, 6 px before it";
 
     juce::Image image (juce::Image::ARGB, 800, 400, true);
     {
