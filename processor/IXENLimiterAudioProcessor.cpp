@@ -667,7 +667,7 @@ void IXENLimiterAudioProcessor::processOneBlock (juce::AudioBuffer<float>& buffe
         if (ring != nullptr)
             ring->push (record);
 
-    processBlockInternal (workBuffer, midi, record);
+    processBlockInternal (workBuffer, midi, record, blockRecordChanges);
 
     if (bypassNow)
         bypassRing.replaceWithDelayed (workBuffer, workBuffer.getNumChannels());
@@ -711,13 +711,13 @@ void IXENLimiterAudioProcessor::passDelayedDry (juce::AudioBuffer<float>& buffer
 }
 
 void IXENLimiterAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&,
-                                                      const MultibandParameterSnapshot& record)
+                                                      const MultibandParameterSnapshot& record, std::optional<uint64_t> recordVersion)
 {
     const auto timed = record.nav4_button.load();
     if (timed)
         loadStatistics.startBlock();
 
-    const auto path = limiterChain.process (buffer, record, adaptDriveDb.load());
+    const auto path = limiterChain.process (buffer, record, adaptDriveDb.load(), recordVersion);
 
     // A block with an output has both loudness meters fed together after the chain.
     if (path == LimiterChain::Path::stopped || path == LimiterChain::Path::bypass)

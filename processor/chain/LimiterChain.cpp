@@ -6,6 +6,7 @@
 #include "processor/state/RequestFlag.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace
@@ -56,24 +57,6 @@ float recordLookaheadMs (const MultibandParameterSnapshot& r, int family) noexce
     }
 }
 } // namespace
-
-struct LimiterChain::BlockConstants
-{
-    float inputGain = 1.0f, driveGain = 1.0f, outputGain = 1.0f, thresholdComp = 1.0f;
-    int stageOneFamily = 0, stageTwoFamily = 0;
-    int stageOneLookahead = 1;   // samples, of the stage-1 family
-    bool stageTwoEnabled = false;
-    bool softSafetyOn = false, hardSafetyOn = false;
-    int softSafetyAlgorithm = 0, softSafetyReferenceMode = 2;
-
-    IxenPassOneFamily::Settings ixen[2];
-    StandardLimiterFamily::Settings standard[2];
-    EnhancedLimiterFamily::Settings enhanced[2];
-    SimpleLimiterFamily::Settings simple[2], safety;
-    int simpleLookahead = 1;
-
-    MultibandStageOne::BlockSettings multiband;
-};
 
 LimiterChain::LimiterChain (DetectionMode detectionMode)
     : mode (detectionMode),
@@ -178,6 +161,7 @@ void LimiterChain::prepare (double newSampleRate, int maximumBlock, int numInput
 {
     sampleRate = newSampleRate;
     maximumBlockSize = std::max (1, maximumBlock);
+    blockConstantsSource.reset();
     numInputChannels = std::max (0, numInputs);
     numOutputChannels = std::max (0, numOutputs);
 
@@ -694,7 +678,8 @@ void LimiterChain::takeRequests() noexcept
         hardSafetyState.clear();
 }
 
-LimiterChain::BlockConstants LimiterChain::makeBlockConstants (const MultibandParameterSnapshot& r, float adaptDriveDb) const noexcept
+LimiterChain::BlockConstants LimiterChain::makeBlockConstants (const MultibandParameterSnapshot& r, float adaptDriveDb,
+                                                              ProcessingMode processing) const noexcept
 {
     using ChainMath::decibelsToGain;
     BlockConstants k;
@@ -717,7 +702,7 @@ LimiterChain::BlockConstants LimiterChain::makeBlockConstants (const MultibandPa
     k.hardSafetyOn = r.safety_enabled.load();
 
     const auto samplesOf = [this] (float ms) { return ChainMath::lookaheadSamples (ms, sampleRate); };
-    const auto useMaxFilter = r.isIxenMaxFilter.load() || processingMode.load() != ProcessingMode::normal;
+    const auto useMaxFilter = r.isIxenMaxFilter.load() || processing != ProcessingMode::normal;
     const auto link = r.ch_link.load();
     const auto fs = (float) sampleRate;
 
@@ -776,9 +761,28 @@ LimiterChain::BlockConstants LimiterChain::makeBlockConstants (const MultibandPa
     return k;
 }
 
+// The exp and pow work of the block constants runs again only when something they are made from moved.
+const LimiterChain::BlockConstants& LimiterChain::blockConstantsFor (const MultibandParameterSnapshot& record, float adaptDriveDb,
+                                                                    std::optional<uint64_t> recordVersion) noexcept
+{
+    const auto processing = processingMode.load();
+    const auto leveled = record.inputLevelingEnabled.load() && ! record.bypass.load();
+    std::optional<BlockConstantsSource> source;
+    if (recordVersion.has_value())
+        source = BlockConstantsSource { *recordVersion, leveled ? std::bit_cast<uint32_t> (adaptDriveDb) : 0u, processing };
+
+    if (! source.has_value() || source != blockConstantsSource)
+    {
+        blockConstants = makeBlockConstants (record, adaptDriveDb, processing);
+        blockConstantsSource = source;
+    }
+
+    return blockConstants;
+}
+
 //==============================================================================
 LimiterChain::Path LimiterChain::process (juce::AudioBuffer<float>& buffer, const MultibandParameterSnapshot& record,
-                                          float adaptDriveDb) noexcept
+                                          float adaptDriveDb, std::optional<uint64_t> recordVersion) noexcept
 {
     const juce::ScopedNoDenormals noDenormals;
     const auto numSamples = buffer.getNumSamples();
@@ -808,7 +812,7 @@ LimiterChain::Path LimiterChain::process (juce::AudioBuffer<float>& buffer, cons
     for (int c = 0; c < dryChannels; ++c)
         dryCopy.copyFrom (c, 0, buffer, c, 0, numSamples);
 
-    const auto k = makeBlockConstants (record, adaptDriveDb);
+    const auto& k = blockConstantsFor (record, adaptDriveDb, recordVersion);
 
     if (record.bypass.load())
         return Path::bypass;
