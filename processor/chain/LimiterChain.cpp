@@ -46,6 +46,16 @@ void sizeAndClear (juce::AudioBuffer<float>& buffer, int numChannels, int numSam
     clearIfNeeded (buffer);
 }
 
+// index modulo length, in [0, length); without a division when index is less than a length out of range.
+int wrapIndex (int index, int length) noexcept
+{
+    if (index >= length && index - length < length)
+        return index - length;
+    if (index >= 0 && index < length)
+        return index;
+    return (index % length + length) % length;
+}
+
 float recordLookaheadMs (const MultibandParameterSnapshot& r, int family) noexcept
 {
     switch (family)
@@ -743,6 +753,8 @@ LimiterChain::BlockConstants LimiterChain::makeBlockConstants (const MultibandPa
     k.safety = { 1.0f, r.safety_knee.load(), r.safety_attack.load() / 1000.0f, r.safety_release.load() / 1000.0f, link };
     k.simpleLookahead = samplesOf (r.lookaheadSimpleLimiter1Slot1.load());
 
+    k.stageOneLatency = stageOneLatency (r, sampleRate);
+
     switch (k.stageOneFamily)
     {
         case simpleFamily:   k.stageOneLookahead = k.simpleLookahead; break;
@@ -829,7 +841,7 @@ LimiterChain::Path LimiterChain::process (juce::AudioBuffer<float>& buffer, cons
         return Path::limiterBypass;
     }
 
-    wantedLatencySamples = stageOneLatency (record, sampleRate);
+    wantedLatencySamples = k.stageOneLatency;
     multiband.beginBlock (k.multiband, record);
     return processNormalPath (buffer, k) ? Path::normal : Path::stopped;
 }
@@ -842,11 +854,11 @@ int LimiterChain::readPosition (int family, int lookahead, bool outputRule) cons
     if (outputRule && family != ixenFamily)
     {
         const auto delay = std::min (std::max (2, length) - 1, lookahead);
-        return ((write + length - delay) % length + length) % length;
+        return wrapIndex (write + length - delay, length);
     }
 
     const auto delay = std::min (std::max (1, length - 1), lookahead);
-    return std::clamp (((write + length - delay) % length + length) % length, 0, length - 1);
+    return std::clamp (wrapIndex (write + length - delay, length), 0, length - 1);
 }
 
 bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const BlockConstants& k) noexcept
@@ -889,7 +901,7 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
     // Without the safety stages each output sample depends on its own frame alone: the frames only leave
     // their gains, and one pass after the loop makes the output, as long as no write of the block reaches
     // a line sample the output still has to read.
-    const auto outputDelay = (delayWritePositions[(size_t) k.stageOneFamily] - outputRead + lineLength) % lineLength;
+    const auto outputDelay = wrapIndex (delayWritePositions[(size_t) k.stageOneFamily] - outputRead + lineLength, lineLength);
     const auto outputAfterFrames = ! k.softSafetyOn && ! k.hardSafetyOn && outputDelay <= lineLength - numSamples;
 
     // With stage 1 run ahead and neither stage 2 nor the output needing the frames one by one, nothing is
@@ -916,7 +928,7 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
             ChainMath::copyIntoRing (lines[f][c + 2], lineLengths[f], w, input[c], numSamples);
         }
 
-        delayWritePositions[f] = (w + numSamples) % lineLengths[f];
+        delayWritePositions[f] = wrapIndex (w + numSamples, lineLengths[f]);
     }
 
     if (noFrames)

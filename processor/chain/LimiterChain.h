@@ -155,6 +155,7 @@ private:
         float inputGain = 1.0f, driveGain = 1.0f, outputGain = 1.0f, thresholdComp = 1.0f;
         int stageOneFamily = 0, stageTwoFamily = 0;
         int stageOneLookahead = 1;   // samples, of the stage-1 family
+        int stageOneLatency = 1;     // what the block asks the host to compensate
         bool stageTwoEnabled = false;
         bool softSafetyOn = false, hardSafetyOn = false;
         int softSafetyAlgorithm = 0, softSafetyReferenceMode = 2;

@@ -266,6 +266,35 @@ TEST (BlockStatistics, CountsClipsOncePerBlockAndLatchesASilenceThatFollowsAudib
     EXPECT_EQ (stats.dropoutCount.load(), 1u);
 }
 
+// The block peak against the library's magnitude search, for lengths around the eight-sample step of its
+// pass, with the loudest sample in the last full step, in the tail, negative, or on the second channel.
+TEST (BlockStatistics, ThePeakIsTheLargestMagnitudeOfEveryChannelWhereverItLies)
+{
+    struct Case
+    {
+        int length, channel, index;
+        float value;
+    };
+
+    for (const auto& c : { Case { 1, 0, 0, -0.5f }, Case { 7, 1, 6, 0.75f }, Case { 8, 0, 7, -0.9f }, Case { 9, 1, 8, 0.3f },
+                           Case { 16, 1, 15, -0.25f }, Case { 33, 0, 32, -1.5f }, Case { 64, 1, 3, 2.0f }, Case { 517, 0, 515, 0.5f } })
+    {
+        juce::AudioBuffer<float> buffer (2, c.length);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < c.length; ++i)
+                buffer.setSample (ch, i, 0.01f * (float) ((i * 7 + ch * 3) % 5 - 2));
+        buffer.setSample (c.channel, c.index, c.value);
+
+        EXPECT_EQ (BlockStatistics::peakOf (buffer), std::abs (c.value)) << "length " << c.length << " index " << c.index;
+        EXPECT_EQ (BlockStatistics::peakOf (buffer), buffer.getMagnitude (0, c.length)) << "length " << c.length;
+    }
+
+    juce::AudioBuffer<float> cleared (2, 64);
+    cleared.clear();
+    EXPECT_EQ (BlockStatistics::peakOf (cleared), 0.0f);
+    EXPECT_EQ (BlockStatistics::peakOf (juce::AudioBuffer<float> (0, 64)), 0.0f);
+}
+
 TEST (ChainLoadStatistics, PublishOnlyWhileTheDiagnosticsDrawerIsOpen)
 {
     auto processor = makePreparedProcessor (48000.0, 512);
