@@ -659,7 +659,8 @@ void IXENLimiterAudioProcessor::processOneBlock (juce::AudioBuffer<float>& buffe
     if (replaceNonFiniteSamples (workBuffer) > 0)
         ++blockStatistics.nonFiniteInputBlocks;
 
-    feedBypassLatencyRing (workBuffer);
+    // The delayed dry signal is read back only for a bypassed block or the crossfade out of one.
+    feedBypassLatencyRing (workBuffer, bypassNow || crossfade.wantsDelayedDry (bypassNow, wasBypassed));
     crossfade.start (bypassNow, wasBypassed, getSampleRate(), workBuffer, bypassRing);
 
     adaptiveLeveling.beforeChainPass (record, workBuffer, ! isNonRealtime());
@@ -698,9 +699,9 @@ const MultibandParameterSnapshot& IXENLimiterAudioProcessor::takeBlockRecord() n
     return blockRecord;
 }
 
-void IXENLimiterAudioProcessor::feedBypassLatencyRing (const juce::AudioBuffer<float>& block) noexcept
+void IXENLimiterAudioProcessor::feedBypassLatencyRing (const juce::AudioBuffer<float>& block, bool readBack) noexcept
 {
-    bypassRing.feed (block, reportedLatencySamples.load());
+    bypassRing.feed (block, reportedLatencySamples.load(), readBack);
 }
 
 void IXENLimiterAudioProcessor::passDelayedDry (juce::AudioBuffer<float>& buffer) noexcept

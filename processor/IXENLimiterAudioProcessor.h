@@ -294,7 +294,7 @@ public:
 private:
     void handleAsyncUpdate() override;
 
-    void feedBypassLatencyRing (const juce::AudioBuffer<float>& block) noexcept;
+    void feedBypassLatencyRing (const juce::AudioBuffer<float>& block, bool readBack = true) noexcept;
     void reportPendingLatency();
 
     // Lanes A, B and C; with lane A missing every callback stays empty. Message thread, no block running.

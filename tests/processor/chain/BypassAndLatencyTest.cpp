@@ -93,7 +93,8 @@ TEST (BypassLatencyRing, ALatencyLongerThanTheRingIsClamped)
 }
 
 // Every delay, near and past the longest one a block can be copied whole at, gives what a ring written and
-// read one sample at a time gives, across the ring's end.
+// read one sample at a time gives, across the ring's end; so do blocks read back after blocks only written,
+// which have no delayed block of their own.
 TEST (BypassLatencyRing, DelayedBlocksMatchASampleBySampleRingAcrossTheWrap)
 {
     constexpr int block = 1000;
@@ -101,9 +102,11 @@ TEST (BypassLatencyRing, DelayedBlocksMatchASampleBySampleRingAcrossTheWrap)
     ring.prepare (2, 0.0, block);
     const auto length = ring.getLength();
 
+    for (const auto writeOnlyEvery : { 0, 3 })
     for (const auto delay : { 0, 1, 733, length - block - 1, length - block, length - block + 1, length - 2, length - 1 })
     {
         SCOPED_TRACE (delay);
+        SCOPED_TRACE (writeOnlyEvery);
         ring.prepare (2, 0.0, block);
         std::vector<float> reference ((size_t) length, 0.0f);
         int referenceWrite = 0;
@@ -118,13 +121,18 @@ TEST (BypassLatencyRing, DelayedBlocksMatchASampleBySampleRingAcrossTheWrap)
                 input.setSample (1, i, -(float) (stream + i + 1));
             }
 
-            ring.feed (input, delay);
+            const auto readBack = writeOnlyEvery == 0 || b % writeOnlyEvery != 1;
+            ring.feed (input, delay, readBack);
+            ASSERT_EQ (ring.hasDelayedBlock (block), readBack) << "block " << b;
 
             for (int i = 0; i < block; ++i)
             {
                 reference[(size_t) referenceWrite] = input.getSample (0, i);
                 const auto expected = reference[(size_t) ((referenceWrite - delay + length) % length)];
                 referenceWrite = (referenceWrite + 1) % length;
+
+                if (! readBack)
+                    continue;
 
                 ASSERT_EQ (ring.getDelayed().getSample (0, i), expected) << "block " << b << " sample " << i;
                 ASSERT_EQ (ring.getDelayed().getSample (1, i), -expected) << "block " << b << " sample " << i;
