@@ -659,7 +659,8 @@ void IXENLimiterAudioProcessor::processOneBlock (juce::AudioBuffer<float>& buffe
     if (replaceNonFiniteSamples (workBuffer) > 0)
         ++blockStatistics.nonFiniteInputBlocks;
 
-    feedBypassLatencyRing (workBuffer);
+    // The delayed dry signal is read back only for a bypassed block or the crossfade out of one.
+    feedBypassLatencyRing (workBuffer, bypassNow || crossfade.wantsDelayedDry (bypassNow, wasBypassed));
     crossfade.start (bypassNow, wasBypassed, getSampleRate(), workBuffer, bypassRing);
 
     adaptiveLeveling.beforeChainPass (record, workBuffer, ! isNonRealtime());
@@ -667,7 +668,7 @@ void IXENLimiterAudioProcessor::processOneBlock (juce::AudioBuffer<float>& buffe
         if (ring != nullptr)
             ring->push (record);
 
-    processBlockInternal (workBuffer, midi, record);
+    processBlockInternal (workBuffer, midi, record, blockRecordChanges);
 
     if (bypassNow)
         bypassRing.replaceWithDelayed (workBuffer, workBuffer.getNumChannels());
@@ -698,9 +699,9 @@ const MultibandParameterSnapshot& IXENLimiterAudioProcessor::takeBlockRecord() n
     return blockRecord;
 }
 
-void IXENLimiterAudioProcessor::feedBypassLatencyRing (const juce::AudioBuffer<float>& block) noexcept
+void IXENLimiterAudioProcessor::feedBypassLatencyRing (const juce::AudioBuffer<float>& block, bool readBack) noexcept
 {
-    bypassRing.feed (block, reportedLatencySamples.load());
+    bypassRing.feed (block, reportedLatencySamples.load(), readBack);
 }
 
 void IXENLimiterAudioProcessor::passDelayedDry (juce::AudioBuffer<float>& buffer) noexcept
@@ -711,13 +712,13 @@ void IXENLimiterAudioProcessor::passDelayedDry (juce::AudioBuffer<float>& buffer
 }
 
 void IXENLimiterAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&,
-                                                      const MultibandParameterSnapshot& record)
+                                                      const MultibandParameterSnapshot& record, std::optional<uint64_t> recordVersion)
 {
     const auto timed = record.nav4_button.load();
     if (timed)
         loadStatistics.startBlock();
 
-    const auto path = limiterChain.process (buffer, record, adaptDriveDb.load());
+    const auto path = limiterChain.process (buffer, record, adaptDriveDb.load(), recordVersion);
 
     // A block with an output has both loudness meters fed together after the chain.
     if (path == LimiterChain::Path::stopped || path == LimiterChain::Path::bypass)

@@ -33,6 +33,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <mutex>
 
 // The hub of the system: one per plug-in instance or standalone window. Every panel, window and
@@ -64,8 +65,10 @@ public:
     // keepSafetyLimiterState: the output hard safety keeps its state; fullRelease: the host's release.
     void releaseResources (bool keepSafetyLimiterState, bool fullRelease);
 
-    // The chain pass of one block, on the block's own copy of the value record.
-    void processBlockInternal (juce::AudioBuffer<float>&, juce::MidiBuffer&, const MultibandParameterSnapshot&);
+    // The chain pass of one block, on the block's own copy of the value record; a record that changes only
+    // with its version lets the chain keep what it derived from it (see LimiterChain::process).
+    void processBlockInternal (juce::AudioBuffer<float>&, juce::MidiBuffer&, const MultibandParameterSnapshot&,
+                               std::optional<uint64_t> recordVersion = std::nullopt);
     void updateAllParameters (const MultibandParameterSnapshot& record) noexcept { limiterChain.updateAllParameters (record); }
 
     // Requests towards the audio thread, from any thread; taken at the start of the next block.
@@ -291,7 +294,7 @@ public:
 private:
     void handleAsyncUpdate() override;
 
-    void feedBypassLatencyRing (const juce::AudioBuffer<float>& block) noexcept;
+    void feedBypassLatencyRing (const juce::AudioBuffer<float>& block, bool readBack = true) noexcept;
     void reportPendingLatency();
 
     // Lanes A, B and C; with lane A missing every callback stays empty. Message thread, no block running.

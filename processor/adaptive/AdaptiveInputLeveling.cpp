@@ -201,7 +201,8 @@ void AdaptiveInputLeveling::beforeChainPass (const MultibandParameterSnapshot& r
             copy.copyFrom (c, 0, input, c, 0, numSamples);
         mask |= 1 << i;
     }
-    lanesRun.store (mask);
+    if (lanesRun.load (std::memory_order_relaxed) != mask)   // only this thread writes it
+        lanesRun.store (mask);
 
     applyReDerivedDrive (record);
 }
@@ -272,7 +273,8 @@ void AdaptiveInputLeveling::leaveTheDecisionToLaneA() noexcept
 
 void AdaptiveInputLeveling::applyReDerivedDrive (const MultibandParameterSnapshot& record) noexcept
 {
-    if (! adaptReDerivedReady.exchange (false) || adaptDecidedSessionId.load() == 0)
+    if (! adaptReDerivedReady.load (std::memory_order_relaxed) || ! adaptReDerivedReady.exchange (false)
+        || adaptDecidedSessionId.load() == 0)
         return;
 
     const auto derived = adaptReDerivedDriveDb.load();
@@ -682,7 +684,7 @@ SharedVisualization::AdaptSample AdaptiveInputLeveling::takeTimelineSample (cons
                             laneCReadout.rmsAcceleration.load(), laneCReadout.momentaryAcceleration.load() };
 
     const auto peakGate = std::exchange (processorGainStateA.peakGateTripped, false);
-    sample.eventCode = (peakGate ? 1 : 0) + (adaptDecisionEvent.exchange (false) ? 2 : 0);
+    sample.eventCode = (peakGate ? 1 : 0) + (adaptDecisionEvent.load (std::memory_order_relaxed) && adaptDecisionEvent.exchange (false) ? 2 : 0);
     sample.decision = adaptDecision.load();
     sample.terminationReason = evaluator.terminationReason;
 

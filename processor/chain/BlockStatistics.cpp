@@ -1,13 +1,34 @@
 #include "processor/chain/BlockStatistics.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
+// One pass over every channel with eight running maxima side by side, which the compiler keeps in vector
+// registers: two calls per small block cost less than the minimum-and-maximum search per channel.
 float BlockStatistics::peakOf (const juce::AudioBuffer<float>& buffer) noexcept
 {
-    if (buffer.getNumChannels() == 0 || buffer.getNumSamples() == 0)
+    if (buffer.hasBeenCleared())
         return 0.0f;
 
-    return buffer.getMagnitude (0, buffer.getNumSamples());
+    constexpr int lanes = 8;
+    std::array<float, lanes> peaks {};
+    const auto numSamples = buffer.getNumSamples();
+
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+    {
+        const auto* data = buffer.getReadPointer (c);
+        int i = 0;
+
+        for (; i + lanes <= numSamples; i += lanes)
+            for (int j = 0; j < lanes; ++j)
+                peaks[(size_t) j] = std::max (peaks[(size_t) j], std::abs (data[i + j]));
+
+        for (; i < numSamples; ++i)
+            peaks[0] = std::max (peaks[0], std::abs (data[i]));
+    }
+
+    return *std::max_element (peaks.begin(), peaks.end());
 }
 
 void BlockStatistics::beginTimedBlock() noexcept

@@ -16,6 +16,12 @@ public:
     void start (bool bypassOn, bool wasBypassed, double sampleRate, const juce::AudioBuffer<float>& work,
                 const BypassLatencyRing& ring) noexcept;
 
+    // Whether start() with these switches takes the ring's delayed block.
+    bool wantsDelayedDry (bool bypassOn, bool wasBypassed) const noexcept
+    {
+        return ! bypassOn && (wasBypassed || position < holdSamples + fadeSamples);
+    }
+
     // After the chain pass: mixes the captured dry signal into the processed block.
     void apply (juce::AudioBuffer<float>& work) noexcept;
 

@@ -35,14 +35,26 @@ void BypassLatencyRing::prepare (int numChannels, double sampleRate, int blockSi
     delayed.setSize (channels, std::max (1, blockSize), false, true, true);
     delayed.clear();
     writePosition = 0;
+    delayedCurrent = true;
 }
 
-void BypassLatencyRing::feed (const juce::AudioBuffer<float>& input, int latencySamples) noexcept
+void BypassLatencyRing::feed (const juce::AudioBuffer<float>& input, int latencySamples, bool readBack) noexcept
 {
     const auto numSamples = input.getNumSamples();
 
     if (length < 1 || ring.getNumSamples() < length || numSamples <= 0)
         return;
+
+    delayedCurrent = readBack;
+
+    if (! readBack)
+    {
+        for (int c = 0; c < std::min (ring.getNumChannels(), input.getNumChannels()); ++c)
+            copyAround (ring.getWritePointer (c), length, writePosition, input.getReadPointer (c), numSamples);
+
+        writePosition = (writePosition + numSamples) % length;
+        return;
+    }
 
     if (delayed.getNumChannels() != ring.getNumChannels() || delayed.getNumSamples() != numSamples)
         delayed.setSize (ring.getNumChannels(), numSamples, false, false, true);

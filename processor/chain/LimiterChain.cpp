@@ -6,6 +6,7 @@
 #include "processor/state/RequestFlag.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace
@@ -45,6 +46,16 @@ void sizeAndClear (juce::AudioBuffer<float>& buffer, int numChannels, int numSam
     clearIfNeeded (buffer);
 }
 
+// index modulo length, in [0, length); without a division when index is less than a length out of range.
+int wrapIndex (int index, int length) noexcept
+{
+    if (index >= length && index - length < length)
+        return index - length;
+    if (index >= 0 && index < length)
+        return index;
+    return (index % length + length) % length;
+}
+
 float recordLookaheadMs (const MultibandParameterSnapshot& r, int family) noexcept
 {
     switch (family)
@@ -56,24 +67,6 @@ float recordLookaheadMs (const MultibandParameterSnapshot& r, int family) noexce
     }
 }
 } // namespace
-
-struct LimiterChain::BlockConstants
-{
-    float inputGain = 1.0f, driveGain = 1.0f, outputGain = 1.0f, thresholdComp = 1.0f;
-    int stageOneFamily = 0, stageTwoFamily = 0;
-    int stageOneLookahead = 1;   // samples, of the stage-1 family
-    bool stageTwoEnabled = false;
-    bool softSafetyOn = false, hardSafetyOn = false;
-    int softSafetyAlgorithm = 0, softSafetyReferenceMode = 2;
-
-    IxenPassOneFamily::Settings ixen[2];
-    StandardLimiterFamily::Settings standard[2];
-    EnhancedLimiterFamily::Settings enhanced[2];
-    SimpleLimiterFamily::Settings simple[2], safety;
-    int simpleLookahead = 1;
-
-    MultibandStageOne::BlockSettings multiband;
-};
 
 LimiterChain::LimiterChain (DetectionMode detectionMode)
     : mode (detectionMode),
@@ -178,6 +171,7 @@ void LimiterChain::prepare (double newSampleRate, int maximumBlock, int numInput
 {
     sampleRate = newSampleRate;
     maximumBlockSize = std::max (1, maximumBlock);
+    blockConstantsSource.reset();
     numInputChannels = std::max (0, numInputs);
     numOutputChannels = std::max (0, numOutputs);
 
@@ -694,7 +688,8 @@ void LimiterChain::takeRequests() noexcept
         hardSafetyState.clear();
 }
 
-LimiterChain::BlockConstants LimiterChain::makeBlockConstants (const MultibandParameterSnapshot& r, float adaptDriveDb) const noexcept
+LimiterChain::BlockConstants LimiterChain::makeBlockConstants (const MultibandParameterSnapshot& r, float adaptDriveDb,
+                                                              ProcessingMode processing) const noexcept
 {
     using ChainMath::decibelsToGain;
     BlockConstants k;
@@ -717,7 +712,7 @@ LimiterChain::BlockConstants LimiterChain::makeBlockConstants (const MultibandPa
     k.hardSafetyOn = r.safety_enabled.load();
 
     const auto samplesOf = [this] (float ms) { return ChainMath::lookaheadSamples (ms, sampleRate); };
-    const auto useMaxFilter = r.isIxenMaxFilter.load() || processingMode.load() != ProcessingMode::normal;
+    const auto useMaxFilter = r.isIxenMaxFilter.load() || processing != ProcessingMode::normal;
     const auto link = r.ch_link.load();
     const auto fs = (float) sampleRate;
 
@@ -758,6 +753,8 @@ LimiterChain::BlockConstants LimiterChain::makeBlockConstants (const MultibandPa
     k.safety = { 1.0f, r.safety_knee.load(), r.safety_attack.load() / 1000.0f, r.safety_release.load() / 1000.0f, link };
     k.simpleLookahead = samplesOf (r.lookaheadSimpleLimiter1Slot1.load());
 
+    k.stageOneLatency = stageOneLatency (r, sampleRate);
+
     switch (k.stageOneFamily)
     {
         case simpleFamily:   k.stageOneLookahead = k.simpleLookahead; break;
@@ -776,9 +773,28 @@ LimiterChain::BlockConstants LimiterChain::makeBlockConstants (const MultibandPa
     return k;
 }
 
+// The exp and pow work of the block constants runs again only when something they are made from moved.
+const LimiterChain::BlockConstants& LimiterChain::blockConstantsFor (const MultibandParameterSnapshot& record, float adaptDriveDb,
+                                                                    std::optional<uint64_t> recordVersion) noexcept
+{
+    const auto processing = processingMode.load();
+    const auto leveled = record.inputLevelingEnabled.load() && ! record.bypass.load();
+    std::optional<BlockConstantsSource> source;
+    if (recordVersion.has_value())
+        source = BlockConstantsSource { *recordVersion, leveled ? std::bit_cast<uint32_t> (adaptDriveDb) : 0u, processing };
+
+    if (! source.has_value() || source != blockConstantsSource)
+    {
+        blockConstants = makeBlockConstants (record, adaptDriveDb, processing);
+        blockConstantsSource = source;
+    }
+
+    return blockConstants;
+}
+
 //==============================================================================
 LimiterChain::Path LimiterChain::process (juce::AudioBuffer<float>& buffer, const MultibandParameterSnapshot& record,
-                                          float adaptDriveDb) noexcept
+                                          float adaptDriveDb, std::optional<uint64_t> recordVersion) noexcept
 {
     const juce::ScopedNoDenormals noDenormals;
     const auto numSamples = buffer.getNumSamples();
@@ -808,7 +824,7 @@ LimiterChain::Path LimiterChain::process (juce::AudioBuffer<float>& buffer, cons
     for (int c = 0; c < dryChannels; ++c)
         dryCopy.copyFrom (c, 0, buffer, c, 0, numSamples);
 
-    const auto k = makeBlockConstants (record, adaptDriveDb);
+    const auto& k = blockConstantsFor (record, adaptDriveDb, recordVersion);
 
     if (record.bypass.load())
         return Path::bypass;
@@ -825,7 +841,7 @@ LimiterChain::Path LimiterChain::process (juce::AudioBuffer<float>& buffer, cons
         return Path::limiterBypass;
     }
 
-    wantedLatencySamples = stageOneLatency (record, sampleRate);
+    wantedLatencySamples = k.stageOneLatency;
     multiband.beginBlock (k.multiband, record);
     return processNormalPath (buffer, k) ? Path::normal : Path::stopped;
 }
@@ -838,11 +854,11 @@ int LimiterChain::readPosition (int family, int lookahead, bool outputRule) cons
     if (outputRule && family != ixenFamily)
     {
         const auto delay = std::min (std::max (2, length) - 1, lookahead);
-        return ((write + length - delay) % length + length) % length;
+        return wrapIndex (write + length - delay, length);
     }
 
     const auto delay = std::min (std::max (1, length - 1), lookahead);
-    return std::clamp (((write + length - delay) % length + length) % length, 0, length - 1);
+    return std::clamp (wrapIndex (write + length - delay, length), 0, length - 1);
 }
 
 bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const BlockConstants& k) noexcept
@@ -885,7 +901,7 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
     // Without the safety stages each output sample depends on its own frame alone: the frames only leave
     // their gains, and one pass after the loop makes the output, as long as no write of the block reaches
     // a line sample the output still has to read.
-    const auto outputDelay = (delayWritePositions[(size_t) k.stageOneFamily] - outputRead + lineLength) % lineLength;
+    const auto outputDelay = wrapIndex (delayWritePositions[(size_t) k.stageOneFamily] - outputRead + lineLength, lineLength);
     const auto outputAfterFrames = ! k.softSafetyOn && ! k.hardSafetyOn && outputDelay <= lineLength - numSamples;
 
     // With stage 1 run ahead and neither stage 2 nor the output needing the frames one by one, nothing is
@@ -912,7 +928,7 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
             ChainMath::copyIntoRing (lines[f][c + 2], lineLengths[f], w, input[c], numSamples);
         }
 
-        delayWritePositions[f] = (w + numSamples) % lineLengths[f];
+        delayWritePositions[f] = wrapIndex (w + numSamples, lineLengths[f]);
     }
 
     if (noFrames)

@@ -18,6 +18,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 class MultibandParameterSnapshot;
 
@@ -72,8 +73,12 @@ public:
     // Re-derives everything that depends on parameters but is not recomputed per sample.
     void updateAllParameters (const MultibandParameterSnapshot& record) noexcept;
 
-    // Processes the block in place; adaptDriveDb is the adaptive leveling's drive offset.
-    Path process (juce::AudioBuffer<float>& buffer, const MultibandParameterSnapshot& record, float adaptDriveDb) noexcept;
+    // Processes the block in place; adaptDriveDb is the adaptive leveling's drive offset. A caller whose
+    // record changes only together with recordVersion passes it, and the block's values derived from the
+    // record are then worked out again only when the version, the leveling's drive or the processing mode
+    // moves; without a version they are worked out for every block.
+    Path process (juce::AudioBuffer<float>& buffer, const MultibandParameterSnapshot& record, float adaptDriveDb,
+                  std::optional<uint64_t> recordVersion = std::nullopt) noexcept;
 
     // Requests from any thread.
     void requestParameterRefresh() noexcept { parameterRefreshRequested.store (true); }
@@ -144,7 +149,35 @@ public:
     MultibandStageOne& getMultibandStage() noexcept { return multiband; }
 
 private:
-    struct BlockConstants;
+    // What a block takes from the record, the leveling's drive and the processing mode.
+    struct BlockConstants
+    {
+        float inputGain = 1.0f, driveGain = 1.0f, outputGain = 1.0f, thresholdComp = 1.0f;
+        int stageOneFamily = 0, stageTwoFamily = 0;
+        int stageOneLookahead = 1;   // samples, of the stage-1 family
+        int stageOneLatency = 1;     // what the block asks the host to compensate
+        bool stageTwoEnabled = false;
+        bool softSafetyOn = false, hardSafetyOn = false;
+        int softSafetyAlgorithm = 0, softSafetyReferenceMode = 2;
+
+        IxenPassOneFamily::Settings ixen[2];
+        StandardLimiterFamily::Settings standard[2];
+        EnhancedLimiterFamily::Settings enhanced[2];
+        SimpleLimiterFamily::Settings simple[2], safety;
+        int simpleLookahead = 1;
+
+        MultibandStageOne::BlockSettings multiband;
+    };
+
+    // What the kept block constants were made from.
+    struct BlockConstantsSource
+    {
+        uint64_t recordVersion = 0;
+        uint32_t levelingDriveBits = 0;
+        ProcessingMode processingMode = ProcessingMode::normal;
+
+        bool operator== (const BlockConstantsSource&) const = default;
+    };
 
     // Where the output stage reads and writes during one block, found once per block.
     struct OutputPointers
@@ -187,7 +220,9 @@ private:
     void runWarmup (int numSamples, const MultibandParameterSnapshot& record) noexcept;
     void zeroWarmupCounters() noexcept;
     void takeRequests() noexcept;
-    BlockConstants makeBlockConstants (const MultibandParameterSnapshot& record, float adaptDriveDb) const noexcept;
+    BlockConstants makeBlockConstants (const MultibandParameterSnapshot& record, float levelingDriveDb, ProcessingMode processing) const noexcept;
+    const BlockConstants& blockConstantsFor (const MultibandParameterSnapshot& record, float adaptDriveDb,
+                                             std::optional<uint64_t> recordVersion) noexcept;
     bool processNormalPath (juce::AudioBuffer<float>& buffer, const BlockConstants& k) noexcept;
     // Returned in a register: written to memory a lane at a time and read back as a pair, the gains stalled
     // the loop on every frame.
@@ -260,6 +295,9 @@ private:
     std::array<int, 7> storedLookaheads {};   // what updateAllParameters last applied, see lookaheadSlot
     int wantedLatencySamples = 1;
     int lastNonFiniteCount = 0;
+
+    BlockConstants blockConstants;
+    std::optional<BlockConstantsSource> blockConstantsSource;   // none: made for one block only
 
     bool isWarmupRunning() const noexcept;   // the warm-up mode holds and a warm-up was asked for or runs
     void publishProcessingMode() noexcept;

@@ -25,6 +25,7 @@
 namespace
 {
 constexpr int benchBlockSize = 512;
+constexpr uint64_t unchangedRecord = 1;   // the version of a record that never changes during a run
 
 // Noise bursts over a low sine, 6 dB over full scale: the limiter works all the time.
 juce::AudioBuffer<float> makeProgramme (double rateHz, int numSamples)
@@ -157,7 +158,7 @@ void defaultChainInBlocksBenchmark (benchmark::State& state)
     chain->requestParameterRefresh();
 
     runProgrammeInBlocks (state, rateHz, (int) state.range (0),
-                          [&] (juce::AudioBuffer<float>& block) { chain->process (block, record, 0.0f); });
+                          [&] (juce::AudioBuffer<float>& block) { chain->process (block, record, 0.0f, unchangedRecord); });
 }
 
 // The limiter chain alone, as processBlockBenchmark sets it up, at 48 kHz.
@@ -181,7 +182,7 @@ void chainOnlyBenchmark (benchmark::State& state)
     chain->prepare (rateHz, benchBlockSize, 2, 2, record);
     chain->requestParameterRefresh();
 
-    runProgramme (state, rateHz, [&] (juce::AudioBuffer<float>& block) { chain->process (block, record, 0.0f); });
+    runProgramme (state, rateHz, [&] (juce::AudioBuffer<float>& block) { chain->process (block, record, 0.0f, unchangedRecord); });
 }
 
 // Times a stage over a looped programme, a block of frames per iteration, as the chain runs stage 1.

@@ -93,7 +93,8 @@ TEST (BypassLatencyRing, ALatencyLongerThanTheRingIsClamped)
 }
 
 // Every delay, near and past the longest one a block can be copied whole at, gives what a ring written and
-// read one sample at a time gives, across the ring's end.
+// read one sample at a time gives, across the ring's end; so do blocks read back after blocks only written,
+// which have no delayed block of their own.
 TEST (BypassLatencyRing, DelayedBlocksMatchASampleBySampleRingAcrossTheWrap)
 {
     constexpr int block = 1000;
@@ -101,9 +102,11 @@ TEST (BypassLatencyRing, DelayedBlocksMatchASampleBySampleRingAcrossTheWrap)
     ring.prepare (2, 0.0, block);
     const auto length = ring.getLength();
 
+    for (const auto writeOnlyEvery : { 0, 3 })
     for (const auto delay : { 0, 1, 733, length - block - 1, length - block, length - block + 1, length - 2, length - 1 })
     {
         SCOPED_TRACE (delay);
+        SCOPED_TRACE (writeOnlyEvery);
         ring.prepare (2, 0.0, block);
         std::vector<float> reference ((size_t) length, 0.0f);
         int referenceWrite = 0;
@@ -118,13 +121,18 @@ TEST (BypassLatencyRing, DelayedBlocksMatchASampleBySampleRingAcrossTheWrap)
                 input.setSample (1, i, -(float) (stream + i + 1));
             }
 
-            ring.feed (input, delay);
+            const auto readBack = writeOnlyEvery == 0 || b % writeOnlyEvery != 1;
+            ring.feed (input, delay, readBack);
+            ASSERT_EQ (ring.hasDelayedBlock (block), readBack) << "block " << b;
 
             for (int i = 0; i < block; ++i)
             {
                 reference[(size_t) referenceWrite] = input.getSample (0, i);
                 const auto expected = reference[(size_t) ((referenceWrite - delay + length) % length)];
                 referenceWrite = (referenceWrite + 1) % length;
+
+                if (! readBack)
+                    continue;
 
                 ASSERT_EQ (ring.getDelayed().getSample (0, i), expected) << "block " << b << " sample " << i;
                 ASSERT_EQ (ring.getDelayed().getSample (1, i), -expected) << "block " << b << " sample " << i;
@@ -264,6 +272,35 @@ TEST (BlockStatistics, CountsClipsOncePerBlockAndLatchesASilenceThatFollowsAudib
     EXPECT_EQ (stats.silenceEventBlockIndex.load(), 4u);
     EXPECT_EQ (stats.consecutiveSilentBlocks.load(), 3u);
     EXPECT_EQ (stats.dropoutCount.load(), 1u);
+}
+
+// The block peak against the library's magnitude search, for lengths around the eight-sample step of its
+// pass, with the loudest sample in the last full step, in the tail, negative, or on the second channel.
+TEST (BlockStatistics, ThePeakIsTheLargestMagnitudeOfEveryChannelWhereverItLies)
+{
+    struct Case
+    {
+        int length, channel, index;
+        float value;
+    };
+
+    for (const auto& c : { Case { 1, 0, 0, -0.5f }, Case { 7, 1, 6, 0.75f }, Case { 8, 0, 7, -0.9f }, Case { 9, 1, 8, 0.3f },
+                           Case { 16, 1, 15, -0.25f }, Case { 33, 0, 32, -1.5f }, Case { 64, 1, 3, 2.0f }, Case { 517, 0, 515, 0.5f } })
+    {
+        juce::AudioBuffer<float> buffer (2, c.length);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < c.length; ++i)
+                buffer.setSample (ch, i, 0.01f * (float) ((i * 7 + ch * 3) % 5 - 2));
+        buffer.setSample (c.channel, c.index, c.value);
+
+        EXPECT_EQ (BlockStatistics::peakOf (buffer), std::abs (c.value)) << "length " << c.length << " index " << c.index;
+        EXPECT_EQ (BlockStatistics::peakOf (buffer), buffer.getMagnitude (0, c.length)) << "length " << c.length;
+    }
+
+    juce::AudioBuffer<float> cleared (2, 64);
+    cleared.clear();
+    EXPECT_EQ (BlockStatistics::peakOf (cleared), 0.0f);
+    EXPECT_EQ (BlockStatistics::peakOf (juce::AudioBuffer<float> (0, 64)), 0.0f);
 }
 
 TEST (ChainLoadStatistics, PublishOnlyWhileTheDiagnosticsDrawerIsOpen)

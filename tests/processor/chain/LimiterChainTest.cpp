@@ -1,11 +1,13 @@
 #include "ChainTestSupport.h"
 
 #include "processor/chain/ChainMath.h"
+#include "processor/chain/NonFiniteSamples.h"
 
 #include <gtest/gtest.h>
 
 #include <xmmintrin.h>
 
+#include <optional>
 #include <vector>
 
 using namespace chaintest;
@@ -181,6 +183,94 @@ TEST_F (LimiterChainTest, ABlockLongerThanPreparedIsRefusedUntouched)
     EXPECT_EQ (buffer.getSample (0, 100), input.getSample (0, 100));
 }
 
+// A caller that passes its record's version has the block's values taken from the record again when the
+// version, the leveling's drive (while the leveling is on) or the rate moves, and after a block of a record
+// without a version (the self-test's, on the live chain).
+TEST_F (LimiterChainTest, AVersionedRecordIsReadAgainWhenItsVersionTheLevelingDriveOrTheRateMoves)
+{
+    prepare();
+    constexpr float level = 0.01f;   // far under the threshold: every gain is 1
+    const auto lookahead = LimiterChain::stageOneLatency (record, sampleRate);
+
+    // The steady output of a constant input under the given drive and output gain, as the chain multiplies.
+    const auto steady = [] (float driveDb, float outputDb)
+    { return level * 1.0f * 1.0f * ChainMath::decibelsToGain (driveDb) * ChainMath::outputTrim * ChainMath::decibelsToGain (outputDb); };
+
+    const auto runBlock = [this] (const MultibandParameterSnapshot& r, std::optional<uint64_t> version, float adaptDriveDb)
+    {
+        juce::AudioBuffer<float> block (2, 512);
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::fill (block.getWritePointer (c), level, 512);
+        chain.process (block, r, adaptDriveDb, version);
+        return block;
+    };
+
+    const auto expectSteady = [] (const juce::AudioBuffer<float>& block, float expected, const char* step)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < block.getNumSamples(); ++i)
+                ASSERT_EQ (block.getSample (c, i), expected) << step << " channel " << c << " sample " << i;
+    };
+
+    runBlock (record, 1, 0.0f);
+    expectSteady (runBlock (record, 1, 0.0f), steady (0.0f, 0.0f), "first version");
+
+    setRecordValue (record, "output", -6.0f);
+    expectSteady (runBlock (record, 2, 0.0f), steady (0.0f, -6.0f), "new version");
+
+    setRecordValue (record, "inputLevelingEnabled", 1.0f);
+    expectSteady (runBlock (record, 3, 0.0f), steady (0.0f, -6.0f), "leveling on");
+    expectSteady (runBlock (record, 3, 4.0f), steady (4.0f, -6.0f), "leveling drive moved");
+
+    setRecordValue (record, "inputLevelingEnabled", 0.0f);
+    expectSteady (runBlock (record, 4, 7.0f), steady (0.0f, -6.0f), "leveling off ignores its drive");
+
+    MultibandParameterSnapshot other;
+    record.copyTo (other);
+    setRecordValue (other, "output", -12.0f);
+    expectSteady (runBlock (other, std::nullopt, 7.0f), steady (0.0f, -12.0f), "a record without a version");
+    expectSteady (runBlock (record, 4, 7.0f), steady (0.0f, -6.0f), "the versioned record again");
+
+    // A new rate under the same version: the output comes as late as the new rate's look-ahead.
+    prepare (96000.0, 512);
+    const auto lookaheadAt96k = LimiterChain::stageOneLatency (record, sampleRate);
+    ASSERT_NE (lookaheadAt96k, lookahead);
+
+    juce::AudioBuffer<float> impulse (2, 512);
+    impulse.clear();
+    impulse.setSample (0, 0, level);
+    impulse.setSample (1, 0, level);
+    chain.process (impulse, record, 7.0f, 4);
+
+    for (int i = 0; i < impulse.getNumSamples(); ++i)
+        ASSERT_EQ (impulse.getSample (0, i) != 0.0f, i == lookaheadAt96k) << "sample " << i;
+}
+
+// The block driver gives the chain a new version with every parameter change: the very next block has it.
+TEST (LimiterChainVersions, AParameterChangeReachesTheProcessorsNextBlock)
+{
+    auto processor = makePreparedProcessor (48000.0, 64);
+    setParameter (*processor, "limiter_bypass", 1.0f);   // only the output gain: the block shows it at once
+
+    const auto runBlock = [&processor]
+    {
+        juce::AudioBuffer<float> block (2, 64);
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::fill (block.getWritePointer (c), 0.25f, 64);
+        juce::MidiBuffer midi;
+        processor->processBlock (block, midi);
+        return block.getSample (1, 63);
+    };
+
+    EXPECT_EQ (runBlock(), 0.25f);
+
+    for (const auto outputDb : { -6.0f, 3.0f, -20.0f })
+    {
+        processor->getUpdateManager().updateParameter ("output", outputDb);
+        EXPECT_EQ (runBlock(), 0.25f * ChainMath::decibelsToGain (outputDb)) << outputDb << " dB";
+    }
+}
+
 //==============================================================================
 // Music-like renders 12 dB over full scale, hard safety on: never over the ceiling, never non-finite.
 struct RenderCase
@@ -279,6 +369,44 @@ TEST_F (LimiterChainTest, NonFiniteInputNeverReachesTheOutputOrSticksInADetector
     ASSERT_TRUE (allFinite (buffer));
     for (int i = 0; i < buffer.getNumSamples(); ++i)
         ASSERT_EQ (buffer.getSample (1, i), clean.getSample (1, i)) << "sample " << i;
+}
+
+// Every kind of non-finite sample is found wherever it lies in a block: in each of the eight lanes of the
+// quick test, in its tail, on either channel, in a one-sample block; finite extremes are left alone.
+TEST (NonFiniteSamples, EveryNonFiniteSampleIsReplacedAndCountedWhereverItLies)
+{
+    constexpr auto nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        int length, channel, index;
+        float value;
+    };
+
+    std::vector<Case> cases { { 1, 0, 0, nan }, { 1, 1, 0, -inf }, { 9, 1, 8, inf }, { 517, 0, 516, nan } };
+    for (int index = 0; index < 16; ++index)
+        cases.push_back ({ 16, index % 2, index, index % 3 == 0 ? nan : (index % 3 == 1 ? inf : -inf) });
+
+    for (const auto& c : cases)
+    {
+        juce::AudioBuffer<float> buffer (2, c.length);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < c.length; ++i)
+                buffer.setSample (ch, i, i % 2 == 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::denorm_min());
+        auto expected = buffer;
+        expected.setSample (c.channel, c.index, 0.0f);
+        buffer.setSample (c.channel, c.index, c.value);
+
+        EXPECT_EQ (replaceNonFiniteSamples (buffer), 1) << "length " << c.length << " index " << c.index;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < c.length; ++i)
+                ASSERT_EQ (buffer.getSample (ch, i), expected.getSample (ch, i)) << "length " << c.length << " index " << c.index;
+    }
+
+    juce::AudioBuffer<float> finite (2, 40);
+    finite.clear();
+    finite.setSample (1, 39, std::numeric_limits<float>::lowest());
+    EXPECT_EQ (replaceNonFiniteSamples (finite), 0);
+    EXPECT_EQ (finite.getSample (1, 39), std::numeric_limits<float>::lowest());
 }
 
 TEST_F (LimiterChainTest, DenormalsAreFlushedInsideAndTheCallersModeIsRestored)
