@@ -77,7 +77,7 @@ MeteringProcessingThread::MeteringProcessingThread (int number, SnapshotBlock& b
 MeteringProcessingThread::~MeteringProcessingThread()
 {
     keepRunning = false;
-    stopThread (1000);
+    stopThread (stopTimeoutMs);
 }
 
 void MeteringProcessingThread::resetSmoothers() noexcept
@@ -207,7 +207,7 @@ IXENVisualizationEngine::~IXENVisualizationEngine()
             if (thread != nullptr)
             {
                 thread->setKeepRunning (false);
-                thread->stopThread (1000);
+                thread->stopThread (MeteringProcessingThread::stopTimeoutMs);
             }
         }
         for (auto& s : *snapshots)

@@ -47,6 +47,9 @@ public:
     static constexpr int maxRecordsPerBatch = 2048;
     static constexpr int batchPeriodMs = 16;
     static constexpr int idlePollMs = 10;
+    // The thread leaves within one batch of being told to; the bound only matters on a starved machine,
+    // where a thread killed by force would take the whole process with it.
+    static constexpr int stopTimeoutMs = 10000;
 
     MeteringProcessingThread (int threadNumber, SnapshotBlock& snapshots);
     ~MeteringProcessingThread() override;

@@ -52,6 +52,12 @@ CrossfeedImageBackground::~CrossfeedImageBackground()
 {
     Theme::ThemeManager::getInstance().removeChangeListener (this);
     cancelJobs->store (true);
+
+    // The pool's own teardown gives a job only a few seconds before killing its thread; a cancelled job
+    // ends on its own, so it is waited for.
+    if (worker != nullptr)
+        worker->removeAllJobs (true, -1);
+
     worker.reset();
 }
 
