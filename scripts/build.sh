@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds one build tree. Usage: scripts/build.sh <release|asan> [ninja targets...]
+# Configures and builds one build tree. Usage: scripts/build.sh <release|asan|tsan> [ninja targets...]
+# The tsan tree (ThreadSanitizer) is run by hand only; scripts/test.sh never builds it.
 # BRISOLAN_WERROR=ON (or OFF) in the environment sets whether a warning in the project's own code fails
 # the build; unset, the tree keeps what it was configured with (off in a new tree).
 # BRISOLAN_SANITIZE_ALL=1 puts the interface's suites into the sanitizer tree too (left out by default).
@@ -12,6 +13,10 @@ shift || true
 case "$kind" in
   release) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISOLAN_SANITIZE=OFF) ;;
   asan)    flags=(-DCMAKE_BUILD_TYPE=Debug -DBRISOLAN_SANITIZE=ON) ;;
+  tsan)    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISOLAN_SANITIZE=OFF)
+           for language in C CXX EXE_LINKER SHARED_LINKER; do
+             flags+=("-DCMAKE_${language}_FLAGS=-fsanitize=thread")
+           done ;;
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
 # Settings the environment holds the tree to; a tree configured otherwise is configured again.
