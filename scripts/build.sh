@@ -13,10 +13,11 @@ shift || true
 case "$kind" in
   release) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISOLAN_SANITIZE=OFF) ;;
   asan)    flags=(-DCMAKE_BUILD_TYPE=Debug -DBRISOLAN_SANITIZE=ON) ;;
-  tsan)    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISOLAN_SANITIZE=OFF)
-           for language in C CXX EXE_LINKER SHARED_LINKER; do
-             flags+=("-DCMAKE_${language}_FLAGS=-fsanitize=thread")
-           done ;;
+  # GCC warns that the sanitizer does not model fences: the visualisation rings' fields they order are
+  # atomics themselves, so no report can follow from them.
+  tsan)    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISOLAN_SANITIZE=OFF
+                  "-DCMAKE_C_FLAGS=-fsanitize=thread" "-DCMAKE_CXX_FLAGS=-fsanitize=thread -Wno-tsan"
+                  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread") ;;
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
 # Settings the environment holds the tree to; a tree configured otherwise is configured again.
