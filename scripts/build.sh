@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds one build tree. Usage: scripts/build.sh <release|asan> [ninja targets...]
+# Configures and builds one build tree. Usage: scripts/build.sh <release|asan|tsan> [ninja targets...]
+# The tsan tree (ThreadSanitizer) is run by hand only; scripts/test.sh never builds it.
 # BRISOLAN_WERROR=ON (or OFF) in the environment sets whether a warning in the project's own code fails
 # the build; unset, the tree keeps what it was configured with (off in a new tree).
 # BRISOLAN_SANITIZE_ALL=1 puts the interface's suites into the sanitizer tree too (left out by default).
@@ -16,6 +17,11 @@ case "$kind" in
                   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
                   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG") ;;
   asan)    flags=(-DCMAKE_BUILD_TYPE=Debug -DBRISOLAN_SANITIZE=ON) ;;
+  # GCC warns that the sanitizer does not model fences: the visualisation rings' fields they order are
+  # atomics themselves, so no report can follow from them.
+  tsan)    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISOLAN_SANITIZE=OFF
+                  "-DCMAKE_C_FLAGS=-fsanitize=thread" "-DCMAKE_CXX_FLAGS=-fsanitize=thread -Wno-tsan"
+                  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread") ;;
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
 # Settings the environment holds the tree to; a tree configured otherwise is configured again.

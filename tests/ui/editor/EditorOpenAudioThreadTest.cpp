@@ -63,8 +63,8 @@ protected:
         if (! brisolan::test::hasDisplay())
             GTEST_SKIP() << "needs the test display";
 
-        if (! allocationcounter::countsLocks())
-            GTEST_SKIP() << "the sanitizer runtime owns the lock calls";
+        // A sanitizer's runtime owns the lock calls, so none is counted there: the tests still run, for its
+        // own checks of the two threads, with the allocations alone counted.
 
         brisolan::test::prepareX11ForWindows();
         processor = editor_test::makeProcessor();

@@ -127,7 +127,7 @@ WaveformComponent::WaveformComponent (ConsumerMode consumerMode, juce::AudioProc
     addChildComponent (plotSurface);
     setOpaque (false);
     juce::Timer::startTimer (4);
-    juce::HighResolutionTimer::startTimer (8);
+    scrollCheckTimer.startTimer (8);
     localeChanged();
 }
 
@@ -136,7 +136,7 @@ WaveformComponent::~WaveformComponent()
     LocaleManager::getInstance().removeLocaleListener (this);
     Theme::ThemeManager::getInstance().removeChangeListener (this);
     juce::Timer::stopTimer();
-    juce::HighResolutionTimer::stopTimer();
+    scrollCheckTimer.stopTimer();
     removeMouseListener (this);
     rangeSlider.removeListener (this);
     graphToggle.removeListener (this);
@@ -260,12 +260,12 @@ void WaveformComponent::setViewEnabled (bool on)
             adaptRing->skipToWrite (adaptCursor());
         model.restartColumn();
         juce::Timer::startTimer (4);
-        juce::HighResolutionTimer::startTimer (8);
+        scrollCheckTimer.startTimer (8);
     }
     else
     {
         juce::Timer::stopTimer();
-        juce::HighResolutionTimer::stopTimer();
+        scrollCheckTimer.stopTimer();
     }
 }
 
@@ -371,14 +371,13 @@ void WaveformComponent::resetWaveformData()
     });
 }
 
-void WaveformComponent::hiResTimerCallback()
+void WaveformComponent::checkDeferredScroll()
 {
     // Only a scroll step held back by the paint-time limit needs the message thread; at rest nothing is
     // posted. One message at most is in flight.
     if (! scrollRepaintDeferred.load() || checkPosted.exchange (true))
         return;
-    juce::Component::SafePointer<WaveformComponent> safe (this);
-    juce::MessageManager::callAsync ([safe]
+    juce::MessageManager::callAsync ([safe = safeThis]
     {
         if (safe == nullptr)
             return;

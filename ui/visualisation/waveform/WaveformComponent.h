@@ -31,7 +31,6 @@ class WaveformComponent : public juce::Component,
                           private LocaleListener,
                           private juce::ChangeListener,
                           private juce::Timer,
-                          private juce::HighResolutionTimer,
                           private juce::Slider::Listener,
                           private juce::Button::Listener
 {
@@ -122,7 +121,7 @@ protected:
 
 private:
     void timerCallback() override { tick(); }
-    void hiResTimerCallback() override;
+    void checkDeferredScroll();
     void sliderValueChanged (juce::Slider*) override;
     void buttonClicked (juce::Button*) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
@@ -163,6 +162,19 @@ private:
     std::atomic<double> sampleRate { 44100.0 };
     std::atomic<bool> enabled { true };
     std::atomic<bool> scrollRepaintDeferred { false }, checkPosted { false };
+
+    // The deferred-scroll check runs every 8 ms on a thread of its own. A member rather than a base, so that
+    // thread never calls through this view's dispatch table while a derived view is being built or taken
+    // down; it reaches the view only through atomics and a weak reference made here on the message thread.
+    struct ScrollCheckTimer final : juce::HighResolutionTimer
+    {
+        explicit ScrollCheckTimer (WaveformComponent& v) : view (v) {}
+        ~ScrollCheckTimer() override { stopTimer(); }
+        void hiResTimerCallback() override { view.checkDeferredScroll(); }
+        WaveformComponent& view;
+    };
+    const juce::Component::SafePointer<WaveformComponent> safeThis { this };
+    ScrollCheckTimer scrollCheckTimer { *this };
 
     WaveformLayerImage layerImage;
     int themeGeneration = 0;

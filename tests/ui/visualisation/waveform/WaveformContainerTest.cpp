@@ -371,6 +371,25 @@ TEST (WaveformContainerGate, DrainsOnlyOnceTheVisualisationEngineRuns)
     EXPECT_GE (view.getModel().getCount(), 2);
 }
 
+// The deferred-scroll check of every waveform view ticks every 8 ms on a thread of its own from the moment
+// the view's base is built. Cards built and taken down while it ticks (as every editor open and close does)
+// must leave that thread nothing of the card to read while a constructor or destructor runs: a fault only
+// the thread sanitizer sees, so this runs in its tree too.
+TEST (WaveformContainerLifetime, CardsAreBuiltAndTakenDownWhileTheirScrollCheckTicks)
+{
+    auto processor = std::make_unique<IXENLimiterAudioProcessor>();
+
+    for (int round = 0; round < 6; ++round)
+    {
+        auto card = std::make_unique<WaveformContainer> (processor->getParameterTree(), *processor);
+        juce::Thread::sleep (25);   // a few ticks between construction and teardown; no outcome waits on them
+        card->setVisible (false);
+        card->setVisible (true);    // hidden and shown again: the check stops and starts on the message thread
+        juce::Thread::sleep (25);
+        EXPECT_TRUE (card->isGraphActive());
+    }
+}
+
 TEST_F (WaveformContainerTest, ScrollingPlotRepaintsNothingBehindIt)
 {
     struct CountingBackdrop : juce::Component
