@@ -253,6 +253,12 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
     graphPanel->setComponentID ("graphPanel");
     graphInspectorPanel = std::make_unique<GraphInspectorPanel> (state, processor);
     graphInspectorPanel->setComponentID ("graphInspectorPanel");
+    for (auto* panel : { static_cast<GraphPanel*> (graphPanel.get()), &static_cast<GraphInspectorPanel*> (graphInspectorPanel.get())->getGraphPanel() })
+        panel->onMinimumWidthChanged = [safeThis]
+        {
+            if (safeThis != nullptr)
+                safeThis->graphMinimumWidthChanged();
+        };
     // Never on screen: its popup keeps the window buttons bound to their parameters.
     windowButtonPanel = std::make_unique<WindowButtonPanel> (state, processor);
     windowButtonPanel->resetToHidden();
@@ -1041,6 +1047,7 @@ void IXENLimiterAudioProcessorEditorV2::resized()
         navigationPanel->setRailMode (getWidth() < EditorSizeRules::railBelowWidth);
     }
 
+    const juce::ScopedValueSetter<bool> inLayout (layingOut, true);
     const auto layout = WorkspaceLayout::compute (layoutInput());
 
     if (layout.laidOut)
@@ -1058,6 +1065,23 @@ void IXENLimiterAudioProcessorEditorV2::resized()
     }
 
     reportMinimumSizes();
+}
+
+// A graph added or removed, or a new arrangement, changes the width the graph page and its inspector keep.
+void IXENLimiterAudioProcessorEditorV2::graphMinimumWidthChanged()
+{
+    if (layingOut || activeMainRoute != graphs)
+        return;
+
+    const auto layout = WorkspaceLayout::compute (layoutInput());
+    const auto movesPanel = [] (const std::unique_ptr<juce::Component>& panel, const WorkspaceLayout::Placement& placement)
+    {
+        return panel != nullptr && panel->isVisible() && placement.visible && panel->getBounds() != placement.bounds;
+    };
+
+    if (layout.laidOut && (layout.rightColumnAvailableWidth != rightColumnAvailableWidth || movesPanel (graphPanel, layout.central)
+                           || movesPanel (graphInspectorPanel, layout.graphInspector)))
+        resized();
 }
 
 void IXENLimiterAudioProcessorEditorV2::reportMinimumSizes()

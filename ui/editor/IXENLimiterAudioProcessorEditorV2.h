@@ -281,6 +281,7 @@ private:
     void readStoredLayoutState();
     void applyLayout (const WorkspaceLayout::Result& layout);
     void reportMinimumSizes();
+    void graphMinimumWidthChanged();
     WorkspaceLayout::Input layoutInput() const;
     void applyMeterHidingRule();
     void updateMeterVisibility();
@@ -342,6 +343,7 @@ private:
     bool meterHiddenByRoute = false, savedMeterVisible = false;
     juce::Point<int> reportedWindowMinimum;
     int railChosenAtWidth = -1;
+    bool layingOut = false;
 
     std::array<std::unique_ptr<RightSlidePanelHost>, 5> drawerHosts;
     std::unique_ptr<UserManualWindowOwner> userManualWindows;

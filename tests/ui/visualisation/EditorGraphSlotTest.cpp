@@ -56,6 +56,54 @@ TEST (EditorGraphSlot, GraphPageAndInspectorAreGraphPanels)
     pumpMessages();
 }
 
+// Adding a graph to the page beside the split column, or taking it away again, lays the editor out at
+// once: the page takes the width its graphs need without waiting for a resize. (The column keeps the
+// width it gave up, as after a resize, so taking the graph away need not give the page its old width.)
+TEST (EditorGraphSlot, GraphPageWidthFollowsTheGraphsShown)
+{
+    brisolan::test::prepareX11ForWindows();
+    auto processor = std::make_unique<IXENLimiterAudioProcessor>();
+    auto& state = processor->getParameterTree();
+    state.state.setProperty ("graph_layout_full", "<GraphLayout><Graph kind=\"spectrum\"/></GraphLayout>", nullptr);
+    state.state.setProperty ("graph_layout_split",
+                             "<GraphLayout mode=\"split\"><Graph kind=\"spectrum\"/><Graph kind=\"vectorscope\"/></GraphLayout>", nullptr);
+
+    {
+        IXENLimiterAudioProcessorEditorV2 editor (*processor, state);
+        editor.setBounds (0, 0, 960, 780);
+        editor.setGraphPanelVisible (true);
+        editor.setRightColumnOpen (true);
+        pumpMessages();
+
+        auto* page = dynamic_cast<GraphPanel*> (editor.findWorkspaceChild ("graphPanel"));
+        ASSERT_NE (page, nullptr);
+        const auto alone = page->getBounds();
+
+        // The bounds a fresh layout gives the page: the width the editor reserves for its graphs now.
+        const auto laidOutAgain = [&]
+        {
+            editor.resized();
+            return page->getBounds();
+        };
+
+        page->getGraphButton (GraphKind::vectorscope).triggerClick();
+        pumpMessages();
+        ASSERT_NE (page->findTile (GraphKind::vectorscope), nullptr);
+        const auto withVectorscope = page->getBounds();
+        saveScreenshot (editor, "editor_graph_page_split_graph_added");
+        EXPECT_GT (withVectorscope.getWidth(), alone.getWidth());
+        EXPECT_EQ (withVectorscope, laidOutAgain());
+
+        page->getGraphButton (GraphKind::vectorscope).triggerClick();
+        pumpMessages();
+        ASSERT_EQ (page->findTile (GraphKind::vectorscope), nullptr);
+        EXPECT_EQ (page->getBounds(), laidOutAgain());
+    }
+
+    processor.reset();
+    pumpMessages();
+}
+
 namespace
 {
 // The interactive parts of a tile that a user must be able to see and hit: buttons, drop-downs, sliders,

@@ -157,6 +157,7 @@ GraphPanel::GraphPanel (juce::AudioProcessorValueTreeState& state, IXENLimiterAu
 
     loadInitialLayout();
     applyPickerSelection();
+    reportedMinimumWidth = getMinimumWidth();
     processor.getGraphDefaultsBroadcaster().addChangeListener (this);
 }
 
@@ -415,6 +416,17 @@ void GraphPanel::freezeSplitDividers()
 void GraphPanel::commitLayout()
 {
     Store::commit (apvts, layoutState);
+    reportMinimumWidth();
+}
+
+void GraphPanel::reportMinimumWidth()
+{
+    const auto width = getMinimumWidth();
+    if (width == reportedMinimumWidth)
+        return;
+    reportedMinimumWidth = width;
+    if (onMinimumWidthChanged != nullptr)
+        onMinimumWidthChanged();
 }
 
 //==============================================================================
@@ -672,6 +684,7 @@ void GraphPanel::reloadLayoutFromProperty()
     selectorBar->resized();
     resized();
     repaint();
+    reportMinimumWidth();
 }
 
 //==============================================================================

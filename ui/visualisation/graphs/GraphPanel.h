@@ -71,6 +71,8 @@ public:
     // The width at which every shown graph keeps its kind's minimum width, given room enough in height;
     // 0 without graphs. An owner that shares its width among panels gives this one at least that much.
     int getMinimumWidth() const;
+    // Set by the owner: called when getMinimumWidth() has changed with the graphs shown or their arrangement.
+    std::function<void()> onMinimumWidthChanged;
     // Below the tiles, the strip the arrangement picker takes while it shows.
     static constexpr int macroPickerStrip = 34;
 
@@ -122,6 +124,7 @@ private:
     void setBarCollapsed (bool collapsed);
     void freezeSplitDividers();
     void commitLayout();
+    void reportMinimumWidth();
     void applyPickerSelection();
     void setGraphsActive (bool active);
     ColumnResizeDividerComponent& getOrCreateDivider (int index);
@@ -153,6 +156,7 @@ private:
     GraphLayout::DividerOut activeDivider;
     int32_t dragStartSizeA = 0, dragStartSizeB = 0;
     bool dividerDragActive = false;
+    int reportedMinimumWidth = 0;
     juce::String activityParameterId;
     bool graphsActive = true;
     std::unique_ptr<ParameterChangeRelay> parameterRelay;
