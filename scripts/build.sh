@@ -12,7 +12,7 @@ shift || true
 
 case "$kind" in
   # Line tables only: stack traces keep their files and lines, and the tree builds in about two thirds of
-  # the time that full debug information takes. The sanitizer tree keeps full information for a debugger.
+  # the time that full debug information takes.
   release) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISOLAN_SANITIZE=OFF
                   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
                   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG") ;;
@@ -30,6 +30,9 @@ if [ -n "${BRISOLAN_WERROR:-}" ]; then
   settings+=("BRISOLAN_WERROR:BOOL=$BRISOLAN_WERROR")
 fi
 if [ "$kind" = asan ]; then
+  # Light optimisation, as the sanitizers advise: the tests run several times faster than unoptimised,
+  # and the tree builds in about the same time.
+  settings+=("CMAKE_CXX_FLAGS_DEBUG:STRING=-O1 -g1" "CMAKE_C_FLAGS_DEBUG:STRING=-O1 -g1")
   if [ "${BRISOLAN_SANITIZE_ALL:-0}" = 1 ]; then interface=ON; else interface=OFF; fi
   settings+=("BRISOLAN_SANITIZE_INTERFACE:BOOL=$interface")
 fi

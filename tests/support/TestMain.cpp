@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <unistd.h>
 
 #ifndef JUCE_WEB_BROWSER
@@ -22,8 +23,8 @@ int juce_gtkWebkitMain (int argc, const char* argv[]);
 
 namespace
 {
-// Every test process gets its own empty HOME, so the program's folders (Music/brisolan/...) are created
-// in a throw-away place and the real home is never touched.
+// The process and each test get an empty HOME of their own, so the program's folders (Music/brisolan/...)
+// are created in a throw-away place, the real home is never touched, and no test sees another's files.
 std::filesystem::path makeFreshHome()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "brisolan-test-home-XXXXXX").string();
@@ -32,6 +33,25 @@ std::filesystem::path makeFreshHome()
     setenv ("HOME", pattern.c_str(), 1);
     return pattern;
 }
+
+class FreshHomeForEachTest : public ::testing::EmptyTestEventListener
+{
+public:
+    explicit FreshHomeForEachTest (std::filesystem::path processHomeToUse)
+        : processHome (std::move (processHomeToUse)) {}
+
+    void OnTestStart (const ::testing::TestInfo&) override { testHome = makeFreshHome(); }
+
+    void OnTestEnd (const ::testing::TestInfo&) override
+    {
+        setenv ("HOME", processHome.c_str(), 1);
+        std::error_code ignored;
+        std::filesystem::remove_all (testHome, ignored);
+    }
+
+private:
+    std::filesystem::path processHome, testHome;
+};
 } // namespace
 
 int main (int argc, char** argv)
@@ -53,6 +73,7 @@ int main (int argc, char** argv)
 
     const auto home = makeFreshHome();
     ::testing::InitGoogleTest (&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append (new FreshHomeForEachTest (home));
 
     // The test display is a bare X server: create the window-manager atoms before the framework connects.
     if (const char* display = std::getenv ("DISPLAY"); display != nullptr && *display != '\0')
