@@ -398,7 +398,7 @@ private:
     BypassCrossfade crossfade;
     BlockStatistics blockStatistics;
     ChainLoadStatistics loadStatistics;
-    juce::AudioBuffer<float> workBuffer;
+    int blockChannels = 0;   // the most channels of a host block the chain processes
     MultibandParameterSnapshot blockRecord;   // audio thread only
     uint64_t blockRecordChanges = ~uint64_t {};   // the change count it was copied under; none yet
     bool wasBypassed = false;
@@ -414,7 +414,7 @@ private:
     std::atomic<bool> selfTestRunning { false };
     std::atomic<float> adaptDriveDb { 0.0f };
 
-    std::atomic<int> stageOneLatencySamples { 0 }, pendingLatencySamples { 0 }, appliedLatencySamples { 0 };
+    std::atomic<int> pendingLatencySamples { 0 };
     std::atomic<int> reportedLatencySamples { 0 };
     std::atomic<bool> latencyReportPending { false };
     std::atomic<uint32_t> meterResetCount { 0 };

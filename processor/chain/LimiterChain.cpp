@@ -796,7 +796,12 @@ const LimiterChain::BlockConstants& LimiterChain::blockConstantsFor (const Multi
 LimiterChain::Path LimiterChain::process (juce::AudioBuffer<float>& buffer, const MultibandParameterSnapshot& record,
                                           float adaptDriveDb, std::optional<uint64_t> recordVersion) noexcept
 {
-    const juce::ScopedNoDenormals noDenormals;
+    // Most hosts run their audio threads with denormals flushed already; writing the control register costs
+    // more than reading it, so the guard is set up only where they do not.
+    std::optional<juce::ScopedNoDenormals> noDenormals;
+    if (! juce::FloatVectorOperations::areDenormalsDisabled())
+        noDenormals.emplace();
+
     const auto numSamples = buffer.getNumSamples();
 
     if (numSamples > maximumBlockSize || maximumBlockSize <= 0)
