@@ -1,6 +1,7 @@
 #include "processor/chain/LimiterChain.h"
 
 #include "processor/chain/ChainMath.h"
+#include "processor/chain/DenormalGuard.h"
 #include "processor/chain/NonFiniteSamples.h"
 #include "processor/parameters/MultibandParameterSnapshot.h"
 #include "processor/state/RequestFlag.h"
@@ -796,12 +797,7 @@ const LimiterChain::BlockConstants& LimiterChain::blockConstantsFor (const Multi
 LimiterChain::Path LimiterChain::process (juce::AudioBuffer<float>& buffer, const MultibandParameterSnapshot& record,
                                           float adaptDriveDb, std::optional<uint64_t> recordVersion) noexcept
 {
-    // Most hosts run their audio threads with denormals flushed already; writing the control register costs
-    // more than reading it, so the guard is set up only where they do not.
-    std::optional<juce::ScopedNoDenormals> noDenormals;
-    if (! juce::FloatVectorOperations::areDenormalsDisabled())
-        noDenormals.emplace();
-
+    const DenormalGuard noDenormals;
     const auto numSamples = buffer.getNumSamples();
 
     if (numSamples > maximumBlockSize || maximumBlockSize <= 0)
