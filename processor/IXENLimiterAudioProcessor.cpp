@@ -272,7 +272,7 @@ void IXENLimiterAudioProcessor::prepareWhileRebuilding (double sampleRate, int s
     preparedSampleRate = sampleRate;
     preparedBlockSize = maximumBlock;
 
-    pendingLatencySamples.store (LimiterChain::preparedLatency (record, sampleRate));
+    storeLatency (LimiterChain::preparedLatency (record, sampleRate));
     hostPrepared.store (true);
 }
 
@@ -562,6 +562,13 @@ void IXENLimiterAudioProcessor::reportPendingLatency()
         reportLatency (latency);
 }
 
+void IXENLimiterAudioProcessor::storeLatency (int latency) noexcept
+{
+    stageOneLatencySamples.store (latency);
+    pendingLatencySamples.store (latency);
+    appliedLatencySamples.store (latency);
+}
+
 void IXENLimiterAudioProcessor::reportLatency (int latency)
 {
     reportedLatencySamples.store (latency);
@@ -728,10 +735,10 @@ void IXENLimiterAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& 
 
     if (path == LimiterChain::Path::normal && ! selfTestRunning.load())
     {
-        // Stored only when it moved: a locked store on every block would cost more than the rest of this step.
+        // Stored only when it moved: three locked stores on every block would cost more than the rest of this step.
         const auto latency = limiterChain.getWantedLatencySamples();
         if (latency != pendingLatencySamples.load (std::memory_order_relaxed))
-            pendingLatencySamples.store (latency);
+            storeLatency (latency);
 
         if (latency != reportedLatencySamples.load())
             latencyReportPending.store (true);   // the message thread reports it

@@ -384,6 +384,7 @@ private:
     void takeResetRequest (ResetLevel depth, bool keepSafetyLimiterState);
     void restartInputLeveling() noexcept;
     void passDelayedDry (juce::AudioBuffer<float>& buffer) noexcept;
+    void storeLatency (int latency) noexcept;   // the stage-1 latency into the three latency fields
     void reportLatency (int latency);
     void meterInputLoudness (const juce::AudioBuffer<float>& dry, const MultibandParameterSnapshot& record) noexcept;
     void meterLoudness (const juce::AudioBuffer<float>& dry, const juce::AudioBuffer<float>& processed,
@@ -414,7 +415,7 @@ private:
     std::atomic<bool> selfTestRunning { false };
     std::atomic<float> adaptDriveDb { 0.0f };
 
-    std::atomic<int> pendingLatencySamples { 0 };
+    std::atomic<int> stageOneLatencySamples { 0 }, pendingLatencySamples { 0 }, appliedLatencySamples { 0 };
     std::atomic<int> reportedLatencySamples { 0 };
     std::atomic<bool> latencyReportPending { false };
     std::atomic<uint32_t> meterResetCount { 0 };
