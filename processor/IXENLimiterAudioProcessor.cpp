@@ -272,10 +272,7 @@ void IXENLimiterAudioProcessor::prepareWhileRebuilding (double sampleRate, int s
     preparedSampleRate = sampleRate;
     preparedBlockSize = maximumBlock;
 
-    const auto latency = LimiterChain::preparedLatency (record, sampleRate);
-    stageOneLatencySamples.store (latency);
-    pendingLatencySamples.store (latency);
-    appliedLatencySamples.store (latency);
+    storeLatency (LimiterChain::preparedLatency (record, sampleRate));
     hostPrepared.store (true);
 }
 
@@ -289,14 +286,14 @@ void IXENLimiterAudioProcessor::prepareHeavyState (double sampleRate, int maximu
 }
 
 // What only a block that reaches the chain uses, so that it too can be prepared while a full preparation
-// is pending: the crossfade, the work buffer, the input leveling and the visualisation engine.
+// is pending: the crossfade, the block's channel count, the input leveling and the visualisation engine.
 void IXENLimiterAudioProcessor::prepareBlockState (double sampleRate, int maximumBlock)
 {
     const auto outputs = std::max (1, getTotalNumOutputChannels());
     crossfade.prepare (outputs, maximumBlock);
-    workBuffer.setSize (std::max ({ 2, getTotalNumInputChannels(), outputs }), maximumBlock, false, true, true);
+    blockChannels = std::max ({ 2, getTotalNumInputChannels(), outputs });
 
-    adaptiveLeveling.prepare (sampleRate, workBuffer.getNumChannels(), maximumBlock);
+    adaptiveLeveling.prepare (sampleRate, blockChannels, maximumBlock);
     if (inputLevelingParameter != nullptr && inputLevelingParameter->load() > 0.5f)
         adaptAnalysisArmed.store (true);
 
@@ -565,6 +562,13 @@ void IXENLimiterAudioProcessor::reportPendingLatency()
         reportLatency (latency);
 }
 
+void IXENLimiterAudioProcessor::storeLatency (int latency) noexcept
+{
+    stageOneLatencySamples.store (latency);
+    pendingLatencySamples.store (latency);
+    appliedLatencySamples.store (latency);
+}
+
 void IXENLimiterAudioProcessor::reportLatency (int latency)
 {
     reportedLatencySamples.store (latency);
@@ -584,7 +588,8 @@ void IXENLimiterAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
     else
         processInPieces (buffer, midi);
 
-    audioBlockInProgress.store (false);
+    // Release is enough here: a self-test that sees the mark lowered sees everything the block wrote.
+    audioBlockInProgress.store (false, std::memory_order_release);
 }
 
 // A host block longer than announced runs in pieces, so nothing sized by preparation has to grow.
@@ -650,35 +655,30 @@ void IXENLimiterAudioProcessor::processOneBlock (juce::AudioBuffer<float>& buffe
         blockStatistics.beginTimedBlock();
 
     const auto inputPeak = BlockStatistics::peakOf (buffer);
-    const auto numChannels = std::min (buffer.getNumChannels(), workBuffer.getNumChannels());
-    workBuffer.setSize (numChannels, buffer.getNumSamples(), false, false, true);
+    // The block is processed in place, on as many of the host's channels as were prepared for.
+    juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), std::min (buffer.getNumChannels(), blockChannels),
+                                    buffer.getNumSamples());
 
-    for (int c = 0; c < numChannels; ++c)
-        workBuffer.copyFrom (c, 0, buffer, c, 0, buffer.getNumSamples());
-
-    if (replaceNonFiniteSamples (workBuffer) > 0)
+    if (replaceNonFiniteSamples (block) > 0)
         ++blockStatistics.nonFiniteInputBlocks;
 
     // The delayed dry signal is read back only for a bypassed block or the crossfade out of one.
-    feedBypassLatencyRing (workBuffer, bypassNow || crossfade.wantsDelayedDry (bypassNow, wasBypassed));
-    crossfade.start (bypassNow, wasBypassed, getSampleRate(), workBuffer, bypassRing);
+    feedBypassLatencyRing (block, bypassNow || crossfade.wantsDelayedDry (bypassNow, wasBypassed));
+    crossfade.start (bypassNow, wasBypassed, getSampleRate(), block, bypassRing);
 
-    adaptiveLeveling.beforeChainPass (record, workBuffer, ! isNonRealtime());
+    adaptiveLeveling.beforeChainPass (record, block, ! isNonRealtime());
     for (auto* ring : shadowParameterRings)
         if (ring != nullptr)
             ring->push (record);
 
-    processBlockInternal (workBuffer, midi, record, blockRecordChanges);
+    processBlockInternal (block, midi, record, blockRecordChanges);
 
     if (bypassNow)
-        bypassRing.replaceWithDelayed (workBuffer, workBuffer.getNumChannels());
+        bypassRing.replaceWithDelayed (block, block.getNumChannels());
 
     adaptiveLeveling.afterChainPass (record);
 
-    crossfade.apply (workBuffer);
-
-    for (int c = 0; c < numChannels; ++c)
-        buffer.copyFrom (c, 0, workBuffer, c, 0, buffer.getNumSamples());
+    crossfade.apply (block);
 
     if (selfTestRunning.load() && ! buffer.hasBeenCleared())
         buffer.clear();
@@ -735,10 +735,10 @@ void IXENLimiterAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& 
 
     if (path == LimiterChain::Path::normal && ! selfTestRunning.load())
     {
+        // Stored only when it moved: three locked stores on every block would cost more than the rest of this step.
         const auto latency = limiterChain.getWantedLatencySamples();
-        stageOneLatencySamples.store (latency);
-        pendingLatencySamples.store (latency);
-        appliedLatencySamples.store (latency);
+        if (latency != pendingLatencySamples.load (std::memory_order_relaxed))
+            storeLatency (latency);
 
         if (latency != reportedLatencySamples.load())
             latencyReportPending.store (true);   // the message thread reports it
@@ -814,7 +814,9 @@ void IXENLimiterAudioProcessor::publishVisualFrames (const juce::AudioBuffer<flo
     const auto inputL = sourceOf (input, 0), inputR = rightOf (input);
     const auto outputL = sourceOf (output, 0), outputR = rightOf (output);
 
-    const auto firstFrame = visualizationFrameCounter.fetch_add (numSamples, std::memory_order_relaxed);
+    // The audio thread is the counter's only writer: a plain store spares the locked add.
+    const auto firstFrame = visualizationFrameCounter.load (std::memory_order_relaxed);
+    visualizationFrameCounter.store (firstFrame + numSamples, std::memory_order_relaxed);
 
     const auto writeFrames = [this, numSamples] (auto iL, auto iR, auto oL, auto oR, auto gL, auto gR)
     {

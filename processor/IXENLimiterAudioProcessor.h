@@ -384,6 +384,7 @@ private:
     void takeResetRequest (ResetLevel depth, bool keepSafetyLimiterState);
     void restartInputLeveling() noexcept;
     void passDelayedDry (juce::AudioBuffer<float>& buffer) noexcept;
+    void storeLatency (int latency) noexcept;   // the stage-1 latency into the three latency fields
     void reportLatency (int latency);
     void meterInputLoudness (const juce::AudioBuffer<float>& dry, const MultibandParameterSnapshot& record) noexcept;
     void meterLoudness (const juce::AudioBuffer<float>& dry, const juce::AudioBuffer<float>& processed,
@@ -398,7 +399,7 @@ private:
     BypassCrossfade crossfade;
     BlockStatistics blockStatistics;
     ChainLoadStatistics loadStatistics;
-    juce::AudioBuffer<float> workBuffer;
+    int blockChannels = 0;   // the most channels of a host block the chain processes
     MultibandParameterSnapshot blockRecord;   // audio thread only
     uint64_t blockRecordChanges = ~uint64_t {};   // the change count it was copied under; none yet
     bool wasBypassed = false;

@@ -101,9 +101,10 @@ void BlockStatistics::endBlock (const juce::AudioBuffer<float>& output, float bl
     const auto index = processedBlockCount.load (relaxed) + 1;
     processedBlockCount.store (index, relaxed);
 
-    // The clock is read once a millisecond of audio has passed, not on every small block.
+    // The clock is read once 10 ms of audio have passed, not on every small block: a read costs as much as a
+    // small block's statistics, and the readers look for stalls of half a second.
     samplesSinceClockRead += output.getNumSamples();
-    if (index == 1 || ! (samplesSinceClockRead < sampleRate / 1000.0))
+    if (index == 1 || ! (samplesSinceClockRead < sampleRate / 100.0))
     {
         lastBlockMillis.store (juce::Time::getMillisecondCounter(), relaxed);
         samplesSinceClockRead = 0;

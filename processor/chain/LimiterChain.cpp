@@ -1,6 +1,7 @@
 #include "processor/chain/LimiterChain.h"
 
 #include "processor/chain/ChainMath.h"
+#include "processor/chain/DenormalGuard.h"
 #include "processor/chain/NonFiniteSamples.h"
 #include "processor/parameters/MultibandParameterSnapshot.h"
 #include "processor/state/RequestFlag.h"
@@ -796,7 +797,7 @@ const LimiterChain::BlockConstants& LimiterChain::blockConstantsFor (const Multi
 LimiterChain::Path LimiterChain::process (juce::AudioBuffer<float>& buffer, const MultibandParameterSnapshot& record,
                                           float adaptDriveDb, std::optional<uint64_t> recordVersion) noexcept
 {
-    const juce::ScopedNoDenormals noDenormals;
+    const DenormalGuard noDenormals;
     const auto numSamples = buffer.getNumSamples();
 
     if (numSamples > maximumBlockSize || maximumBlockSize <= 0)

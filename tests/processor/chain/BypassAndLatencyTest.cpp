@@ -51,18 +51,33 @@ INSTANTIATE_TEST_SUITE_P (Table, ReportedLatency, ::testing::Values (
     LatencyCase { "unknown_family_counts_as_ixen", 48000.0, 7, "lookaheadLimiter1Slot1", 1.0f, 48 }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
+// Every move of the look-ahead, back to an earlier value too, reaches the host, and only from the message thread.
 TEST (ReportedLatency, AChangedLookaheadReachesTheHostFromTheMessageThread)
 {
     auto processor = makePreparedProcessor (48000.0, 512);
     ASSERT_EQ (processor->getLatencySamples(), 33);
+    const auto defaultLookaheadMs = processor->getUpdateManager().getLiveSnapshot().lookaheadLimiter1Slot1.load();
 
-    setParameter (*processor, "lookaheadLimiter1Slot1", 2.0f);
-    auto buffer = makeSine (512, 48000.0, 440.0, -20.0f);
-    processInBlocks (*processor, buffer, 512);
-    EXPECT_EQ (processor->getLatencySamples(), 33);   // never from the audio thread
+    struct Step
+    {
+        float lookaheadMs;
+        int latency;
+    };
 
-    processor->runPendingChainWork();
-    EXPECT_EQ (processor->getLatencySamples(), 96);
+    int reported = 33;
+    for (const auto step : { Step { 2.0f, 96 }, Step { defaultLookaheadMs, 33 }, Step { 2.0f, 96 }, Step { 1.0f, 48 } })
+    {
+        SCOPED_TRACE (step.lookaheadMs);
+        setParameter (*processor, "lookaheadLimiter1Slot1", step.lookaheadMs);
+        auto buffer = makeSine (512, 48000.0, 440.0, -20.0f);
+        processInBlocks (*processor, buffer, 64);
+        EXPECT_EQ (processor->getTargetLatencySamples(), step.latency);
+        EXPECT_EQ (processor->getLatencySamples(), reported);   // never from the audio thread
+
+        processor->runPendingChainWork();
+        EXPECT_EQ (processor->getLatencySamples(), step.latency);
+        reported = step.latency;
+    }
 }
 
 TEST (ReportedLatency, ANoRateBypassRingSkipsItsLookaheadRoom)

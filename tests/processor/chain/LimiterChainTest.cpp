@@ -409,25 +409,33 @@ TEST (NonFiniteSamples, EveryNonFiniteSampleIsReplacedAndCountedWhereverItLies)
     EXPECT_EQ (finite.getSample (1, 39), std::numeric_limits<float>::lowest());
 }
 
+// Whether the caller flushes denormals already or not, and whatever rounding it set, the chain flushes them
+// inside and leaves the caller's mode as it found it (the sticky exception flags aside).
 TEST_F (LimiterChainTest, DenormalsAreFlushedInsideAndTheCallersModeIsRestored)
 {
     prepare();
-    const auto before = _mm_getcsr();
-    _mm_setcsr (before & ~(unsigned) (0x8040));   // flush-to-zero and denormals-are-zero off
+    const auto original = _mm_getcsr();
+    constexpr unsigned flush = 0x8040, roundDown = 0x2000, exceptionFlags = 0x3f;
+    const auto plain = original & ~flush & ~roundDown;
 
-    juce::AudioBuffer<float> buffer (2, 512);
-    for (int i = 0; i < 512; ++i)
+    for (const auto callerMode : { plain, plain | flush, plain | roundDown, plain | flush | roundDown })
     {
-        buffer.setSample (0, i, 1.0e-39f);
-        buffer.setSample (1, i, -1.0e-39f);
+        SCOPED_TRACE (juce::String::toHexString ((int) callerMode).toStdString());
+        juce::AudioBuffer<float> buffer (2, 512);
+        for (int i = 0; i < 512; ++i)
+        {
+            buffer.setSample (0, i, 1.0e-39f);
+            buffer.setSample (1, i, -1.0e-39f);
+        }
+
+        _mm_setcsr (callerMode);
+        chain.process (buffer, record, 0.0f);
+        const auto after = _mm_getcsr();
+        _mm_setcsr (original);
+
+        EXPECT_EQ (after & ~exceptionFlags, callerMode & ~exceptionFlags);
+        EXPECT_EQ (peakOf (buffer), 0.0f);   // a denormal sample counts as zero on its way through the chain
     }
-
-    chain.process (buffer, record, 0.0f);
-    const auto after = _mm_getcsr();
-    _mm_setcsr (before);
-
-    EXPECT_EQ (after & 0x8040u, 0u);
-    EXPECT_EQ (peakOf (buffer), 0.0f);   // a denormal sample counts as zero on its way through the chain
 }
 
 //==============================================================================
