@@ -10,11 +10,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # environment lets an unfinished change build and run.
 export BRISOLAN_WERROR=${BRISOLAN_WERROR:-ON}
 
-# The sanitizer tree holds every suite but the interface's (see tests/CMakeLists.txt);
-# BRISOLAN_SANITIZE_ALL=1 puts those in too.
-"$root/scripts/build.sh" release
-"$root/scripts/build.sh" asan brisolan_unit_tests
-
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -24,16 +19,19 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # named in the summary; a failure of any other test stands.
 retry_pattern='^UserManualWindow'
 retried=()
-
 status=0
-run_ctest() {
+
+run_tests() {
   local kind=$1; shift
+  (cd "$root/build/$kind" && xvfb-run -a -s "-screen 0 2560x1600x24" \
+    ctest --output-on-failure --parallel "$(nproc)" "$@")
+}
+
+# Looks at how a tree's run went, and runs its retried tests once more.
+finish_tests() {
+  local kind=$1 passed=$2
   local dir="$root/build/$kind"
-  echo "== tests: $kind"
-  if (cd "$dir" && xvfb-run -a -s "-screen 0 2560x1600x24" \
-      ctest --output-on-failure --parallel "$(nproc)" "$@"); then
-    return
-  fi
+  [ "$passed" = 1 ] && return
 
   local failed=() again=() name
   if [ -f "$dir/Testing/Temporary/LastTestsFailed.log" ]; then
@@ -48,15 +46,34 @@ run_ctest() {
   local regex
   regex="^($(printf '%s|' "${again[@]}" | sed 's/[.[\*^$()+?{}]/\\&/g; s/|$//'))\$"
   echo "== tests: $kind, once more: ${again[*]}"
-  if (cd "$dir" && xvfb-run -a -s "-screen 0 2560x1600x24" ctest --output-on-failure -R "$regex"); then
+  if run_tests "$kind" -R "$regex"; then
     for name in "${again[@]}"; do retried+=("$kind: $name (passed the second time)"); done
   else
     for name in "${again[@]}"; do retried+=("$kind: $name (run twice)"); done
     status=1
   fi
 }
-run_ctest release
-run_ctest asan
+
+# The sanitizer tree holds every suite but the interface's (see tests/CMakeLists.txt);
+# BRISOLAN_SANITIZE_ALL=1 puts those in too. The release tree's tests run while the sanitizer tree builds:
+# much of a test run is waiting (for a server's deadline, a window, a child process), and the compiler
+# fills it. Their report is printed once the build is done.
+"$root/scripts/build.sh" release
+release_log=$(mktemp)
+( if run_tests release > "$release_log" 2>&1; then echo 1; else echo 0; fi ) > "$release_log.passed" &
+release_run=$!
+if ! "$root/scripts/build.sh" asan brisolan_unit_tests; then
+  wait "$release_run" || true
+  exit 1
+fi
+wait "$release_run" || true
+echo "== tests: release"
+cat "$release_log"
+finish_tests release "$(cat "$release_log.passed")"
+rm -f "$release_log" "$release_log.passed"
+
+echo "== tests: asan"
+if run_tests asan; then finish_tests asan 1; else finish_tests asan 0; fi
 
 echo "== retried tests: ${#retried[@]}"
 for name in "${retried[@]}"; do echo "   $name"; done
