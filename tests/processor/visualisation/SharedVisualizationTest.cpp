@@ -51,18 +51,21 @@ TEST (SharedVisualizationRings, ConcurrentReaderNeverSeesATornFrame)
 {
     auto ring = std::make_unique<SharedMeterBuffer>();
     std::atomic<bool> done { false };
+    std::atomic<int> good { 0 };
 
+    // The writer keeps writing until the reader has read a good number of frames, however late a busy
+    // machine lets the reader start.
     std::thread writer ([&]
     {
-        for (int i = 0; i < 2'000'000; ++i)
+        for (int i = 0; i < 2'000'000 || good.load() < 1000; ++i)
         {
-            const auto v = (float) i;
+            const auto v = (float) (i % 1'000'000);
             ring->push ({ v, v, v, v, v, v });
         }
         done = true;
     });
 
-    int torn = 0, good = 0;
+    int torn = 0;
     MeterFrame f;
     while (! done)
     {
@@ -74,7 +77,7 @@ TEST (SharedVisualizationRings, ConcurrentReaderNeverSeesATornFrame)
     }
     writer.join();
     EXPECT_EQ (torn, 0);
-    EXPECT_GT (good, 0);
+    EXPECT_GE (good.load(), 1000);
 }
 
 // While the writer is inside a block, exactly the slots it is rewriting read as torn (on the retry too),

@@ -78,8 +78,7 @@ TEST_F (LimiterSlotPanelTest, PowerToggleAndBypassFollowEachOther)
 
     std::thread automation ([this] { tree.set ("limiter_bypass", 0.0f); });
     automation.join();
-    pumpFor (4 * ParameterChangeRelay::pollIntervalMs);
-    EXPECT_TRUE (panel->getPowerButton().getToggleState());
+    EXPECT_TRUE (brisolan::test::pumpUntil ([this] { return panel->getPowerButton().getToggleState(); }));
 }
 
 TEST_F (LimiterSlotPanelTest, AWidthChangeLaysTheParentOutOncePerChange)
