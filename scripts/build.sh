@@ -39,7 +39,8 @@ fi
 
 dir="$root/build/$kind"
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/brisolan-ccache}
-export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+# Room for two commits of both trees, so a worktree or an older commit does not evict the current one.
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-12G}
 # Paths relative to the checkout, and no working-folder hashing, so every clone and worktree shares hits.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
