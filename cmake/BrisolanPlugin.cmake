@@ -59,6 +59,8 @@ target_compile_definitions(BrisolanLimiter
 pkg_check_modules(QRCODEGEN REQUIRED IMPORTED_TARGET qrcodegencpp)
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 
+# Optimisation and debug information come from the build type alone (the framework's recommended config
+# flags would force -O0 -g onto a sanitizer tree's own settings).
 target_link_libraries(BrisolanLimiter
     PRIVATE
         juce::juce_audio_utils
@@ -68,7 +70,6 @@ target_link_libraries(BrisolanLimiter
         juce::juce_gui_extra
         juce::juce_cryptography
     PUBLIC
-        juce::juce_recommended_config_flags
         PkgConfig::AUDIO_CODECS
         PkgConfig::QRCODEGEN
         PkgConfig::ALSA)
