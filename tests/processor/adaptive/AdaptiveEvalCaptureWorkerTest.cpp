@@ -137,10 +137,11 @@ TEST_F (AdaptiveEvalCaptureWorkerTest, ACaptureResetForgetsCollectedFramesAndDis
     EXPECT_FALSE (leveling.adaptReDerivedReady.load()) << "nothing left to replay";
 }
 
-// A worker left to finish its sleep would end a whole idle period after the sleep began at the earliest, and
-// the sleep begins after the pass count moves, so after the last look that still saw the old count. A stop
-// that returns sooner than that shows the wake. A busy machine can only delay a stop past that bound, which
-// proves nothing either way, so such an attempt is made again.
+// The worker sleeps right after its pass count moves, so after the last look that still saw the old count; a
+// worker left to finish that sleep ends a whole idle period after it began at the earliest. The stop comes half
+// a period after the count moved, when the worker is asleep, and returning sooner than a whole period after
+// that last look shows the wake. A busy machine can only delay a stop past that bound, which proves nothing
+// either way, so such an attempt is made again.
 TEST_F (AdaptiveEvalCaptureWorkerTest, StoppingWakesTheIdleWorkerAtOnce)
 {
     using Clock = std::chrono::steady_clock;
@@ -160,6 +161,7 @@ TEST_F (AdaptiveEvalCaptureWorkerTest, StoppingWakesTheIdleWorkerAtOnce)
             std::this_thread::yield();
         }
 
+        std::this_thread::sleep_for (idlePeriod / 2);
         worker.stop();
         ASSERT_FALSE (worker.isRunning());
         wokenBeforeTheSleepEnded = Clock::now() - lastLookBeforeTheSleep < idlePeriod;
