@@ -29,6 +29,14 @@ void feedSine (IXENLimiterAudioProcessor& p, double rate, float dbfs, double sec
         p.processBlock (buffer, midi);
     }
 }
+
+// Waits until at most queuedAtMost samples (both channels counted) wait for either full meter; by default
+// until its worker has taken every whole batch, when each batch but the one it took last has been measured
+// and published (a worker publishes a batch before it takes the next).
+bool waitForMeters (const IXENLimiterAudioProcessor& p, int queuedAtMost = 2 * LoudnessMeterModule::batchFrames - 1)
+{
+    return brisolan::test::pumpUntil ([&p, queuedAtMost] { return p.getLoudnessQueuedSamples() <= queuedAtMost; });
+}
 } // namespace
 
 TEST (ProcessorLoudness, FullMetersReadTheInputSineAndResetOnRequest)
@@ -38,8 +46,8 @@ TEST (ProcessorLoudness, FullMetersReadTheInputSineAndResetOnRequest)
     processor->setRateAndBufferSizeDetails (48000.0, 480);
     processor->prepareToPlay (48000.0, 480);
 
-    // The full meters compute on their own workers: feed about as fast as they drain (their ring holds
-    // two seconds), for long enough to fill the three-second short-term window.
+    // The full meters compute on their own workers: feed as fast as they drain, for long enough to fill the
+    // three-second short-term window.
     double phase = 0.0;
     const auto settled = [&processor]
     {
@@ -49,7 +57,7 @@ TEST (ProcessorLoudness, FullMetersReadTheInputSineAndResetOnRequest)
     for (int chunk = 0; chunk < 200 && ! (chunk > 40 && settled()); ++chunk)
     {
         feedSine (*processor, 48000.0, -23.0f, 0.1, phase);
-        juce::Thread::sleep (10);
+        ASSERT_TRUE (waitForMeters (*processor)) << "the meters never took the chunk " << chunk;
     }
 
     EXPECT_NEAR (processor->getLoudnessReading (LoudnessReadout::inputIntegrated), -23.0f, 0.1f);
@@ -96,13 +104,6 @@ RenderedLoudness renderLoudness (const std::vector<float>& programme, int blockS
 
     // Each meter's ring holds two blocks and a batch (at least 48,000 frames): with at most this much
     // queued, it has room for the next block.
-    const auto waitForMeters = [&processor] (int queuedAtMost)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + 10000;
-        while (processor->getLoudnessQueuedSamples() > queuedAtMost && juce::Time::getMillisecondCounter() < end)
-            juce::Thread::sleep (1);
-    };
-
     juce::MidiBuffer midi;
     const auto total = (int) programme.size();
     for (int start = 0; start < total; start += blockSize)
@@ -112,12 +113,24 @@ RenderedLoudness renderLoudness (const std::vector<float>& programme, int blockS
         block.copyFrom (0, 0, programme.data() + start, n);
         block.copyFrom (1, 0, programme.data() + start, n);
         processor->processBlock (block, midi);
-        waitForMeters (std::max (40000, 2 * blockSize + 1024));
+        if (! waitForMeters (*processor, std::max (40000, 2 * blockSize + 1024)))
+            ADD_FAILURE() << "the meters never made room for the next block";
     }
 
+    // Two batches of silence past the programme's end. Once the workers have taken every whole batch, each
+    // batch that holds programme has been measured; the one that may still be in flight is silence ending
+    // before the next 100 ms step, so it cannot move the integrated loudness or the range. The programme
+    // is whole 100 ms steps long.
+    juce::AudioBuffer<float> silence (2, std::min (blockSize, LoudnessMeterModule::batchFrames));
+    for (int frames = 0; frames < 2 * LoudnessMeterModule::batchFrames; frames += silence.getNumSamples())
+    {
+        silence.clear();
+        processor->processBlock (silence, midi);
+    }
+    if (! waitForMeters (*processor))
+        ADD_FAILURE() << "the meters never took the last batch";
+
     // A short silent block publishes what the workers measured last.
-    waitForMeters (2 * 512 - 2);
-    juce::Thread::sleep (5);   // the last batch is taken before its results are published
     juce::AudioBuffer<float> tail (2, 64);
     tail.clear();
     processor->processBlock (tail, midi);

@@ -1,3 +1,5 @@
+#include "CaptureWorkerTestSupport.h"
+
 #include "processor/adaptive/AdaptiveEvalCaptureWorker.h"
 #include "processor/adaptive/AdaptiveInputLeveling.h"
 #include "processor/parameters/MultibandParameterSnapshot.h"
@@ -59,15 +61,9 @@ protected:
         shadowLanes.releaseHeld();
     }
 
-    // Waits until the worker has begun and finished a whole pass after this call: whatever was requested
-    // before has been seen.
     void waitForOneWholePass()
     {
-        const auto target = worker.getCompletedPasses() + 2;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-        while (worker.getCompletedPasses() < target && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        ASSERT_GE (worker.getCompletedPasses(), target);
+        ASSERT_TRUE (captureworkertest::waitForOneWholePass (worker)) << "the capture worker stopped making passes";
     }
 
     std::atomic<float> appliedDrive { 0.0f };
@@ -141,15 +137,37 @@ TEST_F (AdaptiveEvalCaptureWorkerTest, ACaptureResetForgetsCollectedFramesAndDis
     EXPECT_FALSE (leveling.adaptReDerivedReady.load()) << "nothing left to replay";
 }
 
+// The worker sleeps right after its pass count moves, so after the last look that still saw the old count; a
+// worker left to finish that sleep ends a whole idle period after it began at the earliest. The stop comes half
+// a period after the count moved, when the worker is asleep, and returning sooner than a whole period after
+// that last look shows the wake. A busy machine can only delay a stop past that bound, which proves nothing
+// either way, so such an attempt is made again.
 TEST_F (AdaptiveEvalCaptureWorkerTest, StoppingWakesTheIdleWorkerAtOnce)
 {
-    waitForOneWholePass();   // now in its 50 ms sleep
-    const auto start = std::chrono::steady_clock::now();
-    worker.stop();
-    const auto elapsed = std::chrono::steady_clock::now() - start;
+    using Clock = std::chrono::steady_clock;
+    const auto idlePeriod = std::chrono::milliseconds (AdaptiveEvalCaptureWorker::idlePeriodMs);
+    bool wokenBeforeTheSleepEnded = false;
 
-    EXPECT_FALSE (worker.isRunning());
-    EXPECT_LT (elapsed, std::chrono::milliseconds (AdaptiveEvalCaptureWorker::idlePeriodMs));
+    for (int attempt = 0; attempt < 50 && ! wokenBeforeTheSleepEnded; ++attempt)
+    {
+        worker.start();
+        auto lastLookBeforeTheSleep = Clock::now();
+        const auto passes = worker.getCompletedPasses();
+        const auto deadline = lastLookBeforeTheSleep + std::chrono::seconds (20);
+        for (auto now = Clock::now(); worker.getCompletedPasses() == passes; now = Clock::now())
+        {
+            ASSERT_LT (now, deadline) << "the worker never completed a pass";
+            lastLookBeforeTheSleep = now;
+            std::this_thread::yield();
+        }
+
+        std::this_thread::sleep_for (idlePeriod / 2);
+        worker.stop();
+        ASSERT_FALSE (worker.isRunning());
+        wokenBeforeTheSleepEnded = Clock::now() - lastLookBeforeTheSleep < idlePeriod;
+    }
+
+    EXPECT_TRUE (wokenBeforeTheSleepEnded) << "every stop waited for the worker's sleep to end";
 }
 
 // The shadow can publish a later lane with a lower index than an earlier one; a replay still sees the

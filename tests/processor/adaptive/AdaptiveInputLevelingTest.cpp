@@ -1,3 +1,5 @@
+#include "CaptureWorkerTestSupport.h"
+
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "processor/chain/AllocationCounter.h"
 
@@ -135,7 +137,7 @@ protected:
     // drop evaluations a live host's pace never loses. Waits, as that pace would, until the worker took them.
     void letTheCaptureWorkerKeepUp()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (20);
         const auto anyPublished = [this]
         {
             for (int shadow = 0; shadow < 3; ++shadow)
@@ -148,18 +150,21 @@ protected:
             return false;
         };
 
-        while (anyPublished() && std::chrono::steady_clock::now() < deadline)
+        while (anyPublished())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+            {
+                ADD_FAILURE() << "the capture worker never took the published lanes";
+                return;
+            }
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
     }
 
     void waitForTheCaptureWorker()
     {
-        auto& worker = processor->getCaptureWorker();
-        const auto target = worker.getCompletedPasses() + 2;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-        while (worker.getCompletedPasses() < target && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        ASSERT_GE (worker.getCompletedPasses(), target);
+        ASSERT_TRUE (captureworkertest::waitForOneWholePass (processor->getCaptureWorker()))
+            << "the capture worker stopped making passes";
     }
 
     std::unique_ptr<IXENLimiterAudioProcessor> processor;

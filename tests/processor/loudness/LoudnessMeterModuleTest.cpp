@@ -1,6 +1,7 @@
 #include "LoudnessTestSignals.h"
 
 #include "processor/loudness/LoudnessMeterModule.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -9,22 +10,11 @@
 #include <thread>
 
 using namespace loudness_test;
+using brisolan::test::pumpUntil;
 using namespace std::chrono_literals;
 
 namespace
 {
-bool waitUntil (const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (! condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for (1ms);
-    }
-    return true;
-}
-
 void expectResetValues (const LoudnessMeterModule::Readings& r)
 {
     EXPECT_EQ (r.momentary, -60.0f);
@@ -39,17 +29,19 @@ void expectResetValues (const LoudnessMeterModule::Readings& r)
 class LoudnessMeterModuleTest : public ::testing::Test
 {
 protected:
-    // Pushes as fast as the ring takes the blocks, then waits until the worker has taken every batch.
+    // Pushes as fast as the ring takes the blocks, then waits until the worker has taken every whole batch.
+    // It publishes a batch before it takes the next, so only the batch it took last may still be in flight:
+    // the loudness readings then lack at most the 100 ms step that batch completes, and a test that needs
+    // the batch itself releases the meter, which lets the worker finish it.
     void pushAll (const std::vector<float>& signal, int blockSize = 512)
     {
         for (size_t start = 0; start < signal.size(); start += (size_t) blockSize)
         {
             const auto n = (int) std::min ((size_t) blockSize, signal.size() - start);
-            ASSERT_TRUE (waitUntil ([&] { return meter.getRingCapacity() - 1 - meter.getQueuedSamples() >= 2 * n; }));
+            ASSERT_TRUE (pumpUntil ([&] { return meter.getRingCapacity() - 1 - meter.getQueuedSamples() >= 2 * n; }));
             meter.pushSamples (signal.data() + start, signal.data() + start, n);
         }
-        ASSERT_TRUE (waitUntil ([&] { return meter.getQueuedSamples() < 2 * LoudnessMeterModule::batchFrames; }));
-        std::this_thread::sleep_for (5ms);   // the last batch is taken before its results are published
+        ASSERT_TRUE (pumpUntil ([&] { return meter.getQueuedSamples() < 2 * LoudnessMeterModule::batchFrames; }));
     }
 
     LoudnessMeterModule meter;
@@ -106,7 +98,7 @@ TEST_F (LoudnessMeterModuleTest, ResetFromAnotherThreadRestartsTheMeasurement)
 
     std::thread ([this] { meter.reset(); }).join();
     expectResetValues (meter.getReadings());
-    ASSERT_TRUE (waitUntil ([this] { return ! meter.isResetPending(); }));
+    ASSERT_TRUE (pumpUntil ([this] { return ! meter.isResetPending(); }));
 
     pushAll (tone (48000.0, { { 4.0, -33.0 } }));
     const auto r = meter.getReadings();
@@ -125,7 +117,7 @@ TEST_F (LoudnessMeterModuleTest, ResetRequestDiscardsWhatIsQueued)
     const auto loud = tone (48000.0, { { 0.01, -3.0 } });
     meter.pushSamples (loud.data(), loud.data(), (int) loud.size());
     meter.reset();
-    ASSERT_TRUE (waitUntil ([this] { return ! meter.isResetPending(); }));
+    ASSERT_TRUE (pumpUntil ([this] { return ! meter.isResetPending(); }));
     EXPECT_EQ (meter.getQueuedSamples(), 0);
 
     pushAll (tone (48000.0, { { 1.0, -30.0 } }));
@@ -138,7 +130,7 @@ TEST_F (LoudnessMeterModuleTest, RateChangeRequestFromTheAudioThreadDoesNotResta
     pushAll (tone (44100.0, { { 1.0, -23.0 } }));
 
     meter.requestReset (96000.0);
-    ASSERT_TRUE (waitUntil ([this] { return ! meter.isResetPending(); }));
+    ASSERT_TRUE (pumpUntil ([this] { return ! meter.isResetPending(); }));
     EXPECT_EQ (meter.getSampleRate(), 96000.0);
     pushAll (tone (96000.0, { { 4.0, -23.0 } }));
     const auto r = meter.getReadings();
@@ -229,15 +221,20 @@ TEST_F (LoudnessMeterModuleTest, TakesTheHighestTruePeakSinceThePreviousTake)
     pushAll (signal);
     EXPECT_NEAR (meter.takeTruePeak(), expected, 0.01f);
     EXPECT_LT (meter.getReadings().truePeakL, -30.0f);   // the last round's peak
-    EXPECT_TRUE (std::isnan (meter.takeTruePeak()));      // nothing new since
 
     pushAll (tone (48000.0, { { 0.1, -20.0 } }));
-    EXPECT_NEAR (meter.takeTruePeak(), -20.0f, 0.1f);
+    EXPECT_NEAR (meter.takeTruePeak(), -20.0f, 0.1f) << "the over went with the previous take";
+
+    // The release lets the worker finish the batch it took last; after that nothing new can come.
+    meter.release();
+    meter.takeTruePeak();
+    EXPECT_TRUE (std::isnan (meter.takeTruePeak()));
 
     // A reset drops what is held.
+    ASSERT_TRUE (meter.prepare (48000.0, 512));
     pushAll (signal);
     meter.reset();
-    ASSERT_TRUE (waitUntil ([this] { return ! meter.isResetPending(); }));
+    ASSERT_TRUE (pumpUntil ([this] { return ! meter.isResetPending(); }));
     EXPECT_TRUE (std::isnan (meter.takeTruePeak()));
 }
 
@@ -249,12 +246,11 @@ TEST_F (LoudnessMeterModuleTest, MonoBufferIsMeasuredAsTwoIdenticalChannels)
     for (size_t start = 0; start + 512 <= signal.size(); start += 512)
     {
         mono.copyFrom (0, 0, signal.data() + start, 512);
-        ASSERT_TRUE (waitUntil ([this] { return meter.getQueuedSamples() < 90000; }));
+        ASSERT_TRUE (pumpUntil ([this] { return meter.getQueuedSamples() < 90000; }));
         meter.pushBuffer (mono);
         meter.pushBuffer (none);
     }
-    ASSERT_TRUE (waitUntil ([this] { return meter.getQueuedSamples() < 1024; }));
-    std::this_thread::sleep_for (5ms);
+    ASSERT_TRUE (pumpUntil ([this] { return meter.getQueuedSamples() < 1024; }));
     EXPECT_NEAR (meter.getReadings().integrated, -20.0f, 0.1f);
 }
 
@@ -299,8 +295,7 @@ TEST_P (LoudnessMeterModuleRates, NoBlocksAreDroppedInRealTime)
             std::this_thread::sleep_until (start + std::chrono::duration<double> ((double) pos / rate));
             meter.pushSamples (signal.data() + pos, signal.data() + pos, 512);
         }
-        ASSERT_TRUE (waitUntil ([&] { return meter.getQueuedSamples() < 1024; }));
-        std::this_thread::sleep_for (5ms);
+        ASSERT_TRUE (pumpUntil ([&] { return meter.getQueuedSamples() < 1024; }));
 
         if (meter.getDroppedBlocks() == 0u || attempt == 2)
         {
@@ -333,7 +328,7 @@ TEST_F (LoudnessMeterModuleTest, AResetIsNeverOverwrittenByABatchComputedBeforeI
                 else
                     std::this_thread::yield();
         });
-        ASSERT_TRUE (waitUntil ([this] { return meter.getReadings().momentary > -20.0f; }));
+        ASSERT_TRUE (pumpUntil ([this] { return meter.getReadings().momentary > -20.0f; }));
         feeding = false;
         feeder.join();
 

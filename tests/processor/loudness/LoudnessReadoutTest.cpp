@@ -2,6 +2,7 @@
 
 #include "processor/loudness/LoudnessMeterModule.h"
 #include "processor/loudness/LoudnessReadout.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,7 @@ TEST (LoudnessReadout, CopiesBothFullMetersInOrder)
     ASSERT_TRUE (output.prepare (48000.0, 512));
     const auto signal = loudness_test::tone (48000.0, { { 0.5, -23.0 } });
     output.pushSamples (signal.data(), signal.data(), (int) signal.size());
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-    while (output.getReadings().momentary < -50.0f && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    ASSERT_TRUE (brisolan::test::pumpUntil ([&output] { return output.getReadings().momentary > -50.0f; })) << "the tone was never measured";
 
     readout.publishFullMeters (input, output);
     EXPECT_EQ (readout.get (LoudnessReadout::inputMomentary), -60.0f);
@@ -69,10 +68,10 @@ TEST (LoudnessReadout, ASingleBatchOverReachesEveryReader)
         for (int block = 0; (block + 1) * 512 <= (int) signal.size(); ++block)
         {
             input.pushSamples (signal.data() + block * 512, nullptr, 512);
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-            while (input.getQueuedSamples() >= 1024 && std::chrono::steady_clock::now() < end)
-                std::this_thread::sleep_for (std::chrono::microseconds (200));
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));   // the batch's peak is raised after it is taken
+            ASSERT_TRUE (brisolan::test::pumpUntil ([&input] { return input.getQueuedSamples() < 1024; })) << "block " << block;
+            // The batch's peak is raised after it is taken; should it come a publication later, the readers
+            // still take it then.
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
             readout.publishFullMeters (input, output);
 
             for (int r = 0; r < 2; ++r)
@@ -109,10 +108,8 @@ TEST (LoudnessReadout, TruePeakReadersAreLimitedAndReset)
     ASSERT_TRUE (input.prepare (48000.0, 512));
     const auto loud = loudness_test::tone (48000.0, { { 0.1, -3.0 } });
     input.pushSamples (loud.data(), nullptr, (int) loud.size());
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-    while (input.getQueuedSamples() >= 1024 && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    // Every whole batch taken: each but the last has raised the tone's peak.
+    ASSERT_TRUE (brisolan::test::pumpUntil ([&input] { return input.getQueuedSamples() < 1024; }));
     readout.publishFullMeters (input, output);
     EXPECT_NEAR (readout.get (LoudnessReadout::inputTruePeakR), -3.0f, 0.1f);
 

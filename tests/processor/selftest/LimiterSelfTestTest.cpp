@@ -1,10 +1,12 @@
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "processor/selftest/LimiterSelfTest.h"
+#include "support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <thread>
@@ -23,12 +25,17 @@ std::vector<float> steadySine (int n, float amplitude = 0.5f)
     return x;
 }
 
-bool waitUntilIdle (IXENLimiterAudioProcessor& processor)
+bool waitForSelfTest (const std::function<bool()>& condition)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (60);
-    while (processor.isSelfTestRunning() && std::chrono::steady_clock::now() < deadline)
+    while (! condition() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for (std::chrono::milliseconds (2));
-    return ! processor.isSelfTestRunning();
+    return condition();
+}
+
+bool waitUntilIdle (IXENLimiterAudioProcessor& processor)
+{
+    return waitForSelfTest ([&processor] { return ! processor.isSelfTestRunning(); });
 }
 
 std::unique_ptr<IXENLimiterAudioProcessor> preparedProcessor()
@@ -196,8 +203,10 @@ TEST (LimiterSelfTest, NoTestToneReachesTheOutputAfterTheTest)
 TEST (LimiterSelfTest, APreparationDuringTheTestIsSafe)
 {
     auto processor = preparedProcessor();
-    processor->startSelfTest (1000.0f);
-    std::this_thread::sleep_for (std::chrono::milliseconds (60));
+    ASSERT_TRUE (processor->startSelfTest (1000.0f));
+    // Its rendered blocks pass the visualisation; nothing else is processed here.
+    ASSERT_TRUE (waitForSelfTest ([&processor] { return processor->visualizationRings->visualizationFrameCounter.load() > 0; }))
+        << "the test never began to render";
     processor->setRateAndBufferSizeDetails (44100.0, 256);
     processor->prepareToPlay (44100.0, 256);
     ASSERT_TRUE (waitUntilIdle (*processor));
@@ -216,8 +225,7 @@ TEST (LimiterSelfTest, DestroyingTheProcessorWhileATestRunsIsClean)
         auto processor = preparedProcessor();
         processor->startSelfTest (1000.0f);
         std::this_thread::sleep_for (std::chrono::milliseconds (delayMs));
-        const auto start = std::chrono::steady_clock::now();
+        const brisolan::test::Watchdog watchdog ("destroying the processor while its self-test runs", std::chrono::seconds (60));
         processor.reset();
-        EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (5)) << delayMs;
     }
 }

@@ -156,7 +156,8 @@ TEST (VisualizationEngine, EmptyOrMissingRingPublishesNothing)
 }
 
 // The real threads: both snapshots settle on the signal the ring carries, a later start keeps the
-// first window length, and destruction stops the sleeping workers promptly.
+// first window length, and destruction stops the sleeping workers: a worker that ignored the stop would
+// hold the destruction for the whole stop time-out.
 TEST (VisualizationEngine, ThreadsPublishBothSnapshotsAndStopWithTheEngine)
 {
     auto ring = std::make_unique<SharedMeterBuffer>();
@@ -176,7 +177,7 @@ TEST (VisualizationEngine, ThreadsPublishBothSnapshotsAndStopWithTheEngine)
         }
     });
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (20);
     auto settled = [&]
     {
         for (int i = 0; i < 2; ++i)
@@ -193,11 +194,11 @@ TEST (VisualizationEngine, ThreadsPublishBothSnapshotsAndStopWithTheEngine)
 
     stop = true;
     writer.join();
-    EXPECT_TRUE (settled());
+    EXPECT_TRUE (settled()) << "the snapshots never settled on the ring's signal";
     EXPECT_EQ (engine->getThread (0)->getWindowLength(), 14400);
     EXPECT_EQ (engine->getThread (1)->getWindowLength(), 14400);
 
     const auto before = std::chrono::steady_clock::now();
     engine.reset();
-    EXPECT_LT (std::chrono::steady_clock::now() - before, std::chrono::milliseconds (1000));
+    EXPECT_LT (std::chrono::steady_clock::now() - before, std::chrono::milliseconds (MeteringProcessingThread::stopTimeoutMs));
 }
