@@ -233,10 +233,11 @@ TEST_F (EditorUnderAudio, LoudnessPanelShowsTheSinesLoudness)
     {
         return panel.getInputCard().getValueLabel (0).getText() == juce::String (panel.getInputDisplay()[0], 1);
     };
+    // The output's momentary loudness settles too (the limiter barely touches the sine), for the picture.
     const auto settled = app.playUntil ([&]
     {
         return std::abs (panel.getInputDisplay()[0] + 20.0f) < 0.5f && std::abs (panel.getInputDisplay()[4] - sinePeakDb) < 0.3f
-            && labelShowsReading();
+            && std::abs (panel.getOutputDisplay()[0] - panel.getInputDisplay()[0]) < 0.5f && labelShowsReading();
     });
     saveEditorScreenshot (panel, "loudness_panel");
 
