@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <thread>
 
@@ -41,6 +42,19 @@ protected:
     {
         tree.set (id, value);
         pumpMessages();
+    }
+
+    // Whether the row's input takes changes, without judging how it looks.
+    bool isEnabled (const Row& row) const
+    {
+        if (auto* knob = panel->findKnob (row.column, row.id))
+            return knob->getSlider().isEnabled();
+
+        if (auto* toggle = panel->findToggle (row.column, row.id))
+            return toggle->getButton().isEnabled();
+
+        auto* custom = panel->findCustomRow (row.column, row.id);
+        return custom != nullptr && custom->isEnabled();
     }
 
     // Usable: its input takes changes; a dimmed control takes none, its typed value label included.
@@ -259,8 +273,9 @@ TEST_F (ControlPanelTest, ShowingMoreColumnsThanFitPlaysTheScrollHintAndAPressSt
     const auto overflow = panel->calculateDynamicColumnLayout().totalWidth - (330 - panel->getScrollView().getVerticalScrollBar().getWidth());
     EXPECT_DOUBLE_EQ (panel->getScrollView().getHintTargetOffset(), overflow - 20);
 
-    pumpFor (ControlScrollView::hintOutMs + 100);
-    EXPECT_GT (panel->getScrollView().getScrollOffsetX(), 0.0);
+    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return panel->getScrollView().getScrollOffsetX() > 0.0; }))
+        << "the hint never slid the view";
+    ASSERT_TRUE (panel->getScrollView().isHintActive());
 
     panel->mouseDown (mouseAt (*panel, { 200.0f, 690.0f }));
     panel->mouseUp (mouseAt (*panel, { 200.0f, 690.0f }, {}));
@@ -460,7 +475,13 @@ TEST_F (ControlPanelTest, HostAutomationFromAnotherThreadReachesTheControls)
         tree.set ("attackReleaseScaleNew", 1.0f);
     });
     automation.join();
-    pumpFor (4 * ParameterChangeRelay::pollIntervalMs);
+
+    const auto followed = brisolan::test::pumpUntil ([this]
+    {
+        return panel->getMultiButton()->getButton().getToggleState()
+            && std::all_of (softRows.begin(), softRows.end(), [this] (const Row& row) { return isEnabled (row); });
+    });
+    ASSERT_TRUE (followed) << "the controls never followed the automation";
 
     for (const auto& row : softRows)
         EXPECT_TRUE (isUsable (row)) << row.id;

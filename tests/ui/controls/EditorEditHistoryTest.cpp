@@ -155,8 +155,6 @@ protected:
                 break;
             }
         }
-
-        pumpFor (50);
     }
 
     std::unique_ptr<IXENLimiterAudioProcessor> processor;
@@ -176,9 +174,8 @@ TEST_P (EditorEditHistory, OneGesturePerParameterAndOneHistoryRow)
     {
         // The drive-curve area is shown from the control panel's DRIVE pill.
         slotPanel->getControlPanel().getDrivePanelButton()->getButton().triggerClick();
-        pumpFor (50);
-        ASSERT_TRUE (multiband->isShowing());
-        ASSERT_GT (multiband->getActiveEditor().getWidth(), 0);
+        ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return multiband->isShowing() && multiband->getActiveEditor().getWidth() > 0; }))
+            << "the drive-curve area never showed";
     }
 
     std::vector<float> before;
@@ -192,6 +189,13 @@ TEST_P (EditorEditHistory, OneGesturePerParameterAndOneHistoryRow)
     ASSERT_LT (rowsBefore, history().getMaxRows());
 
     perform (c.edit);
+
+    const auto recorded = brisolan::test::pumpUntil ([&]
+    {
+        return history().size() > rowsBefore && recorder->totalEnds >= (int) c.parameterIds.size();
+    });
+    ASSERT_TRUE (recorded) << "the edit's gestures or its history row never came";
+    pumpFor (50);   // room for a second row or gesture, which must not come
 
     for (size_t i = 0; i < c.parameterIds.size(); ++i)
     {

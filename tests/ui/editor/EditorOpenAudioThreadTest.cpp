@@ -271,5 +271,5 @@ TEST_F (EditorOpenAudioThread, ForceResetOnTheAudioThreadTakesNoLockWithoutAnEdi
     EXPECT_LE (cost.locks, frameworkLocks);
 
     // The message thread still returns it to off.
-    EXPECT_TRUE (brisolan::test::pumpUntil ([&] { return forceReset.getValue() < 0.5f; }, 5000));
+    EXPECT_TRUE (brisolan::test::pumpUntil ([&] { return forceReset.getValue() < 0.5f; })) << "force reset never returned to off";
 }

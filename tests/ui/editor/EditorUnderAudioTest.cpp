@@ -124,18 +124,14 @@ public:
     // Lets the message loop run while the device plays.
     void play (int milliseconds) { editor_test::pumpFor (milliseconds); }
 
-    // Plays until the condition holds, at most for the time given (a loaded machine paints slowly).
-    bool playUntil (const std::function<bool()>& condition, int maxMilliseconds = 8000)
+    // Plays until the condition holds; false when it never did.
+    bool playUntil (const std::function<bool()>& condition) { return brisolan::test::pumpUntil (condition); }
+
+    // Lets the device play at least this many more blocks.
+    bool playBlocks (int count)
     {
-        for (int waited = 0; waited < maxMilliseconds; waited += 50)
-        {
-            if (condition())
-                return true;
-
-            play (50);
-        }
-
-        return condition();
+        const auto target = blocks.load() + count;
+        return playUntil ([this, target] { return blocks.load() >= target; });
     }
 
     std::unique_ptr<CustomStandaloneFilterWindow> window;
@@ -186,9 +182,13 @@ TEST_F (EditorUnderAudio, StandaloneWindowShowsTheEditorWithTheFramesTheAudioThr
     app.startAudio();
     auto& row = *main->getMeterRow();
     const auto settled = [] (MeterPanelBase& panel) { return std::abs (shownPeak (panel, 0) - sinePeakDb) < 0.15f; };
-    app.play (1000);
-    EXPECT_TRUE (app.playUntil ([&] { return settled (row); }));
-    ASSERT_GT (app.blocks.load(), 20);
+    // Input and output readouts both at rest on what the device played.
+    const auto showsTheSine = [&] (MeterPanelBase& panel)
+    {
+        return settled (panel) && std::abs (shownPeak (panel, 1) - juce::Decibels::gainToDecibels (outputPeak.load())) < 0.5f;
+    };
+    ASSERT_TRUE (app.playUntil ([&] { return app.blocks.load() > 20 && showsTheSine (row); }))
+        << "the row never settled on the sine";
 
     // The row's readouts settle on the sine's peak; the output shows what the limiter let through.
     EXPECT_NEAR (shownPeak (row, 0), sinePeakDb, 0.15f);
@@ -200,16 +200,14 @@ TEST_F (EditorUnderAudio, StandaloneWindowShowsTheEditorWithTheFramesTheAudioThr
     // The column form of the meters.
     row.getDriveSection().getLayoutArrow().getButton().triggerClick();
     auto& column = *main->getMeterContainer();
-    EXPECT_TRUE (app.playUntil ([&] { return column.isShowing() && settled (column); }));
+    EXPECT_TRUE (app.playUntil ([&] { return column.isShowing() && showsTheSine (column); })) << "the column never settled on the sine";
     EXPECT_NEAR (shownPeak (column, 0), sinePeakDb, 0.15f);
-    app.play (300);
     saveEditorScreenshot (*editor, "editor_default_meter_column");
     column.getDriveSection().getLayoutArrow().getButton().triggerClick();
 
     // The smallest window.
     editor->setSize (900, 560);
-    app.play (300);
-    EXPECT_TRUE (app.playUntil ([&] { return row.isShowing() && settled (row); }));
+    EXPECT_TRUE (app.playUntil ([&] { return row.isShowing() && showsTheSine (row); })) << "the row never settled at the smallest size";
     EXPECT_EQ (main->getBounds(), juce::Rectangle<int> (0, 0, 900, 560));
     EXPECT_TRUE (row.isShowing());
     EXPECT_NEAR (shownPeak (row, 0), sinePeakDb, 0.15f);
@@ -230,18 +228,23 @@ TEST_F (EditorUnderAudio, LoudnessPanelShowsTheSinesLoudness)
     tile.setVisible (true);
 
     app.startAudio();
-    app.play (1500);
     // The card's text refreshes at most every 100 ms, so it may trail the glide by one refresh.
     const auto labelShowsReading = [&]
     {
         return panel.getInputCard().getValueLabel (0).getText() == juce::String (panel.getInputDisplay()[0], 1);
     };
-    app.playUntil ([&] { return std::abs (panel.getInputDisplay()[0] + 20.0f) < 0.5f && labelShowsReading(); });
+    // The output's momentary loudness settles too (the limiter barely touches the sine), for the picture.
+    const auto settled = app.playUntil ([&]
+    {
+        return std::abs (panel.getInputDisplay()[0] + 20.0f) < 0.5f && std::abs (panel.getInputDisplay()[4] - sinePeakDb) < 0.3f
+            && std::abs (panel.getOutputDisplay()[0] - panel.getInputDisplay()[0]) < 0.5f && labelShowsReading();
+    });
     saveEditorScreenshot (panel, "loudness_panel");
 
     if (processor.getLoudnessReading (0) <= -99.0f)
         GTEST_SKIP() << "the processor does not publish loudness readings yet";
 
+    ASSERT_TRUE (settled) << "the panel never settled on the sine's loudness";
     EXPECT_NEAR (panel.getInputDisplay()[0], -20.0f, 0.5f);     // momentary
     EXPECT_NEAR (panel.getInputDisplay()[4], sinePeakDb, 0.3f);  // true peak, left
     EXPECT_TRUE (labelShowsReading()) << panel.getInputCard().getValueLabel (0).getText();
@@ -335,7 +338,7 @@ TEST_F (EditorUnderAudio, WhilePlayingOnlyTheMeterBarsRepaint)
     app.window->setMuteInput (false);
     app.startAudio();
     auto& row = *main->getMeterRow();
-    app.playUntil ([&] { return std::abs (shownPeak (row, 0) - sinePeakDb) < 0.15f; });
+    ASSERT_TRUE (app.playUntil ([&] { return std::abs (shownPeak (row, 0) - sinePeakDb) < 0.15f; })) << "the row never settled on the sine";
     app.play (500);
 
     juce::RectangleList<int> bars;
@@ -346,13 +349,16 @@ TEST_F (EditorUnderAudio, WhilePlayingOnlyTheMeterBarsRepaint)
     const auto started = juce::Time::getMillisecondCounterHiRes();
     brisolan::test::RepaintRecorder repaints (*main);
 
-    // The level jumps between -20 and -32 dBFS every 100 ms, so bars, readouts and labels all move.
+    // The level jumps between -20 and -32 dBFS every 100 ms (or every few blocks when the device runs late),
+    // so bars, readouts and labels all move.
     for (int step = 0; step < 10; ++step)
     {
         app.peak = step % 2 == 0 ? 0.025f : sinePeak;
         app.play (100);
+        ASSERT_TRUE (app.playBlocks (2)) << "the device stopped playing";
     }
 
+    ASSERT_TRUE (app.playUntil ([&] { return repaints.count() > 0; })) << "the meters never repainted";
     const auto seconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
     ASSERT_GT (app.blocks.load(), blocksBefore + 10);
 

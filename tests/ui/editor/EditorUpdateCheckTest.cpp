@@ -47,7 +47,7 @@ TEST_F (EditorUpdateCheckTest, TheEditorChecksOnceAfterItIsBuiltThenDaily)
     ASSERT_NE (editor->getVersionManager(), nullptr);
     EXPECT_FALSE (editor->getVersionManager()->isDailyCheckRunning());
 
-    ASSERT_TRUE (brisolan::test::pumpUntil ([&] { return childrenOfType<UpdateDialog> (*editor) == 1; }, 10000))
+    ASSERT_TRUE (brisolan::test::pumpUntil ([&] { return childrenOfType<UpdateDialog> (*editor) == 1; }))
         << "the fake server's 1.2.0 is newer than " << VersionManager::installedVersion();
     EXPECT_EQ (server.requestsTo ("/frellix/version/").size(), 1);
     EXPECT_TRUE (editor->getVersionManager()->isDailyCheckRunning());
@@ -62,22 +62,25 @@ TEST_F (EditorUpdateCheckTest, AnEditorClosedOrWithoutParentBeforeThePostedCallS
         window.removeChildComponent (closed.get());
     }
     auto lonely = std::make_unique<Editor> (*processor, processor->getParameterTree());
-    editor_test::pumpMessages();
-    juce::Thread::sleep (300);
-    editor_test::pumpMessages();
-    EXPECT_TRUE (server.requestsTo ("/frellix/version/").isEmpty());
+
+    // An editor built later posts its call after theirs: once its check has been answered, theirs have run.
+    auto later = makeEditorInWindow();
+    ASSERT_TRUE (brisolan::test::pumpUntil ([&] { return childrenOfType<UpdateDialog> (*later) == 1; }))
+        << "the later editor's check was never answered";
+    EXPECT_EQ (server.requestsTo ("/frellix/version/").size(), 1);
     EXPECT_FALSE (lonely->getVersionManager()->isDailyCheckRunning());
+    window.removeChildComponent (later.get());
 }
 
 TEST_F (EditorUpdateCheckTest, TheAccountCardsCheckShowsTheUpToDateNotice)
 {
     server.script (R"({"GET /frellix/version/": {"status": 200, "json": {"current_version": ")" + VersionManager::installedVersion() + R"("}}})");
     auto editor = makeEditorInWindow();
-    ASSERT_TRUE (brisolan::test::pumpUntil ([&] { return server.requestsTo ("/frellix/version/").size() == 1; }, 10000));
+    ASSERT_TRUE (brisolan::test::pumpUntil ([&] { return server.requestsTo ("/frellix/version/").size() == 1; }));
     editor_test::pumpMessages();
     EXPECT_EQ (childrenOfType<NoUpdateDialog> (*editor), 0) << "the automatic check stays quiet";
 
     editor->checkForUpdatesNow();
-    ASSERT_TRUE (brisolan::test::pumpUntil ([&] { return childrenOfType<NoUpdateDialog> (*editor) == 1; }, 10000));
+    ASSERT_TRUE (brisolan::test::pumpUntil ([&] { return childrenOfType<NoUpdateDialog> (*editor) == 1; }));
     window.removeChildComponent (editor.get());
 }

@@ -339,7 +339,11 @@ TEST_F (MainEditorTest, DividerDragsStayWithinTheRoom)
 TEST_F (MainEditorTest, WindowSizeIsWrittenOnceAfterABurstOfResizes)
 {
     auto& e = open();
-    editor_test::pumpFor (300);
+    const auto openingSizeWritten = brisolan::test::pumpUntil ([this]
+    {
+        return (int) property ("ui_editor_main_w") == 960 && (int) property ("ui_editor_main_h") == 780;
+    });
+    ASSERT_TRUE (openingSizeWritten) << "the opening size was never written";
 
     // Each write of the width, with the time it happened.
     struct Counter : juce::ValueTree::Listener
@@ -359,7 +363,7 @@ TEST_F (MainEditorTest, WindowSizeIsWrittenOnceAfterABurstOfResizes)
     for (int w = 1000; w <= 1200; w += 20)
         e.setSize (w, 800);
 
-    editor_test::pumpFor (400);
+    ASSERT_TRUE (brisolan::test::pumpUntil ([&counter] { return ! counter.writtenAt.empty(); })) << "the size was never written";
     ASSERT_EQ (counter.writtenAt.size(), 1u);
     EXPECT_GE (counter.writtenAt[0] - firstResize, 200.0);   // about 250 ms later, give or take the timer's grain
     EXPECT_EQ ((int) property ("ui_editor_main_w"), 1200);

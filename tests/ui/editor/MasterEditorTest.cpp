@@ -70,17 +70,24 @@ TEST (MasterEditor, SavesItsSizeOnceAfterResizingAndNothingWhenClosedFirst)
     auto processor = editor_test::makeProcessor();
     auto& tree = processor->getParameterTree().state;
     auto editor = openEditor (*processor);
-    editor_test::pumpFor (300);
+    const auto savedSizeBecomes = [&tree] (int width, int height)
+    {
+        return brisolan::test::pumpUntil ([&tree, width, height]
+        {
+            return (int) tree.getProperty (EditorSizeRules::savedWidthProperty) == width
+                && (int) tree.getProperty (EditorSizeRules::savedHeightProperty) == height;
+        });
+    };
+    ASSERT_TRUE (savedSizeBecomes (editor->getWidth(), editor->getHeight())) << "the opening size was never saved";
 
     editor->setSize (1000, 700);
     editor->setSize (1040, 720);
-    editor_test::pumpFor (350);
+    ASSERT_TRUE (savedSizeBecomes (1040, 720)) << "the size reached by the resizes was never saved";
     EXPECT_EQ (EditorSizeRules::readSavedSize (tree), juce::Point<int> (1040, 720));
 
     // A window sized outside the accepted ratio is stored as it is, and ignored when the editor opens again.
     editor->setSize (900, 1000);
-    editor_test::pumpFor (350);
-    EXPECT_EQ ((int) tree.getProperty (EditorSizeRules::savedHeightProperty), 1000);
+    EXPECT_TRUE (savedSizeBecomes (900, 1000)) << "a size outside the accepted ratio was not stored";
 
     editor->setSize (1100, 800);
     editor.reset();
@@ -160,13 +167,13 @@ TEST (MasterEditor, ControlPanelWidthStepsMoveTheMinimumAndGrowTheEditor)
     EXPECT_EQ (minimumWidth(), 900);
 
     increment->setValueNotifyingHost (1.0f);
-    ASSERT_TRUE (brisolan::test::pumpUntil ([&] { return minimumWidth() == 180 + 730 + 200; }, 10000));
+    ASSERT_TRUE (brisolan::test::pumpUntil ([&] { return minimumWidth() == 180 + 730 + 200; }));
     EXPECT_EQ (editor->getWidth(), 180 + 730 + 200);
     EXPECT_EQ (editor->getMainEditor()->getWidth(), editor->getWidth());
     EXPECT_GT (limitChanges, 0);
 
     increment->setValueNotifyingHost (0.0f);
-    ASSERT_TRUE (brisolan::test::pumpUntil ([&] { return minimumWidth() == 900; }, 10000));
+    ASSERT_TRUE (brisolan::test::pumpUntil ([&] { return minimumWidth() == 900; }));
     EXPECT_EQ (editor->getWidth(), 180 + 730 + 200);
 }
 

@@ -200,9 +200,12 @@ TEST (LoudnessMeterContainerReadings, ASingleInterSampleOverReachesTheTruePeakBa
         block.copyFrom (0, 0, signal.data() + start, 512);
         block.copyFrom (1, 0, signal.data() + start, 512);
         processor->processBlock (block, midi);
-        const auto end = juce::Time::getMillisecondCounter() + 10000;
-        while (processor->getLoudnessQueuedSamples() >= 1024 && juce::Time::getMillisecondCounter() < end)
+        const auto end = juce::Time::getMillisecondCounter() + 20000;
+        while (processor->getLoudnessQueuedSamples() >= 1024)
+        {
+            ASSERT_LT (juce::Time::getMillisecondCounter(), end) << "the loudness worker never took the queued samples";
             juce::Thread::sleep (1);
+        }
 
         if ((start / 512) % 3 == 0)
         {

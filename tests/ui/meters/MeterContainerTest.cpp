@@ -87,12 +87,12 @@ TEST_F (MeterContainerTest, GraphPanelTicksByItself)
     editor_test::writeSineFrames (processor->meterBuffer, 500, 1.0f);
     auto loudest = -100.0f;
 
-    for (int i = 0; i < 40 && loudest < -1.0f; ++i)
+    const auto ticked = brisolan::test::pumpUntil ([&]
     {
-        editor_test::pumpFor (5);
         loudest = std::max (loudest, inputPeakLeft (column));
-    }
-
+        return loudest >= -1.0f;
+    });
+    ASSERT_TRUE (ticked) << "the panel never showed the frames by itself";
     EXPECT_NEAR (loudest, 0.0f, 0.05f);
 }
 

@@ -16,7 +16,7 @@ bool feedUntilSettled (IXENLimiterAudioProcessor& processor, float level, float 
 {
     auto* engine = processor.getVisualizationEngine();
     const auto expectedReduction = -20.0f * std::log10 (gain);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (20);
 
     while (std::chrono::steady_clock::now() < deadline)
     {

@@ -313,7 +313,8 @@ TEST_F (OptimizationDrawerTest, OpeningBuildsOnceMirrorsNav4AndOtherDrawersClose
     EXPECT_EQ (host->getRight(), editor->getWidth());
     EXPECT_EQ (panel->getTitleLabel().getText(), "OPTIMIZATION DATA");
     EXPECT_EQ (panel->getPerformancePanel().getY(), 58);
-    ASSERT_TRUE (brisolan::test::pumpUntil ([panel] { return panel->getPerformancePanel().getStatusLabel().getText().startsWith ("STALL"); }, 10000));
+    ASSERT_TRUE (brisolan::test::pumpUntil ([panel] { return panel->getPerformancePanel().getStatusLabel().getText().startsWith ("STALL"); }))
+        << "the status never named the stall";
     brisolan::test::saveScreenshotOnDarkBackground (*editor, "optimization_drawer_before_audio");
 
     runSineBlocks (*processor, 20, 0.5f);

@@ -309,7 +309,7 @@ TEST_F (ReservePanelTest, AnOlderUnreadResultIsNeverShownAsTheNewTestsResult)
 
     // A test nobody polled: its result waits in the processor.
     ASSERT_TRUE (processor->startSelfTest (500.0f));
-    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! processor->isSelfTestRunning(); }, 20000));
+    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! processor->isSelfTestRunning(); }));
     const auto older = processor->getSelfTestSequence();
 
     panel->getTestButton().triggerClick();
@@ -379,25 +379,35 @@ TEST (ReservePanelLifetime, ClosingTheEditorOrDestroyingTheProcessorDuringATestI
     editor->setReservePanelVisible (true);
     auto* panel = editor->getReservePanel();
     ASSERT_NE (panel, nullptr);
-    panel->getTestButton().triggerClick();
-    editor_test::pumpMessages (1);
-    editor_test::setPlain (processor->getParameterTree(), "reserveStereoMode", 1.0f);   // a posted call in flight
-    EXPECT_TRUE (processor->isSelfTestRunning());
-    editor.reset();
-    editor_test::pumpMessages();
+
+    {
+        // While the preparation lock is held the test cannot render, so it runs for as long as this takes.
+        const juce::ScopedLock keepTheTestRunning (processor->getPreparationLock());
+        panel->getTestButton().triggerClick();
+        editor_test::pumpMessages (1);
+        editor_test::setPlain (processor->getParameterTree(), "reserveStereoMode", 1.0f);   // a posted call in flight
+        EXPECT_TRUE (processor->isSelfTestRunning());
+        editor.reset();
+        editor_test::pumpMessages();
+    }
 
     // The result stays in the processor until a poll takes it; a new editor's panel takes only its own test's.
-    ASSERT_TRUE (brisolan::test::pumpUntil ([&] { return ! processor->isSelfTestRunning(); }, 20000));
+    ASSERT_TRUE (brisolan::test::pumpUntil ([&] { return ! processor->isSelfTestRunning(); }));
     editor = std::make_unique<Editor> (*processor, processor->getParameterTree());
     editor->setBounds (0, 0, EditorSizeRules::defaultWidth, EditorSizeRules::defaultHeight);
     editor->setReservePanelVisible (true);
-    editor->getReservePanel()->getTestButton().triggerClick();
-    editor_test::pumpMessages (1);
-    editor_test::pumpFor (40);   // one poll while the test runs; the test itself waits 50 ms before rendering
 
-    // Processor destroyed (after its editor, as a host does) while this test is still running.
-    ASSERT_TRUE (processor->isSelfTestRunning());
-    editor.reset();
+    {
+        const juce::ScopedLock keepTheTestRunning (processor->getPreparationLock());
+        editor->getReservePanel()->getTestButton().triggerClick();
+        editor_test::pumpMessages (1);
+        editor_test::pumpFor (40);   // a poll or two while the test runs
+
+        // Processor destroyed (after its editor, as a host does) while this test is still running.
+        ASSERT_TRUE (processor->isSelfTestRunning());
+        editor.reset();
+    }
+
     processor.reset();
     editor_test::pumpMessages();
 }

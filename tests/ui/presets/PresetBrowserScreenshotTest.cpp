@@ -44,7 +44,9 @@ protected:
 
     void shoot (const juce::String& name)
     {
-        brisolan::test::pumpFor (150);
+        // A preset that arrived blanks the tables' texts for a moment; the picture shows them back.
+        ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->areTableTextsBlanked(); })) << "the tables stayed blank";
+        pumpMessages();
         saveScreenshot (parent, name);
     }
 };
