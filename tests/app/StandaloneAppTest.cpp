@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -68,6 +69,22 @@ bool requestClose (const juce::String& windowId)
     return sent;
 }
 
+// Checks the condition every 50 ms until it holds or the time is up.
+bool waitFor (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return false;
+
+        juce::Thread::sleep (50);
+    }
+
+    return true;
+}
+
 class RunningApp
 {
 public:
@@ -109,18 +126,20 @@ public:
         }
     }
 
-    // The app's visible window, once it is on screen; empty when it does not appear. Other tests' windows
-    // may come and go meanwhile, which can make one search fail, so it is repeated.
+    // The app's visible window, once it is on screen; empty when it does not appear within a minute (a start
+    // on a loaded machine is slow). Other tests' windows may come and go meanwhile, which can make one
+    // search fail, so it is repeated.
     juce::String waitForWindow()
     {
-        for (int attempt = 0; pid > 0 && window.isEmpty() && attempt < 200; ++attempt)
+        waitFor ([this]
         {
+            if (pid <= 0)
+                return true;
+
             const auto ids = run ({ "xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String (pid), "--name", "^Brisolan Limiter$" });
             window = juce::StringArray::fromLines (ids)[0].trim();
-
-            if (window.isEmpty())
-                juce::Thread::sleep (100);
-        }
+            return window.isNotEmpty();
+        }, 60000);
 
         return window;
     }
@@ -134,11 +153,7 @@ public:
     bool moveWindow (juce::Point<int> target) const
     {
         run ({ "xdotool", "windowmove", window, juce::String (target.x), juce::String (target.y) });
-
-        for (int i = 0; i < 100 && windowPosition() != target; ++i)
-            juce::Thread::sleep (50);
-
-        return windowPosition() == target;
+        return waitFor ([this, target] { return windowPosition() == target; }, 20000);
     }
     bool pressCloseButton() const { return requestClose (window); }
     void sendQuitSignal() const { kill (pid, SIGINT); }
@@ -146,20 +161,13 @@ public:
     // The exit status, 128 + the signal when a signal ended it, -1 when it did not end in time.
     int waitForExit (int timeoutMs = 20000)
     {
-        for (auto waited = 0; waited < timeoutMs; waited += 50)
-        {
-            int status = 0;
+        int status = 0;
 
-            if (waitpid (pid, &status, WNOHANG) == pid)
-            {
-                pid = 0;
-                return WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
-            }
+        if (! waitFor ([this, &status] { return waitpid (pid, &status, WNOHANG) == pid; }, timeoutMs))
+            return -1;
 
-            juce::Thread::sleep (50);
-        }
-
-        return -1;
+        pid = 0;
+        return WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
     }
 
     pid_t pid = 0;

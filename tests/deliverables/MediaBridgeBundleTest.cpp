@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <thread>
+
 namespace
 {
 // Where each deliverable carries the now-playing bridge, the places the program searches beside itself.
@@ -15,13 +17,34 @@ juce::Array<juce::File> bundledBridges()
              juce::File (BRISOLAN_LV2_DIR).getChildFile (name) };
 }
 
-// What the helper writes in its first second, run without any session bus (and so without a player).
-juce::StringArray firstLines (const juce::File& helper)
+// The first lines the helper writes, run without any session bus (and so without a player). It keeps
+// running, so it is stopped once they are in; a helper that writes nothing is stopped after 20 s.
+juce::StringArray firstLines (const juce::File& helper, int count)
 {
     juce::ChildProcess child;
-    if (! child.start (juce::StringArray { "timeout", "1", "env", "-i", helper.getFullPathName(), "stream" }, juce::ChildProcess::wantStdOut))
+    if (! child.start (juce::StringArray { "env", "-i", helper.getFullPathName(), "stream" }, juce::ChildProcess::wantStdOut))
         return {};
-    return juce::StringArray::fromLines (child.readAllProcessOutput().trimEnd());
+
+    juce::WaitableEvent done;
+    std::thread watchdog ([&child, &done]
+    {
+        done.wait (20000);
+        child.kill();
+    });
+
+    juce::String output;
+    char buffer[256];
+    while (output.retainCharacters ("\n").length() < count)
+    {
+        const auto received = child.readProcessOutput (buffer, (int) sizeof (buffer));
+        if (received <= 0)
+            break;
+        output += juce::String::fromUTF8 (buffer, received);
+    }
+
+    done.signal();
+    watchdog.join();
+    return juce::StringArray::fromLines (output.trimEnd());
 }
 } // namespace
 
@@ -39,7 +62,7 @@ TEST (Deliverables, EachDeliverableCarriesTheNowPlayingBridgeWhereTheProgramLook
         EXPECT_EQ (fileInfo.st_mode & 0777, 0755u);
         EXPECT_EQ (folderInfo.st_mode & 0777, 0755u);
 
-        const auto lines = firstLines (helper);
+        const auto lines = firstLines (helper, 2);
         ASSERT_EQ (lines.size(), 2);
         EXPECT_TRUE (lines[0].startsWith ("__IXEN_BRIDGE_PID__")) << lines[0];
         EXPECT_GT (lines[0].fromFirstOccurrenceOf ("__IXEN_BRIDGE_PID__", false, false).getIntValue(), 0);

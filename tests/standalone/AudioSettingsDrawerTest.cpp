@@ -118,12 +118,13 @@ TEST_F (AudioSettingsDrawerTest, ShowsTheDeviceSelectorAndFollowsTheSystemVolume
     section->getVolumeSlider().setValue (0.6, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (mixer->devices["Fake Stereo"].volume, 0.6f);
 
-    // Changes made elsewhere reach the slider within a poll; a change of 0.005 or less does not move it.
+    // Changes made elsewhere reach the slider within a poll; a change of 0.005 or less does not move it. The
+    // poll reads the volume before the mute, so the mute showing proves a poll saw the small change.
     mixer->devices["Fake Stereo"].volume = 0.604f;
-    brisolan::test::pumpFor (650);
+    mixer->devices["Fake Stereo"].muted = true;
+    ASSERT_TRUE (brisolan::test::pumpUntil ([section] { return section->isMutedShown(); })) << "no poll came";
     EXPECT_NEAR (section->getVolumeSlider().getValue(), 0.6, 0.0001);
     mixer->devices["Fake Stereo"].volume = 0.2f;
-    mixer->devices["Fake Stereo"].muted = true;
     EXPECT_TRUE (brisolan::test::pumpUntil ([section] { return std::abs (section->getVolumeSlider().getValue() - 0.2) < 0.001; }));
     EXPECT_TRUE (section->isMutedShown());
 

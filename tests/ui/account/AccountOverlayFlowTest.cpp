@@ -117,11 +117,10 @@ TEST_F (AccountOverlayFlow, TermsSyncModeSignUpAndLogIn)
     click (*form().syncInfoButton);
     auto* info = overlay->getSyncModeInfoPanel();
     ASSERT_NE (info, nullptr);
-    pumpUntil ([info] { return info->progress >= 1.0f; });
+    ASSERT_TRUE (pumpUntil ([info] { return info->progress >= 1.0f; })) << "the sync-mode panel never finished opening";
     EXPECT_EQ (info->getBounds(), overlay->syncPanelBounds());
     click (info->getCloseButton());
-    pumpUntil ([info] { return ! info->isVisible(); });
-    EXPECT_FALSE (info->isVisible());
+    EXPECT_TRUE (pumpUntil ([info] { return ! info->isVisible(); })) << "the sync-mode panel never closed";
 
     // A form without a name names the name.
     type (*form().emailField, "ada@example.test");

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace account_test;
 
 namespace
@@ -411,8 +413,13 @@ protected:
     AccountPanelComponent& openDrawer()
     {
         editor().showAccountPanelPopup();
-        pumpUntil ([this] { auto* h = editor().getDrawerHost (Editor::Drawer::account); return h != nullptr && ! h->isAnimating(); });
+        EXPECT_TRUE (drawerSettled()) << "the account drawer never finished opening";
         return *editor().getAccountPanel();
+    }
+
+    bool drawerSettled()
+    {
+        return pumpUntil ([this] { auto* h = editor().getDrawerHost (Editor::Drawer::account); return h != nullptr && ! h->isAnimating(); });
     }
 
     using Editor = IXENLimiterAudioProcessorEditorV2;
@@ -482,8 +489,7 @@ TEST_F (AccountDrawer, LogoutAndDeletionEndTheSession)
     card.toggleDeleteAccordion();
     card.deleteConfirmToggle.triggerClick();
     card.deleteAccountButton->triggerClick();
-    ASSERT_TRUE (pumpUntil ([this] { return server.requestsTo ("/api/v1/profile/").size() >= 1 && ! server.requestsTo ("/api/v1/profile/").isEmpty(); }, 10000));
-    pumpFor (500);
+    ASSERT_TRUE (pumpUntil ([&card] { return card.deleteErrorLabel.isVisible(); })) << "the refused deletion never reached the card";
     EXPECT_TRUE (card.isLoggedIn);
     EXPECT_EQ (panelTokenFile()["token"].toString(), "acc");
 
@@ -514,19 +520,20 @@ TEST_F (AccountDrawer, DeletionNeedsTheSignedInSessionAndShowsTheServersRefusal)
     EXPECT_FALSE (card.deleteAccountButton->isEnabled());
     card.deleteAccountButton->triggerClick();
     card.onDeleteAccount();   // even a direct call from a walkthrough or a stale click sends nothing
-    pumpFor (300);
-    for (const auto& r : server.requests())
-        EXPECT_NE (r["method"].toString(), "DELETE");
+    pumpMessages();           // the posted clicks
 
     // Signed in, the server refuses: the card says why and the session stays.
     signIn();
     server.script (R"({"DELETE /api/v1/profile/": {"status": 409, "json": {"detail": "Cancel your subscription first."}}})");
     editor().showAccountPanelPopup();
-    ASSERT_TRUE (pumpUntil ([&card] { return card.isLoggedIn; }, 3000));
+    ASSERT_TRUE (pumpUntil ([&card] { return card.isLoggedIn; })) << "the signed-in session never reached the card";
     ASSERT_TRUE (card.deleteAccountButton->isEnabled());
     card.deleteAccountButton->triggerClick();
     ASSERT_TRUE (pumpUntil ([&card] { return card.deleteErrorLabel.isVisible(); }, 10000));
     EXPECT_EQ (card.deleteErrorLabel.getText(), "Not deleted: Cancel your subscription first.");
+    const auto requests = server.requests();
+    const auto deletes = std::count_if (requests.begin(), requests.end(), [] (const juce::var& r) { return r["method"].toString() == "DELETE"; });
+    EXPECT_EQ (deletes, 1) << "the signed-out attempts sent a deletion too";
     EXPECT_TRUE (card.isLoggedIn);
     EXPECT_TRUE (card.deleteAccountButton->isEnabled());
     EXPECT_EQ (panelTokenFile()["token"].toString(), "acc");
@@ -566,7 +573,7 @@ TEST_F (AccountDrawer, SignInTheUserOpenedClosesByItsCrossOrEscapeAndStaysSigned
 
     // Escape typed into a field of the form closes it too.
     editor().showAccountPanelPopup();
-    pumpUntil ([this] { auto* h = editor().getDrawerHost (Editor::Drawer::account); return h != nullptr && ! h->isAnimating(); }, 3000);
+    ASSERT_TRUE (drawerSettled()) << "the account drawer never opened again";
     editor().getAccountPanel()->signInButton->triggerClick();
     ASSERT_TRUE (pumpUntil ([overlay] { return overlay->isVisible(); }, 10000));
     auto& field = *overlay->getSignupDialog()->loginEmailField;

@@ -79,7 +79,7 @@ TEST_F (AuthLandingOverlayTest, BackgroundIsTheAnimatedContainerThatFollowsTheAn
     EXPECT_TRUE (background->isSnapshotMode()) << "paused: one still picture";
 
     tree.state.getParameter ("bgAnimationPaused")->setValueNotifyingHost (0.0f);
-    ASSERT_TRUE (pumpUntil ([background] { return ! background->isSnapshotMode(); }, 3000)) << "playing: the page's background moves";
+    ASSERT_TRUE (pumpUntil ([background] { return ! background->isSnapshotMode(); })) << "playing: the page's background moves";
     EXPECT_NE (background->getBackground(), nullptr);
     EXPECT_TRUE (background->getBackground()->isVisible());
 }

@@ -181,11 +181,16 @@ TEST_F (SocialSignInFlow, SlowDownStretchesThePollAndExpiryEndsTheSignIn)
 TEST_F (SocialSignInFlow, CancelEndsTheSignInEvenWhenTheServerApprovesLater)
 {
     click (*form().googleButton);
-    ASSERT_TRUE (pumpUntil ([this] { return form().getSocialCoordinator().getFlow().isPolling(); }, 10000));
+    auto& flow = form().getSocialCoordinator().getFlow();
+    ASSERT_TRUE (pumpUntil ([&flow] { return flow.isPolling(); }, 10000));
     click (*form().socialCancelButton);
     EXPECT_FALSE (form().isSocialBusy());
+    EXPECT_FALSE (flow.isPolling());
     server.script (R"({")" + deviceToken + R"(": {"status": 200, "json": {"token": "$access", "refresh_token": "$refresh"}}})");
-    pumpFor (1500);
+
+    flow.timerCallback();   // a stray tick after the cancel asks the server nothing
+    EXPECT_FALSE (flow.isPollInFlight());
+    pumpMessages();
     EXPECT_NE (overlay->getCurrentView(), View::signedIn);
     EXPECT_TRUE (server.requestsTo ("/api/v1/authentication/oauth/device/token/").isEmpty());
 }

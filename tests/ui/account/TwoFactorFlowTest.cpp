@@ -185,10 +185,6 @@ TEST_F (TwoFactorLogIn, ChallengeResendVerifyWritesTheTokenFile)
     auto* dialog = logInAndWaitForCodeDialog();
     ASSERT_NE (dialog, nullptr);
     EXPECT_EQ (dialog->getInstruction().getText(), "Enter the 6-digit code sent to your email");
-    pumpFor (200);
-
-    // The log-in's challenge already sent the code: nothing more was asked of the server.
-    EXPECT_TRUE (server.requestsTo (twoFactorRoot).isEmpty());
     saveScreenshot (window, "twofactor_code_en");
 
     click (dialog->getResendButton());
@@ -197,6 +193,8 @@ TEST_F (TwoFactorLogIn, ChallengeResendVerifyWritesTheTokenFile)
     auto resent = server.requestsTo (twoFactorRoot + "resend/");
     ASSERT_EQ (resent.size(), 1);
     EXPECT_EQ (server.headerValue (resent[0], "Authorization"), "Bearer ch-1");
+    // The log-in's challenge already sent the code: the resend is the only code the dialog asked for.
+    EXPECT_EQ (server.requestsTo (twoFactorRoot).size(), 1);
 
     type (dialog->getCodeField(), "123456");
     click (dialog->getVerifyButton());

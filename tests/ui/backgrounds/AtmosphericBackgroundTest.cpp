@@ -65,7 +65,8 @@ TEST (AtmosphericBackground, StillInstanceShowsTheFirstFrameWhateverPauseAndResu
     const auto first = render (style);
 
     style.resumeAnimation();
-    pumpFor (250);
+    EXPECT_EQ (style.getTickIntervalMs(), 0);
+    pumpMessages();
     EXPECT_EQ (style.getAnimationPhase(), 0.0f);
     EXPECT_TRUE (samePixels (render (style), first));
 }

@@ -69,10 +69,11 @@ TEST (BackgroundStyleBase, RunsOnScreenIdlesWhenHiddenAndContinuesWhenShownAgain
     ASSERT_TRUE (pumpUntil ([&style] { return style.getAnimationPhase() > 0.0f; }));
 
     screen.window.setVisible (false);
-    pumpFor (250);
-    EXPECT_EQ (style.getTickIntervalMs(), BackgroundStyleBase::hiddenCheckIntervalMs);
     const auto frozen = style.getAnimationPhase();
-    pumpFor (600);
+    ASSERT_TRUE (pumpUntil ([&style] { return style.getTickIntervalMs() == BackgroundStyleBase::hiddenCheckIntervalMs; }))
+        << "the hidden style never dropped to its slow check";
+    EXPECT_EQ (style.getAnimationPhase(), frozen);
+    pumpFor (600);   // a slow check or so
     EXPECT_EQ (style.getAnimationPhase(), frozen);
 
     screen.window.setVisible (true);

@@ -28,7 +28,8 @@ TEST_F (CrossfeedImageBackgroundTest, NewInstanceShowsTheShippedColoursUntilTheT
     CrossfeedImageBackground style;
     style.setSize (380, 340);
     const auto before = render (style);
-    pumpFor (100);
+    EXPECT_FALSE (style.isRemapInFlight());
+    pumpMessages();
     EXPECT_FALSE (style.hasRemappedLayers());
 
     applyTheme (greenSeeds());
@@ -64,7 +65,7 @@ TEST_F (CrossfeedImageBackgroundTest, SeveralThemeChangesDuringAJobEndWithTheLas
     render (style);
 
     ASSERT_TRUE (pumpUntil ([&style] { return style.hasRemappedLayers() && ! style.isRemapInFlight(); }, 30000));
-    pumpFor (200);
+    pumpMessages();   // a further job would start from a delivery already posted
     EXPECT_FALSE (style.isRemapInFlight());
 
     // A fresh instance under the final theme draws the same picture.
@@ -97,7 +98,6 @@ TEST_F (CrossfeedImageBackgroundTest, MissingLayersAreSkippedAndZeroSizeFillsWit
 
     applyTheme (greenSeeds());
     render (style);
-    pumpFor (100);
     EXPECT_FALSE (style.isRemapInFlight()); // no base artwork, nothing to recolour
 }
 

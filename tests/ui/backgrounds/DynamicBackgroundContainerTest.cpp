@@ -232,7 +232,8 @@ TEST_F (DynamicBackgroundContainerTest, HiddenBackgroundAnimatesNothing)
     ASSERT_NE (style, nullptr);
     ASSERT_FALSE (parent.isShowing());
 
-    pumpFor (350);
+    ASSERT_TRUE (pumpUntil ([style] { return style->getTickIntervalMs() == BackgroundStyleBase::hiddenCheckIntervalMs; }))
+        << "the background never noticed it is not on screen";
     EXPECT_EQ (style->getAnimationPhase(), 0.0f);
 }
 } // namespace

@@ -61,9 +61,10 @@ TEST_F (EditorBackgroundTest, HiddenEditorAnimatesNothing)
     ASSERT_TRUE (pumpUntil ([style] { return style->getAnimationPhase() > 0.0f; }));
 
     e.setVisible (false);
-    pumpFor (300);
     const auto frozen = style->getAnimationPhase();
-    pumpFor (700);
+    ASSERT_TRUE (pumpUntil ([style] { return style->getTickIntervalMs() == BackgroundStyleBase::hiddenCheckIntervalMs; }))
+        << "the hidden editor's background never dropped to its slow check";
+    pumpFor (700);   // a slow check or so
     EXPECT_EQ (style->getAnimationPhase(), frozen);
     EXPECT_EQ (style->getTickIntervalMs(), BackgroundStyleBase::hiddenCheckIntervalMs);
 

@@ -115,9 +115,9 @@ TEST_F (HeroWaveLayerCacheTest, ArtworkThatDoesNotDecodeIsMarkedFailedAndNotAske
     ASSERT_TRUE (pumpUntil ([&hero] { return hero.getPainter().hasGivenUpOnWave(); }, 20000));
     EXPECT_FALSE (hero.getPainter().hasAnyWaveImage());
 
+    // A new request would be building at once, and a failing build ends quickly: look right after the paint.
     const auto cache = HeroBackground::WaveLayerCache::getInstance();
     render (hero);
-    pumpFor (100);
     EXPECT_FALSE (cache->isBuilding (junk));
     EXPECT_EQ (render (hero).getPixelAt (10, 10), picture.getPixelAt (10, 10)); // fill, glows and mark still drawn
 }
@@ -137,7 +137,7 @@ TEST_F (HeroWaveLayerCacheTest, LastHolderLettingGoJoinsTheRunningBuild)
     }
 
     EXPECT_TRUE (weak.expired());
-    pumpFor (100);
+    pumpMessages();   // the build was joined, so anything it posted is already queued
 }
 
 TEST_F (HeroWaveLayerCacheTest, TwoHeroBackgroundsShareOneThemedImage)

@@ -82,20 +82,25 @@ TEST_F (BottomBarPanelTest, NoticesFollowTheProcessorAtEachTick)
     setPlain (tree(), "inputLevelingEnabled", 1.0f);
     auto& blocks = processor->getBlockStatistics();
     blocks.processedBlockCount.store (1);
-    blocks.lastBlockMillis.store (juce::Time::getMillisecondCounter());
+    // Stamped before every tick, as a steady stream of blocks would, however long the test was held up.
+    const auto tickWithAudioArriving = [&]
+    {
+        blocks.lastBlockMillis.store (juce::Time::getMillisecondCounter());
+        bottomBar.timerTick();
+    };
     auto& leveling = processor->getAdaptiveLeveling();
     leveling.adaptAnalysisArmed.store (false);   // turning the leveling on armed it
     leveling.adaptSlowStage.store (3);
-    bottomBar.timerTick();
+    tickWithAudioArriving();
     EXPECT_TRUE (bottomBar.isNoticeShown (BottomBarPanel::adaptiveInputNotice));
     EXPECT_EQ (bottomBar.getNoticeLabel (BottomBarPanel::adaptiveInputNotice).getText(), "Adaptive Input Analyzing");
 
     leveling.adaptSlowStage.store (5);
-    bottomBar.timerTick();
+    tickWithAudioArriving();
     EXPECT_FALSE (bottomBar.isNoticeShown (BottomBarPanel::adaptiveInputNotice));
 
     leveling.adaptAnalysisArmed.store (true);
-    bottomBar.timerTick();
+    tickWithAudioArriving();
     EXPECT_TRUE (bottomBar.isNoticeShown (BottomBarPanel::adaptiveInputNotice));
 
     blocks.lastBlockMillis.store (juce::Time::getMillisecondCounter() - 5000);
