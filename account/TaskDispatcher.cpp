@@ -1,71 +1,86 @@
 #include "account/TaskDispatcher.h"
 
-namespace
-{
-class FunctionJob : public juce::ThreadPoolJob
-{
-public:
-    FunctionJob (const juce::String& dispatcherName, std::function<void()> f)
-        : juce::ThreadPoolJob (dispatcherName + " job"), function (std::move (f))
-    {
-    }
-
-    JobStatus runJob() override
-    {
-        try
-        {
-            if (function)
-                function();
-        }
-        catch (...)
-        {
-        }
-        return jobHasFinished;
-    }
-
-private:
-    std::function<void()> function;
-};
-} // namespace
-
-TaskDispatcher::TaskDispatcher (const juce::String& name, int threadCount)
-    : threadPool (juce::jmax (1, threadCount)), dispatcherName (name)
+TaskDispatcher::TaskDispatcher (const juce::String& name, int count)
+    : threadCount (juce::jmax (1, count)), dispatcherName (name)
 {
 }
 
 TaskDispatcher::~TaskDispatcher()
 {
     ++(*generation);
-    {
-        const juce::ScopedLock sl (pendingLock);
-        pendingTasks.clear();
-    }
 
-    // A running job is never killed (that would leave locks and heap in an unknown state): its request
+    // A running task is never killed (that would leave locks and heap in an unknown state): its request
     // is aborted, it returns without calling back, and it is waited for.
+    takeQueuedTasks (true);
+    queueChanged.notify_all();
     activeRequests->abortAll();
-    threadPool.removeAllJobs (true, -1);
+
+    for (auto& worker : workers)
+        worker.join();
 }
 
 void TaskDispatcher::addFunctionJob (std::function<void()> function)
 {
     {
-        const juce::ScopedLock sl (pendingLock);
-        if (paused)
-        {
-            pendingTasks.push_back (std::move (function));
+        const std::lock_guard<std::mutex> guard (queueLock);
+        if (stopping)
             return;
-        }
+
+        queuedTasks.push_back (std::move (function));
+
+        if ((int) workers.size() < threadCount)
+            workers.emplace_back ([this] { runWorker(); });
     }
-    threadPool.addJob (new FunctionJob (dispatcherName, std::move (function)), true);
+    queueChanged.notify_one();
 }
 
 void TaskDispatcher::cancelAllTasks()
 {
     ++(*generation);
+    takeQueuedTasks();
+}
+
+// The dropped tasks are destroyed outside the lock, as what they hold may queue work of its own.
+std::deque<std::function<void()>> TaskDispatcher::takeQueuedTasks (bool stop)
+{
+    std::deque<std::function<void()>> taken;
+    const std::lock_guard<std::mutex> guard (queueLock);
+    taken.swap (queuedTasks);
+    stopping = stopping || stop;
+    return taken;
+}
+
+// Runs the first queued task outside the lock; the task, and what it holds, is gone before the lock is
+// taken again.
+static void runFirst (std::deque<std::function<void()>>& queue, std::unique_lock<std::mutex>& guard)
+{
+    auto task = std::move (queue.front());
+    queue.pop_front();
+    guard.unlock();
+
+    try
     {
-        const juce::ScopedLock sl (pendingLock);
-        pendingTasks.clear();
+        task();
     }
-    threadPool.removeAllJobs (true, 2000);
+    catch (...)
+    {
+    }
+
+    task = nullptr;
+    guard.lock();
+}
+
+void TaskDispatcher::runWorker()
+{
+    juce::Thread::setCurrentThreadName (dispatcherName);
+    std::unique_lock<std::mutex> guard (queueLock);
+
+    for (;;)
+    {
+        queueChanged.wait (guard, [this] { return stopping || ! queuedTasks.empty(); });
+        if (stopping)
+            return;
+
+        runFirst (queuedTasks, guard);
+    }
 }

@@ -5,12 +5,18 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 // A named pool of worker threads with a cancellation generation: a task queued before
 // cancelAllTasks() finds a newer generation when it starts and returns without running.
+// The threads start with the first task, and the destructor waits for them to end: a thread is never
+// killed by force, however long a starved machine takes to let it finish.
 class TaskDispatcher
 {
 public:
@@ -40,10 +46,15 @@ public:
     const juce::String& getName() const noexcept { return dispatcherName; }
 
 private:
-    juce::ThreadPool threadPool;
-    juce::CriticalSection pendingLock;
-    std::deque<std::function<void()>> pendingTasks;
-    bool paused = false;
+    void runWorker();
+    std::deque<std::function<void()>> takeQueuedTasks (bool stop = false);
+
+    const int threadCount;
+    std::mutex queueLock;
+    std::condition_variable queueChanged;   // a task queued, or the pool stopping
+    std::deque<std::function<void()>> queuedTasks;
+    bool stopping = false;
+    std::vector<std::thread> workers;
     juce::String dispatcherName;
     std::shared_ptr<std::atomic<juce::uint64>> generation = std::make_shared<std::atomic<juce::uint64>> (0);
     std::shared_ptr<ActiveRequests> activeRequests = std::make_shared<ActiveRequests>();

@@ -7,32 +7,49 @@
 TEST (TaskDispatcher, CancelledTasksNeverRun)
 {
     TaskDispatcher dispatcher ("Test", 1);
-    juce::WaitableEvent blockerStarted, done;
+    juce::WaitableEvent blockerStarted, releaseBlocker, done;
     std::atomic<int> ran { 0 };
-    std::atomic<bool> blockerSawTheCancel { false };
 
-    // The first task runs until the cancel asks the running job to end, so the queued ones are still
-    // waiting when the cancel begins.
+    // One thread, held by the first task until after the cancel, so the queued ones are still waiting.
     dispatcher.queueTask ([&]
     {
         blockerStarted.signal();
-        auto* job = juce::ThreadPoolJob::getCurrentThreadPoolJob();
-        const auto giveUpAt = juce::Time::getMillisecondCounter() + 20000;
-        while (! job->shouldExit() && juce::Time::getMillisecondCounter() < giveUpAt)
-            juce::Thread::sleep (1);
-        blockerSawTheCancel = job->shouldExit();
+        releaseBlocker.wait (20000);
     });
     ASSERT_TRUE (blockerStarted.wait (20000));
     for (int i = 0; i < 5; ++i)
         dispatcher.queueTask ([&] { ++ran; });
 
     dispatcher.cancelAllTasks();
+    releaseBlocker.signal();
 
-    // One thread: the task queued after the cancel runs only once the blocker has ended.
     dispatcher.queueTask ([&] { ran += 100; done.signal(); });
     ASSERT_TRUE (done.wait (20000));
-    EXPECT_TRUE (blockerSawTheCancel.load());
     EXPECT_EQ (ran.load(), 100);
+}
+
+// The destructor waits for a running task however long it takes, and drops the tasks still queued.
+TEST (TaskDispatcher, DestructionWaitsForTheRunningTaskAndDropsTheQueue)
+{
+    std::atomic<bool> slowTaskEnded { false };
+    std::atomic<int> queuedRan { 0 };
+    juce::WaitableEvent slowTaskStarted;
+
+    {
+        TaskDispatcher dispatcher ("Test", 1);
+        dispatcher.addFunctionJob ([&]
+        {
+            slowTaskStarted.signal();
+            juce::Thread::sleep (700);   // longer than a pool that kills its threads would wait
+            slowTaskEnded = true;
+        });
+        ASSERT_TRUE (slowTaskStarted.wait (20000));
+        for (int i = 0; i < 3; ++i)
+            dispatcher.addFunctionJob ([&] { ++queuedRan; });
+    }
+
+    EXPECT_TRUE (slowTaskEnded.load());
+    EXPECT_EQ (queuedRan.load(), 0);
 }
 
 TEST (TaskDispatcher, ExceptionsInATaskAreContained)

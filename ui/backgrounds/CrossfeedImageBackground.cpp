@@ -52,13 +52,7 @@ CrossfeedImageBackground::~CrossfeedImageBackground()
 {
     Theme::ThemeManager::getInstance().removeChangeListener (this);
     cancelJobs->store (true);
-
-    // The pool's own teardown gives a job only a few seconds before killing its thread; a cancelled job
-    // ends on its own, so it is waited for.
-    if (worker != nullptr)
-        worker->removeAllJobs (true, -1);
-
-    worker.reset();
+    worker.reset();   // a cancelled job ends on its own, and is waited for
 }
 
 juce::Image CrossfeedImageBackground::adjustImage (const juce::Image& image, float brightness, float opacity)
@@ -102,9 +96,9 @@ void CrossfeedImageBackground::refreshRemappedBackground()
     remapInFlight = true;
 
     if (worker == nullptr)
-        worker = std::make_unique<juce::ThreadPool> (1);
+        worker = std::make_unique<TaskDispatcher> ("Background recolour", 1);
 
-    worker->addJob ([weakThis = juce::WeakReference<CrossfeedImageBackground> (this), base = sourceBase, middle = sourceMiddle,
+    worker->addFunctionJob ([weakThis = juce::WeakReference<CrossfeedImageBackground> (this), base = sourceBase, middle = sourceMiddle,
                      purple, pink, cancel = cancelJobs]
     {
         Result result { {}, {}, middle, purple, pink };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/TaskDispatcher.h"
 #include "ui/backgrounds/BackgroundStyleBase.h"
 
 #include <atomic>
@@ -51,7 +52,7 @@ private:
     bool remapRequested = false, remapDirty = false, remapInFlight = false, compositeDirty = true;
 
     std::shared_ptr<std::atomic<bool>> cancelJobs = std::make_shared<std::atomic<bool>> (false);
-    std::unique_ptr<juce::ThreadPool> worker;
+    std::unique_ptr<TaskDispatcher> worker;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (CrossfeedImageBackground)
 };

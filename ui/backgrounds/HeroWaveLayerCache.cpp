@@ -63,15 +63,14 @@ WaveLayerCache::WaveLayerCache() = default;
 WaveLayerCache::~WaveLayerCache()
 {
     shuttingDown.store (true);
-    std::unique_ptr<juce::ThreadPool> pool;
+    std::unique_ptr<TaskDispatcher> pool;
 
     {
         const juce::ScopedLock guard (lock);
         pool = std::move (workers);
     }
 
-    if (pool != nullptr)
-        pool->removeAllJobs (true, -1);
+    pool.reset();   // waits for a build in progress
 }
 
 juce::Image WaveLayerCache::getWaveIfReady (const Style& style)
@@ -140,9 +139,9 @@ void WaveLayerCache::buildThemedWaveAsync (const Style& style, std::function<voi
         slot.building = true;
 
         if (workers == nullptr)
-            workers = std::make_unique<juce::ThreadPool> (2);
+            workers = std::make_unique<TaskDispatcher> ("Wave layers", 2);
 
-        workers->addJob ([this, key] { runWorker (key); });
+        workers->addFunctionJob ([this, key] { runWorker (key); });
     }
 }
 

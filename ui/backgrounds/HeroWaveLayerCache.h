@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/TaskDispatcher.h"
 #include "ui/backgrounds/BackgroundImageRecolorer.h"
 #include "ui/backgrounds/HeroBackgroundStyle.h"
 
@@ -66,7 +67,7 @@ private:
     } cachedAnchors;
 
     std::atomic<bool> shuttingDown { false };
-    std::unique_ptr<juce::ThreadPool> workers; // made by the first build; guarded by `lock`
+    std::unique_ptr<TaskDispatcher> workers; // made by the first build; guarded by `lock`
 
     JUCE_DECLARE_NON_COPYABLE (WaveLayerCache)
 };
