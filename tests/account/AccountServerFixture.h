@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+
 namespace brisolan::test
 {
 // A running fake account server with the client pointed at it.
@@ -29,6 +32,19 @@ public:
         operation (done.callback());
         EXPECT_TRUE (done.wait());
         return { done.get<0>(), done.get<1>() };
+    }
+
+    // For checks that an earlier answer changed nothing: sends a later request through the pool, to a route
+    // answered no sooner than the earlier one, and waits for its answer. By then the earlier answer has
+    // come back too, and what its arrival posted to the message thread is delivered before this returns.
+    template <typename Operation>
+    static bool laterAnswerArrives (Operation&& later)
+    {
+        auto answered = std::make_shared<std::atomic<bool>> (false);
+        later ([answered] (auto&&...) { answered->store (true); });
+        const auto arrived = pumpUntil ([answered] { return answered->load(); });
+        pumpMessages();
+        return arrived;
     }
 
     FakeAccountServer server;

@@ -11,14 +11,14 @@ using namespace brisolan::test;
 
 namespace
 {
-// Every account route answers only after ten seconds, so the requests are still in flight when
-// everything is torn down.
+// Every account route answers only after a minute, so the requests are still in flight when everything
+// is torn down, and a teardown that waited for them would take a minute.
 const char* const slowServer = R"({
-    "POST /api/v1/authentication/auth/login/": {"delay_ms": 10000, "json": {"token": "a", "refresh_token": "r"}},
-    "POST /api/v1/authentication/auth/refresh/": {"delay_ms": 10000, "json": {"token": "a", "refresh_token": "r"}},
-    "GET /api/v1/profile/": {"delay_ms": 10000, "json": {"email": "e"}},
-    "POST /api/v1/authentication/oauth/device/code/": {"delay_ms": 10000, "json": {"device_code": "d"}},
-    "POST /api/v1/authentication/two-factor-authentication/login-send-code/": {"delay_ms": 10000, "json": {}}})";
+    "POST /api/v1/authentication/auth/login/": {"delay_ms": 60000, "json": {"token": "a", "refresh_token": "r"}},
+    "POST /api/v1/authentication/auth/refresh/": {"delay_ms": 60000, "json": {"token": "a", "refresh_token": "r"}},
+    "GET /api/v1/profile/": {"delay_ms": 60000, "json": {"email": "e"}},
+    "POST /api/v1/authentication/oauth/device/code/": {"delay_ms": 60000, "json": {"device_code": "d"}},
+    "POST /api/v1/authentication/two-factor-authentication/login-send-code/": {"delay_ms": 60000, "json": {}}})";
 } // namespace
 
 TEST_F (AccountServerFixture, DestroyingEverythingWithRequestsInFlightIsQuickAndCallsNothing)
@@ -44,7 +44,7 @@ TEST_F (AccountServerFixture, DestroyingEverythingWithRequestsInFlightIsQuickAnd
     pool().requestLoginTwoFactorCode ("ada@example.test", count);
 
     // Both worker threads are inside a request; the other tasks wait in the pool.
-    ASSERT_TRUE (pumpUntil ([this] { return server.requests().size() >= 2; }, 10000));
+    ASSERT_TRUE (pumpUntil ([this] { return server.requests().size() >= 2; })) << "both pool threads inside a request";
 
     const auto started = juce::Time::getMillisecondCounterHiRes();
     flow.reset();
@@ -52,9 +52,9 @@ TEST_F (AccountServerFixture, DestroyingEverythingWithRequestsInFlightIsQuickAnd
     TaskManager::release();
     const auto tookMs = juce::Time::getMillisecondCounterHiRes() - started;
 
-    EXPECT_LT (tookMs, 3000.0) << "the running requests are aborted, not waited out";
+    EXPECT_LT (tookMs, 20000.0) << "the running requests are aborted, not waited out";
     EXPECT_EQ (server.requests().size(), 2) << "waiting tasks never start";
-    pumpFor (300);
+    pumpMessages(); // the release joined every job: whatever they posted is queued by now
     EXPECT_EQ (calls->load(), 0);
     ExternalOpener::setLauncher ({});
 
@@ -76,10 +76,10 @@ TEST_F (AccountServerFixture, ATaskOutlivingItsPoolNeverTouchesFreedState)
 
     dispatcher->login ("ada@example.test", "pw", [] (bool, juce::String) {});
     dispatcher->verifyLoginTwoFactorCode ("ada@example.test", "1", [] (bool, juce::String) {});
-    ASSERT_TRUE (pumpUntil ([this] { return server.requests().size() >= 2; }, 10000));
+    ASSERT_TRUE (pumpUntil ([this] { return server.requests().size() >= 2; })) << "both requests in flight";
 
-    dispatcher.reset(); // aborts both requests; their tasks return without touching the dispatcher
-    pumpFor (200);
+    dispatcher.reset(); // aborts both requests and joins their tasks, which return without touching the dispatcher
+    pumpMessages();
     EXPECT_EQ (heard->load(), 0);
 }
 
@@ -129,18 +129,18 @@ TEST_F (AccountServerFixture, AccountCardJobsInFlightAreAbortedAndJoinedByTheLas
     MarketingConsentService::updateConsentAsync (true, "desktop_app", [calls] (bool, const auto&) { ++*calls; });
     AccountRequests::deleteAccountAsync ([calls] (bool, const juce::String&) { ++*calls; });
     AccountRequests::readProfileAsync ([calls] (bool, const auto&) { ++*calls; });
-    ASSERT_TRUE (pumpUntil ([this] { return server.requests().size() >= 2; }, 10000)) << "both pool threads inside a request";
+    ASSERT_TRUE (pumpUntil ([this] { return server.requests().size() >= 2; })) << "both pool threads inside a request";
 
     const auto started = juce::Time::getMillisecondCounterHiRes();
     TaskManager::release();
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 20000.0) << "aborted, not waited out";
 
     // Joined: no thread of these jobs is left to wake up in code that may be unloaded by now.
-    EXPECT_TRUE (pumpUntil ([before] { return threadsOfThisProcess() <= before; }, 5000))
+    EXPECT_TRUE (pumpUntil ([before] { return threadsOfThisProcess() <= before; }))
         << threadsOfThisProcess() << " threads, " << before << " before";
     bool drained = false;
     juce::MessageManager::callAsync ([&drained] { drained = true; });
-    ASSERT_TRUE (pumpUntil ([&drained] { return drained; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&drained] { return drained; })) << "the message queue never drained";
     EXPECT_EQ (calls->load(), 0) << "an aborted job calls nobody back";
     EXPECT_EQ (server.requests().size(), 2) << "the waiting job never started";
     TempSession::setToken ({});

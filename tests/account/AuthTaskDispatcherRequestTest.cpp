@@ -24,7 +24,7 @@ void waitFor (Operation&& operation)
 {
     Completion<bool, juce::String> step;
     operation (step.callback());
-    step.wait();
+    EXPECT_TRUE (step.wait (20000)) << "an earlier step never came back";
 }
 
 std::function<void (bool, juce::String)> then (std::function<void()> done)
@@ -116,7 +116,7 @@ TEST_P (AuthTaskDispatcherRecorded, SendsMethodPathHeadersAndBodyAsRecordedByThe
 
     auto done = std::make_shared<std::atomic<bool>> (false);
     c.run (pool(), [done] { *done = true; });
-    ASSERT_TRUE (pumpUntil ([done] { return done->load(); }, 10000));
+    ASSERT_TRUE (pumpUntil ([done] { return done->load(); })) << "the request never came back";
 
     const auto recorded = server.requestsTo (c.path);
     ASSERT_EQ (recorded.size(), 1) << "exactly one request to " << c.path;

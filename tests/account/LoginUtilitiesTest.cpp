@@ -167,7 +167,8 @@ TEST_F (LoginUtilitiesTest, AnUnexpiredAccessTokenLogsInAndValidatesOnlyInCloudM
         }
         else
         {
-            pumpFor (300);   // an absence: a short look is all there is to wait for
+            // A validation would have been queued while loading, before this later request.
+            ASSERT_TRUE (laterAnswerArrives ([] (auto cb) { pool().refreshToken ("witness", cb); })) << "the later request never came back";
         }
         pumpMessages();
         EXPECT_EQ (server.requestsTo ("/api/v1/profile/").size(), cloud ? 1 : 0);
@@ -304,14 +305,13 @@ TEST_F (LoginUtilitiesTest, RefreshRunsFromTheTickOnceTheTokenIsWithinOnePeriodA
     session.setClock ([&clock] { return clock; });
 
     session.timerCallback();
-    pumpFor (300);
-    EXPECT_TRUE (server.requestsTo ("/api/v1/authentication/auth/refresh/").isEmpty()) << "421 s left: not yet";
+    EXPECT_FALSE (session.refreshPending) << "421 s left: not yet";
 
     clock = expiry - 420000;
     session.timerCallback();
     EXPECT_TRUE (session.refreshPending);
     session.timerCallback(); // a tick while one is outstanding starts nothing
-    ASSERT_TRUE (pumpUntil ([&] { return ! session.refreshPending; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return ! session.refreshPending; })) << "the refresh never ended";
 
     EXPECT_EQ (server.requestsTo ("/api/v1/authentication/auth/refresh/").size(), 1);
     EXPECT_NE (session.accessToken, oldAccess);
@@ -437,7 +437,9 @@ TEST_F (LoginUtilitiesTest, ASessionDestroyedBeforeItsRefreshAnswerHearsNothingA
         session.refreshTokenText = "r1";
         session.refreshToken ([called] (bool, juce::String) { *called = true; });
     }
-    pumpFor (800);
+    ASSERT_TRUE (pumpUntil ([this] { return server.requestsTo ("/api/v1/authentication/auth/refresh/").size() == 1; }))
+        << "the refresh never reached the server";
+    ASSERT_TRUE (laterAnswerArrives ([] (auto cb) { pool().refreshToken ("r1", cb); })) << "the later refresh never came back";
     EXPECT_FALSE (*called);
     EXPECT_FALSE (tokenFile().exists());
 }

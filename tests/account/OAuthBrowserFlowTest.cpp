@@ -33,14 +33,14 @@ public:
     void startAndWaitForSession (OAuthBrowserFlow& flow, OAuthBrowserFlow::Presentation presentation = OAuthBrowserFlow::Presentation::Browser)
     {
         flow.start (social::Provider::Google, "Brisolan Limiter on studio", callbacks(), presentation);
-        ASSERT_TRUE (pumpUntil ([&] { return flow.isPolling() || ! results.empty(); }, 10000));
+        ASSERT_TRUE (pumpUntil ([&] { return flow.isPolling() || ! results.empty(); })) << "the session request never came back";
     }
 
     // One poll tick and its answer.
     void tick (OAuthBrowserFlow& flow)
     {
         flow.timerCallback();
-        ASSERT_TRUE (pumpUntil ([&] { return ! flow.isPollInFlight(); }, 10000));
+        ASSERT_TRUE (pumpUntil ([&] { return ! flow.isPollInFlight(); })) << "the poll never came back";
     }
 
     juce::StringArray opened, started;
@@ -94,7 +94,7 @@ TEST_F (OAuthBrowserFlowTest, TheDeadlineEndsTheRunWithoutAnotherPoll)
     now += 120'000;
     flow.timerCallback();
     EXPECT_TRUE (flow.isPollInFlight()) << "at the deadline it still polls";
-    ASSERT_TRUE (pumpUntil ([&] { return ! flow.isPollInFlight(); }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return ! flow.isPollInFlight(); })) << "the poll never came back";
 
     now += 1;
     flow.timerCallback();
@@ -138,6 +138,7 @@ TEST_P (OAuthBrowserFlowEnds, EachFinalPollAnswerEndsTheRunOnce)
     startAndWaitForSession (flow);
     tick (flow);
     flow.timerCallback();
+    EXPECT_FALSE (flow.isPollInFlight()) << "an ended run polls no more";
     pumpMessages();
     ASSERT_EQ (results.size(), 1u);
     EXPECT_EQ (results[0].outcome, c.outcome);
@@ -171,17 +172,26 @@ TEST_F (OAuthBrowserFlowTest, AFailedSessionRequestEndsWithDeviceCodeFailed)
 
 TEST_F (OAuthBrowserFlowTest, CancelOrDestroyWhileARequestRunsCallsNothing)
 {
+    const auto sessionRequestsReachTheServer = [this] (int count)
+    {
+        return pumpUntil ([this, count] { return server.requestsTo ("/api/v1/authentication/oauth/device/code/").size() == count; });
+    };
+    // Straight through the pool, so it reaches none of the flow's callbacks.
+    const auto laterSessionRequest = [] (auto callback) { pool().startDeviceCode ("apple", "standalone", "label", callback); };
+
     server.script (R"({"POST /api/v1/authentication/oauth/device/code/": {"status": 200, "delay_ms": 300, "json": {"device_code": "d", "interval": 30}}})");
     {
         OAuthBrowserFlow flow;
         flow.start (social::Provider::Apple, "label", callbacks(), OAuthBrowserFlow::Presentation::Browser);
         flow.cancel();
-        pumpFor (700);
+        ASSERT_TRUE (sessionRequestsReachTheServer (1));
+        ASSERT_TRUE (laterAnswerArrives (laterSessionRequest)) << "the later session request never came back";
         EXPECT_FALSE (flow.isPolling());
 
         flow.start (social::Provider::Apple, "label", callbacks(), OAuthBrowserFlow::Presentation::Browser);
+        ASSERT_TRUE (sessionRequestsReachTheServer (3));
     } // destroyed with its session request in flight
-    pumpFor (700);
+    ASSERT_TRUE (laterAnswerArrives (laterSessionRequest)) << "the later session request never came back";
     EXPECT_TRUE (results.empty());
     EXPECT_TRUE (started.isEmpty());
     EXPECT_TRUE (opened.isEmpty());

@@ -118,7 +118,7 @@ private:
         const auto post = method == "POST";
         juce::URL url (baseUrl() + path);
         juce::WebInputStream stream (post ? url.withPOSTData (body) : url, post);
-        stream.withExtraHeaders ("Content-Type: application/json\r\n").withConnectionTimeout (5000);
+        stream.withExtraHeaders ("Content-Type: application/json\r\n").withConnectionTimeout (20000);
         return stream.connect (nullptr) ? stream.readEntireStreamAsString() : juce::String();
     }
 

@@ -49,7 +49,7 @@ private:
     std::string readAddress()
     {
         std::string text;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (20);
         while (std::chrono::steady_clock::now() < end)
         {
             pollfd request { daemon.outputFd, POLLIN, 0 };

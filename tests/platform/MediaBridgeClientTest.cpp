@@ -113,16 +113,21 @@ TEST (MediaBridgeClient, WithoutAHelperNothingStarts)
 
 TEST (MediaBridgeClient, StartDoesNotWaitForTheFirstLine)
 {
+    // The first line comes only once the test allows it (or after a minute, so a start that waits for it
+    // ends and fails instead of hanging).
     FakeMediaBridge bridge;
-    bridge.write ("sleep 10\necho \"__IXEN_BRIDGE_PID__$$\"\nexec sleep 30", false);
+    const auto go = bridge.getFolder().getSiblingFile ("go");
+    bridge.write ("i=0; while [ ! -e '" + go.getFullPathName() + "' ] && [ $i -lt 3000 ]; do sleep 0.02; i=$((i + 1)); done\n"
+                  "echo \"__IXEN_BRIDGE_PID__$$\"\nexec sleep 30", false);
 
     MediaBridgeClient client;
     client.setSearchFolders ({ bridge.getFolder() });
 
-    const auto before = juce::Time::getMillisecondCounterHiRes();
     client.start();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, 5000.0) << "well short of the first line's 10 s";
-    EXPECT_TRUE (client.getStatus().startsWith ("starting, helper pid=")) << client.getStatus();
+    EXPECT_TRUE (client.getStatus().startsWith ("starting, helper pid=")) << "the start waited for the first line: " << client.getStatus();
+
+    ASSERT_TRUE (go.create());
+    EXPECT_TRUE (BridgeEvents::waitFor ([&] { return client.getStatus().startsWith ("running, helper pid="); })) << client.getStatus();
 
     const auto pid = client.getBridgePid();
     client.stop();

@@ -39,26 +39,31 @@ juce::File builtBridgeFolder()
 
 TEST (NowPlayingBridgeProcessor, ATrackChangeFromTheBridgeRestartsTheAnalysis)
 {
+    // Each record waits until the test has seen the one before, so none can be missed or overtaken.
     FakeMediaBridge bridge;
+    const auto go = bridge.getFolder().getSiblingFile ("go");
+    const auto waitForGo = "while [ ! -e '" + go.getFullPathName() + "' ]; do sleep 0.02; done; rm '" + go.getFullPathName() + "'\n";
     bridge.write (R"(echo '{"title":"First","artist":"Band","playing":true}'
-sleep 1
-echo '{"title":"First","artist":"Band","playing":false}'
-sleep 1
-echo '{"title":"Second","artist":"Band","playing":true}'
+)" + waitForGo + R"(echo '{"title":"First","artist":"Band","playing":false}'
+)" + waitForGo + R"(echo '{"title":"Second","artist":"Band","playing":true}'
 exec sleep 30)");
     useBridgeFolder (bridge.getFolder());
 
     auto processor = std::make_unique<IXENLimiterAudioProcessor>();
     setLeveling (*processor, true);
     processor->consumeAnalysisArmRequest();
+    const auto nextRecord = [&go] { ASSERT_TRUE (go.create()); };
+    const auto playing = [&] { return processor->getNowPlaying().getCurrent().playing; };
 
-    ASSERT_TRUE (pumpUntil ([&] { return processor->getNowPlayingTitle() == "First"; }));
+    ASSERT_TRUE (pumpUntil ([&] { return processor->getNowPlayingTitle() == "First" && playing(); }));
     EXPECT_TRUE (processor->consumeAnalysisArmRequest());
 
     // Pausing the same track is no change of track.
-    brisolan::test::pumpFor (1000);
+    nextRecord();
+    ASSERT_TRUE (pumpUntil ([&] { return ! playing(); })) << "the pause never arrived";
     EXPECT_FALSE (processor->consumeAnalysisArmRequest());
 
+    nextRecord();
     ASSERT_TRUE (pumpUntil ([&] { return processor->getNowPlayingTitle() == "Second"; }));
     EXPECT_TRUE (processor->consumeAnalysisArmRequest());
 }

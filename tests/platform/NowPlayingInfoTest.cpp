@@ -142,6 +142,7 @@ TEST (NowPlayingInfo, PollersShareOneBridgeAndAdvanceThePosition)
                   "now=$(date +%s)\n"
                   "echo '{\"title\":\"Song\",\"artist\":\"Band\",\"duration\":200,\"elapsed\":30,\"playing\":true,\"timestamp\":'$((now - 10))'}'\n"
                   "exec sleep 30");
+    const auto bridgeMayStart = juce::Time::getMillisecondCounterHiRes();
     FakeBridgeState shared (bridge);
 
     auto first = std::make_unique<NowPlayingInfo> (shared.state);
@@ -155,15 +156,16 @@ TEST (NowPlayingInfo, PollersShareOneBridgeAndAdvanceThePosition)
     EXPECT_EQ (second.getCurrent().artist, "Band");
     EXPECT_EQ (lastSeen.title, "Song");
 
-    // Reported 30 s at ten seconds ago (whole seconds, so within one second of 40).
+    // Reported 30 s at ten seconds ago, in whole seconds: within one second of 40 when it was reported,
+    // and on by as long as the test has taken since.
     const auto elapsed = second.getCurrent().elapsed;
+    const auto secondsSinceTheBridgeMayHaveStarted = (juce::Time::getMillisecondCounterHiRes() - bridgeMayStart) / 1000.0;
     EXPECT_GE (elapsed, 39.9);
-    EXPECT_LT (elapsed, 41.5);
+    EXPECT_LT (elapsed, 41.5 + secondsSinceTheBridgeMayHaveStarted);
 
     // The callback runs on every tick, whether or not anything changed.
     const auto before = updates;
-    brisolan::test::pumpFor (1100);
-    EXPECT_GE (updates - before, 3);
+    ASSERT_TRUE (pumpUntil ([&] { return updates - before >= 3; })) << "the ticks stopped once nothing changed";
 
     // A poller going away leaves the bridge to the others.
     first.reset();
@@ -174,8 +176,12 @@ TEST (NowPlayingInfo, PollersShareOneBridgeAndAdvanceThePosition)
 
 TEST (NowPlayingInfo, NothingPlayingEmptiesTheRecord)
 {
+    // The empty record comes once the test has seen the song.
     FakeMediaBridge bridge;
-    bridge.write ("echo '{\"title\":\"Song\",\"artist\":\"Band\",\"playing\":true}'\nsleep 0.6\necho '{}'\nexec sleep 30");
+    const auto go = bridge.getFolder().getSiblingFile ("go");
+    bridge.write ("echo '{\"title\":\"Song\",\"artist\":\"Band\",\"playing\":true}'\n"
+                  "while [ ! -e '" + go.getFullPathName() + "' ]; do sleep 0.02; done\n"
+                  "echo '{}'\nexec sleep 30");
     FakeBridgeState shared (bridge);
 
     NowPlayingInfo poller (shared.state);
@@ -183,6 +189,7 @@ TEST (NowPlayingInfo, NothingPlayingEmptiesTheRecord)
     poller.onUpdate = [&] (const NowPlayingInfo::Metadata& m) { titles.push_back (m.title); };
 
     ASSERT_TRUE (pumpUntil ([&] { return ! titles.empty() && titles.back() == "Song"; }));
+    ASSERT_TRUE (go.create());
     ASSERT_TRUE (pumpUntil ([&] { return titles.back().isEmpty(); }));
     EXPECT_TRUE (poller.getCurrent().artist.isEmpty());
     EXPECT_FALSE (poller.getCurrent().playing);
@@ -205,7 +212,7 @@ TEST (NowPlayingInfo, ALongArtworkLineWithLineBreaksBecomesThePicture)
     FakeBridgeState shared (bridge);
 
     NowPlayingInfo poller (shared.state);
-    ASSERT_TRUE (pumpUntil ([&] { return poller.getCurrent().title == "Cover"; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return poller.getCurrent().title == "Cover"; })) << "the long line never arrived";
     const auto artwork = poller.getCurrent().artwork;
     ASSERT_TRUE (artwork.isValid());
     EXPECT_EQ (artwork.getWidth(), 512);

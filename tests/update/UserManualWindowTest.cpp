@@ -24,6 +24,21 @@ using brisolan::test::ScopedStandaloneApp;
 
 namespace
 {
+// The interface links the CJK fonts into the cache folder once per process, and the framework's font list
+// keeps their paths; each test's HOME is removed at its end, so the cache folder is the process's own.
+// Otherwise a face first drawn in a later test would be read from a link that is gone.
+class FontLinksLastAsLongAsTheProcess : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        const auto processHome = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+        setenv ("XDG_CACHE_HOME", processHome.getChildFile (".cache").getFullPathName().toRawUTF8(), 1);
+    }
+};
+
+[[maybe_unused]] auto* const fontLinksEnvironment = ::testing::AddGlobalTestEnvironment (new FontLinksLastAsLongAsTheProcess);
+
 void wait (int ms)
 {
     pumpUntil ([] { return false; }, ms);
@@ -40,6 +55,16 @@ bool captureScreen (const juce::String& name)
         return false;
     import.waitForProcessToFinish (20000);
     return target.existsAsFile();
+}
+
+// For a screenshot: the view has reported something new and has then been quiet for a second.
+bool pageSettles (const ManualWebView& view, juce::uint32 lastReportBefore)
+{
+    return pumpUntil ([&view, lastReportBefore]
+    {
+        const auto last = view.getLastReportTime();
+        return last != lastReportBefore && juce::Time::getMillisecondCounter() - last >= 1000;
+    });
 }
 
 bool closedWebViewsAreGone()
@@ -92,7 +117,7 @@ TEST (UserManualWindow, TheWindowLaysOutItsControlsAndClosesThroughItsOwner)
     EXPECT_EQ (dialog.getShownAddress(), before);
     dialog.getSearchField().setText ("say \"hi\"");
     dialog.getSearchButton().triggerClick();
-    wait (50);
+    ASSERT_TRUE (pumpUntil ([&] { return dialog.getShownAddress() != before; })) << "the click never searched";
     EXPECT_EQ (dialog.getShownAddress(), before + "#search-1=say%20%22hi%22");
 
     // Choosing the same language does nothing; another loads a fresh copy without the search.
@@ -105,7 +130,7 @@ TEST (UserManualWindow, TheWindowLaysOutItsControlsAndClosesThroughItsOwner)
     EXPECT_FALSE (dialog.getShownAddress().contains ("#"));
 
     dialog.getCloseButton().triggerClick();
-    wait (50);
+    ASSERT_TRUE (pumpUntil ([&] { return closeRequests > 0; })) << "the click never asked to close";
     EXPECT_EQ (closeRequests, 1);
 
     window.reset();
@@ -119,7 +144,8 @@ TEST (UserManualWindow, AWindowClosedWhileItsPageLoadsLetsItsWebViewGoQuietFirst
     LocaleManager::getInstance().initialize ("en");
     ScopedStandaloneApp standalone;
     auto window = std::make_unique<UserManualWindow> ("en", [] {});
-    auto* view = window->getDialog().getWebView();
+    auto* view = dynamic_cast<ManualWebView*> (window->getDialog().getWebView());
+    ASSERT_NE (view, nullptr);
     window->getDialog().selectLanguage ("fr");
     window.reset();
 
@@ -127,9 +153,17 @@ TEST (UserManualWindow, AWindowClosedWhileItsPageLoadsLetsItsWebViewGoQuietFirst
     EXPECT_EQ (view->getParentComponent(), nullptr);
     EXPECT_FALSE (view->isVisible());
 
-    const auto start = juce::Time::getMillisecondCounter();
-    ASSERT_TRUE (closedWebViewsAreGone());
-    EXPECT_LT (juce::Time::getMillisecondCounter() - start, RetiringWebViews::timeLimitMs) << "it never went quiet";
+    // As last seen before it went: a view forced out by the time limit before its blank page loaded never
+    // went quiet.
+    bool loadedTheBlankPage = false;
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        if (RetiringWebViews::count() == 0)
+            return true;
+        loadedTheBlankPage = view->hasLoadedBlankPage();
+        return false;
+    }, (int) RetiringWebViews::timeLimitMs + 5000));
+    EXPECT_TRUE (loadedTheBlankPage) << "it left before it went quiet";
 }
 
 // The web engine starts threads of its own when it is loaded, and nothing stops them: were its code
@@ -234,14 +268,19 @@ TEST (UserManualWindow, TheManualShowsInTheWebViewAndASearchMarksText)
     LocaleManager::getInstance().initialize ("en");
     ScopedStandaloneApp standalone;
     auto window = std::make_unique<UserManualWindow> ("en", [] {});
+    const auto* shown = dynamic_cast<ManualWebView*> (window->getDialog().getWebView());
+    ASSERT_NE (shown, nullptr);
+    const auto& view = *shown;
+    const auto created = view.getLastReportTime();
     window->setTopLeftPosition (0, 0);
     window->showAndBringToFront();
-    wait (6000);
+    ASSERT_TRUE (pageSettles (view, created)) << "the manual never finished loading";
     ASSERT_TRUE (captureScreen ("manual-window.png"));
 
     window->getDialog().getSearchField().setText ("loudness");
+    const auto searched = view.getLastReportTime();
     window->getDialog().performSearch ("loudness");
-    wait (3000);
+    ASSERT_TRUE (pageSettles (view, searched)) << "the search never reached the page";
     ASSERT_TRUE (captureScreen ("manual-window-search.png"));
     window.reset();
     EXPECT_TRUE (closedWebViewsAreGone());

@@ -68,7 +68,7 @@ TEST (VersionManager, AManualCheckAgainstTheServerShowsTheUpdateCardWithItsNotes
     manager.manualCheck = true;
     manager.performVersionCheck();
 
-    ASSERT_TRUE (pumpUntil ([&] { return manager.getActiveDialog() != nullptr; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return manager.getActiveDialog() != nullptr; })) << "the card never came";
     auto* card = dynamic_cast<UpdateDialog*> (manager.getActiveDialog());
     ASSERT_NE (card, nullptr);
     EXPECT_EQ (card->getParentComponent(), &ui.editor);
@@ -93,11 +93,13 @@ TEST (VersionManager, AnAutomaticCheckShowsTheCardCollapsedAndTwoChecksLeaveOneC
     EditorStandIn ui;
     VersionManager manager;
     manager.owner = &ui.editor;
+    int answers = 0;
+    manager.onUpdateAvailable = [&] (const VersionCheckService::VersionInfo&) { ++answers; };
     manager.performVersionCheck();
     manager.performVersionCheck();
 
-    ASSERT_TRUE (pumpUntil ([&] { return server.requestsTo ("/frellix/version/").size() == 2 && manager.getActiveDialog() != nullptr; }, 10000));
-    pumpUntil ([] { return false; }, 300);
+    ASSERT_TRUE (pumpUntil ([&] { return answers == 2; })) << "both answers never came";
+    EXPECT_EQ (server.requestsTo ("/frellix/version/").size(), 2);
     int cards = 0;
     for (auto* c : ui.editor.getChildren())
         cards += dynamic_cast<UpdateDialog*> (c) != nullptr ? 1 : 0;
@@ -119,12 +121,12 @@ TEST (VersionManager, UpToDateShowsTheNoticeOnlyForAManualCheckAndItIsDeletedAft
     int noUpdates = 0;
     manager.onNoUpdate = [&] { ++noUpdates; };
     manager.performVersionCheck();
-    ASSERT_TRUE (pumpUntil ([&] { return noUpdates == 1; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return noUpdates == 1; })) << "the answer never came";
     EXPECT_EQ (childOfType<NoUpdateDialog> (ui.editor), nullptr) << "an automatic check shows nothing";
 
     manager.manualCheck = true;
     manager.performVersionCheck();
-    ASSERT_TRUE (pumpUntil ([&] { return childOfType<NoUpdateDialog> (ui.editor) != nullptr; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return childOfType<NoUpdateDialog> (ui.editor) != nullptr; })) << "the notice never came";
     EXPECT_FALSE (manager.manualCheck);
 
     juce::Component::SafePointer<NoUpdateDialog> notice (childOfType<NoUpdateDialog> (ui.editor));
@@ -170,7 +172,7 @@ TEST (VersionManager, AFailedCheckTheUserAskedForSaysSoAndTheDailyOneStaysQuiet)
         manager.onError = [&] (const juce::String& e) { error = e; };
         manager.onRequestedCheckFinished = [&] { ++finished; };
         manager.performVersionCheck();
-        ASSERT_TRUE (pumpUntil ([&] { return error.isNotEmpty(); }, 10000));
+        ASSERT_TRUE (pumpUntil ([&] { return error.isNotEmpty(); })) << "the failure never came";
         EXPECT_TRUE (error.endsWith ("503"));
 
         auto* notice = childOfType<NoUpdateDialog> (ui.editor);
@@ -216,7 +218,7 @@ TEST (VersionManager, AManagerDestroyedWhileItsCheckRunsHearsNothingAndTheTeardo
 {
     FakeAccountServer server;
     ASSERT_TRUE (server.isRunning());
-    server.script (R"({"GET /frellix/version/": {"status": 200, "delay_ms": 8000, "json": {"current_version": "9.0"}}})");
+    server.script (R"({"GET /frellix/version/": {"status": 200, "delay_ms": 60000, "json": {"current_version": "9.0"}}})");
     EditorStandIn ui;
     {
         VersionManager manager;
@@ -227,8 +229,8 @@ TEST (VersionManager, AManagerDestroyedWhileItsCheckRunsHearsNothingAndTheTeardo
     const auto start = juce::Time::getMillisecondCounterHiRes();
     TaskManager::release();   // the pool's teardown aborts the hanging request instead of waiting for it
     TaskManager::addRef();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 4000.0);
-    pumpUntil ([] { return false; }, 300);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 20000.0) << "the request was waited out";
+    pumpMessages(); // the teardown joined the job: whatever it posted is queued by now
     EXPECT_EQ (ui.editor.getNumChildComponents(), 0);
 }
 
