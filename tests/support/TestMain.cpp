@@ -72,6 +72,9 @@ int main (int argc, char** argv)
 #endif
 
     const auto home = makeFreshHome();
+    // The interface links its fonts into the cache folder once per process, and the framework's font list
+    // keeps their paths: the cache folder lasts as long as the process, not one test.
+    setenv ("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append (new FreshHomeForEachTest (home));
 

@@ -24,21 +24,6 @@ using brisolan::test::ScopedStandaloneApp;
 
 namespace
 {
-// The interface links the CJK fonts into the cache folder once per process, and the framework's font list
-// keeps their paths; each test's HOME is removed at its end, so the cache folder is the process's own.
-// Otherwise a face first drawn in a later test would be read from a link that is gone.
-class FontLinksLastAsLongAsTheProcess : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        const auto processHome = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-        setenv ("XDG_CACHE_HOME", processHome.getChildFile (".cache").getFullPathName().toRawUTF8(), 1);
-    }
-};
-
-[[maybe_unused]] auto* const fontLinksEnvironment = ::testing::AddGlobalTestEnvironment (new FontLinksLastAsLongAsTheProcess);
-
 void wait (int ms)
 {
     pumpUntil ([] { return false; }, ms);
