@@ -3,6 +3,7 @@
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "support/X11TestDisplay.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFolders.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -259,7 +260,7 @@ TEST_F (StandaloneApp, KeepsStateMuteAndWindowPositionAcrossRuns)
         ASSERT_TRUE (app.waitForWindow().isNotEmpty()) << errorLog.loadFileAsString();
 
         juce::Thread::sleep (500);
-        const auto screenshot = juce::File (BRISOLAN_BINARY_DIR).getChildFile ("standalone-app-window.png");
+        const auto screenshot = juce::File (brisolan::test::buildDirectory()).getChildFile ("standalone-app-window.png");
         run ({ "import", "-window", app.window, screenshot.getFullPathName() });
         EXPECT_TRUE (screenshot.existsAsFile());
 

@@ -2,6 +2,7 @@
 
 #include "account/HttpRequest.h"
 #include "account/ServerAddress.h"
+#include "support/TestFolders.h"
 
 #include <juce_core/juce_core.h>
 
@@ -91,7 +92,7 @@ private:
     FakeAccountServer (const juce::String& listenHost, bool pointClientAtIt, const juce::File& tlsCertificate, const juce::File& tlsKey)
         : scheme (tlsCertificate == juce::File() ? "http" : "https"), host (listenHost), isBase (pointClientAtIt)
     {
-        const auto script = juce::File (BRISOLAN_SOURCE_DIR).getChildFile ("tests/fakes/fake_server.py");
+        const auto script = juce::File (brisolan::test::sourceDirectory()).getChildFile ("tests/fakes/fake_server.py");
         // The system's interpreter, which the set-up installs: a version manager's shim found first on the
         // PATH can take seconds to start on a busy machine, and every test with a server starts one.
         const juce::File systemPython ("/usr/bin/python3");

@@ -1,4 +1,5 @@
 #include "presets/PresetTestSupport.h"
+#include "support/TestFolders.h"
 
 namespace presets_test
 {
@@ -27,7 +28,7 @@ namespace
 
 juce::File goldenFile (const juce::String& name)
 {
-    return juce::File (BRISOLAN_SOURCE_DIR).getChildFile ("tests/presets/golden").getChildFile (name);
+    return juce::File (brisolan::test::sourceDirectory()).getChildFile ("tests/presets/golden").getChildFile (name);
 }
 
 juce::StringArray attributeNames (const juce::XmlElement& element)

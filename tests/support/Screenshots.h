@@ -1,18 +1,19 @@
 #pragma once
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// Screenshots that GUI tests write into the build folder (BRISOLAN_BINARY_DIR/screenshots) for a person
+// Screenshots that GUI tests write into the build folder's screenshots/ for a person
 // to look at.
 namespace brisolan::test
 {
 inline juce::File screenshotFolder()
 {
-    return juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots");
+    return juce::File (brisolan::test::buildDirectory()).getChildFile ("screenshots");
 }
 
 // Writes the image as <name>.png, replacing an earlier one.

@@ -7,6 +7,7 @@
 #include "support/TestEnvironment.h"
 #include "update/RetiringWebViews.h"
 #include "ui/locale/LocaleManager.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 #include <link.h>
@@ -33,7 +34,7 @@ void wait (int ms)
 // screen itself is captured.
 bool captureScreen (const juce::String& name)
 {
-    const auto target = juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots").getChildFile (name);
+    const auto target = juce::File (brisolan::test::buildDirectory()).getChildFile ("screenshots").getChildFile (name);
     target.getParentDirectory().createDirectory();
     juce::ChildProcess import;
     if (! import.start (juce::StringArray { "import", "-window", "root", target.getFullPathName() }))

@@ -2,6 +2,7 @@
 
 #include "processor/state/ProductStateClipboard.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFolders.h"
 
 using namespace brisolan::test;
 
@@ -9,7 +10,7 @@ namespace
 {
 juce::File goldenFile (const char* name)
 {
-    return juce::File (BRISOLAN_SOURCE_DIR).getChildFile ("tests/processor/state/golden").getChildFile (name);
+    return juce::File (brisolan::test::sourceDirectory()).getChildFile ("tests/processor/state/golden").getChildFile (name);
 }
 
 ProductState::Row goldenRow()

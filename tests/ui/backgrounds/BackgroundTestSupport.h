@@ -7,6 +7,7 @@
 #include "support/TreeProcessor.h"
 #include "ui/backgrounds/BackgroundStyles.h"
 #include "ui/theme/ThemeManager.h"
+#include "support/TestFolders.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -111,7 +112,7 @@ inline void writeChord (SharedVisualization::SharedFFTBuffer& ring, int frames, 
 
 inline juce::File screenshotFolder()
 {
-    return juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots").getChildFile ("backgrounds");
+    return juce::File (brisolan::test::buildDirectory()).getChildFile ("screenshots").getChildFile ("backgrounds");
 }
 
 inline void savePng (const juce::Image& image, const juce::File& file)

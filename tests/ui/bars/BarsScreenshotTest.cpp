@@ -3,6 +3,7 @@
 #include "ui/bars/TopBarPanel.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/editor/MasterEditor.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ using namespace bars_test;
 void save (juce::Component& component, const juce::String& name)
 {
     const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
-    const auto file = juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots").getChildFile ("bars_" + name + ".png");
+    const auto file = juce::File (brisolan::test::buildDirectory()).getChildFile ("screenshots").getChildFile ("bars_" + name + ".png");
     ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
     file.deleteFile();
     juce::FileOutputStream out (file);

@@ -1,6 +1,7 @@
 #include "ui/constants/LegacyDemoTargetIds.h"
 #include "ui/widgets/LegacyDemoRegistration.h"
 #include "ui/widgets/TargetRegistry.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ struct DeclaredId
 // texts, so a duplicate, a case clash or a stray character would make an element unreachable.
 std::vector<DeclaredId> declaredIds()
 {
-    const auto header = juce::File (BRISOLAN_SOURCE_DIR).getChildFile ("ui/constants/LegacyDemoTargetIds.h");
+    const auto header = juce::File (brisolan::test::sourceDirectory()).getChildFile ("ui/constants/LegacyDemoTargetIds.h");
     std::vector<DeclaredId> ids;
     std::string group;
     const std::regex groupLine (R"(^namespace (\w+)$)");
@@ -59,7 +60,7 @@ TEST (LegacyDemoTargetIds, EveryIdentifierIsDottedPlainTextUnderItsGroup)
 {
     const auto ids = declaredIds();
     const auto declarations = juce::StringArray::fromLines (
-        juce::File (BRISOLAN_SOURCE_DIR).getChildFile ("ui/constants/LegacyDemoTargetIds.h").loadFileAsString());
+        juce::File (brisolan::test::sourceDirectory()).getChildFile ("ui/constants/LegacyDemoTargetIds.h").loadFileAsString());
     int declared = 0;
 
     for (const auto& line : declarations)

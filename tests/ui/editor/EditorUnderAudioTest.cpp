@@ -11,6 +11,7 @@
 #include "ui/meters/MeterRowWithSliders.h"
 
 #include "standalone/CustomStandaloneFilterWindow.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ const auto sinePeakDb = juce::Decibels::gainToDecibels (sinePeak);
 
 juce::File editorScreenshotFolder()
 {
-    return juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots");
+    return juce::File (brisolan::test::buildDirectory()).getChildFile ("screenshots");
 }
 
 // The component as the screen shows it, over the theme's background for panels that are translucent.

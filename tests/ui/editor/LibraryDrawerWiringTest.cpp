@@ -3,6 +3,7 @@
 #include "ui/navigation/LibraryPanel.h"
 #include "ui/presets/MigrationDialog.h"
 #include "ui/presets/PresetPanel.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ TEST_F (LibraryDrawerWiringTest, ThePresetsPageToggleOpensTheBrowserAndItsCloseS
     EXPECT_EQ (browser->getBounds(), juce::Rectangle<int> (0, 44, 1100, 696));
 
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
-    const auto file = juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots/library_drawer_presets.png");
+    const auto file = juce::File (brisolan::test::buildDirectory()).getChildFile ("screenshots/library_drawer_presets.png");
     ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
     file.deleteFile();
     juce::FileOutputStream out (file);

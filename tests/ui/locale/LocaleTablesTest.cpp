@@ -2,6 +2,7 @@
 #include "ui/locale/LocaleStrings.h"
 
 #include "localetables/LocaleTableIndex.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +142,7 @@ TEST (LocaleTables, EscapedLineBreaksBecomeLineBreaks)
 
 TEST (LocaleTables, BuildFolderHoldsTheSameJsonAsTheBinary)
 {
-    const auto folder = juce::File (BRISOLAN_BINARY_DIR).getChildFile ("generated/localetables/locales");
+    const auto folder = juce::File (brisolan::test::buildDirectory()).getChildFile ("generated/localetables/locales");
 
     for (const auto& language : languages)
     {
@@ -204,7 +205,7 @@ TEST (LocaleTables, EveryKeyTheSourceLooksUpExists)
     static const std::regex lookup (R"re(getString\s*\(\s*"([^"\\]+)")re");
     static const std::regex keyed (
         R"re(\b(?:titleKey|descriptionKey|subtitleKey|actionLabelKey|actionKey|needsKey|unavailableKey|localeKey)\s*[=({,]\s*"([^"\\]+)")re");
-    const auto root = juce::File (BRISOLAN_SOURCE_DIR);
+    const auto root = juce::File (brisolan::test::sourceDirectory());
     std::set<std::string> keys;
 
     for (const auto* folder : { "processor", "platform", "ui", "presets", "standalone", "account", "update" })

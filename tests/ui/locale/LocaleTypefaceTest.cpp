@@ -1,6 +1,7 @@
 #include "ui/locale/LocaleTypeface.h"
 
 #include "ui/locale/LocaleStrings.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -91,7 +92,7 @@ TEST_F (LocaleTypefaceTest, RendersOneLineInEachLanguage)
         }
     }
 
-    const auto file = juce::File (BRISOLAN_BINARY_DIR).getChildFile ("locale-render/languages.png");
+    const auto file = juce::File (brisolan::test::buildDirectory()).getChildFile ("locale-render/languages.png");
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
     file.deleteFile();
     {

@@ -9,6 +9,7 @@
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/editor/EditorTestSupport.h"
 #include "ui/locale/LocaleManager.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ struct NowPlayingFixture
 
 void savePopupScreenshot (const juce::Image& image, const juce::String& name)
 {
-    const auto file = juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots/" + name + ".png");
+    const auto file = juce::File (brisolan::test::buildDirectory()).getChildFile ("screenshots/" + name + ".png");
     file.getParentDirectory().createDirectory();
     file.deleteFile();
     juce::FileOutputStream out (file);

@@ -5,6 +5,7 @@
 #include "support/X11TestDisplay.h"
 #include "ui/visualisation/graphs/GraphContentFactory.h"
 #include "ui/visualisation/graphs/GraphPlaceholderView.h"
+#include "support/TestFolders.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -32,7 +33,7 @@ struct ScopedPlaceholderBuilder
     GraphKind kind;
 };
 
-inline juce::File screenshotFolder() { return juce::File (BRISOLAN_BINARY_DIR).getChildFile ("screenshots"); }
+inline juce::File screenshotFolder() { return juce::File (brisolan::test::buildDirectory()).getChildFile ("screenshots"); }
 
 inline void saveScreenshot (juce::Component& component, const juce::String& name)
 {

@@ -21,6 +21,7 @@
 #include "ui/widgets/ToggleIconButtonComponent.h"
 #include "ui/widgets/WidgetIcons.h"
 #include "WidgetTestSupport.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -771,7 +772,7 @@ std::unique_ptr<Sheet> buildCardsSheet (juce::AudioProcessorValueTreeState& stat
 //==============================================================================
 juce::File galleryFolder (const juce::String& theme)
 {
-    return juce::File (BRISOLAN_BINARY_DIR).getChildFile ("gallery").getChildFile (theme);
+    return juce::File (brisolan::test::buildDirectory()).getChildFile ("gallery").getChildFile (theme);
 }
 
 juce::Image renderSheet (Sheet& sheet)
