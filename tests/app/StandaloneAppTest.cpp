@@ -105,7 +105,7 @@ public:
 
         envp.push_back (nullptr);
 
-        std::string path = BRISOLAN_STANDALONE_PATH;
+        std::string path = brisolan::test::standaloneAppPath();
         char* argv[] = { path.data(), nullptr };
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init (&actions);

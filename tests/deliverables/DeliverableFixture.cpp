@@ -1,4 +1,5 @@
 #include "deliverables/DeliverableFixture.h"
+#include "support/TestFolders.h"
 
 namespace brisolan::test
 {
@@ -15,7 +16,7 @@ juce::String runAndCapture (const juce::StringArray& command, int timeoutMs)
 std::vector<ExpectedParameter> readExpectedParameters()
 {
     std::vector<ExpectedParameter> result;
-    for (const auto& line : juce::StringArray::fromLines (runAndCapture ({ BRISOLAN_PARAMLIST_PATH })))
+    for (const auto& line : juce::StringArray::fromLines (runAndCapture ({ brisolan::test::paramListToolPath() })))
     {
         const auto fields = juce::StringArray::fromTokens (line, "\t", {});
         if (fields.size() == 5)

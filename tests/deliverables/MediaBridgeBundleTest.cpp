@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <thread>
+#include "support/TestFolders.h"
 
 namespace
 {
@@ -12,9 +13,9 @@ namespace
 juce::Array<juce::File> bundledBridges()
 {
     const auto name = "MediaBridge/ixen-media-bridge";
-    return { juce::File (BRISOLAN_STANDALONE_PATH).getSiblingFile (name),
-             juce::File (BRISOLAN_VST3_BINARY_DIR).getSiblingFile ("Resources").getChildFile (name),
-             juce::File (BRISOLAN_LV2_DIR).getChildFile (name) };
+    return { juce::File (brisolan::test::standaloneAppPath()).getSiblingFile (name),
+             juce::File (brisolan::test::vst3BinaryDirectory()).getSiblingFile ("Resources").getChildFile (name),
+             juce::File (brisolan::test::lv2BundleDirectory()).getChildFile (name) };
 }
 
 // The first lines the helper writes, run without any session bus (and so without a player). It keeps

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include "support/TestFolders.h"
 
 using brisolan::test::readExpectedParameters;
 using brisolan::test::vst3IdFor;
@@ -15,12 +16,12 @@ constexpr int catalogueSize = 263;
 juce::File vst3Bundle()
 {
     // The binary lives in <bundle>.vst3/Contents/<arch>-linux/.
-    return juce::File (BRISOLAN_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
+    return juce::File (brisolan::test::vst3BinaryDirectory()).getParentDirectory().getParentDirectory();
 }
 
 juce::File lv2Bundle()
 {
-    return juce::File (BRISOLAN_LV2_DIR);
+    return juce::File (brisolan::test::lv2BundleDirectory());
 }
 } // namespace
 

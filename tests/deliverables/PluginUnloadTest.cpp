@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include "support/TestFolders.h"
 
 // A host that closes a project deletes the plug-in's instances and may unload its library at once. Every
 // job the plug-in started must be over by then: a thread that wakes later in unmapped code ends the host.
@@ -49,7 +50,7 @@ int loadOpenCloseAndUnload()
             vst3 = format;
 
     juce::OwnedArray<juce::PluginDescription> types;
-    const auto bundle = juce::File (BRISOLAN_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
+    const auto bundle = juce::File (brisolan::test::vst3BinaryDirectory()).getParentDirectory().getParentDirectory();
     vst3->findAllTypesForFile (types, bundle.getFullPathName());
     if (types.size() != 1)
         return 3;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include "support/TestFolders.h"
 
 // Saves and restores the processor's state through the framework's own VST3 hosting, the way a host
 // project does.
@@ -21,7 +22,7 @@ protected:
                 vst3 = f;
         ASSERT_NE (vst3, nullptr);
 
-        const auto bundle = juce::File (BRISOLAN_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
+        const auto bundle = juce::File (brisolan::test::vst3BinaryDirectory()).getParentDirectory().getParentDirectory();
         vst3->findAllTypesForFile (types, bundle.getFullPathName());
         ASSERT_EQ (types.size(), 1);
     }

@@ -6,6 +6,7 @@
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
+#include "support/TestFolders.h"
 
 using brisolan::test::BridgeEvents;
 using brisolan::test::FakeMediaBridge;
@@ -33,7 +34,7 @@ void useBridgeFolder (const juce::File& folder)
 
 juce::File builtBridgeFolder()
 {
-    return juce::File (BRISOLAN_MEDIA_BRIDGE_PATH).getParentDirectory();
+    return juce::File (brisolan::test::mediaBridgePath()).getParentDirectory();
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#include "support/TestFolders.h"
 
 namespace
 {
@@ -56,7 +57,7 @@ protected:
     // The JSON line of a run with the given options, or a void var when the tool failed.
     juce::var render (const juce::StringArray& options)
     {
-        juce::StringArray command { "timeout", "300", BRISOLAN_RENDER_PATH };
+        juce::StringArray command { "timeout", "300", brisolan::test::renderToolPath() };
         command.addArray (options);
         command.add (input.getFile().getFullPathName());
         command.add (output.getFile().getFullPathName());
