@@ -55,6 +55,28 @@ function(brisolan_own_code target)
     endif()
 endfunction()
 
+# A sanitizer tree without the interface's suites checks the interface's code (the sources under ui/, in
+# batches or alone) for memory errors only: the undefined-behaviour checks nearly double its compile time,
+# and no suite of that tree is about the interface. The release tree runs the interface's suites.
+function(brisolan_interface_without_undefined_checks target)
+    if(NOT BRISOLAN_SANITIZE OR BRISOLAN_SANITIZE_INTERFACE)
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    foreach(source IN LISTS sources)
+        get_filename_component(name "${source}" NAME)
+        get_filename_component(folder "${source}" DIRECTORY)
+        string(FIND "${source}" "${PROJECT_SOURCE_DIR}/ui/" in_interface)
+        if(NOT name MATCHES "\\.cpp$")
+            continue()
+        endif()
+        if(in_interface EQUAL 0 OR (folder STREQUAL "${binary_dir}/Unity/${target}" AND name MATCHES "^ui_"))
+            set_property(SOURCE "${source}" TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=undefined)
+        endif()
+    endforeach()
+endfunction()
+
 # Batches hold files of one folder only (up to BRISOLAN_UNITY_BATCH_SIZE of them, in name order), so a
 # clash can only come from a file of the same folder. A file that includes X11's headers compiles alone:
 # their macros (Success, None, Bool, ...) would break the files after it. A batch includes its files by

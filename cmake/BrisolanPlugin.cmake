@@ -39,6 +39,7 @@ endif()
 
 target_sources(BrisolanLimiter PRIVATE ${BRISOLAN_SOURCES})
 brisolan_own_code(BrisolanLimiter)
+brisolan_interface_without_undefined_checks(BrisolanLimiter)
 brisolan_precompile_headers(BrisolanLimiter)
 
 target_include_directories(BrisolanLimiter PUBLIC "${CMAKE_SOURCE_DIR}")

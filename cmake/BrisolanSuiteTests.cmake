@@ -53,9 +53,13 @@ function(brisolan_write_test_list)
     set(brisolan_listing_failed "")
     set(single "${own_process_filter}:${serial_filter}:${long_filter}")
     set(script "")
+    # Until a tree has run its tests once, ctest starts them by these costs, biggest first, so the long
+    # tests and the largest suites do not begin last and hold up the end of a run: a suite costs one for
+    # each of its tests, a long test as much as a large suite.
+    set(long_test_cost 50)
     brisolan_add_single_tests(script "${own_process_filter}" "LABELS [==[${test_label}]==] TIMEOUT ${test_timeout}")
     brisolan_add_single_tests(script "${serial_filter}" "LABELS [==[${test_label}]==] TIMEOUT ${test_timeout} RUN_SERIAL TRUE")
-    brisolan_add_single_tests(script "${long_filter}" "LABELS [==[${test_label}\;long]==] TIMEOUT ${long_test_timeout}")
+    brisolan_add_single_tests(script "${long_filter}" "LABELS [==[${test_label}\;long]==] TIMEOUT ${long_test_timeout} COST ${long_test_cost}")
 
     brisolan_list_tests(names "-${single}")
     set(suites "")
@@ -71,7 +75,7 @@ function(brisolan_write_test_list)
         math(EXPR timeout "${suite_timeout_base} + ${suite_timeout_per_test} * ${count_${suite}}")
         string(APPEND script
             "add_test([==[${suite}]==] [==[${test_executable}]==] [==[--gtest_filter=${suite}.*-${single}]==])\n"
-            "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${test_working_directory}]==] LABELS [==[${test_label}]==] TIMEOUT ${timeout})\n")
+            "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${test_working_directory}]==] LABELS [==[${test_label}]==] TIMEOUT ${timeout} COST ${count_${suite}})\n")
     endforeach()
 
     # A listing that failed is not kept, so the next run lists again; this run shows it as a failing test.
