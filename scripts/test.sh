@@ -21,10 +21,11 @@ retry_pattern='^UserManualWindow'
 retried=()
 status=0
 
+# One job more than there are cores: many suites spend much of their time waiting (see below).
 run_tests() {
   local kind=$1; shift
   (cd "$root/build/$kind" && xvfb-run -a -s "-screen 0 2560x1600x24" \
-    ctest --output-on-failure --parallel "$(nproc)" "$@")
+    ctest --output-on-failure --parallel "$(( $(nproc) + 1 ))" "$@")
 }
 
 # Looks at how a tree's run went, and runs its retried tests once more.
