@@ -1,3 +1,5 @@
+#include "support/TestFolders.h"
+
 #include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
@@ -5,7 +7,6 @@
 #include <sys/stat.h>
 
 #include <thread>
-#include "support/TestFolders.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 #include "deliverables/DeliverableFixture.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
-#include "support/TestFolders.h"
 
 using brisolan::test::readExpectedParameters;
 using brisolan::test::vst3IdFor;

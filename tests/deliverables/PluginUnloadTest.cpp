@@ -1,5 +1,6 @@
 #include "support/MessagePump.h"
 #include "support/SilentServer.h"
+#include "support/TestFolders.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include "support/TestFolders.h"
 
 // A host that closes a project deletes the plug-in's instances and may unload its library at once. Every
 // job the plug-in started must be over by then: a thread that wakes later in unmapped code ends the host.

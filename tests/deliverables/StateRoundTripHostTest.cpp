@@ -1,9 +1,9 @@
 #include "deliverables/DeliverableFixture.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
-#include "support/TestFolders.h"
 
 // Saves and restores the processor's state through the framework's own VST3 hosting, the way a host
 // project does.

@@ -37,7 +37,20 @@ public:
         ::chmod (getHelper().getFullPathName().toRawUTF8(), 0755);
     }
 
+    // A script line that waits until the test calls allowNextStep(), then takes the permission back, so a
+    // script can wait like this at several points. After a minute it goes on anyway, so a start or a
+    // reader that wrongly waits for the script ends and fails instead of hanging.
+    juce::String waitForTheTest() const
+    {
+        const auto step = "'" + stepFile().getFullPathName() + "'";
+        return "i=0; while [ ! -e " + step + " ] && [ $i -lt 3000 ]; do sleep 0.02; i=$((i + 1)); done; rm -f " + step + "\n";
+    }
+
+    bool allowNextStep() const { return stepFile().create().wasOk(); }
+
 private:
+    juce::File stepFile() const { return folder.getSiblingFile ("next-step"); }
+
     juce::File folder;
 };
 

@@ -113,12 +113,9 @@ TEST (MediaBridgeClient, WithoutAHelperNothingStarts)
 
 TEST (MediaBridgeClient, StartDoesNotWaitForTheFirstLine)
 {
-    // The first line comes only once the test allows it (or after a minute, so a start that waits for it
-    // ends and fails instead of hanging).
+    // The first line comes only once the test allows it.
     FakeMediaBridge bridge;
-    const auto go = bridge.getFolder().getSiblingFile ("go");
-    bridge.write ("i=0; while [ ! -e '" + go.getFullPathName() + "' ] && [ $i -lt 3000 ]; do sleep 0.02; i=$((i + 1)); done\n"
-                  "echo \"__IXEN_BRIDGE_PID__$$\"\nexec sleep 30", false);
+    bridge.write (bridge.waitForTheTest() + "echo \"__IXEN_BRIDGE_PID__$$\"\nexec sleep 30", false);
 
     MediaBridgeClient client;
     client.setSearchFolders ({ bridge.getFolder() });
@@ -126,7 +123,7 @@ TEST (MediaBridgeClient, StartDoesNotWaitForTheFirstLine)
     client.start();
     EXPECT_TRUE (client.getStatus().startsWith ("starting, helper pid=")) << "the start waited for the first line: " << client.getStatus();
 
-    ASSERT_TRUE (go.create());
+    ASSERT_TRUE (bridge.allowNextStep());
     EXPECT_TRUE (BridgeEvents::waitFor ([&] { return client.getStatus().startsWith ("running, helper pid="); })) << client.getStatus();
 
     const auto pid = client.getBridgePid();

@@ -4,9 +4,9 @@
 #include "platform/SharedBridgeState.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "support/MessagePump.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
-#include "support/TestFolders.h"
 
 using brisolan::test::BridgeEvents;
 using brisolan::test::FakeMediaBridge;
@@ -42,18 +42,16 @@ TEST (NowPlayingBridgeProcessor, ATrackChangeFromTheBridgeRestartsTheAnalysis)
 {
     // Each record waits until the test has seen the one before, so none can be missed or overtaken.
     FakeMediaBridge bridge;
-    const auto go = bridge.getFolder().getSiblingFile ("go");
-    const auto waitForGo = "while [ ! -e '" + go.getFullPathName() + "' ]; do sleep 0.02; done; rm '" + go.getFullPathName() + "'\n";
     bridge.write (R"(echo '{"title":"First","artist":"Band","playing":true}'
-)" + waitForGo + R"(echo '{"title":"First","artist":"Band","playing":false}'
-)" + waitForGo + R"(echo '{"title":"Second","artist":"Band","playing":true}'
+)" + bridge.waitForTheTest() + R"(echo '{"title":"First","artist":"Band","playing":false}'
+)" + bridge.waitForTheTest() + R"(echo '{"title":"Second","artist":"Band","playing":true}'
 exec sleep 30)");
     useBridgeFolder (bridge.getFolder());
 
     auto processor = std::make_unique<IXENLimiterAudioProcessor>();
     setLeveling (*processor, true);
     processor->consumeAnalysisArmRequest();
-    const auto nextRecord = [&go] { ASSERT_TRUE (go.create()); };
+    const auto nextRecord = [&bridge] { ASSERT_TRUE (bridge.allowNextStep()); };
     const auto playing = [&] { return processor->getNowPlaying().getCurrent().playing; };
 
     ASSERT_TRUE (pumpUntil ([&] { return processor->getNowPlayingTitle() == "First" && playing(); }));

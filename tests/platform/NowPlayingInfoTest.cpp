@@ -178,10 +178,8 @@ TEST (NowPlayingInfo, NothingPlayingEmptiesTheRecord)
 {
     // The empty record comes once the test has seen the song.
     FakeMediaBridge bridge;
-    const auto go = bridge.getFolder().getSiblingFile ("go");
     bridge.write ("echo '{\"title\":\"Song\",\"artist\":\"Band\",\"playing\":true}'\n"
-                  "while [ ! -e '" + go.getFullPathName() + "' ]; do sleep 0.02; done\n"
-                  "echo '{}'\nexec sleep 30");
+                  + bridge.waitForTheTest() + "echo '{}'\nexec sleep 30");
     FakeBridgeState shared (bridge);
 
     NowPlayingInfo poller (shared.state);
@@ -189,7 +187,7 @@ TEST (NowPlayingInfo, NothingPlayingEmptiesTheRecord)
     poller.onUpdate = [&] (const NowPlayingInfo::Metadata& m) { titles.push_back (m.title); };
 
     ASSERT_TRUE (pumpUntil ([&] { return ! titles.empty() && titles.back() == "Song"; }));
-    ASSERT_TRUE (go.create());
+    ASSERT_TRUE (bridge.allowNextStep());
     ASSERT_TRUE (pumpUntil ([&] { return titles.back().isEmpty(); }));
     EXPECT_TRUE (poller.getCurrent().artist.isEmpty());
     EXPECT_FALSE (poller.getCurrent().playing);

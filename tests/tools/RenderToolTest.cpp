@@ -1,4 +1,6 @@
 // Runs the built render tool on WAV files written here and reads the loudness figures of its JSON line.
+#include "support/TestFolders.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_core/juce_core.h>
 
@@ -7,7 +9,6 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
-#include "support/TestFolders.h"
 
 namespace
 {
