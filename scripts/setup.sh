@@ -13,7 +13,7 @@ packages=(
   libqrcodegencpp-dev zbar-tools
   xvfb xauth x11-utils xdotool imagemagick
   fonts-noto-cjk fonts-dejavu-core
-  lilv-utils python3 openssl
+  lilv-utils liblilv-dev python3 openssl
   libdbus-1-dev dbus-daemon
 )
 
