@@ -3,12 +3,17 @@
 #include "processor/chain/ChainMath.h"
 #include "processor/chain/DenormalGuard.h"
 #include "processor/chain/NonFiniteSamples.h"
+#include "processor/chain/VectorPaths.h"
 #include "processor/parameters/MultibandParameterSnapshot.h"
 #include "processor/state/RequestFlag.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -871,17 +876,7 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
     const auto numSamples = buffer.getNumSamples();
     const auto channels = std::min ({ numInputChannels, buffer.getNumChannels(), 2 });
 
-    float* lines[4][4] {};
-    int lineLengths[4] {};
-    for (size_t f = 0; f < 4; ++f)
-    {
-        lineLengths[f] = delayLines[f].getNumSamples();
-        for (int c = 0; c < 4; ++c)
-            lines[f][c] = delayLines[f].getWritePointer (c);
-    }
-
     auto& stageOne = stageForBlock (0, k.stageOneFamily, k);
-    auto& stageTwo = stageForBlock (1, k.stageTwoFamily, k);
 
     // Both read positions of the stage-1 family's line keep a fixed distance behind its write position,
     // which moves by one each sample: they are found once and then moved along with it.
@@ -895,8 +890,6 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
 
     const auto out = outputPointersFor (buffer, k);
     const float* const* input = buffer.getArrayOfReadPointers();
-    const auto aheadGains = runsStageOneAhead (k) ? runStageOneAhead (stageOne, input, channels, numSamples, k) : nullptr;
-
     const auto firstOutputRead = outputRead;
 
     // Without the safety stages each output sample depends on its own frame alone: the frames only leave
@@ -906,40 +899,47 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
     const auto outputAfterFrames = ! k.softSafetyOn && ! k.hardSafetyOn && outputDelay <= lineLength - numSamples;
 
     // With stage 1 run ahead and neither stage 2 nor the output needing the frames one by one, nothing is
-    // left for them to do: every line takes the block whole.
-    const auto noFrames = aheadGains != nullptr && ! k.stageTwoEnabled && outputAfterFrames;
+    // left for them to do: stage 1 leaves its gains where the block's gain reduction goes, and every line
+    // takes the block whole.
+    if (runsStageOneAhead (k) && ! k.stageTwoEnabled && outputAfterFrames)
+    {
+        auto* const* work = stageOneAhead.getArrayOfWritePointers();
+        float* gains[2] = { out.channels > 0 ? out.gainReduction[0] : work[2], out.channels > 1 ? out.gainReduction[1] : work[3] };
+        runStageOneAhead (stageOne, input, channels, numSamples, k, gains);
 
-    // Otherwise only the stage-1 family's line is read while the frames run: the other lines take the block
-    // whole.
+        writeBlockIntoLines (input, channels, numSamples);
+        delayWriteCount += (uint64_t) numSamples;
+        writeOutputBlock (numSamples, k, firstOutputRead, lineLength, out);
+        return true;
+    }
+
+    const float* aheadGains[2] {};
+    if (runsStageOneAhead (k))
+    {
+        auto* const* work = stageOneAhead.getArrayOfWritePointers();
+        float* gains[2] = { work[2], work[3] };
+        runStageOneAhead (stageOne, input, channels, numSamples, k, gains);
+        aheadGains[0] = gains[0];
+        aheadGains[1] = gains[1];
+    }
+
+    auto* stageTwo = k.stageTwoEnabled ? &stageForBlock (1, k.stageTwoFamily, k) : nullptr;
+
+    // Only the stage-1 family's line is read while the frames run: the other lines take the block whole.
     size_t frameLines[4] {};
     size_t numFrameLines = 0;
+    float* const* lines[4] {};
+    int lineLengths[4] {};
 
     for (size_t f = 0; f < 4; ++f)
     {
-        if (! noFrames && (f == (size_t) k.stageOneFamily || numSamples > lineLengths[f]))
-        {
+        lineLengths[f] = delayLines[f].getNumSamples();
+        lines[f] = delayLines[f].getArrayOfWritePointers();
+
+        if (f == (size_t) k.stageOneFamily || numSamples > lineLengths[f])
             frameLines[numFrameLines++] = f;
-            continue;
-        }
-
-        const auto w = delayWritePositions[f];
-        for (int c = 0; c < channels; ++c)
-        {
-            ChainMath::copyIntoRing (lines[f][c], lineLengths[f], w, input[c], numSamples);
-            ChainMath::copyIntoRing (lines[f][c + 2], lineLengths[f], w, input[c], numSamples);
-        }
-
-        delayWritePositions[f] = wrapIndex (w + numSamples, lineLengths[f]);
-    }
-
-    if (noFrames)
-    {
-        delayWriteCount += (uint64_t) numSamples;
-        for (int c = 0; c < out.channels; ++c)
-            juce::FloatVectorOperations::copy (out.gainReduction[c], aheadGains[c], numSamples);
-
-        writeOutputBlock (numSamples, k, firstOutputRead, lineLength, out);
-        return true;
+        else
+            writeBlockIntoLine (f, input, channels, numSamples);
     }
 
     for (int i = 0; i < numSamples; ++i)
@@ -960,15 +960,15 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
 
         const float in[2] = { s[0] * k.inputGain, s[1] * k.inputGain };
         float x2[2] {};
-        const auto g1 = aheadGains != nullptr ? stageTwoInput (StereoGain { aheadGains[0][i], aheadGains[1][i] }, k, detectorRead, x2)
-                                               : runStageOne (stageOne, in, k, detectorRead, x2);
+        const auto g1 = aheadGains[0] != nullptr ? stageTwoInput (StereoGain { aheadGains[0][i], aheadGains[1][i] }, k, detectorRead, x2)
+                                                  : runStageOne (stageOne, in, k, detectorRead, x2);
 
         float gains[2] = { g1.left, g1.right };
 
-        if (k.stageTwoEnabled)
+        if (stageTwo != nullptr)
         {
             float g2[2];
-            runStageTwo (stageTwo, x2, g2);
+            runStageTwo (*stageTwo, x2, g2);
             gains[0] *= g2[0];
             gains[1] *= g2[1];
         }
@@ -1000,6 +1000,65 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
         writeOutputBlock (numSamples, k, firstOutputRead, lineLength, out);
 
     return true;
+}
+
+// The block into every family's line. A short block goes in a frame at a time, which costs less than a copy
+// call for each line and channel.
+void LimiterChain::writeBlockIntoLines (const float* const* input, int channels, int numSamples) noexcept
+{
+    constexpr int shortBlock = 8;
+
+    for (size_t f = 0; f < delayLines.size(); ++f)
+    {
+        if (numSamples > shortBlock)
+        {
+            writeBlockIntoLine (f, input, channels, numSamples);
+            continue;
+        }
+
+        auto& line = delayLines[f];
+        const auto length = line.getNumSamples();
+        auto* const* to = line.getArrayOfWritePointers();
+        auto position = delayWritePositions[f];
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            for (int c = 0; c < channels; ++c)
+                to[c][position] = to[c + 2][position] = input[c][i];
+
+            if (++position == length)
+                position = 0;
+        }
+
+        delayWritePositions[f] = position;
+    }
+}
+
+// The block into family f's line, each input channel c into both its copies, c and c + 2.
+void LimiterChain::writeBlockIntoLine (size_t f, const float* const* input, int channels, int numSamples) noexcept
+{
+    auto& line = delayLines[f];
+    const auto length = line.getNumSamples();
+    auto* const* to = line.getArrayOfWritePointers();
+    auto position = delayWritePositions[f];
+
+    for (int done = 0; done < numSamples;)
+    {
+        const auto run = std::min (numSamples - done, length - position);
+
+        for (int c = 0; c < channels; ++c)
+        {
+            std::copy_n (input[c] + done, run, to[c] + position);
+            std::copy_n (input[c] + done, run, to[c + 2] + position);
+        }
+
+        done += run;
+        position += run;
+        if (position == length)
+            position = 0;
+    }
+
+    delayWritePositions[f] = position;
 }
 
 LimiterStage& LimiterChain::stageForBlock (int stage, int family, const BlockConstants& k) noexcept
@@ -1047,9 +1106,9 @@ bool LimiterChain::runsStageOneAhead (const BlockConstants& k) noexcept
     return ! k.multiband.tone && k.stageOneFamily != simpleFamily;
 }
 
-// Stage 1 over the whole block; returns the left and right gains of every frame.
-const float* const* LimiterChain::runStageOneAhead (LimiterStage& stage, const float* const* input, int channels, int numSamples,
-                                                     const BlockConstants& k) noexcept
+// Stage 1 over the whole block; leaves the left and right gains of every frame in gains.
+void LimiterChain::runStageOneAhead (LimiterStage& stage, const float* const* input, int channels, int numSamples,
+                                     const BlockConstants& k, float* const* gains) noexcept
 {
     using FVO = juce::FloatVectorOperations;
     auto* const* work = stageOneAhead.getArrayOfWritePointers();
@@ -1062,8 +1121,7 @@ const float* const* LimiterChain::runStageOneAhead (LimiterStage& stage, const f
             FVO::clear (work[c], numSamples);
     }
 
-    stage.processBlock (work[0], work[1], numSamples, work[2], work[3]);
-    return stageOneAhead.getArrayOfReadPointers() + 2;
+    stage.processBlock (work[0], work[1], numSamples, gains[0], gains[1]);
 }
 
 LimiterChain::StereoGain LimiterChain::runStageOne (LimiterStage& stage, const float* in, const BlockConstants& k, int r, float* x2) noexcept
@@ -1207,25 +1265,15 @@ void LimiterChain::runOutputStage (int i, const float* gains, const BlockConstan
 void LimiterChain::writeOutputBlock (int numSamples, const BlockConstants& k, int firstRead, int lineLength, const OutputPointers& p) noexcept
 {
     using FVO = juce::FloatVectorOperations;
-    const auto inputGain = k.inputGain, driveGain = k.driveGain, outputGain = k.outputGain;
 
     for (int c = 0; c < p.channels; ++c)
     {
-        const auto* line = p.line[c];
-        const auto* gains = p.gainReduction[c];
-        auto* y = p.preSafety[c];
         auto read = firstRead;
 
         for (int i = 0; i < numSamples;)
         {
             const auto run = std::min (numSamples - i, lineLength - read);
-            // One product at a time over the run, in the order the per-frame output stage multiplies.
-            auto* to = y + i;
-            FVO::multiply (to, line + read, inputGain, run);
-            FVO::multiply (to, gains + i, run);
-            FVO::multiply (to, driveGain, run);
-            FVO::multiply (to, ChainMath::outputTrim, run);
-
+            writeOutputRun (p.line[c] + read, p.gainReduction[c] + i, p.preSafety[c] + i, p.output[c] + i, run, k);
             i += run;
             read = 0;
         }
@@ -1240,6 +1288,37 @@ void LimiterChain::writeOutputBlock (int numSamples, const BlockConstants& k, in
     if (p.output == nullptr)
         return;
 
-    for (int c = 0; c < p.outputChannels; ++c)
-        FVO::multiply (p.output[c], p.preSafety[std::min (c, 1)], outputGain, numSamples);
+    for (int c = p.channels; c < p.outputChannels; ++c)
+        FVO::multiply (p.output[c], p.preSafety[std::min (c, 1)], k.outputGain, numSamples);
+}
+
+// Each sample's products in the order the per-frame output stage takes them. The line, the gains, the
+// pre-safety buffer and the host's channel are separate buffers.
+void LimiterChain::writeOutputRun (const float* __restrict line, const float* __restrict gains, float* __restrict preSafety,
+                                   float* __restrict output, int count, const BlockConstants& k) noexcept
+{
+    const auto inputGain = k.inputGain, driveGain = k.driveGain, outputGain = k.outputGain;
+    int i = 0;
+
+#if defined(__SSE2__)
+    if (VectorPaths::allowed())
+    {
+        const auto input = _mm_set1_ps (inputGain), drive = _mm_set1_ps (driveGain), trim = _mm_set1_ps (ChainMath::outputTrim);
+        const auto gain = _mm_set1_ps (outputGain);
+
+        for (; i + 4 <= count; i += 4)
+        {
+            const auto y = _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (_mm_mul_ps (_mm_loadu_ps (line + i), input), _mm_loadu_ps (gains + i)), drive), trim);
+            _mm_storeu_ps (preSafety + i, y);
+            _mm_storeu_ps (output + i, _mm_mul_ps (y, gain));
+        }
+    }
+#endif
+
+    for (; i < count; ++i)
+    {
+        const auto y = line[i] * inputGain * gains[i] * driveGain * ChainMath::outputTrim;
+        preSafety[i] = y;
+        output[i] = y * outputGain;
+    }
 }
