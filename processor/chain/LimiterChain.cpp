@@ -1163,33 +1163,23 @@ void LimiterChain::runStageTwo (LimiterStage& stage, const float* x2, float* g2)
 
 LimiterChain::OutputPointers LimiterChain::outputPointersFor (juce::AudioBuffer<float>& buffer, const BlockConstants& k) noexcept
 {
-    OutputPointers p;
     const auto& line = delayLines[(size_t) k.stageOneFamily];
-    p.channels = std::min ({ numInputChannels, buffer.getNumChannels(), 2 });
-    p.line[0] = line.getReadPointer (0);
-    p.line[1] = line.getReadPointer (1);
-    p.gainReduction[0] = gainReductionBuffer.getWritePointer (0);
-    p.gainReduction[1] = gainReductionBuffer.getWritePointer (1);
-    p.preSafety[0] = preSafetyBuffer.getWritePointer (0);
-    p.preSafety[1] = preSafetyBuffer.getWritePointer (1);
-
-    if (dryCopy.getNumChannels() > 0)
-    {
-        p.dry[0] = dryCopy.getReadPointer (0);
-        p.dry[1] = dryCopy.getReadPointer (std::min (1, dryCopy.getNumChannels() - 1));
-        p.drySamples = dryCopy.getNumSamples();
-    }
-
     const auto inputChannels = std::min (numInputChannels, buffer.getNumChannels());
+    const auto dryChannels = dryCopy.getNumChannels();
 
-    if (inputChannels > 0)
-    {
-        p.output = buffer.getArrayOfWritePointers();
+    // Every member given here: a default-initialised one would cost a fill of the whole struct first.
+    return {
+        .channels = std::min (inputChannels, 2),
+        .line = { line.getReadPointer (0), line.getReadPointer (1) },
+        .gainReduction = { gainReductionBuffer.getWritePointer (0), gainReductionBuffer.getWritePointer (1) },
+        .preSafety = { preSafetyBuffer.getWritePointer (0), preSafetyBuffer.getWritePointer (1) },
+        .dry = { dryChannels > 0 ? dryCopy.getReadPointer (0) : nullptr,
+                 dryChannels > 0 ? dryCopy.getReadPointer (std::min (1, dryChannels - 1)) : nullptr },
+        .drySamples = dryChannels > 0 ? dryCopy.getNumSamples() : 0,
+        .output = inputChannels > 0 ? buffer.getArrayOfWritePointers() : nullptr,
         // A mono input still fills a stereo output.
-        p.outputChannels = std::max (inputChannels, std::min (2, buffer.getNumChannels()));
-    }
-
-    return p;
+        .outputChannels = inputChannels > 0 ? std::max (inputChannels, std::min (2, buffer.getNumChannels())) : 0,
+    };
 }
 
 void LimiterChain::runOutputStage (int i, const float* gains, const BlockConstants& k, int r, const OutputPointers& p) noexcept
