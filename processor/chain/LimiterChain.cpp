@@ -848,7 +848,8 @@ LimiterChain::Path LimiterChain::process (juce::AudioBuffer<float>& buffer, cons
     }
 
     wantedLatencySamples = k.stageOneLatency;
-    multiband.beginBlock (k.multiband, record);
+    if (k.multiband.tone)
+        multiband.beginBlock (k.multiband, record);
     return processNormalPath (buffer, k) ? Path::normal : Path::stopped;
 }
 
