@@ -62,6 +62,34 @@ int wrapIndex (int index, int length) noexcept
     return (index % length + length) % length;
 }
 
+// A short run is copied in place: a call of the library's copy for each line and channel costs more than
+// the copy itself.
+[[gnu::always_inline]] inline void copyIntoLineCopies (float* first, float* second, const float* source, int count) noexcept
+{
+    constexpr int longRun = 64;
+
+    if (count >= longRun)
+    {
+        std::copy_n (source, count, first);
+        std::copy_n (source, count, second);
+        return;
+    }
+
+    int i = 0;
+
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4)
+    {
+        const auto x = _mm_loadu_ps (source + i);
+        _mm_storeu_ps (first + i, x);
+        _mm_storeu_ps (second + i, x);
+    }
+#endif
+
+    for (; i < count; ++i)
+        first[i] = second[i] = source[i];
+}
+
 float recordLookaheadMs (const MultibandParameterSnapshot& r, int family) noexcept
 {
     switch (family)
@@ -908,7 +936,9 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
         float* gains[2] = { out.channels > 0 ? out.gainReduction[0] : work[2], out.channels > 1 ? out.gainReduction[1] : work[3] };
         runStageOneAhead (stageOne, input, channels, numSamples, k, gains);
 
-        writeBlockIntoLines (input, channels, numSamples);
+        for (size_t f = 0; f < delayLines.size(); ++f)
+            writeBlockIntoLine (f, input, channels, numSamples);
+
         delayWriteCount += (uint64_t) numSamples;
         writeOutputBlock (numSamples, k, firstOutputRead, lineLength, out);
         return true;
@@ -1003,38 +1033,6 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
     return true;
 }
 
-// The block into every family's line. A short block goes in a frame at a time, which costs less than a copy
-// call for each line and channel.
-void LimiterChain::writeBlockIntoLines (const float* const* input, int channels, int numSamples) noexcept
-{
-    constexpr int shortBlock = 8;
-
-    for (size_t f = 0; f < delayLines.size(); ++f)
-    {
-        if (numSamples > shortBlock)
-        {
-            writeBlockIntoLine (f, input, channels, numSamples);
-            continue;
-        }
-
-        auto& line = delayLines[f];
-        const auto length = line.getNumSamples();
-        auto* const* to = line.getArrayOfWritePointers();
-        auto position = delayWritePositions[f];
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            for (int c = 0; c < channels; ++c)
-                to[c][position] = to[c + 2][position] = input[c][i];
-
-            if (++position == length)
-                position = 0;
-        }
-
-        delayWritePositions[f] = position;
-    }
-}
-
 // The block into family f's line, each input channel c into both its copies, c and c + 2.
 void LimiterChain::writeBlockIntoLine (size_t f, const float* const* input, int channels, int numSamples) noexcept
 {
@@ -1048,10 +1046,7 @@ void LimiterChain::writeBlockIntoLine (size_t f, const float* const* input, int 
         const auto run = std::min (numSamples - done, length - position);
 
         for (int c = 0; c < channels; ++c)
-        {
-            std::copy_n (input[c] + done, run, to[c] + position);
-            std::copy_n (input[c] + done, run, to[c + 2] + position);
-        }
+            copyIntoLineCopies (to[c] + position, to[c + 2] + position, input[c] + done, run);
 
         done += run;
         position += run;

@@ -244,8 +244,7 @@ private:
     static void writeOutputRun (const float* line, const float* gains, float* preSafety, float* output, int count,
                                 const BlockConstants& k) noexcept;
 
-    void writeBlockIntoLines (const float* const* input, int channels, int numSamples) noexcept;
-    void writeBlockIntoLine (size_t family, const float* const* input, int channels, int numSamples) noexcept;
+    [[gnu::always_inline]] inline void writeBlockIntoLine (size_t family, const float* const* input, int channels, int numSamples) noexcept;
 
     int readPosition (int family, int lookahead, bool outputRule) const noexcept;
     bool resizeDelayLine (int family, int numSamples) noexcept;
