@@ -3,12 +3,17 @@
 #include "processor/chain/ChainMath.h"
 #include "processor/chain/DenormalGuard.h"
 #include "processor/chain/NonFiniteSamples.h"
+#include "processor/chain/VectorPaths.h"
 #include "processor/parameters/MultibandParameterSnapshot.h"
 #include "processor/state/RequestFlag.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -55,6 +60,34 @@ int wrapIndex (int index, int length) noexcept
     if (index >= 0 && index < length)
         return index;
     return (index % length + length) % length;
+}
+
+// A short run is copied in place: a call of the library's copy for each line and channel costs more than
+// the copy itself.
+[[gnu::always_inline]] inline void copyIntoLineCopies (float* first, float* second, const float* source, int count) noexcept
+{
+    constexpr int longRun = 64;
+
+    if (count >= longRun)
+    {
+        std::copy_n (source, count, first);
+        std::copy_n (source, count, second);
+        return;
+    }
+
+    int i = 0;
+
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4)
+    {
+        const auto x = _mm_loadu_ps (source + i);
+        _mm_storeu_ps (first + i, x);
+        _mm_storeu_ps (second + i, x);
+    }
+#endif
+
+    for (; i < count; ++i)
+        first[i] = second[i] = source[i];
 }
 
 float recordLookaheadMs (const MultibandParameterSnapshot& r, int family) noexcept
@@ -843,7 +876,8 @@ LimiterChain::Path LimiterChain::process (juce::AudioBuffer<float>& buffer, cons
     }
 
     wantedLatencySamples = k.stageOneLatency;
-    multiband.beginBlock (k.multiband, record);
+    if (k.multiband.tone)
+        multiband.beginBlock (k.multiband, record);
     return processNormalPath (buffer, k) ? Path::normal : Path::stopped;
 }
 
@@ -871,17 +905,7 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
     const auto numSamples = buffer.getNumSamples();
     const auto channels = std::min ({ numInputChannels, buffer.getNumChannels(), 2 });
 
-    float* lines[4][4] {};
-    int lineLengths[4] {};
-    for (size_t f = 0; f < 4; ++f)
-    {
-        lineLengths[f] = delayLines[f].getNumSamples();
-        for (int c = 0; c < 4; ++c)
-            lines[f][c] = delayLines[f].getWritePointer (c);
-    }
-
     auto& stageOne = stageForBlock (0, k.stageOneFamily, k);
-    auto& stageTwo = stageForBlock (1, k.stageTwoFamily, k);
 
     // Both read positions of the stage-1 family's line keep a fixed distance behind its write position,
     // which moves by one each sample: they are found once and then moved along with it.
@@ -895,8 +919,6 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
 
     const auto out = outputPointersFor (buffer, k);
     const float* const* input = buffer.getArrayOfReadPointers();
-    const auto aheadGains = runsStageOneAhead (k) ? runStageOneAhead (stageOne, input, channels, numSamples, k) : nullptr;
-
     const auto firstOutputRead = outputRead;
 
     // Without the safety stages each output sample depends on its own frame alone: the frames only leave
@@ -906,40 +928,49 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
     const auto outputAfterFrames = ! k.softSafetyOn && ! k.hardSafetyOn && outputDelay <= lineLength - numSamples;
 
     // With stage 1 run ahead and neither stage 2 nor the output needing the frames one by one, nothing is
-    // left for them to do: every line takes the block whole.
-    const auto noFrames = aheadGains != nullptr && ! k.stageTwoEnabled && outputAfterFrames;
+    // left for them to do: stage 1 leaves its gains where the block's gain reduction goes, and every line
+    // takes the block whole.
+    if (runsStageOneAhead (k) && ! k.stageTwoEnabled && outputAfterFrames)
+    {
+        auto* const* work = stageOneAhead.getArrayOfWritePointers();
+        float* gains[2] = { out.channels > 0 ? out.gainReduction[0] : work[2], out.channels > 1 ? out.gainReduction[1] : work[3] };
+        runStageOneAhead (stageOne, input, channels, numSamples, k, gains);
 
-    // Otherwise only the stage-1 family's line is read while the frames run: the other lines take the block
-    // whole.
+        for (size_t f = 0; f < delayLines.size(); ++f)
+            writeBlockIntoLine (f, input, channels, numSamples);
+
+        delayWriteCount += (uint64_t) numSamples;
+        writeOutputBlock (numSamples, k, firstOutputRead, lineLength, out);
+        return true;
+    }
+
+    const float* aheadGains[2] {};
+    if (runsStageOneAhead (k))
+    {
+        auto* const* work = stageOneAhead.getArrayOfWritePointers();
+        float* gains[2] = { work[2], work[3] };
+        runStageOneAhead (stageOne, input, channels, numSamples, k, gains);
+        aheadGains[0] = gains[0];
+        aheadGains[1] = gains[1];
+    }
+
+    auto* stageTwo = k.stageTwoEnabled ? &stageForBlock (1, k.stageTwoFamily, k) : nullptr;
+
+    // Only the stage-1 family's line is read while the frames run: the other lines take the block whole.
     size_t frameLines[4] {};
     size_t numFrameLines = 0;
+    float* const* lines[4] {};
+    int lineLengths[4] {};
 
     for (size_t f = 0; f < 4; ++f)
     {
-        if (! noFrames && (f == (size_t) k.stageOneFamily || numSamples > lineLengths[f]))
-        {
+        lineLengths[f] = delayLines[f].getNumSamples();
+        lines[f] = delayLines[f].getArrayOfWritePointers();
+
+        if (f == (size_t) k.stageOneFamily || numSamples > lineLengths[f])
             frameLines[numFrameLines++] = f;
-            continue;
-        }
-
-        const auto w = delayWritePositions[f];
-        for (int c = 0; c < channels; ++c)
-        {
-            ChainMath::copyIntoRing (lines[f][c], lineLengths[f], w, input[c], numSamples);
-            ChainMath::copyIntoRing (lines[f][c + 2], lineLengths[f], w, input[c], numSamples);
-        }
-
-        delayWritePositions[f] = wrapIndex (w + numSamples, lineLengths[f]);
-    }
-
-    if (noFrames)
-    {
-        delayWriteCount += (uint64_t) numSamples;
-        for (int c = 0; c < out.channels; ++c)
-            juce::FloatVectorOperations::copy (out.gainReduction[c], aheadGains[c], numSamples);
-
-        writeOutputBlock (numSamples, k, firstOutputRead, lineLength, out);
-        return true;
+        else
+            writeBlockIntoLine (f, input, channels, numSamples);
     }
 
     for (int i = 0; i < numSamples; ++i)
@@ -960,15 +991,15 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
 
         const float in[2] = { s[0] * k.inputGain, s[1] * k.inputGain };
         float x2[2] {};
-        const auto g1 = aheadGains != nullptr ? stageTwoInput (StereoGain { aheadGains[0][i], aheadGains[1][i] }, k, detectorRead, x2)
-                                               : runStageOne (stageOne, in, k, detectorRead, x2);
+        const auto g1 = aheadGains[0] != nullptr ? stageTwoInput (StereoGain { aheadGains[0][i], aheadGains[1][i] }, k, detectorRead, x2)
+                                                  : runStageOne (stageOne, in, k, detectorRead, x2);
 
         float gains[2] = { g1.left, g1.right };
 
-        if (k.stageTwoEnabled)
+        if (stageTwo != nullptr)
         {
             float g2[2];
-            runStageTwo (stageTwo, x2, g2);
+            runStageTwo (*stageTwo, x2, g2);
             gains[0] *= g2[0];
             gains[1] *= g2[1];
         }
@@ -1000,6 +1031,30 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
         writeOutputBlock (numSamples, k, firstOutputRead, lineLength, out);
 
     return true;
+}
+
+// The block into family f's line, each input channel c into both its copies, c and c + 2.
+void LimiterChain::writeBlockIntoLine (size_t f, const float* const* input, int channels, int numSamples) noexcept
+{
+    auto& line = delayLines[f];
+    const auto length = line.getNumSamples();
+    auto* const* to = line.getArrayOfWritePointers();
+    auto position = delayWritePositions[f];
+
+    for (int done = 0; done < numSamples;)
+    {
+        const auto run = std::min (numSamples - done, length - position);
+
+        for (int c = 0; c < channels; ++c)
+            copyIntoLineCopies (to[c] + position, to[c + 2] + position, input[c] + done, run);
+
+        done += run;
+        position += run;
+        if (position == length)
+            position = 0;
+    }
+
+    delayWritePositions[f] = position;
 }
 
 LimiterStage& LimiterChain::stageForBlock (int stage, int family, const BlockConstants& k) noexcept
@@ -1047,9 +1102,9 @@ bool LimiterChain::runsStageOneAhead (const BlockConstants& k) noexcept
     return ! k.multiband.tone && k.stageOneFamily != simpleFamily;
 }
 
-// Stage 1 over the whole block; returns the left and right gains of every frame.
-const float* const* LimiterChain::runStageOneAhead (LimiterStage& stage, const float* const* input, int channels, int numSamples,
-                                                     const BlockConstants& k) noexcept
+// Stage 1 over the whole block; leaves the left and right gains of every frame in gains.
+void LimiterChain::runStageOneAhead (LimiterStage& stage, const float* const* input, int channels, int numSamples,
+                                     const BlockConstants& k, float* const* gains) noexcept
 {
     using FVO = juce::FloatVectorOperations;
     auto* const* work = stageOneAhead.getArrayOfWritePointers();
@@ -1062,8 +1117,7 @@ const float* const* LimiterChain::runStageOneAhead (LimiterStage& stage, const f
             FVO::clear (work[c], numSamples);
     }
 
-    stage.processBlock (work[0], work[1], numSamples, work[2], work[3]);
-    return stageOneAhead.getArrayOfReadPointers() + 2;
+    stage.processBlock (work[0], work[1], numSamples, gains[0], gains[1]);
 }
 
 LimiterChain::StereoGain LimiterChain::runStageOne (LimiterStage& stage, const float* in, const BlockConstants& k, int r, float* x2) noexcept
@@ -1105,33 +1159,23 @@ void LimiterChain::runStageTwo (LimiterStage& stage, const float* x2, float* g2)
 
 LimiterChain::OutputPointers LimiterChain::outputPointersFor (juce::AudioBuffer<float>& buffer, const BlockConstants& k) noexcept
 {
-    OutputPointers p;
     const auto& line = delayLines[(size_t) k.stageOneFamily];
-    p.channels = std::min ({ numInputChannels, buffer.getNumChannels(), 2 });
-    p.line[0] = line.getReadPointer (0);
-    p.line[1] = line.getReadPointer (1);
-    p.gainReduction[0] = gainReductionBuffer.getWritePointer (0);
-    p.gainReduction[1] = gainReductionBuffer.getWritePointer (1);
-    p.preSafety[0] = preSafetyBuffer.getWritePointer (0);
-    p.preSafety[1] = preSafetyBuffer.getWritePointer (1);
-
-    if (dryCopy.getNumChannels() > 0)
-    {
-        p.dry[0] = dryCopy.getReadPointer (0);
-        p.dry[1] = dryCopy.getReadPointer (std::min (1, dryCopy.getNumChannels() - 1));
-        p.drySamples = dryCopy.getNumSamples();
-    }
-
     const auto inputChannels = std::min (numInputChannels, buffer.getNumChannels());
+    const auto dryChannels = dryCopy.getNumChannels();
 
-    if (inputChannels > 0)
-    {
-        p.output = buffer.getArrayOfWritePointers();
+    // Every member given here: a default-initialised one would cost a fill of the whole struct first.
+    return {
+        .channels = std::min (inputChannels, 2),
+        .line = { line.getReadPointer (0), line.getReadPointer (1) },
+        .gainReduction = { gainReductionBuffer.getWritePointer (0), gainReductionBuffer.getWritePointer (1) },
+        .preSafety = { preSafetyBuffer.getWritePointer (0), preSafetyBuffer.getWritePointer (1) },
+        .dry = { dryChannels > 0 ? dryCopy.getReadPointer (0) : nullptr,
+                 dryChannels > 0 ? dryCopy.getReadPointer (std::min (1, dryChannels - 1)) : nullptr },
+        .drySamples = dryChannels > 0 ? dryCopy.getNumSamples() : 0,
+        .output = inputChannels > 0 ? buffer.getArrayOfWritePointers() : nullptr,
         // A mono input still fills a stereo output.
-        p.outputChannels = std::max (inputChannels, std::min (2, buffer.getNumChannels()));
-    }
-
-    return p;
+        .outputChannels = inputChannels > 0 ? std::max (inputChannels, std::min (2, buffer.getNumChannels())) : 0,
+    };
 }
 
 void LimiterChain::runOutputStage (int i, const float* gains, const BlockConstants& k, int r, const OutputPointers& p) noexcept
@@ -1207,25 +1251,15 @@ void LimiterChain::runOutputStage (int i, const float* gains, const BlockConstan
 void LimiterChain::writeOutputBlock (int numSamples, const BlockConstants& k, int firstRead, int lineLength, const OutputPointers& p) noexcept
 {
     using FVO = juce::FloatVectorOperations;
-    const auto inputGain = k.inputGain, driveGain = k.driveGain, outputGain = k.outputGain;
 
     for (int c = 0; c < p.channels; ++c)
     {
-        const auto* line = p.line[c];
-        const auto* gains = p.gainReduction[c];
-        auto* y = p.preSafety[c];
         auto read = firstRead;
 
         for (int i = 0; i < numSamples;)
         {
             const auto run = std::min (numSamples - i, lineLength - read);
-            // One product at a time over the run, in the order the per-frame output stage multiplies.
-            auto* to = y + i;
-            FVO::multiply (to, line + read, inputGain, run);
-            FVO::multiply (to, gains + i, run);
-            FVO::multiply (to, driveGain, run);
-            FVO::multiply (to, ChainMath::outputTrim, run);
-
+            writeOutputRun (p.line[c] + read, p.gainReduction[c] + i, p.preSafety[c] + i, p.output[c] + i, run, k);
             i += run;
             read = 0;
         }
@@ -1240,6 +1274,37 @@ void LimiterChain::writeOutputBlock (int numSamples, const BlockConstants& k, in
     if (p.output == nullptr)
         return;
 
-    for (int c = 0; c < p.outputChannels; ++c)
-        FVO::multiply (p.output[c], p.preSafety[std::min (c, 1)], outputGain, numSamples);
+    for (int c = p.channels; c < p.outputChannels; ++c)
+        FVO::multiply (p.output[c], p.preSafety[std::min (c, 1)], k.outputGain, numSamples);
+}
+
+// Each sample's products in the order the per-frame output stage takes them. The line, the gains, the
+// pre-safety buffer and the host's channel are separate buffers.
+void LimiterChain::writeOutputRun (const float* __restrict line, const float* __restrict gains, float* __restrict preSafety,
+                                   float* __restrict output, int count, const BlockConstants& k) noexcept
+{
+    const auto inputGain = k.inputGain, driveGain = k.driveGain, outputGain = k.outputGain;
+    int i = 0;
+
+#if defined(__SSE2__)
+    if (VectorPaths::allowed())
+    {
+        const auto input = _mm_set1_ps (inputGain), drive = _mm_set1_ps (driveGain), trim = _mm_set1_ps (ChainMath::outputTrim);
+        const auto gain = _mm_set1_ps (outputGain);
+
+        for (; i + 4 <= count; i += 4)
+        {
+            const auto y = _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (_mm_mul_ps (_mm_loadu_ps (line + i), input), _mm_loadu_ps (gains + i)), drive), trim);
+            _mm_storeu_ps (preSafety + i, y);
+            _mm_storeu_ps (output + i, _mm_mul_ps (y, gain));
+        }
+    }
+#endif
+
+    for (; i < count; ++i)
+    {
+        const auto y = line[i] * inputGain * gains[i] * driveGain * ChainMath::outputTrim;
+        preSafety[i] = y;
+        output[i] = y * outputGain;
+    }
 }

@@ -232,8 +232,8 @@ private:
     };
 
     static bool runsStageOneAhead (const BlockConstants& k) noexcept;
-    const float* const* runStageOneAhead (LimiterStage& stage, const float* const* input, int channels, int numSamples,
-                                          const BlockConstants& k) noexcept;
+    void runStageOneAhead (LimiterStage& stage, const float* const* input, int channels, int numSamples, const BlockConstants& k,
+                           float* const* gains) noexcept;
     StereoGain runStageOne (LimiterStage& stage, const float* in, const BlockConstants& k, int readIndex, float* x2) noexcept;
     StereoGain stageTwoInput (StereoGain g1, const BlockConstants& k, int readIndex, float* x2) const noexcept;
     static void runStageTwo (LimiterStage& stage, const float* x2, float* g2) noexcept;
@@ -241,6 +241,10 @@ private:
     void runOutputStage (int i, const float* gains, const BlockConstants& k, int readIndex, const OutputPointers& pointers) noexcept;
     // The output stage of a whole block without the safety stages, from the gains the frames left.
     void writeOutputBlock (int numSamples, const BlockConstants& k, int firstRead, int lineLength, const OutputPointers& pointers) noexcept;
+    static void writeOutputRun (const float* line, const float* gains, float* preSafety, float* output, int count,
+                                const BlockConstants& k) noexcept;
+
+    [[gnu::always_inline]] inline void writeBlockIntoLine (size_t family, const float* const* input, int channels, int numSamples) noexcept;
 
     int readPosition (int family, int lookahead, bool outputRule) const noexcept;
     bool resizeDelayLine (int family, int numSamples) noexcept;
