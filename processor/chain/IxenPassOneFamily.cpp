@@ -199,8 +199,11 @@ void IxenPassOneFamily::runEnvelopesInLanes (const float* left, const float* rig
         if (linked)
             level = _mm_max_ps (_mm_mul_ps (k, swapped (level)), level);
 
-        const auto coeff = select (_mm_cmpgt_ps (level, envelope), attacks, releases);
-        envelope = _mm_add_ps (_mm_mul_ps (coeff, _mm_sub_ps (envelope, level)), level);
+        // Both products, then the choice: the comparison runs beside the subtraction and multiplication
+        // instead of before the multiplication, off the path from one envelope to the next.
+        const auto difference = _mm_sub_ps (envelope, level);
+        const auto step = select (_mm_cmpgt_ps (level, envelope), _mm_mul_ps (attacks, difference), _mm_mul_ps (releases, difference));
+        envelope = _mm_add_ps (step, level);
         const auto above = _mm_and_ps (_mm_cmpgt_ps (envelope, one), _mm_cmplt_ps (envelope, infinity));
         const auto gain = select (above, _mm_div_ps (one, envelope), one);
         _mm_store_ss (leftGains + i, gain);

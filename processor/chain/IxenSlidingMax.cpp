@@ -66,19 +66,41 @@ void IxenSlidingMax::pushRun (const float* x, int n, float* out) noexcept
         if (vector && count >= 4)
         {
             const auto magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+            const auto magnitudes = [magnitudeMask] (const float* source)
+            {
+                const auto raw = _mm_loadu_ps (source);
+                return _mm_and_ps (_mm_and_ps (raw, magnitudeMask), _mm_cmpord_ps (raw, raw));
+            };
+            // Running maximum within four (zeros shifted in), and its last lane in every lane.
+            const auto scan = [] (__m128 v)
+            {
+                v = _mm_max_ps (v, _mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (v), 4)));
+                return _mm_max_ps (v, _mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (v), 8)));
+            };
+            const auto last = [] (__m128 v) { return _mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 3, 3, 3)); };
             auto carry = _mm_set1_ps (runMax);
+
+            // The maximum of the run before each group joins the group's own maxima last, so the loop carries
+            // one maximum per group rather than a chain through every step.
+            for (; j + 8 <= count; j += 8)
+            {
+                const auto low = magnitudes (x + i + j), high = magnitudes (x + i + j + 4);
+                _mm_storeu_ps (runValues + position + j, low);
+                _mm_storeu_ps (runValues + position + j + 4, high);
+                const auto lowScan = scan (low);
+                const auto highScan = _mm_max_ps (scan (high), last (lowScan));
+                _mm_storeu_ps (out + i + j, _mm_max_ps (_mm_loadu_ps (tail + position + j + 1), _mm_max_ps (lowScan, carry)));
+                _mm_storeu_ps (out + i + j + 4, _mm_max_ps (_mm_loadu_ps (tail + position + j + 5), _mm_max_ps (highScan, carry)));
+                carry = _mm_max_ps (carry, last (highScan));
+            }
 
             for (; j + 4 <= count; j += 4)
             {
-                const auto raw = _mm_loadu_ps (x + i + j);
-                auto v = _mm_and_ps (_mm_and_ps (raw, magnitudeMask), _mm_cmpord_ps (raw, raw));
+                const auto v = magnitudes (x + i + j);
                 _mm_storeu_ps (runValues + position + j, v);
-                // Running maximum within the four (zeros shifted in), then with the run so far.
-                v = _mm_max_ps (v, _mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (v), 4)));
-                v = _mm_max_ps (v, _mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (v), 8)));
-                v = _mm_max_ps (v, carry);
-                carry = _mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 3, 3, 3));
-                _mm_storeu_ps (out + i + j, _mm_max_ps (_mm_loadu_ps (tail + position + j + 1), v));
+                const auto vScan = scan (v);
+                _mm_storeu_ps (out + i + j, _mm_max_ps (_mm_loadu_ps (tail + position + j + 1), _mm_max_ps (vScan, carry)));
+                carry = _mm_max_ps (carry, last (vScan));
             }
 
             runMax = _mm_cvtss_f32 (carry);
@@ -118,16 +140,30 @@ void IxenSlidingMax::finishRun() noexcept
     // window of one finishes a run every sample.
     if (i >= 4 && VectorPaths::allowed())
     {
+        const auto scan = [] (__m128 v)
+        {
+            v = _mm_max_ps (v, _mm_castsi128_ps (_mm_srli_si128 (_mm_castps_si128 (v), 4)));
+            return _mm_max_ps (v, _mm_castsi128_ps (_mm_srli_si128 (_mm_castps_si128 (v), 8)));
+        };
+        const auto first = [] (__m128 v) { return _mm_shuffle_ps (v, v, _MM_SHUFFLE (0, 0, 0, 0)); };
         auto carry = _mm_setzero_ps();
 
-        for (; i >= 4; i -= 4)
+        // As in pushRun, the loop carries one maximum per group.
+        for (; i >= 8; i -= 8)
         {
-            auto v = _mm_loadu_ps (values + i - 4);
-            v = _mm_max_ps (v, _mm_castsi128_ps (_mm_srli_si128 (_mm_castps_si128 (v), 4)));
-            v = _mm_max_ps (v, _mm_castsi128_ps (_mm_srli_si128 (_mm_castps_si128 (v), 8)));
-            v = _mm_max_ps (v, carry);
-            carry = _mm_shuffle_ps (v, v, _MM_SHUFFLE (0, 0, 0, 0));
-            _mm_storeu_ps (tail + i - 4, v);
+            const auto high = scan (_mm_loadu_ps (values + i - 4));
+            const auto low = _mm_max_ps (scan (_mm_loadu_ps (values + i - 8)), first (high));
+            _mm_storeu_ps (tail + i - 4, _mm_max_ps (high, carry));
+            _mm_storeu_ps (tail + i - 8, _mm_max_ps (low, carry));
+            carry = _mm_max_ps (carry, first (low));
+        }
+
+        if (i >= 4)
+        {
+            const auto v = scan (_mm_loadu_ps (values + i - 4));
+            _mm_storeu_ps (tail + i - 4, _mm_max_ps (v, carry));
+            carry = _mm_max_ps (carry, first (v));
+            i -= 4;
         }
 
         m = _mm_cvtss_f32 (carry);
