@@ -78,6 +78,15 @@ void IxenSlidingMax::pushRun (const float* x, int n, float* out) noexcept
                 return _mm_max_ps (v, _mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (v), 8)));
             };
             const auto last = [] (__m128 v) { return _mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 3, 3, 3)); };
+
+            // The groups start at multiples of four in the run, where finishRun reads the values and writes the
+            // tail in the same groups: a wide load of narrower or offset stores still in flight would stall.
+            for (; ((position + j) & 3) != 0; ++j)
+            {
+                m = step (magnitudeOf (x[i + j]), runValues, tail, position + j, runMax);
+                out[i + j] = m;
+            }
+
             auto carry = _mm_set1_ps (runMax);
 
             // The maximum of the run before each group joins the group's own maxima last, so the loop carries
@@ -135,8 +144,8 @@ void IxenSlidingMax::finishRun() noexcept
     tail[window] = 0.0f;
 
 #if defined(__SSE2__)
-    // Four at a time from the end: the maximum from each lane to the last (zeros shifted in), then with the
-    // maximum of everything after the four. A window under four skips them without reading the switch: a
+    // In groups of four from the end: the maximum from each lane to the last (zeros shifted in), then with the
+    // maximum of everything after the group. A window under four skips them without reading the switch: a
     // window of one finishes a run every sample.
     if (i >= 4 && VectorPaths::allowed())
     {
@@ -146,27 +155,45 @@ void IxenSlidingMax::finishRun() noexcept
             return _mm_max_ps (v, _mm_castsi128_ps (_mm_srli_si128 (_mm_castps_si128 (v), 8)));
         };
         const auto first = [] (__m128 v) { return _mm_shuffle_ps (v, v, _MM_SHUFFLE (0, 0, 0, 0)); };
-        auto carry = _mm_setzero_ps();
+        // tail[4k + 1 .. 4k + 4] from the maxima at 4k .. 4k + 3 and the one at 4k + 4: the four values that
+        // pushRun loads together.
+        const auto shifted = [] (__m128 maxima, __m128 next)
+        {
+            return _mm_max_ps (_mm_castsi128_ps (_mm_srli_si128 (_mm_castps_si128 (maxima), 4)),
+                               _mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (next), 12)));
+        };
 
-        // As in pushRun, the loop carries one maximum per group.
-        for (; i >= 8; i -= 8)
+        // The values past the last whole group of four, then the groups from the last one down; as in
+        // pushRun, the loop carries one maximum per pair of groups.
+        const auto whole = window & ~3;
+        while (--i >= whole)
+        {
+            m = std::max (m, values[i]);
+            tail[i] = m;
+        }
+
+        auto carry = _mm_set1_ps (m);
+
+        for (i = whole; i >= 8; i -= 8)
         {
             const auto high = scan (_mm_loadu_ps (values + i - 4));
             const auto low = _mm_max_ps (scan (_mm_loadu_ps (values + i - 8)), first (high));
-            _mm_storeu_ps (tail + i - 4, _mm_max_ps (high, carry));
-            _mm_storeu_ps (tail + i - 8, _mm_max_ps (low, carry));
+            const auto highMaxima = _mm_max_ps (high, carry), lowMaxima = _mm_max_ps (low, carry);
+            _mm_storeu_ps (tail + i - 3, shifted (highMaxima, carry));
+            _mm_storeu_ps (tail + i - 7, shifted (lowMaxima, highMaxima));
             carry = _mm_max_ps (carry, first (low));
         }
 
-        if (i >= 4)
+        if (i == 4)
         {
-            const auto v = scan (_mm_loadu_ps (values + i - 4));
-            _mm_storeu_ps (tail + i - 4, _mm_max_ps (v, carry));
-            carry = _mm_max_ps (carry, first (v));
-            i -= 4;
+            const auto maxima = _mm_max_ps (scan (_mm_loadu_ps (values)), carry);
+            _mm_storeu_ps (tail + 1, shifted (maxima, carry));
+            carry = first (maxima);
         }
 
         m = _mm_cvtss_f32 (carry);
+        tail[0] = m;
+        i = 0;
     }
 #endif
 
