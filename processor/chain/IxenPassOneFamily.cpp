@@ -123,6 +123,14 @@ void IxenPassOneFamily::processBlock (const float* left, const float* right, int
     const auto link = settings.link;
     storeCoefficients (settings.attackMs, settings.releaseMs);
 
+    // Without the smoothing filter the envelope loop divides the peaks by the threshold itself, in the shadow
+    // of its recurrence, rather than in a pass of its own.
+#if defined(__SSE2__)
+    const auto levelsInEnvelopes = ! settings.detectorFilterOn && VectorPaths::allowed();
+#else
+    constexpr auto levelsInEnvelopes = false;
+#endif
+
     for (int start = 0; start < numFrames; start += runLength)
     {
         const auto n = std::min (runLength, numFrames - start);
@@ -141,6 +149,12 @@ void IxenPassOneFamily::processBlock (const float* left, const float* right, int
             LookaheadDetector::detectRun (ring, bank, maxFilters[(size_t) c], c, magnitudes, n, window, maxFilterFrames,
                                           wrapToStart, track, level, nullptr);
 
+            if (levelsInEnvelopes)
+            {
+                detectorLevels[(size_t) c] = ixenLevelOf (level[n - 1], threshold);
+                continue;
+            }
+
             LookaheadDetector::levelsOf (level, n, threshold, true);
 
             if (settings.detectorFilterOn)
@@ -152,6 +166,14 @@ void IxenPassOneFamily::processBlock (const float* left, const float* right, int
 
         LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter, n);
 
+#if defined(__SSE2__)
+        if (levelsInEnvelopes)
+        {
+            runEnvelopesInLanes (levels[0], levels[1], n, link, &threshold, leftGains + start, rightGains + start);
+            continue;
+        }
+#endif
+
         runEnvelopes (levels[0], levels[1], n, link, leftGains + start, rightGains + start);
     }
 }
@@ -162,7 +184,7 @@ void IxenPassOneFamily::runEnvelopes (const float* left, const float* right, int
 #if defined(__SSE2__)
     if (VectorPaths::allowed())
     {
-        runEnvelopesInLanes (left, right, n, link, leftGains, rightGains);
+        runEnvelopesInLanes (left, right, n, link, nullptr, leftGains, rightGains);
         return;
     }
 #endif
@@ -179,8 +201,9 @@ void IxenPassOneFamily::runEnvelopes (const float* left, const float* right, int
 #if defined(__SSE2__)
 // stepIxenEnvelopes for both channels side by side, left in lane 0 and right in lane 1: lane by lane the same
 // IEEE operations in the same order (std::max (a, b) is _mm_max_ps (b, a)).
-void IxenPassOneFamily::runEnvelopesInLanes (const float* left, const float* right, int n, float link, float* leftGains,
-                                             float* rightGains) noexcept
+// With a `threshold`, left and right are peaks, turned into levels as levelsOf does.
+void IxenPassOneFamily::runEnvelopesInLanes (const float* left, const float* right, int n, float link, const float* threshold,
+                                             float* leftGains, float* rightGains) noexcept
 {
     const auto pair = [] (float l, float r) { return _mm_setr_ps (l, r, 0.0f, 0.0f); };
     const auto swapped = [] (__m128 v) { return _mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 2, 0, 1)); };
@@ -191,16 +214,27 @@ void IxenPassOneFamily::runEnvelopesInLanes (const float* left, const float* rig
     const auto attacks = pair (followers[0].attackCoeff, followers[1].attackCoeff);
     const auto releases = pair (followers[0].releaseCoeff, followers[1].releaseCoeff);
     auto envelope = pair (followers[0].envelope, followers[1].envelope);
+    const auto divide = threshold != nullptr;
+    const auto t = _mm_set1_ps (divide ? *threshold : 1.0f), zero = _mm_setzero_ps();
 
     for (int i = 0; i < n; ++i)
     {
         auto level = pair (left[i], right[i]);
 
+        if (divide)
+        {
+            level = _mm_div_ps (level, t);
+            level = _mm_and_ps (level, _mm_and_ps (_mm_cmpge_ps (level, zero), _mm_cmplt_ps (level, infinity)));
+        }
+
         if (linked)
             level = _mm_max_ps (_mm_mul_ps (k, swapped (level)), level);
 
-        const auto coeff = select (_mm_cmpgt_ps (level, envelope), attacks, releases);
-        envelope = _mm_add_ps (_mm_mul_ps (coeff, _mm_sub_ps (envelope, level)), level);
+        // Both products, then the choice: the comparison runs beside the subtraction and multiplication
+        // instead of before the multiplication, off the path from one envelope to the next.
+        const auto difference = _mm_sub_ps (envelope, level);
+        const auto step = select (_mm_cmpgt_ps (level, envelope), _mm_mul_ps (attacks, difference), _mm_mul_ps (releases, difference));
+        envelope = _mm_add_ps (step, level);
         const auto above = _mm_and_ps (_mm_cmpgt_ps (envelope, one), _mm_cmplt_ps (envelope, infinity));
         const auto gain = select (above, _mm_div_ps (one, envelope), one);
         _mm_store_ss (leftGains + i, gain);

@@ -68,7 +68,8 @@ private:
     static constexpr int runLength = 256;   // frames whose detector values a block run keeps on the stack
 
     void runEnvelopes (const float* left, const float* right, int n, float link, float* leftGains, float* rightGains) noexcept;
-    void runEnvelopesInLanes (const float* left, const float* right, int n, float link, float* leftGains, float* rightGains) noexcept;
+    void runEnvelopesInLanes (const float* left, const float* right, int n, float link, const float* threshold, float* leftGains,
+                              float* rightGains) noexcept;
 
     Settings blockSettings;
     inline void storeCoefficients (float attackMs, float releaseMs) noexcept;   // defined and used in the source only

@@ -66,19 +66,50 @@ void IxenSlidingMax::pushRun (const float* x, int n, float* out) noexcept
         if (vector && count >= 4)
         {
             const auto magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+            const auto magnitudes = [magnitudeMask] (const float* source)
+            {
+                const auto raw = _mm_loadu_ps (source);
+                return _mm_and_ps (_mm_and_ps (raw, magnitudeMask), _mm_cmpord_ps (raw, raw));
+            };
+            // Running maximum within four (zeros shifted in), and its last lane in every lane.
+            const auto scan = [] (__m128 v)
+            {
+                v = _mm_max_ps (v, _mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (v), 4)));
+                return _mm_max_ps (v, _mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (v), 8)));
+            };
+            const auto last = [] (__m128 v) { return _mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 3, 3, 3)); };
+
+            // The groups start at multiples of four in the run, where finishRun reads the values and writes the
+            // tail in the same groups: a wide load of narrower or offset stores still in flight would stall.
+            for (; ((position + j) & 3) != 0; ++j)
+            {
+                m = step (magnitudeOf (x[i + j]), runValues, tail, position + j, runMax);
+                out[i + j] = m;
+            }
+
             auto carry = _mm_set1_ps (runMax);
+
+            // The maximum of the run before each group joins the group's own maxima last, so the loop carries
+            // one maximum per group rather than a chain through every step.
+            for (; j + 8 <= count; j += 8)
+            {
+                const auto low = magnitudes (x + i + j), high = magnitudes (x + i + j + 4);
+                _mm_storeu_ps (runValues + position + j, low);
+                _mm_storeu_ps (runValues + position + j + 4, high);
+                const auto lowScan = scan (low);
+                const auto highScan = _mm_max_ps (scan (high), last (lowScan));
+                _mm_storeu_ps (out + i + j, _mm_max_ps (_mm_loadu_ps (tail + position + j + 1), _mm_max_ps (lowScan, carry)));
+                _mm_storeu_ps (out + i + j + 4, _mm_max_ps (_mm_loadu_ps (tail + position + j + 5), _mm_max_ps (highScan, carry)));
+                carry = _mm_max_ps (carry, last (highScan));
+            }
 
             for (; j + 4 <= count; j += 4)
             {
-                const auto raw = _mm_loadu_ps (x + i + j);
-                auto v = _mm_and_ps (_mm_and_ps (raw, magnitudeMask), _mm_cmpord_ps (raw, raw));
+                const auto v = magnitudes (x + i + j);
                 _mm_storeu_ps (runValues + position + j, v);
-                // Running maximum within the four (zeros shifted in), then with the run so far.
-                v = _mm_max_ps (v, _mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (v), 4)));
-                v = _mm_max_ps (v, _mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (v), 8)));
-                v = _mm_max_ps (v, carry);
-                carry = _mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 3, 3, 3));
-                _mm_storeu_ps (out + i + j, _mm_max_ps (_mm_loadu_ps (tail + position + j + 1), v));
+                const auto vScan = scan (v);
+                _mm_storeu_ps (out + i + j, _mm_max_ps (_mm_loadu_ps (tail + position + j + 1), _mm_max_ps (vScan, carry)));
+                carry = _mm_max_ps (carry, last (vScan));
             }
 
             runMax = _mm_cvtss_f32 (carry);
@@ -113,24 +144,56 @@ void IxenSlidingMax::finishRun() noexcept
     tail[window] = 0.0f;
 
 #if defined(__SSE2__)
-    // Four at a time from the end: the maximum from each lane to the last (zeros shifted in), then with the
-    // maximum of everything after the four. A window under four skips them without reading the switch: a
+    // In groups of four from the end: the maximum from each lane to the last (zeros shifted in), then with the
+    // maximum of everything after the group. A window under four skips them without reading the switch: a
     // window of one finishes a run every sample.
     if (i >= 4 && VectorPaths::allowed())
     {
-        auto carry = _mm_setzero_ps();
-
-        for (; i >= 4; i -= 4)
+        const auto scan = [] (__m128 v)
         {
-            auto v = _mm_loadu_ps (values + i - 4);
             v = _mm_max_ps (v, _mm_castsi128_ps (_mm_srli_si128 (_mm_castps_si128 (v), 4)));
-            v = _mm_max_ps (v, _mm_castsi128_ps (_mm_srli_si128 (_mm_castps_si128 (v), 8)));
-            v = _mm_max_ps (v, carry);
-            carry = _mm_shuffle_ps (v, v, _MM_SHUFFLE (0, 0, 0, 0));
-            _mm_storeu_ps (tail + i - 4, v);
+            return _mm_max_ps (v, _mm_castsi128_ps (_mm_srli_si128 (_mm_castps_si128 (v), 8)));
+        };
+        const auto first = [] (__m128 v) { return _mm_shuffle_ps (v, v, _MM_SHUFFLE (0, 0, 0, 0)); };
+        // tail[4k + 1 .. 4k + 4] from the maxima at 4k .. 4k + 3 and the one at 4k + 4: the four values that
+        // pushRun loads together.
+        const auto shifted = [] (__m128 maxima, __m128 next)
+        {
+            return _mm_max_ps (_mm_castsi128_ps (_mm_srli_si128 (_mm_castps_si128 (maxima), 4)),
+                               _mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (next), 12)));
+        };
+
+        // The values past the last whole group of four, then the groups from the last one down; as in
+        // pushRun, the loop carries one maximum per pair of groups.
+        const auto whole = window & ~3;
+        while (--i >= whole)
+        {
+            m = std::max (m, values[i]);
+            tail[i] = m;
+        }
+
+        auto carry = _mm_set1_ps (m);
+
+        for (i = whole; i >= 8; i -= 8)
+        {
+            const auto high = scan (_mm_loadu_ps (values + i - 4));
+            const auto low = _mm_max_ps (scan (_mm_loadu_ps (values + i - 8)), first (high));
+            const auto highMaxima = _mm_max_ps (high, carry), lowMaxima = _mm_max_ps (low, carry);
+            _mm_storeu_ps (tail + i - 3, shifted (highMaxima, carry));
+            _mm_storeu_ps (tail + i - 7, shifted (lowMaxima, highMaxima));
+            carry = _mm_max_ps (carry, first (low));
+        }
+
+        if (i == 4)
+        {
+            const auto maxima = _mm_max_ps (scan (_mm_loadu_ps (values)), carry);
+            _mm_storeu_ps (tail + 1, shifted (maxima, carry));
+            carry = first (maxima);
         }
 
         m = _mm_cvtss_f32 (carry);
+        tail[0] = m;
+        i = 0;
     }
 #endif
 
