@@ -654,6 +654,9 @@ void IXENLimiterAudioProcessor::processOneBlock (juce::AudioBuffer<float>& buffe
     if (timed)
         blockStatistics.beginTimedBlock();
 
+    visualizationRings->frameRing.prefetchNext (buffer.getNumSamples());
+    visualizationRings->stereoRing.prefetchNext (buffer.getNumSamples());
+
     const auto inputPeak = BlockStatistics::peakOf (buffer);
     // The block is processed in place, on as many of the host's channels as were prepared for.
     juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), std::min (buffer.getNumChannels(), blockChannels),
@@ -831,17 +834,29 @@ void IXENLimiterAudioProcessor::publishVisualFrames (const juce::AudioBuffer<flo
     const auto inputsCover = covers (inputL) && covers (inputR) && covers (outputL) && covers (outputR);
     struct Unity { float operator[] (int) const noexcept { return 1.0f; } };
 
+    // Whole channels go in runs of slots; no gain channels stand for gains of 1.
+    const auto writeRuns = [this, numSamples, &inputL, &inputR, &outputL, &outputR] (const float* gL, const float* gR)
+    {
+        using Fields = SharedVisualization::detail::MeterFields;
+        visualizationRings->frameRing.writeRuns (numSamples, [&] (int first, Fields* slots, int length)
+        {
+            const auto gainAt = [first] (const float* g) { return g == nullptr ? nullptr : g + first; };
+            Fields::storeRun (slots, length, inputL.samples + first, inputR.samples + first, outputL.samples + first,
+                              outputR.samples + first, gainAt (gL), gainAt (gR));
+        });
+    };
+
     if (gains != nullptr)
     {
         const auto gainL = sourceOf (*gains, 0), gainR = sourceOf (*gains, 1);
         if (inputsCover && covers (gainL) && covers (gainR))
-            writeFrames (inputL.samples, inputR.samples, outputL.samples, outputR.samples, gainL.samples, gainR.samples);
+            writeRuns (gainL.samples, gainR.samples);
         else
             writeFrames (inputL, inputR, outputL, outputR, gainL, gainR);
     }
     else if (inputsCover)
     {
-        writeFrames (inputL.samples, inputR.samples, outputL.samples, outputR.samples, Unity {}, Unity {});
+        writeRuns (nullptr, nullptr);
     }
     else
     {
@@ -861,9 +876,10 @@ void IXENLimiterAudioProcessor::publishOutputFrames (const juce::AudioBuffer<flo
     const auto* left = output.getReadPointer (0);
     const auto* right = output.getReadPointer (std::min (1, output.getNumChannels() - 1));
 
-    visualizationRings->stereoRing.write (output.getNumSamples(), [&] (int i, SharedVisualization::detail::StereoFields& slot)
+    using Fields = SharedVisualization::detail::StereoFields;
+    visualizationRings->stereoRing.writeRuns (output.getNumSamples(), [&] (int first, Fields* slots, int length)
     {
-        slot.set (left[i], right[i]);
+        Fields::storeRun (slots, length, left + first, right + first);
     });
 }
 

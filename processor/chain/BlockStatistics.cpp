@@ -5,7 +5,8 @@
 #include <cmath>
 
 // One pass over every channel with eight running maxima side by side, which the compiler keeps in vector
-// registers: two calls per small block cost less than the minimum-and-maximum search per channel.
+// registers: two calls per small block cost less than the minimum-and-maximum search per channel. The tail
+// keeps a maximum of its own and the lanes fold pairwise, so nothing waits on a store to the lanes.
 float BlockStatistics::peakOf (const juce::AudioBuffer<float>& buffer) noexcept
 {
     if (buffer.hasBeenCleared())
@@ -13,6 +14,7 @@ float BlockStatistics::peakOf (const juce::AudioBuffer<float>& buffer) noexcept
 
     constexpr int lanes = 8;
     std::array<float, lanes> peaks {};
+    auto tailPeak = 0.0f;
     const auto numSamples = buffer.getNumSamples();
 
     for (int c = 0; c < buffer.getNumChannels(); ++c)
@@ -25,10 +27,14 @@ float BlockStatistics::peakOf (const juce::AudioBuffer<float>& buffer) noexcept
                 peaks[(size_t) j] = std::max (peaks[(size_t) j], std::abs (data[i + j]));
 
         for (; i < numSamples; ++i)
-            peaks[0] = std::max (peaks[0], std::abs (data[i]));
+            tailPeak = std::max (tailPeak, std::abs (data[i]));
     }
 
-    return *std::max_element (peaks.begin(), peaks.end());
+    for (int width = lanes / 2; width > 0; width /= 2)
+        for (int j = 0; j < width; ++j)
+            peaks[(size_t) j] = std::max (peaks[(size_t) j], peaks[(size_t) (j + width)]);
+
+    return std::max (peaks[0], tailPeak);
 }
 
 void BlockStatistics::beginTimedBlock() noexcept

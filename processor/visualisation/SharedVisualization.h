@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <memory>
 
-// Lock-free rings from the audio thread (the only writer) to the analysis views. Every payload field is its
-// own atomic and every consumer owns a read cursor; the writer never waits and never looks at the cursors.
+#if defined(__SSE2__) && defined(__x86_64__)
+ #include <emmintrin.h>
+ #define BRISOLAN_PAIR_VECTORS 1
+#else
+ #define BRISOLAN_PAIR_VECTORS 0
+#endif
+
+// Lock-free rings from the audio thread (the only writer) to the analysis views. Every payload field, or pair
+// of float fields, is its own atomic and every consumer owns a read cursor; the writer never waits and never looks at the cursors.
 //
 // The writer marks a stretch of slots instead of each slot: before it touches them it announces how far the
 // stream will reach (`claimed`), after them it publishes the new end (`published`). A reader copies a slot,
@@ -71,14 +79,54 @@ struct Field
     T load() const noexcept { return value.load (std::memory_order_relaxed); }
 };
 
+// Two floats stored and read as one word: a slot of pairs takes half the stores of a slot of floats.
+struct FloatPair
+{
+    static_assert (std::atomic<uint64_t>::is_always_lock_free);
+    std::atomic<uint64_t> bits { 0 };
+
+    static constexpr uint64_t pack (float first, float second) noexcept
+    {
+        return (uint64_t) std::bit_cast<uint32_t> (first) | ((uint64_t) std::bit_cast<uint32_t> (second) << 32);
+    }
+
+    void storeBits (uint64_t word) noexcept { bits.store (word, std::memory_order_relaxed); }
+    void set (float first, float second) noexcept { storeBits (pack (first, second)); }
+
+    void load (float& first, float& second) const noexcept
+    {
+        const auto word = bits.load (std::memory_order_relaxed);
+        first = std::bit_cast<float> ((uint32_t) word);
+        second = std::bit_cast<float> ((uint32_t) (word >> 32));
+    }
+};
+
+// Samples 0 .. 3 of two channels as four packed pairs (the layout of FloatPair::pack), word j to
+// `storeWord (j, word)`; each word goes straight from a register to its slot.
+template <typename StoreWord>
+inline void packFourPairs (const float* a, const float* b, StoreWord&& storeWord) noexcept
+{
+   #if BRISOLAN_PAIR_VECTORS
+    const auto x = _mm_loadu_ps (a), y = _mm_loadu_ps (b);
+    const auto low = _mm_castps_si128 (_mm_unpacklo_ps (x, y)), high = _mm_castps_si128 (_mm_unpackhi_ps (x, y));
+    storeWord (0, (uint64_t) _mm_cvtsi128_si64 (low));
+    storeWord (1, (uint64_t) _mm_cvtsi128_si64 (_mm_srli_si128 (low, 8)));
+    storeWord (2, (uint64_t) _mm_cvtsi128_si64 (high));
+    storeWord (3, (uint64_t) _mm_cvtsi128_si64 (_mm_srli_si128 (high, 8)));
+   #else
+    for (int j = 0; j < 4; ++j)
+        storeWord (j, FloatPair::pack (a[j], b[j]));
+   #endif
+}
+
 struct MeterFields
 {
     using Payload = MeterFrame;
-    Field<float> inputL, inputR, outputL, outputR, gainL, gainR;
+    FloatPair input, output, gain;
 
     void set (float iL, float iR, float oL, float oR, float gL, float gR) noexcept
     {
-        inputL.store (iL); inputR.store (iR); outputL.store (oL); outputR.store (oR); gainL.store (gL); gainR.store (gR);
+        input.set (iL, iR); output.set (oL, oR); gain.set (gL, gR);
     }
 
     void store (const MeterFrame& f) noexcept { set (f.inputL, f.inputR, f.outputL, f.outputR, f.gainL, f.gainR); }
@@ -86,20 +134,58 @@ struct MeterFields
 
     void load (MeterFrame& f) const noexcept
     {
-        f.inputL = inputL.load(); f.inputR = inputR.load(); f.outputL = outputL.load();
-        f.outputR = outputR.load(); f.gainL = gainL.load(); f.gainR = gainR.load();
+        input.load (f.inputL, f.inputR); output.load (f.outputL, f.outputR); gain.load (f.gainL, f.gainR);
+    }
+
+    // slots[k] takes sample k of every channel; without gain channels (gL == nullptr) the gains are 1.
+    static void storeRun (MeterFields* slots, int length, const float* iL, const float* iR, const float* oL, const float* oR,
+                          const float* gL, const float* gR) noexcept
+    {
+        constexpr auto unity = FloatPair::pack (1.0f, 1.0f);
+        int k = 0;
+
+        for (; k + 4 <= length; k += 4)
+        {
+            auto* four = slots + k;
+            packFourPairs (iL + k, iR + k, [four] (int j, uint64_t word) { four[j].input.storeBits (word); });
+            packFourPairs (oL + k, oR + k, [four] (int j, uint64_t word) { four[j].output.storeBits (word); });
+
+            if (gL == nullptr)
+                for (int j = 0; j < 4; ++j)
+                    four[j].gain.storeBits (unity);
+            else
+                packFourPairs (gL + k, gR + k, [four] (int j, uint64_t word) { four[j].gain.storeBits (word); });
+        }
+
+        for (; k < length; ++k)
+            slots[k].set (iL[k], iR[k], oL[k], oR[k], gL == nullptr ? 1.0f : gL[k], gL == nullptr ? 1.0f : gR[k]);
     }
 };
 
 struct StereoFields
 {
     using Payload = StereoFrame;
-    Field<float> left, right;
+    FloatPair samples;
 
-    void set (float l, float r) noexcept { left.store (l); right.store (r); }
+    void set (float l, float r) noexcept { samples.set (l, r); }
     void store (const StereoFrame& f) noexcept { set (f.left, f.right); }
     void clear() noexcept { store (StereoFrame {}); }
-    void load (StereoFrame& f) const noexcept { f.left = left.load(); f.right = right.load(); }
+    void load (StereoFrame& f) const noexcept { samples.load (f.left, f.right); }
+
+    // slots[k] takes sample k of both channels.
+    static void storeRun (StereoFields* slots, int length, const float* left, const float* right) noexcept
+    {
+        int k = 0;
+
+        for (; k + 4 <= length; k += 4)
+        {
+            auto* four = slots + k;
+            packFourPairs (left + k, right + k, [four] (int j, uint64_t word) { four[j].samples.storeBits (word); });
+        }
+
+        for (; k < length; ++k)
+            slots[k].set (left[k], right[k]);
+    }
 };
 
 struct AdaptFields
@@ -166,6 +252,18 @@ public:
     template <typename WriteFrame>
     void write (int count, WriteFrame&& writeFrame) noexcept
     {
+        writeRuns (count, [&writeFrame] (int first, Fields* run, int length)
+        {
+            for (int k = 0; k < length; ++k)
+                writeFrame (first + k, run[k]);
+        });
+    }
+
+    // As write(), a run of consecutive slots at a time (at most two runs): `writeRun (first, slots, length)`
+    // writes frames first .. first + length - 1 to slots[0 .. length - 1].
+    template <typename WriteRun>
+    void writeRuns (int count, WriteRun&& writeRun) noexcept
+    {
         if (count <= 0)
             return;
 
@@ -173,10 +271,28 @@ public:
         claimed.store (start + count, std::memory_order_relaxed);
         std::atomic_thread_fence (std::memory_order_release);
 
-        for (int i = std::max (0, count - Capacity); i < count; ++i)
-            writeFrame (i, slots[(size_t) ((start + i) & mask)]);
+        const auto skipped = std::max (0, count - Capacity);
+        const auto length = count - skipped;
+        const auto firstSlot = (int) ((start + skipped) & mask);
+        const auto firstRun = std::min (length, Capacity - firstSlot);
+
+        writeRun (skipped, slots.data() + firstSlot, firstRun);
+        if (firstRun < length)
+            writeRun (skipped + firstRun, slots.data(), length - firstRun);
 
         published.store (start + count, std::memory_order_release);
+    }
+
+    // Writer only: asks for the slots of the next `count` frames ahead of their writes, so that the chain's
+    // work hides their trip from memory. Changes nothing a reader sees.
+    void prefetchNext (int count) const noexcept
+    {
+        const auto* base = reinterpret_cast<const char*> (slots.data());
+        const auto first = (size_t) (published.load (std::memory_order_relaxed) & mask) * sizeof (Fields);
+        const auto end = first + (size_t) std::clamp (count, 0, Capacity) * sizeof (Fields);
+
+        for (auto offset = first & ~(size_t) 63; offset < end; offset += 64)
+            __builtin_prefetch (base + offset % sizeof (slots), 1, 3);
     }
 
     void push (const typename Fields::Payload& payload) noexcept

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using namespace SharedVisualization;
 
@@ -396,4 +399,55 @@ TEST (SharedVisualizationRings, ConcurrentConsumersOnOwnCursorsReceiveEveryFrame
     EXPECT_EQ (errors[0], 0);
     EXPECT_EQ (errors[1], 0);
     EXPECT_EQ (ring->numAvailable (0), total % SharedMeterBuffer::capacity); // an idle cursor is left behind
+}
+
+// Whole channels written in runs of slots read back frame by frame as the same samples, bit for bit, in
+// blocks of every length around the four-frame steps and across the ring's end.
+TEST (SharedVisualizationRings, RunsOfWholeChannelsReadBackFrameByFrame)
+{
+    struct Case { int lead, length; bool gains; };
+    const Case cases[] = { { 0, 1, true }, { 0, 3, false }, { 5, 4, true }, { 9, 5, false }, { 4090, 13, true },
+                           { 4093, 8, false }, { 8190, 7, true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "lead " << c.lead << ", length " << c.length << ", gains " << c.gains);
+        auto frames = std::make_unique<detail::Ring<detail::MeterFields, 4096, 1>>();
+        auto stereo = std::make_unique<detail::Ring<detail::StereoFields, 8192, 1>>();
+        frames->write (c.lead, [] (int, detail::MeterFields& slot) { slot.set (9, 9, 9, 9, 9, 9); });
+        stereo->write (c.lead, [] (int, detail::StereoFields& slot) { slot.set (9, 9); });
+
+        std::array<std::vector<float>, 6> channels;
+        for (size_t k = 0; k < channels.size(); ++k)
+            for (int i = 0; i < c.length; ++i)
+                channels[k].push_back (i == 2 && k == 3 ? -0.0f : (float) (k + 1) * 0.25f + (float) i);
+        const auto& [iL, iR, oL, oR, gL, gR] = channels;
+
+        frames->writeRuns (c.length, [&] (int first, detail::MeterFields* slots, int length)
+        {
+            detail::MeterFields::storeRun (slots, length, iL.data() + first, iR.data() + first, oL.data() + first,
+                                           oR.data() + first, c.gains ? gL.data() + first : nullptr,
+                                           c.gains ? gR.data() + first : nullptr);
+        });
+        stereo->writeRuns (c.length, [&] (int first, detail::StereoFields* slots, int length)
+        {
+            detail::StereoFields::storeRun (slots, length, oL.data() + first, oR.data() + first);
+        });
+
+        for (int i = 0; i < c.length; ++i)
+        {
+            MeterFrame frame;
+            StereoFrame pair;
+            ASSERT_TRUE (frames->tryRead (c.lead + i, frame));
+            ASSERT_TRUE (stereo->tryRead (c.lead + i, pair));
+            const auto i_ = (size_t) i;
+            const std::array<float, 6> expected { iL[i_], iR[i_], oL[i_], oR[i_], c.gains ? gL[i_] : 1.0f, c.gains ? gR[i_] : 1.0f };
+            const std::array<float, 6> read { frame.inputL, frame.inputR, frame.outputL, frame.outputR, frame.gainL, frame.gainR };
+            for (size_t k = 0; k < 6; ++k)
+                EXPECT_EQ (std::bit_cast<uint32_t> (read[k]), std::bit_cast<uint32_t> (expected[k])) << "frame " << i << ", field " << k;
+            EXPECT_EQ (std::bit_cast<uint32_t> (pair.left), std::bit_cast<uint32_t> (oL[i_]));
+            EXPECT_EQ (std::bit_cast<uint32_t> (pair.right), std::bit_cast<uint32_t> (oR[i_]));
+        }
+        EXPECT_EQ (frames->getFramesWritten(), c.lead + c.length);
+    }
 }
