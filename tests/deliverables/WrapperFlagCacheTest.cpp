@@ -1,7 +1,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// The flag cache the plug-in wrappers are built with (see cmake/framework): it skips the words that read
-// zero, so it must still hand over every flag exactly once, also while another thread keeps setting them.
+// The flag cache the plug-in wrappers are built with (see cmake/framework): it only looks at the words it
+// has marked, so it must still hand over every flag exactly once, also while another thread keeps setting
+// them.
 #include "framework/juce_audio_processors/utilities/juce_FlagCache.h"
 
 #include <gtest/gtest.h>
@@ -29,22 +30,26 @@ TEST (WrapperFlagCache, EachSetFlagIsHandedOverOnceWithItsBits)
     struct Case
     {
         const char* what;
+        size_t numItems;
         std::vector<std::pair<size_t, uint32_t>> sets;
         std::map<size_t, uint32_t> expected;
     };
 
     const Case cases[] {
-        { "nothing set", {}, {} },
-        { "the first item", { { 0, 1 } }, { { 0, 1 } } },
-        { "the last item of a word and the first of the next", { { 7, 2 }, { 8, 4 } }, { { 7, 2 }, { 8, 4 } } },
-        { "two sets of one item add up", { { 12, 1 }, { 12, 4 } }, { { 12, 5 } } },
-        { "the last item of a partly used word", { { 262, 7 } }, { { 262, 7 } } },
-        { "items far apart", { { 3, 1 }, { 130, 2 }, { 200, 4 } }, { { 3, 1 }, { 130, 2 }, { 200, 4 } } },
+        { "nothing set", 263, {}, {} },
+        { "the first item", 263, { { 0, 1 } }, { { 0, 1 } } },
+        { "the last item of a word and the first of the next", 263, { { 7, 2 }, { 8, 4 } }, { { 7, 2 }, { 8, 4 } } },
+        { "two sets of one item add up", 263, { { 12, 1 }, { 12, 4 } }, { { 12, 5 } } },
+        { "the last item of a partly used word", 263, { { 262, 7 } }, { { 262, 7 } } },
+        { "items far apart", 263, { { 3, 1 }, { 130, 2 }, { 200, 4 } }, { { 3, 1 }, { 130, 2 }, { 200, 4 } } },
+        // 64 words of eight items share one summary word; these items lie in the first, second and third.
+        { "items under different summary words", 1100, { { 1099, 1 }, { 511, 2 }, { 512, 4 }, { 5, 1 } },
+          { { 5, 1 }, { 511, 2 }, { 512, 4 }, { 1099, 1 } } },
     };
 
     for (const auto& c : cases)
     {
-        WrapperFlags flags (263);
+        WrapperFlags flags (c.numItems);
         for (const auto& [index, bits] : c.sets)
             flags.set (index, bits);
 
@@ -76,15 +81,19 @@ TEST (WrapperFlagCache, NoFlagIsLostWhileAnotherThreadSetsThem)
     for (int round = 0; round < rounds; ++round)
     {
         WrapperFlags flags (numItems);
-        std::atomic<bool> written { false };
+        std::atomic<bool> polling { false }, written { false };
         std::thread writer ([&]
         {
+            while (! polling)
+                std::this_thread::yield();
+
             for (size_t i = 0; i < numItems; ++i)
                 flags.set ((i * 37) % numItems, 1u + (uint32_t) (i % 7));
             written = true;
         });
 
         std::map<size_t, uint32_t> taken;
+        polling = true;
         while (! written)
             for (const auto& [index, bits] : takeAll (flags))
                 taken[index] |= bits;
