@@ -144,10 +144,8 @@ void IxenPassOneFamily::processBlock (const float* left, const float* right, int
             const auto* input = (c == 0 ? left : right) + start;
             auto* level = levels[c];
 
-            LookaheadDetector::magnitudesOf (input, n, magnitudes);
-
-            LookaheadDetector::detectRun (ring, bank, maxFilters[(size_t) c], c, magnitudes, n, window, maxFilterFrames,
-                                          wrapToStart, track, level, nullptr);
+            LookaheadDetector::detectInputRun (ring, bank, maxFilters[(size_t) c], c, input, n, window, maxFilterFrames,
+                                               wrapToStart, track, level, magnitudes);
 
             if (levelsInEnvelopes)
             {

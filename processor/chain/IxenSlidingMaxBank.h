@@ -75,6 +75,9 @@ public:
         return rebuild (*detector, window, ring, ringLength, writePosition);
     }
 
+    // The detector of `row`, nullptr when there is none.
+    IxenSlidingMax* detectorAt (Handle handle, int row) noexcept { return detectorFor (handle, row); }
+
     // The first of an owner's detectors when it has at least `count`, else nullptr: lets a caller feeding
     // several rows at once push into a detector whose window is current without resolving it per row.
     IxenSlidingMax* detectorsOf (Handle handle, int count) noexcept

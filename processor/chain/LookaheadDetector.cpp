@@ -126,4 +126,64 @@ void detectRun (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilter& ma
     bank.feedRun (ring.detectorHandle(), channel, std::min (window, length), x, rest, out);
     maxFilter.processRun (x, std::clamp (maxFilterFrames - general, 0, rest), out);
 }
+
+void detectInputRun (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilter& maxFilter, int channel, const float* input,
+                     int numFrames, int window, int maxFilterFrames, bool wrapToStart, bool trackSlidingMaximum, float* peaks,
+                     float* scratch) noexcept
+{
+    if (numFrames <= 0)
+        return;
+
+    const auto length = ring.getLength();
+    const auto start = ring.writePosition[(size_t) channel];
+    auto* detector = trackSlidingMaximum ? bank.detectorAt (ring.detectorHandle(), channel) : nullptr;
+
+    // The general path brings a stray write position back into the ring and rebuilds a detector for a changed
+    // window; a run longer than the ring would overwrite values before the detectors read them.
+    const auto ready = ring.hasChannel (channel) && start >= 0 && start < length && numFrames <= length
+                    && (! trackSlidingMaximum
+                        || (detector != nullptr && detector->getCapacity() >= 1
+                            && std::clamp (window, 1, detector->getCapacity()) == detector->getWindow()));
+
+    if (! ready)
+    {
+        magnitudesOf (input, numFrames, scratch);
+        detectRun (ring, bank, maxFilter, channel, scratch, numFrames, window, maxFilterFrames, wrapToStart, trackSlidingMaximum,
+                   peaks, nullptr);
+        return;
+    }
+
+    // The magnitudes go straight into the ring, in at most two parts, and the detectors read them there.
+    auto* data = ring.getWritePointer (channel);
+    const auto first = std::min (numFrames, length - start);
+    const float* parts[2] = { data + start, data };
+    const int counts[2] = { first, numFrames - first };
+    magnitudesOf (input, first, data + start);
+    magnitudesOf (input + first, counts[1], data);
+
+    const auto fromMaxFilter = trackSlidingMaximum ? std::clamp (maxFilterFrames, 0, numFrames) : numFrames;
+    const int maxFilterCounts[2] = { std::min (fromMaxFilter, first), std::max (fromMaxFilter - first, 0) };
+
+    for (int p = 0, done = 0; p < 2; done += counts[p], ++p)
+    {
+        // A single frame, as a one-frame block brings, costs less pushed on its own than as a run.
+        if (detector != nullptr && counts[p] == 1)
+            peaks[done] = detector->push (parts[p][0]);
+        else if (detector != nullptr && counts[p] > 1)
+            detector->pushRun (parts[p], counts[p], peaks + done);
+        if (maxFilterCounts[p] > 0)
+            maxFilter.processRun (parts[p], maxFilterCounts[p], peaks + done);
+    }
+
+    auto write = start + numFrames;
+    if (write >= length)
+        write -= length;
+
+    auto read = write - window;
+    if (read < 0)
+        read += length;
+
+    ring.readPosition[(size_t) channel] = read;
+    ring.writePosition[(size_t) channel] = write;
+}
 } // namespace LookaheadDetector

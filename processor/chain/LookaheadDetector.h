@@ -98,4 +98,10 @@ void levelsOf (float* peaks, int n, float threshold, bool silenceNonFinite) noex
 void detectRun (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilter& maxFilter, int channel, const float* magnitudes,
                 int numFrames, int window, int maxFilterFrames, bool wrapToStart, bool trackSlidingMaximum, float* peaks,
                 float* delayed) noexcept;
+
+// detectRun for the magnitudes of `numFrames` input samples. When the run fits the ring and needs no general
+// first frame they are written straight into the ring; otherwise into `scratch` (numFrames values) first.
+void detectInputRun (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilter& maxFilter, int channel, const float* input,
+                     int numFrames, int window, int maxFilterFrames, bool wrapToStart, bool trackSlidingMaximum, float* peaks,
+                     float* scratch) noexcept;
 } // namespace LookaheadDetector
