@@ -865,9 +865,7 @@ void IXENLimiterAudioProcessor::publishVisualFrames (const juce::AudioBuffer<flo
         writeFrames (inputL, inputR, outputL, outputR, Unity {}, Unity {});
     }
 
-    auto first = timeline;   // the block's events ride on its first frame
-    first.frameIndex = (uint64_t) firstFrame;
-    adaptTimelineBuffer.pushBlock (first, numSamples);
+    adaptTimelineBuffer.pushBlock (timeline, (uint64_t) firstFrame, numSamples);   // the block's events ride on its first frame
 }
 
 void IXENLimiterAudioProcessor::publishOutputFrames (const juce::AudioBuffer<float>& output) noexcept
