@@ -657,12 +657,14 @@ void IXENLimiterAudioProcessor::processOneBlock (juce::AudioBuffer<float>& buffe
     visualizationRings->frameRing.prefetchNext (buffer.getNumSamples());
     visualizationRings->stereoRing.prefetchNext (buffer.getNumSamples());
 
-    const auto inputPeak = BlockStatistics::peakOf (buffer);
-    // The block is processed in place, on as many of the host's channels as were prepared for.
+    // The block is processed in place, on as many of the host's channels as were prepared for; one pass
+    // takes the input peak and finds whether the block needs its NaN and infinite samples replaced.
+    const auto input = BlockStatistics::scanInput (buffer, blockChannels);
+    const auto inputPeak = input.peak;
     juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), std::min (buffer.getNumChannels(), blockChannels),
                                     buffer.getNumSamples());
 
-    if (replaceNonFiniteSamples (block) > 0)
+    if (! input.finite && replaceNonFiniteSamples (block) > 0)
         ++blockStatistics.nonFiniteInputBlocks;
 
     // The delayed dry signal is read back only for a bypassed block or the crossfade out of one.
@@ -863,9 +865,7 @@ void IXENLimiterAudioProcessor::publishVisualFrames (const juce::AudioBuffer<flo
         writeFrames (inputL, inputR, outputL, outputR, Unity {}, Unity {});
     }
 
-    auto first = timeline;   // the block's events ride on its first frame
-    first.frameIndex = (uint64_t) firstFrame;
-    adaptTimelineBuffer.pushBlock (first, numSamples);
+    adaptTimelineBuffer.pushBlock (timeline, (uint64_t) firstFrame, numSamples);   // the block's events ride on its first frame
 }
 
 void IXENLimiterAudioProcessor::publishOutputFrames (const juce::AudioBuffer<float>& output) noexcept

@@ -659,43 +659,51 @@ void AdaptiveInputLeveling::tryFinalDecision (const MultibandParameterSnapshot& 
 }
 
 //==============================================================================
+// Every field is given, in the order of the record, so that the record needs no fill before its stores.
 SharedVisualization::AdaptSample AdaptiveInputLeveling::takeTimelineSample (const MultibandParameterSnapshot& record) noexcept
 {
-    SharedVisualization::AdaptSample sample;
     const auto& evaluator = processorGainStateA;
-
-    sample.value1 = adaptDriveDb.load();
-    sample.value2 = evaluator.velocity;
-    sample.value3 = evaluator.driveDb;
-
+    const auto driveDb = adaptDriveDb.load();
     const auto lanePhase = adaptLanePhase.load();
-    sample.phase = timelinePhaseCode (adaptSessionStarted.load() && lanePhase < 3 ? lanePhase : evaluator.phase);
+    const auto phase = timelinePhaseCode (adaptSessionStarted.load() && lanePhase < 3 ? lanePhase : evaluator.phase);
 
     // The reported lane's words only once lane C runs in the slow mode.
     const auto slowStage = adaptSlowStage.load();
     const auto reportedShown = record.adaptShadowAnalysisMode.load() > 0 && slowStage >= laneCPass;
     const auto shown = [reportedShown] (float value) { return reportedShown ? value : 0.0f; };
 
-    sample.laneReadouts = { shown (adaptLaneDriveDb.load()), shown (reportedLane.momentaryDriveDb.load()),
-                            laneBReadout.rmsDriveDb.load(), laneBReadout.momentaryDriveDb.load(),
-                            laneCReadout.rmsDriveDb.load(), laneCReadout.momentaryDriveDb.load(),
-                            shown (reportedLane.rmsAcceleration.load()), shown (reportedLane.momentaryAcceleration.load()),
-                            laneBReadout.rmsAcceleration.load(), laneBReadout.momentaryAcceleration.load(),
-                            laneCReadout.rmsAcceleration.load(), laneCReadout.momentaryAcceleration.load() };
+    const std::array<float, 12> laneReadouts { shown (adaptLaneDriveDb.load()), shown (reportedLane.momentaryDriveDb.load()),
+                                               laneBReadout.rmsDriveDb.load(), laneBReadout.momentaryDriveDb.load(),
+                                               laneCReadout.rmsDriveDb.load(), laneCReadout.momentaryDriveDb.load(),
+                                               shown (reportedLane.rmsAcceleration.load()), shown (reportedLane.momentaryAcceleration.load()),
+                                               laneBReadout.rmsAcceleration.load(), laneBReadout.momentaryAcceleration.load(),
+                                               laneCReadout.rmsAcceleration.load(), laneCReadout.momentaryAcceleration.load() };
 
     const auto peakGate = std::exchange (processorGainStateA.peakGateTripped, false);
-    sample.eventCode = (peakGate ? 1 : 0) + (adaptDecisionEvent.load (std::memory_order_relaxed) && adaptDecisionEvent.exchange (false) ? 2 : 0);
-    sample.decision = adaptDecision.load();
-    sample.terminationReason = evaluator.terminationReason;
+    const auto eventCode = (peakGate ? 1 : 0) + (adaptDecisionEvent.load (std::memory_order_relaxed) && adaptDecisionEvent.exchange (false) ? 2 : 0);
+    const auto decision = adaptDecision.load();
 
     const auto source = adaptTimelineSource.load();
-    sample.timelineSource = source == sessionStarted ? 2 : (source == weightedDecision || source == reDerived) ? 4 : 0;
+    const auto timelineSource = source == sessionStarted ? 2 : (source == weightedDecision || source == reDerived) ? 4 : 0;
 
     const auto active = adaptAnalysisActive.load();
-    sample.analysisActive = active ? 1 : 0;
-    sample.laneBWarming = laneBWarming.load() ? 1 : 0;
-    sample.laneBRamping = laneBRamping.load() ? 1 : 0;
-    sample.evaluationCount = (uint32_t) std::max (0, laneBReadout.rmsEvaluations.load());
-    sample.active = ((slowStage == noStage || slowStage == decided) && ! active) ? sample.laneBRamping : 1;
-    return sample;
+    const uint8_t laneBWarmingFlag = laneBWarming.load() ? 1 : 0;
+    const uint8_t laneBRampingFlag = laneBRamping.load() ? 1 : 0;
+    const auto evaluationCount = (uint32_t) std::max (0, laneBReadout.rmsEvaluations.load());
+
+    return { .value1 = driveDb,
+             .value2 = evaluator.velocity,
+             .value3 = evaluator.driveDb,
+             .phase = phase,
+             .frameIndex = 0,
+             .laneReadouts = laneReadouts,
+             .eventCode = eventCode,
+             .decision = decision,
+             .terminationReason = evaluator.terminationReason,
+             .timelineSource = timelineSource,
+             .analysisActive = (uint8_t) (active ? 1 : 0),
+             .laneBWarming = laneBWarmingFlag,
+             .laneBRamping = laneBRampingFlag,
+             .evaluationCount = evaluationCount,
+             .active = ((slowStage == noStage || slowStage == decided) && ! active) ? laneBRampingFlag : (uint8_t) 1 };
 }

@@ -1,40 +1,86 @@
 #include "processor/chain/BlockStatistics.h"
 
+#include "processor/chain/FourLanes.h"
+
 #include <algorithm>
-#include <array>
+#include <cfloat>
 #include <cmath>
 
-// One pass over every channel with eight running maxima side by side, which the compiler keeps in vector
-// registers: two calls per small block cost less than the minimum-and-maximum search per channel. The tail
-// keeps a maximum of its own and the lanes fold pairwise, so nothing waits on a store to the lanes.
+namespace
+{
+// Eight running maxima side by side in two vector registers, and with `checkFinite` whether every sample
+// was finite; the tail keeps a maximum of its own. Lanes never hold a NaN (std::max keeps its first
+// argument against one), so the order in which they fold does not matter.
+struct LaneScan
+{
+    FourLanes::Floats low {}, high {};
+    FourLanes::Mask finite = ~FourLanes::Mask {};
+    float tail = 0.0f;
+    bool tailFinite = true;
+
+    template <bool checkFinite>
+    void add (const float* data, int numSamples) noexcept
+    {
+        int i = 0;
+
+        for (; i + 8 <= numSamples; i += 8)
+        {
+            const auto a = FourLanes::abs (FourLanes::load (data + i)), b = FourLanes::abs (FourLanes::load (data + i + 4));
+            low = FourLanes::max (low, a);
+            high = FourLanes::max (high, b);
+
+            if constexpr (checkFinite)
+                finite &= (a <= FourLanes::splat (FLT_MAX)) & (b <= FourLanes::splat (FLT_MAX));
+        }
+
+        for (; i < numSamples; ++i)
+        {
+            tail = std::max (tail, std::abs (data[i]));
+            if constexpr (checkFinite)
+                tailFinite = tailFinite && std::isfinite (data[i]);
+        }
+    }
+
+    float peak() const noexcept
+    {
+        const auto v = FourLanes::max (low, high);
+        return std::max (std::max (std::max (v[0], v[1]), std::max (v[2], v[3])), tail);
+    }
+
+    bool allFinite() const noexcept
+    {
+        return tailFinite && (finite[0] & finite[1] & finite[2] & finite[3]) != 0;
+    }
+};
+} // namespace
+
+// Two calls per small block cost less than the minimum-and-maximum search per channel.
 float BlockStatistics::peakOf (const juce::AudioBuffer<float>& buffer) noexcept
 {
     if (buffer.hasBeenCleared())
         return 0.0f;
 
-    constexpr int lanes = 8;
-    std::array<float, lanes> peaks {};
-    auto tailPeak = 0.0f;
-    const auto numSamples = buffer.getNumSamples();
-
+    LaneScan scan;
     for (int c = 0; c < buffer.getNumChannels(); ++c)
-    {
-        const auto* data = buffer.getReadPointer (c);
-        int i = 0;
+        scan.add<false> (buffer.getReadPointer (c), buffer.getNumSamples());
 
-        for (; i + lanes <= numSamples; i += lanes)
-            for (int j = 0; j < lanes; ++j)
-                peaks[(size_t) j] = std::max (peaks[(size_t) j], std::abs (data[i + j]));
+    return scan.peak();
+}
 
-        for (; i < numSamples; ++i)
-            tailPeak = std::max (tailPeak, std::abs (data[i]));
-    }
+BlockStatistics::InputScan BlockStatistics::scanInput (const juce::AudioBuffer<float>& buffer, int checkedChannels) noexcept
+{
+    const auto numChannels = buffer.getNumChannels(), numSamples = buffer.getNumSamples();
+    const auto checked = std::clamp (checkedChannels, 0, numChannels);
+    LaneScan scan;
 
-    for (int width = lanes / 2; width > 0; width /= 2)
-        for (int j = 0; j < width; ++j)
-            peaks[(size_t) j] = std::max (peaks[(size_t) j], peaks[(size_t) (j + width)]);
+    for (int c = 0; c < checked; ++c)
+        scan.add<true> (buffer.getReadPointer (c), numSamples);
 
-    return std::max (peaks[0], tailPeak);
+    for (int c = checked; c < numChannels; ++c)
+        scan.add<false> (buffer.getReadPointer (c), numSamples);
+
+    // A cleared buffer's samples are still checked, as the caller would check them without the scan.
+    return { buffer.hasBeenCleared() ? 0.0f : scan.peak(), scan.allFinite() };
 }
 
 void BlockStatistics::beginTimedBlock() noexcept

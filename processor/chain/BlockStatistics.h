@@ -20,6 +20,16 @@ public:
 
     static float peakOf (const juce::AudioBuffer<float>& buffer) noexcept;
 
+    // peakOf() of the whole buffer and whether its first `checkedChannels` channels hold only finite
+    // samples, in one pass.
+    struct InputScan
+    {
+        float peak = 0.0f;
+        bool finite = true;
+    };
+
+    static InputScan scanInput (const juce::AudioBuffer<float>& buffer, int checkedChannels) noexcept;
+
     int64_t blockStartTicks = 0;
     std::atomic<double> lastBlockMs { 0.0 }, averageBlockMs { 0.0 }, peakBlockMs { 0.0 }, blockLoadPercent { 0.0 };
     double blockTimeSmoothing = 0.1;

@@ -14,8 +14,8 @@
  #define BRISOLAN_PAIR_VECTORS 0
 #endif
 
-// Lock-free rings from the audio thread (the only writer) to the analysis views. Every payload field, or pair
-// of float fields, is its own atomic and every consumer owns a read cursor; the writer never waits and never looks at the cursors.
+// Lock-free rings from the audio thread (the only writer) to the analysis views. Every payload field, or word
+// of packed fields, is its own atomic and every consumer owns a read cursor; the writer never waits and never looks at the cursors.
 //
 // The writer marks a stretch of slots instead of each slot: before it touches them it announces how far the
 // stream will reach (`claimed`), after them it publishes the new end (`published`). A reader copies a slot,
@@ -188,46 +188,82 @@ struct StereoFields
     }
 };
 
+// Two 32-bit values, or four bytes and a 32-bit value, stored and read as one word, as FloatPair does.
+struct Word
+{
+    std::atomic<uint64_t> bits { 0 };
+
+    void store (uint64_t word) noexcept { bits.store (word, std::memory_order_relaxed); }
+    uint64_t load() const noexcept { return bits.load (std::memory_order_relaxed); }
+
+    template <typename T>
+    static constexpr uint32_t bitsOf (T value) noexcept
+    {
+        static_assert (sizeof (T) == 4);
+        return std::bit_cast<uint32_t> (value);
+    }
+
+    template <typename T>
+    static constexpr uint64_t pack (T low, T high) noexcept
+    {
+        return (uint64_t) bitsOf (low) | ((uint64_t) bitsOf (high) << 32);
+    }
+
+    template <typename T>
+    static T low (uint64_t word) noexcept { return std::bit_cast<T> ((uint32_t) word); }
+
+    template <typename T>
+    static T high (uint64_t word) noexcept { return std::bit_cast<T> ((uint32_t) (word >> 32)); }
+};
+
+// A timeline entry in thirteen words, each stored once per block.
 struct AdaptFields
 {
     using Payload = AdaptBlock;
-    Field<float> value1, value2, value3, phase;
-    Field<uint64_t> frameIndex;
-    std::array<Field<float>, 12> laneReadouts;
-    Field<int32_t> eventCode, decision, terminationReason, timelineSource;
-    Field<uint8_t> analysisActive, laneBWarming, laneBRamping;
-    Field<uint32_t> evaluationCount;
-    Field<uint8_t> active;
-    Field<uint32_t> frameCount;
+    Word values, valueAndPhase, frameIndex;
+    std::array<Word, 6> laneReadouts;
+    Word eventAndDecision, terminationAndSource, flagsAndEvaluations, frameCount;
 
-    void store (const AdaptBlock& b) noexcept
+    // The entry of `frameCount` frames that `s` stands for, starting at frame `firstFrame`.
+    void store (const AdaptSample& s, uint64_t firstFrame, uint32_t frames) noexcept
     {
-        const auto& s = b.first;
-        value1.store (s.value1); value2.store (s.value2); value3.store (s.value3); phase.store (s.phase);
-        frameIndex.store (s.frameIndex);
+        values.store (Word::pack (s.value1, s.value2));
+        valueAndPhase.store (Word::pack (s.value3, s.phase));
+        frameIndex.store (firstFrame);
         for (size_t i = 0; i < laneReadouts.size(); ++i)
-            laneReadouts[i].store (s.laneReadouts[i]);
-        eventCode.store (s.eventCode); decision.store (s.decision);
-        terminationReason.store (s.terminationReason); timelineSource.store (s.timelineSource);
-        analysisActive.store (s.analysisActive); laneBWarming.store (s.laneBWarming); laneBRamping.store (s.laneBRamping);
-        evaluationCount.store (s.evaluationCount); active.store (s.active);
-        frameCount.store (b.frameCount);
+            laneReadouts[i].store (Word::pack (s.laneReadouts[2 * i], s.laneReadouts[2 * i + 1]));
+        eventAndDecision.store (Word::pack (s.eventCode, s.decision));
+        terminationAndSource.store (Word::pack (s.terminationReason, s.timelineSource));
+        const auto flags = (uint32_t) s.analysisActive | ((uint32_t) s.laneBWarming << 8) | ((uint32_t) s.laneBRamping << 16)
+                         | ((uint32_t) s.active << 24);
+        flagsAndEvaluations.store (Word::pack (flags, s.evaluationCount));
+        frameCount.store (frames);
     }
 
+    void store (const AdaptBlock& b) noexcept { store (b.first, b.first.frameIndex, b.frameCount); }
     void clear() noexcept { store (AdaptBlock {}); }
 
     void load (AdaptBlock& b) const noexcept
     {
         auto& s = b.first;
-        s.value1 = value1.load(); s.value2 = value2.load(); s.value3 = value3.load(); s.phase = phase.load();
+        const auto v = values.load(), vp = valueAndPhase.load();
+        s.value1 = Word::low<float> (v); s.value2 = Word::high<float> (v);
+        s.value3 = Word::low<float> (vp); s.phase = Word::high<float> (vp);
         s.frameIndex = frameIndex.load();
         for (size_t i = 0; i < laneReadouts.size(); ++i)
-            s.laneReadouts[i] = laneReadouts[i].load();
-        s.eventCode = eventCode.load(); s.decision = decision.load();
-        s.terminationReason = terminationReason.load(); s.timelineSource = timelineSource.load();
-        s.analysisActive = analysisActive.load(); s.laneBWarming = laneBWarming.load(); s.laneBRamping = laneBRamping.load();
-        s.evaluationCount = evaluationCount.load(); s.active = active.load();
-        b.frameCount = frameCount.load();
+        {
+            const auto pair = laneReadouts[i].load();
+            s.laneReadouts[2 * i] = Word::low<float> (pair);
+            s.laneReadouts[2 * i + 1] = Word::high<float> (pair);
+        }
+        const auto ed = eventAndDecision.load(), ts = terminationAndSource.load(), fe = flagsAndEvaluations.load();
+        s.eventCode = Word::low<int32_t> (ed); s.decision = Word::high<int32_t> (ed);
+        s.terminationReason = Word::low<int32_t> (ts); s.timelineSource = Word::high<int32_t> (ts);
+        const auto flags = Word::low<uint32_t> (fe);
+        s.analysisActive = (uint8_t) flags; s.laneBWarming = (uint8_t) (flags >> 8);
+        s.laneBRamping = (uint8_t) (flags >> 16); s.active = (uint8_t) (flags >> 24);
+        s.evaluationCount = Word::high<uint32_t> (fe);
+        b.frameCount = (uint32_t) frameCount.load();
     }
 };
 
@@ -464,10 +500,13 @@ public:
     enum Consumer { editorWaveform = 0, detachedWaveform = 1, graphTileWaveform = 3 };
 
     // Writer only: a block of `frameCount` frames whose first frame is `first`.
-    void pushBlock (const AdaptSample& first, int frameCount) noexcept
+    void pushBlock (const AdaptSample& first, int frameCount) noexcept { pushBlock (first, first.frameIndex, frameCount); }
+
+    // As above, with the first frame's index in place of the record's.
+    void pushBlock (const AdaptSample& first, uint64_t firstFrame, int frameCount) noexcept
     {
         if (frameCount > 0)
-            ring.push (AdaptBlock { first, (uint32_t) frameCount });
+            ring.writeRuns (1, [&] (int, detail::AdaptFields* slot, int) { slot->store (first, firstFrame, (uint32_t) frameCount); });
     }
 
     void push (const AdaptSample& sample) noexcept { pushBlock (sample, 1); }

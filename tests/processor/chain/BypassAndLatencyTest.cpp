@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -316,6 +317,61 @@ TEST (BlockStatistics, ThePeakIsTheLargestMagnitudeOfEveryChannelWhereverItLies)
     cleared.clear();
     EXPECT_EQ (BlockStatistics::peakOf (cleared), 0.0f);
     EXPECT_EQ (BlockStatistics::peakOf (juce::AudioBuffer<float> (0, 64)), 0.0f);
+}
+
+// The input scan against peakOf() and std::isfinite for one awkward sample in the vector part, in the tail
+// or on a channel past the checked ones, whose samples count for the peak only.
+TEST (BlockStatistics, TheInputScanFindsEveryNonFiniteSampleOfTheCheckedChannels)
+{
+    constexpr auto nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+
+    struct Case
+    {
+        int length, channel, index;
+        float value;
+        int checkedChannels;
+    };
+
+    for (const auto& c : { Case { 1, 0, 0, nan, 2 }, Case { 7, 1, 6, -inf, 2 }, Case { 8, 0, 3, nan, 2 }, Case { 16, 1, 9, inf, 2 },
+                           Case { 17, 0, 16, inf, 2 }, Case { 64, 1, 40, nan, 1 }, Case { 64, 1, 40, inf, 1 }, Case { 33, 0, 5, 0.75f, 2 },
+                           Case { 512, 2, 300, nan, 2 }, Case { 512, 0, 511, -inf, 3 }, Case { 24, 1, 23, nan, 0 } })
+    {
+        juce::AudioBuffer<float> buffer (3, c.length);
+        for (int ch = 0; ch < 3; ++ch)
+            for (int i = 0; i < c.length; ++i)
+                buffer.setSample (ch, i, 0.01f * (float) ((i * 7 + ch * 3) % 5 - 2));
+        buffer.setSample (c.channel, c.index, c.value);
+
+        const auto scan = BlockStatistics::scanInput (buffer, c.checkedChannels);
+        const auto expectFinite = std::isfinite (c.value) || c.channel >= c.checkedChannels;
+        EXPECT_EQ (scan.finite, expectFinite) << "length " << c.length << " channel " << c.channel << " index " << c.index;
+        EXPECT_EQ (scan.peak, BlockStatistics::peakOf (buffer)) << "length " << c.length << " index " << c.index;
+    }
+
+    juce::AudioBuffer<float> cleared (2, 64);
+    cleared.clear();
+    EXPECT_EQ (BlockStatistics::scanInput (cleared, 2).peak, 0.0f);
+    EXPECT_TRUE (BlockStatistics::scanInput (cleared, 2).finite);
+}
+
+// NaN and infinite input samples reach neither the dry path nor the output, and the block is counted.
+TEST_F (BypassTest, NonFiniteInputSamplesLeaveTheDryPathAsZeros)
+{
+    setParameter (*processor, "bypass", 1.0f);
+    auto input = makeSine (block * 4, rate, 250.0, -12.0f);
+    input.setSample (0, block + 3, std::numeric_limits<float>::quiet_NaN());
+    input.setSample (1, 2 * block + 500, -std::numeric_limits<float>::infinity());
+    auto output = input;
+    processInBlocks (*processor, output, block);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < output.getNumSamples(); ++i)
+        {
+            const auto dry = i >= latency ? input.getSample (c, i - latency) : 0.0f;
+            ASSERT_EQ (output.getSample (c, i), std::isfinite (dry) ? dry : 0.0f) << "channel " << c << " sample " << i;
+        }
+
+    EXPECT_EQ (processor->getBlockStatistics().nonFiniteInputBlocks.load(), 2u);
 }
 
 TEST (ChainLoadStatistics, PublishOnlyWhileTheDiagnosticsDrawerIsOpen)

@@ -6,6 +6,7 @@
 #include <bit>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace SharedVisualization;
@@ -231,6 +232,67 @@ TEST (SharedVisualizationRings, ATimelineEntryReadsAsOneRecordPerFrame)
             EXPECT_EQ (r.active, fromFirst ? 1 : 0);
         }
     }
+}
+
+// Every field of a timeline entry comes back as written, however the ring packs them: distinct values,
+// signs, the largest counts and the bytes' top bits.
+TEST (SharedVisualizationRings, ATimelineEntryKeepsEveryField)
+{
+    AdaptSample distinct;
+    distinct.value1 = -1.5f;
+    distinct.value2 = 2.25f;
+    distinct.value3 = -0.0f;
+    distinct.phase = 2.0f;
+    distinct.frameIndex = 0x123456789abcull;
+    for (size_t i = 0; i < distinct.laneReadouts.size(); ++i)
+        distinct.laneReadouts[i] = (float) i * -0.5f - 1.0f;
+    distinct.eventCode = -3;
+    distinct.decision = 2147483647;
+    distinct.terminationReason = -2147483647 - 1;
+    distinct.timelineSource = 4;
+    distinct.analysisActive = 1;
+    distinct.laneBWarming = 0x80;
+    distinct.laneBRamping = 0xff;
+    distinct.evaluationCount = 0xfffffffeu;
+    distinct.active = 0x7f;
+
+    AdaptSample flagsOnly;
+    flagsOnly.laneBRamping = 1;
+    flagsOnly.frameIndex = ~0ull;
+
+    for (const auto& [sample, frames] : { std::pair { distinct, 4096 }, std::pair { flagsOnly, 1 }, std::pair { AdaptSample {}, 7 } })
+    {
+        auto ring = std::make_unique<SharedAdaptTimelineBuffer>();
+        ring->pushBlock (sample, frames);
+
+        AdaptBlock read;
+        ASSERT_TRUE (ring->tryRead (0, read));
+        const auto& r = read.first;
+        EXPECT_EQ (read.frameCount, (uint32_t) frames);
+        EXPECT_EQ (std::bit_cast<uint32_t> (r.value1), std::bit_cast<uint32_t> (sample.value1));
+        EXPECT_EQ (std::bit_cast<uint32_t> (r.value2), std::bit_cast<uint32_t> (sample.value2));
+        EXPECT_EQ (std::bit_cast<uint32_t> (r.value3), std::bit_cast<uint32_t> (sample.value3));
+        EXPECT_EQ (r.phase, sample.phase);
+        EXPECT_EQ (r.frameIndex, sample.frameIndex);
+        EXPECT_EQ (r.laneReadouts, sample.laneReadouts);
+        EXPECT_EQ (r.eventCode, sample.eventCode);
+        EXPECT_EQ (r.decision, sample.decision);
+        EXPECT_EQ (r.terminationReason, sample.terminationReason);
+        EXPECT_EQ (r.timelineSource, sample.timelineSource);
+        EXPECT_EQ (r.analysisActive, sample.analysisActive);
+        EXPECT_EQ (r.laneBWarming, sample.laneBWarming);
+        EXPECT_EQ (r.laneBRamping, sample.laneBRamping);
+        EXPECT_EQ (r.evaluationCount, sample.evaluationCount);
+        EXPECT_EQ (r.active, sample.active);
+    }
+
+    // The index given apart from the record wins over the record's.
+    auto ring = std::make_unique<SharedAdaptTimelineBuffer>();
+    ring->pushBlock (distinct, 99, 3);
+    AdaptBlock read;
+    ASSERT_TRUE (ring->tryRead (0, read));
+    EXPECT_EQ (read.first.frameIndex, 99u);
+    EXPECT_EQ (read.first.evaluationCount, distinct.evaluationCount);
 }
 
 TEST (SharedVisualizationRings, ATimelineCursorSkipsToWriteFromInsideAnEntry)
