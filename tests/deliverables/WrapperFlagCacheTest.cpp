@@ -1,9 +1,15 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <bit>
+
 // The flag cache the plug-in wrappers are built with (see cmake/framework): it only looks at the words it
 // has marked, so it must still hand over every flag exactly once, also while another thread keeps setting
-// them.
+// them. This executable hosts plug-ins with the framework's own flag cache, whose layout differs: the copy
+// under test lives in a namespace of its own, so the two definitions never meet.
+namespace wrapper
+{
 #include "framework/juce_audio_processors/utilities/juce_FlagCache.h"
+}
 
 #include <gtest/gtest.h>
 
@@ -15,7 +21,7 @@
 namespace
 {
 // Three bits per item, as the LV2 wrapper uses: eight items to a word.
-using WrapperFlags = juce::FlagCache<3>;
+using WrapperFlags = wrapper::juce::FlagCache<3>;
 
 std::map<size_t, uint32_t> takeAll (WrapperFlags& flags)
 {
@@ -60,7 +66,7 @@ TEST (WrapperFlagCache, EachSetFlagIsHandedOverOnceWithItsBits)
 
 TEST (WrapperFlagCache, ValuesRideWithTheirFlags)
 {
-    juce::FlaggedFloatCache<1> cache (40);
+    wrapper::juce::FlaggedFloatCache<1> cache (40);
     cache.setValue (3, 0.25f);   // a value alone is no change
     cache.setValueAndBits (33, 0.75f, 1);
 
