@@ -3,7 +3,6 @@
 #include "processor/chain/FourLanes.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
 namespace
@@ -30,7 +29,7 @@ struct LaneScan
             high = FourLanes::max (high, b);
 
             if constexpr (checkFinite)
-                finite &= (a <= FourLanes::splat (FLT_MAX)) & (b <= FourLanes::splat (FLT_MAX));
+                finite &= FourLanes::isFinite (a) & FourLanes::isFinite (b);
         }
 
         for (; i < numSamples; ++i)

@@ -32,14 +32,16 @@ inline float decibelsToGain (float db) noexcept
     return db > -100.0f ? ::exp10f (db * 0.05f) : 0.0f;
 }
 
-// Copies `count` values into ring[0..length) from `position` on (inside the ring), wrapping as often as
-// needed; returns the position after the last value.
-inline int copyIntoRing (float* ring, int length, int position, const float* source, int count) noexcept
+// Calls copyRun (ringPosition, sourceOffset, run) for each stretch that `count` values written into a ring
+// of `length` from `position` on (inside the ring) take, wrapping as often as needed; returns the position
+// after the last value.
+template <typename CopyRun>
+inline int forEachRingRun (int length, int position, int count, CopyRun&& copyRun) noexcept
 {
     for (int done = 0; done < count;)
     {
         const auto run = std::min (count - done, length - position);
-        std::copy_n (source + done, run, ring + position);
+        copyRun (position, done, run);
         done += run;
         position += run;
         if (position == length)
@@ -47,6 +49,12 @@ inline int copyIntoRing (float* ring, int length, int position, const float* sou
     }
 
     return position;
+}
+
+// Copies `count` values into ring[0..length) from `position` on; returns the position after the last value.
+inline int copyIntoRing (float* ring, int length, int position, const float* source, int count) noexcept
+{
+    return forEachRingRun (length, position, count, [=] (int at, int from, int run) { std::copy_n (source + from, run, ring + at); });
 }
 
 // exp(-1 / (t * 0.001 * rate)) for a time in ms; only meaningful for t > 0 (callers keep the old value else).

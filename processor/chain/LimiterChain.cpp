@@ -2,6 +2,7 @@
 
 #include "processor/chain/ChainMath.h"
 #include "processor/chain/DenormalGuard.h"
+#include "processor/chain/FourLanes.h"
 #include "processor/chain/NonFiniteSamples.h"
 #include "processor/chain/VectorPaths.h"
 #include "processor/parameters/MultibandParameterSnapshot.h"
@@ -10,10 +11,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-
-#if defined(__SSE2__)
- #include <emmintrin.h>
-#endif
 
 namespace
 {
@@ -77,14 +74,12 @@ int wrapIndex (int index, int length) noexcept
 
     int i = 0;
 
-#if defined(__SSE2__)
     for (; i + 4 <= count; i += 4)
     {
-        const auto x = _mm_loadu_ps (source + i);
-        _mm_storeu_ps (first + i, x);
-        _mm_storeu_ps (second + i, x);
+        const auto x = FourLanes::load (source + i);
+        FourLanes::store (first + i, x);
+        FourLanes::store (second + i, x);
     }
-#endif
 
     for (; i < count; ++i)
         first[i] = second[i] = source[i];
@@ -1037,24 +1032,13 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
 void LimiterChain::writeBlockIntoLine (size_t f, const float* const* input, int channels, int numSamples) noexcept
 {
     auto& line = delayLines[f];
-    const auto length = line.getNumSamples();
     auto* const* to = line.getArrayOfWritePointers();
-    auto position = delayWritePositions[f];
-
-    for (int done = 0; done < numSamples;)
+    delayWritePositions[f] = ChainMath::forEachRingRun (line.getNumSamples(), delayWritePositions[f], numSamples,
+                                                        [&] (int at, int from, int run)
     {
-        const auto run = std::min (numSamples - done, length - position);
-
         for (int c = 0; c < channels; ++c)
-            copyIntoLineCopies (to[c] + position, to[c + 2] + position, input[c] + done, run);
-
-        done += run;
-        position += run;
-        if (position == length)
-            position = 0;
-    }
-
-    delayWritePositions[f] = position;
+            copyIntoLineCopies (to[c] + at, to[c + 2] + at, input[c] + from, run);
+    });
 }
 
 LimiterStage& LimiterChain::stageForBlock (int stage, int family, const BlockConstants& k) noexcept
@@ -1286,20 +1270,18 @@ void LimiterChain::writeOutputRun (const float* __restrict line, const float* __
     const auto inputGain = k.inputGain, driveGain = k.driveGain, outputGain = k.outputGain;
     int i = 0;
 
-#if defined(__SSE2__)
     if (VectorPaths::allowed())
     {
-        const auto input = _mm_set1_ps (inputGain), drive = _mm_set1_ps (driveGain), trim = _mm_set1_ps (ChainMath::outputTrim);
-        const auto gain = _mm_set1_ps (outputGain);
+        using namespace FourLanes;
+        const auto input = splat (inputGain), drive = splat (driveGain), trim = splat (ChainMath::outputTrim), gain = splat (outputGain);
 
         for (; i + 4 <= count; i += 4)
         {
-            const auto y = _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (_mm_mul_ps (_mm_loadu_ps (line + i), input), _mm_loadu_ps (gains + i)), drive), trim);
-            _mm_storeu_ps (preSafety + i, y);
-            _mm_storeu_ps (output + i, _mm_mul_ps (y, gain));
+            const auto y = load (line + i) * input * load (gains + i) * drive * trim;
+            store (preSafety + i, y);
+            store (output + i, y * gain);
         }
     }
-#endif
 
     for (; i < count; ++i)
     {
