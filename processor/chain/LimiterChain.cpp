@@ -59,30 +59,24 @@ int wrapIndex (int index, int length) noexcept
     return (index % length + length) % length;
 }
 
-// A short run is copied in place: a call of the library's copy for each line and channel costs more than
-// the copy itself.
-[[gnu::always_inline]] inline void copyIntoLineCopies (float* first, float* second, const float* source, int count) noexcept
+// A short run is copied in place: a call of the library's copy for each channel costs more than the copy itself.
+[[gnu::always_inline]] inline void copyIntoLine (float* line, const float* source, int count) noexcept
 {
     constexpr int longRun = 64;
 
     if (count >= longRun)
     {
-        std::copy_n (source, count, first);
-        std::copy_n (source, count, second);
+        std::copy_n (source, count, line);
         return;
     }
 
     int i = 0;
 
     for (; i + 4 <= count; i += 4)
-    {
-        const auto x = FourLanes::load (source + i);
-        FourLanes::store (first + i, x);
-        FourLanes::store (second + i, x);
-    }
+        FourLanes::store (line + i, FourLanes::load (source + i));
 
     for (; i < count; ++i)
-        first[i] = second[i] = source[i];
+        line[i] = source[i];
 }
 
 float recordLookaheadMs (const MultibandParameterSnapshot& r, int family) noexcept
@@ -222,14 +216,15 @@ void LimiterChain::prepare (double newSampleRate, int maximumBlock, int numInput
     // The parameter application may later give the delay lines the look-ahead length; storage for both
     // is taken here so that the audio thread never grows them.
     const auto work = workLength();
-    const auto lineChannels = std::max (4, 2 * numInputChannels);
 
     for (size_t f = 0; f < delayLines.size(); ++f)
     {
-        delayLines[f].setSize (lineChannels, std::max (work, lookaheadBufferLength()), false, true, true);
-        sizeAndClear (delayLines[f], lineChannels, work);
+        delayLines[f].setSize (delayLineChannels(), std::max (work, lookaheadBufferLength()), false, true, true);
+        sizeAndClear (delayLines[f], delayLineChannels(), work);
         delayWritePositions[f] = 0;
     }
+
+    delayLineLags = {};
 
     simplePeakWindow.reserve (std::max (work, lookaheadBufferLength()));
 
@@ -370,6 +365,7 @@ void LimiterChain::release (bool keepSafetyLimiterState, bool fullRelease)
     clearIfNeeded (preSafetyBuffer);
 
     delayWritePositions = {};
+    delayLineLags = {};
 
     for (auto slot : { ixenStageOne, simpleStageOne, standardStageOne, enhancedStageOne })
         storedLookaheads[(size_t) slot] = 0;
@@ -382,6 +378,8 @@ void LimiterChain::clearDelayLines() noexcept
     for (auto& line : delayLines)
         clearIfNeeded (line);
 
+    delayLineLags = {};
+
     simplePeakWindow.invalidate();
 }
 
@@ -389,15 +387,20 @@ void LimiterChain::clearDelayLines() noexcept
 bool LimiterChain::resizeDelayLine (int family, int numSamples) noexcept
 {
     auto& line = delayLines[(size_t) family];
-    const auto channels = std::max (4, 2 * numInputChannels);
+    const auto channels = delayLineChannels();
 
     if (line.getNumSamples() == numSamples && line.getNumChannels() == channels)
         return false;
+
+    // The other lines may still lack samples only this one holds.
+    if ((size_t) family == writtenLine)
+        catchUpDelayLines();
 
     // Within the storage preparation reserved; clears the line and starts it at 0.
     line.setSize (channels, numSamples, false, true, true);
     line.clear();
     delayWritePositions[(size_t) family] = 0;
+    delayLineLags[(size_t) family] = 0;
 
     if (family == simpleFamily)
         simplePeakWindow.invalidate();
@@ -454,7 +457,7 @@ void LimiterChain::applyHardSafetyTimes (const MultibandParameterSnapshot& r) no
 void LimiterChain::applyLookaheadStructure (const MultibandParameterSnapshot& r) noexcept
 {
     const auto lb = lookaheadBufferLength();
-    const auto lineChannels = std::max (4, 2 * numInputChannels);
+    const auto lineChannels = delayLineChannels();
     const auto lengthOf = [this] (float ms) { return ChainMath::lookaheadSamplesPrecise (ms, sampleRate); };
     const std::array<int, 7> lengths { lengthOf (r.lookaheadLimiter1Slot1.load()), lengthOf (r.lookaheadLimiter2Slot1.load()),
                                        lengthOf (r.lookaheadSimpleLimiter1Slot1.load()), lengthOf (r.standardLookaheadL1S1.load()),
@@ -894,17 +897,18 @@ int LimiterChain::readPosition (int family, int lookahead, bool outputRule) cons
 bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const BlockConstants& k) noexcept
 {
     for (const auto& line : delayLines)
-        if (line.getNumSamples() <= 0 || line.getNumChannels() < 4)
+        if (line.getNumSamples() <= 0 || line.getNumChannels() < 2)
             return false;
 
     const auto numSamples = buffer.getNumSamples();
     const auto channels = std::min ({ numInputChannels, buffer.getNumChannels(), 2 });
 
     auto& stageOne = stageForBlock (0, k.stageOneFamily, k);
+    const auto readLine = (size_t) k.stageOneFamily;
 
     // Both read positions of the stage-1 family's line keep a fixed distance behind its write position,
     // which moves by one each sample: they are found once and then moved along with it.
-    const auto lineLength = delayLines[(size_t) k.stageOneFamily].getNumSamples();
+    const auto lineLength = delayLines[readLine].getNumSamples();
     auto detectorRead = readPosition (k.stageOneFamily, k.stageOneLookahead, false);
     auto outputRead = readPosition (k.stageOneFamily, k.stageOneLookahead, true);
 
@@ -930,9 +934,8 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
         auto* const* work = stageOneAhead.getArrayOfWritePointers();
         float* gains[2] = { out.channels > 0 ? out.gainReduction[0] : work[2], out.channels > 1 ? out.gainReduction[1] : work[3] };
         runStageOneAhead (stageOne, input, channels, numSamples, k, gains);
-
-        for (size_t f = 0; f < delayLines.size(); ++f)
-            writeBlockIntoLine (f, input, channels, numSamples);
+        writeBlockIntoOtherLines (readLine, input, channels, numSamples);
+        writeBlockIntoLine (readLine, input, channels, numSamples);
 
         delayWriteCount += (uint64_t) numSamples;
         writeOutputBlock (numSamples, k, firstOutputRead, lineLength, out);
@@ -951,22 +954,10 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
 
     auto* stageTwo = k.stageTwoEnabled ? &stageForBlock (1, k.stageTwoFamily, k) : nullptr;
 
-    // Only the stage-1 family's line is read while the frames run: the other lines take the block whole.
-    size_t frameLines[4] {};
-    size_t numFrameLines = 0;
-    float* const* lines[4] {};
-    int lineLengths[4] {};
-
-    for (size_t f = 0; f < 4; ++f)
-    {
-        lineLengths[f] = delayLines[f].getNumSamples();
-        lines[f] = delayLines[f].getArrayOfWritePointers();
-
-        if (f == (size_t) k.stageOneFamily || numSamples > lineLengths[f])
-            frameLines[numFrameLines++] = f;
-        else
-            writeBlockIntoLine (f, input, channels, numSamples);
-    }
+    // Only the stage-1 family's line is read while the frames run, and it takes them one by one.
+    writeBlockIntoOtherLines (readLine, input, channels, numSamples);
+    float* const* line = delayLines[readLine].getArrayOfWritePointers();
+    auto& write = delayWritePositions[readLine];
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -974,13 +965,8 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
         for (int c = 0; c < channels; ++c)
             s[c] = input[c][i];
 
-        for (size_t j = 0; j < numFrameLines; ++j)
-        {
-            const auto f = frameLines[j];
-            const auto w = delayWritePositions[f];
-            for (int c = 0; c < channels; ++c)
-                lines[f][c][w] = lines[f][c + 2][w] = s[c];
-        }
+        for (int c = 0; c < channels; ++c)
+            line[c][write] = s[c];
 
         ++delayWriteCount;
 
@@ -1009,12 +995,8 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
             runOutputStage (i, gains, k, outputRead, out);
         }
 
-        for (size_t j = 0; j < numFrameLines; ++j)
-        {
-            const auto f = frameLines[j];
-            if (++delayWritePositions[f] >= lineLengths[f])
-                delayWritePositions[f] = 0;
-        }
+        if (++write >= lineLength)
+            write = 0;
 
         if (++detectorRead >= lineLength)
             detectorRead = 0;
@@ -1028,7 +1010,6 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
     return true;
 }
 
-// The block into family f's line, each input channel c into both its copies, c and c + 2.
 void LimiterChain::writeBlockIntoLine (size_t f, const float* const* input, int channels, int numSamples) noexcept
 {
     auto& line = delayLines[f];
@@ -1037,8 +1018,84 @@ void LimiterChain::writeBlockIntoLine (size_t f, const float* const* input, int 
                                                         [&] (int at, int from, int run)
     {
         for (int c = 0; c < channels; ++c)
-            copyIntoLineCopies (to[c] + at, to[c + 2] + at, input[c] + from, run);
+            copyIntoLine (to[c] + at, input[c] + from, run);
     });
+}
+
+// The lines other than the one the block reads only move their write positions on and count what they lack,
+// as long as the read line will still hold it. A block of other channels than the usual, or a line longer than
+// the read line that would lack more than the read line holds, is written as it comes.
+void LimiterChain::writeBlockIntoOtherLines (size_t readLine, const float* const* input, int channels, int numSamples) noexcept
+{
+    const auto usualChannels = channels == std::min (numInputChannels, 2);
+
+    if (readLine != writtenLine || ! usualChannels)
+    {
+        catchUpDelayLines();
+        writtenLine = readLine;
+    }
+
+    const auto heldByReadLine = delayLines[readLine].getNumSamples();
+
+    for (size_t f = 0; f < delayLines.size(); ++f)
+    {
+        if (f == readLine)
+            continue;
+
+        const auto length = delayLines[f].getNumSamples();
+        auto& lag = delayLineLags[f];
+
+        if (usualChannels && std::min (length, lag + numSamples) <= heldByReadLine)
+        {
+            lag = std::min (length, lag + numSamples);
+            delayWritePositions[f] = (int) (((int64_t) delayWritePositions[f] + numSamples) % length);
+        }
+        else
+        {
+            catchUpDelayLine (f);
+            writeBlockIntoLine (f, input, channels, numSamples);
+        }
+    }
+}
+
+// Gives line f the newest samples it lacks from the line that was written: they end at both write positions.
+void LimiterChain::catchUpDelayLine (size_t f) noexcept
+{
+    auto count = delayLineLags[f];
+    delayLineLags[f] = 0;
+
+    if (count == 0 || f == writtenLine)
+        return;
+
+    const auto& from = delayLines[writtenLine];
+    auto& to = delayLines[f];
+    const auto fromLength = from.getNumSamples(), toLength = to.getNumSamples();
+    const auto channels = std::min ({ from.getNumChannels(), to.getNumChannels(), std::min (numInputChannels, 2) });
+    auto read = wrapIndex (delayWritePositions[writtenLine] - count, fromLength);
+    auto write = wrapIndex (delayWritePositions[f] - count, toLength);
+
+    while (count > 0)
+    {
+        const auto run = std::min ({ count, fromLength - read, toLength - write });
+        for (int c = 0; c < channels; ++c)
+            std::copy_n (from.getReadPointer (c) + read, run, to.getWritePointer (c) + write);
+
+        count -= run;
+        read = (read + run) % fromLength;
+        write = (write + run) % toLength;
+    }
+}
+
+void LimiterChain::catchUpDelayLines() noexcept
+{
+    for (size_t f = 0; f < delayLines.size(); ++f)
+        catchUpDelayLine (f);
+}
+
+const juce::AudioBuffer<float>& LimiterChain::getDelayLine (int family) noexcept
+{
+    catchUpDelayLines();
+    return delayLines[(size_t) family];
 }
 
 LimiterStage& LimiterChain::stageForBlock (int stage, int family, const BlockConstants& k) noexcept
@@ -1073,7 +1130,7 @@ PassResult LimiterChain::SimpleStageOne::processFrame (float left, float right) 
         const auto window = std::min (length, delay + 1);
 
         for (int c = 0; c < 2; ++c)
-            peaks[c] = chain.simplePeakWindow.peak (c, line.getReadPointer (c + 2), length, newest, window, chain.delayWriteCount)
+            peaks[c] = chain.simplePeakWindow.peak (c, line.getReadPointer (c), length, newest, window, chain.delayWriteCount)
                      * inputGain;
     }
 
@@ -1127,8 +1184,8 @@ LimiterChain::StereoGain LimiterChain::stageTwoInput (StereoGain g1, const Block
     if (k.stageTwoEnabled)
     {
         const auto& line = delayLines[(size_t) k.stageOneFamily];
-        x2[0] = line.getSample (2, r) * g1.left * k.driveGain;
-        x2[1] = line.getSample (3, r) * g1.right * k.driveGain;
+        x2[0] = line.getSample (0, r) * g1.left * k.driveGain;
+        x2[1] = line.getSample (1, r) * g1.right * k.driveGain;
     }
 
     return g1;

@@ -144,7 +144,7 @@ public:
     SimpleLimiterState& simpleState (int stage) noexcept { return simpleStates[(size_t) stage]; }
     SimpleLimiterState& safetyState() noexcept { return hardSafetyState; }
     const IxenSlidingMaxBank& getSlidingMaxBank() const noexcept { return bank; }
-    const juce::AudioBuffer<float>& getDelayLine (int family) const noexcept { return delayLines[(size_t) family]; }
+    const juce::AudioBuffer<float>& getDelayLine (int family) noexcept;   // brought up to date first
     int getDelayWritePosition (int family) const noexcept { return delayWritePositions[(size_t) family]; }
     MultibandStageOne& getMultibandStage() noexcept { return multiband; }
 
@@ -245,6 +245,10 @@ private:
                                 const BlockConstants& k) noexcept;
 
     [[gnu::always_inline]] inline void writeBlockIntoLine (size_t family, const float* const* input, int channels, int numSamples) noexcept;
+    void writeBlockIntoOtherLines (size_t readLine, const float* const* input, int channels, int numSamples) noexcept;
+    void catchUpDelayLine (size_t family) noexcept;
+    void catchUpDelayLines() noexcept;
+    int delayLineChannels() const noexcept { return std::max (2, numInputChannels); }
 
     int readPosition (int family, int lookahead, bool outputRule) const noexcept;
     bool resizeDelayLine (int family, int numSamples) noexcept;
@@ -282,10 +286,13 @@ private:
     OutputAdaptiveGainProcessor inputLeveling;   // holds the input-leveling settings; not in the signal path
     OutputAdaptiveGainProcessorMVP2 softSafetyMVP2;
 
-    // Raw-input delay lines, one per stage-1 family in family order: channels c and c + 2 both carry
-    // input channel c (the second pair feeds stage 2).
+    // Raw-input delay lines, one per stage-1 family in family order, a channel per input channel. Only the
+    // line the blocks read is written; the others move their write positions on and count the newest samples
+    // they lack (at most their length), which they take from it before it changes or is cleared.
     std::array<juce::AudioBuffer<float>, 4> delayLines;
     std::array<int, 4> delayWritePositions {};
+    std::array<int, 4> delayLineLags {};
+    size_t writtenLine = 0;
     uint64_t delayWriteCount = 0;
 
     juce::AudioBuffer<float> dryCopy, gainReductionBuffer, preSafetyBuffer;

@@ -450,39 +450,53 @@ TEST_F (LimiterChainTest, LookaheadBuffersTakeTwentyMillisecondsPlusABlock)
     EXPECT_EQ (chain.ixen (0).ring.getLength(), 48000);
 }
 
-// A family switched to later finds the input in its own line, whichever family ran before.
+// A family switched to later finds the input in its own line, whichever family ran before, also when the
+// lines differ in length (at 48025 Hz the parameter application lengthens all but the ENHANCED line by one).
 TEST_F (LimiterChainTest, EveryFamilysDelayLineHoldsTheLatestInputWhicheverFamilyRuns)
 {
     const auto input = makeNoiseBursts (5000, 48000.0, -6.0f);
 
-    for (int running = 0; running < 4; ++running)
+    for (const auto rate : { 48000.0, 48025.0 })
     {
-        SCOPED_TRACE (familyName (running));
-        set ("typeLimiter1Slot1", (float) running);
-        prepare();
-
-        int start = 0;
-        for (const auto size : { 512, 1, 300, 511, 37, 512, 512, 480, 512, 512, 512, 88, 100 })
+        for (int running = 0; running < 4; ++running)
         {
-            juce::AudioBuffer<float> block (2, size);
-            for (int c = 0; c < 2; ++c)
-                block.copyFrom (c, 0, input, c, start, size);
-            chain.process (block, record, 0.0f);
-            start += size;
-        }
+            SCOPED_TRACE (std::string (familyName (running)) + " at " + std::to_string (rate));
+            set ("typeLimiter1Slot1", (float) running);
+            prepare (rate);
 
-        for (int family = 0; family < 4; ++family)
-        {
-            const auto& line = chain.getDelayLine (family);
-            const auto length = line.getNumSamples();
-            ASSERT_LT (length, start);
-
-            for (int back = 1; back <= length; ++back)
+            int start = 0;
+            for (const auto size : { 512, 1, 300, 511, 37, 512, 512, 480, 512, 512, 512, 88, 100 })
             {
-                const auto position = (chain.getDelayWritePosition (family) - back + length) % length;
-                for (int c = 0; c < 4; ++c)
-                    ASSERT_EQ (line.getSample (c, position), input.getSample (c % 2, start - back))
-                        << familyName (family) << " channel " << c << " sample " << start - back;
+                // The last two blocks run the next family, which takes the earlier samples from this one's line.
+                if (start >= 4500)
+                    set ("typeLimiter1Slot1", (float) ((running + 1) % 4));
+
+                juce::AudioBuffer<float> block (2, size);
+                for (int c = 0; c < 2; ++c)
+                    block.copyFrom (c, 0, input, c, start, size);
+                chain.process (block, record, 0.0f);
+                start += size;
+            }
+
+            for (int family = 0; family < 4; ++family)
+            {
+                const auto& line = chain.getDelayLine (family);
+                const auto length = line.getNumSamples();
+                ASSERT_LT (length, start);
+                ASSERT_EQ (line.getNumChannels(), 2);
+
+                for (int back = 1; back <= length; ++back)
+                {
+                    const auto position = (chain.getDelayWritePosition (family) - back + length) % length;
+                    for (int c = 0; c < 2; ++c)
+                        ASSERT_EQ (line.getSample (c, position), input.getSample (c, start - back))
+                            << familyName (family) << " channel " << c << " sample " << start - back;
+                }
+            }
+
+            if (rate != 48000.0)
+            {
+                EXPECT_NE (chain.getDelayLine (3).getNumSamples(), chain.getDelayLine (0).getNumSamples());
             }
         }
     }
