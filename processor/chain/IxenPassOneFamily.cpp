@@ -215,26 +215,71 @@ void IxenPassOneFamily::runEnvelopesInLanes (const float* left, const float* rig
     const auto divide = threshold != nullptr;
     const auto t = _mm_set1_ps (divide ? *threshold : 1.0f), zero = _mm_setzero_ps();
 
-    for (int i = 0; i < n; ++i)
+    const auto levelOf = [=] (__m128 level)
     {
-        auto level = pair (left[i], right[i]);
+        if (! divide)
+            return level;
 
-        if (divide)
-        {
-            level = _mm_div_ps (level, t);
-            level = _mm_and_ps (level, _mm_and_ps (_mm_cmpge_ps (level, zero), _mm_cmplt_ps (level, infinity)));
-        }
+        level = _mm_div_ps (level, t);
+        return _mm_and_ps (level, _mm_and_ps (_mm_cmpge_ps (level, zero), _mm_cmplt_ps (level, infinity)));
+    };
 
+    // Both products, then the choice: the comparison runs beside the subtraction and multiplication
+    // instead of before the multiplication, off the path from one envelope to the next.
+    const auto next = [=] (__m128 envelopes, __m128 level)
+    {
         if (linked)
             level = _mm_max_ps (_mm_mul_ps (k, swapped (level)), level);
 
-        // Both products, then the choice: the comparison runs beside the subtraction and multiplication
-        // instead of before the multiplication, off the path from one envelope to the next.
-        const auto difference = _mm_sub_ps (envelope, level);
-        const auto step = select (_mm_cmpgt_ps (level, envelope), _mm_mul_ps (attacks, difference), _mm_mul_ps (releases, difference));
-        envelope = _mm_add_ps (step, level);
-        const auto above = _mm_and_ps (_mm_cmpgt_ps (envelope, one), _mm_cmplt_ps (envelope, infinity));
-        const auto gain = select (above, _mm_div_ps (one, envelope), one);
+        const auto difference = _mm_sub_ps (envelopes, level);
+        const auto step = select (_mm_cmpgt_ps (level, envelopes), _mm_mul_ps (attacks, difference), _mm_mul_ps (releases, difference));
+        return _mm_add_ps (step, level);
+    };
+
+    const auto gainOf = [=] (__m128 envelopes)
+    {
+        const auto above = _mm_and_ps (_mm_cmpgt_ps (envelopes, one), _mm_cmplt_ps (envelopes, infinity));
+        return select (above, _mm_div_ps (one, envelopes), one);
+    };
+
+    // In groups of frames: the group's levels four frames at a time, then the recurrence on its own, then the
+    // gains four frames at a time. The recurrence is the loop's critical path; interleaved frame by frame the
+    // divisions and selections around it took the ports it was waiting for.
+    constexpr int group = 16;
+    alignas (16) float pairs[2 * group];
+    int i = 0;
+
+    while (n - i >= 4)
+    {
+        const auto count = std::min (group, (n - i) & ~3);
+
+        for (int j = 0; j < count; j += 4)
+        {
+            const auto l = levelOf (_mm_loadu_ps (left + i + j)), r = levelOf (_mm_loadu_ps (right + i + j));
+            _mm_store_ps (pairs + 2 * j, _mm_unpacklo_ps (l, r));
+            _mm_store_ps (pairs + 2 * j + 4, _mm_unpackhi_ps (l, r));
+        }
+
+        for (int j = 0; j < count; ++j)
+        {
+            envelope = next (envelope, _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (pairs + 2 * j))));
+            _mm_storel_pi (reinterpret_cast<__m64*> (pairs + 2 * j), envelope);
+        }
+
+        for (int j = 0; j < count; j += 4)
+        {
+            const auto low = gainOf (_mm_load_ps (pairs + 2 * j)), high = gainOf (_mm_load_ps (pairs + 2 * j + 4));
+            _mm_storeu_ps (leftGains + i + j, _mm_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0)));
+            _mm_storeu_ps (rightGains + i + j, _mm_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1)));
+        }
+
+        i += count;
+    }
+
+    for (; i < n; ++i)
+    {
+        envelope = next (envelope, levelOf (pair (left[i], right[i])));
+        const auto gain = gainOf (envelope);
         _mm_store_ss (leftGains + i, gain);
         _mm_store_ss (rightGains + i, swapped (gain));
     }
