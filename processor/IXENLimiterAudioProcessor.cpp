@@ -654,9 +654,6 @@ void IXENLimiterAudioProcessor::processOneBlock (juce::AudioBuffer<float>& buffe
     if (timed)
         blockStatistics.beginTimedBlock();
 
-    visualizationRings->frameRing.prefetchNext (buffer.getNumSamples());
-    visualizationRings->stereoRing.prefetchNext (buffer.getNumSamples());
-
     // The block is processed in place, on as many of the host's channels as were prepared for; one pass
     // takes the input peak and finds whether the block needs its NaN and infinite samples replaced.
     const auto input = BlockStatistics::scanInput (buffer, blockChannels);
@@ -690,6 +687,11 @@ void IXENLimiterAudioProcessor::processOneBlock (juce::AudioBuffer<float>& buffe
 
     wasBypassed = bypassNow;
     blockStatistics.endBlock (buffer, inputPeak, timed, getSampleRate());
+
+    // The next block's ring slots, if it is as long as this one: asked for at the block's start, their trip
+    // from memory stalled the block; asked for now, they arrive while the next block runs the chain.
+    visualizationRings->frameRing.prefetchNext (buffer.getNumSamples());
+    visualizationRings->stereoRing.prefetchNext (buffer.getNumSamples());
 }
 
 // The block's own copy of the value record, copied again only after a parameter has changed.

@@ -7,30 +7,42 @@
 
 namespace
 {
-// Eight running maxima side by side in two vector registers, and with `checkFinite` whether every sample
-// was finite; the tail keeps a maximum of its own. Lanes never hold a NaN (std::max keeps its first
-// argument against one), so the order in which they fold does not matter.
+// Sixteen running maxima side by side in four vector registers, and with `checkFinite` whether every
+// sample was finite; the tail keeps a maximum of its own. Four registers keep four maxima in flight, where
+// fewer would wait on each other. Lanes never hold a NaN (std::max keeps its first argument against one), so
+// the order in which they fold does not matter.
 struct LaneScan
 {
-    FourLanes::Floats low {}, high {};
+    FourLanes::Floats a {}, b {}, c {}, d {};
     FourLanes::Mask finite = ~FourLanes::Mask {};
     float tail = 0.0f;
     bool tailFinite = true;
+
+    template <bool checkFinite>
+    void addFour (FourLanes::Floats& lane, const float* data) noexcept
+    {
+        const auto v = FourLanes::abs (FourLanes::load (data));
+        lane = FourLanes::max (lane, v);
+
+        if constexpr (checkFinite)
+            finite &= FourLanes::isFinite (v);
+    }
 
     template <bool checkFinite>
     void add (const float* data, int numSamples) noexcept
     {
         int i = 0;
 
-        for (; i + 8 <= numSamples; i += 8)
+        for (; i + 16 <= numSamples; i += 16)
         {
-            const auto a = FourLanes::abs (FourLanes::load (data + i)), b = FourLanes::abs (FourLanes::load (data + i + 4));
-            low = FourLanes::max (low, a);
-            high = FourLanes::max (high, b);
-
-            if constexpr (checkFinite)
-                finite &= FourLanes::isFinite (a) & FourLanes::isFinite (b);
+            addFour<checkFinite> (a, data + i);
+            addFour<checkFinite> (b, data + i + 4);
+            addFour<checkFinite> (c, data + i + 8);
+            addFour<checkFinite> (d, data + i + 12);
         }
+
+        for (; i + 4 <= numSamples; i += 4)
+            addFour<checkFinite> (a, data + i);
 
         for (; i < numSamples; ++i)
         {
@@ -42,7 +54,7 @@ struct LaneScan
 
     float peak() const noexcept
     {
-        const auto v = FourLanes::max (low, high);
+        const auto v = FourLanes::max (FourLanes::max (a, b), FourLanes::max (c, d));
         return std::max (std::max (std::max (v[0], v[1]), std::max (v[2], v[3])), tail);
     }
 

@@ -319,8 +319,8 @@ public:
         published.store (start + count, std::memory_order_release);
     }
 
-    // Writer only: asks for the slots of the next `count` frames ahead of their writes, so that the chain's
-    // work hides their trip from memory. Changes nothing a reader sees.
+    // Writer only: asks for the slots of the next `count` frames ahead of their writes, so that other work
+    // hides their trip from memory. Changes nothing a reader sees.
     void prefetchNext (int count) const noexcept
     {
         const auto* base = reinterpret_cast<const char*> (slots.data());

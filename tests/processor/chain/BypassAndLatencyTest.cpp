@@ -301,7 +301,9 @@ TEST (BlockStatistics, ThePeakIsTheLargestMagnitudeOfEveryChannelWhereverItLies)
     };
 
     for (const auto& c : { Case { 1, 0, 0, -0.5f }, Case { 7, 1, 6, 0.75f }, Case { 8, 0, 7, -0.9f }, Case { 9, 1, 8, 0.3f },
-                           Case { 16, 1, 15, -0.25f }, Case { 33, 0, 32, -1.5f }, Case { 64, 1, 3, 2.0f }, Case { 517, 0, 515, 0.5f } })
+                           Case { 16, 1, 15, -0.25f }, Case { 33, 0, 32, -1.5f }, Case { 64, 1, 3, 2.0f }, Case { 517, 0, 515, 0.5f },
+                           Case { 32, 0, 21, -0.8f }, Case { 32, 1, 26, 0.6f }, Case { 48, 0, 47, 0.7f }, Case { 27, 1, 22, -0.4f },
+                           Case { 30, 0, 29, 1.25f } })
     {
         juce::AudioBuffer<float> buffer (2, c.length);
         for (int ch = 0; ch < 2; ++ch)
@@ -334,7 +336,8 @@ TEST (BlockStatistics, TheInputScanFindsEveryNonFiniteSampleOfTheCheckedChannels
 
     for (const auto& c : { Case { 1, 0, 0, nan, 2 }, Case { 7, 1, 6, -inf, 2 }, Case { 8, 0, 3, nan, 2 }, Case { 16, 1, 9, inf, 2 },
                            Case { 17, 0, 16, inf, 2 }, Case { 64, 1, 40, nan, 1 }, Case { 64, 1, 40, inf, 1 }, Case { 33, 0, 5, 0.75f, 2 },
-                           Case { 512, 2, 300, nan, 2 }, Case { 512, 0, 511, -inf, 3 }, Case { 24, 1, 23, nan, 0 } })
+                           Case { 512, 2, 300, nan, 2 }, Case { 512, 0, 511, -inf, 3 }, Case { 24, 1, 23, nan, 0 },
+                           Case { 45, 0, 6, -inf, 1 }, Case { 31, 0, 13, nan, 2 }, Case { 30, 1, 27, inf, 2 } })
     {
         juce::AudioBuffer<float> buffer (3, c.length);
         for (int ch = 0; ch < 3; ++ch)
