@@ -826,7 +826,7 @@ const LimiterChain::BlockConstants& LimiterChain::blockConstantsFor (const Multi
 
 //==============================================================================
 LimiterChain::Path LimiterChain::process (juce::AudioBuffer<float>& buffer, const MultibandParameterSnapshot& record,
-                                          float adaptDriveDb, std::optional<uint64_t> recordVersion) noexcept
+                                          float adaptDriveDb, std::optional<uint64_t> recordVersion, InputSamples input) noexcept
 {
     const DenormalGuard noDenormals;
     const auto numSamples = buffer.getNumSamples();
@@ -849,7 +849,7 @@ LimiterChain::Path LimiterChain::process (juce::AudioBuffer<float>& buffer, cons
     multiband.takeRequests (record);
     multiband.getInputStage().invalidateOperatingPoint();
     bufferDefenseEnabled = record.buff_defense.load();
-    lastNonFiniteCount = replaceNonFiniteSamples (buffer);
+    lastNonFiniteCount = input == InputSamples::allFinite ? 0 : replaceNonFiniteSamples (buffer);
 
     const auto dryChannels = std::min (buffer.getNumChannels(), dryCopy.getNumChannels());
     dryCopy.setSize (dryChannels, numSamples, false, false, true);

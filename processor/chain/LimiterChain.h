@@ -73,12 +73,16 @@ public:
     // Re-derives everything that depends on parameters but is not recomputed per sample.
     void updateAllParameters (const MultibandParameterSnapshot& record) noexcept;
 
+    // What the caller knows of the block's samples: unchecked ones are searched for NaN and infinities,
+    // which are replaced by 0.
+    enum class InputSamples { unchecked, allFinite };
+
     // Processes the block in place; adaptDriveDb is the adaptive leveling's drive offset. A caller whose
     // record changes only together with recordVersion passes it, and the block's values derived from the
     // record are then worked out again only when the version, the leveling's drive or the processing mode
     // moves; without a version they are worked out for every block.
     Path process (juce::AudioBuffer<float>& buffer, const MultibandParameterSnapshot& record, float adaptDriveDb,
-                  std::optional<uint64_t> recordVersion = std::nullopt) noexcept;
+                  std::optional<uint64_t> recordVersion = std::nullopt, InputSamples input = InputSamples::unchecked) noexcept;
 
     // Requests from any thread.
     void requestParameterRefresh() noexcept { parameterRefreshRequested.store (true); }
