@@ -673,7 +673,7 @@ void IXENLimiterAudioProcessor::processOneBlock (juce::AudioBuffer<float>& buffe
         if (ring != nullptr)
             ring->push (record);
 
-    processBlockInternal (block, midi, record, blockRecordChanges);
+    processBlockInternal (block, midi, record, blockRecordChanges, LimiterChain::InputSamples::allFinite);
 
     if (bypassNow)
         bypassRing.replaceWithDelayed (block, block.getNumChannels());
@@ -719,13 +719,14 @@ void IXENLimiterAudioProcessor::passDelayedDry (juce::AudioBuffer<float>& buffer
 }
 
 void IXENLimiterAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&,
-                                                      const MultibandParameterSnapshot& record, std::optional<uint64_t> recordVersion)
+                                                      const MultibandParameterSnapshot& record, std::optional<uint64_t> recordVersion,
+                                                      LimiterChain::InputSamples input)
 {
     const auto timed = record.nav4_button.load();
     if (timed)
         loadStatistics.startBlock();
 
-    const auto path = limiterChain.process (buffer, record, adaptDriveDb.load(), recordVersion);
+    const auto path = limiterChain.process (buffer, record, adaptDriveDb.load(), recordVersion, input);
 
     // A block with an output has both loudness meters fed together after the chain.
     if (path == LimiterChain::Path::stopped || path == LimiterChain::Path::bypass)

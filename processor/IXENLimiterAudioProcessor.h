@@ -66,9 +66,11 @@ public:
     void releaseResources (bool keepSafetyLimiterState, bool fullRelease);
 
     // The chain pass of one block, on the block's own copy of the value record; a record that changes only
-    // with its version lets the chain keep what it derived from it (see LimiterChain::process).
+    // with its version lets the chain keep what it derived from it, and a block already cleared of NaN and
+    // infinite samples is not searched again (see LimiterChain::process).
     void processBlockInternal (juce::AudioBuffer<float>&, juce::MidiBuffer&, const MultibandParameterSnapshot&,
-                               std::optional<uint64_t> recordVersion = std::nullopt);
+                               std::optional<uint64_t> recordVersion = std::nullopt,
+                               LimiterChain::InputSamples input = LimiterChain::InputSamples::unchecked);
     void updateAllParameters (const MultibandParameterSnapshot& record) noexcept { limiterChain.updateAllParameters (record); }
 
     // Requests towards the audio thread, from any thread; taken at the start of the next block.

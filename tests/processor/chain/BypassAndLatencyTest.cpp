@@ -377,6 +377,36 @@ TEST_F (BypassTest, NonFiniteInputSamplesLeaveTheDryPathAsZeros)
     EXPECT_EQ (processor->getBlockStatistics().nonFiniteInputBlocks.load(), 2u);
 }
 
+// Through the limiter, a NaN or infinite input sample acts as silence: the output is to the bit that of the
+// same input with zeros in their place, in whichever block and channel they lie.
+TEST (ProcessorNonFiniteInput, ActsAsSilenceInTheLimiter)
+{
+    auto input = makeNoiseBursts (512 * 6, 48000.0, 6.0f);
+    auto zeroed = input;
+    const std::pair<int, int> faults[] = { { 0, 3 }, { 1, 512 + 100 }, { 0, 2 * 512 + 511 }, { 1, 4 * 512 } };
+
+    for (const auto& [channel, index] : faults)
+    {
+        input.setSample (channel, index, index % 2 == 0 ? std::numeric_limits<float>::quiet_NaN()
+                                                        : -std::numeric_limits<float>::infinity());
+        zeroed.setSample (channel, index, 0.0f);
+    }
+
+    for (const auto blockSize : { 512, 64, 7 })
+    {
+        SCOPED_TRACE ("blocks of " + std::to_string (blockSize));
+        auto withFaults = makePreparedProcessor (48000.0, 512);
+        auto reference = makePreparedProcessor (48000.0, 512);
+        auto output = input, expected = zeroed;
+        processInBlocks (*withFaults, output, blockSize);
+        processInBlocks (*reference, expected, blockSize);
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < output.getNumSamples(); ++i)
+                ASSERT_EQ (output.getSample (c, i), expected.getSample (c, i)) << "channel " << c << " sample " << i;
+    }
+}
+
 TEST (ChainLoadStatistics, PublishOnlyWhileTheDiagnosticsDrawerIsOpen)
 {
     auto processor = makePreparedProcessor (48000.0, 512);
