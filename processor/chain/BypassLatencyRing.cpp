@@ -1,5 +1,7 @@
 #include "processor/chain/BypassLatencyRing.h"
 
+#include "processor/chain/SampleCopy.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,15 +10,15 @@ namespace
 void copyAround (float* ring, int length, int start, const float* source, int count) noexcept
 {
     const auto first = std::min (count, length - start);
-    std::copy (source, source + first, ring + start);
-    std::copy (source + first, source + count, ring);
+    copySamples (ring + start, source, first);
+    copySamples (ring, source + first, count - first);
 }
 
 void copyOut (float* target, const float* ring, int length, int start, int count) noexcept
 {
     const auto first = std::min (count, length - start);
-    std::copy (ring + start, ring + start + first, target);
-    std::copy (ring, ring + (count - first), target + first);
+    copySamples (target, ring + start, first);
+    copySamples (target + first, ring, count - first);
 }
 } // namespace
 

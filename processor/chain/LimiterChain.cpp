@@ -4,6 +4,7 @@
 #include "processor/chain/DenormalGuard.h"
 #include "processor/chain/FourLanes.h"
 #include "processor/chain/NonFiniteSamples.h"
+#include "processor/chain/SampleCopy.h"
 #include "processor/chain/VectorPaths.h"
 #include "processor/parameters/MultibandParameterSnapshot.h"
 #include "processor/state/RequestFlag.h"
@@ -57,26 +58,6 @@ int wrapIndex (int index, int length) noexcept
     if (index >= 0 && index < length)
         return index;
     return (index % length + length) % length;
-}
-
-// A short run is copied in place: a call of the library's copy for each channel costs more than the copy itself.
-[[gnu::always_inline]] inline void copyIntoLine (float* line, const float* source, int count) noexcept
-{
-    constexpr int longRun = 64;
-
-    if (count >= longRun)
-    {
-        std::copy_n (source, count, line);
-        return;
-    }
-
-    int i = 0;
-
-    for (; i + 4 <= count; i += 4)
-        FourLanes::store (line + i, FourLanes::load (source + i));
-
-    for (; i < count; ++i)
-        line[i] = source[i];
 }
 
 float recordLookaheadMs (const MultibandParameterSnapshot& r, int family) noexcept
@@ -854,7 +835,7 @@ LimiterChain::Path LimiterChain::process (juce::AudioBuffer<float>& buffer, cons
     const auto dryChannels = std::min (buffer.getNumChannels(), dryCopy.getNumChannels());
     dryCopy.setSize (dryChannels, numSamples, false, false, true);
     for (int c = 0; c < dryChannels; ++c)
-        dryCopy.copyFrom (c, 0, buffer, c, 0, numSamples);
+        copySamples (dryCopy.getWritePointer (c), buffer.getReadPointer (c), numSamples);
 
     const auto& k = blockConstantsFor (record, adaptDriveDb, recordVersion);
 
@@ -1018,7 +999,7 @@ void LimiterChain::writeBlockIntoLine (size_t f, const float* const* input, int 
                                                         [&] (int at, int from, int run)
     {
         for (int c = 0; c < channels; ++c)
-            copyIntoLine (to[c] + at, input[c] + from, run);
+            copySamples (to[c] + at, input[c] + from, run);
     });
 }
 
