@@ -112,6 +112,18 @@ PassResult IxenPassOneFamily::fullSidechainPass (float left, float right, const 
 void IxenPassOneFamily::processBlock (const float* left, const float* right, int numFrames, float* leftGains,
                                       float* rightGains) noexcept
 {
+    processInput (left, right, nullptr, numFrames, leftGains, rightGains);
+}
+
+void IxenPassOneFamily::processScaledBlock (const float* left, const float* right, float gain, int numFrames, float* leftGains,
+                                            float* rightGains) noexcept
+{
+    processInput (left, right, &gain, numFrames, leftGains, rightGains);
+}
+
+void IxenPassOneFamily::processInput (const float* left, const float* right, const float* gain, int numFrames, float* leftGains,
+                                      float* rightGains) noexcept
+{
     if (numFrames <= 0)
         return;
 
@@ -144,7 +156,7 @@ void IxenPassOneFamily::processBlock (const float* left, const float* right, int
             const auto* input = (c == 0 ? left : right) + start;
             auto* level = levels[c];
 
-            LookaheadDetector::detectInputRun (ring, bank, maxFilters[(size_t) c], c, input, n, window, maxFilterFrames,
+            LookaheadDetector::detectInputRun (ring, bank, maxFilters[(size_t) c], c, input, gain, n, window, maxFilterFrames,
                                                wrapToStart, track, level, magnitudes);
 
             if (levelsInEnvelopes)

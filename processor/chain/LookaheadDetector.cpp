@@ -32,6 +32,28 @@ void magnitudesOf (const float* x, int n, float* out) noexcept
         out[i] = std::isnan (x[i]) ? 0.0f : std::abs (x[i]);
 }
 
+void magnitudesOf (const float* x, float gain, int n, float* out) noexcept
+{
+    int i = 0;
+#if defined(__SSE2__)
+    if (VectorPaths::allowed())
+    {
+        const auto magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+        const auto g = _mm_set1_ps (gain);
+        for (; i + 4 <= n; i += 4)
+        {
+            const auto v = _mm_mul_ps (_mm_loadu_ps (x + i), g);
+            _mm_storeu_ps (out + i, _mm_and_ps (_mm_and_ps (v, magnitudeMask), _mm_cmpord_ps (v, v)));
+        }
+    }
+#endif
+    for (; i < n; ++i)
+    {
+        const auto v = x[i] * gain;
+        out[i] = std::isnan (v) ? 0.0f : std::abs (v);
+    }
+}
+
 void levelsOf (float* peaks, int n, float threshold, bool silenceNonFinite) noexcept
 {
     int i = 0;
@@ -128,9 +150,17 @@ void detectRun (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilter& ma
 }
 
 void detectInputRun (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilter& maxFilter, int channel, const float* input,
-                     int numFrames, int window, int maxFilterFrames, bool wrapToStart, bool trackSlidingMaximum, float* peaks,
-                     float* scratch) noexcept
+                     const float* gain, int numFrames, int window, int maxFilterFrames, bool wrapToStart, bool trackSlidingMaximum,
+                     float* peaks, float* scratch) noexcept
 {
+    const auto magnitudes = [gain] (const float* x, int n, float* out)
+    {
+        if (gain != nullptr)
+            magnitudesOf (x, *gain, n, out);
+        else
+            magnitudesOf (x, n, out);
+    };
+
     if (numFrames <= 0)
         return;
 
@@ -147,7 +177,7 @@ void detectInputRun (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilte
 
     if (! ready)
     {
-        magnitudesOf (input, numFrames, scratch);
+        magnitudes (input, numFrames, scratch);
         detectRun (ring, bank, maxFilter, channel, scratch, numFrames, window, maxFilterFrames, wrapToStart, trackSlidingMaximum,
                    peaks, nullptr);
         return;
@@ -158,8 +188,8 @@ void detectInputRun (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilte
     const auto first = std::min (numFrames, length - start);
     const float* parts[2] = { data + start, data };
     const int counts[2] = { first, numFrames - first };
-    magnitudesOf (input, first, data + start);
-    magnitudesOf (input + first, counts[1], data);
+    magnitudes (input, first, data + start);
+    magnitudes (input + first, counts[1], data);
 
     const auto fromMaxFilter = trackSlidingMaximum ? std::clamp (maxFilterFrames, 0, numFrames) : numFrames;
     const int maxFilterCounts[2] = { std::min (fromMaxFilter, first), std::max (fromMaxFilter - first, 0) };
