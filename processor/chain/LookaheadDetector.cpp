@@ -183,13 +183,11 @@ void detectInputRun (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilte
         return;
     }
 
-    // The magnitudes go straight into the ring, in at most two parts, and the detectors read them there.
+    // The magnitudes go straight into the ring, in at most two parts; the sliding maximum takes them on the way.
     auto* data = ring.getWritePointer (channel);
     const auto first = std::min (numFrames, length - start);
-    const float* parts[2] = { data + start, data };
+    float* parts[2] = { data + start, data };
     const int counts[2] = { first, numFrames - first };
-    magnitudes (input, first, data + start);
-    magnitudes (input + first, counts[1], data);
 
     const auto fromMaxFilter = trackSlidingMaximum ? std::clamp (maxFilterFrames, 0, numFrames) : numFrames;
     const int maxFilterCounts[2] = { std::min (fromMaxFilter, first), std::max (fromMaxFilter - first, 0) };
@@ -197,10 +195,17 @@ void detectInputRun (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilte
     for (int p = 0, done = 0; p < 2; done += counts[p], ++p)
     {
         // A single frame, as a one-frame block brings, costs less pushed on its own than as a run.
-        if (detector != nullptr && counts[p] == 1)
-            peaks[done] = detector->push (parts[p][0]);
-        else if (detector != nullptr && counts[p] > 1)
-            detector->pushRun (parts[p], counts[p], peaks + done);
+        if (detector != nullptr && counts[p] > 1)
+        {
+            detector->pushInputRun (input + done, gain, counts[p], parts[p], peaks + done);
+        }
+        else
+        {
+            magnitudes (input + done, counts[p], parts[p]);
+            if (detector != nullptr && counts[p] == 1)
+                peaks[done] = detector->push (parts[p][0]);
+        }
+
         if (maxFilterCounts[p] > 0)
             maxFilter.processRun (parts[p], maxFilterCounts[p], peaks + done);
     }
