@@ -12,6 +12,11 @@
  #include <emmintrin.h>
 #endif
 
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+ #include <immintrin.h>
+ #define IXEN_WIDE_ENVELOPES 1
+#endif
+
 IxenPassOneFamily::IxenPassOneFamily (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse)
     : bank (bankToUse), mode (modeToUse),
       smoothingCoefficients (new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f))
@@ -76,6 +81,41 @@ template <ChainMath::Form form = ChainMath::Form::vector>
     leftGain = step (followers[0], left);
     rightGain = step (followers[1], right);
 }
+
+#if IXEN_WIDE_ENVELOPES
+// The recurrence of runEnvelopesInLanes over a group of level pairs, each replaced by the envelopes after it, for
+// processors with AVX-512: the choice between the two products is one blend under a mask in place of three logic
+// operations, a step less on the path from one envelope to the next. Lane by lane the same IEEE operations.
+__attribute__ ((target ("avx512f,avx512vl"))) __m128 envelopesOverGroupWide (float* pairs, int count, __m128 envelope,
+                                                                            __m128 attacks, __m128 releases, __m128 k,
+                                                                            bool linked) noexcept
+{
+    for (int j = 0; j < count; ++j)
+    {
+        auto level = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (pairs + 2 * j)));
+        if (linked)
+            level = _mm_max_ps (_mm_mul_ps (k, _mm_shuffle_ps (level, level, _MM_SHUFFLE (3, 2, 0, 1))), level);
+
+        const auto difference = _mm_sub_ps (envelope, level);
+        const auto above = _mm_cmp_ps_mask (level, envelope, _CMP_GT_OS);
+        // Written out: the compiler would fold the blend into a masked multiply waiting for the other product.
+        __m128 step;
+        asm ("vblendmps %2, %1, %0%{%3%}"
+             : "=v" (step)
+             : "v" (_mm_mul_ps (releases, difference)), "v" (_mm_mul_ps (attacks, difference)), "Yk" (above));
+        envelope = _mm_add_ps (step, level);
+        _mm_storel_pi (reinterpret_cast<__m64*> (pairs + 2 * j), envelope);
+    }
+
+    return envelope;
+}
+
+const bool wideEnvelopes = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx512f") != 0 && __builtin_cpu_supports ("avx512vl") != 0;
+}();
+#endif
 } // namespace
 
 PassResult IxenPassOneFamily::fullSidechainPass (float left, float right, const Settings& settings) noexcept
@@ -272,6 +312,11 @@ void IxenPassOneFamily::runEnvelopesInLanes (const float* left, const float* rig
             _mm_store_ps (pairs + 2 * j + 4, _mm_unpackhi_ps (l, r));
         }
 
+#if IXEN_WIDE_ENVELOPES
+        if (wideEnvelopes)
+            envelope = envelopesOverGroupWide (pairs, count, envelope, attacks, releases, k, linked);
+        else
+#endif
         for (int j = 0; j < count; ++j)
         {
             envelope = next (envelope, _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (pairs + 2 * j))));
