@@ -200,10 +200,7 @@ void IxenPassOneFamily::processInput (const float* left, const float* right, con
                                                wrapToStart, track, level, magnitudes);
 
             if (levelsInEnvelopes)
-            {
-                detectorLevels[(size_t) c] = ixenLevelOf (level[n - 1], threshold);
                 continue;
-            }
 
             LookaheadDetector::levelsOf (level, n, threshold, true);
 
@@ -219,7 +216,8 @@ void IxenPassOneFamily::processInput (const float* left, const float* right, con
 #if defined(__SSE2__)
         if (levelsInEnvelopes)
         {
-            runEnvelopesInLanes (levels[0], levels[1], n, link, &threshold, leftGains + start, rightGains + start);
+            runEnvelopesInLanes (levels[0], levels[1], n, link, &threshold, leftGains + start, rightGains + start,
+                                 detectorLevels.data());
             continue;
         }
 #endif
@@ -234,7 +232,7 @@ void IxenPassOneFamily::runEnvelopes (const float* left, const float* right, int
 #if defined(__SSE2__)
     if (VectorPaths::allowed())
     {
-        runEnvelopesInLanes (left, right, n, link, nullptr, leftGains, rightGains);
+        runEnvelopesInLanes (left, right, n, link, nullptr, leftGains, rightGains, nullptr);
         return;
     }
 #endif
@@ -251,9 +249,10 @@ void IxenPassOneFamily::runEnvelopes (const float* left, const float* right, int
 #if defined(__SSE2__)
 // stepIxenEnvelopes for both channels side by side, left in lane 0 and right in lane 1: lane by lane the same
 // IEEE operations in the same order (std::max (a, b) is _mm_max_ps (b, a)).
-// With a `threshold`, left and right are peaks, turned into levels as levelsOf does.
+// With a `threshold`, left and right are peaks, turned into levels as levelsOf does, and the last frame's levels go
+// into `newestLevels` unless it is nullptr.
 void IxenPassOneFamily::runEnvelopesInLanes (const float* left, const float* right, int n, float link, const float* threshold,
-                                             float* leftGains, float* rightGains) noexcept
+                                             float* leftGains, float* rightGains, float* newestLevels) noexcept
 {
     const auto pair = [] (float l, float r) { return _mm_setr_ps (l, r, 0.0f, 0.0f); };
     const auto swapped = [] (__m128 v) { return _mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 2, 0, 1)); };
@@ -299,6 +298,7 @@ void IxenPassOneFamily::runEnvelopesInLanes (const float* left, const float* rig
     // divisions and selections around it took the ports it was waiting for.
     constexpr int group = 16;
     alignas (16) float pairs[2 * group];
+    auto newest = zero;   // the latest frame's levels in lanes 2 and 3
     int i = 0;
 
     while (n - i >= 4)
@@ -308,8 +308,9 @@ void IxenPassOneFamily::runEnvelopesInLanes (const float* left, const float* rig
         for (int j = 0; j < count; j += 4)
         {
             const auto l = levelOf (_mm_loadu_ps (left + i + j)), r = levelOf (_mm_loadu_ps (right + i + j));
+            newest = _mm_unpackhi_ps (l, r);
             _mm_store_ps (pairs + 2 * j, _mm_unpacklo_ps (l, r));
-            _mm_store_ps (pairs + 2 * j + 4, _mm_unpackhi_ps (l, r));
+            _mm_store_ps (pairs + 2 * j + 4, newest);
         }
 
 #if IXEN_WIDE_ENVELOPES
@@ -335,11 +336,16 @@ void IxenPassOneFamily::runEnvelopesInLanes (const float* left, const float* rig
 
     for (; i < n; ++i)
     {
-        envelope = next (envelope, levelOf (pair (left[i], right[i])));
+        const auto level = levelOf (pair (left[i], right[i]));
+        newest = _mm_movelh_ps (level, level);
+        envelope = next (envelope, level);
         const auto gain = gainOf (envelope);
         _mm_store_ss (leftGains + i, gain);
         _mm_store_ss (rightGains + i, swapped (gain));
     }
+
+    if (divide && newestLevels != nullptr)
+        _mm_storeh_pi (reinterpret_cast<__m64*> (newestLevels), newest);
 
     alignas (16) float lanes[4];
     _mm_store_ps (lanes, envelope);

@@ -76,7 +76,7 @@ private:
 
     void runEnvelopes (const float* left, const float* right, int n, float link, float* leftGains, float* rightGains) noexcept;
     void runEnvelopesInLanes (const float* left, const float* right, int n, float link, const float* threshold, float* leftGains,
-                              float* rightGains) noexcept;
+                              float* rightGains, float* newestLevels) noexcept;
 
     Settings blockSettings;
     inline void storeCoefficients (float attackMs, float releaseMs) noexcept;   // defined and used in the source only
