@@ -194,16 +194,25 @@ void detectInputRun (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilte
 
     for (int p = 0, done = 0; p < 2; done += counts[p], ++p)
     {
+        if (counts[p] == 0)
+            continue;
+
         // A single frame, as a one-frame block brings, costs less pushed on its own than as a run.
         if (detector != nullptr && counts[p] > 1)
         {
             detector->pushInputRun (input + done, gain, counts[p], parts[p], peaks + done);
         }
+        else if (detector != nullptr)
+        {
+            auto x = input[done];
+            if (gain != nullptr)
+                x *= *gain;
+            parts[p][0] = std::isnan (x) ? 0.0f : std::abs (x);
+            peaks[done] = detector->push (parts[p][0]);
+        }
         else
         {
             magnitudes (input + done, counts[p], parts[p]);
-            if (detector != nullptr && counts[p] == 1)
-                peaks[done] = detector->push (parts[p][0]);
         }
 
         if (maxFilterCounts[p] > 0)
