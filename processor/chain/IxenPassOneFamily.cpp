@@ -12,6 +12,11 @@
  #include <emmintrin.h>
 #endif
 
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+ #include <immintrin.h>
+ #define IXEN_WIDE_ENVELOPES 1
+#endif
+
 IxenPassOneFamily::IxenPassOneFamily (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse)
     : bank (bankToUse), mode (modeToUse),
       smoothingCoefficients (new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f))
@@ -76,6 +81,41 @@ template <ChainMath::Form form = ChainMath::Form::vector>
     leftGain = step (followers[0], left);
     rightGain = step (followers[1], right);
 }
+
+#if IXEN_WIDE_ENVELOPES
+// The recurrence of runEnvelopesInLanes over a group of level pairs, each replaced by the envelopes after it, for
+// processors with AVX-512: the choice between the two products is one blend under a mask in place of three logic
+// operations, a step less on the path from one envelope to the next. Lane by lane the same IEEE operations.
+__attribute__ ((target ("avx512f,avx512vl"))) __m128 envelopesOverGroupWide (float* pairs, int count, __m128 envelope,
+                                                                            __m128 attacks, __m128 releases, __m128 k,
+                                                                            bool linked) noexcept
+{
+    for (int j = 0; j < count; ++j)
+    {
+        auto level = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (pairs + 2 * j)));
+        if (linked)
+            level = _mm_max_ps (_mm_mul_ps (k, _mm_shuffle_ps (level, level, _MM_SHUFFLE (3, 2, 0, 1))), level);
+
+        const auto difference = _mm_sub_ps (envelope, level);
+        const auto above = _mm_cmp_ps_mask (level, envelope, _CMP_GT_OS);
+        // Written out: the compiler would fold the blend into a masked multiply waiting for the other product.
+        __m128 step;
+        asm ("vblendmps %2, %1, %0%{%3%}"
+             : "=v" (step)
+             : "v" (_mm_mul_ps (releases, difference)), "v" (_mm_mul_ps (attacks, difference)), "Yk" (above));
+        envelope = _mm_add_ps (step, level);
+        _mm_storel_pi (reinterpret_cast<__m64*> (pairs + 2 * j), envelope);
+    }
+
+    return envelope;
+}
+
+const bool wideEnvelopes = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx512f") != 0 && __builtin_cpu_supports ("avx512vl") != 0;
+}();
+#endif
 } // namespace
 
 PassResult IxenPassOneFamily::fullSidechainPass (float left, float right, const Settings& settings) noexcept
@@ -112,6 +152,18 @@ PassResult IxenPassOneFamily::fullSidechainPass (float left, float right, const 
 void IxenPassOneFamily::processBlock (const float* left, const float* right, int numFrames, float* leftGains,
                                       float* rightGains) noexcept
 {
+    processInput (left, right, nullptr, numFrames, leftGains, rightGains);
+}
+
+void IxenPassOneFamily::processScaledBlock (const float* left, const float* right, float gain, int numFrames, float* leftGains,
+                                            float* rightGains) noexcept
+{
+    processInput (left, right, &gain, numFrames, leftGains, rightGains);
+}
+
+void IxenPassOneFamily::processInput (const float* left, const float* right, const float* gain, int numFrames, float* leftGains,
+                                      float* rightGains) noexcept
+{
     if (numFrames <= 0)
         return;
 
@@ -144,14 +196,11 @@ void IxenPassOneFamily::processBlock (const float* left, const float* right, int
             const auto* input = (c == 0 ? left : right) + start;
             auto* level = levels[c];
 
-            LookaheadDetector::detectInputRun (ring, bank, maxFilters[(size_t) c], c, input, n, window, maxFilterFrames,
+            LookaheadDetector::detectInputRun (ring, bank, maxFilters[(size_t) c], c, input, gain, n, window, maxFilterFrames,
                                                wrapToStart, track, level, magnitudes);
 
             if (levelsInEnvelopes)
-            {
-                detectorLevels[(size_t) c] = ixenLevelOf (level[n - 1], threshold);
                 continue;
-            }
 
             LookaheadDetector::levelsOf (level, n, threshold, true);
 
@@ -167,7 +216,8 @@ void IxenPassOneFamily::processBlock (const float* left, const float* right, int
 #if defined(__SSE2__)
         if (levelsInEnvelopes)
         {
-            runEnvelopesInLanes (levels[0], levels[1], n, link, &threshold, leftGains + start, rightGains + start);
+            runEnvelopesInLanes (levels[0], levels[1], n, link, &threshold, leftGains + start, rightGains + start,
+                                 detectorLevels.data());
             continue;
         }
 #endif
@@ -182,7 +232,7 @@ void IxenPassOneFamily::runEnvelopes (const float* left, const float* right, int
 #if defined(__SSE2__)
     if (VectorPaths::allowed())
     {
-        runEnvelopesInLanes (left, right, n, link, nullptr, leftGains, rightGains);
+        runEnvelopesInLanes (left, right, n, link, nullptr, leftGains, rightGains, nullptr);
         return;
     }
 #endif
@@ -199,9 +249,10 @@ void IxenPassOneFamily::runEnvelopes (const float* left, const float* right, int
 #if defined(__SSE2__)
 // stepIxenEnvelopes for both channels side by side, left in lane 0 and right in lane 1: lane by lane the same
 // IEEE operations in the same order (std::max (a, b) is _mm_max_ps (b, a)).
-// With a `threshold`, left and right are peaks, turned into levels as levelsOf does.
+// With a `threshold`, left and right are peaks, turned into levels as levelsOf does, and the last frame's levels go
+// into `newestLevels` unless it is nullptr.
 void IxenPassOneFamily::runEnvelopesInLanes (const float* left, const float* right, int n, float link, const float* threshold,
-                                             float* leftGains, float* rightGains) noexcept
+                                             float* leftGains, float* rightGains, float* newestLevels) noexcept
 {
     const auto pair = [] (float l, float r) { return _mm_setr_ps (l, r, 0.0f, 0.0f); };
     const auto swapped = [] (__m128 v) { return _mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 2, 0, 1)); };
@@ -247,6 +298,7 @@ void IxenPassOneFamily::runEnvelopesInLanes (const float* left, const float* rig
     // divisions and selections around it took the ports it was waiting for.
     constexpr int group = 16;
     alignas (16) float pairs[2 * group];
+    auto newest = zero;   // the latest frame's levels in lanes 2 and 3
     int i = 0;
 
     while (n - i >= 4)
@@ -256,10 +308,16 @@ void IxenPassOneFamily::runEnvelopesInLanes (const float* left, const float* rig
         for (int j = 0; j < count; j += 4)
         {
             const auto l = levelOf (_mm_loadu_ps (left + i + j)), r = levelOf (_mm_loadu_ps (right + i + j));
+            newest = _mm_unpackhi_ps (l, r);
             _mm_store_ps (pairs + 2 * j, _mm_unpacklo_ps (l, r));
-            _mm_store_ps (pairs + 2 * j + 4, _mm_unpackhi_ps (l, r));
+            _mm_store_ps (pairs + 2 * j + 4, newest);
         }
 
+#if IXEN_WIDE_ENVELOPES
+        if (wideEnvelopes)
+            envelope = envelopesOverGroupWide (pairs, count, envelope, attacks, releases, k, linked);
+        else
+#endif
         for (int j = 0; j < count; ++j)
         {
             envelope = next (envelope, _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (pairs + 2 * j))));
@@ -278,11 +336,16 @@ void IxenPassOneFamily::runEnvelopesInLanes (const float* left, const float* rig
 
     for (; i < n; ++i)
     {
-        envelope = next (envelope, levelOf (pair (left[i], right[i])));
+        const auto level = levelOf (pair (left[i], right[i]));
+        newest = _mm_movelh_ps (level, level);
+        envelope = next (envelope, level);
         const auto gain = gainOf (envelope);
         _mm_store_ss (leftGains + i, gain);
         _mm_store_ss (rightGains + i, swapped (gain));
     }
+
+    if (divide && newestLevels != nullptr)
+        _mm_storeh_pi (reinterpret_cast<__m64*> (newestLevels), newest);
 
     alignas (16) float lanes[4];
     _mm_store_ps (lanes, envelope);

@@ -40,6 +40,10 @@ public:
     void setBlockSettings (const Settings& newSettings) noexcept { blockSettings = newSettings; }
     PassResult processFrame (float left, float right) noexcept override { return fullSidechainPass (left, right, blockSettings); }
     void processBlock (const float* left, const float* right, int numFrames, float* leftGains, float* rightGains) noexcept override;
+
+    // processBlock for left * gain and right * gain, without a scaled copy of the input.
+    void processScaledBlock (const float* left, const float* right, float gain, int numFrames, float* leftGains,
+                             float* rightGains) noexcept;
     void prepare (double newSampleRate, int) override { setSampleRate (newSampleRate); reserve(); }
     void reset() noexcept override { resetSidechainState(); }
 
@@ -67,9 +71,12 @@ public:
 private:
     static constexpr int runLength = 256;   // frames whose detector values a block run keeps on the stack
 
+    void processInput (const float* left, const float* right, const float* gain, int numFrames, float* leftGains,
+                       float* rightGains) noexcept;
+
     void runEnvelopes (const float* left, const float* right, int n, float link, float* leftGains, float* rightGains) noexcept;
     void runEnvelopesInLanes (const float* left, const float* right, int n, float link, const float* threshold, float* leftGains,
-                              float* rightGains) noexcept;
+                              float* rightGains, float* newestLevels) noexcept;
 
     Settings blockSettings;
     inline void storeCoefficients (float attackMs, float releaseMs) noexcept;   // defined and used in the source only

@@ -35,14 +35,39 @@ void IxenSlidingMax::clear() noexcept
         std::fill_n (previousTail.begin(), window + 1, 0.0f);
 }
 
-// The values are magnitudes (never NaN, never -0), so a maximum is the same whatever order its values are taken
-// in: the vector forms below take four at a time and give the scalar forms' values exactly.
 void IxenSlidingMax::pushRun (const float* x, int n, float* out) noexcept
 {
+    pushRunOf<false> (x, 1.0f, n, nullptr, out);
+}
+
+void IxenSlidingMax::pushInputRun (const float* x, const float* gain, int n, float* copy, float* out) noexcept
+{
+    if (gain != nullptr)
+        pushRunOf<true> (x, *gain, n, copy, out);
+    else
+        pushRunOf<false> (x, 1.0f, n, copy, out);
+}
+
+// The values are magnitudes (never NaN, never -0), so a maximum is the same whatever order its values are taken
+// in: the vector forms below take four at a time and give the scalar forms' values exactly.
+template <bool scaled>
+void IxenSlidingMax::pushRunOf (const float* x, float gain, int n, float* copy, float* out) noexcept
+{
+    const auto magnitude = [gain] (float v)
+    {
+        if constexpr (scaled)
+            v *= gain;
+        return magnitudeOf (v);
+    };
+
     if (capacity == 0)
     {
         for (int i = 0; i < n; ++i)
-            out[i] = magnitudeOf (x[i]);
+        {
+            out[i] = magnitude (x[i]);
+            if (copy != nullptr)
+                copy[i] = out[i];
+        }
         return;
     }
 
@@ -55,21 +80,41 @@ void IxenSlidingMax::pushRun (const float* x, int n, float* out) noexcept
     if (position >= window)
         finishRun();
 
+    // In locals: the vector stores below may alias the members, which would be read again after each.
+    auto at = position;
+    const auto length = window;
+
+    const auto scalarStep = [&] (int i, float& runMax)
+    {
+        const auto v = magnitude (x[i]);
+        if (copy != nullptr)
+            copy[i] = v;
+        m = step (v, runValues, tail, at, runMax);
+        out[i] = m;
+        ++at;
+    };
+
     for (int i = 0; i < n;)
     {
         // Up to the end of the current run.
-        const auto count = std::min (n - i, window - position);
+        const auto count = std::min (n - i, length - at);
+        const auto end = i + count;
         auto runMax = runMaximum;
-        int j = 0;
 
 #if defined(__SSE2__)
         if (vector && count >= 4)
         {
             const auto magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
-            const auto magnitudes = [magnitudeMask] (const float* source)
+            [[maybe_unused]] const auto g = _mm_set1_ps (gain);
+            const auto magnitudes = [=] (const float* source)
             {
-                const auto raw = _mm_loadu_ps (source);
-                return _mm_and_ps (_mm_and_ps (raw, magnitudeMask), _mm_cmpord_ps (raw, raw));
+                auto raw = _mm_loadu_ps (source);
+                if constexpr (scaled)
+                    raw = _mm_mul_ps (raw, g);
+                const auto v = _mm_and_ps (_mm_and_ps (raw, magnitudeMask), _mm_cmpord_ps (raw, raw));
+                if (copy != nullptr)
+                    _mm_storeu_ps (copy + (source - x), v);
+                return v;
             };
             // Running maximum within four (zeros shifted in), and its last lane in every lane.
             const auto scan = [] (__m128 v)
@@ -81,56 +126,52 @@ void IxenSlidingMax::pushRun (const float* x, int n, float* out) noexcept
 
             // The groups start at multiples of four in the run, where finishRun reads the values and writes the
             // tail in the same groups: a wide load of narrower or offset stores still in flight would stall.
-            for (; ((position + j) & 3) != 0; ++j)
-            {
-                m = step (magnitudeOf (x[i + j]), runValues, tail, position + j, runMax);
-                out[i + j] = m;
-            }
+            for (; (at & 3) != 0; ++i)
+                scalarStep (i, runMax);
 
             auto carry = _mm_set1_ps (runMax);
 
             // The maximum of the run before each group joins the group's own maxima last, so the loop carries
             // one maximum per group rather than a chain through every step.
-            for (; j + 8 <= count; j += 8)
+            for (; i + 8 <= end; i += 8, at += 8)
             {
-                const auto low = magnitudes (x + i + j), high = magnitudes (x + i + j + 4);
-                _mm_storeu_ps (runValues + position + j, low);
-                _mm_storeu_ps (runValues + position + j + 4, high);
+                const auto low = magnitudes (x + i), high = magnitudes (x + i + 4);
+                _mm_storeu_ps (runValues + at, low);
+                _mm_storeu_ps (runValues + at + 4, high);
                 const auto lowScan = scan (low);
                 const auto highScan = _mm_max_ps (scan (high), last (lowScan));
-                _mm_storeu_ps (out + i + j, _mm_max_ps (_mm_loadu_ps (tail + position + j + 1), _mm_max_ps (lowScan, carry)));
-                _mm_storeu_ps (out + i + j + 4, _mm_max_ps (_mm_loadu_ps (tail + position + j + 5), _mm_max_ps (highScan, carry)));
+                _mm_storeu_ps (out + i, _mm_max_ps (_mm_loadu_ps (tail + at + 1), _mm_max_ps (lowScan, carry)));
+                _mm_storeu_ps (out + i + 4, _mm_max_ps (_mm_loadu_ps (tail + at + 5), _mm_max_ps (highScan, carry)));
                 carry = _mm_max_ps (carry, last (highScan));
             }
 
-            for (; j + 4 <= count; j += 4)
+            for (; i + 4 <= end; i += 4, at += 4)
             {
-                const auto v = magnitudes (x + i + j);
-                _mm_storeu_ps (runValues + position + j, v);
+                const auto v = magnitudes (x + i);
+                _mm_storeu_ps (runValues + at, v);
                 const auto vScan = scan (v);
-                _mm_storeu_ps (out + i + j, _mm_max_ps (_mm_loadu_ps (tail + position + j + 1), _mm_max_ps (vScan, carry)));
+                _mm_storeu_ps (out + i, _mm_max_ps (_mm_loadu_ps (tail + at + 1), _mm_max_ps (vScan, carry)));
                 carry = _mm_max_ps (carry, last (vScan));
             }
 
             runMax = _mm_cvtss_f32 (carry);
-            m = out[i + j - 1];
+            m = out[i - 1];
         }
 #endif
 
-        for (; j < count; ++j)
-        {
-            m = step (magnitudeOf (x[i + j]), runValues, tail, position + j, runMax);
-            out[i + j] = m;
-        }
+        while (i < end)
+            scalarStep (i++, runMax);
 
-        position += count;
         runMaximum = runMax;
-        i += count;
 
-        if (position >= window)
+        if (at >= length)
+        {
             finishRun();
+            at = 0;
+        }
     }
 
+    position = at;
     maximum = m;
 }
 

@@ -38,6 +38,9 @@ public:
     // maximum stay in registers for the run.
     void pushRun (const float* x, int n, float* out) noexcept;
 
+    // pushRun for x * *gain (x when gain is nullptr), whose magnitudes also go into `copy` unless it is nullptr.
+    void pushInputRun (const float* x, const float* gain, int n, float* copy, float* out) noexcept;
+
     float getMaximum() const noexcept { return maximum; }
 
     int getCapacity() const noexcept { return capacity; }
@@ -55,6 +58,9 @@ private:
         const auto t = tail[index + 1];
         return t > runMax ? t : runMax;
     }
+
+    template <bool scaled>
+    void pushRunOf (const float* x, float gain, int n, float* copy, float* out) noexcept;
 
     void finishRun() noexcept;
 

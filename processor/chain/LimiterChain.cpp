@@ -1128,6 +1128,13 @@ bool LimiterChain::runsStageOneAhead (const BlockConstants& k) noexcept
 void LimiterChain::runStageOneAhead (LimiterStage& stage, const float* const* input, int channels, int numSamples,
                                      const BlockConstants& k, float* const* gains) noexcept
 {
+    // The IXEN stage takes the input gain in its first pass over the input.
+    if (&stage == &ixenStages[0] && channels == 2)
+    {
+        ixenStages[0].processScaledBlock (input[0], input[1], k.inputGain, numSamples, gains[0], gains[1]);
+        return;
+    }
+
     using FVO = juce::FloatVectorOperations;
     auto* const* work = stageOneAhead.getArrayOfWritePointers();
 

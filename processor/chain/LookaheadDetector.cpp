@@ -32,6 +32,28 @@ void magnitudesOf (const float* x, int n, float* out) noexcept
         out[i] = std::isnan (x[i]) ? 0.0f : std::abs (x[i]);
 }
 
+void magnitudesOf (const float* x, float gain, int n, float* out) noexcept
+{
+    int i = 0;
+#if defined(__SSE2__)
+    if (VectorPaths::allowed())
+    {
+        const auto magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+        const auto g = _mm_set1_ps (gain);
+        for (; i + 4 <= n; i += 4)
+        {
+            const auto v = _mm_mul_ps (_mm_loadu_ps (x + i), g);
+            _mm_storeu_ps (out + i, _mm_and_ps (_mm_and_ps (v, magnitudeMask), _mm_cmpord_ps (v, v)));
+        }
+    }
+#endif
+    for (; i < n; ++i)
+    {
+        const auto v = x[i] * gain;
+        out[i] = std::isnan (v) ? 0.0f : std::abs (v);
+    }
+}
+
 void levelsOf (float* peaks, int n, float threshold, bool silenceNonFinite) noexcept
 {
     int i = 0;
@@ -128,9 +150,17 @@ void detectRun (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilter& ma
 }
 
 void detectInputRun (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilter& maxFilter, int channel, const float* input,
-                     int numFrames, int window, int maxFilterFrames, bool wrapToStart, bool trackSlidingMaximum, float* peaks,
-                     float* scratch) noexcept
+                     const float* gain, int numFrames, int window, int maxFilterFrames, bool wrapToStart, bool trackSlidingMaximum,
+                     float* peaks, float* scratch) noexcept
 {
+    const auto magnitudes = [gain] (const float* x, int n, float* out)
+    {
+        if (gain != nullptr)
+            magnitudesOf (x, *gain, n, out);
+        else
+            magnitudesOf (x, n, out);
+    };
+
     if (numFrames <= 0)
         return;
 
@@ -147,30 +177,44 @@ void detectInputRun (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilte
 
     if (! ready)
     {
-        magnitudesOf (input, numFrames, scratch);
+        magnitudes (input, numFrames, scratch);
         detectRun (ring, bank, maxFilter, channel, scratch, numFrames, window, maxFilterFrames, wrapToStart, trackSlidingMaximum,
                    peaks, nullptr);
         return;
     }
 
-    // The magnitudes go straight into the ring, in at most two parts, and the detectors read them there.
+    // The magnitudes go straight into the ring, in at most two parts; the sliding maximum takes them on the way.
     auto* data = ring.getWritePointer (channel);
     const auto first = std::min (numFrames, length - start);
-    const float* parts[2] = { data + start, data };
+    float* parts[2] = { data + start, data };
     const int counts[2] = { first, numFrames - first };
-    magnitudesOf (input, first, data + start);
-    magnitudesOf (input + first, counts[1], data);
 
     const auto fromMaxFilter = trackSlidingMaximum ? std::clamp (maxFilterFrames, 0, numFrames) : numFrames;
     const int maxFilterCounts[2] = { std::min (fromMaxFilter, first), std::max (fromMaxFilter - first, 0) };
 
     for (int p = 0, done = 0; p < 2; done += counts[p], ++p)
     {
+        if (counts[p] == 0)
+            continue;
+
         // A single frame, as a one-frame block brings, costs less pushed on its own than as a run.
-        if (detector != nullptr && counts[p] == 1)
+        if (detector != nullptr && counts[p] > 1)
+        {
+            detector->pushInputRun (input + done, gain, counts[p], parts[p], peaks + done);
+        }
+        else if (detector != nullptr)
+        {
+            auto x = input[done];
+            if (gain != nullptr)
+                x *= *gain;
+            parts[p][0] = std::isnan (x) ? 0.0f : std::abs (x);
             peaks[done] = detector->push (parts[p][0]);
-        else if (detector != nullptr && counts[p] > 1)
-            detector->pushRun (parts[p], counts[p], peaks + done);
+        }
+        else
+        {
+            magnitudes (input + done, counts[p], parts[p]);
+        }
+
         if (maxFilterCounts[p] > 0)
             maxFilter.processRun (parts[p], maxFilterCounts[p], peaks + done);
     }

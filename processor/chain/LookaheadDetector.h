@@ -89,6 +89,9 @@ inline float detect (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilte
 // |x| for each of `n` samples, 0 for NaN, as the per-sample passes take them.
 void magnitudesOf (const float* x, int n, float* out) noexcept;
 
+// The same for x * gain: the product the per-sample passes are given, and its magnitude.
+void magnitudesOf (const float* x, float gain, int n, float* out) noexcept;
+
 // Each of `n` peaks divided by the threshold, in place; with `silenceNonFinite`, a result that is not finite or
 // is negative becomes 0.
 void levelsOf (float* peaks, int n, float threshold, bool silenceNonFinite) noexcept;
@@ -99,9 +102,10 @@ void detectRun (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilter& ma
                 int numFrames, int window, int maxFilterFrames, bool wrapToStart, bool trackSlidingMaximum, float* peaks,
                 float* delayed) noexcept;
 
-// detectRun for the magnitudes of `numFrames` input samples. When the run fits the ring and needs no general
-// first frame they are written straight into the ring; otherwise into `scratch` (numFrames values) first.
+// detectRun for the magnitudes of `numFrames` input samples, each times *gain unless gain is nullptr. When the run
+// fits the ring and needs no general first frame they are written straight into the ring; otherwise into
+// `scratch` (numFrames values) first.
 void detectInputRun (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilter& maxFilter, int channel, const float* input,
-                     int numFrames, int window, int maxFilterFrames, bool wrapToStart, bool trackSlidingMaximum, float* peaks,
-                     float* scratch) noexcept;
+                     const float* gain, int numFrames, int window, int maxFilterFrames, bool wrapToStart, bool trackSlidingMaximum,
+                     float* peaks, float* scratch) noexcept;
 } // namespace LookaheadDetector

@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -75,6 +76,7 @@ struct BlockCase
     int ringLength = 1472;
     float threshold = 0.5f;
     bool detectorFilterOn = false;       // IXEN
+    std::optional<float> inputGain {};   // IXEN: the block form scales the input itself, the frames get the products
     bool autoAttack = false, autoRelease = false;   // STANDARD
     float attackMs = 0.2f;
     StandardLimiterFamily::CrestSource crestSource = StandardLimiterFamily::CrestSource::postInput;
@@ -222,13 +224,19 @@ TEST_P (IxenStandardBlockForm, GivesTheGainsAndStateOfFrameAfterFrame)
         blocks.applySettings (block);
         {
             const brisolan::test::ScopedVectorPaths blockPaths (paths == BlockPaths::vector);
-            blocks.stage->processBlock (left.data() + start, right.data() + start, n, blockGains[0].data() + start,
-                                        blockGains[1].data() + start);
+            if (c.inputGain.has_value())
+                blocks.ixen->processScaledBlock (left.data() + start, right.data() + start, *c.inputGain, n,
+                                                 blockGains[0].data() + start, blockGains[1].data() + start);
+            else
+                blocks.stage->processBlock (left.data() + start, right.data() + start, n, blockGains[0].data() + start,
+                                            blockGains[1].data() + start);
         }
 
+        const auto gain = c.inputGain.value_or (1.0f);
         for (int i = start; i < start + n; ++i)
         {
-            const auto expected = frames.stage->processFrame (left[(size_t) i], right[(size_t) i]);
+            const auto expected = c.inputGain.has_value() ? frames.stage->processFrame (left[(size_t) i] * gain, right[(size_t) i] * gain)
+                                                          : frames.stage->processFrame (left[(size_t) i], right[(size_t) i]);
             for (int ch = 0; ch < 2; ++ch)
                 ASSERT_EQ (bitsOf (blockGains[ch][(size_t) i]), bitsOf (expected.gain (0, ch)))
                     << "frame " << i << " channel " << ch << " (block " << block << " of " << n << " frames)";
@@ -288,6 +296,11 @@ std::vector<BlockCase> blockCases()
         {
             add ("DetectorFilter", [] (BlockCase& c) { c.detectorFilterOn = true; c.resetEvery = 4; });
             add ("DetectorFilterLinkedShadow", [] (BlockCase& c) { c.detectorFilterOn = true; c.link = 0.5f; c.mode = DetectionMode::shadow; });
+            add ("ScaledInput", [] (BlockCase& c) { c.inputGain = 1.7f; });
+            add ("ScaledInputLookaheadChanges", [] (BlockCase& c) { c.inputGain = 0.3f; c.changeLookahead = true; c.resetEvery = 3; });
+            add ("ScaledInputShortRing", [] (BlockCase& c) { c.inputGain = 2.0f; c.ringLength = 50; c.changeLookahead = true; c.blockLengths = { 512, 49, 50, 51, 1 }; });
+            add ("ScaledInputOverflowsDetectorFilter", [] (BlockCase& c) { c.inputGain = 1.0e38f; c.detectorFilterOn = true; });
+            add ("ScaledInputByZero", [] (BlockCase& c) { c.inputGain = 0.0f; c.blockLengths = { 16 }; });
         }
         else
         {
