@@ -297,6 +297,9 @@ void IxenPassOneFamily::runEnvelopesInLanes (const float* left, const float* rig
     // gains four frames at a time. The recurrence is the loop's critical path; interleaved frame by frame the
     // divisions and selections around it took the ports it was waiting for.
     constexpr int group = 16;
+#if IXEN_WIDE_ENVELOPES
+    const auto wide = wideEnvelopes && VectorPaths::widerAllowed();
+#endif
     alignas (16) float pairs[2 * group];
     auto newest = zero;   // the latest frame's levels in lanes 2 and 3
     int i = 0;
@@ -314,7 +317,7 @@ void IxenPassOneFamily::runEnvelopesInLanes (const float* left, const float* rig
         }
 
 #if IXEN_WIDE_ENVELOPES
-        if (wideEnvelopes)
+        if (wide)
             envelope = envelopesOverGroupWide (pairs, count, envelope, attacks, releases, k, linked);
         else
 #endif

@@ -4,18 +4,28 @@
 
 namespace brisolan::test
 {
-// Turns the block forms' vector paths on or off for a scope and puts back what was set before, however the
-// scope ends (the switch is process-wide).
+// Turns the block forms' vector paths (or only their wider ones) on or off for a scope and puts back what was
+// set before, however the scope ends (the switches are process-wide).
 class ScopedVectorPaths
 {
 public:
-    explicit ScopedVectorPaths (bool allowed) noexcept : previous (VectorPaths::allowed()) { VectorPaths::allow (allowed); }
-    ~ScopedVectorPaths() { VectorPaths::allow (previous); }
+    explicit ScopedVectorPaths (bool allowed, bool widerAllowed = true) noexcept
+        : previous (VectorPaths::allowed()), previousWider (VectorPaths::widerAllowed())
+    {
+        VectorPaths::allow (allowed);
+        VectorPaths::allowWider (widerAllowed);
+    }
+
+    ~ScopedVectorPaths()
+    {
+        VectorPaths::allow (previous);
+        VectorPaths::allowWider (previousWider);
+    }
 
     ScopedVectorPaths (const ScopedVectorPaths&) = delete;
     ScopedVectorPaths& operator= (const ScopedVectorPaths&) = delete;
 
 private:
-    bool previous;
+    bool previous, previousWider;
 };
 } // namespace brisolan::test

@@ -197,7 +197,7 @@ struct StageUnderTest
     StandardLimiterFamily* standard = nullptr;
 };
 
-enum class BlockPaths { vector, plain };
+enum class BlockPaths { vector, baselineVector, plain };
 
 class IxenStandardBlockForm : public ::testing::TestWithParam<std::tuple<BlockCase, BlockPaths>> {};
 
@@ -223,7 +223,7 @@ TEST_P (IxenStandardBlockForm, GivesTheGainsAndStateOfFrameAfterFrame)
         frames.applySettings (block);
         blocks.applySettings (block);
         {
-            const brisolan::test::ScopedVectorPaths blockPaths (paths == BlockPaths::vector);
+            const brisolan::test::ScopedVectorPaths blockPaths (paths != BlockPaths::plain, paths == BlockPaths::vector);
             if (c.inputGain.has_value())
                 blocks.ixen->processScaledBlock (left.data() + start, right.data() + start, *c.inputGain, n,
                                                  blockGains[0].data() + start, blockGains[1].data() + start);
@@ -318,10 +318,17 @@ std::vector<BlockCase> blockCases()
 std::string blockCaseName (const ::testing::TestParamInfo<std::tuple<BlockCase, BlockPaths>>& info)
 {
     const auto& [c, paths] = info.param;
-    return c.name + (paths == BlockPaths::vector ? "_VectorPaths" : "_PlainForms");
+    switch (paths)
+    {
+        case BlockPaths::vector:         return c.name + "_VectorPaths";
+        case BlockPaths::baselineVector: return c.name + "_BaselineVectorPaths";
+        case BlockPaths::plain:          break;
+    }
+
+    return c.name + "_PlainForms";
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, IxenStandardBlockForm,
-                          ::testing::Combine (::testing::ValuesIn (blockCases()), ::testing::Values (BlockPaths::vector, BlockPaths::plain)),
+                          ::testing::Combine (::testing::ValuesIn (blockCases()), ::testing::Values (BlockPaths::vector, BlockPaths::baselineVector, BlockPaths::plain)),
                           blockCaseName);
 } // namespace
