@@ -451,52 +451,100 @@ TEST_F (LimiterChainTest, LookaheadBuffersTakeTwentyMillisecondsPlusABlock)
 }
 
 // A family switched to later finds the input in its own line, whichever family ran before, also when the
-// lines differ in length (at 48025 Hz the parameter application lengthens all but the ENHANCED line by one).
+// lines differ in length (at 48025 Hz the parameter application lengthens all but the ENHANCED line by one),
+// with the lines read while that family still runs or after the next one has run two blocks.
 TEST_F (LimiterChainTest, EveryFamilysDelayLineHoldsTheLatestInputWhicheverFamilyRuns)
 {
-    const auto input = makeNoiseBursts (5000, 48000.0, -6.0f);
+    const auto input = makeTransients (5000, 48000.0, -6.0f);   // no two samples alike: a misplaced one shows
 
     for (const auto rate : { 48000.0, 48025.0 })
     {
-        for (int running = 0; running < 4; ++running)
+        for (const auto switchAtEnd : { false, true })
         {
-            SCOPED_TRACE (std::string (familyName (running)) + " at " + std::to_string (rate));
-            set ("typeLimiter1Slot1", (float) running);
-            prepare (rate);
-
-            int start = 0;
-            for (const auto size : { 512, 1, 300, 511, 37, 512, 512, 480, 512, 512, 512, 88, 100 })
+            for (int running = 0; running < 4; ++running)
             {
-                // The last two blocks run the next family, which takes the earlier samples from this one's line.
-                if (start >= 4500)
-                    set ("typeLimiter1Slot1", (float) ((running + 1) % 4));
+                SCOPED_TRACE (std::string (familyName (running)) + " at " + std::to_string (rate)
+                              + (switchAtEnd ? ", then the next family" : ""));
+                set ("typeLimiter1Slot1", (float) running);
+                prepare (rate);
 
-                juce::AudioBuffer<float> block (2, size);
-                for (int c = 0; c < 2; ++c)
-                    block.copyFrom (c, 0, input, c, start, size);
-                chain.process (block, record, 0.0f);
-                start += size;
-            }
-
-            for (int family = 0; family < 4; ++family)
-            {
-                const auto& line = chain.getDelayLine (family);
-                const auto length = line.getNumSamples();
-                ASSERT_LT (length, start);
-                ASSERT_EQ (line.getNumChannels(), 2);
-
-                for (int back = 1; back <= length; ++back)
+                int start = 0;
+                for (const auto size : { 512, 1, 300, 511, 37, 512, 512, 480, 512, 512, 512, 88, 100 })
                 {
-                    const auto position = (chain.getDelayWritePosition (family) - back + length) % length;
+                    if (switchAtEnd && start >= 4500)
+                        set ("typeLimiter1Slot1", (float) ((running + 1) % 4));
+
+                    juce::AudioBuffer<float> block (2, size);
                     for (int c = 0; c < 2; ++c)
-                        ASSERT_EQ (line.getSample (c, position), input.getSample (c, start - back))
-                            << familyName (family) << " channel " << c << " sample " << start - back;
+                        block.copyFrom (c, 0, input, c, start, size);
+                    chain.process (block, record, 0.0f);
+                    start += size;
+                }
+
+                for (int family = 0; family < 4; ++family)
+                {
+                    const auto& line = chain.getDelayLine (family);
+                    const auto length = line.getNumSamples();
+                    ASSERT_LT (length, start);
+                    ASSERT_EQ (line.getNumChannels(), 2);
+
+                    for (int back = 1; back <= length; ++back)
+                    {
+                        const auto position = (chain.getDelayWritePosition (family) - back + length) % length;
+                        for (int c = 0; c < 2; ++c)
+                            ASSERT_EQ (line.getSample (c, position), input.getSample (c, start - back))
+                                << familyName (family) << " channel " << c << " sample " << start - back;
+                    }
+                }
+
+                if (rate != 48000.0)
+                {
+                    EXPECT_NE (chain.getDelayLine (3).getNumSamples(), chain.getDelayLine (0).getNumSamples());
                 }
             }
+        }
+    }
+}
 
-            if (rate != 48000.0)
+// The written line cleared by a resize (at 48025 Hz a look-ahead change gives the ENHANCED line its one more
+// sample) first hands the other lines what they lack: they keep the whole input, it only what came after.
+TEST_F (LimiterChainTest, ClearingTheWrittenLineLeavesTheOtherLinesWhole)
+{
+    const auto input = makeTransients (4000, 48000.0, -6.0f);
+    set ("typeLimiter1Slot1", 3.0f);
+    prepare (48025.0);
+
+    int start = 0;
+    const auto run = [&] (int size)
+    {
+        juce::AudioBuffer<float> block (2, size);
+        for (int c = 0; c < 2; ++c)
+            block.copyFrom (c, 0, input, c, start, size);
+        chain.process (block, record, 0.0f);
+        start += size;
+    };
+
+    // Three blocks leave the other lines 1200 samples short, which only the written line holds.
+    for (int i = 0; i < 3; ++i)
+        run (400);
+
+    set ("enhancedLookaheadL1S1", 2.0f);
+    run (300);
+    run (300);
+
+    for (int family = 0; family < 4; ++family)
+    {
+        const auto& line = chain.getDelayLine (family);
+        const auto length = line.getNumSamples();
+        ASSERT_EQ (length, chain.getDelayLine (0).getNumSamples());
+
+        for (int back = 1; back <= length; ++back)
+        {
+            const auto position = (chain.getDelayWritePosition (family) - back + length) % length;
+            for (int c = 0; c < 2; ++c)
             {
-                EXPECT_NE (chain.getDelayLine (3).getNumSamples(), chain.getDelayLine (0).getNumSamples());
+                const auto expected = family == 3 && back > 600 ? 0.0f : input.getSample (c, start - back);
+                ASSERT_EQ (line.getSample (c, position), expected) << familyName (family) << " channel " << c << " sample " << start - back;
             }
         }
     }
