@@ -471,7 +471,7 @@ TEST_F (LimiterChainTest, EveryFamilysDelayLineHoldsTheLatestInputWhicheverFamil
                 int start = 0;
                 for (const auto size : { 512, 1, 300, 511, 37, 512, 512, 480, 512, 512, 512, 88, 100 })
                 {
-                    if (switchAtEnd && start >= 4500)
+                    if (switchAtEnd && start >= 4400)   // the last two blocks
                         set ("typeLimiter1Slot1", (float) ((running + 1) % 4));
 
                     juce::AudioBuffer<float> block (2, size);
