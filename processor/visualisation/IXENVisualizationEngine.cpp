@@ -125,7 +125,9 @@ bool MeteringProcessingThread::processBatch()
     if (available == 0)
         return false;
 
-    float peaks[6] = { floorDb, floorDb, floorDb, floorDb, 0.0f, 0.0f };
+    // The decibels of the batch's largest magnitude and smallest gain: the logarithm never falls as its argument
+    // rises, so they are the largest of the frames' decibels, for two logarithms a channel instead of one a frame.
+    float loudest[4] {}, deepest[2] { 1.0f, 1.0f };
 
     for (int i = 0; i < available; ++i)
     {
@@ -142,9 +144,9 @@ bool MeteringProcessingThread::processBatch()
                                   finiteGain (frame.gainL), finiteGain (frame.gainR) };
 
         for (size_t k = 0; k < 4; ++k)
-            peaks[k] = std::max (peaks[k], toDb (std::abs (values[k])));
+            loudest[k] = std::max (loudest[k], std::abs (values[k]));
         for (size_t k = 4; k < 6; ++k)
-            peaks[k] = std::max (peaks[k], -toDb (values[k]));
+            deepest[k - 4] = std::min (deepest[k - 4], values[k]);
 
         const auto position = (size_t) writePosition;
         for (size_t k = 0; k < 6; ++k)
@@ -157,6 +159,12 @@ bool MeteringProcessingThread::processBatch()
         }
         writePosition = (writePosition + 1) % windowLength;
     }
+
+    float peaks[6] = { floorDb, floorDb, floorDb, floorDb, 0.0f, 0.0f };
+    for (size_t k = 0; k < 4; ++k)
+        peaks[k] = std::max (peaks[k], toDb (loudest[k]));
+    for (size_t k = 4; k < 6; ++k)
+        peaks[k] = std::max (peaks[k], -toDb (deepest[k - 4]));
 
     const float measured[12] = {
         peaks[0], peaks[1], rmsDb (sums[0], windowLength), rmsDb (sums[1], windowLength),

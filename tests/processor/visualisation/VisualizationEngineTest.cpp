@@ -107,6 +107,29 @@ TEST (VisualizationEngine, PeaksRiseAtOnceAndFallOverThreeBatches)
     EXPECT_NEAR (m.values().grPeakL, 0.0f, 1.0e-6f);
 }
 
+// A batch's peak is its loudest frame and its deepest gain reduction, wherever in the batch they lie and
+// whatever comes after them.
+TEST (VisualizationEngine, ABatchsPeaksAreItsLoudestFrameAndDeepestReduction)
+{
+    ManualMeter m;
+    m.run (1, [] (int64_t n)
+    {
+        if (n == 700)
+            return MeterFrame { -0.8f, 0.1f, 0.1f, 0.1f, 0.125f, 0.9f };
+        if (n == 1500)
+            return MeterFrame { 0.1f, 0.6f, -0.4f, 0.1f, 0.9f, 0.25f };
+        return MeterFrame { 0.1f, 0.1f, 0.1f, 0.1f, 0.9f, 0.9f };
+    });
+
+    const auto v = m.values();
+    EXPECT_NEAR (v.inPeakL, db (0.8), 1.0e-4);
+    EXPECT_NEAR (v.inPeakR, db (0.6), 1.0e-4);
+    EXPECT_NEAR (v.outPeakL, db (0.4), 1.0e-4);
+    EXPECT_NEAR (v.outPeakR, db (0.1), 1.0e-4);
+    EXPECT_NEAR (v.grPeakL, -db (0.125), 1.0e-4);
+    EXPECT_NEAR (v.grPeakR, -db (0.25), 1.0e-4);
+}
+
 TEST (VisualizationEngine, SilenceWithUnityGainReadsFloorAndNoReduction)
 {
     ManualMeter m;
