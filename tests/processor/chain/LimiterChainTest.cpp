@@ -29,6 +29,33 @@ protected:
         chain.requestParameterRefresh();
     }
 
+    // The next `size` frames of the input from `start` on, through the chain; `start` moves past them.
+    void processFrom (const juce::AudioBuffer<float>& input, int& start, int size)
+    {
+        juce::AudioBuffer<float> block (2, size);
+        for (int c = 0; c < 2; ++c)
+            block.copyFrom (c, 0, input, c, start, size);
+        chain.process (block, record, 0.0f);
+        start += size;
+    }
+
+    // The family's line holds the newest `held` input samples before `end`, and zeros before them.
+    void expectLineHolds (int family, const juce::AudioBuffer<float>& input, int end, int held)
+    {
+        const auto& line = chain.getDelayLine (family);
+        const auto length = line.getNumSamples();
+        ASSERT_LT (length, end);
+        ASSERT_EQ (line.getNumChannels(), 2);
+
+        for (int back = 1; back <= length; ++back)
+        {
+            const auto position = (chain.getDelayWritePosition (family) - back + length) % length;
+            for (int c = 0; c < 2; ++c)
+                ASSERT_EQ (line.getSample (c, position), back <= held ? input.getSample (c, end - back) : 0.0f)
+                    << familyName (family) << " channel " << c << " sample " << end - back;
+        }
+    }
+
     double sampleRate = 48000.0;
     MultibandParameterSnapshot record;
     LimiterChain chain;
@@ -474,28 +501,11 @@ TEST_F (LimiterChainTest, EveryFamilysDelayLineHoldsTheLatestInputWhicheverFamil
                     if (switchAtEnd && start >= 4400)   // the last two blocks
                         set ("typeLimiter1Slot1", (float) ((running + 1) % 4));
 
-                    juce::AudioBuffer<float> block (2, size);
-                    for (int c = 0; c < 2; ++c)
-                        block.copyFrom (c, 0, input, c, start, size);
-                    chain.process (block, record, 0.0f);
-                    start += size;
+                    processFrom (input, start, size);
                 }
 
                 for (int family = 0; family < 4; ++family)
-                {
-                    const auto& line = chain.getDelayLine (family);
-                    const auto length = line.getNumSamples();
-                    ASSERT_LT (length, start);
-                    ASSERT_EQ (line.getNumChannels(), 2);
-
-                    for (int back = 1; back <= length; ++back)
-                    {
-                        const auto position = (chain.getDelayWritePosition (family) - back + length) % length;
-                        for (int c = 0; c < 2; ++c)
-                            ASSERT_EQ (line.getSample (c, position), input.getSample (c, start - back))
-                                << familyName (family) << " channel " << c << " sample " << start - back;
-                    }
-                }
+                    expectLineHolds (family, input, start, start);
 
                 if (rate != 48000.0)
                 {
@@ -514,40 +524,18 @@ TEST_F (LimiterChainTest, ClearingTheWrittenLineLeavesTheOtherLinesWhole)
     set ("typeLimiter1Slot1", 3.0f);
     prepare (48025.0);
 
-    int start = 0;
-    const auto run = [&] (int size)
-    {
-        juce::AudioBuffer<float> block (2, size);
-        for (int c = 0; c < 2; ++c)
-            block.copyFrom (c, 0, input, c, start, size);
-        chain.process (block, record, 0.0f);
-        start += size;
-    };
-
     // Three blocks leave the other lines 1200 samples short, which only the written line holds.
+    int start = 0;
     for (int i = 0; i < 3; ++i)
-        run (400);
+        processFrom (input, start, 400);
 
     set ("enhancedLookaheadL1S1", 2.0f);
-    run (300);
-    run (300);
+    processFrom (input, start, 300);
+    processFrom (input, start, 300);
 
+    ASSERT_EQ (chain.getDelayLine (3).getNumSamples(), chain.getDelayLine (0).getNumSamples());
     for (int family = 0; family < 4; ++family)
-    {
-        const auto& line = chain.getDelayLine (family);
-        const auto length = line.getNumSamples();
-        ASSERT_EQ (length, chain.getDelayLine (0).getNumSamples());
-
-        for (int back = 1; back <= length; ++back)
-        {
-            const auto position = (chain.getDelayWritePosition (family) - back + length) % length;
-            for (int c = 0; c < 2; ++c)
-            {
-                const auto expected = family == 3 && back > 600 ? 0.0f : input.getSample (c, start - back);
-                ASSERT_EQ (line.getSample (c, position), expected) << familyName (family) << " channel " << c << " sample " << start - back;
-            }
-        }
-    }
+        expectLineHolds (family, input, start, family == 3 ? 600 : start);
 }
 
 TEST_F (LimiterChainTest, AReleaseChangeRecomputesButResizesAndClearsNothing)
