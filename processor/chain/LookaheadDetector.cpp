@@ -13,45 +13,45 @@
 
 namespace LookaheadDetector
 {
+namespace
+{
 // Four lanes at a time: lane by lane the same IEEE operations and selections as the scalar lines after them.
-void magnitudesOf (const float* x, int n, float* out) noexcept
+template <bool scaled>
+void magnitudesOfScaled (const float* x, [[maybe_unused]] float gain, int n, float* out) noexcept
 {
     int i = 0;
 #if defined(__SSE2__)
     if (VectorPaths::allowed())
     {
         const auto magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+        [[maybe_unused]] const auto g = _mm_set1_ps (gain);
         for (; i + 4 <= n; i += 4)
         {
-            const auto v = _mm_loadu_ps (x + i);
+            auto v = _mm_loadu_ps (x + i);
+            if constexpr (scaled)
+                v = _mm_mul_ps (v, g);
             _mm_storeu_ps (out + i, _mm_and_ps (_mm_and_ps (v, magnitudeMask), _mm_cmpord_ps (v, v)));
         }
     }
 #endif
     for (; i < n; ++i)
-        out[i] = std::isnan (x[i]) ? 0.0f : std::abs (x[i]);
+    {
+        auto v = x[i];
+        if constexpr (scaled)
+            v *= gain;
+        out[i] = std::isnan (v) ? 0.0f : std::abs (v);
+    }
+}
+} // namespace
+
+void magnitudesOf (const float* x, int n, float* out) noexcept
+{
+    magnitudesOfScaled<false> (x, 1.0f, n, out);
 }
 
 void magnitudesOf (const float* x, float gain, int n, float* out) noexcept
 {
-    int i = 0;
-#if defined(__SSE2__)
-    if (VectorPaths::allowed())
-    {
-        const auto magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
-        const auto g = _mm_set1_ps (gain);
-        for (; i + 4 <= n; i += 4)
-        {
-            const auto v = _mm_mul_ps (_mm_loadu_ps (x + i), g);
-            _mm_storeu_ps (out + i, _mm_and_ps (_mm_and_ps (v, magnitudeMask), _mm_cmpord_ps (v, v)));
-        }
-    }
-#endif
-    for (; i < n; ++i)
-    {
-        const auto v = x[i] * gain;
-        out[i] = std::isnan (v) ? 0.0f : std::abs (v);
-    }
+    magnitudesOfScaled<true> (x, gain, n, out);
 }
 
 void levelsOf (float* peaks, int n, float threshold, bool silenceNonFinite) noexcept
