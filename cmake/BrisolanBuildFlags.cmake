@@ -145,3 +145,43 @@ function(brisolan_precompile_headers target)
             ${ARGN})
     endif()
 endfunction()
+
+# The audio path (every source under processor/) carries the compiler's intermediate code beside its
+# machine code, and what plays or measures audio (the plug-in formats, the render and benchmark tools)
+# links it with link-time optimisation: a block runs through some forty small functions in a dozen files,
+# and only a view of all of them lets the compiler inline those called from one place, which takes about a
+# tenth off a small block. Everything else links the machine code as compiled (the tests, whose links
+# stay quick); the two give the same samples. Sanitizer trees leave it out.
+option(BRISOLAN_AUDIO_PATH_LTO "Link the audio path of the plug-in and the audio tools with link-time optimisation" ON)
+
+function(brisolan_audio_path_lto_enabled result)
+    if(BRISOLAN_AUDIO_PATH_LTO AND NOT BRISOLAN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        set(${result} TRUE PARENT_SCOPE)
+    else()
+        set(${result} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+
+# The shared-code target's audio-path sources (in unity batches or alone) compile to both forms.
+function(brisolan_audio_path_objects target)
+    brisolan_audio_path_lto_enabled(enabled)
+    if(NOT enabled)
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    foreach(source IN LISTS sources)
+        string(FIND "${source}" "${PROJECT_SOURCE_DIR}/processor/" in_processor)
+        if(in_processor EQUAL 0 OR "${source}" MATCHES "^${binary_dir}/Unity/${target}/processor(_[a-z]+)*_[0-9]+\\.cpp$")
+            set_property(SOURCE "${source}" TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -flto=auto -ffat-lto-objects)
+        endif()
+    endforeach()
+endfunction()
+
+# One executable or plug-in links the audio path optimised as a whole.
+function(brisolan_link_audio_path target)
+    brisolan_audio_path_lto_enabled(enabled)
+    if(enabled)
+        target_link_options(${target} PRIVATE -flto=auto)
+    endif()
+endfunction()
