@@ -2,6 +2,7 @@
 
 #include "processor/chain/NonFiniteSamples.h"
 #include "processor/services/BoundedMessageManagerLock.h"
+#include "processor/state/AsymmetricBarrier.h"
 
 namespace
 {
@@ -580,10 +581,12 @@ void IXENLimiterAudioProcessor::reportLatency (int latency)
 void IXENLimiterAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     // While the self-test owns the chain, blocks only keep the host's output silent. The mark lets a test
-    // that starts meanwhile wait for this block to leave the chain.
-    audioBlockInProgress.store (true);
+    // that starts meanwhile wait for this block to leave the chain. The test's side of the handshake takes
+    // the heavy barrier, so that this side, on every block, needs no locked store.
+    audioBlockInProgress.store (true, std::memory_order_relaxed);
+    AsymmetricBarrier::light();
 
-    if (selfTestRunning.load())
+    if (selfTestRunning.load (std::memory_order_acquire))
         silenceDuringSelfTest (buffer);
     else
         processInPieces (buffer, midi);

@@ -1,6 +1,7 @@
 #include "processor/selftest/LimiterSelfTest.h"
 
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "processor/state/AsymmetricBarrier.h"
 
 #include <algorithm>
 #include <chrono>
@@ -237,7 +238,11 @@ void LimiterSelfTest::measure (double sr, float frequencyHz, std::uint64_t seque
     sleepUnlessStopped (50);
 
     // A block the audio thread began before the test started may still run; the chain is the test's only
-    // once it has returned.
+    // once it has returned. The barrier is this side's half of the handshake: past it, a block either saw
+    // the test running or shows its mark here. Without it the test cannot know, and ends without a result.
+    if (! AsymmetricBarrier::heavy())
+        return;
+
     while (processor.isAudioBlockInProgress() && ! stopRequested.load())
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
 
