@@ -3,73 +3,130 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <pthread.h>
+#include <sched.h>
 #include <thread>
+#include <vector>
 
 namespace
 {
 // The store-buffering shape of the audio thread's and the self-test's handshake: each thread stores its own
-// flag, then loads the other's. With plain relaxed accesses both loads often find the old values, as each
+// flag, then loads the other's. With plain relaxed accesses both loads can find the old values, as each
 // store still waits in its processor's store buffer; with the light barrier on one side and the heavy one on
-// the other, one of them always sees the other's store. The two threads start each round together, so that
-// their stores and loads overlap as often as the machine lets them.
+// the other, one of them always sees the other's store.
 struct Round
 {
-    std::atomic<int> frequent { 0 }, rare { 0 };
+    alignas (64) std::atomic<int> frequent { 0 };
+    alignas (64) std::atomic<int> rare { 0 };
     int frequentSaw = 0, rareSaw = 0;
 };
 
-// The rounds in which neither side saw the other's store, with `heavy` as the rare side's barrier.
+// Stores that miss the cache, ahead of a thread's flag: stores leave the buffer in order, so the flag's store
+// waits behind them while the load after it goes ahead. That keeps the window in which a barrier matters
+// open for hundreds of nanoseconds, and a few hundred rounds show a missing barrier.
+class StoreBacklog
+{
+public:
+    void fill() noexcept
+    {
+        for (int line = 0; line < 32; ++line, next = (next + 64) % memory.size())
+            memory[next] = (char) line;
+    }
+
+private:
+    std::vector<char> memory = std::vector<char> (8 << 20);
+    size_t next = 0;
+};
+
+// Spins first, so that both threads leave the meeting together; then sleeps until the other thread arrives,
+// so that a busy machine, where the two seldom run at once, still gets through.
+void meet (std::atomic<int>& arrivals, int expected)
+{
+    arrivals.fetch_add (1);
+    arrivals.notify_all();
+
+    for (int spins = 0; spins < 4000; ++spins)
+        if (arrivals.load (std::memory_order_acquire) >= expected)
+            return;
+
+    for (auto now = arrivals.load (std::memory_order_acquire); now < expected; now = arrivals.load (std::memory_order_acquire))
+        arrivals.wait (now);
+}
+
+// Two processors the process may run on, or none where it has only one: the two sides, each on its own, can
+// overlap at all, which two threads that the system keeps on one processor never do.
+std::vector<size_t> twoProcessors()
+{
+    cpu_set_t allowed;
+    CPU_ZERO (&allowed);
+    std::vector<size_t> found;
+    if (sched_getaffinity (0, sizeof (allowed), &allowed) == 0)
+        for (size_t cpu = 0; cpu < CPU_SETSIZE && found.size() < 2; ++cpu)
+            if (CPU_ISSET (cpu, &allowed))
+                found.push_back (cpu);
+    return found.size() == 2 ? found : std::vector<size_t> {};
+}
+
+void runOn (std::thread& thread, const std::vector<size_t>& processors, size_t which)
+{
+    if (processors.empty())
+        return;
+    cpu_set_t one;
+    CPU_ZERO (&one);
+    CPU_SET (processors[which], &one);
+    pthread_setaffinity_np (thread.native_handle(), sizeof (one), &one);
+}
+
+// The rounds in which neither side saw the other's store, with `heavy` as the rare side's barrier. A round
+// is two meetings: one before the stores, one after the loads.
 int roundsBothMissed (bool (*heavy)() noexcept)
 {
-    constexpr int rounds = 20000;
-    std::atomic<int> started { 0 }, finished { 0 };
+    constexpr int rounds = 500;
     Round round;
-
-    // Spins first, so that both threads leave the wait together; yields after a while, so that a machine
-    // with one free core still gets through.
-    const auto waitFor = [] (std::atomic<int>& counter, int value)
-    {
-        for (int spins = 0; counter.load (std::memory_order_acquire) < value; ++spins)
-            if (spins > 4000)
-                std::this_thread::yield();
-    };
+    std::atomic<int> arrivals { 0 };
 
     std::thread frequentSide ([&]
     {
+        StoreBacklog backlog;
         for (int r = 0; r < rounds; ++r)
         {
-            started.fetch_add (1);
-            waitFor (started, 2 * r + 2);
+            meet (arrivals, 4 * r + 2);
+            backlog.fill();
             round.frequent.store (1, std::memory_order_relaxed);
             AsymmetricBarrier::light();
             round.frequentSaw = round.rare.load (std::memory_order_relaxed);
-            finished.fetch_add (1);
-            waitFor (finished, 2 * r + 2);
-            waitFor (started, 2 * r + 3);   // the rare side has checked and reset the round
+            meet (arrivals, 4 * r + 4);
         }
     });
 
-    auto bothMissed = 0;
-    for (int r = 0; r < rounds; ++r)
+    auto bothMissed = 0, barrierFailures = 0;
+    std::thread rareSide ([&]
     {
-        started.fetch_add (1);
-        waitFor (started, 2 * r + 2);
-        round.rare.store (1, std::memory_order_relaxed);
-        if (! heavy())
-            ADD_FAILURE() << "the barrier was not available";
-        round.rareSaw = round.frequent.load (std::memory_order_relaxed);
-        finished.fetch_add (1);
-        waitFor (finished, 2 * r + 2);
+        StoreBacklog backlog;
+        for (int r = 0; r < rounds; ++r)
+        {
+            meet (arrivals, 4 * r + 2);
+            backlog.fill();
+            round.rare.store (1, std::memory_order_relaxed);
+            if (! heavy())
+                ++barrierFailures;
+            round.rareSaw = round.frequent.load (std::memory_order_relaxed);
+            meet (arrivals, 4 * r + 4);
 
-        if (round.frequentSaw == 0 && round.rareSaw == 0)
-            ++bothMissed;
-        round.frequent.store (0);
-        round.rare.store (0);
-        round.frequentSaw = round.rareSaw = 0;
-    }
-    started.fetch_add (1);   // lets the frequent side out of its last round
+            if (round.frequentSaw == 0 && round.rareSaw == 0)
+                ++bothMissed;
+            round.frequent.store (0, std::memory_order_relaxed);
+            round.rare.store (0, std::memory_order_relaxed);
+        }
+    });
+
+    const auto processors = twoProcessors();
+    runOn (frequentSide, processors, 0);
+    runOn (rareSide, processors, 1);
     frequentSide.join();
+    rareSide.join();
 
+    EXPECT_EQ (barrierFailures, 0) << "the barrier was not available";
     return bothMissed;
 }
 
