@@ -77,6 +77,19 @@ void runOn (std::thread& thread, const std::vector<size_t>& processors, size_t w
     pthread_setaffinity_np (thread.native_handle(), sizeof (one), &one);
 }
 
+// One side's turn in round `r`: after the round's first meeting, its flag stored behind the backlog, the
+// side's barrier, and the other side's flag loaded. The caller records what it saw before the second meeting.
+template <typename Barrier>
+int takeTurn (std::atomic<int>& arrivals, int r, StoreBacklog& backlog, std::atomic<int>& own,
+              const std::atomic<int>& other, Barrier&& barrier)
+{
+    meet (arrivals, 4 * r + 2);
+    backlog.fill();
+    own.store (1, std::memory_order_relaxed);
+    barrier();
+    return other.load (std::memory_order_relaxed);
+}
+
 // The rounds in which neither side saw the other's store, with `heavy` as the rare side's barrier. A round
 // is two meetings: one before the stores, one after the loads.
 int roundsBothMissed (bool (*heavy)() noexcept)
@@ -90,11 +103,7 @@ int roundsBothMissed (bool (*heavy)() noexcept)
         StoreBacklog backlog;
         for (int r = 0; r < rounds; ++r)
         {
-            meet (arrivals, 4 * r + 2);
-            backlog.fill();
-            round.frequent.store (1, std::memory_order_relaxed);
-            AsymmetricBarrier::light();
-            round.frequentSaw = round.rare.load (std::memory_order_relaxed);
+            round.frequentSaw = takeTurn (arrivals, r, backlog, round.frequent, round.rare, [] { AsymmetricBarrier::light(); });
             meet (arrivals, 4 * r + 4);
         }
     });
@@ -103,14 +112,10 @@ int roundsBothMissed (bool (*heavy)() noexcept)
     std::thread rareSide ([&]
     {
         StoreBacklog backlog;
+        const auto barrier = [&] { barrierFailures += heavy() ? 0 : 1; };
         for (int r = 0; r < rounds; ++r)
         {
-            meet (arrivals, 4 * r + 2);
-            backlog.fill();
-            round.rare.store (1, std::memory_order_relaxed);
-            if (! heavy())
-                ++barrierFailures;
-            round.rareSaw = round.frequent.load (std::memory_order_relaxed);
+            round.rareSaw = takeTurn (arrivals, r, backlog, round.rare, round.frequent, barrier);
             meet (arrivals, 4 * r + 4);
 
             if (round.frequentSaw == 0 && round.rareSaw == 0)
