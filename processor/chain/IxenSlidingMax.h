@@ -41,13 +41,15 @@ public:
     // pushRun for x * *gain (x when gain is nullptr), whose magnitudes also go into `copy` unless it is nullptr.
     void pushInputRun (const float* x, const float* gain, int n, float* copy, float* out) noexcept;
 
+    // |x|, and 0 for NaN: the detector's magnitude of a sample.
+    static float magnitudeOf (float x) noexcept { return std::isnan (x) ? 0.0f : std::abs (x); }
+
     float getMaximum() const noexcept { return maximum; }
 
     int getCapacity() const noexcept { return capacity; }
     int getWindow() const noexcept { return window; }
 
 private:
-    static float magnitudeOf (float x) noexcept { return std::isnan (x) ? 0.0f : std::abs (x); }
 
     // The window: this run up to here, and the previous run from the next index on. Written as selections on
     // values, which compile to max instructions rather than branches.

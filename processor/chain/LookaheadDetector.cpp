@@ -39,7 +39,7 @@ void magnitudesOfScaled (const float* x, [[maybe_unused]] float gain, int n, flo
         auto v = x[i];
         if constexpr (scaled)
             v *= gain;
-        out[i] = std::isnan (v) ? 0.0f : std::abs (v);
+        out[i] = IxenSlidingMax::magnitudeOf (v);
     }
 }
 } // namespace
@@ -207,7 +207,7 @@ void detectInputRun (LookaheadRing& ring, IxenSlidingMaxBank& bank, IxenMaxFilte
             auto x = input[done];
             if (gain != nullptr)
                 x *= *gain;
-            parts[p][0] = std::isnan (x) ? 0.0f : std::abs (x);
+            parts[p][0] = IxenSlidingMax::magnitudeOf (x);
             peaks[done] = detector->push (parts[p][0]);
         }
         else
