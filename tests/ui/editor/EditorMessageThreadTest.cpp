@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -123,4 +125,52 @@ TEST_F (EditorMessageThreadTest, RequestsFollowTheMessageThreadAfterItMoved)
     host.run ([&] { arrived = brisolan::test::pumpUntil ([&] { return editor->getActiveMainRoute() == Editor::limiter; }); });
     EXPECT_TRUE (arrived);
     EXPECT_FALSE (isOn (state, "nav1_button"));
+}
+
+// A host automating every navigation parameter on its audio thread, with the editor open on the moved
+// message thread: each step of the host's loop comes back soon, though the editor's answer to one parameter
+// sets others that the automation sets back.
+TEST_F (EditorMessageThreadTest, AHostAutomatingTheNavigationParametersNeverKeepsTheLoop)
+{
+    const brisolan::test::Watchdog watchdog ("a step of the host's loop under automation", std::chrono::seconds (120));
+    brisolan::test::MovedMessageThread host;
+    std::atomic<bool> automating { true };
+    std::atomic<int> writes { 0 };
+
+    std::thread automation ([&]
+    {
+        juce::Random random (55);
+
+        while (automating.load())
+        {
+            for (const auto* id : { "nav1_button", "nav2_button", "nav3_button", "nav5_button", "nav6_button", "nav7_button",
+                                    "nav8_button", "right_column_open" })
+                state.getParameter (id)->setValueNotifyingHost (random.nextBool() ? 1.0f : 0.0f);
+
+            ++writes;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    });
+
+    auto longestStepMs = 0.0;
+    host.run ([&]
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + 2000.0;
+
+        while (juce::Time::getMillisecondCounterHiRes() < end || writes.load() < 100)
+        {
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+
+            longestStepMs = std::max (longestStepMs, juce::Time::getMillisecondCounterHiRes() - start);
+        }
+    });
+
+    automating.store (false);
+    automation.join();
+    host.run ([] {});
+
+    EXPECT_LT (longestStepMs, 250.0);
 }
