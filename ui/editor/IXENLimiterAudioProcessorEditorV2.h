@@ -204,7 +204,6 @@ public:
     void tickMeters();
 
     //==============================================================================
-    const WorkAreaModel::State& getWorkAreas() const noexcept { return workAreas.state(); }
     int getActiveMainRoute() const noexcept { return workAreas.state().route; }
     bool isGraphPanelVisible() const noexcept { return workAreas.state().graphPage(); }
     bool isRightColumnOpen() const noexcept { return workAreas.state().rightColumn; }
