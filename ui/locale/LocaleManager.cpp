@@ -136,6 +136,14 @@ juce::String LocaleManager::getCurrentLanguage() const
     return currentLanguage;
 }
 
+void LocaleManager::reset()
+{
+    const juce::ScopedLock lock (stringsLock);
+    currentStrings.clear();
+    fallbackStrings.clear();
+    currentLanguage = fallbackLanguage;
+}
+
 void LocaleManager::addLocaleListener (LocaleListener* listener)
 {
     if (listener == nullptr)

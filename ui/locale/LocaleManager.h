@@ -35,6 +35,9 @@ public:
     void addLocaleListener (LocaleListener* listener);
     void removeLocaleListener (LocaleListener* listener);
 
+    // Back to the state of a new process: no table read, "en" current. The listeners stay.
+    void reset();
+
 private:
     struct StringHash
     {
