@@ -15,6 +15,23 @@
 
 namespace brisolan::test::ProcessWideState
 {
+namespace
+{
+// The language whose table a suite's global environment loaded; empty when none was.
+juce::String& startLanguage()
+{
+    static juce::String language;
+    return language;
+}
+} // namespace
+
+void takeStartState()
+{
+    auto& locale = LocaleManager::getInstance();
+    const juce::String probe ("copyright_notice");
+    startLanguage() = locale.getString (probe) != "[" + probe + "]" ? locale.getCurrentLanguage() : juce::String();
+}
+
 void beforeTest()
 {
     PresetDirectoryManager::resetInstance();
@@ -40,6 +57,6 @@ void afterTest()
     ThemeAutoSwitcher::getInstance().detachInternal();
     Theme::ThemeManager::getInstance().reset();
     FilterMenuLookAndFeel::getInstance().reset();
-    LocaleManager::getInstance().reset();
+    LocaleManager::getInstance().reset (startLanguage());
 }
 } // namespace brisolan::test::ProcessWideState

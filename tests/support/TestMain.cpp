@@ -41,11 +41,17 @@ std::filesystem::path makeFreshHome()
     return pattern;
 }
 
-class FreshHomeForEachTest : public ::testing::EmptyTestEventListener
+// Each test also finds the program's process-wide objects as the first test of the process found them
+// (support/ProcessWideState.h).
+class FreshStartForEachTest : public ::testing::EmptyTestEventListener
 {
 public:
-    explicit FreshHomeForEachTest (std::filesystem::path processHomeToUse)
+    explicit FreshStartForEachTest (std::filesystem::path processHomeToUse)
         : processHome (std::move (processHomeToUse)) {}
+
+#if BRISOLAN_TESTS_LINK_SHARED_CODE
+    void OnEnvironmentsSetUpEnd (const ::testing::UnitTest&) override { brisolan::test::ProcessWideState::takeStartState(); }
+#endif
 
     void OnTestStart (const ::testing::TestInfo&) override
     {
@@ -92,7 +98,7 @@ int main (int argc, char** argv)
     // keeps their paths: the cache folder lasts as long as the process, not one test.
     setenv ("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
     ::testing::InitGoogleTest (&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append (new FreshHomeForEachTest (home));
+    ::testing::UnitTest::GetInstance()->listeners().Append (new FreshStartForEachTest (home));
 
     // The test display is a bare X server: create the window-manager atoms before the framework connects.
     if (const char* display = std::getenv ("DISPLAY"); display != nullptr && *display != '\0')

@@ -35,8 +35,9 @@ public:
     void addLocaleListener (LocaleListener* listener);
     void removeLocaleListener (LocaleListener* listener);
 
-    // Back to the state of a new process: no table read, "en" current. The listeners stay.
-    void reset();
+    // Back to the state of a new process (no table read, "en" current), then to the embedded table of the
+    // code when one is given, telling no listener. The listeners stay.
+    void reset (const juce::String& languageCode = {});
 
 private:
     struct StringHash
