@@ -37,14 +37,6 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     endforeach()
 endif()
 
-# The format wrappers poll the parameters the processor changed on every block through the framework's
-# flag cache; cmake/framework holds one that skips the words with no flag set (see its header).
-foreach(format IN ITEMS VST3 LV2)
-    if(TARGET BrisolanLimiter_${format})
-        target_include_directories(BrisolanLimiter_${format} BEFORE PRIVATE "${CMAKE_SOURCE_DIR}/cmake/framework")
-    endif()
-endforeach()
-
 target_sources(BrisolanLimiter PRIVATE ${BRISOLAN_SOURCES})
 brisolan_own_code(BrisolanLimiter)
 brisolan_interface_without_undefined_checks(BrisolanLimiter)

@@ -3,9 +3,13 @@
 # tests cost to run, so each test suite runs in one process (named after the suite), and only the tests
 # that need a process, the display's focus or minutes of their own are registered one by one.
 #
+# Every entry writes its tests' results, skips and their reasons among them, to a file of its own in
+# test_results_directory (GoogleTest's XML), and ctest shows an entry as skipped when the test main reports
+# skipped tests and no failure (a failure always shows as one).
+#
 # Set by the including file: test_executable, test_label, test_working_directory, test_list_file,
-# own_process_filter, serial_filter, long_filter (gtest filter patterns), suite_timeout_base,
-# suite_timeout_per_test, test_timeout, long_test_timeout.
+# test_results_directory, own_process_filter, serial_filter, long_filter, no_display_filter (gtest filter
+# patterns), suite_timeout_base, suite_timeout_per_test, test_timeout, long_test_timeout.
 
 cmake_policy(PUSH)
 cmake_policy(SET CMP0057 NEW)
@@ -36,14 +40,23 @@ function(brisolan_list_tests out filter)
     set(${out} "${names}" PARENT_SCOPE)
 endfunction()
 
+# The lines that register one entry: `name` runs the tests `filter` selects.
+function(brisolan_entry script_var name filter properties)
+    string(REPLACE "/" "_" results_name "${name}")
+    string(APPEND ${script_var}
+        "add_test([==[${name}]==] [==[${test_executable}]==] [==[--gtest_filter=${filter}]==] "
+        "[==[--gtest_output=xml:${test_results_directory}/${results_name}.xml]==])\n"
+        "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${test_working_directory}]==] "
+        "SKIP_REGULAR_EXPRESSION [==[brisolan-test: [0-9]+ skipped, none failed]==] ${properties})\n")
+    set(${script_var} "${${script_var}}" PARENT_SCOPE)
+endfunction()
+
 # One entry for each test matching `filter`, run alone.
 function(brisolan_add_single_tests script_var filter properties)
     brisolan_list_tests(names "${filter}")
     set(script "${${script_var}}")
     foreach(name IN LISTS names)
-        string(APPEND script
-            "add_test([==[${name}]==] [==[${test_executable}]==] [==[--gtest_filter=${name}]==])\n"
-            "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${test_working_directory}]==] ${properties})\n")
+        brisolan_entry(script "${name}" "${name}" "${properties}")
     endforeach()
     set(${script_var} "${script}" PARENT_SCOPE)
     set(brisolan_listing_failed "${brisolan_listing_failed}" PARENT_SCOPE)
@@ -51,7 +64,7 @@ endfunction()
 
 function(brisolan_write_test_list)
     set(brisolan_listing_failed "")
-    set(single "${own_process_filter}:${serial_filter}:${long_filter}")
+    set(single "${own_process_filter}:${serial_filter}:${long_filter}:${no_display_filter}")
     set(script "")
     # Until a tree has run its tests once, ctest starts them by these costs, biggest first, so the long
     # tests and the largest suites do not begin last and hold up the end of a run: a suite costs one for
@@ -60,6 +73,7 @@ function(brisolan_write_test_list)
     brisolan_add_single_tests(script "${own_process_filter}" "LABELS [==[${test_label}]==] TIMEOUT ${test_timeout}")
     brisolan_add_single_tests(script "${serial_filter}" "LABELS [==[${test_label}]==] TIMEOUT ${test_timeout} RUN_SERIAL TRUE")
     brisolan_add_single_tests(script "${long_filter}" "LABELS [==[${test_label}\;long]==] TIMEOUT ${long_test_timeout} COST ${long_test_cost}")
+    brisolan_add_single_tests(script "${no_display_filter}" "LABELS [==[${test_label}]==] TIMEOUT ${test_timeout} ENVIRONMENT_MODIFICATION DISPLAY=unset:")
 
     brisolan_list_tests(names "-${single}")
     set(suites "")
@@ -73,9 +87,7 @@ function(brisolan_write_test_list)
     endforeach()
     foreach(suite IN LISTS suites)
         math(EXPR timeout "${suite_timeout_base} + ${suite_timeout_per_test} * ${count_${suite}}")
-        string(APPEND script
-            "add_test([==[${suite}]==] [==[${test_executable}]==] [==[--gtest_filter=${suite}.*-${single}]==])\n"
-            "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${test_working_directory}]==] LABELS [==[${test_label}]==] TIMEOUT ${timeout} COST ${count_${suite}})\n")
+        brisolan_entry(script "${suite}" "${suite}.*-${single}" "LABELS [==[${test_label}]==] TIMEOUT ${timeout} COST ${count_${suite}}")
     endforeach()
 
     # A listing that failed is not kept, so the next run lists again; this run shows it as a failing test.

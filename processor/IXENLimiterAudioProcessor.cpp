@@ -580,9 +580,11 @@ void IXENLimiterAudioProcessor::reportLatency (int latency)
 // The audio block driver.
 void IXENLimiterAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    // While the self-test owns the chain, blocks only keep the host's output silent. The mark lets a test
-    // that starts meanwhile wait for this block to leave the chain. The test's side of the handshake takes
-    // the heavy barrier, so that this side, on every block, needs no locked store.
+    // While the self-test owns the chain, blocks only keep the host's output silent. In a host it is the
+    // test's suspension of processing that guards the chain: the host's wrapper takes the callback lock
+    // around each block and passes no block here while the processor is suspended. The mark lets a test
+    // that starts meanwhile wait for a block already under way to leave the chain. The test's side of the
+    // handshake takes the heavy barrier, so that this side, on every block, needs no locked store.
     audioBlockInProgress.store (true, std::memory_order_relaxed);
     AsymmetricBarrier::light();
 

@@ -14,10 +14,10 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-# A failed test is run once more only where its cause lies outside the project and is known: the tests
+# A failed test is run once more only where its cause lies outside the project and is known: the suites
 # that start the system web view, whose page process can die under a busy machine. Every retried test is
 # named in the summary; a failure of any other test stands.
-retry_pattern='^UserManualWindow'
+retry_pattern='^(UserManualWindow|UserManualWindowShutdown|Signals/UserManualWindowPageProcess)$'
 retried=()
 status=0
 
@@ -26,6 +26,25 @@ run_tests() {
   local kind=$1; shift
   (cd "$root/build/$kind" && xvfb-run -a -s "-screen 0 2560x1600x24" \
     ctest --output-on-failure --parallel "$(( $(nproc) + 1 ))" "$@")
+}
+
+# Every test entry writes its results to build/<kind>/test-results (see tests/CMakeLists.txt); this names
+# each skipped test with its reason.
+list_skipped() {
+  local kind=$1
+  python3 - "$root/build/$kind/test-results" "$kind" <<'PYTHON'
+import pathlib, sys, xml.etree.ElementTree as tree
+skipped = []
+for results in sorted(pathlib.Path(sys.argv[1]).glob("*.xml")):
+    for case in tree.parse(results).iter("testcase"):
+        skip = case.find("skipped")
+        if skip is not None:
+            reason = " ".join(skip.get("message", "").split("\n")[1:]).strip() or skip.get("message", "")
+            skipped.append(f"{case.get('classname')}.{case.get('name')}: {reason}")
+print(f"== tests: {sys.argv[2]}, skipped: {len(skipped)}")
+for line in sorted(set(skipped)):
+    print(f"   {line}")
+PYTHON
 }
 
 # Looks at how a tree's run went, and runs its retried tests once more.
@@ -60,6 +79,7 @@ finish_tests() {
 # much of a test run is waiting (for a server's deadline, a window, a child process), and the compiler
 # fills it. Their report is printed once the build is done.
 "$root/scripts/build.sh" release
+rm -rf "$root/build/release/test-results" "$root/build/asan/test-results"
 release_log=$(mktemp)
 ( if run_tests release > "$release_log" 2>&1; then echo 1; else echo 0; fi ) > "$release_log.passed" &
 release_run=$!
@@ -72,9 +92,11 @@ echo "== tests: release"
 cat "$release_log"
 finish_tests release "$(cat "$release_log.passed")"
 rm -f "$release_log" "$release_log.passed"
+list_skipped release
 
 echo "== tests: asan"
 if run_tests asan; then finish_tests asan 1; else finish_tests asan 0; fi
+list_skipped asan
 
 echo "== retried tests: ${#retried[@]}"
 for name in "${retried[@]}"; do echo "   $name"; done

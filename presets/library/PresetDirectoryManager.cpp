@@ -94,6 +94,11 @@ PresetDirectoryStructure& getInstance()
     return structure;
 }
 
+void resetInstance()
+{
+    getInstance() = PresetDirectoryStructure (PathConstants::getLimiterPresetDirectoryRealPath());
+}
+
 const std::vector<juce::String>& getAllGroupFolderNames()
 {
     static const std::vector<juce::String> names = [] {

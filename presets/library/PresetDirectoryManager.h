@@ -36,6 +36,9 @@ struct PresetDirectoryStructure
 // The one structure of the process, rooted where the limiter preset root was at the first call.
 PresetDirectoryStructure& getInstance();
 
+// Roots the one structure where the limiter preset root is now.
+void resetInstance();
+
 // The 18 group folder names in table order.
 const std::vector<juce::String>& getAllGroupFolderNames();
 

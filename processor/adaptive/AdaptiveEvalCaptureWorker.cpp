@@ -57,7 +57,7 @@ void AdaptiveEvalCaptureWorker::run()
 
         const auto busy = leveling.adaptAnalysisArmed.load() || leveling.adaptAnalysisActive.load();
         std::unique_lock<std::mutex> lock (sleepLock);
-        wakeUp.wait_for (lock, std::chrono::milliseconds (busy ? busyPeriodMs : idlePeriodMs), [this] { return stopRequested.load(); });
+        wait (lock, wakeUp, std::chrono::milliseconds (busy ? busyPeriodMs : idlePeriodMs), [this] { return stopRequested.load(); });
     }
 }
 

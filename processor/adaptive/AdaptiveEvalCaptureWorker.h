@@ -4,8 +4,10 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -43,6 +45,13 @@ public:
     // The worker's polling periods: while an analysis is armed or runs, and otherwise.
     static constexpr int busyPeriodMs = 5, idlePeriodMs = 50;
 
+    // The worker's sleep between passes, with `lock` held on entry and exit: it returns once `period` has
+    // passed, or as soon as `stopped` holds, which stop() announces through `wakeUp`. Replaced by tests
+    // (while the thread is stopped) to see that wake happen.
+    using Wait = std::function<void (std::unique_lock<std::mutex>& lock, std::condition_variable& wakeUp,
+                                     std::chrono::milliseconds period, const std::function<bool()>& stopped)>;
+    void setWait (Wait waitToUse) { wait = std::move (waitToUse); }
+
 private:
     void run();
     void runOnePass();
@@ -61,4 +70,6 @@ private:
     std::atomic<uint64_t> completedPasses { 0 };
     std::mutex sleepLock;
     std::condition_variable wakeUp;
+    Wait wait = [] (std::unique_lock<std::mutex>& lock, std::condition_variable& cv, std::chrono::milliseconds period,
+                    const std::function<bool()>& stopped) { cv.wait_for (lock, period, stopped); };
 };

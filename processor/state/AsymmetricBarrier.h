@@ -12,11 +12,7 @@ class AsymmetricBarrier
 public:
     static void light() noexcept { std::atomic_signal_fence (std::memory_order_seq_cst); }
 
-    // A system call, microseconds or more: never on the audio thread. False when the system offered no way
-    // to make the other threads drain their stores; the handshake then cannot be trusted.
+    // A system call, microseconds or more: never on the audio thread. False when the kernel has no barrier
+    // across the process's threads; the handshake then cannot be trusted.
     [[nodiscard]] static bool heavy() noexcept;
-
-    // heavy()'s way where the kernel has no barrier of its own (a page whose write access is taken away);
-    // open so that it can be checked where the kernel has one.
-    [[nodiscard]] static bool heavyByPageProtection() noexcept;
 };

@@ -6,6 +6,7 @@
 #include "account/TempSession.h"
 #include "account/OAuthBrowserFlow.h"
 #include "platform/ExternalOpener.h"
+#include "support/ScopedRestore.h"
 
 using namespace brisolan::test;
 
@@ -25,6 +26,7 @@ TEST_F (AccountServerFixture, DestroyingEverythingWithRequestsInFlightIsQuickAnd
 {
     server.script (slowServer);
     ExternalOpener::setLauncher ([] (const juce::StringArray&) { return true; });
+    const ScopedRestore launcherBack ([] { ExternalOpener::setLauncher ({}); });
     TaskManager::addRef();
 
     auto calls = std::make_shared<std::atomic<int>> (0);
@@ -52,11 +54,11 @@ TEST_F (AccountServerFixture, DestroyingEverythingWithRequestsInFlightIsQuickAnd
     TaskManager::release();
     const auto tookMs = juce::Time::getMillisecondCounterHiRes() - started;
 
-    EXPECT_LT (tookMs, 20000.0) << "the running requests are aborted, not waited out";
+    // Below the requests' own 15 s deadline: a request waited out until its time-out fails here.
+    EXPECT_LT (tookMs, 10000.0) << "the running requests are aborted, not waited out";
     EXPECT_EQ (server.requests().size(), 2) << "waiting tasks never start";
     pumpMessages(); // the release joined every job: whatever they posted is queued by now
     EXPECT_EQ (calls->load(), 0);
-    ExternalOpener::setLauncher ({});
 
     // The next reference builds fresh pools that work.
     TaskManager::addRef();
@@ -122,6 +124,7 @@ TEST_F (AccountServerFixture, AccountCardJobsInFlightAreAbortedAndJoinedByTheLas
         "GET /api/v1/profile/": {"delay_ms": 60000, "json": {"email": "e"}},
         "DELETE /api/v1/profile/": {"delay_ms": 60000, "status": 204}})");
     TempSession::setToken ("acc-slow");
+    const ScopedRestore tokenBack ([] { TempSession::setToken ({}); });
     const auto before = threadsOfThisProcess(); // the fixture left the pools shut down
 
     TaskManager::addRef();
@@ -133,7 +136,7 @@ TEST_F (AccountServerFixture, AccountCardJobsInFlightAreAbortedAndJoinedByTheLas
 
     const auto started = juce::Time::getMillisecondCounterHiRes();
     TaskManager::release();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 20000.0) << "aborted, not waited out";
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 10000.0) << "aborted, not waited out (the deadline is 15 s)";
 
     // Joined: no thread of these jobs is left to wake up in code that may be unloaded by now.
     EXPECT_TRUE (pumpUntil ([before] { return threadsOfThisProcess() <= before; }))
@@ -143,5 +146,4 @@ TEST_F (AccountServerFixture, AccountCardJobsInFlightAreAbortedAndJoinedByTheLas
     ASSERT_TRUE (pumpUntil ([&drained] { return drained; })) << "the message queue never drained";
     EXPECT_EQ (calls->load(), 0) << "an aborted job calls nobody back";
     EXPECT_EQ (server.requests().size(), 2) << "the waiting job never started";
-    TempSession::setToken ({});
 }

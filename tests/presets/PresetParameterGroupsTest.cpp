@@ -118,8 +118,7 @@ TEST (PresetParameterGroups, EveryListedIdIsAParameterOfTheProcessorUnlessMarked
 {
     const IXENLimiterAudioProcessor processor;
     const auto& parameters = processor.getParameters();
-    if (parameters.isEmpty())
-        GTEST_SKIP() << "the processor's parameter layout is not built yet";
+    ASSERT_FALSE (parameters.isEmpty()) << "the processor has no parameters";
 
     std::set<std::string> layout;
     for (auto* parameter : parameters)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,12 @@
 
 #ifndef JUCE_WEB_BROWSER
  #error "the test main must know whether the framework's web view is built"
+#endif
+#ifndef BRISOLAN_TESTS_LINK_SHARED_CODE
+ #error "the test main must know whether the suite links the shared code"
+#endif
+#if BRISOLAN_TESTS_LINK_SHARED_CODE
+ #include "support/ProcessWideState.h"
 #endif
 
 #if JUCE_WEB_BROWSER
@@ -34,16 +41,31 @@ std::filesystem::path makeFreshHome()
     return pattern;
 }
 
-class FreshHomeForEachTest : public ::testing::EmptyTestEventListener
+// Each test also finds the program's process-wide objects as the first test of the process found them
+// (support/ProcessWideState.h).
+class FreshStartForEachTest : public ::testing::EmptyTestEventListener
 {
 public:
-    explicit FreshHomeForEachTest (std::filesystem::path processHomeToUse)
+    explicit FreshStartForEachTest (std::filesystem::path processHomeToUse)
         : processHome (std::move (processHomeToUse)) {}
 
-    void OnTestStart (const ::testing::TestInfo&) override { testHome = makeFreshHome(); }
+#if BRISOLAN_TESTS_LINK_SHARED_CODE
+    void OnEnvironmentsSetUpEnd (const ::testing::UnitTest&) override { brisolan::test::ProcessWideState::takeStartState(); }
+#endif
+
+    void OnTestStart (const ::testing::TestInfo&) override
+    {
+        testHome = makeFreshHome();
+#if BRISOLAN_TESTS_LINK_SHARED_CODE
+        brisolan::test::ProcessWideState::beforeTest();
+#endif
+    }
 
     void OnTestEnd (const ::testing::TestInfo&) override
     {
+#if BRISOLAN_TESTS_LINK_SHARED_CODE
+        brisolan::test::ProcessWideState::afterTest();
+#endif
         setenv ("HOME", processHome.c_str(), 1);
         std::error_code ignored;
         std::filesystem::remove_all (testHome, ignored);
@@ -76,7 +98,7 @@ int main (int argc, char** argv)
     // keeps their paths: the cache folder lasts as long as the process, not one test.
     setenv ("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
     ::testing::InitGoogleTest (&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append (new FreshHomeForEachTest (home));
+    ::testing::UnitTest::GetInstance()->listeners().Append (new FreshStartForEachTest (home));
 
     // The test display is a bare X server: create the window-manager atoms before the framework connects.
     if (const char* display = std::getenv ("DISPLAY"); display != nullptr && *display != '\0')
@@ -88,6 +110,11 @@ int main (int argc, char** argv)
         result = RUN_ALL_TESTS();
         juce::DeletedAtShutdown::deleteAll();
     }
+
+    // ctest shows an entry whose run skipped tests as skipped (see cmake/BrisolanSuiteTests.cmake), but
+    // never one where a test failed.
+    if (const auto skipped = ::testing::UnitTest::GetInstance()->skipped_test_count(); result == 0 && skipped > 0)
+        std::printf ("brisolan-test: %d skipped, none failed\n", skipped);
 
     std::error_code ignored;
     std::filesystem::remove_all (home, ignored);

@@ -1,5 +1,7 @@
 // Runs the built render tool on WAV files written here and reads the loudness figures of its JSON line.
+#include "processor/IXENLimiterAudioProcessor.h"
 #include "support/TestFolders.h"
+#include "tools/render/OfflineRender.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_core/juce_core.h>
@@ -8,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace
@@ -171,4 +174,78 @@ TEST_F (RenderTool, RealtimeRendersRunTheInputLevelingsLiveAnalysis)
     EXPECT_FALSE (sameSamples (offline, live));
 
     EXPECT_TRUE (sameSamples (renderOutput ({}), renderOutput ({ "--realtime" })));
+}
+
+namespace
+{
+// Music-like enough to keep every stage at work: two tones under bursts of noise and single-sample
+// transients, up to full scale.
+juce::AudioBuffer<float> busySignal (double seconds, double rate = 48000.0)
+{
+    juce::AudioBuffer<float> buffer (2, (int) (seconds * rate));
+    std::mt19937 random (7);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    {
+        const auto t = i / rate;
+        const auto tones = 0.3 * std::sin (juce::MathConstants<double>::twoPi * 110.0 * t) + 0.2 * std::sin (juce::MathConstants<double>::twoPi * 2300.0 * t);
+        const auto burst = std::fmod (t, 0.4) < 0.15 ? 0.5f : 0.05f;
+        for (int c = 0; c < 2; ++c)
+            buffer.setSample (c, i, i % 4801 == 0 ? 1.0f : (float) tones + burst * noise (random));
+    }
+    return buffer;
+}
+
+struct ShippedCase
+{
+    const char* name;
+    std::vector<OfflineRender::Setting> settings;
+    std::vector<OfflineRender::Automation> automation;
+};
+
+// The tool's arguments that give `c`'s settings and automation.
+juce::StringArray toolArguments (const ShippedCase& c)
+{
+    juce::StringArray arguments;
+    for (const auto& s : c.settings)
+        arguments.addArray ({ "--set", s.id + "=" + juce::String (s.value) });
+    for (const auto& a : c.automation)
+        arguments.addArray ({ "--at", juce::String (a.seconds) + ":" + a.setting.id + "=" + juce::String (a.setting.value) });
+    return arguments;
+}
+} // namespace
+
+// The shipped tool links the audio path with link-time optimisation, these tests without: the same file
+// with the same settings gives the same bytes through both.
+TEST_F (RenderTool, TheShippedToolGivesTheBytesOfTheTestedProcessor)
+{
+    const ShippedCase cases[] {
+        { "the default chain", {}, {} },
+        { "the whole chain",
+          { { "enabledSimpleLimiter1Slot1", 1.0f }, { "enabledSimpleLimiter2Slot1", 1.0f }, { "typeLimiter1Slot1", 3.0f },
+            { "typeLimiter2Slot1", 3.0f }, { "maxFilterEnableLimiter1Slot1", 1.0f }, { "maxFilterEnableLimiter2Slot1", 1.0f },
+            { "tone", 1.0f }, { "safety_enabled", 1.0f }, { "inputLevelingEnabled", 1.0f }, { "outputLevelingEnabled", 1.0f },
+            { "loudnessMeterEnabled", 1.0f }, { "drive", 6.0f } },
+          {} },
+        { "automation in mid-file",
+          { { "enabledSimpleLimiter2Slot1", 1.0f } },
+          { { 0.7, { "drive", 6.0f } }, { 1.3, { "tone", 1.0f } }, { 1.9, { "threshold", -9.0f } }, { 2.6, { "safety_enabled", 1.0f } } } },
+    };
+
+    const auto signal = busySignal (3.05);
+    writeWav (signal);
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (render (toolArguments (c)).isObject()) << c.name;
+        const auto shipped = readOutput();
+
+        auto tested = signal;
+        IXENLimiterAudioProcessor processor;
+        OfflineRender { c.settings, c.automation }.run (processor, tested, 48000.0);
+
+        ASSERT_EQ (shipped.getNumSamples(), tested.getNumSamples()) << c.name;
+        EXPECT_TRUE (sameSamples (shipped, tested)) << c.name;
+        EXPECT_FALSE (sameSamples (tested, signal)) << c.name << ": the chain changed nothing, which shows nothing";
+    }
 }

@@ -18,6 +18,7 @@
 
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "processor/loudness/LoudnessSummaryMeter.h"
+#include "tools/render/OfflineRender.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
@@ -33,19 +34,10 @@ namespace
 struct Options
 {
     juce::String input, output;
-    std::vector<std::pair<juce::String, float>> settings;
-    struct Automation
-    {
-        double seconds = 0.0;
-        juce::String id;
-        float value = 0.0f;
-    };
-    std::vector<Automation> automation;
-    int blockSize = 512;
+    OfflineRender render;
     double rate = 48000.0;
     double seconds = 10.0;
     float levelDb = 0.0f;
-    bool realtime = false;
 };
 
 [[noreturn]] void fail (const juce::String& message)
@@ -74,8 +66,8 @@ Options parseArguments (const juce::StringArray& args)
             const auto assignment = next();
             if (! assignment.containsChar ('='))
                 fail ("--set wants id=value, got " + assignment);
-            options.settings.emplace_back (assignment.upToFirstOccurrenceOf ("=", false, false),
-                                           assignment.fromFirstOccurrenceOf ("=", false, false).getFloatValue());
+            options.render.settings.push_back ({ assignment.upToFirstOccurrenceOf ("=", false, false),
+                                                 assignment.fromFirstOccurrenceOf ("=", false, false).getFloatValue() });
         }
         else if (arg == "--at")
         {
@@ -83,12 +75,12 @@ Options parseArguments (const juce::StringArray& args)
             const auto assignment = event.fromFirstOccurrenceOf (":", false, false);
             if (! event.containsChar (':') || ! assignment.containsChar ('='))
                 fail ("--at wants seconds:id=value, got " + event);
-            options.automation.push_back ({ event.upToFirstOccurrenceOf (":", false, false).getDoubleValue(),
-                                            assignment.upToFirstOccurrenceOf ("=", false, false),
-                                            assignment.fromFirstOccurrenceOf ("=", false, false).getFloatValue() });
+            options.render.automation.push_back ({ event.upToFirstOccurrenceOf (":", false, false).getDoubleValue(),
+                                                   { assignment.upToFirstOccurrenceOf ("=", false, false),
+                                                     assignment.fromFirstOccurrenceOf ("=", false, false).getFloatValue() } });
         }
         else if (arg == "--block")
-            options.blockSize = next().getIntValue();
+            options.render.blockSize = next().getIntValue();
         else if (arg == "--rate")
             options.rate = next().getDoubleValue();
         else if (arg == "--seconds")
@@ -96,7 +88,7 @@ Options parseArguments (const juce::StringArray& args)
         else if (arg == "--level")
             options.levelDb = next().getFloatValue();
         else if (arg == "--realtime")
-            options.realtime = true;
+            options.render.realtime = true;
         else if (arg.startsWith ("--"))
             fail ("unknown option " + arg);
         else
@@ -106,8 +98,8 @@ Options parseArguments (const juce::StringArray& args)
     if (positional.size() != 2)
         fail ("usage: brisolan_render [--set id=value]... [--at S:id=value]... [--block N] [--rate R] [--seconds S] [--level DB] [--realtime] <input> <output.wav>");
 
-    if (options.blockSize < 1 || options.blockSize > 65536)
-        fail ("block size out of range: " + juce::String (options.blockSize));
+    if (options.render.blockSize < 1 || options.render.blockSize > 65536)
+        fail ("block size out of range: " + juce::String (options.render.blockSize));
     if (! (options.rate > 0.0 && options.rate <= 768000.0))
         fail ("sample rate out of range");
 
@@ -233,18 +225,6 @@ void addLoudness (juce::DynamicObject& json, const juce::String& side, const Lou
     json.setProperty (side + "MaxShortTermLufs", finiteOrNull (summary.shortTermMax));
     json.setProperty (side + "TruePeakDbtp", finiteOrNull (summary.truePeakMax));
 }
-
-void applySetting (IXENLimiterAudioProcessor& processor, const juce::String& id, float value)
-{
-    if (auto* parameter = processor.getParameterTree().getParameter (id))
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    else
-        std::cerr << "brisolan_render: note: " << id << " is not a parameter of the tree; set in the value record only\n";
-
-    // Straight into the value record as well, so the run does not depend on the listener wiring.
-    processor.getUpdateManager().updateParameter (id, value);
-    processor.requestParameterRefresh();
-}
 } // namespace
 
 int main (int argc, char* argv[])
@@ -263,42 +243,14 @@ int main (int argc, char* argv[])
     const auto inputLoudness = measureLoudness (audio, rate);
 
     auto processor = std::make_unique<IXENLimiterAudioProcessor>();
-    for (const auto& [id, value] : options.settings)
-        applySetting (*processor, id, value);
-
-    // Work that runs only live (the adaptive leveling's shadow processors) is left out of offline renders.
-    processor->setNonRealtime (! options.realtime);
-    processor->setRateAndBufferSizeDetails (rate, options.blockSize);
-    processor->prepareToPlay (rate, options.blockSize);
-
-    juce::MidiBuffer midi;
-    const auto started = juce::Time::getHighResolutionTicks();
-
-    auto pending = options.automation;
-    std::stable_sort (pending.begin(), pending.end(), [] (const auto& a, const auto& b) { return a.seconds < b.seconds; });
-    auto nextEvent = pending.begin();
-
-    for (int start = 0; start < audio.getNumSamples(); start += options.blockSize)
-    {
-        for (; nextEvent != pending.end() && nextEvent->seconds * rate <= start; ++nextEvent)
-            if (auto* parameter = processor->getParameterTree().getParameter (nextEvent->id))
-                parameter->setValueNotifyingHost (parameter->convertTo0to1 (nextEvent->value));
-
-        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start,
-                                        std::min (options.blockSize, audio.getNumSamples() - start));
-        processor->processBlock (block, midi);
-    }
-
-    const auto elapsed = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - started);
-    processor->runPendingChainWork();
-    processor->releaseResources();
+    const auto elapsed = options.render.run (*processor, audio, rate);
 
     writeFile (juce::File::getCurrentWorkingDirectory().getChildFile (options.output), audio, rate);
 
     const auto seconds = audio.getNumSamples() / rate;
     auto* json = new juce::DynamicObject();
     json->setProperty ("sampleRate", rate);
-    json->setProperty ("blockSize", options.blockSize);
+    json->setProperty ("blockSize", options.render.blockSize);
     json->setProperty ("latencySamples", processor->getLatencySamples());
     json->setProperty ("audioSeconds", seconds);
     json->setProperty ("processingSeconds", elapsed);

@@ -30,6 +30,14 @@ const std::array<EmbeddedTable, 7>& embeddedTables()
     } };
     return tables;
 }
+
+const EmbeddedTable* findEmbeddedTable (const juce::String& languageCode)
+{
+    for (const auto& table : embeddedTables())
+        if (languageCode.equalsIgnoreCase (table.code))
+            return &table;
+    return nullptr;
+}
 } // namespace
 
 LocaleManager& LocaleManager::getInstance()
@@ -68,12 +76,8 @@ void LocaleManager::initializeWithFallbackFolder (const juce::String& languageCo
 
 void LocaleManager::loadLocale (const juce::String& languageCode)
 {
-    for (const auto& table : embeddedTables())
-        if (languageCode.equalsIgnoreCase (table.code))
-        {
-            loadTable (languageCode, table.data, table.size);
-            return;
-        }
+    if (const auto* table = findEmbeddedTable (languageCode))
+        loadTable (languageCode, table->data, table->size);
 }
 
 bool LocaleManager::loadTable (const juce::String& languageCode, const char* data, int size)
@@ -134,6 +138,18 @@ juce::String LocaleManager::getCurrentLanguage() const
 {
     const juce::ScopedLock lock (stringsLock);
     return currentLanguage;
+}
+
+void LocaleManager::reset (const juce::String& languageCode)
+{
+    const juce::ScopedLock lock (stringsLock);
+    currentStrings.clear();
+    fallbackStrings.clear();
+    currentLanguage = fallbackLanguage;
+
+    if (const auto* table = findEmbeddedTable (languageCode))
+        if (parseLocaleString (juce::String::createStringFromData (table->data, table->size), currentStrings))
+            currentLanguage = languageCode;
 }
 
 void LocaleManager::addLocaleListener (LocaleListener* listener)

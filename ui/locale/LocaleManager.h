@@ -35,6 +35,10 @@ public:
     void addLocaleListener (LocaleListener* listener);
     void removeLocaleListener (LocaleListener* listener);
 
+    // Back to the state of a new process (no table read, "en" current), then to the embedded table of the
+    // code when one is given, telling no listener. The listeners stay.
+    void reset (const juce::String& languageCode = {});
+
 private:
     struct StringHash
     {

@@ -7,6 +7,11 @@ namespace Browser = TemplateConstantsV2::Browser;
 
 FilterMenuLookAndFeel::FilterMenuLookAndFeel()
 {
+    reset();
+}
+
+void FilterMenuLookAndFeel::reset()
+{
     setColour (juce::PopupMenu::backgroundColourId, Browser::POPUP_BG.withAlpha ((juce::uint8) 0xF2));
     setColour (juce::PopupMenu::textColourId, TC::Text::PRIMARY);
     setColour (juce::PopupMenu::highlightedTextColourId, TC::Text::PRIMARY);

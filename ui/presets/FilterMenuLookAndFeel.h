@@ -10,6 +10,9 @@ public:
 
     static FilterMenuLookAndFeel& getInstance();
 
+    // Takes the menu's colours from the theme's slots again.
+    void reset();
+
     void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
     void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive, bool isHighlighted,
                             bool isTicked, bool hasSubMenu, const juce::String& text, const juce::String& shortcutKeyText,

@@ -78,6 +78,15 @@ void ThemeManager::setSeeds (const ThemeSeeds& newSeeds)
     sendChangeMessage();
 }
 
+void ThemeManager::reset()
+{
+    seeds = {};
+    palette = ThemeEngine::buildPalette (seeds);
+    seedsLoaded = false;
+    editorRoots.clear();
+    applyPaletteToTemplateConstantsV2();
+}
+
 void ThemeManager::saveToValueTree (juce::ValueTree& tree) const
 {
     if (! tree.isValid())

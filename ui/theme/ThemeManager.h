@@ -53,6 +53,10 @@ public:
     // included on a light background). Also run by the constructor and by setSeeds.
     void applyPaletteToTemplateConstantsV2();
 
+    // Back to the state of a new process: default seeds, none loaded, no editors, every slot rewritten.
+    // Tells no listener.
+    void reset();
+
     bool seedsLoaded = false;
 
 private:

@@ -7,9 +7,13 @@
 #include "processor/shadow/ShadowLifecycleCallbacks.h"
 
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace
@@ -137,37 +141,29 @@ TEST_F (AdaptiveEvalCaptureWorkerTest, ACaptureResetForgetsCollectedFramesAndDis
     EXPECT_FALSE (leveling.adaptReDerivedReady.load()) << "nothing left to replay";
 }
 
-// The worker sleeps right after its pass count moves, so after the last look that still saw the old count; a
-// worker left to finish that sleep ends a whole idle period after it began at the earliest. The stop comes half
-// a period after the count moved, when the worker is asleep, and returning sooner than a whole period after
-// that last look shows the wake. A busy machine can only delay a stop past that bound, which proves nothing
-// either way, so such an attempt is made again.
+// The worker's sleep is one that only a wake ends (or a minute), and tells when it has begun: a stop that
+// comes while the worker sleeps must end that sleep by its wake.
 TEST_F (AdaptiveEvalCaptureWorkerTest, StoppingWakesTheIdleWorkerAtOnce)
 {
-    using Clock = std::chrono::steady_clock;
-    const auto idlePeriod = std::chrono::milliseconds (AdaptiveEvalCaptureWorker::idlePeriodMs);
-    bool wokenBeforeTheSleepEnded = false;
-
-    for (int attempt = 0; attempt < 50 && ! wokenBeforeTheSleepEnded; ++attempt)
+    worker.stop();
+    juce::WaitableEvent asleep;
+    bool woken = false;
+    worker.setWait ([&] (std::unique_lock<std::mutex>& lock, std::condition_variable& wakeUp, std::chrono::milliseconds,
+                         const std::function<bool()>& stopped)
     {
-        worker.start();
-        auto lastLookBeforeTheSleep = Clock::now();
-        const auto passes = worker.getCompletedPasses();
-        const auto deadline = lastLookBeforeTheSleep + std::chrono::seconds (20);
-        for (auto now = Clock::now(); worker.getCompletedPasses() == passes; now = Clock::now())
-        {
-            ASSERT_LT (now, deadline) << "the worker never completed a pass";
-            lastLookBeforeTheSleep = now;
-            std::this_thread::yield();
-        }
+        asleep.signal();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes (1);
+        while (! stopped())
+            if (wakeUp.wait_until (lock, deadline) == std::cv_status::timeout)
+                return;
+        woken = true;
+    });
 
-        std::this_thread::sleep_for (idlePeriod / 2);
-        worker.stop();
-        ASSERT_FALSE (worker.isRunning());
-        wokenBeforeTheSleepEnded = Clock::now() - lastLookBeforeTheSleep < idlePeriod;
-    }
-
-    EXPECT_TRUE (wokenBeforeTheSleepEnded) << "every stop waited for the worker's sleep to end";
+    worker.start();
+    ASSERT_TRUE (asleep.wait (20000)) << "the worker never went to sleep";
+    worker.stop();
+    EXPECT_FALSE (worker.isRunning());
+    EXPECT_TRUE (woken) << "the stop left the worker to sleep out its time";
 }
 
 // The shadow can publish a later lane with a lower index than an earlier one; a replay still sees the

@@ -90,9 +90,9 @@ int takeTurn (std::atomic<int>& arrivals, int r, StoreBacklog& backlog, std::ato
     return other.load (std::memory_order_relaxed);
 }
 
-// The rounds in which neither side saw the other's store, with `heavy` as the rare side's barrier. A round
-// is two meetings: one before the stores, one after the loads.
-int roundsBothMissed (bool (*heavy)() noexcept)
+// The rounds in which neither side saw the other's store. A round is two meetings: one before the stores,
+// one after the loads.
+int roundsBothMissed()
 {
     constexpr int rounds = 500;
     Round round;
@@ -112,7 +112,7 @@ int roundsBothMissed (bool (*heavy)() noexcept)
     std::thread rareSide ([&]
     {
         StoreBacklog backlog;
-        const auto barrier = [&] { barrierFailures += heavy() ? 0 : 1; };
+        const auto barrier = [&] { barrierFailures += AsymmetricBarrier::heavy() ? 0 : 1; };
         for (int r = 0; r < rounds; ++r)
         {
             round.rareSaw = takeTurn (arrivals, r, backlog, round.rare, round.frequent, barrier);
@@ -135,11 +135,8 @@ int roundsBothMissed (bool (*heavy)() noexcept)
     return bothMissed;
 }
 
-// Both ways of the heavy barrier: the kernel's, which this machine has, and the page protection that stands
-// in where a kernel lacks it.
 TEST (AsymmetricBarrier, OneSideOfTheHandshakeAlwaysSeesTheOther)
 {
-    EXPECT_EQ (roundsBothMissed (&AsymmetricBarrier::heavy), 0) << "with the kernel's barrier";
-    EXPECT_EQ (roundsBothMissed (&AsymmetricBarrier::heavyByPageProtection), 0) << "with page protection";
+    EXPECT_EQ (roundsBothMissed(), 0);
 }
 } // namespace

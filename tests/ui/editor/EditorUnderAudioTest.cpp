@@ -242,8 +242,7 @@ TEST_F (EditorUnderAudio, LoudnessPanelShowsTheSinesLoudness)
     });
     saveEditorScreenshot (panel, "loudness_panel");
 
-    if (processor.getLoudnessReading (0) <= -99.0f)
-        GTEST_SKIP() << "the processor does not publish loudness readings yet";
+    ASSERT_GT (processor.getLoudnessReading (0), -99.0f) << "the processor publishes no loudness reading";
 
     ASSERT_TRUE (settled) << "the panel never settled on the sine's loudness";
     EXPECT_NEAR (panel.getInputDisplay()[0], -20.0f, 0.5f);     // momentary

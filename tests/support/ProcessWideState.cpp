@@ -1,0 +1,62 @@
+#include "support/ProcessWideState.h"
+
+#include "account/AppState.h"
+#include "account/TaskManager.h"
+#include "account/TempSession.h"
+#include "platform/ExternalOpener.h"
+#include "platform/SharedBridgeState.h"
+#include "platform/SystemVolumeControl.h"
+#include "presets/library/PresetDirectoryManager.h"
+#include "ui/editor/ThemeAutoSwitcher.h"
+#include "ui/locale/LocaleManager.h"
+#include "ui/presets/FilterMenuLookAndFeel.h"
+#include "ui/theme/ThemeManager.h"
+#include "update/RetiringWebViews.h"
+
+namespace brisolan::test::ProcessWideState
+{
+namespace
+{
+// The language whose table a suite's global environment loaded; empty when none was.
+juce::String& startLanguage()
+{
+    static juce::String language;
+    return language;
+}
+} // namespace
+
+void takeStartState()
+{
+    auto& locale = LocaleManager::getInstance();
+    const juce::String probe ("copyright_notice");
+    startLanguage() = locale.getString (probe) != "[" + probe + "]" ? locale.getCurrentLanguage() : juce::String();
+}
+
+void beforeTest()
+{
+    PresetDirectoryManager::resetInstance();
+}
+
+void afterTest()
+{
+    AppState::getInstance().exchangeLoggedIn (false);
+    TempSession::setToken ({});
+    ExternalOpener::setLauncher ({});
+    SystemVolumeControl::setBackend (nullptr);
+    SystemVolumeControl::setTargetDeviceName ({});
+
+    // A reference a test kept is let go; the pools are built again by the next one that asks.
+    do
+        TaskManager::release();
+    while (TaskManager::getInstance().getReferenceCount() > 0);
+
+    // Started at most once in a process (those tests run alone): only the record it reported goes.
+    SharedBridgeState::instance().clear();
+
+    RetiringWebViews::deleteInstance();
+    ThemeAutoSwitcher::getInstance().detachInternal();
+    Theme::ThemeManager::getInstance().reset();
+    FilterMenuLookAndFeel::getInstance().reset();
+    LocaleManager::getInstance().reset (startLanguage());
+}
+} // namespace brisolan::test::ProcessWideState
