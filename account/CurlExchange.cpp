@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <cstring>
+
 namespace
 {
 // Body bytes held before the transfer is paused until read() takes them.
