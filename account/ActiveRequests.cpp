@@ -1,6 +1,8 @@
 #include "account/ActiveRequests.h"
 
-bool ActiveRequests::add (juce::WebInputStream* stream)
+#include "account/CurlExchange.h"
+
+bool ActiveRequests::add (CurlExchange* stream)
 {
     const juce::ScopedLock sl (lock);
     if (aborted)
@@ -9,7 +11,7 @@ bool ActiveRequests::add (juce::WebInputStream* stream)
     return true;
 }
 
-void ActiveRequests::remove (juce::WebInputStream* stream)
+void ActiveRequests::remove (CurlExchange* stream)
 {
     const juce::ScopedLock sl (lock);
     streams.erase (stream);

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+class CurlExchange;
+
 #include <set>
 
 // The connections a pool's tasks have open. Destroying a pool aborts them, so no task is left waiting
@@ -10,8 +12,8 @@ class ActiveRequests
 {
 public:
     // False once abortAll() has run: the caller must not start the request.
-    bool add (juce::WebInputStream* stream);
-    void remove (juce::WebInputStream* stream);
+    bool add (CurlExchange* stream);
+    void remove (CurlExchange* stream);
 
     // Cancels every open connection and refuses new ones from now on.
     void abortAll();
@@ -19,6 +21,6 @@ public:
 
 private:
     mutable juce::CriticalSection lock;
-    std::set<juce::WebInputStream*> streams;
+    std::set<CurlExchange*> streams;
     bool aborted = false;
 };

@@ -1,5 +1,6 @@
 #include "account/HttpRequest.h"
 
+#include "account/CurlExchange.h"
 #include "account/ServerAddress.h"
 
 #include <atomic>
@@ -14,7 +15,7 @@ namespace
 class Registration
 {
 public:
-    Registration (ActiveRequests* r, juce::WebInputStream& s) : requests (r), stream (s)
+    Registration (ActiveRequests* r, CurlExchange& s) : requests (r), stream (s)
     {
         accepted = requests == nullptr || requests->add (&stream);
     }
@@ -27,7 +28,7 @@ public:
 
 private:
     ActiveRequests* requests;
-    juce::WebInputStream& stream;
+    CurlExchange& stream;
 };
 
 std::atomic<int> deadlineLimitMs { 0 };
@@ -38,7 +39,7 @@ using Clock = std::chrono::steady_clock;
 class DeadlineWatch
 {
 public:
-    DeadlineWatch (juce::WebInputStream& stream, Clock::time_point deadline)
+    DeadlineWatch (CurlExchange& stream, Clock::time_point deadline)
         : watcher ([this, &stream, deadline]
           {
               std::unique_lock<std::mutex> lock (mutex);
@@ -183,13 +184,7 @@ HttpResponse HttpRequest::send (ActiveRequests* requests, BodySink* sink) const
     for (int hop = 0;; ++hop)
     {
         response.addresses.push_back (url);
-        const auto target = sendBody ? url.withPOSTData (body) : url;
-        juce::WebInputStream stream (target, sendBody);
-        stream.withExtraHeaders (headers);
-        if (sendBody || currentMethod != "GET")
-            stream.withCustomRequestCommand (currentMethod);
-        stream.withConnectionTimeout (timeoutMs);
-        stream.withNumRedirectsToFollow (0);
+        CurlExchange stream (url.toString (true), currentMethod, headers, sendBody ? &body : nullptr, timeoutMs);
 
         Registration registration (requests, stream);
         if (! registration.accepted)
@@ -203,7 +198,7 @@ HttpResponse HttpRequest::send (ActiveRequests* requests, BodySink* sink) const
             watch.emplace (stream, deadline);
         auto expired = [&watch] { return watch.has_value() && watch->hasExpired(); };
 
-        const auto connected = stream.connect (nullptr);
+        const auto connected = stream.connect();
         if (requests != nullptr && requests->isAborted())
         {
             response.aborted = true;

@@ -10,10 +10,10 @@
 // What came back from one request.
 struct HttpResponse
 {
-    // A whole answer arrived: a status line and, unless a sink took it, the full body within the size cap
-    // and the deadline. False for no network, refused, TLS failure, abort, refused header lines, and for a
-    // body that was cut short, too large or still arriving at the deadline: an answer that did not arrive
-    // whole is no answer.
+    // A whole answer arrived: a status line, the headers to their end and, unless a sink took it, the full
+    // body within the size cap and the deadline. False for no network, refused, TLS failure, abort, refused
+    // header lines, headers cut short, and for a body that was cut short, too large or still arriving at
+    // the deadline: an answer that did not arrive whole is no answer.
     bool connected = false;
     bool aborted = false;            // the pool was destroyed while the request ran
     bool redirectRefused = false;    // a redirect left https or the allowed hosts
@@ -31,7 +31,7 @@ struct HttpResponse
     juce::String header (const juce::String& name) const;
 };
 
-// One HTTP request through the framework's URL streams (libcurl; certificate checks stay on). Redirects
+// One HTTP request on libcurl (see CurlExchange; certificate checks stay on). Redirects
 // are followed here, one hop at a time, and only to permitted addresses (see ServerAddress).
 class HttpRequest
 {

@@ -63,6 +63,8 @@ target_compile_definitions(BrisolanLimiter
 
 pkg_check_modules(QRCODEGEN REQUIRED IMPORTED_TARGET qrcodegencpp)
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+find_package(nlohmann_json 3.10 CONFIG REQUIRED)
+pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
 
 # Optimisation and debug information come from the build type alone (the framework's recommended config
 # flags would force -O0 -g onto a sanitizer tree's own settings).
@@ -74,7 +76,9 @@ target_link_libraries(BrisolanLimiter
         juce::juce_dsp
         juce::juce_gui_extra
         juce::juce_cryptography
+        nlohmann_json::nlohmann_json
     PUBLIC
+        PkgConfig::LIBCURL
         PkgConfig::AUDIO_CODECS
         PkgConfig::QRCODEGEN
         PkgConfig::ALSA)

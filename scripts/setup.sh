@@ -10,7 +10,7 @@ packages=(
   libwebkit2gtk-4.0-dev libgtk-3-dev libglu1-mesa-dev mesa-common-dev
   libflac-dev libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libqrcodegencpp-dev zbar-tools
+  libqrcodegencpp-dev zbar-tools nlohmann-json3-dev
   xvfb xauth x11-utils xdotool imagemagick
   fonts-noto-cjk fonts-dejavu-core
   lilv-utils liblilv-dev python3 openssl

@@ -469,7 +469,8 @@ void CompactAudioSettingsPanel::registerDemoTargets (TargetRegistry& registry, c
 
 void CompactAudioSettingsPanel::registerDeviceControlTargets()
 {
-    if (demoRegistry == nullptr || deviceSelector == nullptr)
+    auto* registry = demoRegistry.get();
+    if (registry == nullptr || deviceSelector == nullptr)
         return;
 
     // The selector labels each of its choices with an attached label; the choice is found by that text. A
@@ -491,7 +492,7 @@ void CompactAudioSettingsPanel::registerDeviceControlTargets()
                     RegisteredTarget target;
                     target.component = label->getAttachedComponent();
                     target.kind = "semantic";
-                    demoRegistry->registerTarget (*identifier, target);
+                    registry->registerTarget (*identifier, target);
                 }
 
         for (auto* child : component.getChildren())

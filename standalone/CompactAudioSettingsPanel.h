@@ -68,8 +68,8 @@ public:
 
     // Registers the panel, its close button, viewport, device selector and mute toggle, and the device
     // selector's four choices, each found by its label; those are registered again whenever the panel is
-    // laid out, because the selector rebuilds its controls when the device changes. The registry must
-    // outlive the panel.
+    // laid out, because the selector rebuilds its controls when the device changes, for as long as the
+    // registry lives.
     void registerDemoTargets (TargetRegistry& registry, const DemoTargetIds& ids);
 
     static void applyLookAndFeelRecursively (juce::Component* component, juce::LookAndFeel* lookAndFeel);
@@ -98,7 +98,7 @@ private:
     juce::ToggleButton muteInputToggle;
     bool embedded = false;
     bool hasDeviceControls = false;
-    TargetRegistry* demoRegistry = nullptr;
+    juce::WeakReference<TargetRegistry> demoRegistry;
     DemoTargetIds demoIds;
     CircleButtonLookAndFeel circleButtonLookAndFeel;
     CompactAudioLookAndFeel compactLookAndFeel;

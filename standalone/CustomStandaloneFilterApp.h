@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/QuitSignals.h"
 #include "standalone/CustomStandaloneFilterWindow.h"
 
 // The desktop application: one main window, built at start and deleted at the end.
@@ -16,4 +17,5 @@ public:
 
 private:
     std::unique_ptr<CustomStandaloneFilterWindow> mainWindow;
+    std::unique_ptr<QuitSignals> quitSignals;
 };

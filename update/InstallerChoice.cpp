@@ -7,6 +7,8 @@ Machine thisMachine()
     Machine machine;
 #if defined(__aarch64__) || defined(__arm64__)
     machine.arm64 = true;
+#elif ! defined(__x86_64__)
+    machine.otherProcessor = true;
 #endif
 #if JUCE_LINUX
     machine.platform = Platform::linuxDesktop;
@@ -38,6 +40,8 @@ juce::File enclosingApplication (const juce::File& executable)
 
 juce::String chooseAddress (const VersionCheckService::VersionInfo& info, const Machine& machine)
 {
+    if (machine.otherProcessor)
+        return {};
     if (machine.platform == Platform::linuxDesktop)
         return machine.arm64 ? info.downloadUrlLinuxArm64 : info.downloadUrlLinux;
 

@@ -17,6 +17,7 @@ struct Machine
     juce::File executable;          // the running module
     juce::File fallbackApplication; // looked at when the module lies in no application bundle
     Platform platform = Platform::mac;
+    bool otherProcessor = false;    // neither x86-64 nor 64-bit ARM: no installer is built for it
 };
 
 // The machine as it runs: the system and processor architecture are the ones this build was compiled for.
@@ -29,6 +30,7 @@ juce::String downloadPageAddress();
 juce::File enclosingApplication (const juce::File& executable);
 
 // The installer address, or empty when none suits. A Mac takes the installer of its processor (the
-// plug-in installer when the installation has no app extensions); Linux takes its architecture's.
+// plug-in installer when the installation has no app extensions); Linux takes its architecture's. A processor
+// no installer is built for takes none.
 juce::String chooseAddress (const VersionCheckService::VersionInfo& info, const Machine& machine);
 } // namespace InstallerChoice

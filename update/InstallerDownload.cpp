@@ -7,6 +7,7 @@
 #include <juce_cryptography/juce_cryptography.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -39,10 +40,42 @@ bool createExclusively (const juce::File& file)
 // Gives the file its second name and drops the first, never replacing what stands at the target.
 bool moveWithoutReplacing (const juce::File& from, const juce::File& to)
 {
-    if (::link (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) != 0)
+    const auto* source = from.getFullPathName().toRawUTF8();
+    const auto* target = to.getFullPathName().toRawUTF8();
+    if (::renameat2 (AT_FDCWD, source, AT_FDCWD, target, RENAME_NOREPLACE) == 0)
+        return true;
+    // A file system without the flag (some network mounts, older kernels) refuses it rather than replace.
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
         return false;
-    from.deleteFile();
-    return true;
+    if (::link (source, target) == 0)
+    {
+        from.deleteFile();
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    // No hard links either (FAT and exFAT drives).
+    return InstallerDownload::copyWithoutReplacing (from, to) && from.deleteFile();
+}
+
+// The name cut to at most `limit` bytes of UTF-8 at a character's end, its extension kept.
+juce::String withinBytes (const juce::String& name, size_t limit)
+{
+    if (name.getNumBytesAsUTF8() <= limit)
+        return name;
+    auto extension = name.containsChar ('.') ? name.fromLastOccurrenceOf (".", true, false) : juce::String();
+    if (extension.getNumBytesAsUTF8() > limit / 4)
+        extension = {};
+    juce::String kept;
+    auto used = extension.getNumBytesAsUTF8();
+    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        used += juce::CharPointer_UTF8::getBytesRequiredFor (*p);
+        if (used > limit)
+            break;
+        kept << juce::String::charToString (*p);
+    }
+    return kept + extension;
 }
 } // namespace
 
@@ -97,6 +130,33 @@ juce::String InstallerDownload::fileNameFromAddress (const juce::URL& address)
     return last.containsChar ('.') ? juce::URL::removeEscapeChars (last) : juce::String();
 }
 
+bool InstallerDownload::copyWithoutReplacing (const juce::File& from, const juce::File& to)
+{
+    const auto descriptor = ::open (to.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (descriptor < 0)
+        return false;
+
+    juce::FileInputStream in (from);
+    auto copied = in.openedOk();
+    juce::HeapBlock<char> buffer (65536);
+    while (copied && ! in.isExhausted())
+    {
+        const auto count = in.read (buffer.get(), 65536);
+        for (juce::int64 at = 0; copied && at < count;)
+        {
+            const auto written = ::write (descriptor, buffer.get() + at, (size_t) (count - at));
+            copied = written > 0;
+            at += written;
+        }
+        copied = copied && count >= 0;
+    }
+    copied = ::fsync (descriptor) == 0 && copied;
+    copied = ::close (descriptor) == 0 && copied;
+    if (! copied)
+        to.deleteFile();
+    return copied;
+}
+
 juce::String InstallerDownload::plainFileName (const juce::String& name)
 {
     auto plain = name.replaceCharacter ('\\', '/').fromLastOccurrenceOf ("/", false, false);
@@ -107,7 +167,7 @@ juce::String InstallerDownload::plainFileName (const juce::String& name)
     cleaned = cleaned.trim();
     while (cleaned.startsWithChar ('.'))
         cleaned = cleaned.substring (1);
-    return cleaned;
+    return withinBytes (cleaned, (size_t) maxNameBytes).trim();
 }
 
 juce::File InstallerDownload::freeTarget (const juce::File& folder, const juce::String& name)
@@ -217,7 +277,10 @@ InstallerDownload::Result InstallerDownload::run (const juce::String& address, c
 
         auto complete = response.isSuccess() && response.bodyComplete && ! writeFailed && streamOk;
         if (complete && expectedSha256.isNotEmpty())
+        {
             complete = sha256Of (part) == expectedSha256.trim().toLowerCase();
+            result.checkFailed = ! complete;
+        }
         if (complete)
         {
             const auto target = keepAs (part, targetFolder, name);

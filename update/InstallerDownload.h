@@ -7,7 +7,7 @@
 #include <functional>
 
 // Downloads an installer into a folder. The bytes go to a hidden partial file of the download's own
-// (".<name>.<random>.brisolan-part", created only where nothing stood), which becomes "<name>" (or the
+// (".<name>.<12 random>.brisolan-part", created only where nothing stood), which becomes "<name>" (or the
 // first free "<name>_(n)") only when the answer was a success, every announced byte arrived and, when a
 // SHA-256 is expected, the bytes have that digest; otherwise it is deleted. No file the download did not
 // create is ever replaced or deleted. Redirects stay on https and on the hosts the download started from
@@ -20,6 +20,7 @@ public:
         bool refused = false;   // the address is not one an installer may come from
         bool connected = false;
         bool success = false;
+        bool checkFailed = false; // every byte arrived, but not with the expected SHA-256
         juce::File file;        // the installer, on success
     };
 
@@ -55,8 +56,18 @@ public:
     // The last path part of an address when it holds a ".", URL escapes decoded; else empty.
     static juce::String fileNameFromAddress (const juce::URL& address);
 
-    // The name reduced to a plain file name: no folders, no parent references, no control characters.
+    // The longest name a download keeps: its partial file's name (the name with the prefix and suffix
+    // above) then stays within the 255 bytes a file system allows for one name.
+    static constexpr int maxNameBytes = 255 - 28;
+
+    // The name reduced to a plain file name: no folders, no parent references, no control characters, at
+    // most maxNameBytes bytes of UTF-8 (cut before its extension).
     static juce::String plainFileName (const juce::String& name);
+
+    // Copies the file to a new file at `to`, created only where nothing stood; false (and no new file)
+    // when anything failed. How a download is kept where the file system has neither a rename that
+    // never replaces nor hard links.
+    static bool copyWithoutReplacing (const juce::File& from, const juce::File& to);
 
     // The name in the folder, or name_(n).ext for the first n that is free.
     static juce::File freeTarget (const juce::File& folder, const juce::String& name);

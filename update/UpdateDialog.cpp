@@ -470,18 +470,23 @@ void UpdateDialog::downloadFileInBackground (const juce::String& address)
         juce::MessageManager::callAsync ([safe, result, address]
         {
             if (auto* card = safe.getComponent())
-                card->finishDownload (result.file, address, result.success);
+                card->finishDownload (result, address);
         });
     });
 }
 
-void UpdateDialog::finishDownload (const juce::File& file, const juce::String& address, bool success)
+void UpdateDialog::finishDownload (const InstallerDownload::Result& result, const juce::String& address)
 {
-    if (success && file.existsAsFile())
-        ExternalOpener::openLocal (file.getParentDirectory());
+    const auto success = result.success && result.file.existsAsFile();
+    if (success)
+        ExternalOpener::openLocal (result.file.getParentDirectory());
+    else if (result.checkFailed)
+        ExternalOpener::open (InstallerChoice::downloadPageAddress()); // the address would give the refused bytes again
     else if (ServerAddress::isPermittedDownload (juce::URL (address)))
         ExternalOpener::open (address);
     onDownloadComplete (success);
+    if (result.checkFailed)
+        statusLabel->setText (loc ("update_download_check_failed"), juce::dontSendNotification);
 }
 
 void UpdateDialog::onDownloadComplete (bool success)

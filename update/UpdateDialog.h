@@ -4,6 +4,7 @@
 #include "ui/widgets/DialogPillButtonLookAndFeel.h"
 #include "ui/widgets/FrostedGlassCard.h"
 #include "update/InstallerChoice.h"
+#include "update/InstallerDownload.h"
 #include "update/VersionCheckService.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -99,7 +100,7 @@ private:
     void toggleNotes();
     void dismiss();
     void updateVersionLine();
-    void finishDownload (const juce::File& file, const juce::String& address, bool success);
+    void finishDownload (const InstallerDownload::Result& result, const juce::String& address);
     void layoutCard();
 
     VersionCheckService::VersionInfo info;

@@ -1,4 +1,5 @@
 #include "AccountServerFixture.h"
+#include "fakes/HostileJson.h"
 
 #include "account/AccountRequests.h"
 #include "account/AuthResponseText.h"
@@ -72,6 +73,10 @@ struct RequestPath
 const std::set<juce::String> signInPaths { "login", "two_factor_check", "two_factor_exchange", "refresh", "device_poll" };
 const std::set<juce::String> tokenPaths { "login", "registration", "two_factor_check", "two_factor_exchange", "refresh", "device_poll", "link" };
 const std::set<juce::String> everyPath { "*" };
+// A deletion or a link answered 2xx is done whatever its body says.
+const std::set<juce::String> everyPathThatNeedsItsBody { "login", "registration", "refresh", "validation", "profile", "two_factor_send",
+                                                         "two_factor_check", "two_factor_exchange", "device_code", "device_poll",
+                                                         "consent", "account_profile" };
 
 struct HostileCase
 {
@@ -88,6 +93,14 @@ juce::String base64UrlOf (const juce::String& text)
 juce::String deeplyNested (const juce::String& open, const juce::String& close, int depth)
 {
     return juce::String::repeatedString (open, depth) + juce::String::repeatedString (close, depth);
+}
+
+// The cases, then one for each hostile JSON text.
+std::vector<HostileCase> withHostileTexts (std::vector<HostileCase> cases)
+{
+    for (const auto& text : hostileJsonTexts())
+        cases.push_back ({ text.name, [&text] (const auto&) { return text.answer (200); }, everyPathThatNeedsItsBody });
+    return cases;
 }
 
 const char* const hostileRoutes[] = {
@@ -267,7 +280,7 @@ const std::vector<RequestPath>& HostileServerTest::paths()
 const std::vector<HostileCase>& HostileServerTest::cases()
 {
     static const juce::String tokens (R"("token": "ACC-SECRET-1", "refresh_token": "REF-SECRET-1")");
-    static const std::vector<HostileCase> list {
+    static const std::vector<HostileCase> list = withHostileTexts ({
         { "deep_nesting", [] (const auto&) {
               return R"({"status": 400, "text": )" + juce::JSON::toString ("{\"detail\":" + deeplyNested ("[", "]", 50000) + "}") + "}"; },
           everyPath },
@@ -308,7 +321,9 @@ const std::vector<HostileCase>& HostileServerTest::cases()
             "device_poll", "link", "consent", "account_profile", "account_deletion" } },
         { "empty_object", [] (const auto&) { return juce::String (R"({"status": 200, "json": {}})"); },
           signInPaths },
-    };
+        { "answer_cut_inside_the_headers", [] (const auto&) { return juce::String (R"({"raw": "HTTP/1.1 204 No Content\r\nContent-Type: appli"})"); },
+          everyPath },
+    });
     return list;
 }
 } // namespace

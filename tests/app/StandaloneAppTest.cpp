@@ -157,7 +157,7 @@ public:
         return waitFor ([this, target] { return windowPosition() == target; }, 20000);
     }
     bool pressCloseButton() const { return requestClose (window); }
-    void sendQuitSignal() const { kill (pid, SIGINT); }
+    void sendQuitSignal (int signal = SIGINT) const { kill (pid, signal); }
 
     // The exit status, 128 + the signal when a signal ended it, -1 when it did not end in time.
     int waitForExit (int timeoutMs = 20000)
@@ -327,3 +327,43 @@ TEST_P (StandaloneAppDamagedState, StartsWithDefaultsAndQuitsCleanly)
 INSTANTIATE_TEST_SUITE_P (StateFiles, StandaloneAppDamagedState,
                           ::testing::Values ("window_state.xml", "audio_device_state.xml", "plugin_state.bin"),
                           [] (const auto& testInfo) { return juce::File::createLegalFileName (testInfo.param).replaceCharacter ('.', '_').toStdString(); });
+
+// A log-out, a service manager or `kill` ends the app by a signal: it quits as from its window, writing its
+// state. The state files are taken away while it runs, so what comes back was written from its memory.
+class StandaloneAppSignals : public StandaloneApp, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P (StandaloneAppSignals, EndTheAppAsANormalQuitThatWritesItsState)
+{
+    ParameterValues edited;
+    const auto state = makeEditedState (edited);
+    const juce::Point<int> position { 96, 72 };
+    ASSERT_TRUE (stateFolder.createDirectory());
+    ASSERT_TRUE (stateFile ("plugin_state.bin").replaceWithData (state.getData(), state.getSize()) || state.isEmpty());
+    ASSERT_TRUE (stateFile ("audio_device_state.xml").replaceWithText (R"(<?xml version="1.0"?><Settings shouldMuteInput="0"/>)"));
+    ASSERT_TRUE (stateFile ("window_state.xml").replaceWithText (R"(<?xml version="1.0"?><WindowState windowX="96" windowY="72"/>)"));
+
+    for (const auto signal : { GetParam(), SIGTERM })
+    {
+        RunningApp app (home, errorLog);
+        ASSERT_TRUE (app.waitForWindow().isNotEmpty()) << errorLog.loadFileAsString();
+        EXPECT_EQ (app.windowPosition(), position) << "the window comes back where it was";
+        for (const auto* name : { "plugin_state.bin", "window_state.xml", "audio_device_state.xml" })
+            ASSERT_TRUE (stateFile (name).deleteFile()) << name;
+
+        app.sendQuitSignal (signal);
+        EXPECT_EQ (app.waitForExit(), 0) << errorLog.loadFileAsString();
+
+        auto window = stateXml ("window_state.xml");
+        ASSERT_NE (window, nullptr);
+        EXPECT_EQ (juce::Point<int> (window->getIntAttribute ("windowX"), window->getIntAttribute ("windowY")), position);
+        auto device = stateXml ("audio_device_state.xml");
+        ASSERT_NE (device, nullptr);
+        EXPECT_EQ (device->getStringAttribute ("shouldMuteInput"), "0");
+        EXPECT_EQ (parameterValuesOf (stateFile ("plugin_state.bin")), edited);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Signals, StandaloneAppSignals, ::testing::Values (SIGTERM, SIGINT, SIGHUP),
+                          [] (const auto& testInfo) { return std::string (sigabbrev_np (testInfo.param)); });

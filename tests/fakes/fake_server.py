@@ -15,6 +15,9 @@ answers is used one per request, the last one repeating. An answer is an object 
   status          HTTP status (200)
   json            a JSON value to send; the texts "$access" and "$refresh" become fresh signed-looking tokens
   text            a body sent as it stands
+  nest            [open, close, depth]: "$nest" in "text" or "jwt_payload" becomes open * depth + close * depth
+  jwt_payload     a text; the text "$jwt" in "json" becomes a signed-looking token with this payload
+  raw             these bytes sent in place of the whole answer (status line and headers too), then close
   bytes           a body of that many bytes (a repeating pattern)
   headers         [[name, value], ...] sent in this order
   delay_ms        wait this long before answering
@@ -141,8 +144,18 @@ def substitute(value, answer, base):
             return make_token("access", answer.get("access_exp", 3600), opaque)
         if value == "$refresh":
             return make_token("refresh", answer.get("refresh_exp", 7776000), opaque)
+        if value == "$jwt":
+            payload = nested(answer.get("jwt_payload", "{}"), answer).encode()
+            return "%s.%s.sig" % (_b64({"alg": "HS256"}), base64.urlsafe_b64encode(payload).rstrip(b"=").decode())
         return value.replace("$base", base)
     return value
+
+
+def nested(text, answer):
+    if "nest" not in answer:
+        return text
+    opening, closing, depth = answer["nest"]
+    return text.replace("$nest", opening * int(depth) + closing * int(depth))
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -227,6 +240,15 @@ class Handler(BaseHTTPRequestHandler):
             return self._send(401, b'{"detail": "Authentication credentials were not provided."}',
                               [["Content-Type", "application/json"]])
 
+        if "raw" in answer:
+            try:
+                self.wfile.write(answer["raw"].encode())
+                self.wfile.flush()
+            except (BrokenPipeError, ConnectionResetError):
+                pass
+            self.close_connection = True
+            return
+
         status = int(answer.get("status", 200))
         if answer.get("huge_token"):
             size = int(answer["huge_token"])
@@ -241,7 +263,7 @@ class Handler(BaseHTTPRequestHandler):
             if not any(k.lower() == "content-type" for k, _ in headers):
                 headers.append(["Content-Type", "application/json"])
         elif "text" in answer:
-            payload = answer["text"].encode()
+            payload = nested(answer["text"], answer).encode()
         elif "bytes" in answer:
             pattern = bytes((i * 7 + 3) % 251 for i in range(251 * 256))
             count = int(answer["bytes"])

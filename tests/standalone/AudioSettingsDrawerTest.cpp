@@ -380,4 +380,24 @@ TEST_F (AudioSettingsDrawerTest, RegistersItsWalkthroughTargets)
     registry.find (Ids::Button::nativeAudioSettingsClose)->action();
     brisolan::test::pumpMessages();
     EXPECT_EQ (closes, 1);
+
+    // The drawer goes before the registry it wrote to.
+    drawer.onCloseRequested = nullptr;
+    window.reset();
+}
+
+// The panel registers its device choices again at every layout; once its registry is gone it writes nowhere.
+TEST_F (AudioSettingsDrawerTest, ARegistryThatGoesFirstIsNoLongerWrittenTo)
+{
+    openWindow();
+    auto& compact = openDrawer().getCompactPanel();
+    auto registry = std::make_unique<TargetRegistry>();
+    compact.registerDemoTargets (*registry, { "panel", {}, {}, {}, {}, "output", "input", "rate", "buffer" });
+    ASSERT_NE (registry->find ("output"), nullptr);
+    registry.reset();
+
+    // Under AddressSanitizer a write through a pointer kept to it is caught here.
+    compact.setSize (compact.getWidth() + 10, compact.getHeight() + 10);
+    compact.resized();
+    EXPECT_NE (compact.getDeviceSelector(), nullptr);
 }

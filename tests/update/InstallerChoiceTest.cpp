@@ -61,19 +61,21 @@ TEST (InstallerChoice, TheEnclosingApplicationIsTheNearestAppFolder)
 
 TEST (InstallerChoice, LinuxTakesItsArchitecturesInstallerAndNeverAMacOne)
 {
-    struct Case { const char* name; bool arm; const char* linux64; const char* linuxArm; const char* expected; };
+    struct Case { const char* name; bool arm; const char* linux64; const char* linuxArm; const char* expected; bool otherProcessor = false; };
     const Case cases[] {
         { "x86_64", false, "https://dl.example.test/limiter-amd64.tar.xz", "https://dl.example.test/limiter-arm64.tar.xz", "https://dl.example.test/limiter-amd64.tar.xz" },
         { "arm64", true, "https://dl.example.test/limiter-amd64.tar.xz", "https://dl.example.test/limiter-arm64.tar.xz", "https://dl.example.test/limiter-arm64.tar.xz" },
         { "arm64_without_its_own", true, "https://dl.example.test/limiter-amd64.tar.xz", "", "" },
         { "none_for_linux", false, "", "", "" },
+        // A 32-bit ARM, RISC-V or POWER machine: the download page, not an installer it cannot run.
+        { "another_processor", false, "https://dl.example.test/limiter-amd64.tar.xz", "https://dl.example.test/limiter-arm64.tar.xz", "", true },
     };
     for (const auto& c : cases)
     {
         auto info = addresses ("https://dl.example.test/");
         info.downloadUrlLinux = c.linux64;
         info.downloadUrlLinuxArm64 = c.linuxArm;
-        const InstallerChoice::Machine machine { c.arm, juce::File ("/usr/lib/vst3/module.so"), {}, InstallerChoice::Platform::linuxDesktop };
+        const InstallerChoice::Machine machine { c.arm, juce::File ("/usr/lib/vst3/module.so"), {}, InstallerChoice::Platform::linuxDesktop, c.otherProcessor };
         EXPECT_EQ (InstallerChoice::chooseAddress (info, machine), juce::String (c.expected)) << c.name;
     }
 }
@@ -81,5 +83,6 @@ TEST (InstallerChoice, LinuxTakesItsArchitecturesInstallerAndNeverAMacOne)
 TEST (InstallerChoice, ThisBuildKnowsItRunsOnLinux)
 {
     EXPECT_EQ (InstallerChoice::thisMachine().platform, InstallerChoice::Platform::linuxDesktop);
+    EXPECT_FALSE (InstallerChoice::thisMachine().otherProcessor) << "this build's processor has an installer";
     EXPECT_TRUE (InstallerChoice::downloadPageAddress().startsWith ("https://"));
 }

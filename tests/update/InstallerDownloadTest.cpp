@@ -147,10 +147,14 @@ namespace
 struct NameCase
 {
     const char* name;
-    const char* answer;
+    juce::String answer;
     const char* path;
-    const char* fileName;
+    juce::String fileName;
 };
+
+// 300 bytes of name: its partial file's name would exceed what a file system allows for one name.
+const juce::String longName = juce::String::repeatedString ("%C3%A9", 148) + ".dmg";
+const juce::String longNameKept = juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), (InstallerDownload::maxNameBytes - 4) / 2) + ".dmg";
 
 const std::vector<NameCase>& nameCases()
 {
@@ -165,6 +169,8 @@ const std::vector<NameCase>& nameCases()
         { "no_name_anywhere", R"({"status": 200, "bytes": 10})", "downloads/latest", "download.bin" },
         { "redirect_target_names_it", R"([{"status": 302, "headers": [["Location", "/downloads/v1.2/Installer-1.2.dmg"]]}, {"status": 200, "bytes": 10}])",
           "downloads/latest", "Installer-1.2.dmg" },
+        { "name_too_long_for_a_file_system", R"({"status": 200, "bytes": 10, "headers": [["Content-Disposition", "attachment; filename*=UTF-8'')" + longName + R"("]]})",
+          "downloads/get", longNameKept },
     };
     return cases;
 }
@@ -178,8 +184,10 @@ TEST_P (InstallerDownloadNames, TheFileNameComesFromTheAnswerOrTheAddressAndStay
     server.script (juce::String (R"({"GET /downloads/*": )") + c.answer + "}");
     const auto result = download (c.path);
     ASSERT_TRUE (result.success);
-    EXPECT_EQ (result.file, folder.getChildFile (c.fileName));
-    EXPECT_EQ (filesInFolder(), juce::StringArray { c.fileName });
+    EXPECT_EQ (result.file.getFileName(), c.fileName);
+    EXPECT_EQ (result.file.getParentDirectory(), folder);
+    EXPECT_EQ (filesInFolder().joinIntoString ("/"), c.fileName);
+    EXPECT_LE (result.file.getFileName().getNumBytesAsUTF8() + 28, 255u);
 }
 
 INSTANTIATE_TEST_SUITE_P (Names, InstallerDownloadNames, ::testing::Range<size_t> (0, nameCases().size()),
@@ -205,6 +213,24 @@ TEST_F (InstallerDownloadTest, AnAddressOffHttpsIsNeverRequested)
     EXPECT_FALSE (result.success);
 }
 
+// Where the file system has neither a rename that never replaces nor hard links (FAT, exFAT).
+TEST_F (InstallerDownloadTest, TheCopyThatKeepsADownloadNeverReplacesAFile)
+{
+    const auto part = folder.getChildFile (".setup.dmg.part");
+    ASSERT_TRUE (part.replaceWithText (juce::String::repeatedString ("installer ", 20000)));
+    const auto taken = folder.getChildFile ("setup.dmg");
+    ASSERT_TRUE (taken.replaceWithText ("the user's own"));
+
+    EXPECT_FALSE (InstallerDownload::copyWithoutReplacing (part, taken));
+    EXPECT_EQ (taken.loadFileAsString(), "the user's own");
+
+    const auto kept = folder.getChildFile ("setup_(1).dmg");
+    ASSERT_TRUE (InstallerDownload::copyWithoutReplacing (part, kept));
+    EXPECT_EQ (kept.loadFileAsString(), part.loadFileAsString());
+    EXPECT_FALSE (InstallerDownload::copyWithoutReplacing (folder.getChildFile ("missing"), folder.getChildFile ("other.dmg")));
+    EXPECT_FALSE (folder.getChildFile ("other.dmg").exists()) << "a failed copy leaves no file";
+}
+
 TEST (InstallerDownload, FileNameHelpers)
 {
     EXPECT_EQ (InstallerDownload::fileNameFromDisposition ("inline"), "");
@@ -213,6 +239,7 @@ TEST (InstallerDownload, FileNameHelpers)
     EXPECT_EQ (InstallerDownload::plainFileName ("/etc/passwd"), "passwd");
     EXPECT_EQ (InstallerDownload::plainFileName (".."), "");
     EXPECT_EQ (InstallerDownload::plainFileName ("a\nb.dmg"), "ab.dmg");
+    EXPECT_EQ (InstallerDownload::plainFileName (juce::String::repeatedString ("a", 300)), juce::String::repeatedString ("a", InstallerDownload::maxNameBytes));
 }
 
 TEST_F (InstallerDownloadTest, APublishedDigestMustMatchTheBytes)

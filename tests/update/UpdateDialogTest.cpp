@@ -173,22 +173,24 @@ TEST_F (UpdateDownloadTest, TheInstallerLandsInTheHomeDownloadsFolderAndTheCardC
 
 TEST_F (UpdateDownloadTest, TruncatedOrWrongHashDownloadsFailAndLeaveNoInstaller)
 {
-    struct Case { const char* name; const char* script; juce::String hash; };
+    // Loopback http is no address for the system browser, so nothing is opened for a plain failure; an
+    // https address on the configured host would be. An installer that failed its check is never offered
+    // again: the download page is.
+    struct Case { const char* name; const char* script; juce::String hash; const char* status; juce::StringArray opened; };
     const Case cases[] = {
-        { "truncated", R"({"GET /downloads/*": {"status": 200, "bytes": 200000, "truncate_after": 50000}})", {} },
-        { "wrong hash", R"({"GET /downloads/*": {"status": 200, "bytes": 200000}})", juce::String::repeatedString ("ab", 32) },
-        { "malformed hash", R"({"GET /downloads/*": {"status": 200, "bytes": 200000}})", "not-a-digest" },
-        { "error page", R"({"GET /downloads/*": {"status": 500, "text": "broken"}})", {} },
+        { "truncated", R"({"GET /downloads/*": {"status": 200, "bytes": 200000, "truncate_after": 50000}})", {}, "DOWNLOAD FAILED", {} },
+        { "wrong hash", R"({"GET /downloads/*": {"status": 200, "bytes": 200000}})", juce::String::repeatedString ("ab", 32),
+          "DOWNLOAD FAILED ITS CHECK", { InstallerChoice::downloadPageAddress() } },
+        { "malformed hash", R"({"GET /downloads/*": {"status": 200, "bytes": 200000}})", "not-a-digest", "DOWNLOAD FAILED", {} },
+        { "error page", R"({"GET /downloads/*": {"status": 500, "text": "broken"}})", {}, "DOWNLOAD FAILED", {} },
     };
     for (const auto& c : cases)
     {
         server.script (c.script);
         opener.opened.clear();
-        EXPECT_EQ (download ("downloads/BrisolanLimiter.dmg", c.hash), "DOWNLOAD FAILED") << c.name;
+        EXPECT_EQ (download ("downloads/BrisolanLimiter.dmg", c.hash), c.status) << c.name;
         EXPECT_TRUE (downloadedFiles().isEmpty()) << c.name << ": " << downloadedFiles().joinIntoString (", ");
-        // Loopback http is no address for the system browser, so nothing is opened here; an https
-        // address on the configured host would be.
-        EXPECT_TRUE (opener.opened.isEmpty()) << c.name;
+        EXPECT_EQ (opener.opened, c.opened) << c.name;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "update/VersionCheckService.h"
 
 #include "fakes/FakeAccountServer.h"
+#include "fakes/HostileJson.h"
 #include "ui/locale/LocaleManager.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,28 @@ TEST_P (VersionCheckAnswers, EachAnswerFillsTheRecordOrGivesItsError)
 
 INSTANTIATE_TEST_SUITE_P (Answers, VersionCheckAnswers, ::testing::Range<size_t> (0, versionCases().size()),
                           [] (const auto& testInfo) { return std::string (versionCases()[testInfo.param].name); });
+
+class VersionCheckHostileAnswers : public ::testing::TestWithParam<size_t>
+{
+protected:
+    FakeAccountServer server;
+};
+
+TEST_P (VersionCheckHostileAnswers, EndInAnErrorOfTheCheck)
+{
+    ASSERT_TRUE (server.isRunning());
+    const auto& hostile = brisolan::test::hostileJsonTexts()[GetParam()];
+    server.script (R"({"GET /frellix/version/": )" + hostile.answer (200) + "}");
+
+    VersionCheckService::VersionInfo info;
+    juce::String error;
+    EXPECT_FALSE (VersionCheckService::checkForUpdates (info, error, "en"));
+    EXPECT_FALSE (info.isValid);
+    EXPECT_TRUE (error == locale ("version_check_invalid_response") || error == locale ("version_check_connection_failed")) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P (Answers, VersionCheckHostileAnswers, ::testing::Range<size_t> (0, brisolan::test::hostileJsonTexts().size()),
+                          [] (const auto& testInfo) { return std::string (brisolan::test::hostileJsonTexts()[testInfo.param].name); });
 
 TEST (VersionCheckService, NoServerGivesTheConnectionError)
 {

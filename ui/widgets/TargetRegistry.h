@@ -25,7 +25,7 @@ struct RegisteredTarget
 };
 
 // Walkthrough targets filed by identifier; registering an identifier again replaces its target wholly.
-// Message thread only.
+// Message thread only. A panel that registers again later holds the registry by a weak reference.
 class TargetRegistry
 {
 public:
@@ -41,4 +41,6 @@ private:
     };
 
     std::unordered_map<juce::String, RegisteredTarget, StringHash> targets;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (TargetRegistry)
 };
