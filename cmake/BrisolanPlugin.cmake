@@ -71,6 +71,8 @@ target_compile_definitions(BrisolanLimiter
 
 pkg_check_modules(QRCODEGEN REQUIRED IMPORTED_TARGET qrcodegencpp)
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+# Full Unicode case mapping for the interface's upper-case titles, independent of the process locale.
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
 
 # Optimisation and debug information come from the build type alone (the framework's recommended config
 # flags would force -O0 -g onto a sanitizer tree's own settings).
@@ -85,7 +87,8 @@ target_link_libraries(BrisolanLimiter
     PUBLIC
         PkgConfig::AUDIO_CODECS
         PkgConfig::QRCODEGEN
-        PkgConfig::ALSA)
+        PkgConfig::ALSA
+        PkgConfig::ICU)
 
 # Resources embedded in both deliverables (locale tables, artwork); each file under resources/ becomes
 # one BinaryData entry.

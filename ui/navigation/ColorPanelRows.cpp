@@ -2,6 +2,7 @@
 #include "ui/navigation/ColorPanel.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/theme/ThemeDetail.h"
 
@@ -410,7 +411,7 @@ void ColorPanel::UserSlotMenuLookAndFeel::drawPopupMenuItem (juce::Graphics& g, 
 
     g.setColour (textColour);
     g.setFont (getPopupMenuFont());
-    g.drawFittedText (text.toUpperCase(), juce::Rectangle<int> (area.getX() + 10, area.getY(), juce::jmax (0, area.getWidth() - 20), area.getHeight()),
+    g.drawFittedText (LocaleCase::toUpper (text), juce::Rectangle<int> (area.getX() + 10, area.getY(), juce::jmax (0, area.getWidth() - 20), area.getHeight()),
                       juce::Justification::centredLeft, 1);
 }
 
@@ -418,7 +419,7 @@ void ColorPanel::UserSlotMenuLookAndFeel::drawPopupMenuSectionHeader (juce::Grap
 {
     g.setFont (getPopupMenuFont().boldened());
     g.setColour (Text::HINT);
-    g.drawFittedText (sectionName.toUpperCase(),
+    g.drawFittedText (LocaleCase::toUpper (sectionName),
                       juce::Rectangle<int> (area.getX() + 10, area.getY() + 2, juce::jmax (0, area.getWidth() - 20), juce::jmax (0, area.getHeight() - 4)),
                       juce::Justification::centredLeft, 1);
 }

@@ -11,6 +11,7 @@
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/backgrounds/DynamicBackgroundContainer.h"
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleCase.h"
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
@@ -1306,7 +1307,7 @@ void PresetPanel::deletePreset (int rowIndex)
 
     const auto name = info.name.isNotEmpty() ? info.name : juce::File (info.filePath).getFileNameWithoutExtension();
     const auto twin = PresetDeletion::findTwin (juce::File (info.filePath), locations);
-    const auto twinText = twin.existsAsFile() ? getDisplayNameForParameterGroup (PresetListing::detectParameterGroupFromPath (twin)).toUpperCase()
+    const auto twinText = twin.existsAsFile() ? LocaleCase::toUpper (getDisplayNameForParameterGroup (PresetListing::detectParameterGroupFromPath (twin)))
                                               : juce::String();
 
     deleteDialog = std::make_unique<CustomPresetDeleteDialog> (name, twinText);
