@@ -4,6 +4,7 @@
 #include "platform/ExternalOpener.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/constants/LegacyDemoTargetIds.h"
+#include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/widgets/LegacyDemoRegistration.h"
 
@@ -40,6 +41,12 @@ std::unique_ptr<HorizontalButton> makePanelPill (const juce::String& name, bool 
     button->setFontHeight (14.0f);
     button->setClickingTogglesState (toggles);
     return button;
+}
+
+// Both state texts: the pill puts its state text back whenever its state is set.
+void setPillText (HorizontalButton& pill, const juce::String& text)
+{
+    pill.setStateTexts (text, text);
 }
 
 void setPanelAlpha (juce::Component& component, float alpha)
@@ -198,14 +205,14 @@ bool AccountPanelComponent::isHiddenAddress (const juce::String& address)
 void AccountPanelComponent::applyTexts()
 {
     titleLabel.setText (panelText ("accountpanel_title"), juce::dontSendNotification);
-    logoutButton->setButtonText (panelText ("accountpanel_logout"));
-    signInButton->setButtonText (panelText ("loginform_sign_in"));
-    emailOptInTitleLabel.setText (panelText ("communication_preferences_email_title").toUpperCase(), juce::dontSendNotification);
+    setPillText (*logoutButton, panelText ("accountpanel_logout"));
+    setPillText (*signInButton, panelText ("loginform_sign_in"));
+    emailOptInTitleLabel.setText (LocaleCase::toUpper (panelText ("communication_preferences_email_title")), juce::dontSendNotification);
     contactTitleLabel.setText (panelText ("accountpanel_contact"), juce::dontSendNotification);
     softwareTitleLabel.setText (panelText ("accountpanel_software_updates"), juce::dontSendNotification);
-    checkForUpdatesButton->setButtonText (panelText ("accountpanel_check_for_updates"));
+    setPillText (*checkForUpdatesButton, panelText ("accountpanel_check_for_updates"));
     deleteHeaderLabel.setText (panelText ("accountpanel_delete_account_button"), juce::dontSendNotification);
-    deleteAccountButton->setButtonText (panelText ("accountpanel_delete_account_button"));
+    setPillText (*deleteAccountButton, panelText ("accountpanel_delete_account_button"));
     deleteInfoLabel.setText (panelText ("accountpanel_delete_account_info"), juce::dontSendNotification);
     deleteConfirmToggle.setButtonText (panelText ("accountpanel_delete_account_confirm_toggle"));
     copyrightLabel.setText (LocaleManager::getInstance().getProductCopyrightString ("copyright_notice"), juce::dontSendNotification);

@@ -18,6 +18,8 @@
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/editor/MasterEditor.h"
 #include "ui/locale/LocaleTypeface.h"
+#include "update/NoUpdateDialog.h"
+#include "update/UpdateDialog.h"
 #include "update/VersionManager.h"
 
 #include <gtest/gtest.h>
@@ -625,4 +627,54 @@ TEST_F (AccountDrawer, CheckForUpdatesButtonStartsAManualCheck)
     card.checkForUpdatesButton->triggerClick();
     pumpMessages();
     EXPECT_TRUE (editor().getVersionManager()->manualCheck);
+}
+
+TEST_F (AccountDrawer, CheckForUpdatesKeepsItsTextAndAFailureStaysUntilClosed)
+{
+    // The editor's own check at start-up goes first, so that its answer cannot land among ours.
+    ASSERT_TRUE (pumpUntil ([this] { return server.requestsTo ("/frellix/version/").size() == 1; }, 10000));
+    const auto notices = [this]
+    {
+        std::vector<NoUpdateDialog*> found;
+        for (auto* child : editor().getChildren())
+            if (auto* notice = dynamic_cast<NoUpdateDialog*> (child))
+                found.push_back (notice);
+        return found;
+    };
+    ASSERT_TRUE (pumpUntil ([this] { return editor().getVersionManager()->getActiveDialog() != nullptr; }, 10000));
+
+    auto& card = openDrawer();
+    auto& button = *card.checkForUpdatesButton;
+    server.script (R"({"GET /frellix/version/": {"status": 503, "text": "offline"}})");
+    button.triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return notices().size() == 1; }, 10000)) << "a failed check the user asked for says so";
+    EXPECT_EQ (notices()[0]->getTitleLabel().getText(), "Update Check Failed");
+    EXPECT_EQ (button.getButtonText(), "CHECK FOR UPDATES");
+    EXPECT_FALSE (button.getToggleState());
+    brisolan::test::saveScreenshot (editor(), "update-check-failed-notice");
+
+    // Well past the up-to-date notice's three seconds, the failure is still there to be read.
+    pumpFor (NoUpdateDialog::autoCloseMs + 700);
+    ASSERT_EQ (notices().size(), 1u);
+
+    // Asked again, the failure is replaced, not stacked; its OK closes it.
+    button.triggerClick();
+    ASSERT_TRUE (pumpUntil ([this] { return server.requestsTo ("/frellix/version/").size() == 3; }, 10000));
+    pumpFor (200);
+    ASSERT_EQ (notices().size(), 1u);
+    notices()[0]->getOkButton().triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return notices().empty(); }));
+
+    // Up to date: the notice closes by itself, and the button still reads its text in another language.
+    LocaleManager::getInstance().loadLocale ("fr");
+    server.script (R"({"GET /frellix/version/": {"status": 200, "json": {"current_version": ")" + VersionManager::installedVersion() + R"("}}})");
+    pumpMessages();
+    button.triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return notices().size() == 1; }, 10000));
+    EXPECT_EQ (button.getButtonText(), LocaleManager::getInstance().getString ("accountpanel_check_for_updates"));
+    EXPECT_NE (button.getButtonText(), "checkForUpdates");
+    EXPECT_TRUE (pumpUntil ([&] { return notices().empty(); }, NoUpdateDialog::autoCloseMs + 5000));
+    EXPECT_FALSE (button.getToggleState());
+    brisolan::test::saveScreenshotOnDarkBackground (card, "account-panel-after-update-check-fr");
+    LocaleManager::getInstance().loadLocale ("en");
 }
