@@ -121,6 +121,11 @@ AccountPanelComponent::AccountPanelComponent (juce::AudioProcessorValueTreeState
     addAndMakeVisible (*signInButton);
     addAndMakeVisible (emailOptInTitleLabel);
     setupEmailOptInControls();
+    emailOptInErrorLabel.setFont (juce::Font (12.0f));
+    emailOptInErrorLabel.setJustificationType (juce::Justification::centredLeft);
+    emailOptInErrorLabel.setMinimumHorizontalScale (1.0f);
+    emailOptInErrorLabel.setBorderSize ({ 0, 0, 0, 0 });
+    addChildComponent (emailOptInErrorLabel);
 
     addAndMakeVisible (deleteAccordion);
     setUpPanelLabel (deleteHeaderLabel, 13.0f, true);
@@ -262,16 +267,42 @@ void AccountPanelComponent::handleEmailOptInDropdownChanged()
         return;
 
     emailOptInDropdown->setEnabled (false);
+    showEmailOptInError ({});
     const auto fallBack = index == 0 ? 1 : 0;
     juce::Component::SafePointer<AccountPanelComponent> safe (this);
-    MarketingConsentService::updateConsentAsync (index == 0, "desktop_app", [safe, fallBack] (bool ok, const MarketingConsentService::Profile&)
+    MarketingConsentService::updateConsentAsync (index == 0, "desktop_app", [safe, fallBack] (bool ok, const MarketingConsentService::Profile& profile)
     {
         if (safe == nullptr || safe->emailOptInDropdown == nullptr)
             return;
         if (! ok)
+        {
             safe->showStoredEmailConsent (fallBack == 0);
+            // A profile without an address fails without a reason of its own; the change still was not kept.
+            safe->showEmailOptInError (profile.errorMessage.isNotEmpty() ? profile.errorMessage
+                                                                         : juce::String ("Unable to update communication preference"));
+        }
         safe->emailOptInDropdown->setEnabled (true);
     });
+}
+
+juce::String AccountPanelComponent::emailOptInErrorText (const juce::String& reason)
+{
+    if (reason.isEmpty())
+        return {};
+    if (reason == "No auth token available")
+        return panelText ("communication_preferences_sign_in_first");
+    if (reason == "HTTP 0" || reason == "Network error")
+        return panelText ("communication_preferences_unreachable");
+    return panelText ("communication_preferences_not_saved");
+}
+
+void AccountPanelComponent::showEmailOptInError (const juce::String& reason)
+{
+    emailOptInErrorReason = reason;
+    const auto text = emailOptInErrorText (reason);
+    emailOptInErrorLabel.setText (text, juce::dontSendNotification);
+    emailOptInErrorLabel.setTooltip (reason);
+    emailOptInErrorLabel.setVisible (text.isNotEmpty());
 }
 
 void AccountPanelComponent::toggleDeleteAccordion()
@@ -356,6 +387,7 @@ void AccountPanelComponent::applyThemeColours()
     deleteConfirmToggle.setColour (juce::ToggleButton::tickColourId, primary);
     deleteConfirmToggle.setColour (juce::ToggleButton::tickDisabledColourId, primary.withAlpha (0.5f));
     deleteErrorLabel.setColour (juce::Label::textColourId, C::CorePalette::WARNING_RED);
+    emailOptInErrorLabel.setColour (juce::Label::textColourId, C::CorePalette::WARNING_RED);
     deleteAccordion.repaint();
     for (auto* link : { &contactEmailLink, &communityChatLink, &websiteLink })
         link->setColour (juce::HyperlinkButton::textColourId, primary);
@@ -383,6 +415,7 @@ void AccountPanelComponent::localeChanged()
         safe->applyTexts();
         safe->populateEmailOptInItems();
         safe->showStoredEmailConsent (on);
+        safe->showEmailOptInError (safe->emailOptInErrorReason);
         safe->refreshInfo();
         safe->applyThemeColours();
         safe->resized();
@@ -425,6 +458,10 @@ void AccountPanelComponent::resized()
     emailCard.setBounds (15, y, cardW, 66);
     emailOptInTitleLabel.setBounds (27, y + 8, inner, 16);
     emailOptInDropdown->setBounds (27, y + 28, juce::jmin (inner, 180), 30);
+    {
+        const auto x = emailOptInDropdown->getRight() + 10;
+        emailOptInErrorLabel.setBounds (x, y + 26, juce::jmax (0, 27 + inner - x), 34);
+    }
     take (66);
     take (5);
 

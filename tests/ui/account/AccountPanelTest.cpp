@@ -678,3 +678,43 @@ TEST_F (AccountDrawer, CheckForUpdatesKeepsItsTextAndAFailureStaysUntilClosed)
     brisolan::test::saveScreenshotOnDarkBackground (card, "account-panel-after-update-check-fr");
     LocaleManager::getInstance().loadLocale ("en");
 }
+
+TEST_F (AccountDrawer, AnEmailPreferenceTheServerDidNotTakeSaysWhyInTheCard)
+{
+    signIn();
+    server.script (R"({"GET /api/v1/profile/": {"status": 200, "json": {"email": "ada@example.test", "isEmailNotificationsEnabled": false}}})");
+    auto& card = openDrawer();
+    auto& combo = card.emailOptInDropdown->getComboBox();
+    ASSERT_EQ (combo.getSelectedItemIndex(), 1);
+    EXPECT_FALSE (card.emailOptInErrorLabel.isVisible());
+
+    // The account server goes away (nothing listens on the discard port).
+    ASSERT_TRUE (ServerAddress::setBaseUrlOverride ("http://127.0.0.1:9/"));
+    combo.setSelectedItemIndex (0, juce::sendNotificationSync);
+    ASSERT_TRUE (pumpUntil ([&card] { return card.emailOptInDropdown->isEnabled(); }, 20000));
+    EXPECT_EQ (combo.getSelectedItemIndex(), 1) << "the preference the server holds is still shown";
+    EXPECT_TRUE (card.emailOptInErrorLabel.isVisible());
+    EXPECT_EQ (card.emailOptInErrorLabel.getText(), "Server unreachable: the setting was not changed.");
+    EXPECT_TRUE (card.getLocalBounds().contains (card.emailOptInErrorLabel.getBounds()));
+    EXPECT_FALSE (card.emailOptInErrorLabel.getBounds().intersects (card.emailOptInDropdown->getBounds()));
+    brisolan::test::saveScreenshotOnDarkBackground (card, "account-panel-email-preference-unreachable");
+
+    // The message follows the language, and goes once a change is kept.
+    LocaleManager::getInstance().loadLocale ("de");
+    ASSERT_TRUE (pumpUntil ([&card] { return card.emailOptInErrorLabel.getText() == LocaleManager::getInstance().getString ("communication_preferences_unreachable"); }));
+    LocaleManager::getInstance().loadLocale ("en");
+    pumpMessages();
+    ASSERT_TRUE (ServerAddress::setBaseUrlOverride (server.baseUrl()));
+    combo.setSelectedItemIndex (0, juce::sendNotificationSync);
+    ASSERT_TRUE (pumpUntil ([&card] { return card.emailOptInDropdown->isEnabled(); }, 10000));
+    EXPECT_EQ (combo.getSelectedItemIndex(), 0);
+    EXPECT_FALSE (card.emailOptInErrorLabel.isVisible());
+
+    // Without any session the card asks for a sign-in.
+    TempSession::setToken ({});
+    PathConstants::getPaidTokenDataFile().deleteFile();
+    combo.setSelectedItemIndex (1, juce::sendNotificationSync);
+    ASSERT_TRUE (pumpUntil ([&card] { return card.emailOptInDropdown->isEnabled(); }, 10000));
+    EXPECT_EQ (combo.getSelectedItemIndex(), 0);
+    EXPECT_EQ (card.emailOptInErrorLabel.getText(), "Sign in to change email updates.");
+}
