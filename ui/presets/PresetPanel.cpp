@@ -1176,6 +1176,10 @@ void PresetPanel::completeSave (const PresetSaver::Outcome& outcome, const juce:
         }
     }
 
+    // The settings now are the saved preset: the top bar names it, as after a load.
+    if (outcome.kind == Kind::fullState || outcome.kind == Kind::parameterGroup)
+        markCurrentPreset (shownName, outcome.groupId, result.file);
+
     refreshPresetList();
 
     const auto count = "\n(" + juce::String (result.savedCount) + " " + panelText ("presetpanel_parameters_suffix") + ")";
@@ -1188,6 +1192,17 @@ void PresetPanel::completeSave (const PresetSaver::Outcome& outcome, const juce:
         showNotice (panelText ("presetpanel_saved_title"), panelText ("presetpanel_graphs_preset_label") + " '" + shownName + "' " + panelText ("presetpanel_saved_successfully"));
     else
         showNotice (panelText ("presetpanel_saved_title"), panelText ("presetpanel_preset_label") + " '" + shownName + "' " + panelText ("presetpanel_saved_successfully") + count);
+}
+
+void PresetPanel::markCurrentPreset (const juce::String& name, const juce::String& groupId, const juce::File& file)
+{
+    state.state.setProperty ("currentPresetName", name, nullptr);
+    state.state.setProperty ("currentPresetCategory", groupId.toUpperCase(), nullptr);
+    if (file == juce::File())
+        state.state.removeProperty ("currentPresetFilePath", nullptr);
+    else
+        state.state.setProperty ("currentPresetFilePath", file.getFullPathName(), nullptr);
+    state.state.setProperty ("currentPresetDirty", false, nullptr);
 }
 
 //==============================================================================
@@ -1328,6 +1343,11 @@ void PresetPanel::deletePreset (int rowIndex)
 
         if (! outcome.succeeded())
             return panel->showNotice (panelText ("presetdialog_error_delete_title"), panelText ("presetdialog_error_delete_failed_message").replace ("{0}", info.name));
+
+        // The top bar must not go on naming a preset that is gone.
+        const auto current = panel->state.state.getProperty ("currentPresetFilePath").toString();
+        if (current.isNotEmpty() && (juce::File (current) == outcome.deletedFile || juce::File (current) == outcome.twinFile))
+            panel->markCurrentPreset ({}, panel->state.state.getProperty ("currentPresetCategory").toString(), {});
 
         panel->selectedPresetRow = -1;
         panel->refreshPresetList();
