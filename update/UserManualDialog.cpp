@@ -245,6 +245,8 @@ UserManualDialog::UserManualDialog (const juce::String& languageCode)
 UserManualDialog::~UserManualDialog()
 {
     RetiringWebViews::retire (std::move (webView));
+    // The view has been sent to a blank page: the copy it showed is no longer read.
+    displayCopy.deleteFile();
     LocaleManager::getInstance().removeLocaleListener (this);
     searchField.setLookAndFeel (nullptr);
     languageBox.setLookAndFeel (nullptr);
@@ -260,6 +262,8 @@ void UserManualDialog::navigate (const juce::String& address)
 void UserManualDialog::loadManualForLanguage (const juce::String& code)
 {
     const auto content = withSearchScript (getManualContentForLanguage (code));
+    // The view goes to the new copy at once, so the previous one is done with.
+    displayCopy.deleteFile();
     displayCopy = ManualCopies::write (code, "temp", content);
     searchSequence = 0;
 
