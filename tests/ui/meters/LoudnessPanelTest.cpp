@@ -40,6 +40,7 @@ struct EnabledPanel
 TEST (LoudnessQuadValueSection, ValueTextHidesSilenceAndNonNumbers)
 {
     const std::pair<float, const char*> cases[] = { { -99.0f, "---" }, { -98.96f, "-99.0" }, { 0.0f, "0.0" }, { -23.44f, "-23.4" },
+                                                     { -0.04f, "0.0" }, { -0.0f, "0.0" }, { -0.05f, "-0.1" }, { 0.06f, "0.1" },
                                                      { std::numeric_limits<float>::infinity(), "---" },
                                                      { std::numeric_limits<float>::quiet_NaN(), "---" } };
 
