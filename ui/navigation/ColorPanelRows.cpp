@@ -5,6 +5,7 @@
 #include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/theme/ThemeDetail.h"
+#include "ui/widgets/AppDesLookAndFeel.h"
 
 #include <cmath>
 
@@ -164,6 +165,8 @@ ColorPanel::PastelRow::PastelRow (bool isBipolar)
     valueLabel.setFont (juce::Font (12.0f, juce::Font::bold));
     valueLabel.setJustificationType (juce::Justification::centredRight);
     slider.setRange (bipolar ? -100.0 : 0.0, 100.0, 1.0);
+    if (bipolar)
+        AppDesLookAndFeel::fillFromZero (slider);
     // The wheel scrolls the panel; a slider that took it would change under a pointer passing over it.
     slider.setScrollWheelEnabled (false);
     slider.setValue (0.0, juce::dontSendNotification);
