@@ -5,6 +5,7 @@
 #include "platform/WebViewLibraries.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
+#include "update/ManualAlertLookAndFeel.h"
 #include "update/ManualCopies.h"
 #include "update/RetiringWebViews.h"
 #include "update/UserManualWindow.h"
@@ -318,17 +319,17 @@ void UserManualDialog::openInBrowser()
         if (copy.existsAsFile())
         {
             if (! ExternalOpener::openLocal (copy))
-                juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, manualText ("manual_open_error_title"),
-                                                        manualText ("manual_browser_failed_message"));
+                ManualAlertLookAndFeel::show (juce::MessageBoxIconType::WarningIcon, manualText ("manual_open_error_title"),
+                                              manualText ("manual_browser_failed_message"));
         }
         else
-            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, manualText ("manual_open_error_title"),
-                                                    manualText ("manual_open_error_message"));
+            ManualAlertLookAndFeel::show (juce::MessageBoxIconType::WarningIcon, manualText ("manual_open_error_title"),
+                                          manualText ("manual_open_error_message"));
         return;
     }
 
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, manualText ("manual_not_available_title"),
-                                            manualText ("manual_not_available_message").replace ("{language}", currentLanguage));
+    ManualAlertLookAndFeel::show (juce::MessageBoxIconType::InfoIcon, manualText ("manual_not_available_title"),
+                                  manualText ("manual_not_available_message").replace ("{language}", currentLanguage));
 }
 
 void UserManualDialog::applyThemeColours()
