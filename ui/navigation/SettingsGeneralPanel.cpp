@@ -618,9 +618,10 @@ void SettingsGeneralPanel::resized()
 
     auto area = innerArea;
     auto header = area.removeFromTop (std::min (34, area.getHeight()));
-    // The same 30 px close button as the other drawers, centred in the header's right end.
-    auto buttonStrip = header.removeFromRight (std::min (34, header.getWidth()));
-    closeButton->setBounds (buttonStrip.withSizeKeepingCentre (30, 30).withRightX (buttonStrip.getRight()));
+    // A square of the header's height at its right end, centred in the strip when the header is narrower.
+    const auto side = header.getHeight();
+    auto buttonStrip = header.removeFromRight (std::min (side, header.getWidth()));
+    closeButton->setBounds (buttonStrip.withSizeKeepingCentre (side, side));
     header.removeFromRight (std::min (8, header.getWidth()));
     titleLabel.setBounds (header);
 
