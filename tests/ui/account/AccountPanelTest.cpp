@@ -642,6 +642,8 @@ TEST_F (AccountDrawer, CheckForUpdatesKeepsItsTextAndAFailureStaysUntilClosed)
         return found;
     };
     ASSERT_TRUE (pumpUntil ([this] { return editor().getVersionManager()->getActiveDialog() != nullptr; }, 10000));
+    pumpFor (300);
+    brisolan::test::saveScreenshot (editor(), "update-dialog-newer-version");
 
     auto& card = openDrawer();
     auto& button = *card.checkForUpdatesButton;
@@ -672,6 +674,7 @@ TEST_F (AccountDrawer, CheckForUpdatesKeepsItsTextAndAFailureStaysUntilClosed)
     button.triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return notices().size() == 1; }, 10000));
     EXPECT_EQ (button.getButtonText(), LocaleManager::getInstance().getString ("accountpanel_check_for_updates"));
+    brisolan::test::saveScreenshot (editor(), "update-check-up-to-date-notice-fr");
     EXPECT_NE (button.getButtonText(), "checkForUpdates");
     EXPECT_TRUE (pumpUntil ([&] { return notices().empty(); }, NoUpdateDialog::autoCloseMs + 5000));
     EXPECT_FALSE (button.getToggleState());
