@@ -65,6 +65,8 @@ pkg_check_modules(QRCODEGEN REQUIRED IMPORTED_TARGET qrcodegencpp)
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 find_package(nlohmann_json 3.10 CONFIG REQUIRED)
 pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
+# Full Unicode case mapping for the interface's upper-case titles, independent of the process locale.
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
 
 # Optimisation and debug information come from the build type alone (the framework's recommended config
 # flags would force -O0 -g onto a sanitizer tree's own settings).
@@ -81,7 +83,8 @@ target_link_libraries(BrisolanLimiter
         PkgConfig::LIBCURL
         PkgConfig::AUDIO_CODECS
         PkgConfig::QRCODEGEN
-        PkgConfig::ALSA)
+        PkgConfig::ALSA
+        PkgConfig::ICU)
 
 # Resources embedded in both deliverables (locale tables, artwork); each file under resources/ becomes
 # one BinaryData entry.

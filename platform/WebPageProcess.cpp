@@ -1,9 +1,13 @@
 #include "platform/WebPageProcess.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace WebPageProcess
@@ -13,8 +17,35 @@ namespace
 // The framework's own marker, the first argument of the page process.
 constexpr char marker[] = "--juce-gtkwebkitfork-child";
 
+// Ends and reaps the web engine's own processes, which share this process's group (see
+// exitOnTermination), so that none outlives it as an orphan nobody waits for. Async-signal-safe: it also
+// runs from the SIGTERM handler. Gives them two seconds.
+void endEngineProcesses() noexcept
+{
+    if (getpgrp() != getpid())
+        return;
+
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset (&ignore.sa_mask);
+    sigaction (SIGTERM, &ignore, nullptr);
+    kill (0, SIGTERM);
+
+    const timespec pause { 0, 10 * 1000 * 1000 };
+    for (int i = 0; i < 200; ++i)
+    {
+        const auto reaped = waitpid (-1, nullptr, WNOHANG);
+        if (reaped > 0)
+            continue;
+        if (reaped < 0 && errno != EINTR)
+            return;
+        nanosleep (&pause, nullptr);
+    }
+}
+
 void exitAtOnce (int)
 {
+    endEngineProcesses();
     _exit (0);
 }
 } // namespace
@@ -34,6 +65,10 @@ bool isThisOne()
 
 void exitOnTermination()
 {
+    // A group of its own, which the engine's processes inherit: the page process can then end exactly those.
+    if (setpgid (0, 0) == 0)
+        std::atexit ([] { endEngineProcesses(); });
+
     struct sigaction action {};
     action.sa_handler = exitAtOnce;
     sigemptyset (&action.sa_mask);

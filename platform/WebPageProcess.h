@@ -11,6 +11,9 @@ namespace WebPageProcess
 // True when this process was started as a web view's page process.
 bool isThisOne();
 
-// Installs a SIGTERM handler that exits with status 0 and unblocks the signal for the calling thread.
+// Installs a SIGTERM handler that exits with status 0 and unblocks the signal for the calling thread. The
+// process takes a process group of its own, and whichever way it ends it first ends and reaps the web
+// engine's processes it started (they are in that group), which would otherwise be left to whoever
+// adopts orphans, and stay defunct where that one does not wait for them.
 void exitOnTermination();
 } // namespace WebPageProcess

@@ -91,6 +91,8 @@ public:
     // The latency the current settings need; differs from the reported one until the report is made.
     int getTargetLatencySamples() const noexcept { return pendingLatencySamples.load(); }
     bool isFullPreparationPending() const noexcept { return fullPreparationPending.load(); }
+    // Between the host's prepareToPlay and its releaseResources: a device (or host) is feeding blocks.
+    bool isPreparedByHost() const noexcept { return hostPrepared.load(); }
 
     // Input, then output: momentary, short-term, integrated, loudness range, true peak left and right.
     float getLoudnessReading (int index) const noexcept { return loudnessReadout.get ((LoudnessReadout::Field) index); }

@@ -15,6 +15,7 @@ packages=(
   fonts-noto-cjk fonts-dejavu-core
   lilv-utils liblilv-dev python3 openssl
   libdbus-1-dev dbus-daemon
+  libicu-dev
 )
 
 missing=()

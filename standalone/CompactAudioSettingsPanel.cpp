@@ -1,6 +1,7 @@
 #include "standalone/CompactAudioSettingsPanel.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/widgets/LegacyDemoRegistration.h"
 #include "ui/widgets/MobileScrollBarStyle.h"
@@ -99,7 +100,7 @@ void CompactAudioSettingsPanel::CompactAudioLookAndFeel::drawPopupMenuItem (juce
 
     g.setColour (textColour);
     g.setFont (juce::Font (13.0f, juce::Font::bold));
-    g.drawText (text.toUpperCase(), juce::Rectangle<int> (area.getX() + 10, area.getY(), juce::jmax (0, area.getWidth() - 20), area.getHeight()),
+    g.drawText (LocaleCase::toUpper (text), juce::Rectangle<int> (area.getX() + 10, area.getY(), juce::jmax (0, area.getWidth() - 20), area.getHeight()),
                 juce::Justification::centredLeft, true);
 }
 

@@ -42,20 +42,23 @@ NoUpdateDialog::NoUpdateDialog (const juce::String& title, const juce::String& m
 
 juce::Component::SafePointer<NoUpdateDialog> NoUpdateDialog::showOver (juce::Component& owner, const juce::String& installedVersion)
 {
-    return show (owner, std::make_unique<NoUpdateDialog> (installedVersion));
+    return show (owner, std::make_unique<NoUpdateDialog> (installedVersion), true);
 }
 
 juce::Component::SafePointer<NoUpdateDialog> NoUpdateDialog::showFailureOver (juce::Component& owner)
 {
     return show (owner, std::make_unique<NoUpdateDialog> (textOr ("update_check_failed_title", "Update Check Failed"),
                                                           textOr ("update_check_failed_message",
-                                                                  "Could not reach the update server. Check your connection and try again.")));
+                                                                  "Could not reach the update server. Check your connection and try again.")),
+                 false);
 }
 
-juce::Component::SafePointer<NoUpdateDialog> NoUpdateDialog::show (juce::Component& owner, std::unique_ptr<NoUpdateDialog> created)
+juce::Component::SafePointer<NoUpdateDialog> NoUpdateDialog::show (juce::Component& owner, std::unique_ptr<NoUpdateDialog> created,
+                                                                   bool closesItself)
 {
     juce::Component::SafePointer<NoUpdateDialog> notice (created.release());
-    juce::Timer::callAfterDelay (autoCloseMs, [notice] { closeLater (notice); });
+    if (closesItself)
+        juce::Timer::callAfterDelay (autoCloseMs, [notice] { closeLater (notice); });
 
     notice->setVisible (true);
     owner.addAndMakeVisible (notice.getComponent());

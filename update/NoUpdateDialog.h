@@ -3,7 +3,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The short notice after a check the user asked for: "up to date", or that the check failed. It owns
-// itself: OK or three seconds close it. Deletion is always posted, never done inside the button's own click.
+// itself: OK closes it, and the up-to-date notice also closes after three seconds; the failure stays until
+// the user has read it. Deletion is always posted, never done inside the button's own click.
 class NoUpdateDialog : public juce::Component
 {
 public:
@@ -25,7 +26,8 @@ public:
     juce::Label& getMessageLabel() noexcept { return messageLabel; }
 
 private:
-    static juce::Component::SafePointer<NoUpdateDialog> show (juce::Component& owner, std::unique_ptr<NoUpdateDialog> notice);
+    static juce::Component::SafePointer<NoUpdateDialog> show (juce::Component& owner, std::unique_ptr<NoUpdateDialog> notice,
+                                                              bool closesItself);
     // Takes the notice off its parent now and deletes it on a later turn of the message loop.
     static void closeLater (juce::Component::SafePointer<NoUpdateDialog> notice);
 

@@ -5,6 +5,7 @@
 #include "platform/WebViewLibraries.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
+#include "update/ManualAlertLookAndFeel.h"
 #include "update/ManualCopies.h"
 #include "update/RetiringWebViews.h"
 #include "update/UserManualWindow.h"
@@ -245,6 +246,8 @@ UserManualDialog::UserManualDialog (const juce::String& languageCode)
 UserManualDialog::~UserManualDialog()
 {
     RetiringWebViews::retire (std::move (webView));
+    // The view has been sent to a blank page: the copy it showed is no longer read.
+    displayCopy.deleteFile();
     LocaleManager::getInstance().removeLocaleListener (this);
     searchField.setLookAndFeel (nullptr);
     languageBox.setLookAndFeel (nullptr);
@@ -260,6 +263,8 @@ void UserManualDialog::navigate (const juce::String& address)
 void UserManualDialog::loadManualForLanguage (const juce::String& code)
 {
     const auto content = withSearchScript (getManualContentForLanguage (code));
+    // The view goes to the new copy at once, so the previous one is done with.
+    displayCopy.deleteFile();
     displayCopy = ManualCopies::write (code, "temp", content);
     searchSequence = 0;
 
@@ -314,17 +319,17 @@ void UserManualDialog::openInBrowser()
         if (copy.existsAsFile())
         {
             if (! ExternalOpener::openLocal (copy))
-                juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, manualText ("manual_open_error_title"),
-                                                        manualText ("manual_browser_failed_message"));
+                ManualAlertLookAndFeel::show (juce::MessageBoxIconType::WarningIcon, manualText ("manual_open_error_title"),
+                                              manualText ("manual_browser_failed_message"));
         }
         else
-            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, manualText ("manual_open_error_title"),
-                                                    manualText ("manual_open_error_message"));
+            ManualAlertLookAndFeel::show (juce::MessageBoxIconType::WarningIcon, manualText ("manual_open_error_title"),
+                                          manualText ("manual_open_error_message"));
         return;
     }
 
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, manualText ("manual_not_available_title"),
-                                            manualText ("manual_not_available_message").replace ("{language}", currentLanguage));
+    ManualAlertLookAndFeel::show (juce::MessageBoxIconType::InfoIcon, manualText ("manual_not_available_title"),
+                                  manualText ("manual_not_available_message").replace ("{language}", currentLanguage));
 }
 
 void UserManualDialog::applyThemeColours()

@@ -12,6 +12,11 @@ VersionManager::~VersionManager()
     alive->store (false);
     stopTimer();
     deleteActiveDialog();
+    deleteOpenNotice();
+}
+
+void VersionManager::deleteOpenNotice()
+{
     if (auto* notice = openNotice.getComponent())
     {
         if (auto* parent = notice->getParentComponent())
@@ -182,6 +187,7 @@ void VersionManager::showNoUpdateDialog()
         return;
 
     deleteActiveDialog();
+    deleteOpenNotice();
     openNotice = NoUpdateDialog::showOver (*owner, installedVersion()).getComponent();
 }
 
@@ -191,5 +197,7 @@ void VersionManager::showCheckFailedNotice()
         return;
 
     deleteActiveDialog();
+    // A failure stays until closed, so a second request replaces the notice instead of stacking another.
+    deleteOpenNotice();
     openNotice = NoUpdateDialog::showFailureOver (*owner).getComponent();
 }

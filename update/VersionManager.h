@@ -53,6 +53,7 @@ public:
 private:
     void timerCallback() override;
     void deleteActiveDialog();
+    void deleteOpenNotice();
 
     std::unique_ptr<juce::Component> activeDialog;
 

@@ -1,3 +1,4 @@
+#include "update/ManualAlertLookAndFeel.h"
 #include "update/ManualCopies.h"
 #include "update/ManualDialogLookAndFeel.h"
 #include "update/UserManualDialog.h"
@@ -6,6 +7,7 @@
 #include "platform/ExternalOpener.h"
 #include "platform/PathConstants.h"
 #include "support/MessagePump.h"
+#include "support/Screenshots.h"
 #include "ui/constants/TemplateConstantsV2.h"
 
 #include <gtest/gtest.h>
@@ -155,4 +157,31 @@ TEST (UserManual, PluginsOpenTheManualInTheSystemBrowser)
     ExternalOpener::setLauncher ({});
     ASSERT_EQ (opened.size(), 1);
     EXPECT_TRUE (opened[0].startsWith (juce::URL (ManualCopies::folder()).toString (false) + "/BrisolanLimiter_UserManual_de_browser-"));
+}
+
+TEST (UserManual, TheManualsWarningIconSitsWhollyInsideItsAlert)
+{
+    ManualAlertLookAndFeel look;
+    std::unique_ptr<juce::AlertWindow> alert (look.createAlertWindow ("Manual Open Error", "Manual file could not be created on disk.", "OK", {}, {},
+                                                                      juce::MessageBoxIconType::WarningIcon, 1, nullptr));
+    alert->setLookAndFeel (&look);
+    const auto bounds = alert->getLocalBounds();
+    const auto icon = ManualAlertLookAndFeel::iconArea (bounds);
+    EXPECT_TRUE (bounds.reduced (8).toFloat().contains (icon)) << icon.toString() << " in " << bounds.toString();
+    EXPECT_LE (icon.getRight(), 80.0f) << "the icon keeps to the column left of the text";
+
+    // Drawn, the icon's orange shows only inside its own area.
+    const auto image = alert->createComponentSnapshot (bounds, false, 1.0f);
+    int outside = 0, inside = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            if (c.getRed() > 200 && c.getGreen() > 60 && c.getGreen() < 120 && c.getBlue() < 60)
+                (icon.expanded (1.0f).contains ((float) x, (float) y) ? inside : outside) += 1;
+        }
+    EXPECT_GT (inside, 100);
+    EXPECT_EQ (outside, 0);
+    brisolan::test::saveScreenshot (*alert, "manual-open-error-alert");
+    alert->setLookAndFeel (nullptr);
 }

@@ -5,15 +5,20 @@
 #include "support/Watchdog.h"
 #include "support/ScopedStandaloneApp.h"
 #include "support/TestEnvironment.h"
+#include "update/ManualCopies.h"
 #include "update/RetiringWebViews.h"
 #include "ui/locale/LocaleManager.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 #include <link.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +62,65 @@ bool closedWebViewsAreGone()
 {
     return pumpUntil ([] { return RetiringWebViews::count() == 0; }, (int) RetiringWebViews::timeLimitMs + 5000);
 }
+
+// The processes whose parent is the given one, from /proc (a defunct one included).
+std::set<int> childrenOf (int parent)
+{
+    std::set<int> found;
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+    {
+        const auto pid = entry.getFile().getFileName().getIntValue();
+        if (pid <= 0)
+            continue;
+        std::ifstream stat ("/proc/" + std::to_string (pid) + "/stat");
+        std::string line;
+        std::getline (stat, line);
+        const auto close = line.rfind (')');
+        if (close == std::string::npos)
+            continue;
+        char state = 0;
+        int ppid = 0;
+        if (std::sscanf (line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent)
+            found.insert (pid);
+    }
+    return found;
+}
+
+// While it lives, orphans of this process's descendants come to this process (as they would to whoever
+// adopts them on the user's machine), so that a process left behind by the web view shows up here. At the
+// end it reaps what it was given, so that no later test sees it.
+class AdoptedOrphans
+{
+public:
+    AdoptedOrphans() : before (childrenOf (getpid())) { prctl (PR_SET_CHILD_SUBREAPER, 1); }
+
+    ~AdoptedOrphans()
+    {
+        prctl (PR_SET_CHILD_SUBREAPER, 0);
+        for (const auto pid : newChildren())
+        {
+            kill (pid, SIGKILL);
+            waitpid (pid, nullptr, 0);
+        }
+    }
+
+    std::set<int> newChildren() const
+    {
+        auto now = childrenOf (getpid());
+        for (const auto pid : before)
+            now.erase (pid);
+        return now;
+    }
+
+    // Waits until every process started since, and every one adopted, has gone and been reaped.
+    bool noneLeft() const
+    {
+        return pumpUntil ([this] { return newChildren().empty(); }, 15000);
+    }
+
+private:
+    std::set<int> before;
+};
 
 std::set<std::string> loadedObjects()
 {
@@ -106,13 +170,15 @@ TEST (UserManualWindow, TheWindowLaysOutItsControlsAndClosesThroughItsOwner)
     ASSERT_TRUE (pumpUntil ([&] { return dialog.getShownAddress() != before; })) << "the click never searched";
     EXPECT_EQ (dialog.getShownAddress(), before + "#search-1=say%20%22hi%22");
 
-    // Choosing the same language does nothing; another loads a fresh copy without the search.
+    // Choosing the same language does nothing; another loads a fresh copy without the search, and the
+    // copy shown before is removed.
     const auto copy = dialog.getDisplayCopy();
     dialog.selectLanguage ("de");
     EXPECT_EQ (dialog.getDisplayCopy(), copy);
     dialog.getLanguageBox().setSelectedItemIndex (0, juce::sendNotificationSync);
     EXPECT_EQ (dialog.getCurrentLanguage(), "en");
     EXPECT_NE (dialog.getDisplayCopy(), copy);
+    EXPECT_FALSE (copy.exists());
     EXPECT_FALSE (dialog.getShownAddress().contains ("#"));
 
     dialog.getCloseButton().triggerClick();
@@ -121,6 +187,32 @@ TEST (UserManualWindow, TheWindowLaysOutItsControlsAndClosesThroughItsOwner)
 
     window.reset();
     EXPECT_TRUE (closedWebViewsAreGone());
+    EXPECT_EQ (ManualCopies::folder().getNumberOfChildFiles (juce::File::findFiles), 0) << "a copy of the page stayed in the cache";
+}
+
+// Closing the window ends the page process and every process of the web engine under it: none is left
+// running, and none is left defunct for its adopter to reap.
+TEST (UserManualWindow, ClosingTheWindowLeavesNoProcessBehind)
+{
+    LocaleManager::getInstance().initialize ("en");
+    ScopedStandaloneApp standalone;
+    const AdoptedOrphans orphans;
+    auto window = std::make_unique<UserManualWindow> ("en", [] {});
+    const auto* view = dynamic_cast<ManualWebView*> (window->getDialog().getWebView());
+    ASSERT_NE (view, nullptr);
+
+    // The page process has started the engine's own processes once the page has been shown.
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        for (const auto page : orphans.newChildren())
+            if (! childrenOf (page).empty())
+                return true;
+        return false;
+    }, 30000)) << "the page process started no engine process";
+
+    window.reset();
+    EXPECT_TRUE (closedWebViewsAreGone());
+    EXPECT_TRUE (orphans.noneLeft()) << orphans.newChildren().size() << " processes left behind";
 }
 
 // The framework's web view hangs if destroyed while its page process has a report on the way, which a
@@ -223,6 +315,7 @@ TEST_P (UserManualWindowPageProcess, ClosingReturnsWhenThePageProcessOutlastsIts
 {
     LocaleManager::getInstance().initialize ("en");
     ScopedStandaloneApp standalone;
+    const AdoptedOrphans orphans;
     setenv (brisolan::test::pageProcessLingersVariable, "1", 1);
     const auto previousDisposition = std::signal (SIGTERM, GetParam().inheritedDisposition);
 
@@ -236,6 +329,7 @@ TEST_P (UserManualWindowPageProcess, ClosingReturnsWhenThePageProcessOutlastsIts
         window.reset();
         EXPECT_TRUE (closedWebViewsAreGone());
     }
+    EXPECT_TRUE (orphans.noneLeft()) << orphans.newChildren().size() << " processes left behind";
     std::printf ("closed in %u ms\n", juce::Time::getMillisecondCounter() - start);
 }
 

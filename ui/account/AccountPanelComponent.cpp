@@ -4,6 +4,7 @@
 #include "platform/ExternalOpener.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/constants/LegacyDemoTargetIds.h"
+#include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/widgets/LegacyDemoRegistration.h"
 
@@ -40,6 +41,12 @@ std::unique_ptr<HorizontalButton> makePanelPill (const juce::String& name, bool 
     button->setFontHeight (14.0f);
     button->setClickingTogglesState (toggles);
     return button;
+}
+
+// Both state texts: the pill puts its state text back whenever its state is set.
+void setPillText (HorizontalButton& pill, const juce::String& text)
+{
+    pill.setStateTexts (text, text);
 }
 
 void setPanelAlpha (juce::Component& component, float alpha)
@@ -114,6 +121,11 @@ AccountPanelComponent::AccountPanelComponent (juce::AudioProcessorValueTreeState
     addAndMakeVisible (*signInButton);
     addAndMakeVisible (emailOptInTitleLabel);
     setupEmailOptInControls();
+    emailOptInErrorLabel.setFont (juce::Font (12.0f));
+    emailOptInErrorLabel.setJustificationType (juce::Justification::centredLeft);
+    emailOptInErrorLabel.setMinimumHorizontalScale (1.0f);
+    emailOptInErrorLabel.setBorderSize ({ 0, 0, 0, 0 });
+    addChildComponent (emailOptInErrorLabel);
 
     addAndMakeVisible (deleteAccordion);
     setUpPanelLabel (deleteHeaderLabel, 13.0f, true);
@@ -198,14 +210,14 @@ bool AccountPanelComponent::isHiddenAddress (const juce::String& address)
 void AccountPanelComponent::applyTexts()
 {
     titleLabel.setText (panelText ("accountpanel_title"), juce::dontSendNotification);
-    logoutButton->setButtonText (panelText ("accountpanel_logout"));
-    signInButton->setButtonText (panelText ("loginform_sign_in"));
-    emailOptInTitleLabel.setText (panelText ("communication_preferences_email_title").toUpperCase(), juce::dontSendNotification);
+    setPillText (*logoutButton, panelText ("accountpanel_logout"));
+    setPillText (*signInButton, panelText ("loginform_sign_in"));
+    emailOptInTitleLabel.setText (LocaleCase::toUpper (panelText ("communication_preferences_email_title")), juce::dontSendNotification);
     contactTitleLabel.setText (panelText ("accountpanel_contact"), juce::dontSendNotification);
     softwareTitleLabel.setText (panelText ("accountpanel_software_updates"), juce::dontSendNotification);
-    checkForUpdatesButton->setButtonText (panelText ("accountpanel_check_for_updates"));
+    setPillText (*checkForUpdatesButton, panelText ("accountpanel_check_for_updates"));
     deleteHeaderLabel.setText (panelText ("accountpanel_delete_account_button"), juce::dontSendNotification);
-    deleteAccountButton->setButtonText (panelText ("accountpanel_delete_account_button"));
+    setPillText (*deleteAccountButton, panelText ("accountpanel_delete_account_button"));
     deleteInfoLabel.setText (panelText ("accountpanel_delete_account_info"), juce::dontSendNotification);
     deleteConfirmToggle.setButtonText (panelText ("accountpanel_delete_account_confirm_toggle"));
     copyrightLabel.setText (LocaleManager::getInstance().getProductCopyrightString ("copyright_notice"), juce::dontSendNotification);
@@ -255,16 +267,42 @@ void AccountPanelComponent::handleEmailOptInDropdownChanged()
         return;
 
     emailOptInDropdown->setEnabled (false);
+    showEmailOptInError ({});
     const auto fallBack = index == 0 ? 1 : 0;
     juce::Component::SafePointer<AccountPanelComponent> safe (this);
-    MarketingConsentService::updateConsentAsync (index == 0, "desktop_app", [safe, fallBack] (bool ok, const MarketingConsentService::Profile&)
+    MarketingConsentService::updateConsentAsync (index == 0, "desktop_app", [safe, fallBack] (bool ok, const MarketingConsentService::Profile& profile)
     {
         if (safe == nullptr || safe->emailOptInDropdown == nullptr)
             return;
         if (! ok)
+        {
             safe->showStoredEmailConsent (fallBack == 0);
+            // A profile without an address fails without a reason of its own; the change still was not kept.
+            safe->showEmailOptInError (profile.errorMessage.isNotEmpty() ? profile.errorMessage
+                                                                         : juce::String ("Unable to update communication preference"));
+        }
         safe->emailOptInDropdown->setEnabled (true);
     });
+}
+
+juce::String AccountPanelComponent::emailOptInErrorText (const juce::String& reason)
+{
+    if (reason.isEmpty())
+        return {};
+    if (reason == "No auth token available")
+        return panelText ("communication_preferences_sign_in_first");
+    if (reason == "HTTP 0" || reason == "Network error")
+        return panelText ("communication_preferences_unreachable");
+    return panelText ("communication_preferences_not_saved");
+}
+
+void AccountPanelComponent::showEmailOptInError (const juce::String& reason)
+{
+    emailOptInErrorReason = reason;
+    const auto text = emailOptInErrorText (reason);
+    emailOptInErrorLabel.setText (text, juce::dontSendNotification);
+    emailOptInErrorLabel.setTooltip (reason);
+    emailOptInErrorLabel.setVisible (text.isNotEmpty());
 }
 
 void AccountPanelComponent::toggleDeleteAccordion()
@@ -349,6 +387,7 @@ void AccountPanelComponent::applyThemeColours()
     deleteConfirmToggle.setColour (juce::ToggleButton::tickColourId, primary);
     deleteConfirmToggle.setColour (juce::ToggleButton::tickDisabledColourId, primary.withAlpha (0.5f));
     deleteErrorLabel.setColour (juce::Label::textColourId, C::CorePalette::WARNING_RED);
+    emailOptInErrorLabel.setColour (juce::Label::textColourId, C::CorePalette::WARNING_RED);
     deleteAccordion.repaint();
     for (auto* link : { &contactEmailLink, &communityChatLink, &websiteLink })
         link->setColour (juce::HyperlinkButton::textColourId, primary);
@@ -376,6 +415,7 @@ void AccountPanelComponent::localeChanged()
         safe->applyTexts();
         safe->populateEmailOptInItems();
         safe->showStoredEmailConsent (on);
+        safe->showEmailOptInError (safe->emailOptInErrorReason);
         safe->refreshInfo();
         safe->applyThemeColours();
         safe->resized();
@@ -418,6 +458,10 @@ void AccountPanelComponent::resized()
     emailCard.setBounds (15, y, cardW, 66);
     emailOptInTitleLabel.setBounds (27, y + 8, inner, 16);
     emailOptInDropdown->setBounds (27, y + 28, juce::jmin (inner, 180), 30);
+    {
+        const auto x = emailOptInDropdown->getRight() + 10;
+        emailOptInErrorLabel.setBounds (x, y + 26, juce::jmax (0, 27 + inner - x), 34);
+    }
     take (66);
     take (5);
 

@@ -62,6 +62,11 @@ public:
     // Shows the consent stored on the server (true = On) without sending anything.
     void showStoredEmailConsent (bool enabled);
 
+    // Says beside the drop-down why a change of the e-mail preference was not kept, from the reason the
+    // consent request gave; an empty reason clears it.
+    void showEmailOptInError (const juce::String& reason);
+    static juce::String emailOptInErrorText (const juce::String& reason);
+
     // Opens or closes the delete section (the header button's action).
     void toggleDeleteAccordion();
 
@@ -90,6 +95,8 @@ public:
     juce::Label emailOptInTitleLabel;
     std::unique_ptr<RoundedDropDownContainer> emailOptInDropdown;
     bool updatingEmailOptIn = false;
+    juce::Label emailOptInErrorLabel;
+    juce::String emailOptInErrorReason;
 
     DeleteAccountAccordionPanel deleteAccordion;
     juce::Label deleteHeaderLabel;

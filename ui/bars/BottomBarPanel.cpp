@@ -5,6 +5,7 @@
 #include "ui/bars/BarIcons.h"
 #include "ui/bars/PresetCategoryMenuLookAndFeel.h"
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/locale/TooltipStrings.h"
@@ -444,7 +445,7 @@ juce::String BottomBarPanel::peakDetectionNoticeText (int reason)
     const char* reasons[] = { "", "Enhanced sidechain at 96 kHz+", "Standard sidechain above 48 kHz", "sample rate above 196 kHz",
                               "limiter settling transition" };
     const auto* text = reason > 0 && reason <= 4 ? reasons[reason] : "";
-    return (juce::String ("WINDOW peak detection forced: ") + text).toUpperCase();
+    return LocaleCase::toUpper (juce::String ("WINDOW peak detection forced: ") + text);
 }
 
 bool BottomBarPanel::setNotice (Notice notice, bool shown, const juce::String& text, bool followsShownColour)

@@ -2,6 +2,7 @@
 
 #include "ui/bars/BarIcons.h"
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/locale/TooltipStrings.h"
@@ -160,11 +161,11 @@ void BottomMenuPopup::localeChanged()
     setText (*closeButton, text (LocaleStrings::account_overlay_dismiss_button));
     setText (*diagnosticsEntry, text (LocaleStrings::navigationpanel_column4));
     setText (*accountEntry, text (LocaleStrings::bottombarpanel_account));
-    setText (*settingsEntry, locale.getString ("mobile_topbar_settings").toUpperCase());
+    setText (*settingsEntry, LocaleCase::toUpper (locale.getString ("mobile_topbar_settings")));
     setText (*colourEntry, text (LocaleStrings::bottommenu_color));
 
     if (audioSettingsEntry != nullptr)
-        setText (*audioSettingsEntry, locale.getString ("top_bar_audio_settings_button1").toUpperCase());
+        setText (*audioSettingsEntry, LocaleCase::toUpper (locale.getString ("top_bar_audio_settings_button1")));
 
     setText (*manualEntry, text (LocaleStrings::bottommenu_manual));
 

@@ -1,6 +1,7 @@
 #include "ui/bars/PresetCategoryMenuLookAndFeel.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleCase.h"
 
 namespace TC = TemplateConstantsV2;
 
@@ -47,7 +48,7 @@ void PresetCategoryMenuLookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& 
 {
     g.setFont (getPopupMenuFont().boldened());
     g.setColour (TC::Text::HINT);
-    g.drawFittedText (sectionName.toUpperCase(), area.getX() + 10, area.getY() + 2, std::max (0, area.getWidth() - 20),
+    g.drawFittedText (LocaleCase::toUpper (sectionName), area.getX() + 10, area.getY() + 2, std::max (0, area.getWidth() - 20),
                       std::max (0, area.getHeight() - 4), juce::Justification::centredLeft, 1);
 }
 
@@ -96,5 +97,5 @@ void PresetCategoryMenuLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const 
 
     g.setColour (textColour);
     g.setFont (getPopupMenuFont());
-    g.drawFittedText (text.toUpperCase(), x + inset, y, std::max (0, w - 2 * inset), std::max (0, h), juce::Justification::centredLeft, 1);
+    g.drawFittedText (LocaleCase::toUpper (text), x + inset, y, std::max (0, w - 2 * inset), std::max (0, h), juce::Justification::centredLeft, 1);
 }

@@ -95,16 +95,17 @@ TopBarLayout::Result TopBarLayout::compute (const Input& in)
     if (! hideBypass)
         out.bypass = { true, { pillX + pillWidth + 5, pillY, buttonSize, buttonSize } };
 
+    // The button keeps the right edge, so that it stays put when the mute indicator comes and goes.
     auto x = rightEdge;
 
-    if (hasMute && ! hideMute)
+    if (hasAudio && ! hideAudio)
     {
-        out.mute = { true, { x - muteW, pillY, muteW, pillHeight } };
-        x -= muteW + 5;
+        out.audioButton = { true, { x - buttonSize, pillY, buttonSize, buttonSize } };
+        x -= buttonSize + 5;
     }
 
-    if (hasAudio && ! hideAudio)
-        out.audioButton = { true, { x - buttonSize, pillY, buttonSize, buttonSize } };
+    if (hasMute && ! hideMute)
+        out.mute = { true, { x - muteW, pillY, muteW, pillHeight } };
 
     return out;
 }

@@ -108,8 +108,12 @@ void LoudnessMeterContainer::timerCallback()
     if (getParentComponent() == nullptr)
         return;
 
+    // Metering off: nothing new is read, but every column still shows what it holds (the floor at first).
     if (auto* enabled = parameters.getParameter ("loudnessMeterEnabled"); enabled != nullptr && enabled->getValue() <= 0.5f)
+    {
+        refreshCards (true);
         return;
+    }
 
     for (int field = 0; field < 6; ++field)
     {

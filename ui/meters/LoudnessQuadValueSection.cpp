@@ -94,7 +94,9 @@ juce::String LoudnessQuadValueSection::valueText (float value)
     if (! std::isfinite (value) || value <= -99.0f)
         return "---";
 
-    return juce::String (value, 1);
+    // A difference that rounds to zero reads 0.0, not -0.0.
+    const auto rounded = std::round (value * 10.0f) / 10.0f;
+    return juce::String (rounded == 0.0f ? 0.0f : rounded, 1);
 }
 
 void LoudnessQuadValueSection::applyValueText (juce::Label& label, juce::String& cachedText, float value)

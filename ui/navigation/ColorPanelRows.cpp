@@ -2,8 +2,10 @@
 #include "ui/navigation/ColorPanel.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/theme/ThemeDetail.h"
+#include "ui/widgets/AppDesLookAndFeel.h"
 
 #include <cmath>
 
@@ -163,6 +165,8 @@ ColorPanel::PastelRow::PastelRow (bool isBipolar)
     valueLabel.setFont (juce::Font (12.0f, juce::Font::bold));
     valueLabel.setJustificationType (juce::Justification::centredRight);
     slider.setRange (bipolar ? -100.0 : 0.0, 100.0, 1.0);
+    if (bipolar)
+        AppDesLookAndFeel::fillFromZero (slider);
     // The wheel scrolls the panel; a slider that took it would change under a pointer passing over it.
     slider.setScrollWheelEnabled (false);
     slider.setValue (0.0, juce::dontSendNotification);
@@ -410,7 +414,7 @@ void ColorPanel::UserSlotMenuLookAndFeel::drawPopupMenuItem (juce::Graphics& g, 
 
     g.setColour (textColour);
     g.setFont (getPopupMenuFont());
-    g.drawFittedText (text.toUpperCase(), juce::Rectangle<int> (area.getX() + 10, area.getY(), juce::jmax (0, area.getWidth() - 20), area.getHeight()),
+    g.drawFittedText (LocaleCase::toUpper (text), juce::Rectangle<int> (area.getX() + 10, area.getY(), juce::jmax (0, area.getWidth() - 20), area.getHeight()),
                       juce::Justification::centredLeft, 1);
 }
 
@@ -418,7 +422,7 @@ void ColorPanel::UserSlotMenuLookAndFeel::drawPopupMenuSectionHeader (juce::Grap
 {
     g.setFont (getPopupMenuFont().boldened());
     g.setColour (Text::HINT);
-    g.drawFittedText (sectionName.toUpperCase(),
+    g.drawFittedText (LocaleCase::toUpper (sectionName),
                       juce::Rectangle<int> (area.getX() + 10, area.getY() + 2, juce::jmax (0, area.getWidth() - 20), juce::jmax (0, area.getHeight() - 4)),
                       juce::Justification::centredLeft, 1);
 }

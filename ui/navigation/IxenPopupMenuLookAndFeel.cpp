@@ -1,6 +1,7 @@
 #include "ui/navigation/IxenPopupMenuLookAndFeel.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleCase.h"
 
 namespace TC = TemplateConstantsV2;
 
@@ -135,13 +136,13 @@ void IxenPopupMenuLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce:
 
     g.setColour (textColour);
     g.setFont (font);
-    g.drawFittedText (text.toUpperCase(), r, juce::Justification::centredLeft, 1);
+    g.drawFittedText (LocaleCase::toUpper (text), r, juce::Justification::centredLeft, 1);
 
     if (shortcutKeyText.isNotEmpty())
     {
         g.setFont (font.withHeight (font.getHeight() * 0.75f));
         const auto half = area.withTrimmedLeft (area.getWidth() / 2);
-        g.drawText (shortcutKeyText.toUpperCase(), half, juce::Justification::centredRight, true);
+        g.drawText (LocaleCase::toUpper (shortcutKeyText), half, juce::Justification::centredRight, true);
     }
 }
 

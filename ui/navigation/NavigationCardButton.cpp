@@ -1,6 +1,7 @@
 #include "ui/navigation/NavigationCardButton.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleCase.h"
 
 namespace TC = TemplateConstantsV2;
 
@@ -30,7 +31,7 @@ void NavigationCardButton::CardSurface::setModel (const Model& newModel)
 {
     if (upperTitle.isEmpty() || newModel.title != model.title)
     {
-        upperTitle = newModel.title.toUpperCase();
+        upperTitle = LocaleCase::toUpper (newModel.title);
         ++upperTitleComputations;
     }
 
@@ -413,7 +414,7 @@ void NavigationCardButton::applyGlyphForMode()
 
 void NavigationCardButton::refreshRailTooltip()
 {
-    auto tip = title.toUpperCase();
+    auto tip = LocaleCase::toUpper (title);
     const juce::String separator = juce::String (" ") + juce::String::charToString ((juce::juce_wchar) 0x00B7) + " ";
 
     if (powerToggleVisible)

@@ -2,6 +2,7 @@
 
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/navigation/IxenPopupMenuLookAndFeel.h"
 #include "ui/widgets/MessageThreadCall.h"
@@ -579,7 +580,7 @@ juce::PopupMenu NavigationPanel::buildRailOverflowMenu() const
     for (size_t i = 0; i < railOverflow.size(); ++i)
     {
         auto* card = railOverflow[i];
-        auto text = card->title.toUpperCase();
+        auto text = LocaleCase::toUpper (card->title);
 
         if (card->powerToggleVisible)
             text << separator << (card->getPowerToggleState() ? card->onText : card->offText);

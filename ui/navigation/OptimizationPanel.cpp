@@ -186,6 +186,10 @@ OptimizationPanel::StatusLine OptimizationPanel::describeStatus (const StatusInp
                      + juce::String (in.outputPeak, 2),
                  Status::DIAGNOSTIC };
 
+    // Without a device no block is due: that is no stall.
+    if (! in.deviceOpen)
+        return { in.noDeviceText, Text::PRIMARY };
+
     if (in.millisSinceLastBlock > 500)
         return { "STALL! No audio for " + juce::String ((juce::int64) in.millisSinceLastBlock) + "ms", Status::DANGER };
 
@@ -258,6 +262,8 @@ void OptimizationPanel::updateMetricsDisplay()
     in.totalSilentBlocks = blocks.silentBlockCount.load();
     in.blocksProcessed = blocks.processedBlockCount.load();
     in.highLoad = load.cpuOverload.load();
+    in.deviceOpen = processor.isPreparedByHost();
+    in.noDeviceText = LocaleStrings::getLocalizedText (LocaleStrings::optimizationpanel_status_no_device, state);
     in.glitchText = LocaleStrings::getLocalizedText (LocaleStrings::optimizationpanel_status_glitch, state);
     in.issuesText = LocaleStrings::getLocalizedText (LocaleStrings::optimizationpanel_status_issues, state);
 

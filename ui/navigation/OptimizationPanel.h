@@ -31,7 +31,9 @@ public:
         uint64_t consecutiveSilentBlocks = 0, totalSilentBlocks = 0, blocksProcessed = 0;
         uint32_t dropouts = 0, spikes = 0, overruns = 0;
         bool highLoad = false;
+        bool deviceOpen = true;   // false while no host or device has prepared the processor
         juce::String glitchText { "Audio Status: GLITCH DETECTED" }, issuesText { "Audio Status: ISSUES DETECTED" };
+        juce::String noDeviceText { "Audio Status: NO DEVICE OPEN" };
     };
 
     struct StatusLine

@@ -3,6 +3,7 @@
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/constants/LegacyDemoTargetIds.h"
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/locale/TooltipStrings.h"
@@ -445,9 +446,9 @@ void SettingsGeneralPanel::localeChanged()
 void SettingsGeneralPanel::applyLocale()
 {
     auto& locale = LocaleManager::getInstance();
-    titleLabel.setText (locale.getString ("mobile_topbar_settings").toUpperCase(), juce::dontSendNotification);
-    preferencesLabel.setText (text (LocaleStrings::mobilesettings_section_preferences).toUpperCase(), juce::dontSendNotification);
-    systemLabel.setText (text (LocaleStrings::mobilesettings_section_system).toUpperCase(), juce::dontSendNotification);
+    titleLabel.setText (LocaleCase::toUpper (locale.getString ("mobile_topbar_settings")), juce::dontSendNotification);
+    preferencesLabel.setText (LocaleCase::toUpper (text (LocaleStrings::mobilesettings_section_preferences)), juce::dontSendNotification);
+    systemLabel.setText (LocaleCase::toUpper (text (LocaleStrings::mobilesettings_section_system)), juce::dontSendNotification);
 
     const struct { Row row; const char* const* title; const char* const* description; } texts[] = {
         { volumeSlider, LocaleStrings::mobilesettings_force_volume_slider, LocaleStrings::mobilesettings_desc_force_volume_slider },
@@ -458,7 +459,7 @@ void SettingsGeneralPanel::applyLocale()
 
     for (const auto& t : texts)
     {
-        cards[(size_t) t.row].setTitleText (text (t.title).toUpperCase());
+        cards[(size_t) t.row].setTitleText (LocaleCase::toUpper (text (t.title)));
         cards[(size_t) t.row].setDescriptionText (text (t.description));
     }
 
@@ -617,9 +618,10 @@ void SettingsGeneralPanel::resized()
 
     auto area = innerArea;
     auto header = area.removeFromTop (std::min (34, area.getHeight()));
-    // The same 30 px close button as the other drawers, centred in the header's right end.
-    auto buttonStrip = header.removeFromRight (std::min (34, header.getWidth()));
-    closeButton->setBounds (buttonStrip.withSizeKeepingCentre (30, 30).withRightX (buttonStrip.getRight()));
+    // A square of the header's height at its right end, centred in the strip when the header is narrower.
+    const auto side = header.getHeight();
+    auto buttonStrip = header.removeFromRight (std::min (side, header.getWidth()));
+    closeButton->setBounds (buttonStrip.withSizeKeepingCentre (side, side));
     header.removeFromRight (std::min (8, header.getWidth()));
     titleLabel.setBounds (header);
 

@@ -2,6 +2,7 @@
 
 #include "ui/constants/TemplateConstantsV2.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace TC = TemplateConstantsV2;
@@ -129,9 +130,16 @@ void ReservePanel::TestWaveformView::paint (juce::Graphics& g)
         }
     }
 
+    const juce::Font captionFont (12.0f);
+    const auto widthOf = [&captionFont] (const juce::String& text) { return captionFont.getStringWidth (text) + 2; };
+    const auto markerX = [a, b, n, px, pw] (int index) { return px + (juce::jlimit (a, b, index) - a) * pw / n; };
+    const auto peakX = showsLeft && peakIndices[0] >= 0 ? markerX (peakIndices[0]) : -1;
+    const auto pulseX = showsLeft && pulseIndex >= 0 ? markerX (pulseIndex) : -1;
+    const auto places = placeCaptions (plot, widthOf (caption), peakX, widthOf (peakCaption), pulseX, widthOf (pulseCaption));
+
     g.setColour (TC::Text::PRIMARY.withAlpha ((juce::uint8) 0xCC));
-    g.setFont (juce::Font (12.0f));
-    g.drawText (caption, px + 4, top + 2, 60, 16, juce::Justification::topLeft, true);
+    g.setFont (captionFont);
+    g.drawText (caption, places.channel, juce::Justification::topLeft, true);
 
     const auto sampleAt = [&samples, last] (int k) { return samples[(size_t) juce::jlimit (0, last, k)]; };
     const auto columns = std::max (pw, 1);
@@ -259,30 +267,54 @@ void ReservePanel::TestWaveformView::paint (juce::Graphics& g)
     if (! showsLeft)
         return;
 
-    const auto markerX = [a, b, n, px, pw] (int index) { return px + (juce::jlimit (a, b, index) - a) * pw / n; };
-    g.setFont (juce::Font (12.0f));
+    g.setFont (captionFont);
 
-    if (peakIndices[0] >= 0)
+    if (peakX >= 0)
     {
-        const auto x = markerX (peakIndices[0]);
         g.setColour (TC::Graph::GR_COLOR.withAlpha ((juce::uint8) 0xCC));
-        g.drawLine ((float) x, (float) top, (float) x, (float) bottom, 1.6f);
+        g.drawLine ((float) peakX, (float) top, (float) peakX, (float) bottom, 1.6f);
         g.setColour (TC::Graph::GR_COLOR);
-        g.drawText (peakCaption, x + 3, top + 2, 40, 14, juce::Justification::topLeft, false);
+        g.drawText (peakCaption, places.peak, juce::Justification::topLeft, false);
     }
 
-    if (pulseIndex >= 0)
+    if (pulseX >= 0)
     {
-        const auto x = markerX (pulseIndex);
-        // The peak usually lies just after the pulse: the pulse caption then goes to the left of its line (a line
-        // lower when the peak comes first).
-        const auto crowded = peakIndices[0] >= 0 && std::abs (x - markerX (peakIndices[0])) < 48;
         g.setColour (TC::Graph::ATMOSPHERIC_GLOW.withAlpha ((juce::uint8) 0xE6));
-        g.drawLine ((float) x, (float) top, (float) x, (float) bottom, 1.6f);
+        g.drawLine ((float) pulseX, (float) top, (float) pulseX, (float) bottom, 1.6f);
         g.setColour (TC::Graph::ATMOSPHERIC_GLOW);
-        if (crowded && markerX (peakIndices[0]) >= x)
-            g.drawText (pulseCaption, x - 48, top + 2, 45, 14, juce::Justification::topRight, false);
-        else
-            g.drawText (pulseCaption, x + 3, crowded ? top + 16 : top + 2, 45, 14, juce::Justification::topLeft, false);
+        g.drawText (pulseCaption, places.pulse, juce::Justification::topLeft, false);
     }
+}
+
+ReservePanel::TestWaveformView::CaptionPlaces ReservePanel::TestWaveformView::placeCaptions (juce::Rectangle<int> plot, int channelWidth, int peakX,
+                                                                                             int peakWidth, int pulseX, int pulseWidth)
+{
+    constexpr int line = 14;
+    CaptionPlaces places;
+    places.channel = { plot.getX() + 4, plot.getY() + 2, channelWidth, 16 };
+
+    const auto lowerWhileCrossing = [line] (juce::Rectangle<int> box, std::initializer_list<juce::Rectangle<int>> taken)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            const auto crosses = std::any_of (taken.begin(), taken.end(), [&box] (auto other) { return ! other.isEmpty() && box.intersects (other); });
+            if (! crosses)
+                break;
+            box.translate (0, line);
+        }
+        return box;
+    };
+
+    if (peakX >= 0)
+        places.peak = lowerWhileCrossing ({ peakX + 3, plot.getY() + 2, peakWidth, line }, { places.channel });
+
+    if (pulseX >= 0)
+    {
+        // The peak usually lies just after the pulse: the pulse caption then goes to the left of its line.
+        const auto peakJustAfter = peakX >= pulseX && peakX - pulseX < pulseWidth + 6;
+        const auto x = peakJustAfter && pulseX - 3 - pulseWidth >= plot.getX() ? pulseX - 3 - pulseWidth : pulseX + 3;
+        places.pulse = lowerWhileCrossing ({ x, plot.getY() + 2, pulseWidth, line }, { places.channel, places.peak });
+    }
+
+    return places;
 }

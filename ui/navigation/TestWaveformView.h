@@ -26,6 +26,15 @@ public:
     // From four samples per pixel on, each column is drawn as a min/max bar instead of a line point.
     static bool drawsBars (int visibleSamples, int plotWidth) { return (double) visibleSamples / plotWidth >= 4.0; }
 
+    // Where the channel caption and the peak and pulse captions go in the plot, for markers at x (−1: none);
+    // widths are the captions' text widths. The peak caption sits right of its line; the pulse caption goes
+    // left of its line when the peak is just after it, and any caption that would cross another moves a line down.
+    struct CaptionPlaces
+    {
+        juce::Rectangle<int> channel, peak, pulse;
+    };
+    static CaptionPlaces placeCaptions (juce::Rectangle<int> plot, int channelWidth, int peakX, int peakWidth, int pulseX, int pulseWidth);
+
     void paint (juce::Graphics&) override;
 
     std::vector<float> leftSamples, rightSamples;

@@ -1,6 +1,7 @@
 #include "ui/presets/FilterMenuLookAndFeel.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleCase.h"
 
 namespace TC = TemplateConstantsV2;
 namespace Browser = TemplateConstantsV2::Browser;
@@ -103,11 +104,11 @@ void FilterMenuLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Re
 
     g.setColour (TC::Text::PRIMARY);
     g.setFont (font);
-    g.drawFittedText (text.toUpperCase(), textArea, juce::Justification::centredLeft, 1);
+    g.drawFittedText (LocaleCase::toUpper (text), textArea, juce::Justification::centredLeft, 1);
 
     if (shortcutKeyText.isNotEmpty())
     {
         g.setFont (font.withHeight (font.getHeight() * 0.75f));
-        g.drawText (shortcutKeyText.toUpperCase(), juce::Rectangle<int> (x + w / 2, y, w - w / 2, h), juce::Justification::centredRight, true);
+        g.drawText (LocaleCase::toUpper (shortcutKeyText), juce::Rectangle<int> (x + w / 2, y, w - w / 2, h), juce::Justification::centredRight, true);
     }
 }

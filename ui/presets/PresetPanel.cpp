@@ -11,6 +11,7 @@
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/backgrounds/DynamicBackgroundContainer.h"
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleCase.h"
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
@@ -1175,6 +1176,10 @@ void PresetPanel::completeSave (const PresetSaver::Outcome& outcome, const juce:
         }
     }
 
+    // The settings now are the saved preset: the top bar names it, as after a load.
+    if (outcome.kind == Kind::fullState || outcome.kind == Kind::parameterGroup)
+        markCurrentPreset (shownName, outcome.groupId, result.file);
+
     refreshPresetList();
 
     const auto count = "\n(" + juce::String (result.savedCount) + " " + panelText ("presetpanel_parameters_suffix") + ")";
@@ -1187,6 +1192,17 @@ void PresetPanel::completeSave (const PresetSaver::Outcome& outcome, const juce:
         showNotice (panelText ("presetpanel_saved_title"), panelText ("presetpanel_graphs_preset_label") + " '" + shownName + "' " + panelText ("presetpanel_saved_successfully"));
     else
         showNotice (panelText ("presetpanel_saved_title"), panelText ("presetpanel_preset_label") + " '" + shownName + "' " + panelText ("presetpanel_saved_successfully") + count);
+}
+
+void PresetPanel::markCurrentPreset (const juce::String& name, const juce::String& groupId, const juce::File& file)
+{
+    state.state.setProperty ("currentPresetName", name, nullptr);
+    state.state.setProperty ("currentPresetCategory", groupId.toUpperCase(), nullptr);
+    if (file == juce::File())
+        state.state.removeProperty ("currentPresetFilePath", nullptr);
+    else
+        state.state.setProperty ("currentPresetFilePath", file.getFullPathName(), nullptr);
+    state.state.setProperty ("currentPresetDirty", false, nullptr);
 }
 
 //==============================================================================
@@ -1306,7 +1322,7 @@ void PresetPanel::deletePreset (int rowIndex)
 
     const auto name = info.name.isNotEmpty() ? info.name : juce::File (info.filePath).getFileNameWithoutExtension();
     const auto twin = PresetDeletion::findTwin (juce::File (info.filePath), locations);
-    const auto twinText = twin.existsAsFile() ? getDisplayNameForParameterGroup (PresetListing::detectParameterGroupFromPath (twin)).toUpperCase()
+    const auto twinText = twin.existsAsFile() ? LocaleCase::toUpper (getDisplayNameForParameterGroup (PresetListing::detectParameterGroupFromPath (twin)))
                                               : juce::String();
 
     deleteDialog = std::make_unique<CustomPresetDeleteDialog> (name, twinText);
@@ -1327,6 +1343,11 @@ void PresetPanel::deletePreset (int rowIndex)
 
         if (! outcome.succeeded())
             return panel->showNotice (panelText ("presetdialog_error_delete_title"), panelText ("presetdialog_error_delete_failed_message").replace ("{0}", info.name));
+
+        // The top bar must not go on naming a preset that is gone.
+        const auto current = panel->state.state.getProperty ("currentPresetFilePath").toString();
+        if (current.isNotEmpty() && (juce::File (current) == outcome.deletedFile || juce::File (current) == outcome.twinFile))
+            panel->markCurrentPreset ({}, panel->state.state.getProperty ("currentPresetCategory").toString(), {});
 
         panel->selectedPresetRow = -1;
         panel->refreshPresetList();

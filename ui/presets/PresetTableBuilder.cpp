@@ -1,6 +1,7 @@
 #include "ui/presets/PresetTableBuilder.h"
 
 #include "presets/library/PresetDirectoryManager.h"
+#include "ui/locale/LocaleCase.h"
 
 using Row = PresetTableBuilder::Row;
 
@@ -48,7 +49,7 @@ std::vector<Row> PresetTableBuilder::presetRows (const std::vector<PresetInfo>& 
     if (! passesCategoryFilter (choice.subcategory, choice.categoryFilters))
         return rows;
 
-    const auto key = choice.searchText.trim().toUpperCase();
+    const auto key = LocaleCase::toUpper (choice.searchText.trim());
 
     for (const auto& info : catalog)
     {
@@ -58,7 +59,7 @@ std::vector<Row> PresetTableBuilder::presetRows (const std::vector<PresetInfo>& 
         if ((choice.source == SourceFilter::Factory && ! info.isFactory) || (choice.source == SourceFilter::User && info.isFactory))
             continue;
 
-        if (key.isNotEmpty() && ! info.name.toUpperCase().contains (key))
+        if (key.isNotEmpty() && ! LocaleCase::toUpper (info.name).contains (key))
             continue;
 
         rows.emplace_back (info);

@@ -4,6 +4,11 @@
 
 namespace TC = TemplateConstantsV2;
 
+namespace
+{
+const juce::Identifier fillsFromZeroProperty { "appDesFillsFromZero" };
+} // namespace
+
 AppDesLookAndFeel::AppDesLookAndFeel()
 {
     const auto overlay = TC::DialogOverlay::BACKGROUND;
@@ -85,6 +90,11 @@ void AppDesLookAndFeel::drawTickBox (juce::Graphics& g, juce::Component&, float 
     g.fillPath (tick, tick.getTransformToScaleToFit (inner, false));
 }
 
+void AppDesLookAndFeel::fillFromZero (juce::Slider& slider)
+{
+    slider.getProperties().set (fillsFromZeroProperty, true);
+}
+
 bool AppDesLookAndFeel::isControlPanelSlider (const juce::Component& slider)
 {
     for (auto* ancestor = slider.getParentComponent(); ancestor != nullptr; ancestor = ancestor->getParentComponent())
@@ -129,7 +139,16 @@ void AppDesLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int w
     if (slider.isEnabled())
     {
         g.setColour (TC::CorePalette::ACCENT_PINK);
-        strokeLine (start, thumbPoint, 0.8f * trackWidth);
+        if (slider.getProperties().contains (fillsFromZeroProperty) && slider.getMinimum() < 0.0 && slider.getMaximum() > 0.0)
+        {
+            // At zero the track stays empty: no dot under the thumb either.
+            const auto zero = (float) slider.valueToProportionOfLength (0.0);
+            const auto origin = horizontal ? juce::Point<float> (fx + zero * fw, start.y) : juce::Point<float> (start.x, fy + (1.0f - zero) * fh);
+            if (origin.getDistanceFrom (thumbPoint) >= 0.5f)
+                strokeLine (origin, thumbPoint, 0.8f * trackWidth);
+        }
+        else
+            strokeLine (start, thumbPoint, 0.8f * trackWidth);
     }
 
     g.setColour (TC::CorePalette::TRACK_GRAY.withAlpha ((juce::uint8) 0x99));

@@ -31,6 +31,10 @@ public:
     // A slider inside a column of the control panel draws a wider track and a larger thumb.
     static bool isControlPanelSlider (const juce::Component& slider);
 
+    // Marks a slider whose range runs through zero (an amount to either side) to fill its track from zero to
+    // the thumb, so that zero shows an empty track.
+    static void fillFromZero (juce::Slider& slider);
+
 private:
     juce::Font buttonFont { 18.0f, juce::Font::plain };
 };

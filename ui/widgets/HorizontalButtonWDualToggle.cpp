@@ -1,6 +1,7 @@
 #include "ui/widgets/HorizontalButtonWDualToggle.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleCase.h"
 #include "ui/widgets/SvgIcon.h"
 #include "ui/widgets/WidgetIcons.h"
 
@@ -87,7 +88,7 @@ void HorizontalButtonWDualToggle::synchroniseLabel()
     }
 
     cachedText = buttonText;
-    displayText = buttonText.toUpperCase();
+    displayText = LocaleCase::toUpper (buttonText);
     marquee.measure (labelFont, displayText);
     marquee.setScrolling (marquee.overflows (labelArea.getWidth()));
 }

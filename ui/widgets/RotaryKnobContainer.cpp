@@ -1,6 +1,7 @@
 #include "ui/widgets/RotaryKnobContainer.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleCase.h"
 #include "ui/widgets/TitleFitting.h"
 
 namespace TC = TemplateConstantsV2;
@@ -11,10 +12,10 @@ RotaryKnobContainer::RotaryKnobContainer (const juce::String& title, float knobS
     : dialHeight (juce::roundToInt (100.0f * knobScale)),
       labelHeight (juce::roundToInt (20.0f * knobScale)),
       scale (knobScale),
-      titleLabel ("KnobLabel", title.toUpperCase()),
+      titleLabel ("KnobLabel", LocaleCase::toUpper (title)),
       slider ("RotarySlider"),
       valueLabel ("ValueLabel", {}),
-      labelText (title.toUpperCase())
+      labelText (LocaleCase::toUpper (title))
 {
     lookAndFeel = std::make_unique<RotaryKnobLookAndFeel> (*this);
     setupSlider();
@@ -158,7 +159,7 @@ void RotaryKnobContainer::sliderValueChanged (juce::Slider* changed)
 
 void RotaryKnobContainer::setLabelText (const juce::String& text)
 {
-    const auto upper = text.toUpperCase();
+    const auto upper = LocaleCase::toUpper (text);
 
     if (upper == labelText)
         return;

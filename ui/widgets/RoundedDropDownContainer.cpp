@@ -1,6 +1,7 @@
 #include "ui/widgets/RoundedDropDownContainer.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleCase.h"
 
 namespace TC = TemplateConstantsV2;
 
@@ -321,12 +322,12 @@ void RoundedDropDownContainer::DropDownLookAndFeel::drawPopupMenuItem (juce::Gra
     }
 
     g.setFont (font);
-    g.drawFittedText (text.toUpperCase(), textArea, juce::Justification::centredLeft, 1);
+    g.drawFittedText (LocaleCase::toUpper (text), textArea, juce::Justification::centredLeft, 1);
 
     if (shortcutKeyText.isNotEmpty())
     {
         g.setFont (font.withHeight (font.getHeight() * 0.75f));
-        g.drawText (shortcutKeyText.toUpperCase(), area.getX() + w / 2, area.getY(), w - w / 2, h,
+        g.drawText (LocaleCase::toUpper (shortcutKeyText), area.getX() + w / 2, area.getY(), w - w / 2, h,
                     juce::Justification::centredRight, true);
     }
 }
@@ -374,7 +375,7 @@ void RoundedDropDownContainer::DropDownLookAndFeel::drawLabel (juce::Graphics& g
     const auto area = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
     g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (label.isEnabled() ? 1.0f : 0.5f));
     g.setFont (font);
-    g.drawFittedText (label.getText().toUpperCase(), area, label.getJustificationType(),
+    g.drawFittedText (LocaleCase::toUpper (label.getText()), area, label.getJustificationType(),
                       std::max (1, (int) ((float) area.getHeight() / font.getHeight())), label.getMinimumHorizontalScale());
 }
 

@@ -1,13 +1,14 @@
 #include "ui/widgets/ToggleButtonContainer.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleCase.h"
 #include "ui/widgets/TitleFitting.h"
 
 namespace TC = TemplateConstantsV2;
 
 ToggleButtonContainer::ToggleButtonContainer (const juce::String& title)
-    : label ("ButtonLabel", title.toUpperCase()),
-      labelText (title.toUpperCase()),
+    : label ("ButtonLabel", LocaleCase::toUpper (title)),
+      labelText (LocaleCase::toUpper (title)),
       labelColour (TC::Text::SECONDARY)
 {
     button.setToggleState (false, juce::dontSendNotification);
@@ -34,7 +35,7 @@ ToggleButtonContainer::~ToggleButtonContainer()
 
 void ToggleButtonContainer::setLabelText (const juce::String& text)
 {
-    labelText = text.toUpperCase();
+    labelText = LocaleCase::toUpper (text);
     label.setText (labelText, juce::dontSendNotification);
     resized();
 }

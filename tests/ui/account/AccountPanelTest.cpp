@@ -18,6 +18,8 @@
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/editor/MasterEditor.h"
 #include "ui/locale/LocaleTypeface.h"
+#include "update/NoUpdateDialog.h"
+#include "update/UpdateDialog.h"
 #include "update/VersionManager.h"
 
 #include <gtest/gtest.h>
@@ -625,4 +627,97 @@ TEST_F (AccountDrawer, CheckForUpdatesButtonStartsAManualCheck)
     card.checkForUpdatesButton->triggerClick();
     pumpMessages();
     EXPECT_TRUE (editor().getVersionManager()->manualCheck);
+}
+
+TEST_F (AccountDrawer, CheckForUpdatesKeepsItsTextAndAFailureStaysUntilClosed)
+{
+    // The editor's own check at start-up goes first, so that its answer cannot land among ours.
+    ASSERT_TRUE (pumpUntil ([this] { return server.requestsTo ("/frellix/version/").size() == 1; }, 10000));
+    const auto notices = [this]
+    {
+        std::vector<NoUpdateDialog*> found;
+        for (auto* child : editor().getChildren())
+            if (auto* notice = dynamic_cast<NoUpdateDialog*> (child))
+                found.push_back (notice);
+        return found;
+    };
+    ASSERT_TRUE (pumpUntil ([this] { return editor().getVersionManager()->getActiveDialog() != nullptr; }, 10000));
+    pumpFor (300);
+    brisolan::test::saveScreenshot (editor(), "update-dialog-newer-version");
+
+    auto& card = openDrawer();
+    auto& button = *card.checkForUpdatesButton;
+    server.script (R"({"GET /frellix/version/": {"status": 503, "text": "offline"}})");
+    button.triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return notices().size() == 1; }, 10000)) << "a failed check the user asked for says so";
+    EXPECT_EQ (notices()[0]->getTitleLabel().getText(), "Update Check Failed");
+    EXPECT_EQ (button.getButtonText(), "CHECK FOR UPDATES");
+    EXPECT_FALSE (button.getToggleState());
+    brisolan::test::saveScreenshot (editor(), "update-check-failed-notice");
+
+    // Well past the up-to-date notice's three seconds, the failure is still there to be read.
+    pumpFor (NoUpdateDialog::autoCloseMs + 700);
+    ASSERT_EQ (notices().size(), 1u);
+
+    // Asked again, the failure is replaced, not stacked; its OK closes it.
+    button.triggerClick();
+    ASSERT_TRUE (pumpUntil ([this] { return server.requestsTo ("/frellix/version/").size() == 3; }, 10000));
+    pumpFor (200);
+    ASSERT_EQ (notices().size(), 1u);
+    notices()[0]->getOkButton().triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return notices().empty(); }));
+
+    // Up to date: the notice closes by itself, and the button still reads its text in another language.
+    LocaleManager::getInstance().loadLocale ("fr");
+    server.script (R"({"GET /frellix/version/": {"status": 200, "json": {"current_version": ")" + VersionManager::installedVersion() + R"("}}})");
+    pumpMessages();
+    button.triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return notices().size() == 1; }, 10000));
+    EXPECT_EQ (button.getButtonText(), LocaleManager::getInstance().getString ("accountpanel_check_for_updates"));
+    brisolan::test::saveScreenshot (editor(), "update-check-up-to-date-notice-fr");
+    EXPECT_NE (button.getButtonText(), "checkForUpdates");
+    EXPECT_TRUE (pumpUntil ([&] { return notices().empty(); }, NoUpdateDialog::autoCloseMs + 5000));
+    EXPECT_FALSE (button.getToggleState());
+    brisolan::test::saveScreenshotOnDarkBackground (card, "account-panel-after-update-check-fr");
+    LocaleManager::getInstance().loadLocale ("en");
+}
+
+TEST_F (AccountDrawer, AnEmailPreferenceTheServerDidNotTakeSaysWhyInTheCard)
+{
+    signIn();
+    server.script (R"({"GET /api/v1/profile/": {"status": 200, "json": {"email": "ada@example.test", "isEmailNotificationsEnabled": false}}})");
+    auto& card = openDrawer();
+    auto& combo = card.emailOptInDropdown->getComboBox();
+    ASSERT_EQ (combo.getSelectedItemIndex(), 1);
+    EXPECT_FALSE (card.emailOptInErrorLabel.isVisible());
+
+    // The account server goes away (nothing listens on the discard port).
+    ASSERT_TRUE (ServerAddress::setBaseUrlOverride ("http://127.0.0.1:9/"));
+    combo.setSelectedItemIndex (0, juce::sendNotificationSync);
+    ASSERT_TRUE (pumpUntil ([&card] { return card.emailOptInDropdown->isEnabled(); }, 20000));
+    EXPECT_EQ (combo.getSelectedItemIndex(), 1) << "the preference the server holds is still shown";
+    EXPECT_TRUE (card.emailOptInErrorLabel.isVisible());
+    EXPECT_EQ (card.emailOptInErrorLabel.getText(), "Server unreachable: the setting was not changed.");
+    EXPECT_TRUE (card.getLocalBounds().contains (card.emailOptInErrorLabel.getBounds()));
+    EXPECT_FALSE (card.emailOptInErrorLabel.getBounds().intersects (card.emailOptInDropdown->getBounds()));
+    brisolan::test::saveScreenshotOnDarkBackground (card, "account-panel-email-preference-unreachable");
+
+    // The message follows the language, and goes once a change is kept.
+    LocaleManager::getInstance().loadLocale ("de");
+    ASSERT_TRUE (pumpUntil ([&card] { return card.emailOptInErrorLabel.getText() == LocaleManager::getInstance().getString ("communication_preferences_unreachable"); }));
+    LocaleManager::getInstance().loadLocale ("en");
+    pumpMessages();
+    ASSERT_TRUE (ServerAddress::setBaseUrlOverride (server.baseUrl()));
+    combo.setSelectedItemIndex (0, juce::sendNotificationSync);
+    ASSERT_TRUE (pumpUntil ([&card] { return card.emailOptInDropdown->isEnabled(); }, 10000));
+    EXPECT_EQ (combo.getSelectedItemIndex(), 0);
+    EXPECT_FALSE (card.emailOptInErrorLabel.isVisible());
+
+    // Without any session the card asks for a sign-in.
+    TempSession::setToken ({});
+    PathConstants::getPaidTokenDataFile().deleteFile();
+    combo.setSelectedItemIndex (1, juce::sendNotificationSync);
+    ASSERT_TRUE (pumpUntil ([&card] { return card.emailOptInDropdown->isEnabled(); }, 10000));
+    EXPECT_EQ (combo.getSelectedItemIndex(), 0);
+    EXPECT_EQ (card.emailOptInErrorLabel.getText(), "Sign in to change email updates.");
 }

@@ -44,8 +44,21 @@ TEST (TopBarLayout, MutedBarOf880MovesThePillLeftOfTheRightItemsAndShrinksTheTit
     EXPECT_NEAR (out.titleFontHeight, 18.72f, 1.0e-4f);
     EXPECT_EQ (out.pill.bounds, Rect (241, 15, 520, 30));
     EXPECT_EQ (out.bypass.bounds, Rect (766, 15, 30, 30));
-    EXPECT_EQ (out.mute.bounds, Rect (836, 15, 34, 30));
-    EXPECT_EQ (out.audioButton.bounds, Rect (801, 15, 30, 30));
+    EXPECT_EQ (out.audioButton.bounds, Rect (840, 15, 30, 30));
+    EXPECT_EQ (out.mute.bounds, Rect (801, 15, 34, 30));
+}
+
+TEST (TopBarLayout, TheAudioSettingsButtonStaysPutWhenTheMuteIndicatorComesAndGoes)
+{
+    for (const auto width : { 1200, 960, 880 })
+    {
+        const auto plain = TopBarLayout::compute (standaloneBar (width, false));
+        const auto muted = TopBarLayout::compute (standaloneBar (width, true));
+        ASSERT_TRUE (muted.mute.visible) << width;
+        EXPECT_EQ (muted.audioButton.bounds, plain.audioButton.bounds) << width;
+        EXPECT_FALSE (muted.mute.bounds.intersects (muted.audioButton.bounds)) << width;
+        EXPECT_FALSE (muted.mute.bounds.intersects (muted.bypass.bounds)) << width;
+    }
 }
 
 TEST (TopBarLayout, MutedBarOf700KeepsThePillRightOfTheLogoAndHidesEverythingElse)

@@ -1,3 +1,4 @@
+#include "ui/bars/TopBarPanel.h"
 #include "ui/editor/EditorTestSupport.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/navigation/LibraryPanel.h"
@@ -85,4 +86,41 @@ TEST_F (LibraryDrawerWiringTest, TheMigrationDialogOpensOverTheEditorAndClosesIt
     dialog->getCloseButton().triggerClick();
     editor_test::pumpMessages();
     EXPECT_EQ (editor->getMigrationDialog(), nullptr);
+}
+
+TEST_F (LibraryDrawerWiringTest, TheHeaderNamesAPresetSavedInTheBrowserAndForgetsItOnceDeleted)
+{
+    auto& pill = editor->getTopBar()->getPresetPill();
+    editor->togglePresetsPage();
+    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return fullyOpen(); }));
+    auto& browser = *editor->getPresetPanel();
+    const auto press = [] (juce::Button& button) { button.triggerClick(); editor_test::pumpMessages(); };
+
+    press (browser.getSaveButton());
+    auto* dialog = browser.getSaveDialog();
+    ASSERT_NE (dialog, nullptr);
+    dialog->nameEditor.setText ("Night Drive", true);
+    dialog->typeComboBox.setSelectedId (2, juce::sendNotificationSync);   // full state
+    press (dialog->saveButton);
+    ASSERT_NE (browser.getNoticeDialog(), nullptr);
+    press (browser.getNoticeDialog()->getOkButton());
+    EXPECT_TRUE (pill.getButtonText().endsWith (": Night Drive")) << pill.getButtonText();
+
+    // Select its row and delete it through the confirmation.
+    const auto& rows = browser.getRows (3);
+    int row = -1;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].kind == PresetPanel::TableRow::Kind::Preset && rows[i].info.name == "Night Drive")
+            row = (int) i;
+    ASSERT_GE (row, 0);
+    auto* list = browser.getTable (3).getTableListBox();
+    list->selectRow (row);
+    list->getModel()->cellClicked (row, 1, juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                                             list, list, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false));
+    press (browser.getDeleteButton());
+    ASSERT_NE (browser.getDeleteDialog(), nullptr);
+    press (browser.getDeleteDialog()->getDeleteButton());
+    editor_test::pumpMessages();
+    EXPECT_FALSE (pill.getButtonText().contains ("Night Drive")) << pill.getButtonText();
+    EXPECT_TRUE (pill.getButtonText().endsWith (":")) << pill.getButtonText();
 }

@@ -40,6 +40,7 @@ struct EnabledPanel
 TEST (LoudnessQuadValueSection, ValueTextHidesSilenceAndNonNumbers)
 {
     const std::pair<float, const char*> cases[] = { { -99.0f, "---" }, { -98.96f, "-99.0" }, { 0.0f, "0.0" }, { -23.44f, "-23.4" },
+                                                     { -0.04f, "0.0" }, { -0.0f, "0.0" }, { -0.05f, "-0.1" }, { 0.06f, "0.1" },
                                                      { std::numeric_limits<float>::infinity(), "---" },
                                                      { std::numeric_limits<float>::quiet_NaN(), "---" } };
 
@@ -269,17 +270,23 @@ TEST (LoudnessMeterContainerReadings, TimerFollowsVisibilityAndTitlesFollowTheLa
 
 TEST (LoudnessMeterContainerReadings, WithoutSignalTheTruePeakColumnsShowTheFloorText)
 {
-    EnabledPanel fixture;
-    auto& panel = fixture.panel;
-    panel.timerCallback();
-    editor_test::pumpMessages();
+    // Also with metering off, as a new instance starts: the columns are not left empty.
+    for (const auto metering : { 1.0f, 0.0f })
+    {
+        SCOPED_TRACE (metering);
+        EnabledPanel fixture;
+        editor_test::setPlain (fixture.state, "loudnessMeterEnabled", metering);
+        auto& panel = fixture.panel;
+        panel.timerCallback();
+        editor_test::pumpMessages();
 
-    for (auto* column : { &panel.getInputTruePeak(), &panel.getOutputTruePeak() })
-        for (const auto* channel : { &column->getMeter().getLeft(), &column->getMeter().getRight() })
-        {
-            EXPECT_TRUE (channel->look.readout.textShown);
-            EXPECT_EQ (channel->look.readout.text, "-inf");
-            EXPECT_GT (channel->look.readout.colour.getAlpha(), 0xC0);
-        }
-    brisolan::test::saveScreenshotOnDarkBackground (panel, "loudness_panel_without_signal");
+        for (auto* column : { &panel.getInputTruePeak(), &panel.getOutputTruePeak() })
+            for (const auto* channel : { &column->getMeter().getLeft(), &column->getMeter().getRight() })
+            {
+                EXPECT_TRUE (channel->look.readout.textShown);
+                EXPECT_EQ (channel->look.readout.text, "-inf");
+                EXPECT_GT (channel->look.readout.colour.getAlpha(), 0xC0);
+            }
+        brisolan::test::saveScreenshotOnDarkBackground (panel, metering > 0.5f ? "loudness_panel_without_signal" : "loudness_panel_metering_off");
+    }
 }

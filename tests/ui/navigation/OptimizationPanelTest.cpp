@@ -87,6 +87,8 @@ TEST (OptimizationPanelRules, StatusLineTextsAndColoursTakeTheFirstMatchingCase)
               in.millisSinceLastBlock = 5000;
           },
           "GLITCH Blk99 In:0.123 Out:0.00001 | Now:0.50/0.25", Colours::Status::DIAGNOSTIC },
+        { "no device open is no stall", [] (auto& in) { in.deviceOpen = false; in.millisSinceLastBlock = 5000; },
+          "Audio Status: NO DEVICE OPEN", Colours::Text::PRIMARY },
         { "stall", [] (auto& in) { in.millisSinceLastBlock = 501; in.overruns = 3; }, "STALL! No audio for 501ms", Colours::Status::DANGER },
         { "500 ms is no stall yet", [] (auto& in) { in.millisSinceLastBlock = 500; },
           "OK | Blk:1234 In:0.500 Out:0.250 TSil:7", Colours::Status::SUCCESS },
@@ -181,6 +183,7 @@ TEST_F (OptimizationPanelProcessorTest, AnUnpreparedProcessorShowsNoLatencyAndNa
     Panel panel (processor->getParameterTree(), *processor);
     panel.updateMetricsDisplay();
     EXPECT_EQ (panel.getValueLabel (Panel::latency).getText(), "-");
+    EXPECT_EQ (panel.getStatusLabel().getText(), "Audio Status: NO DEVICE OPEN");
     EXPECT_EQ (panel.getValueLabel (Panel::latency).findColour (juce::Label::textColourId), Colours::Text::PRIMARY);
 
     panel.setSize (20, 10);
@@ -192,6 +195,8 @@ TEST_F (OptimizationPanelProcessorTest, AnUnpreparedProcessorShowsNoLatencyAndNa
 TEST (OptimizationPanelStall, BeforeAnyAudioTheStallCountsFromTheProgramsStart)
 {
     auto processor = editor_test::makeProcessor();
+    processor->setPlayConfigDetails (2, 2, 48000.0, 512);
+    processor->prepareToPlay (48000.0, 512);
     Panel panel (processor->getParameterTree(), *processor);
 
     // The status names a stall only after 500 ms without a block.
@@ -204,6 +209,7 @@ TEST (OptimizationPanelStall, BeforeAnyAudioTheStallCountsFromTheProgramsStart)
     const auto millis = status.fromFirstOccurrenceOf ("for ", false, false).getLargeIntValue();
     EXPECT_GT (millis, 500) << status;
     EXPECT_LE (millis, (juce::int64) (juce::Time::getMillisecondCounter() - stallTestProgramStart) + 1000) << status;
+    processor->releaseResources();
 }
 
 TEST_F (OptimizationPanelProcessorTest, ShowsTheRunningProcessorsFiguresAndResetsTheRightCounters)

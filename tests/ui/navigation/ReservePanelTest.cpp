@@ -112,6 +112,22 @@ TEST (TestWaveformViewMaths, PlotAreaAndDrawingModeFollowTheViewSize)
     view.paintEntireComponent (g, false);
 }
 
+TEST (TestWaveformViewMaths, MarkerCaptionsNeverCrossTheChannelCaptionOrEachOther)
+{
+    // Wherever the pulse and the peak fall, also at the plot's left edge under the channel caption.
+    const auto plot = View::plotArea ({ 0, 0, 560, 140 });
+    for (int pulse = plot.getX(); pulse < plot.getRight(); pulse += 7)
+        for (const auto gap : { -60, -20, -3, 0, 2, 10, 30, 47, 80 })
+        {
+            const auto peak = juce::jlimit (plot.getX(), plot.getRight() - 1, pulse + gap);
+            const auto places = View::placeCaptions (plot, 34, peak, 32, pulse, 38);
+            EXPECT_FALSE (places.pulse.intersects (places.channel)) << pulse << " " << gap;
+            EXPECT_FALSE (places.peak.intersects (places.channel)) << pulse << " " << gap;
+            EXPECT_FALSE (places.pulse.intersects (places.peak)) << pulse << " " << gap;
+            EXPECT_LE (places.pulse.getBottom(), plot.getY() + 2 + 4 * 14) << pulse << " " << gap;   // at most three lines down
+        }
+}
+
 TEST (TestWaveformViewMaths, PeakReadoutClampsToMinus100)
 {
     const struct { float peak; const char* text; } cases[] = {

@@ -174,7 +174,7 @@ TEST_F (SettingsGeneralPanelTest, RowsAreLaidOutInTwoSectionsAtTheDrawerWidth)
     EXPECT_EQ (panel->getRowsContent().getWidth(), 396);
 
     // Section headings 14 px, squeezed to three quarters before they are cut; the page scrolls with no bar
-    // drawn; the close button is the 30 px one of the other drawers.
+    // drawn; the close button is a square of the 34 px header's height at its right end.
     for (const auto* heading : { &panel->getPreferencesLabel(), &panel->getSystemLabel() })
     {
         EXPECT_FLOAT_EQ (heading->getFont().getHeight(), 14.0f);
@@ -182,7 +182,7 @@ TEST_F (SettingsGeneralPanelTest, RowsAreLaidOutInTwoSectionsAtTheDrawerWidth)
     }
 
     EXPECT_FALSE (panel->getViewport().getVerticalScrollBar().isVisible());
-    EXPECT_EQ (panel->getCloseButton().getBounds(), juce::Rectangle<int> (378, 14, 30, 30));
+    EXPECT_EQ (panel->getCloseButton().getBounds(), juce::Rectangle<int> (374, 12, 34, 34));
 
     auto* dropDown = panel->getDropDown (SettingsPanel::volumeSlider);
     ASSERT_NE (dropDown, nullptr);

@@ -1,6 +1,7 @@
 #include "ui/visualisation/fft/FFTComponent.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/visualisation/graphs/AxisLabelThinning.h"
@@ -115,7 +116,7 @@ FFTComponent::~FFTComponent()
 
 juce::String FFTComponent::getSpectrumTitleText()
 {
-    return LocaleManager::getInstance().getString ("fft_spectrum_title").toUpperCase();
+    return LocaleCase::toUpper (LocaleManager::getInstance().getString ("fft_spectrum_title"));
 }
 
 void FFTComponent::localeChanged()

@@ -1,6 +1,7 @@
 #include "ui/visualisation/waveform/WaveformPeakTableComponent.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 
@@ -219,7 +220,7 @@ void WaveformPeakTableComponent::paint (juce::Graphics& g)
         g.addTransform (juce::AffineTransform::rotation (-juce::MathConstants<float>::halfPi, 76.0f, 61.0f));
         g.setColour (C::Text::PRIMARY.withAlpha ((juce::uint8) 0xE6));
         g.setFont (compactTitleFont);
-        g.drawText (peaksTitle.toUpperCase(), 55, 50, 42, 22, juce::Justification::centred, true);
+        g.drawText (LocaleCase::toUpper (peaksTitle), 55, 50, 42, 22, juce::Justification::centred, true);
         g.restoreState();
         toggleArea = { 65, 40, 22, 42 };
         return;
