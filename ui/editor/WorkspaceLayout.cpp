@@ -124,6 +124,13 @@ WorkspaceLayout::Result WorkspaceLayout::compute (const Input& in)
         const auto w = std::min (t.getWidth(), 315);
         const auto h = std::min (t.getHeight(), 295);
         out.meterContainer = { { t.getRight() - w, t.getBottom() - h, w, h }, true };
+
+        // The panels beside the column make room for it rather than lying under it: the graph inspector ends
+        // above it, the central panel ends to its left.
+        if (sideIsColumn)
+            t.setHeight (t.getHeight() - h - std::min (t.getHeight() - h, 4));
+        else
+            t.setWidth (t.getWidth() - w - std::min (t.getWidth() - w, 4));
     }
 
     out.centralPanel = centralFor (in);
@@ -143,14 +150,7 @@ WorkspaceLayout::Result WorkspaceLayout::compute (const Input& in)
                     w = 220;
 
                 w = std::min ({ w, room, c.getWidth() });
-                auto columnHeight = c.getHeight();
-
-                if (! sideIsColumn && meterColumnShown)
-                {
-                    const auto above = c.getHeight() - std::min (c.getHeight(), 295);
-                    columnHeight = above - std::min (above, 4);
-                }
-
+                const auto columnHeight = c.getHeight();
                 const Rect column (c.getRight() - w, c.getY(), w, columnHeight);
                 c.setWidth (c.getWidth() - w);
                 const auto g = std::min (c.getWidth(), 6);
