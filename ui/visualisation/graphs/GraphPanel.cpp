@@ -496,7 +496,7 @@ void GraphPanel::resized()
     const auto area = getTileArea();
     layoutResult = {};
     if (! tiles.empty() && area.getWidth() > 0 && area.getHeight() > 0)
-        layoutResult = layoutSelectingMacro (layoutState, toLayoutRect (area), { true, true });
+        layoutResult = layoutSelectingMacro (layoutState, toLayoutRect (area), { false, true });
 
     for (auto& tile : tiles)
     {
