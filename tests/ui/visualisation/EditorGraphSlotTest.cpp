@@ -137,6 +137,20 @@ std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> controlsOf (juce:
 
 bool nested (juce::Component* a, juce::Component* b) { return a->isParentOf (b) || b->isParentOf (a); }
 
+// No control of the tile lies outside it or over another control.
+void expectControlsApart (GraphPanel::GraphTile& tile, const juce::String& name)
+{
+    const auto controls = controlsOf (tile);
+    for (size_t i = 0; i < controls.size(); ++i)
+    {
+        EXPECT_TRUE (tile.getLocalBounds().contains (controls[i].second))
+            << name << " " << controls[i].first->getName() << " " << controls[i].second.toString() << " in kind " << (int) tile.getKind();
+        for (size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_TRUE (nested (controls[i].first, controls[j].first) || ! controls[i].second.intersects (controls[j].second))
+                << name << " kind " << (int) tile.getKind() << ": " << controls[i].second.toString() << " / " << controls[j].second.toString();
+    }
+}
+
 template <typename View>
 std::vector<View*> viewsIn (juce::Component& root)
 {
@@ -213,15 +227,7 @@ TEST (EditorGraphSlot, GraphPagesAtEveryEditorSize)
                     EXPECT_FALSE (tile->getBounds().intersects (other)) << name;
                 taken.push_back (tile->getBounds());
 
-                const auto controls = controlsOf (*tile);
-                for (size_t i = 0; i < controls.size(); ++i)
-                {
-                    EXPECT_TRUE (tile->getLocalBounds().contains (controls[i].second))
-                        << name << " " << controls[i].first->getName() << " " << controls[i].second.toString() << " in kind " << (int) tile->getKind();
-                    for (size_t j = i + 1; j < controls.size(); ++j)
-                        EXPECT_TRUE (nested (controls[i].first, controls[j].first) || ! controls[i].second.intersects (controls[j].second))
-                            << name << " kind " << (int) tile->getKind() << ": " << controls[i].second.toString() << " / " << controls[j].second.toString();
-                }
+                expectControlsApart (*tile, name);
             }
 
             for (auto* fft : viewsIn<FFTComponent> (*panel))
@@ -349,14 +355,7 @@ TEST (EditorGraphSlot, FiveGraphsBesideTheWorkspaceKeepTheirMinimumsOrStayOut)
                         EXPECT_FALSE (bounds.intersects (other)) << name << " kind " << (int) tile->getKind() << " " << bounds.toString() << " / " << other.toString();
                     taken.push_back (bounds);
 
-                    const auto controls = controlsOf (*tile);
-                    for (size_t i = 0; i < controls.size(); ++i)
-                    {
-                        EXPECT_TRUE (tile->getLocalBounds().contains (controls[i].second)) << name << " kind " << (int) tile->getKind();
-                        for (size_t j = i + 1; j < controls.size(); ++j)
-                            EXPECT_TRUE (nested (controls[i].first, controls[j].first) || ! controls[i].second.intersects (controls[j].second))
-                                << name << " kind " << (int) tile->getKind() << ": " << controls[i].second.toString() << " / " << controls[j].second.toString();
-                    }
+                    expectControlsApart (*tile, name);
                 }
             }
         }

@@ -48,6 +48,22 @@ const char* buttonParameterFor (GraphKind kind)
     return IXENWindowing::DetachedGraphWindow::specFor (kind).buttonParameter;
 }
 
+bool showsInWindow (IXENLimiterAudioProcessor& processor, GraphKind kind)
+{
+    if (! validKind (kind))
+        return false;
+    auto* p = processor.getParameterTree().getParameter (buttonParameterFor (kind));
+    return p != nullptr && p->getValue() > 0.5f;
+}
+
+void closeAndTurnOff (IXENLimiterAudioProcessor& processor, GraphKind kind)
+{
+    if (! validKind (kind))
+        return;
+    close (processor, kind);
+    setButtonParameter (processor, buttonParameterFor (kind), false);
+}
+
 juce::TopLevelWindow* find (IXENLimiterAudioProcessor& processor, GraphKind kind)
 {
     return validKind (kind) ? processor.detachedWindows[(size_t) kind].get() : nullptr;
