@@ -73,7 +73,8 @@ protected:
 } // namespace
 
 // Beside the limiter panel the inspector is full with two graphs: WAVEFORM, METERING and LOUD open as
-// windows, their buttons light while the windows show, and a second click closes each window again.
+// windows, none centred on another, their buttons light while the windows show, and a second click closes
+// each window again.
 TEST_F (GraphWindowState, AGraphButtonClosesTheWindowItsGraphOpenedIn)
 {
     state.state.setProperty ("graph_layout_split",
@@ -92,6 +93,12 @@ TEST_F (GraphWindowState, AGraphButtonClosesTheWindowItsGraphOpenedIn)
         EXPECT_EQ (placesShowing (kind), 1) << (int) kind;
     }
     saveScreenshot (*window (GraphKind::loudness), "graph_window_loudness");
+
+    // None of the three lies centred on another.
+    const auto centre = [&] (GraphKind kind) { return window (kind)->getBounds().getCentre(); };
+    EXPECT_GE (centre (GraphKind::waveform).getDistanceFrom (centre (GraphKind::metering)), 16);
+    EXPECT_GE (centre (GraphKind::waveform).getDistanceFrom (centre (GraphKind::loudness)), 16);
+    EXPECT_GE (centre (GraphKind::metering).getDistanceFrom (centre (GraphKind::loudness)), 16);
 
     for (auto kind : { GraphKind::waveform, GraphKind::metering, GraphKind::loudness })
     {

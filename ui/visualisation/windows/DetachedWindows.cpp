@@ -35,6 +35,24 @@ std::unique_ptr<IXENWindowing::DetachedGraphWindow> build (GraphKind kind, IXENL
 
 bool validKind (GraphKind kind) { return kind >= 0 && kind < IXENLimiterAudioProcessor::numDetachedWindowKinds; }
 
+// Every window opens centred; one opened while another shows around the same centre steps down and to the
+// right, so that no window hides another whole.
+void cascadeFromOpenWindows (IXENLimiterAudioProcessor& processor, juce::TopLevelWindow& window)
+{
+    for (auto moved = true; moved;)
+    {
+        moved = false;
+        for (auto& other : processor.detachedWindows)
+        {
+            if (other != nullptr && other->isVisible() && other->getBounds().getCentre().getDistanceFrom (window.getBounds().getCentre()) < 16)
+            {
+                window.setTopLeftPosition (window.getPosition() + juce::Point<int> (32, 32));
+                moved = true;
+            }
+        }
+    }
+}
+
 void setButtonParameter (IXENLimiterAudioProcessor& processor, const juce::String& id, bool on)
 {
     if (auto* p = processor.getParameterTree().getParameter (id))
@@ -80,6 +98,7 @@ juce::TopLevelWindow* open (IXENLimiterAudioProcessor& processor, GraphKind kind
         auto window = build (kind, processor);
         window->createContentComponent();
         window->setupWindowProperties();
+        cascadeFromOpenWindows (processor, *window);
         window->startDataTimer();
         auto* raw = window.get();
         slot = std::move (window);
