@@ -94,6 +94,15 @@ TEST_F (GraphWindowState, AGraphButtonClosesTheWindowItsGraphOpenedIn)
     }
     saveScreenshot (*window (GraphKind::loudness), "graph_window_loudness");
 
+    pumpMessages();
+    for (auto kind : { GraphKind::waveform, GraphKind::metering, GraphKind::loudness })
+    {
+        ASSERT_NE (window (kind), nullptr) << (int) kind;
+        EXPECT_TRUE (window (kind)->isVisible()) << (int) kind;
+        EXPECT_TRUE (windowParameter (kind)) << (int) kind;
+        EXPECT_TRUE (inspector().getGraphButton (kind).getToggleState()) << (int) kind;
+    }
+
     // None of the three lies centred on another.
     const auto centre = [&] (GraphKind kind) { return window (kind)->getBounds().getCentre(); };
     EXPECT_GE (centre (GraphKind::waveform).getDistanceFrom (centre (GraphKind::metering)), 16);
