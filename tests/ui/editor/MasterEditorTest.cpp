@@ -292,6 +292,7 @@ TEST (MasterEditor, MeterColumnTakesItsRoomInsideTheWindow)
             clickMeterLayoutArrow (editor);
             EXPECT_FALSE (meters->isVisible()) << name;
             EXPECT_EQ (editor.minimumWindowSize(), minimumWithRow) << name;
+            brisolan::test::saveScreenshot (editor, "meter_row_" + juce::String (split ? "split_" : "") + juce::String (size.x) + "x" + juce::String (size.y));
         }
     }
 }
