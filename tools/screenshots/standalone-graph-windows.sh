@@ -11,22 +11,8 @@ APP="$1"
 OUT="$2"
 shift 2
 mkdir -p "$OUT"
-export HOME="$(mktemp -d)"
-trap 'rm -rf "$HOME"' EXIT
-
-"$APP" > /dev/null 2>&1 &
-PID=$!
-WID=""
-for _ in $(seq 1 40); do
-    WID=$(xdotool search --pid "$PID" --onlyvisible 2>/dev/null | head -1 || true)
-    [ -n "$WID" ] && break
-    sleep 0.5
-done
-[ -n "$WID" ] || { echo "no window"; kill "$PID"; exit 1; }
-sleep 3
-
-X=$(xwininfo -id "$WID" | awk '/Absolute upper-left X/{print $4}')
-Y=$(xwininfo -id "$WID" | awk '/Absolute upper-left Y/{print $4}')
+. "$(dirname "$0")/standalone-start.sh"
+start_standalone "$APP"
 
 xdotool mousemove $((X + 152)) $((Y + 265)) click 1
 sleep 1.5
@@ -42,5 +28,4 @@ for point in "$@"; do
     import -window root "$OUT/app_step${STEP}.png"
 done
 
-kill "$PID"
-wait "$PID" 2>/dev/null || true
+stop_standalone
