@@ -70,7 +70,9 @@ WorkspaceLayout::Result WorkspaceLayout::compute (const Input& in)
 
     if (in.rightColumnOpen && c.getWidth() > 0)
     {
-        const auto extra = std::max (std::min (in.centralMinimumWidth, c.getWidth() - 6 - in.rightColumnMinimumWidth) - 315, 0);
+        // Where both minimums do not fit, the central panel keeps its own while the right column keeps 240 px.
+        const auto rightClaim = std::min (in.rightColumnMinimumWidth, std::max (240, c.getWidth() - 6 - in.centralMinimumWidth));
+        const auto extra = std::max (std::min (in.centralMinimumWidth, c.getWidth() - 6 - rightClaim) - 315, 0);
         out.rightColumnAvailableWidth = c.getWidth() - extra;
         const auto room = std::max (c.getWidth() - extra - 321, 0);
 

@@ -113,6 +113,30 @@ TEST (WorkspaceLayout, RightColumnWidthIsKeptWithinItsLimitsAndTheRoom)
     }
 }
 
+// The graph page beside the inspector: both keep their minimum widths where they fit; where they do not,
+// the page keeps its own while the inspector keeps 240 px.
+TEST (WorkspaceLayout, GraphPageKeepsItsMinimumWidthBesideTheInspector)
+{
+    struct Case { int windowWidth, pageMinimum, inspectorMinimum, pageWidth; };
+    const Case cases[] = {
+        { 1400, 730, 366, 730 },   // content 1206: both fit
+        { 960, 356, 618, 356 },    // content 766: the page's first
+        { 960, 600, 618, 766 - 6 - 240 },
+        { 960, 200, 618, 315 },    // never below 315
+    };
+
+    for (const auto& c : cases)
+    {
+        auto in = window (c.windowWidth, 900, Layout::RouteKind::graphs);
+        in.rightColumnOpen = true;
+        in.centralMinimumWidth = c.pageMinimum;
+        in.rightColumnMinimumWidth = c.inspectorMinimum;
+        const auto out = Layout::compute (in);
+        EXPECT_EQ (out.central.bounds.getWidth(), c.pageWidth) << c.windowWidth << " " << c.pageMinimum << " / " << c.inspectorMinimum;
+        EXPECT_GE (out.graphInspector.bounds.getWidth(), 240) << c.windowWidth << " " << c.pageMinimum << " / " << c.inspectorMinimum;
+    }
+}
+
 TEST (WorkspaceLayout, MultibandEditorTakesUpTo300PxBelowTheLimiterPanel)
 {
     struct Case { int contentHeight, editorHeight; };

@@ -332,6 +332,14 @@ TEST (EditorGraphSlot, FiveGraphsBesideTheWorkspaceKeepTheirMinimumsOrStayOut)
                     EXPECT_FALSE (result.tiles.empty()) << name;
                 }
                 EXPECT_EQ (result.tiles.size() + result.hidden.size(), 5u) << name;
+                // The graph page keeps the width its own graph needs beside them.
+                if (graphsRoute)
+                {
+                    auto* page = dynamic_cast<GraphPanel*> (editor.findWorkspaceChild ("graphPanel"));
+                    ASSERT_NE (page, nullptr) << name;
+                    EXPECT_TRUE (page->getLayoutResult().hidden.empty()) << name;
+                    EXPECT_NE (page->getLayoutResult().findTile (GraphKind::spectrum), nullptr) << name;
+                }
                 EXPECT_EQ (panel.getLayoutState().graphs.size(), 5u) << name;
 
                 std::vector<juce::Rectangle<int>> taken;
