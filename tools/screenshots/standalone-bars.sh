@@ -8,23 +8,8 @@ set -eu
 APP="$1"
 OUT="$2"
 mkdir -p "$OUT"
-export HOME="$(mktemp -d)"
-trap 'rm -rf "$HOME"' EXIT
-
-"$APP" > /dev/null 2>&1 &
-PID=$!
-WID=""
-for _ in $(seq 1 40); do
-    WID=$(xdotool search --pid "$PID" --onlyvisible 2>/dev/null | head -1 || true)
-    [ -n "$WID" ] && break
-    sleep 0.5
-done
-[ -n "$WID" ] || { echo "no window"; kill "$PID"; exit 1; }
-sleep 3
-
-X=$(xwininfo -id "$WID" | awk '/Absolute upper-left X/{print $4}')
-Y=$(xwininfo -id "$WID" | awk '/Absolute upper-left Y/{print $4}')
-H=$(xwininfo -id "$WID" | awk '/Height/{print $2}')
+. "$(dirname "$0")/standalone-start.sh"
+start_standalone "$APP"
 
 import -window root "$OUT/app_editor.png"
 xdotool mousemove $((X + 234)) $((Y + 20)) click 1
@@ -36,5 +21,4 @@ xdotool mousemove $((X + 45)) $((Y + H - 20)) click 1
 sleep 1.5
 import -window root "$OUT/app_bottom_menu.png"
 
-kill "$PID"
-wait "$PID" 2>/dev/null || true
+stop_standalone

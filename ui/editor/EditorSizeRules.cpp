@@ -127,8 +127,8 @@ bool meterRowShown (const EditorSizeRules::WorkspaceNeeds& n) noexcept
     return n.hasMeterRow && n.meterContainerVisible && n.driveRowLayout;
 }
 
-// Navigation, limiter panel and column meters, side by side.
-int besideWorkspaceWidth (const EditorSizeRules::WorkspaceNeeds& n) noexcept
+// Navigation, limiter panel and, where asked, column meters, side by side.
+int besideWorkspaceWidth (const EditorSizeRules::WorkspaceNeeds& n, bool countColumnMeters = true) noexcept
 {
     const auto navigation = ! n.hasNavigation ? 0 : n.narrowRail ? EditorSizeRules::navigationRailWidth : EditorSizeRules::navigationColumnWidth;
 
@@ -137,7 +137,7 @@ int besideWorkspaceWidth (const EditorSizeRules::WorkspaceNeeds& n) noexcept
     if (! n.adaptGainInPanelVisible && n.hasLimiterSlotPanel && n.limiterPanelVisible)
         limiter = n.widthIncrementSteps.has_value() ? 230 + 100 * *n.widthIncrementSteps : 330;
 
-    const auto columnMeters = n.hasMeterContainer && n.meterContainerVisible && ! n.driveRowLayout ? 315 : 0;
+    const auto columnMeters = countColumnMeters && n.hasMeterContainer && n.meterContainerVisible && ! n.driveRowLayout ? 315 : 0;
     return navigation + limiter + columnMeters;
 }
 
@@ -164,7 +164,9 @@ juce::Point<int> EditorSizeRules::minimumWorkspaceSize (const WorkspaceNeeds& n)
 
 juce::Point<int> EditorSizeRules::minimumWindowSize (const WorkspaceNeeds& n) noexcept
 {
-    auto width = besideWorkspaceWidth (n) + workspaceRoom (n);
+    // The column meters take their room from the workspace, so switching between row and column keeps the
+    // window's size and limits.
+    auto width = besideWorkspaceWidth (n, false) + workspaceRoom (n);
 
     if (n.hasNavigation && ! n.narrowRail && width <= railBelowWidth)
         width -= navigationColumnWidth - navigationRailWidth;

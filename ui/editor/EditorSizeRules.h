@@ -58,8 +58,8 @@ public:
     static juce::Point<int> minimumWorkspaceSize (const WorkspaceNeeds& needs) noexcept;
 
     // The smallest window: never below 900 x 560, and wide enough for what lies side by side (navigation,
-    // limiter panel at the control panel's width, column meters, the workspace's own room). The meter row
-    // lies below the limiter panel, so its width does not add to theirs here. Unless the needs hold the rail
+    // limiter panel at the control panel's width, the workspace's own room). Neither the meter row nor the
+    // meter column adds to that: the workspace makes room for either inside. Unless the needs hold the rail
     // at every width, a layout that fits with the full column from the rail's threshold up and with the rail
     // below it needs no more than the rail's width.
     static juce::Point<int> minimumWindowSize (const WorkspaceNeeds& needs) noexcept;

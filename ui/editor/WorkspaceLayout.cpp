@@ -70,7 +70,9 @@ WorkspaceLayout::Result WorkspaceLayout::compute (const Input& in)
 
     if (in.rightColumnOpen && c.getWidth() > 0)
     {
-        const auto extra = std::max (std::min (in.centralMinimumWidth, c.getWidth() - 6 - in.rightColumnMinimumWidth) - 315, 0);
+        // Where both minimums do not fit, the central panel keeps its own while the right column keeps 240 px.
+        const auto rightClaim = std::min (in.rightColumnMinimumWidth, std::max (240, c.getWidth() - 6 - in.centralMinimumWidth));
+        const auto extra = std::max (std::min (in.centralMinimumWidth, c.getWidth() - 6 - rightClaim) - 315, 0);
         out.rightColumnAvailableWidth = c.getWidth() - extra;
         const auto room = std::max (c.getWidth() - extra - 321, 0);
 
@@ -124,6 +126,13 @@ WorkspaceLayout::Result WorkspaceLayout::compute (const Input& in)
         const auto w = std::min (t.getWidth(), 315);
         const auto h = std::min (t.getHeight(), 295);
         out.meterContainer = { { t.getRight() - w, t.getBottom() - h, w, h }, true };
+
+        // The panels beside the column make room for it rather than lying under it: the graph inspector ends
+        // above it, the central panel ends to its left.
+        if (sideIsColumn)
+            t.setHeight (t.getHeight() - h - std::min (t.getHeight() - h, 4));
+        else
+            t.setWidth (t.getWidth() - w - std::min (t.getWidth() - w, 4));
     }
 
     out.centralPanel = centralFor (in);
@@ -143,14 +152,7 @@ WorkspaceLayout::Result WorkspaceLayout::compute (const Input& in)
                     w = 220;
 
                 w = std::min ({ w, room, c.getWidth() });
-                auto columnHeight = c.getHeight();
-
-                if (! sideIsColumn && meterColumnShown)
-                {
-                    const auto above = c.getHeight() - std::min (c.getHeight(), 295);
-                    columnHeight = above - std::min (above, 4);
-                }
-
+                const auto columnHeight = c.getHeight();
                 const Rect column (c.getRight() - w, c.getY(), w, columnHeight);
                 c.setWidth (c.getWidth() - w);
                 const auto g = std::min (c.getWidth(), 6);

@@ -36,7 +36,8 @@ struct WorkspaceLayout
         int rightColumnWidth = 600;
         int limiterReserveWidth = 281;
         // Beside the right column the central panel keeps 315 px, or up to this much while the right
-        // column's content keeps rightColumnMinimumWidth (the graph page beside the graph inspector).
+        // column's content keeps rightColumnMinimumWidth (the graph page beside the graph inspector); where
+        // both do not fit, the central panel's comes first as long as the right column keeps 240 px.
         int centralMinimumWidth = 315, rightColumnMinimumWidth = 0;
     };
 

@@ -155,6 +155,12 @@ float HorizontalButtonWToggle::fitFontHeight (const juce::String& text, float st
     }
 }
 
+int HorizontalButtonWToggle::widthToShowLabel (const juce::String& label) const
+{
+    const auto width = juce::Font (fitFontHeight (label, fontHeight, 0.0f), juce::Font::bold).getStringWidthFloat (label);
+    return (int) std::ceil (width + (nestedEnabled ? 32.0f : 0.0f) + (icon != nullptr ? fontHeight + 6.0f : 4.0f));
+}
+
 void HorizontalButtonWToggle::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
     const auto w = (float) getWidth(), h = (float) getHeight();

@@ -146,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P (Layouts, EditorWindowMinimum, ::testing::Values (
     MinimumCase { "fourth_step_widens", startLayout (4), { 180 + 630 + 200, 560 } },
     MinimumCase { "top_step", startLayout (5), { 180 + 730 + 200, 560 } },
     MinimumCase { "top_step_rail", startLayoutWith (5, [] (auto& n) { n.narrowRail = true; }), { 50 + 730 + 200, 560 } },
-    MinimumCase { "column_meters_beside", startLayoutWith (1, [] (auto& n) { n.driveRowLayout = false; }), { 180 + 330 + 315 + 200, 560 } },
+    MinimumCase { "column_meters_inside", startLayoutWith (1, [] (auto& n) { n.driveRowLayout = false; }), { 900, 560 } },
+    MinimumCase { "column_meters_at_the_top_step", startLayoutWith (5, [] (auto& n) { n.driveRowLayout = false; }), { 180 + 730 + 200, 560 } },
     MinimumCase { "drive_editor_is_taller",
                   startLayoutWith (0, [] (auto& n) { n.drivePanelVisible = true; }), { 900, 450 + 80 + 80 } }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });

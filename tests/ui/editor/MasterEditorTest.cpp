@@ -3,6 +3,11 @@
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/editor/MasterEditor.h"
 #include "ui/editor/ThemeAutoSwitcher.h"
+#include "ui/controls/ControlPanel.h"
+#include "ui/controls/LimiterSlotPanel.h"
+#include "ui/meters/MeterContainerWithSliders.h"
+#include "ui/meters/MeterRowWithSliders.h"
+#include "support/Screenshots.h"
 #include "ui/theme/ThemeManager.h"
 #include "support/TestEnvironment.h"
 #include "support/X11TestDisplay.h"
@@ -200,4 +205,94 @@ TEST (MasterEditorAccountOverlay, ShowsOverTheWholeEditorAndHidesWhenSignedIn)
 
     overlay->setView (AuthLandingOverlay::View::signedIn);
     EXPECT_FALSE (overlay->isVisible());
+}
+
+namespace
+{
+// Clicks the arrow that switches the editor's meters between the row and the column, on whichever shows.
+void clickMeterLayoutArrow (IXENLimiterAudioProcessorEditorV2& editor)
+{
+    if (auto* row = editor.getMeterRow(); row != nullptr && row->isVisible())
+        row->getRowSection (2).getLayoutArrow().getButton().triggerClick();
+    else if (auto* column = editor.getMeterContainer(); column != nullptr && column->isVisible())
+        column->getColumnSection (2).getLayoutArrow().getButton().triggerClick();
+    editor_test::pumpMessages();
+}
+
+juce::Rectangle<int> inEditor (IXENLimiterAudioProcessorEditorV2& editor, juce::Component& c)
+{
+    return editor.getLocalArea (&c, c.getLocalBounds());
+}
+} // namespace
+
+// Switching the meters from the row to the column and back keeps the window's size and its limits; the
+// column takes its room inside: the limiter panel, its scroll bars and the graph inspector end before it.
+TEST (MasterEditor, MeterColumnTakesItsRoomInsideTheWindow)
+{
+    brisolan::test::prepareX11ForWindows();
+    auto processor = editor_test::makeProcessor();
+
+    {
+        auto editor = openEditor (*processor);
+        editor->setSize (960, 780);
+        editor_test::pumpMessages();
+        const auto limits = [&editor] { auto* c = editor->getConstrainer(); return juce::Rectangle<int> (c->getMinimumWidth(), c->getMinimumHeight(), c->getMaximumWidth(), c->getMaximumHeight()); };
+        const auto before = limits();
+
+        for (auto column : { true, false })
+        {
+            clickMeterLayoutArrow (*editor->getMainEditor());
+            ASSERT_EQ (editor->getMainEditor()->getMeterContainer()->isVisible(), column);
+            editor_test::pumpFor (50);
+            EXPECT_EQ (editor->getWidth(), 960) << (column ? "column" : "row");
+            EXPECT_EQ (editor->getHeight(), 780) << (column ? "column" : "row");
+            EXPECT_EQ (limits(), before) << (column ? "column" : "row");
+        }
+    }
+
+    const juce::Point<int> sizes[] = { { 900, 560 }, { 960, 780 }, { 1400, 900 }, { 2550, 2040 } };
+
+    for (const auto size : sizes)
+    {
+        for (const auto split : { false, true })
+        {
+            const auto name = size.toString() + (split ? " split" : "");
+            IXENLimiterAudioProcessorEditorV2 editor (*processor, processor->getParameterTree());
+            editor.setBounds (0, 0, size.x, size.y);
+            editor.setActiveMainRoute (IXENLimiterAudioProcessorEditorV2::limiter);
+            editor.setRightColumnOpen (split);
+            editor_test::pumpMessages();
+            const auto minimumWithRow = editor.minimumWindowSize();
+
+            clickMeterLayoutArrow (editor);
+            auto* meters = editor.getMeterContainer();
+            ASSERT_TRUE (meters->isVisible()) << name;
+            EXPECT_EQ (editor.minimumWindowSize(), minimumWithRow) << name;
+            EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (0, 0, size.x, size.y)) << name;
+            brisolan::test::saveScreenshot (editor, "meter_column_" + juce::String (split ? "split_" : "") + juce::String (size.x) + "x" + juce::String (size.y));
+
+            const auto column = meters->getBounds();
+            auto* slot = dynamic_cast<LimiterSlotPanel*> (editor.findWorkspaceChild ("limiterSlotPanel"));
+            ASSERT_NE (slot, nullptr) << name;
+            ASSERT_TRUE (slot->isVisible()) << name;
+            EXPECT_FALSE (slot->getBounds().intersects (column)) << name << " " << slot->getBounds().toString() << " / " << column.toString();
+            auto& view = slot->getControlPanel().getScrollView();
+            for (auto* bar : { &view.getVerticalScrollBar(), &view.getHorizontalScrollBar() })
+            {
+                if (bar->isVisible())
+                {
+                    EXPECT_FALSE (inEditor (editor, *bar).intersects (column)) << name;
+                }
+            }
+            if (auto* inspector = editor.findWorkspaceChild ("graphInspectorPanel"); inspector != nullptr && inspector->isVisible())
+            {
+                EXPECT_FALSE (inspector->getBounds().intersects (column)) << name << " " << inspector->getBounds().toString() << " / " << column.toString();
+            }
+
+            clickMeterLayoutArrow (editor);
+            EXPECT_FALSE (meters->isVisible()) << name;
+            EXPECT_EQ (editor.minimumWindowSize(), minimumWithRow) << name;
+            brisolan::test::saveScreenshot (editor, "meter_row_" + juce::String (split ? "split_" : "") + juce::String (size.x) + "x" + juce::String (size.y));
+        }
+    }
 }

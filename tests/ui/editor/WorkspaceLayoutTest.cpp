@@ -113,6 +113,30 @@ TEST (WorkspaceLayout, RightColumnWidthIsKeptWithinItsLimitsAndTheRoom)
     }
 }
 
+// The graph page beside the inspector: both keep their minimum widths where they fit; where they do not,
+// the page keeps its own while the inspector keeps 240 px.
+TEST (WorkspaceLayout, GraphPageKeepsItsMinimumWidthBesideTheInspector)
+{
+    struct Case { int windowWidth, pageMinimum, inspectorMinimum, pageWidth; };
+    const Case cases[] = {
+        { 1400, 730, 366, 730 },   // content 1206: both fit
+        { 960, 356, 618, 356 },    // content 766: the page's first
+        { 960, 600, 618, 766 - 6 - 240 },
+        { 960, 200, 618, 315 },    // never below 315
+    };
+
+    for (const auto& c : cases)
+    {
+        auto in = window (c.windowWidth, 900, Layout::RouteKind::graphs);
+        in.rightColumnOpen = true;
+        in.centralMinimumWidth = c.pageMinimum;
+        in.rightColumnMinimumWidth = c.inspectorMinimum;
+        const auto out = Layout::compute (in);
+        EXPECT_EQ (out.central.bounds.getWidth(), c.pageWidth) << c.windowWidth << " " << c.pageMinimum << " / " << c.inspectorMinimum;
+        EXPECT_GE (out.graphInspector.bounds.getWidth(), 240) << c.windowWidth << " " << c.pageMinimum << " / " << c.inspectorMinimum;
+    }
+}
+
 TEST (WorkspaceLayout, MultibandEditorTakesUpTo300PxBelowTheLimiterPanel)
 {
     struct Case { int contentHeight, editorHeight; };
@@ -136,7 +160,7 @@ TEST (WorkspaceLayout, MultibandEditorTakesUpTo300PxBelowTheLimiterPanel)
     }
 }
 
-TEST (WorkspaceLayout, MeterColumnSitsInTheBottomRightCornerAndTheTestColumnEndsAboveIt)
+TEST (WorkspaceLayout, MeterColumnSitsInTheBottomRightCornerAndThePanelsBesideItMakeRoom)
 {
     auto in = window (1400, 900);
     in.driveRowLayout = false;
@@ -144,13 +168,24 @@ TEST (WorkspaceLayout, MeterColumnSitsInTheBottomRightCornerAndTheTestColumnEnds
     in.limiterReserveWidth = 150;
     const auto out = Layout::compute (in);
 
-    // Content (190, 44, 1206, 812).
+    // Content (190, 44, 1206, 812); the column and a 4 px gap come off its right side.
     expectPlaced (out.meterContainer, { 1396 - 315, 856 - 295, 315, 295 }, "meter column");
     EXPECT_FALSE (out.meterRow.visible);
-    expectPlaced (out.reservePanel, { 1396 - 220, 44, 220, 812 - 299 }, "test column");
-    expectPlaced (out.limiterReserveDivider, { 1396 - 226, 44, 6, 812 - 299 }, "test column divider");
-    expectPlaced (out.central, { 190, 44, 1206 - 226, 812 }, "limiter panel");
-    EXPECT_EQ (out.limiterReserveAvailableWidth, 1206);
+    const auto right = 1396 - 319;
+    expectPlaced (out.reservePanel, { right - 220, 44, 220, 812 }, "test column");
+    expectPlaced (out.limiterReserveDivider, { right - 226, 44, 6, 812 }, "test column divider");
+    expectPlaced (out.central, { 190, 44, 1206 - 319 - 226, 812 }, "limiter panel");
+    EXPECT_EQ (out.limiterReserveAvailableWidth, 1206 - 319);
+
+    // Beside the right column the column lies in it, and the graph inspector ends 4 px above it.
+    in.reservePanelVisible = false;
+    in.rightColumnOpen = true;
+    const auto split = Layout::compute (in);
+    const auto& column = split.meterContainer.bounds;
+    EXPECT_EQ (column.getRight(), 1396);
+    EXPECT_EQ (column.getBottom(), 856);
+    EXPECT_EQ (split.graphInspector.bounds.getBottom() + 4, column.getY());
+    EXPECT_EQ (split.central.bounds.getHeight(), 812);
 }
 
 TEST (WorkspaceLayout, RoutesChooseTheirCentralPanelWithFallbacks)

@@ -7,6 +7,11 @@
 #include "ui/visualisation/waveform/WaveformGraphBuilder.h"
 #include "ui/visualisation/waveform/WaveformPeakTableComponent.h"
 #include "ui/visualisation/windows/DetachedWindows.h"
+#include "ui/locale/LocaleManager.h"
+#include "ui/meters/MeterContainerWithSliders.h"
+#include "ui/meters/MeterRowWithSliders.h"
+#include "ui/widgets/HorizontalButtonWToggle.h"
+#include "support/ParameterValues.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +137,20 @@ std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> controlsOf (juce:
 
 bool nested (juce::Component* a, juce::Component* b) { return a->isParentOf (b) || b->isParentOf (a); }
 
+// No control of the tile lies outside it or over another control.
+void expectControlsApart (GraphPanel::GraphTile& tile, const juce::String& name)
+{
+    const auto controls = controlsOf (tile);
+    for (size_t i = 0; i < controls.size(); ++i)
+    {
+        EXPECT_TRUE (tile.getLocalBounds().contains (controls[i].second))
+            << name << " " << controls[i].first->getName() << " " << controls[i].second.toString() << " in kind " << (int) tile.getKind();
+        for (size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_TRUE (nested (controls[i].first, controls[j].first) || ! controls[i].second.intersects (controls[j].second))
+                << name << " kind " << (int) tile.getKind() << ": " << controls[i].second.toString() << " / " << controls[j].second.toString();
+    }
+}
+
 template <typename View>
 std::vector<View*> viewsIn (juce::Component& root)
 {
@@ -208,15 +227,7 @@ TEST (EditorGraphSlot, GraphPagesAtEveryEditorSize)
                     EXPECT_FALSE (tile->getBounds().intersects (other)) << name;
                 taken.push_back (tile->getBounds());
 
-                const auto controls = controlsOf (*tile);
-                for (size_t i = 0; i < controls.size(); ++i)
-                {
-                    EXPECT_TRUE (tile->getLocalBounds().contains (controls[i].second))
-                        << name << " " << controls[i].first->getName() << " " << controls[i].second.toString() << " in kind " << (int) tile->getKind();
-                    for (size_t j = i + 1; j < controls.size(); ++j)
-                        EXPECT_TRUE (nested (controls[i].first, controls[j].first) || ! controls[i].second.intersects (controls[j].second))
-                            << name << " kind " << (int) tile->getKind() << ": " << controls[i].second.toString() << " / " << controls[j].second.toString();
-                }
+                expectControlsApart (*tile, name);
             }
 
             for (auto* fft : viewsIn<FFTComponent> (*panel))
@@ -253,6 +264,174 @@ TEST (EditorGraphSlot, GraphPagesAtEveryEditorSize)
             ASSERT_NE (spectrogram, tiles.end()) << name;
             EXPECT_FALSE (beyondUse (*spectrogram) && std::any_of (tiles.begin(), tiles.end(), belowPreferred)) << name;
         }
+    }
+
+    processor.reset();
+    pumpMessages();
+}
+
+namespace
+{
+juce::Rectangle<int> inEditor (juce::Component& editor, juce::Component& c) { return editor.getLocalArea (&c, c.getLocalBounds()); }
+
+// Whether a graph button draws its label whole: a pill's label takes the whole pill at its own height; one
+// with a disc fits its label, down to 9 px, into the pill less the disc.
+bool showsItsWholeLabel (juce::Button& button)
+{
+    const auto text = button.getButtonText();
+    if (dynamic_cast<HorizontalButtonWToggle*> (&button) != nullptr)
+        return juce::Font (9.0f, juce::Font::bold).getStringWidthFloat (text) <= (float) button.getWidth() - 36.0f;
+    return juce::Font (10.5f, juce::Font::bold).getStringWidthFloat (text) <= (float) button.getWidth();
+}
+} // namespace
+
+// Five graphs in the inspector beside the limiter panel and beside the graph page, from the smallest to the
+// largest editor, with the meters in a row and in a column: every tile shown keeps its kind's minimum size,
+// lies clear of the meters and of the other tiles and keeps its controls apart; what does not fit is left
+// out, not squeezed, and stays chosen.
+TEST (EditorGraphSlot, FiveGraphsBesideTheWorkspaceKeepTheirMinimumsOrStayOut)
+{
+    brisolan::test::prepareX11ForWindows();
+    WaveformGraphBuilder::registerBuilder();
+    const juce::ScopeGuard placeholderWaveform { [] { GraphContentFactory::setBuilder (GraphKind::waveform, {}); } };
+    auto processor = std::make_unique<IXENLimiterAudioProcessor>();
+    auto& state = processor->getParameterTree();
+    state.state.setProperty ("graph_layout_full", "<GraphLayout><Graph kind=\"spectrum\"/></GraphLayout>", nullptr);
+    state.state.setProperty ("graph_layout_split",
+                             "<GraphLayout mode=\"split\"><Graph kind=\"vectorscope\"/><Graph kind=\"polar_sample\"/><Graph kind=\"spectrum\"/>"
+                             "<Graph kind=\"metering\"/><Graph kind=\"loudness\"/></GraphLayout>", nullptr);
+    const juce::Point<int> sizes[] = { { 900, 560 }, { 960, 780 }, { 1400, 900 }, { 2550, 2040 } };
+
+    for (const auto size : sizes)
+    {
+        for (const auto graphsRoute : { false, true })
+        {
+            for (const auto meterColumn : { false, true })
+            {
+                const auto name = size.toString() + (graphsRoute ? " beside the graph page" : " beside the limiter") + (meterColumn ? ", meter column" : "");
+                IXENLimiterAudioProcessorEditorV2 editor (*processor, state);
+                editor.setBounds (0, 0, size.x, size.y);
+                if (graphsRoute)
+                    editor.setGraphPanelVisible (true);
+                else
+                    editor.setActiveMainRoute (IXENLimiterAudioProcessorEditorV2::limiter);
+                editor.setRightColumnOpen (true);
+                if (meterColumn)
+                    editor.toggleDriveRowLayout();
+                pumpMessages();
+                saveScreenshot (editor, "split_five_graphs_" + juce::String (graphsRoute ? "page_" : "limiter_") + (meterColumn ? "column_" : "")
+                                            + juce::String (size.x) + "x" + juce::String (size.y));
+
+                auto* inspector = dynamic_cast<GraphInspectorPanel*> (editor.findWorkspaceChild ("graphInspectorPanel"));
+                ASSERT_NE (inspector, nullptr) << name;
+                ASSERT_TRUE (inspector->isVisible()) << name;
+                auto& panel = inspector->getGraphPanel();
+                const auto& result = panel.getLayoutResult();
+                if (size.y >= 780)
+                {
+                    EXPECT_FALSE (result.tiles.empty()) << name;
+                }
+                EXPECT_EQ (result.tiles.size() + result.hidden.size(), 5u) << name;
+                // The graph page keeps the width its own graph needs beside them.
+                if (graphsRoute)
+                {
+                    auto* page = dynamic_cast<GraphPanel*> (editor.findWorkspaceChild ("graphPanel"));
+                    ASSERT_NE (page, nullptr) << name;
+                    EXPECT_TRUE (page->getLayoutResult().hidden.empty()) << name;
+                    EXPECT_NE (page->getLayoutResult().findTile (GraphKind::spectrum), nullptr) << name;
+                }
+                EXPECT_EQ (panel.getLayoutState().graphs.size(), 5u) << name;
+
+                std::vector<juce::Rectangle<int>> taken;
+                for (auto* meters : { static_cast<juce::Component*> (editor.getMeterRow()), static_cast<juce::Component*> (editor.getMeterContainer()) })
+                    if (meters->isVisible())
+                        taken.push_back (meters->getBounds());
+
+                for (auto& tile : panel.getTiles())
+                {
+                    const auto* placed = result.findTile (tile->getKind());
+                    ASSERT_EQ (tile->isVisible(), placed != nullptr) << name << " kind " << (int) tile->getKind();
+                    if (placed == nullptr)
+                        continue;
+                    const auto minimum = GraphSizeSpecs::minimumSize (tile->getKind());
+                    EXPECT_GE (tile->getWidth(), minimum.w) << name << " kind " << (int) tile->getKind();
+                    EXPECT_GE (tile->getHeight(), minimum.h) << name << " kind " << (int) tile->getKind();
+                    EXPECT_TRUE (panel.getLocalBounds().contains (tile->getBounds())) << name << " kind " << (int) tile->getKind();
+
+                    const auto bounds = inEditor (editor, *tile);
+                    for (const auto& other : taken)
+                        EXPECT_FALSE (bounds.intersects (other)) << name << " kind " << (int) tile->getKind() << " " << bounds.toString() << " / " << other.toString();
+                    taken.push_back (bounds);
+
+                    expectControlsApart (*tile, name);
+                }
+            }
+        }
+    }
+
+    processor.reset();
+    pumpMessages();
+}
+
+// The graph buttons beside the limiter panel and beside the graph page at the default size show their
+// labels whole in every language, the loudness button's beside its disc.
+TEST (EditorGraphSlot, GraphButtonsShowTheirWholeLabelsInEveryLanguage)
+{
+    brisolan::test::prepareX11ForWindows();
+    auto processor = std::make_unique<IXENLimiterAudioProcessor>();
+    auto& state = processor->getParameterTree();
+    state.state.setProperty ("graph_layout_split",
+                             "<GraphLayout mode=\"split\"><Graph kind=\"vectorscope\"/><Graph kind=\"spectrum\"/><Graph kind=\"loudness\"/></GraphLayout>", nullptr);
+    const juce::StringArray languages { "en", "ru", "jp", "pt", "de", "es", "fr" };
+
+    for (const auto graphsRoute : { false, true })
+    {
+        IXENLimiterAudioProcessorEditorV2 editor (*processor, state);
+        editor.setBounds (0, 0, 960, 780);
+        if (graphsRoute)
+            editor.setGraphPanelVisible (true);
+        else
+            editor.setActiveMainRoute (IXENLimiterAudioProcessorEditorV2::limiter);
+        editor.setRightColumnOpen (true);
+        pumpMessages();
+
+        auto* inspector = dynamic_cast<GraphInspectorPanel*> (editor.findWorkspaceChild ("graphInspectorPanel"));
+        ASSERT_NE (inspector, nullptr);
+        std::vector<GraphPanel*> panels { &inspector->getGraphPanel() };
+        if (graphsRoute)
+            panels.push_back (dynamic_cast<GraphPanel*> (editor.findWorkspaceChild ("graphPanel")));
+
+        for (int language = 0; language < languages.size(); ++language)
+        {
+            brisolan::test::setPlain (state, "current_language", (float) language);
+            ASSERT_TRUE (pumpUntil ([&] { return LocaleManager::getInstance().getCurrentLanguage() == languages[language]; })) << languages[language];
+            pumpMessages();
+            if (language == 4)
+                saveScreenshot (editor, juce::String ("split_graph_buttons_de_") + (graphsRoute ? "page" : "limiter"));
+
+            for (auto* panel : panels)
+            {
+                // Expanded, every button shows; collapsed, those of the graphs shown.
+                for (const auto collapse : { false, true })
+                {
+                    if (panel->getSelectorBar().isCollapsed() != collapse)
+                        panel->getSelectorBar().getCollapseButton().triggerClick();
+                    pumpMessages();
+                    for (int k = 0; k < (int) GraphKind::mobile; ++k)
+                    {
+                        auto& button = panel->getGraphButton ((GraphKind) k);
+                        if (button.isVisible())
+                        {
+                            EXPECT_TRUE (showsItsWholeLabel (button))
+                                << languages[language] << (graphsRoute ? " page" : " limiter") << (panel == panels.front() ? " inspector " : " page ")
+                                << button.getButtonText() << " in " << button.getWidth() << " px";
+                        }
+                    }
+                }
+            }
+        }
+        brisolan::test::setPlain (state, "current_language", 0.0f);
+        pumpUntil ([&] { return LocaleManager::getInstance().getCurrentLanguage() == "en"; });
     }
 
     processor.reset();

@@ -53,6 +53,40 @@ void GraphPanel::DropIndicator::paint (juce::Graphics& g)
 }
 
 //==============================================================================
+GraphPanel::ClickShield::ClickShield()
+{
+    setInterceptsMouseClicks (true, false);
+}
+
+void GraphPanel::ClickShield::arm (juce::Rectangle<int> spot)
+{
+    pointerWhenArmed = juce::Desktop::getMousePosition();
+    armed = true;
+    setBounds (spot);
+    setVisible (true);
+    toFront (false);
+}
+
+bool GraphPanel::ClickShield::isArmed()
+{
+    // Once the pointer has moved on, clicks go through again for good.
+    if (armed && juce::Desktop::getMousePosition().getDistanceFrom (pointerWhenArmed) > 8)
+        armed = false;
+    return armed && isVisible();
+}
+
+bool GraphPanel::ClickShield::hitTest (int, int)
+{
+    return isArmed();
+}
+
+void GraphPanel::ClickShield::mouseExit (const juce::MouseEvent&)
+{
+    armed = false;
+    setVisible (false);
+}
+
+//==============================================================================
 GraphPanel::GraphPanel (juce::AudioProcessorValueTreeState& state, IXENLimiterAudioProcessor& owner,
                         juce::String activityId, PanelMode mode)
     : apvts (state), processor (owner), activityParameterId (std::move (activityId))
@@ -88,12 +122,7 @@ GraphPanel::GraphPanel (juce::AudioProcessorValueTreeState& state, IXENLimiterAu
         getGraphButton ((GraphKind) k).onClick = [weak, k]
         {
             if (auto* panel = weak.get(); panel != nullptr && panel->alive())
-            {
-                if (panel->findTile ((GraphKind) k) != nullptr)
-                    panel->removeGraph ((GraphKind) k);
-                else
-                    panel->addGraph ((GraphKind) k);
-            }
+                panel->toggleGraph ((GraphKind) k);
         };
     }
     loudnessTileButton->onNestedToggle = [this] (bool on)
@@ -137,6 +166,8 @@ GraphPanel::GraphPanel (juce::AudioProcessorValueTreeState& state, IXENLimiterAu
     dropIndicator = std::make_unique<DropIndicator>();
     dropIndicator->setInterceptsMouseClicks (false, false);
     addChildComponent (*dropIndicator);
+    clickShield = std::make_unique<ClickShield>();
+    addChildComponent (*clickShield);
 
     if (auto* p = apvts.getRawParameterValue ("loudnessMeterEnabled"))
         loudnessTileButton->setNestedToggleState (p->load() > 0.5f);
@@ -145,6 +176,8 @@ GraphPanel::GraphPanel (juce::AudioProcessorValueTreeState& state, IXENLimiterAu
     refreshThemeColours();
 
     juce::StringArray watched { "loudnessMeterEnabled" };
+    for (int k = 0; k < numPlaceableKinds; ++k)
+        watched.add (DetachedWindows::buttonParameterFor ((GraphKind) k));
     if (activityParameterId.isNotEmpty())
     {
         watched.add (activityParameterId);
@@ -246,7 +279,7 @@ bool GraphPanel::hostGraphTile (GraphKind kind)
 {
     if (findTile (kind) != nullptr)
         return true;
-    if (kind < 0 || kind >= numPlaceableKinds)
+    if (kind < 0 || kind >= numPlaceableKinds || DetachedWindows::showsInWindow (processor, kind))
         return false;
 
     auto content = GraphContentFactory::create (kind, GraphContentFactory::Host::tile, apvts, processor);
@@ -268,12 +301,10 @@ bool GraphPanel::hostGraphTile (GraphKind kind)
                 action (*panel, args...);
         };
     };
-    tile->onRemoveClicked = guarded ([kind] (GraphPanel& p) { p.removeGraph (kind); });
-    tile->onOpenClicked = guarded ([kind] (GraphPanel& p)
-    {
-        if (p.openStandaloneWindow (kind))
-            p.removeGraph (kind);
-    });
+    auto& removeButton = tile->getRemoveButton();
+    auto& openButton = tile->getOpenButton();
+    tile->onRemoveClicked = guarded ([kind, &removeButton] (GraphPanel& p) { p.removeGraphFromOwnButton (kind, removeButton, false); });
+    tile->onOpenClicked = guarded ([kind, &openButton] (GraphPanel& p) { p.removeGraphFromOwnButton (kind, openButton, true); });
     tile->onLockToggled = guarded ([kind] (GraphPanel& p, bool lock) { p.toggleTileLock (kind, lock); });
     tile->onTitleDragStart = guarded ([kind] (GraphPanel& p) { p.beginTileDrag (kind); });
     tile->onTitleDrag = guarded ([kind] (GraphPanel& p, juce::Point<int> at) { p.moveTileDrag (kind, at); });
@@ -329,6 +360,38 @@ void GraphPanel::removeGraph (GraphKind kind)
     commitLayout();
 }
 
+// X and OPEN take their own tile away; the spot the pointer rests on then holds another tile's button.
+void GraphPanel::removeGraphFromOwnButton (GraphKind kind, juce::Button& button, bool openWindow)
+{
+    const auto spot = getLocalArea (&button, button.getLocalBounds());
+    if (openWindow && ! openStandaloneWindow (kind))
+        return;
+    removeGraph (kind);
+    clickShield->arm (spot);
+}
+
+// A graph button shows whether its graph is shown, in a tile of this panel or in its window, and a click
+// takes it away from where it shows or, when it shows nowhere, adds it.
+void GraphPanel::toggleGraph (GraphKind kind)
+{
+    if (findTile (kind) != nullptr)
+        removeGraph (kind);
+    else if (DetachedWindows::showsInWindow (processor, kind))
+        DetachedWindows::closeAndTurnOff (processor, kind);
+    else
+        addGraph (kind);
+    syncButtonStates();
+    selectorBar->resized();
+}
+
+void GraphPanel::windowParameterChanged (GraphKind kind, bool shownInWindow)
+{
+    if (shownInWindow && (findTile (kind) != nullptr || layoutState.findEntry (kind) != nullptr))
+        removeGraph (kind);
+    syncButtonStates();
+    selectorBar->resized();
+}
+
 void GraphPanel::retireTile (std::unique_ptr<GraphTile> tile)
 {
     tile->clearCallbacks();
@@ -346,7 +409,7 @@ void GraphPanel::retireTile (std::unique_ptr<GraphTile> tile)
 
 void GraphPanel::addGraph (GraphKind kind)
 {
-    if (findTile (kind) != nullptr)
+    if (findTile (kind) != nullptr || DetachedWindows::showsInWindow (processor, kind))
     {
         syncButtonStates();
         selectorBar->resized();
@@ -392,7 +455,7 @@ void GraphPanel::syncButtonStates()
 {
     for (int k = 0; k < numPlaceableKinds; ++k)
     {
-        const auto shown = findTile ((GraphKind) k) != nullptr;
+        const auto shown = findTile ((GraphKind) k) != nullptr || DetachedWindows::showsInWindow (processor, (GraphKind) k);
         auto& button = getGraphButton ((GraphKind) k);
         if (auto* h = dynamic_cast<HorizontalButton*> (&button))
             h->setToggleState (shown, juce::dontSendNotification);
@@ -496,7 +559,7 @@ void GraphPanel::resized()
     const auto area = getTileArea();
     layoutResult = {};
     if (! tiles.empty() && area.getWidth() > 0 && area.getHeight() > 0)
-        layoutResult = layoutSelectingMacro (layoutState, toLayoutRect (area), { true, true });
+        layoutResult = layoutSelectingMacro (layoutState, toLayoutRect (area), { false, true });
 
     for (auto& tile : tiles)
     {
@@ -643,6 +706,12 @@ void GraphPanel::parameterChanged (const juce::String& id, float value)
     else if (activityParameterId.isNotEmpty() && id == activityParameterId)
     {
         setGraphsActive (value > 0.5f);
+    }
+    else
+    {
+        for (int k = 0; k < numPlaceableKinds; ++k)
+            if (id == DetachedWindows::buttonParameterFor ((GraphKind) k))
+                windowParameterChanged ((GraphKind) k, value > 0.5f);
     }
 }
 

@@ -49,6 +49,23 @@ public:
         void paint (juce::Graphics&) override;
     };
 
+    // Laid over the spot of a tile button whose click took its tile away: the tiles move up under the
+    // pointer, and a second click there must not reach the button that moved under it. It takes clicks
+    // only while the pointer stays where it was when the button was clicked.
+    class ClickShield : public juce::Component
+    {
+    public:
+        ClickShield();
+        void arm (juce::Rectangle<int> spot);
+        bool isArmed();
+        bool hitTest (int x, int y) override;
+        void mouseExit (const juce::MouseEvent&) override;
+
+    private:
+        juce::Point<int> pointerWhenArmed;
+        bool armed = false;
+    };
+
     static constexpr int drainLimit = 2048;
     static constexpr int timerPeriodMs = 16;
 
@@ -105,6 +122,7 @@ public:
     RoundedDropDownContainer* getMacroPicker() noexcept { return macroPicker.get(); }
     ColumnResizeDividerComponent* getDivider (int index) const noexcept;
     DropIndicator& getDropIndicator() noexcept { return *dropIndicator; }
+    ClickShield& getClickShield() noexcept { return *clickShield; }
     bool areGraphsActive() const noexcept { return graphsActive; }
     bool isTileDragActive() const noexcept { return tileDragActive; }
 
@@ -114,6 +132,9 @@ public:
 
 private:
     void parameterChanged (const juce::String& parameterID, float newValue);
+    void windowParameterChanged (GraphKind kind, bool shownInWindow);
+    void toggleGraph (GraphKind kind);
+    void removeGraphFromOwnButton (GraphKind kind, juce::Button& button, bool openWindow);
     void timerCallback() override;
     void localeChanged() override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
@@ -141,6 +162,7 @@ private:
     std::unique_ptr<HorizontalButtonWToggle> loudnessTileButton;
     std::unique_ptr<GraphSelectorBar> selectorBar;
     std::unique_ptr<DropIndicator> dropIndicator;
+    std::unique_ptr<ClickShield> clickShield;
     bool tileDragActive = false;
     GraphKind draggedKind = GraphKind::mobile;
     DropTarget dropTarget;

@@ -84,13 +84,57 @@ int GraphSelectorBar::columnsFor (int n, int width)
     return std::min (n, std::max (1, (width + 8) / 62));
 }
 
+int GraphSelectorBar::labelWidth (juce::Button& button) const
+{
+    auto text = button.getButtonText();
+    for (auto& entry : adaptiveTexts)
+        if (entry.button == &button)
+            text = entry.shortText;
+
+    if (auto* t = dynamic_cast<HorizontalButtonWToggle*> (&button))
+        return t->widthToShowLabel (text);
+    return (int) std::ceil (juce::Font (10.5f, juce::Font::bold).getStringWidthFloat (text)) + 12;
+}
+
+namespace
+{
+// The width a row of buttons needs to show every label: their label widths with 8 px between them.
+int rowWidthFor (const std::vector<int>& widths, size_t first, size_t count)
+{
+    auto total = 8 * ((int) count - 1);
+    for (auto i = first; i < first + count && i < widths.size(); ++i)
+        total += widths[i];
+    return total;
+}
+} // namespace
+
+int GraphSelectorBar::columnsShowingLabels (int width) const
+{
+    const auto n = (int) buttons.size();
+    std::vector<int> widths;
+    for (auto* b : buttons)
+        widths.push_back (labelWidth (*b));
+
+    auto cols = columnsFor (n, width);
+    for (; cols > 1; --cols)
+    {
+        const auto perRow = (size_t) ceilDiv (n, ceilDiv (n, cols));
+        auto fits = true;
+        for (size_t first = 0; first < (size_t) n && fits; first += perRow)
+            fits = rowWidthFor (widths, first, std::min (perRow, (size_t) n - first)) <= width;
+        if (fits)
+            break;
+    }
+    return cols;
+}
+
 bool GraphSelectorBar::isMultiRow (int width) const
 {
     const auto n = (int) buttons.size();
     if (n == 0)
         return false;
     const auto w = std::max (width, 16) - 16;
-    return ceilDiv (n, columnsFor (n, w)) >= 2;
+    return ceilDiv (n, columnsShowingLabels (w)) >= 2;
 }
 
 int GraphSelectorBar::rowsShown (int width) const
@@ -100,7 +144,7 @@ int GraphSelectorBar::rowsShown (int width) const
         return 0;
     const auto multi = isMultiRow (width);
     const auto w = std::max (width, 16) - 16 - (multi ? 32 : 0);
-    const auto rows = ceilDiv (n, columnsFor (n, w));
+    const auto rows = ceilDiv (n, columnsShowingLabels (w));
     return multi && collapsed ? 1 : rows;
 }
 
@@ -161,12 +205,31 @@ void GraphSelectorBar::placeRow (const std::vector<juce::Button*>& row, int top,
     bw = std::min (bw, 120);
     if (bw < 55)
         bw = 54;
-    const auto free = juce::jlimit (0, availW, (availW - (k * bw + 8 * (k - 1))) / 2);
+
+    // Equal widths unless one would cut a label; then each button takes its label's width and an equal
+    // share of what is left, as long as the row holds them all.
+    std::vector<int> widths;
+    for (auto* b : row)
+        widths.push_back (b != nullptr ? labelWidth (*b) : 0);
+    const auto needed = rowWidthFor (widths, 0, widths.size());
+    if (*std::max_element (widths.begin(), widths.end()) > bw && needed <= availW)
+    {
+        const auto share = (availW - needed) / k;
+        for (auto& w : widths)
+            w = std::max (w, std::min (w + share, 120));
+    }
+    else
+    {
+        std::fill (widths.begin(), widths.end(), bw);
+    }
+
+    const auto free = juce::jlimit (0, availW, (availW - rowWidthFor (widths, 0, widths.size())) / 2);
     auto x = 8 + free;
     auto remaining = availW - free;
-    for (auto* b : row)
+    for (size_t i = 0; i < row.size(); ++i)
     {
-        const auto width = std::max (std::min (bw, remaining), 0);
+        auto* b = row[i];
+        const auto width = std::max (std::min (widths[i], remaining), 0);
         if (b != nullptr)
         {
             b->setBounds (x, top, width, height);

@@ -47,6 +47,11 @@ public:
     void localeChanged() override;
 
     static int columnsFor (int buttons, int width);
+    // The columns for the bar's buttons in an inner width: as columnsFor gives, but fewer where a row would
+    // cut a button's label.
+    int columnsShowingLabels (int width) const;
+    // The narrowest width at which the button shows its label whole (its short text where it has one).
+    int labelWidth (juce::Button& button) const;
 
 private:
     int rowsShown (int width) const;

@@ -35,6 +35,24 @@ std::unique_ptr<IXENWindowing::DetachedGraphWindow> build (GraphKind kind, IXENL
 
 bool validKind (GraphKind kind) { return kind >= 0 && kind < IXENLimiterAudioProcessor::numDetachedWindowKinds; }
 
+// Every window opens centred; one opened while another shows around the same centre steps down and to the
+// right, so that no window hides another whole.
+void cascadeFromOpenWindows (IXENLimiterAudioProcessor& processor, juce::TopLevelWindow& window)
+{
+    for (auto moved = true; moved;)
+    {
+        moved = false;
+        for (auto& other : processor.detachedWindows)
+        {
+            if (other != nullptr && other->isVisible() && other->getBounds().getCentre().getDistanceFrom (window.getBounds().getCentre()) < 16)
+            {
+                window.setTopLeftPosition (window.getPosition() + juce::Point<int> (32, 32));
+                moved = true;
+            }
+        }
+    }
+}
+
 void setButtonParameter (IXENLimiterAudioProcessor& processor, const juce::String& id, bool on)
 {
     if (auto* p = processor.getParameterTree().getParameter (id))
@@ -46,6 +64,22 @@ void setButtonParameter (IXENLimiterAudioProcessor& processor, const juce::Strin
 const char* buttonParameterFor (GraphKind kind)
 {
     return IXENWindowing::DetachedGraphWindow::specFor (kind).buttonParameter;
+}
+
+bool showsInWindow (IXENLimiterAudioProcessor& processor, GraphKind kind)
+{
+    if (! validKind (kind))
+        return false;
+    auto* p = processor.getParameterTree().getParameter (buttonParameterFor (kind));
+    return p != nullptr && p->getValue() > 0.5f;
+}
+
+void closeAndTurnOff (IXENLimiterAudioProcessor& processor, GraphKind kind)
+{
+    if (! validKind (kind))
+        return;
+    close (processor, kind);
+    setButtonParameter (processor, buttonParameterFor (kind), false);
 }
 
 juce::TopLevelWindow* find (IXENLimiterAudioProcessor& processor, GraphKind kind)
@@ -64,6 +98,7 @@ juce::TopLevelWindow* open (IXENLimiterAudioProcessor& processor, GraphKind kind
         auto window = build (kind, processor);
         window->createContentComponent();
         window->setupWindowProperties();
+        cascadeFromOpenWindows (processor, *window);
         window->startDataTimer();
         auto* raw = window.get();
         slot = std::move (window);

@@ -16,6 +16,12 @@ juce::TopLevelWindow* open (IXENLimiterAudioProcessor& processor, GraphKind kind
 void close (IXENLimiterAudioProcessor& processor, GraphKind kind);
 juce::TopLevelWindow* find (IXENLimiterAudioProcessor& processor, GraphKind kind);
 const char* buttonParameterFor (GraphKind kind);
+// The one state that says a graph shows in its window: the kind's button parameter is on. While it is, no
+// graph panel shows a tile of the kind.
+bool showsInWindow (IXENLimiterAudioProcessor& processor, GraphKind kind);
+// Closes the kind's window, and turns its parameter off also when no window is held (a state loaded
+// without an editor can leave it on).
+void closeAndTurnOff (IXENLimiterAudioProcessor& processor, GraphKind kind);
 
 inline juce::TopLevelWindow* openVectorscopeWindow (IXENLimiterAudioProcessor& p) { return open (p, GraphKind::vectorscope); }
 inline juce::TopLevelWindow* openPolarSampleWindow (IXENLimiterAudioProcessor& p) { return open (p, GraphKind::polar_sample); }
