@@ -306,7 +306,7 @@ void IXENLimiterAudioProcessor::endRebuild()
 {
     chainRebuildInProgress.store (false);
 
-    if (messageThread.isMessageThread())
+    if (MessageThreadCheck::isMessageThread())
         reportLatency (pendingLatencySamples.load());
     else
         latencyReportPending.store (true);

@@ -351,7 +351,6 @@ private:
     EssentialsReceipt essentialsReceipt;
     std::unique_ptr<PresetFolderUpkeep> presetFolderUpkeep;
     std::shared_ptr<std::atomic<bool>> aliveFlag = std::make_shared<std::atomic<bool>> (true);
-    const MessageThreadCheck messageThread;
 
     juce::AudioProcessorValueTreeState parameters;
 

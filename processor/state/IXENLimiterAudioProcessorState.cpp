@@ -43,7 +43,7 @@ void IXENLimiterAudioProcessor::parameterChanged (const juce::String& parameterI
         forceResetReturnPending.store (true);
 
         // Elsewhere (possibly the audio thread) the deferred-work check picks the flag up.
-        if (messageThread.isMessageThread())
+        if (MessageThreadCheck::isMessageThread())
             triggerAsyncUpdate();
     }
 }
@@ -52,7 +52,7 @@ void IXENLimiterAudioProcessor::parameterValueChanged (int, float) {}
 
 void IXENLimiterAudioProcessor::parameterGestureChanged (int parameterIndex, bool gestureIsStarting)
 {
-    if (gestureIsStarting || restoringDepth.load() > 0 || ! messageThread.isMessageThread())
+    if (gestureIsStarting || restoringDepth.load() > 0 || ! MessageThreadCheck::isMessageThread())
         return;
 
     static const auto interfaceOnly = interfaceOnlyParameterIds (getUnobservedParameterIds());
@@ -85,7 +85,7 @@ void IXENLimiterAudioProcessor::valueTreePropertyChanged (juce::ValueTree& tree,
 {
     reportLatencyIfDue();
 
-    if (restoringDepth.load() >= 1 || ! messageThread.isMessageThread() || ! isProductStateHistoryProperty (tree, property))
+    if (restoringDepth.load() >= 1 || ! MessageThreadCheck::isMessageThread() || ! isProductStateHistoryProperty (tree, property))
         return;
 
     queueHistoryRow (HistoryKind::property, ProductState::historyLabelForProperty (property));
@@ -133,7 +133,7 @@ void IXENLimiterAudioProcessor::runDeferredWork()
 
 void IXENLimiterAudioProcessor::reportLatencyIfDue()
 {
-    if (! messageThread.isMessageThread())
+    if (! MessageThreadCheck::isMessageThread())
         return;
 
     latencyReportPending.store (true);
@@ -142,7 +142,7 @@ void IXENLimiterAudioProcessor::reportLatencyIfDue()
 
 void IXENLimiterAudioProcessor::recordHistoryStep (const juce::String& label)
 {
-    if (restoringDepth.load() <= 0 && messageThread.isMessageThread())
+    if (restoringDepth.load() <= 0 && MessageThreadCheck::isMessageThread())
         queueHistoryRow (HistoryKind::edit, label);
 }
 
@@ -251,7 +251,7 @@ void IXENLimiterAudioProcessor::setStateInformation (const void* data, int sizeI
             presetFolderUpkeep->runAutomatic();
     });
 
-    if (messageThread.isMessageThread())
+    if (MessageThreadCheck::isMessageThread())
     {
         restartHistoryAfterLoad();
         reportLatencyIfDue();
@@ -305,7 +305,7 @@ void IXENLimiterAudioProcessor::setParameterToDefaultNotifyingHost (const juce::
     if (parameter == nullptr)
         return;
 
-    if (messageThread.isMessageThread())
+    if (MessageThreadCheck::isMessageThread())
     {
         parameter->setValueNotifyingHost (parameter->getDefaultValue());
         return;

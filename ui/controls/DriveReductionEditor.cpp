@@ -129,7 +129,7 @@ void DriveReductionEditor::parameterChanged (const juce::String& parameterId, fl
     if (! curve.store (parameterId, newValue))
         return;
 
-    if (messageThread.isMessageThread())
+    if (MessageThreadCheck::isMessageThread())
     {
         repaint();
         return;

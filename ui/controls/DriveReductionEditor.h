@@ -96,7 +96,6 @@ private:
     std::atomic<bool> isDragging { false };
     std::atomic<bool> reloadPending { false };
     std::atomic<bool> repaintPending { false };
-    const MessageThreadCheck messageThread;
     EditGesture dragGesture;
 
     std::unique_ptr<juce::Label> titleLabel;

@@ -38,13 +38,18 @@ void ParameterChangeRelay::parameterChanged (const juce::String& parameterId, fl
         break;
     }
 
-    if (messageThread.isMessageThread())
+    // One delivery is posted at a time, and it clears its flag only after delivering: a change its handler
+    // makes waits for the next poll, so a handler that changes a relayed parameter keeps no queue busy.
+    if (MessageThreadCheck::isMessageThread() && ! deliveryPosted.exchange (true))
     {
         std::weak_ptr<bool> weakAlive = alive;
         juce::MessageManager::callAsync ([this, weakAlive]
         {
             if (auto a = weakAlive.lock(); a != nullptr && *a)
+            {
                 deliverPending();
+                deliveryPosted.store (false);
+            }
         });
     }
 }

@@ -12,7 +12,7 @@
 // Hands changes of a few parameters to the message thread without letting the setting thread wait or
 // allocate: the listener, on whichever thread sets the parameter (the audio thread under host
 // automation), only stores the value and a flag into atomics. The message thread takes them up on a
-// short timer, and at once through a posted message when the change was made on the message thread.
+// short timer, and soon through one posted message when the change was made on the message thread.
 // Each parameter delivers its latest value, in the order the identifiers were given.
 class ParameterChangeRelay : private juce::AudioProcessorValueTreeState::Listener,
                              private juce::Timer
@@ -42,8 +42,7 @@ private:
     juce::AudioProcessorValueTreeState& state;
     Handler handler;
     std::vector<std::unique_ptr<Slot>> slots;
-    std::atomic<bool> anyPending { false };
-    const MessageThreadCheck messageThread;
+    std::atomic<bool> anyPending { false }, deliveryPosted { false };
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 
     JUCE_DECLARE_NON_COPYABLE (ParameterChangeRelay)

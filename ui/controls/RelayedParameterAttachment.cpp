@@ -66,7 +66,7 @@ void RelayedParameterAttachment::sendInitialUpdate()
 
 void RelayedParameterAttachment::parameterValueChanged (int, float newValue)
 {
-    if (messageThread.isMessageThread())
+    if (MessageThreadCheck::isMessageThread())
     {
         pending.store (false);
         apply (newValue);

@@ -43,7 +43,6 @@ private:
     std::function<void (float)> setValue;
     std::atomic<float> pendingValue { 0.0f };
     std::atomic<bool> pending { false };
-    const MessageThreadCheck messageThread;
     juce::SharedResourcePointer<RelayedAttachmentPoll> poll;
 
     JUCE_DECLARE_NON_COPYABLE (RelayedParameterAttachment)

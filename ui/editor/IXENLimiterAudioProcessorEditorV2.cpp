@@ -3,6 +3,7 @@
 #include "ui/account/AccountPanelComponent.h"
 
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "processor/state/MessageThreadCheck.h"
 #include "ui/backgrounds/DynamicBackgroundContainer.h"
 #include "ui/bars/BottomBarPanel.h"
 #include "ui/bars/TopBarPanel.h"
@@ -48,6 +49,8 @@ const juce::Identifier limiterReserveWidthProperty { "ui_editor_limiter_reserve_
 const juce::Identifier lastMainRouteProperty { "ui_editor_last_main_route" };
 
 using SafeEditor = juce::Component::SafePointer<IXENLimiterAudioProcessorEditorV2>;
+using Change = WorkAreaModel::Change;
+using Kind = WorkAreaModel::Kind;
 
 
 void setVisibleIfExists (juce::Component* component, bool shouldBeVisible)
@@ -93,7 +96,6 @@ IXENLimiterAudioProcessorEditorV2::IXENLimiterAudioProcessorEditorV2 (IXENLimite
     applyStartLayout (reopenAdaptiveInput);
 
     setLookAndFeel (&lookAndFeel);
-    updateMeterVisibility();
     meterContainer->setRowToggleCallback ([safeThis = SafeEditor (this)]
     {
         if (safeThis != nullptr)
@@ -383,17 +385,38 @@ void IXENLimiterAudioProcessorEditorV2::buildNavigationColumn()
     nowPlayingPanel = std::make_unique<NowPlayingStatusPanel> (processor);
     nowPlayingPanel->setComponentID ("nowPlayingPanel");
     navigationMaster->setNowPlayingPanel (nowPlayingPanel.get());
+    showNavigationCards();
 }
 
-void IXENLimiterAudioProcessorEditorV2::setNavigationToggle (NavigationToggle toggle, bool on)
+void IXENLimiterAudioProcessorEditorV2::showNavigationCards()
 {
     if (navigationPanel == nullptr)
         return;
 
-    using Card = NavigationPanel::Card;
-    static constexpr Card cardFor[] = { Card::graphs, Card::limiter, Card::drive, Card::adaptiveDrive,
-                                        Card::test, Card::help, Card::meters, Card::split };
-    navigationPanel->setCardToggleSilently (cardFor[(int) toggle], on);
+    const auto& s = workAreas.state();
+    const std::pair<NavigationCard, bool> cards[] = {
+        { NavigationCard::graphs, s.graphPage() },      { NavigationCard::limiter, s.route == limiter },
+        { NavigationCard::drive, s.drivePanel },        { NavigationCard::adaptiveDrive, s.adaptiveInput },
+        { NavigationCard::test, s.testPanel },          { NavigationCard::help, s.helpPanel },
+        { NavigationCard::meters, s.meters },           { NavigationCard::split, s.rightColumn }
+    };
+
+    for (const auto& [card, on] : cards)
+        navigationPanel->setCardToggleSilently (card, on);
+}
+
+void IXENLimiterAudioProcessorEditorV2::navigationCardSwitched (NavigationCard card, bool on)
+{
+    // The adaptive drive takes the place of the limiter route.
+    if (card == NavigationCard::adaptiveDrive && on)
+    {
+        applyChanges ({ Change::set (Kind::limiterRoute, false), Change::set (Kind::adaptiveInput, true) });
+        return;
+    }
+
+    static constexpr Kind kindFor[] = { Kind::graphPage, Kind::limiterRoute, Kind::drivePanel, Kind::adaptiveInput,
+                                        Kind::testPanel, Kind::helpPanel, Kind::meters, Kind::rightColumn };
+    applyChanges ({ Change::set (kindFor[(int) card], on) });
 }
 
 // The bars report through callbacks holding a weak reference to the editor.
@@ -542,9 +565,7 @@ void IXENLimiterAudioProcessorEditorV2::togglePresetsPage()
 
     if (! libraryPanel->isShowing())
     {
-        for (auto drawer : { Drawer::account, Drawer::colourPanel, Drawer::audioSettings, Drawer::diagnostics, Drawer::generalSettings })
-            hideDrawer (drawer);
-
+        applyChanges ({ Change::drawer (Kind::openDrawer, Drawer::none) });
         libraryPanel->show();
     }
 }
@@ -554,48 +575,18 @@ void IXENLimiterAudioProcessorEditorV2::openMigrationDialog()
     MigrationDialog::showFor (*this, processor.getMigrationRegistry(), migrationDialog);
 }
 
+// The work areas open in the same state whatever the navigation parameters hold, but for the right column.
+// Reopening the adaptive input first leaves the waveform's switch and its adaptive timeline on. The
+// constructor makes its changes at once, on whichever thread builds the editor.
 void IXENLimiterAudioProcessorEditorV2::applyStartLayout (bool reopenAdaptiveInput)
 {
     if (reopenAdaptiveInput)
-        openWaveformAdaptInput();
+        applyChanges ({ Change::set (Kind::adaptiveInput, true) });
 
-    resized();
-    setGraphInspectorPanelVisible (false);
-
-    limiterPanelVisible = true;
-    setActiveMainRoute (limiter);
-    setVisibleIfExists (limiterSlotPanel.get(), true);
-    setNavigationToggle (NavigationToggle::limiter, true);
-    resized();
-
-    drivePanelVisible = false;
-    setNavigationToggle (NavigationToggle::drive, false);
-    resized();
-
-    optimizationPanelVisible = false;
-    setVisibleIfExists (optimizationPanel.get(), false);
-    resized();
-
-    if (parameterIsOn ("nav4_button"))
-        setParameter ("nav4_button", false);
-
-    helpPanelVisible = false;
-    setVisibleIfExists (helpPanel.get(), false);
-    setNavigationToggle (NavigationToggle::help, false);
-    resized();
-
-    setAdaptGainInPanelVisible (false);
-    setMacroPanelVisible (false);
-
-    reservePanelVisible = false;
-    setVisibleIfExists (reservePanel.get(), false);
-    setNavigationToggle (NavigationToggle::test, false);
-    resized();
-
-    setMeterContainerVisible (true);
-
-    if (auto* rightColumn = state.getParameter ("right_column_open"))
-        setRightColumnOpen (rightColumn->getValue() > 0.5f);
+    const auto before = workAreas.state();
+    auto* rightColumn = state.getParameter ("right_column_open");
+    workAreas.reset (WorkAreaModel::startState (rightColumn != nullptr && rightColumn->getValue() > 0.5f));
+    showWorkAreas (before);
 }
 
 void IXENLimiterAudioProcessorEditorV2::restoreSavedRoute()
@@ -604,35 +595,99 @@ void IXENLimiterAudioProcessorEditorV2::restoreSavedRoute()
         return;
 
     if (savedMainRoute == input)
-    {
-        openWaveformAdaptInput();
-    }
+        applyChanges ({ Change::set (Kind::adaptiveInput, true) });
     else if (savedMainRoute == limiter)
-    {
-        limiterPanelVisible = true;
-        setActiveMainRoute (limiter);
-        setVisibleIfExists (limiterSlotPanel.get(), true);
-        setNavigationToggle (NavigationToggle::limiter, true);
-        resized();
-    }
+        applyChanges ({ Change::set (Kind::limiterRoute, true) });
     else if (savedMainRoute == graphs)
-    {
-        setGraphPanelVisible (true);
-    }
+        applyChanges ({ Change::set (Kind::graphPage, true) });
 }
 
 //==============================================================================
-bool IXENLimiterAudioProcessorEditorV2::postedToMessageThread (std::function<void (IXENLimiterAudioProcessorEditorV2&)> fn)
+void IXENLimiterAudioProcessorEditorV2::runOnMessageThread (std::function<void (IXENLimiterAudioProcessorEditorV2&)> work)
 {
-    if (messageThread.isMessageThread())
-        return false;
+    if (MessageThreadCheck::isMessageThread())
+    {
+        work (*this);
+        return;
+    }
 
-    juce::MessageManager::callAsync ([safeThis = SafeEditor (this), fn = std::move (fn)]
+    juce::MessageManager::callAsync ([safeThis = SafeEditor (this), work = std::move (work)]
     {
         if (safeThis != nullptr)
-            fn (*safeThis);
+            work (*safeThis);
     });
-    return true;
+}
+
+void IXENLimiterAudioProcessorEditorV2::request (WorkAreaModel::Change change)
+{
+    runOnMessageThread ([change] (auto& editor) { editor.applyChanges ({ change }); });
+}
+
+void IXENLimiterAudioProcessorEditorV2::applyChanges (std::initializer_list<WorkAreaModel::Change> changes)
+{
+    const auto before = workAreas.state();
+    auto changed = false;
+
+    for (const auto& change : changes)
+        changed = workAreas.apply (change) || changed;
+
+    if (changed)
+    {
+        showWorkAreas (before);
+        return;
+    }
+
+    // No change, but the cards and parameters are put back to the state: a project's stored parameters
+    // may disagree with it until the first change.
+    showNavigationCards();
+    writeMirroredParameters();
+}
+
+void IXENLimiterAudioProcessorEditorV2::showWorkAreas (const WorkAreaModel::State& before)
+{
+    const auto& now = workAreas.state();
+    showNavigationCards();
+
+    if (now.adaptiveInput && ! before.adaptiveInput)
+    {
+        setParameter ("waveformON", true);
+        expandWaveformTimeline();
+    }
+    else if (before.adaptiveInput && ! now.adaptiveInput)
+    {
+        collapseWaveformTimeline();
+    }
+
+    writeMirroredParameters();
+
+    if (persistMainRoute && now.route != before.route)
+        state.state.setProperty (lastMainRouteProperty, routeName (now.route), nullptr);
+
+    setVisibleIfExists (graphPanel.get(), now.graphPage());
+    setVisibleIfExists (graphInspectorPanel.get(), now.inspector);
+    setVisibleIfExists (limiterSlotPanel.get(), now.limiterPanel);
+    setVisibleIfExists (waveformContainer.get(), true);
+    setVisibleIfExists (helpPanel.get(), now.helpPanel);
+    setVisibleIfExists (reservePanel.get(), now.testPanel);
+    updateMeterVisibility();
+    showDrawers();
+
+    auto panelsBefore = before;
+    panelsBefore.drawer = now.drawer;
+
+    if (panelsBefore != now)
+        resized();
+}
+
+void IXENLimiterAudioProcessorEditorV2::writeMirroredParameters()
+{
+    const auto mirrored = workAreas.parameters();
+    const std::pair<const char*, bool> values[] = { { "nav1_button", mirrored.graphs }, { "nav2_button", mirrored.limiter },
+                                                    { "nav5_button", mirrored.adaptiveInput }, { "nav4_button", mirrored.diagnostics } };
+
+    for (const auto& [id, on] : values)
+        if (parameterIsOn (id) != on)
+            setParameter (id, on);
 }
 
 void IXENLimiterAudioProcessorEditorV2::setParameter (const juce::String& id, bool on)
@@ -649,76 +704,29 @@ bool IXENLimiterAudioProcessorEditorV2::parameterIsOn (const juce::String& id) c
 
 void IXENLimiterAudioProcessorEditorV2::setActiveMainRoute (int route)
 {
-    if (postedToMessageThread ([route] (auto& editor) { editor.setActiveMainRoute (route); }))
-        return;
-
-    activeMainRoute = route;
-
-    if (route != graphs)
-    {
-        graphPanelVisible = false;
-        setVisibleIfExists (graphPanel.get(), false);
-        setNavigationToggle (NavigationToggle::graphs, false);
-    }
-
-    if (route != limiter)
-        setNavigationToggle (NavigationToggle::limiter, false);
-
-    if (route != input)
-    {
-        setNavigationToggle (NavigationToggle::adaptiveInput, false);
-        setParameter ("nav5_button", false);
-    }
-
-    setParameter ("nav1_button", route == graphs);
-    setParameter ("nav2_button", route == limiter);
-    applyMeterHidingRule();
-
-    if (persistMainRoute)
-        state.state.setProperty (lastMainRouteProperty, routeName (route), nullptr);
+    request (Change::toRoute (route));
 }
 
 void IXENLimiterAudioProcessorEditorV2::setGraphPanelVisible (bool shouldBeVisible)
 {
-    if (postedToMessageThread ([shouldBeVisible] (auto& editor) { editor.setGraphPanelVisible (shouldBeVisible); }))
-        return;
-
-    graphPanelVisible = shouldBeVisible;
-    setVisibleIfExists (graphPanel.get(), shouldBeVisible);
-
-    if (shouldBeVisible)
-        setActiveMainRoute (graphs);
-    else if (activeMainRoute == graphs)
-        setActiveMainRoute (input);
-
-    applyMeterHidingRule();
-    resized();
+    request (Change::set (Kind::graphPage, shouldBeVisible));
 }
 
 void IXENLimiterAudioProcessorEditorV2::setGraphInspectorPanelVisible (bool shouldBeVisible)
 {
-    if (postedToMessageThread ([shouldBeVisible] (auto& editor) { editor.setGraphInspectorPanelVisible (shouldBeVisible); }))
-        return;
-
-    graphInspectorVisible = shouldBeVisible;
-    setVisibleIfExists (graphInspectorPanel.get(), shouldBeVisible);
-    resized();
+    request (Change::set (Kind::inspector, shouldBeVisible));
 }
 
 void IXENLimiterAudioProcessorEditorV2::setRightColumnOpen (bool shouldBeOpen)
 {
-    if (postedToMessageThread ([shouldBeOpen] (auto& editor) { editor.setRightColumnOpen (shouldBeOpen); }))
-        return;
-
-    rightColumnOpen = shouldBeOpen;
-    setNavigationToggle (NavigationToggle::rightColumn, shouldBeOpen);
-    resized();
+    request (Change::set (Kind::rightColumn, shouldBeOpen));
 }
 
 void IXENLimiterAudioProcessorEditorV2::updateMeterVisibility()
 {
-    const auto columnShown = meterContainerVisible && ! driveRowLayout;
-    const auto rowShown = meterContainerVisible && driveRowLayout;
+    const auto& areas = workAreas.state();
+    const auto columnShown = areas.meters && ! areas.meterRow;
+    const auto rowShown = areas.meters && areas.meterRow;
 
     if (meterContainer != nullptr)
     {
@@ -741,82 +749,56 @@ void IXENLimiterAudioProcessorEditorV2::updateMeterVisibility()
 
 void IXENLimiterAudioProcessorEditorV2::setMeterContainerVisible (bool shouldBeVisible)
 {
-    meterContainerVisible = shouldBeVisible;
-    updateMeterVisibility();
-    setNavigationToggle (NavigationToggle::meters, shouldBeVisible);
-    resized();
+    request (Change::set (Kind::meters, shouldBeVisible));
 }
 
 void IXENLimiterAudioProcessorEditorV2::toggleDriveRowLayout()
 {
-    if (! meterContainerVisible)
-        return;
-
-    driveRowLayout = ! driveRowLayout;
-    updateMeterVisibility();
-    resized();
+    runOnMessageThread ([] (auto& editor) { editor.applyChanges ({ Change::set (Kind::meterRow, ! editor.isDriveRowLayout()) }); });
 }
 
 void IXENLimiterAudioProcessorEditorV2::setHelpPanelVisible (bool shouldBeVisible)
 {
-    helpPanelVisible = shouldBeVisible;
-    setVisibleIfExists (helpPanel.get(), shouldBeVisible);
-    setNavigationToggle (NavigationToggle::help, shouldBeVisible);
-    resized();
+    request (Change::set (Kind::helpPanel, shouldBeVisible));
 }
 
 void IXENLimiterAudioProcessorEditorV2::setReservePanelVisible (bool shouldBeVisible)
 {
-    reservePanelVisible = shouldBeVisible;
-    setVisibleIfExists (reservePanel.get(), shouldBeVisible);
-    setNavigationToggle (NavigationToggle::test, shouldBeVisible);
-    resized();
+    request (Change::set (Kind::testPanel, shouldBeVisible));
 }
 
 void IXENLimiterAudioProcessorEditorV2::setDrivePanelVisible (bool shouldBeVisible)
 {
-    drivePanelVisible = shouldBeVisible;
-    resized();
+    request (Change::set (Kind::drivePanel, shouldBeVisible));
 }
 
 void IXENLimiterAudioProcessorEditorV2::closeReservePanel()
 {
-    setParameter ("nav6_button", false);
-    reservePanelVisible = false;
-    setVisibleIfExists (reservePanel.get(), false);
-    setNavigationToggle (NavigationToggle::test, false);
-    resized();
-}
-
-void IXENLimiterAudioProcessorEditorV2::setMacroPanelVisible (bool shouldBeVisible)
-{
-    macroPanelVisible = shouldBeVisible;
-
-    if (activeMainRoute == macro)
-        setActiveMainRoute (input);
-
-    applyMeterHidingRule();
-    setVisibleIfExists (limiterSlotPanel.get(), limiterPanelVisible);
-    setVisibleIfExists (waveformContainer.get(), true);
-    updateMeterVisibility();
-    resized();
+    runOnMessageThread ([] (auto& editor)
+    {
+        editor.applyChanges ({ Change::set (Kind::testPanel, false) });
+        editor.setParameter ("nav6_button", false);
+    });
 }
 
 void IXENLimiterAudioProcessorEditorV2::openWaveformAdaptInput()
 {
-    setMacroPanelVisible (false);
+    request (Change::set (Kind::adaptiveInput, true));
+}
 
-    setVisibleIfExists (waveformContainer.get(), true);
-    setParameter ("waveformON", true);
-    expandWaveformTimeline();
+void IXENLimiterAudioProcessorEditorV2::setAdaptGainInPanelVisible (bool shouldBeVisible)
+{
+    request (Change::set (Kind::adaptiveInput, shouldBeVisible));
+}
 
-    if (waveformContainer != nullptr)
-        waveformContainer->repaint();
+void IXENLimiterAudioProcessorEditorV2::openLimiterRoute()
+{
+    request (Change::set (Kind::limiterRoute, true));
+}
 
-    setNavigationToggle (NavigationToggle::adaptiveInput, true);
-    setParameter ("nav5_button", true);
-    setActiveMainRoute (input);
-    resized();
+void IXENLimiterAudioProcessorEditorV2::closeLimiterRoute()
+{
+    request (Change::set (Kind::limiterRoute, false));
 }
 
 void IXENLimiterAudioProcessorEditorV2::expandWaveformTimeline()
@@ -829,6 +811,8 @@ void IXENLimiterAudioProcessorEditorV2::expandWaveformTimeline()
             overlay->setGraphEnabled (true);
             overlay->expandCard();
         }
+
+        view->repaint();
     }
 }
 
@@ -837,66 +821,6 @@ void IXENLimiterAudioProcessorEditorV2::collapseWaveformTimeline()
     if (auto* view = dynamic_cast<WaveformContainer*> (waveformContainer.get()))
         if (auto* overlay = view->getOverlay())
             overlay->collapseCard();
-}
-
-void IXENLimiterAudioProcessorEditorV2::openLimiterRoute()
-{
-    limiterPanelVisible = true;
-    setActiveMainRoute (limiter);
-    setVisibleIfExists (limiterSlotPanel.get(), true);
-    setNavigationToggle (NavigationToggle::limiter, true);
-    resized();
-}
-
-void IXENLimiterAudioProcessorEditorV2::closeLimiterRoute()
-{
-    limiterPanelVisible = false;
-
-    if (activeMainRoute == limiter)
-        setActiveMainRoute (input);
-
-    setVisibleIfExists (limiterSlotPanel.get(), false);
-    setNavigationToggle (NavigationToggle::limiter, false);
-    resized();
-}
-
-void IXENLimiterAudioProcessorEditorV2::setAdaptGainInPanelVisible (bool shouldBeVisible)
-{
-    if (shouldBeVisible)
-    {
-        openWaveformAdaptInput();
-        return;
-    }
-
-    adaptGainInPanelVisible = false;
-    setVisibleIfExists (waveformContainer.get(), true);
-    collapseWaveformTimeline();
-    updateMeterVisibility();
-    setNavigationToggle (NavigationToggle::adaptiveInput, false);
-    setParameter ("nav5_button", false);
-    resized();
-}
-
-void IXENLimiterAudioProcessorEditorV2::applyMeterHidingRule()
-{
-    if (activeMainRoute == graphs && graphPanelVisible)
-    {
-        if (! meterHiddenByRoute)
-        {
-            savedMeterVisible = meterContainerVisible;
-            meterHiddenByRoute = true;
-
-            if (meterContainerVisible)
-                setMeterContainerVisible (false);
-        }
-    }
-    else if (meterHiddenByRoute)
-    {
-        meterHiddenByRoute = false;
-
-        if (savedMeterVisible != meterContainerVisible)
-            setMeterContainerVisible (savedMeterVisible);
-    }
 }
 
 //==============================================================================
@@ -965,23 +889,21 @@ EditorSizeRules::WorkspaceNeeds IXENLimiterAudioProcessorEditorV2::workspaceNeed
     needs.hasNavigation = navigationMaster != nullptr && navigationPanel != nullptr;
     needs.narrowRail = navigationPanel != nullptr && navigationPanel->isRailMode();
     needs.hasLimiterSlotPanel = limiterSlotPanel != nullptr;
-    needs.limiterPanelVisible = limiterPanelVisible;
+    const auto& areas = workAreas.state();
+    needs.limiterPanelVisible = areas.limiterPanel;
 
     if (auto* increment = state.getParameter ("controlPanelWidthIncrement"))
         needs.widthIncrementSteps = (int) (increment->getValue() * 5.0f);
 
     needs.hasMeterContainer = meterContainer != nullptr;
     needs.hasMeterRow = meterRow != nullptr;
-    needs.meterContainerVisible = meterContainerVisible;
-    needs.driveRowLayout = driveRowLayout;
+    needs.meterContainerVisible = areas.meters;
+    needs.driveRowLayout = areas.meterRow;
     needs.hasWaveformContainer = waveformContainer != nullptr;
     needs.hasTopBar = topBar != nullptr;
     needs.hasBottomBar = bottomBar != nullptr;
-    needs.adaptGainInPanelVisible = adaptGainInPanelVisible;
-    needs.macroPanelVisible = macroPanelVisible;
-    needs.drivePanelVisible = drivePanelVisible;
-    needs.optimizationPanelVisible = optimizationPanelVisible;
-    needs.helpPanelVisible = helpPanelVisible;
+    needs.drivePanelVisible = areas.drivePanel;
+    needs.helpPanelVisible = areas.helpPanel;
     return needs;
 }
 
@@ -1010,16 +932,17 @@ WorkspaceLayout::Input IXENLimiterAudioProcessorEditorV2::layoutInput() const
     in.width = getWidth();
     in.height = getHeight();
     in.navigationWidth = navigationMaster == nullptr || navigationPanel == nullptr ? 0 : navigationPanel->isRailMode() ? 50 : 180;
-    in.route = activeMainRoute == limiter ? WorkspaceLayout::RouteKind::limiter
-             : activeMainRoute == graphs  ? WorkspaceLayout::RouteKind::graphs
-                                          : WorkspaceLayout::RouteKind::other;
-    in.rightColumnOpen = rightColumnOpen;
-    in.helpPanelVisible = helpPanelVisible;
-    in.meterContainerVisible = meterContainerVisible;
-    in.driveRowLayout = driveRowLayout;
-    in.limiterPanelVisible = limiterPanelVisible;
-    in.drivePanelVisible = drivePanelVisible;
-    in.reservePanelVisible = reservePanelVisible;
+    const auto& areas = workAreas.state();
+    in.route = areas.route == limiter ? WorkspaceLayout::RouteKind::limiter
+             : areas.route == graphs  ? WorkspaceLayout::RouteKind::graphs
+                                      : WorkspaceLayout::RouteKind::other;
+    in.rightColumnOpen = areas.rightColumn;
+    in.helpPanelVisible = areas.helpPanel;
+    in.meterContainerVisible = areas.meters;
+    in.driveRowLayout = areas.meterRow;
+    in.limiterPanelVisible = areas.limiterPanel;
+    in.drivePanelVisible = areas.drivePanel;
+    in.reservePanelVisible = areas.testPanel;
     in.hasReservePanel = reservePanel != nullptr;
     in.hasLimiterSlotPanel = limiterSlotPanel != nullptr;
     in.hasWaveformContainer = waveformContainer != nullptr;
@@ -1070,7 +993,7 @@ void IXENLimiterAudioProcessorEditorV2::resized()
 // A graph added or removed, or a new arrangement, changes the width the graph page and its inspector keep.
 void IXENLimiterAudioProcessorEditorV2::graphMinimumWidthChanged()
 {
-    if (layingOut || activeMainRoute != graphs)
+    if (layingOut || ! workAreas.state().graphPage())
         return;
 
     const auto layout = WorkspaceLayout::compute (layoutInput());
@@ -1200,10 +1123,6 @@ RightSlidePanelHost& IXENLimiterAudioProcessorEditorV2::openDrawer (Drawer drawe
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    for (int other = 0; other < (int) drawerHosts.size(); ++other)
-        if (other != (int) drawer)
-            hideDrawer ((Drawer) other);
-
     if (libraryPanel != nullptr && libraryPanel->isShowing())
         libraryPanel->hide();
 
@@ -1215,14 +1134,21 @@ RightSlidePanelHost& IXENLimiterAudioProcessorEditorV2::openDrawer (Drawer drawe
         host->topInset = 40;
         host->panelWidth = 420;
 
-        const auto restack = [safeThis = SafeEditor (this)]
+        // A drawer that slid out by itself is closed in the model too.
+        host->onHidden = [safeThis = SafeEditor (this), drawer]
+        {
+            if (safeThis == nullptr)
+                return;
+
+            safeThis->closeDrawerPanel (drawer);
+            safeThis->applyChanges ({ Change::drawer (Kind::closeDrawer, drawer) });
+            safeThis->enforceOverlayZOrder (false);
+        };
+        host->onShown = [safeThis = SafeEditor (this)]
         {
             if (safeThis != nullptr)
                 safeThis->enforceOverlayZOrder (false);
         };
-
-        host->onHidden = restack;
-        host->onShown = restack;
 
         if (makePanel)
             host->setContent (makePanel());
@@ -1230,41 +1156,66 @@ RightSlidePanelHost& IXENLimiterAudioProcessorEditorV2::openDrawer (Drawer drawe
         addChildComponent (*host);
     }
 
-    host->setBounds (host->placementIn (getLocalBounds()));
-    host->show();
-    enforceOverlayZOrder (false);
+    applyChanges ({ Change::drawer (Kind::openDrawer, drawer) });
+    showDrawers();
     return *host;
 }
 
 void IXENLimiterAudioProcessorEditorV2::hideDrawer (Drawer drawer)
 {
-    if (postedToMessageThread ([drawer] (auto& editor) { editor.hideDrawer (drawer); }))
+    request (Change::drawer (Kind::closeDrawer, drawer));
+}
+
+void IXENLimiterAudioProcessorEditorV2::showDrawers()
+{
+    const auto open = workAreas.state().drawer;
+
+    for (int index = 0; index < WorkAreaModel::numDrawers; ++index)
+    {
+        auto& host = drawerHosts[(size_t) index];
+
+        if (host == nullptr)
+            continue;
+
+        if ((int) open == index)
+        {
+            host->setBounds (host->placementIn (getLocalBounds()));
+            host->show();
+        }
+        else if (host->isShown())
+        {
+            closeDrawerPanel ((Drawer) index);
+            host->hide();
+        }
+    }
+
+    enforceOverlayZOrder (false);
+}
+
+void IXENLimiterAudioProcessorEditorV2::closeDrawerPanel (Drawer drawer)
+{
+    if (drawer != Drawer::audioSettings)
         return;
 
-    if (drawer == Drawer::audioSettings && audioSettingsDrawerPanel != nullptr)
+    if (audioSettingsDrawerPanel != nullptr)
         audioSettingsDrawerPanel->prepareToHide();
 
     // The button shows the user's choice, not the slide, which takes another 300 ms.
-    if (drawer == Drawer::audioSettings && topBar != nullptr)
+    if (topBar != nullptr)
         topBar->setAudioSettingsButtonToggled (false);
-
-    if (drawer == Drawer::diagnostics && parameterIsOn ("nav4_button"))
-        setParameter ("nav4_button", false);
-
-    if (auto& host = drawerHosts[(size_t) drawer]; host != nullptr)
-        host->hide();
 }
 
 void IXENLimiterAudioProcessorEditorV2::openAudioSettingsDrawer()
 {
-    if (postedToMessageThread ([] (auto& editor) { editor.openAudioSettingsDrawer(); }))
-        return;
+    runOnMessageThread ([] (auto& editor) { editor.presentAudioSettingsDrawer(); });
+}
 
+void IXENLimiterAudioProcessorEditorV2::presentAudioSettingsDrawer()
+{
     if (standaloneHost == nullptr)
         return;
 
-    const auto isNew = drawerHosts[(size_t) Drawer::audioSettings] == nullptr;
-    auto& host = openDrawer (Drawer::audioSettings, [this]
+    openDrawer (Drawer::audioSettings, [this]
     {
         auto panel = standaloneHost->createAudioSettingsContent (state);
         panel->onCloseRequested = [safeThis = SafeEditor (this)]
@@ -1275,21 +1226,6 @@ void IXENLimiterAudioProcessorEditorV2::openAudioSettingsDrawer()
         audioSettingsDrawerPanel = panel.get();
         return panel;
     });
-
-    if (isNew)
-        host.onHidden = [safeThis = SafeEditor (this)]
-        {
-            if (safeThis == nullptr)
-                return;
-
-            if (safeThis->audioSettingsDrawerPanel != nullptr)
-                safeThis->audioSettingsDrawerPanel->prepareToHide();
-
-            if (safeThis->topBar != nullptr)
-                safeThis->topBar->setAudioSettingsButtonToggled (false);
-
-            safeThis->enforceOverlayZOrder (false);
-        };
 
     if (audioSettingsDrawerPanel != nullptr)
         audioSettingsDrawerPanel->prepareToShow();
@@ -1321,18 +1257,12 @@ void IXENLimiterAudioProcessorEditorV2::toggleAudioSettingsDrawer()
 
 void IXENLimiterAudioProcessorEditorV2::openOptimizationDataDrawer()
 {
-    if (postedToMessageThread ([] (auto& editor) { editor.openOptimizationDataDrawer(); }))
-        return;
+    runOnMessageThread ([] (auto& editor) { editor.presentDiagnosticsDrawer(); });
+}
 
-    optimizationPanelVisible = false;
-    setVisibleIfExists (optimizationPanel.get(), false);
-    resized();
-
-    if (! parameterIsOn ("nav4_button"))
-        setParameter ("nav4_button", true);
-
-    const auto isNew = drawerHosts[(size_t) Drawer::diagnostics] == nullptr;
-    auto& host = openDrawer (Drawer::diagnostics, [this]
+void IXENLimiterAudioProcessorEditorV2::presentDiagnosticsDrawer()
+{
+    openDrawer (Drawer::diagnostics, [this]
     {
         auto panel = std::make_unique<OptimizationDataPanel> (state, processor);
         panel->onCloseRequested = [safeThis = SafeEditor (this)]
@@ -1343,30 +1273,6 @@ void IXENLimiterAudioProcessorEditorV2::openOptimizationDataDrawer()
         optimizationDataPanel = panel.get();
         return panel;
     });
-
-    if (isNew)
-    {
-        host.onHidden = [safeThis = SafeEditor (this)]
-        {
-            if (safeThis == nullptr)
-                return;
-
-            if (safeThis->parameterIsOn ("nav4_button"))
-                safeThis->setParameter ("nav4_button", false);
-
-            safeThis->enforceOverlayZOrder (false);
-        };
-        host.onShown = [safeThis = SafeEditor (this)]
-        {
-            if (safeThis == nullptr)
-                return;
-
-            if (! safeThis->parameterIsOn ("nav4_button"))
-                safeThis->setParameter ("nav4_button", true);
-
-            safeThis->enforceOverlayZOrder (false);
-        };
-    }
 
     if (optimizationDataPanel != nullptr)
         optimizationDataPanel->prepareToShow();
@@ -1387,9 +1293,11 @@ void IXENLimiterAudioProcessorEditorV2::toggleOptimizationDataDrawer()
 
 void IXENLimiterAudioProcessorEditorV2::openSettingsGeneralDrawer()
 {
-    if (postedToMessageThread ([] (auto& editor) { editor.openSettingsGeneralDrawer(); }))
-        return;
+    runOnMessageThread ([] (auto& editor) { editor.presentSettingsDrawer(); });
+}
 
+void IXENLimiterAudioProcessorEditorV2::presentSettingsDrawer()
+{
     openDrawer (Drawer::generalSettings, [this]
     {
         auto panel = std::make_unique<SettingsGeneralPanel> (state);
@@ -1418,9 +1326,11 @@ void IXENLimiterAudioProcessorEditorV2::toggleSettingsGeneralDrawer()
 
 void IXENLimiterAudioProcessorEditorV2::showColorPanelPopup()
 {
-    if (postedToMessageThread ([] (auto& editor) { editor.showColorPanelPopup(); }))
-        return;
+    runOnMessageThread ([] (auto& editor) { editor.presentColourDrawer(); });
+}
 
+void IXENLimiterAudioProcessorEditorV2::presentColourDrawer()
+{
     const auto compact = getHeight() < 700;
 
     // The layout form is chosen when the drawer shows, before it slides in.
@@ -1462,9 +1372,10 @@ void IXENLimiterAudioProcessorEditorV2::toggleColorPanelPopup()
 //==============================================================================
 void IXENLimiterAudioProcessorEditorV2::tickMeters()
 {
-    const auto columnActive = meterContainerVisible && ! driveRowLayout;
+    const auto& areas = workAreas.state();
+    const auto columnActive = areas.meters && ! areas.meterRow;
     // A row the layout has hidden stops reading, so it starts from the newest frame when it shows again.
-    const auto rowActive = meterContainerVisible && driveRowLayout && meterRow != nullptr && meterRow->isVisible();
+    const auto rowActive = areas.meters && areas.meterRow && meterRow != nullptr && meterRow->isVisible();
 
     if (meterContainer != nullptr)
     {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "processor/state/MessageThreadCheck.h"
 #include "ui/controls/ParameterChangeRelay.h"
 #include "ui/editor/EditorSizePersistence.h"
 #include "ui/editor/EditorSizeRules.h"
 #include "ui/editor/RightSlidePanelHost.h"
 #include "ui/editor/StandaloneHost.h"
+#include "ui/editor/WorkAreaModel.h"
 #include "ui/editor/WorkspaceLayout.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/navigation/WorkAreaHost.h"
@@ -17,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -46,45 +47,29 @@ class NowPlayingStatusPanel;
 class MeterRowWithSliders;
 class VersionManager;
 
-// The main editor: builds every panel of the workspace, lays them out in routes and columns, keeps the
-// route and visibility state mirrored into parameters and state properties, drives the meters from its
-// 16 ms timer, relays tooltips to the help panel, and hosts the right-hand drawers. The outer editor
-// owns it and keeps it at its own size.
+// The main editor: builds every panel of the workspace, lays them out in routes and columns, drives the
+// meters from its 16 ms timer, relays tooltips to the help panel, and hosts the right-hand drawers. The
+// route, the panels shown and the open drawer are a work-area model: every request, from the editor's own
+// callers, the navigation cards or the parameters behind them, changes the model on the message thread,
+// and the editor then shows what the model holds and mirrors it into the navigation parameters and the
+// stored route. The outer editor owns it and keeps it at its own size.
 //
 // Panels of subsystems that are not part of this build yet are held by workspace placeholders of the same
 // name (see WorkspacePlaceholder); the layout, routes and size rules treat them as the panels they stand for.
 class IXENLimiterAudioProcessorEditorV2 : public juce::AudioProcessorEditor,
                                           public WorkAreaHost,
+                                          public WorkAreaRoutes,
                                           private juce::Timer,
                                           private LocaleListener,
                                           private juce::AsyncUpdater
 {
 public:
-    enum MainRoute : int
-    {
-        input = 0,
-        hearingCorrection = 1,
-        limiter = 2,
-        crossfeed = 3,
-        correctiveEq = 4,
-        macro = 5,
-        graphs = 6,
-        essentials = 7
-    };
-
     // The stored name of a route; a value outside the eight is stored as "graphs".
     static juce::String routeName (int route);
     static std::optional<MainRoute> routeFromName (const juce::String& name);
 
     // The right-hand drawers, in their stacking order: a later one lies above an earlier one.
-    enum class Drawer : int
-    {
-        account = 0,
-        colourPanel,
-        audioSettings,
-        generalSettings,
-        diagnostics
-    };
+    using Drawer = WorkAreaModel::Drawer;
 
     using TooltipRelay = ::TooltipRelay;
 
@@ -95,26 +80,28 @@ public:
     void resized() override;
 
     //==============================================================================
-    // Routes and visibility. The four that change the route or the columns post themselves to the message
-    // thread when called on another thread.
+    // Routes and visibility, each a change of the work-area model. Any thread: on another thread the change
+    // is posted and made on the message thread.
     void setActiveMainRoute (int route);
-    void setGraphPanelVisible (bool shouldBeVisible) override;
+    void setGraphPanelVisible (bool shouldBeVisible);
     void setGraphInspectorPanelVisible (bool shouldBeVisible);
-    void setRightColumnOpen (bool shouldBeOpen) override;
-    void setMeterContainerVisible (bool shouldBeVisible) override;
+    void setRightColumnOpen (bool shouldBeOpen);
+    void setMeterContainerVisible (bool shouldBeVisible);
     void toggleDriveRowLayout();
-    void setHelpPanelVisible (bool shouldBeVisible) override;
-    void setReservePanelVisible (bool shouldBeVisible) override;
-    void setDrivePanelVisible (bool shouldBeVisible) override;
-    void setMacroPanelVisible (bool shouldBeVisible);
-    void openWaveformAdaptInput() override;
-    void setAdaptGainInPanelVisible (bool shouldBeVisible) override;
-    // The limiter route: its flag, the main route, the limiter slot and the navigation's limiter card.
-    void openLimiterRoute() override;
-    void closeLimiterRoute() override;
+    void setHelpPanelVisible (bool shouldBeVisible);
+    void setReservePanelVisible (bool shouldBeVisible);
+    void setDrivePanelVisible (bool shouldBeVisible);
+    // The input route with the waveform's adaptive timeline, and its closing.
+    void openWaveformAdaptInput();
+    void setAdaptGainInPanelVisible (bool shouldBeVisible);
+    // The limiter route: its panel and the main route.
+    void openLimiterRoute();
+    void closeLimiterRoute();
+
+    void navigationCardSwitched (NavigationCard card, bool on) override;
     void navigationWidthChanged() override { resized(); }
 
-    // The test-signal panel asks to be closed.
+    // The test-signal panel asks to be closed: its card's parameter is cleared too.
     void closeReservePanel();
 
     // The column dividers: a drag moves the column edge by distance px (positive to the right); the end of
@@ -149,7 +136,9 @@ public:
 
     //==============================================================================
     // Drawers. The first opening builds the host and its panel, which then live as long as the editor.
+    // Message thread.
     RightSlidePanelHost& openDrawer (Drawer drawer, const std::function<std::unique_ptr<juce::Component>()>& makePanel);
+    // Any thread.
     void hideDrawer (Drawer drawer);
     RightSlidePanelHost* getDrawerHost (Drawer drawer) const noexcept { return drawerHosts[(size_t) drawer].get(); }
 
@@ -215,17 +204,17 @@ public:
     void tickMeters();
 
     //==============================================================================
-    int getActiveMainRoute() const noexcept { return activeMainRoute; }
-    bool isGraphPanelVisible() const noexcept override { return graphPanelVisible; }
-    bool isRightColumnOpen() const noexcept override { return rightColumnOpen; }
-    bool isLimiterPanelVisible() const noexcept override { return limiterPanelVisible; }
-    bool isDrivePanelVisible() const noexcept override { return drivePanelVisible; }
-    bool isHelpPanelVisible() const noexcept override { return helpPanelVisible; }
-    bool isReservePanelVisible() const noexcept override { return reservePanelVisible; }
-    bool isMeterContainerVisible() const noexcept override { return meterContainerVisible; }
-    bool isDriveRowLayout() const noexcept { return driveRowLayout; }
-    bool isAdaptGainInPanelVisible() const noexcept override { return adaptGainInPanelVisible; }
-    bool isMeterHiddenByRoute() const noexcept { return meterHiddenByRoute; }
+    const WorkAreaModel::State& getWorkAreas() const noexcept { return workAreas.state(); }
+    int getActiveMainRoute() const noexcept { return workAreas.state().route; }
+    bool isGraphPanelVisible() const noexcept { return workAreas.state().graphPage(); }
+    bool isRightColumnOpen() const noexcept { return workAreas.state().rightColumn; }
+    bool isLimiterPanelVisible() const noexcept { return workAreas.state().limiterPanel; }
+    bool isDrivePanelVisible() const noexcept { return workAreas.state().drivePanel; }
+    bool isHelpPanelVisible() const noexcept { return workAreas.state().helpPanel; }
+    bool isReservePanelVisible() const noexcept { return workAreas.state().testPanel; }
+    bool isMeterContainerVisible() const noexcept { return workAreas.state().meters; }
+    bool isDriveRowLayout() const noexcept { return workAreas.state().meterRow; }
+    bool isMeterHiddenByRoute() const noexcept { return workAreas.state().metersHiddenByRoute; }
     bool isPersistingMainRoute() const noexcept { return persistMainRoute; }
     int getRightColumnWidth() const noexcept { return rightColumnWidth; }
     int getLimiterReserveWidth() const noexcept { return limiterReserveWidth; }
@@ -255,18 +244,6 @@ public:
 private:
     void startUpdateChecks();
 
-    enum class NavigationToggle
-    {
-        graphs,
-        limiter,
-        drive,
-        adaptiveInput,
-        test,
-        help,
-        meters,
-        rightColumn
-    };
-
     void timerCallback() override { tickMeters(); }
     void localeChanged() override;
     void handleAsyncUpdate() override;
@@ -283,22 +260,39 @@ private:
     void reportMinimumSizes();
     void graphMinimumWidthChanged();
     WorkspaceLayout::Input layoutInput() const;
-    void applyMeterHidingRule();
     void updateMeterVisibility();
     void applyTooltipSetting (bool enabled);
     void setParameter (const juce::String& id, bool on);
     bool parameterIsOn (const juce::String& id) const;
 
-    // The navigation column's cards follow the state without notification: nothing is written, no rule runs.
-    void setNavigationToggle (NavigationToggle, bool);
     void buildNavigationColumn();
+
+    // Work-area changes. request() makes them on the message thread; applyChanges() runs there only and
+    // never posts, so a posted change is made once.
+    void request (WorkAreaModel::Change change);
+    void applyChanges (std::initializer_list<WorkAreaModel::Change> changes);
+    // Shows the model's state: the navigation cards (set without notification, before the parameters are
+    // written, so their attachments find them in the written state), the mirrored parameters, the stored
+    // route, the panels and drawers, and a layout.
+    void showWorkAreas (const WorkAreaModel::State& before);
+    void showNavigationCards();
+    void writeMirroredParameters();
+    void showDrawers();
+    void closeDrawerPanel (Drawer drawer);
+
+    // The drawers' own openings, on the message thread.
+    void presentAudioSettingsDrawer();
+    void presentDiagnosticsDrawer();
+    void presentSettingsDrawer();
+    void presentColourDrawer();
 
     // The waveform's adaptive timeline, expanded for the adaptive-input view or collapsed.
     void expandWaveformTimeline();
     void collapseWaveformTimeline();
 
-    // Runs fn now on the message thread; from another thread posts it with a weak reference and returns true.
-    bool postedToMessageThread (std::function<void (IXENLimiterAudioProcessorEditorV2&)> fn);
+    // Runs work now on the message thread; from another thread posts it with a weak reference. The work is
+    // an implementation that never posts, never the public entry that called this.
+    void runOnMessageThread (std::function<void (IXENLimiterAudioProcessorEditorV2&)> work);
 
     IXENLimiterAudioProcessor& processor;
     juce::AudioProcessorValueTreeState& state;
@@ -332,15 +326,10 @@ private:
     std::unique_ptr<EventDrivenTooltip> tooltipWindow;
     std::unique_ptr<TooltipRelay> tooltipRelay;
     std::unique_ptr<ParameterChangeRelay> parameterRelay;
-    const MessageThreadCheck messageThread;
 
-    bool graphPanelVisible = false, graphInspectorVisible = false, rightColumnOpen = false;
-    int activeMainRoute = graphs, savedMainRoute = graphs;
+    WorkAreaModel workAreas;
+    int savedMainRoute = graphs;
     bool savedMainRouteValid = false, persistMainRoute = false;
-    bool limiterPanelVisible = true, drivePanelVisible = true, optimizationPanelVisible = false, helpPanelVisible = false;
-    bool adaptGainInPanelVisible = false, macroPanelVisible = false, reservePanelVisible = false;
-    bool meterContainerVisible = true, driveRowLayout = true;
-    bool meterHiddenByRoute = false, savedMeterVisible = false;
     juce::Point<int> reportedWindowMinimum;
     int railChosenAtWidth = -1;
     bool layingOut = false;

@@ -22,9 +22,7 @@ AuthLandingOverlay* accountOverlayOf (const juce::Component& editor)
 
 void IXENLimiterAudioProcessorEditorV2::showAccountPanelPopup()
 {
-    if (postedToMessageThread ([] (auto& editor) { editor.showAccountPanelPopup(); }))
-        return;
-    showConsolidatedAccountPopup();
+    runOnMessageThread ([] (auto& editor) { editor.showConsolidatedAccountPopup(); });
 }
 
 void IXENLimiterAudioProcessorEditorV2::hideAccountPanelPopup()

@@ -4,7 +4,6 @@
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/navigation/IxenPopupMenuLookAndFeel.h"
-#include "ui/navigation/WorkAreaHost.h"
 
 #include <cmath>
 
@@ -94,8 +93,6 @@ NavigationPanel::NavigationPanel (juce::AudioProcessorValueTreeState& stateToUse
 
     parameterRelay = std::make_unique<ParameterChangeRelay> (state, juce::StringArray { "inputLevelingEnabled", "tooltip_enabled", "limiter_bypass" },
                                                              [this] (const juce::String& id, float value) { applyPowerState (id, value > 0.5f); });
-
-    applyEditorState();
 
     setBorderThickness (1.4f);
     setMobileBacking (true);
@@ -298,21 +295,6 @@ void NavigationPanel::wirePowerToggles()
     limiter.onPowerToggled = [this] (bool on) { writeParameter ("limiter_bypass", on ? 0.0f : 1.0f); };
 }
 
-void NavigationPanel::applyEditorState()
-{
-    if (workAreas == nullptr)
-        return;
-
-    setCardToggleSilently (Card::graphs, workAreas->isGraphPanelVisible());
-    setCardToggleSilently (Card::split, workAreas->isRightColumnOpen());
-    setCardToggleSilently (Card::limiter, workAreas->isLimiterPanelVisible());
-    setCardToggleSilently (Card::drive, workAreas->isDrivePanelVisible());
-    setCardToggleSilently (Card::adaptiveDrive, workAreas->isAdaptGainInPanelVisible());
-    setCardToggleSilently (Card::test, workAreas->isReservePanelVisible());
-    setCardToggleSilently (Card::help, workAreas->isHelpPanelVisible());
-    setCardToggleSilently (Card::meters, workAreas->isMeterContainerVisible());
-}
-
 void NavigationPanel::setCardToggleSilently (Card which, bool on)
 {
     if (auto* card = getCard (which); card != nullptr && card->getToggleState() != on)
@@ -340,75 +322,9 @@ void NavigationPanel::buttonClicked (juce::Button* button)
     if (workAreas == nullptr || button == nullptr)
         return;
 
-    const auto on = button->getToggleState();
-    auto* limiter = getCard (Card::limiter);
-    auto* adaptive = getCard (Card::adaptiveDrive);
-
-    if (button == limiter && ! on)
-    {
-        closeLimiterRoute();
-    }
-    else if (button == adaptive && ! on)
-    {
-        workAreas->setAdaptGainInPanelVisible (false);
-    }
-    else if (button == limiter)
-    {
-        setCardToggleSilently (Card::adaptiveDrive, false);
-        writeParameter ("nav5_button", 0.0f);
-        writeParameter ("nav2_button", 1.0f);
-        workAreas->setAdaptGainInPanelVisible (false);
-        workAreas->openLimiterRoute();
-    }
-    else if (button == adaptive)
-    {
-        setCardToggleSilently (Card::limiter, false);
-        writeParameter ("nav2_button", 0.0f);
-        writeParameter ("nav5_button", 1.0f);
-        closeLimiterRoute();
-        workAreas->openWaveformAdaptInput();
-    }
-    else if (button == getCard (Card::graphs))
-    {
-        if (on)
-        {
-            setCardToggleSilently (Card::limiter, false);
-            writeParameter ("nav2_button", 0.0f);
-            setCardToggleSilently (Card::adaptiveDrive, false);
-            writeParameter ("nav5_button", 0.0f);
-        }
-
-        workAreas->setGraphPanelVisible (on);
-    }
-    else if (button == getCard (Card::split))
-    {
-        workAreas->setRightColumnOpen (on);
-    }
-    else if (button == getCard (Card::drive))
-    {
-        workAreas->setDrivePanelVisible (on);
-        setCardToggleSilently (Card::drive, on);
-    }
-    else if (button == getCard (Card::test))
-    {
-        workAreas->setReservePanelVisible (on);
-    }
-    else if (button == getCard (Card::help))
-    {
-        workAreas->setHelpPanelVisible (on);
-    }
-    else if (button == getCard (Card::meters))
-    {
-        workAreas->setMeterContainerVisible (on);
-    }
-}
-
-void NavigationPanel::closeLimiterRoute()
-{
-    if (workAreas != nullptr)
-        workAreas->closeLimiterRoute();
-
-    setCardToggleSilently (Card::limiter, false);
+    for (int i = 0; i < numCards; ++i)
+        if (button == cards[(size_t) i].get())
+            workAreas->navigationCardSwitched ((Card) i, button->getToggleState());
 }
 
 void NavigationPanel::applyPowerState (const juce::String& parameterId, bool on)

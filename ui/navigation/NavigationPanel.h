@@ -4,6 +4,7 @@
 #include "ui/controls/RelayedButtonAttachment.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/navigation/NavigationCardButton.h"
+#include "ui/navigation/WorkAreaHost.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/AppDesLookAndFeel.h"
 #include "ui/widgets/RoundedPanelBase.h"
@@ -16,14 +17,13 @@
 #include <vector>
 
 class IXENLimiterAudioProcessor;
-class WorkAreaHost;
 
 // The upper part of the editor's navigation column: a stack of cards that open and close the work areas
 // (adaptive drive, limiter, graphs) and, under a divider, a row of tiles (meters, help, split). Every card
 // is bound to a navigation parameter, so the open areas travel with the project: a parameter change clicks
-// its card, a click writes its parameter, and the click rules open and close the work areas of the host
-// (the editor). Three cards carry a power switch (adaptive leveling, limiter, hover help). While the
-// leveling is on, a readout of its drive with a commit button sits under the adaptive-drive card.
+// its card, a click writes its parameter, and the host (the editor) opens and closes its work areas and sets
+// the cards to what it shows. Three cards carry a power switch (adaptive leveling, limiter, hover help).
+// While the leveling is on, a readout of its drive with a commit button sits under the adaptive-drive card.
 class NavigationPanel : public RoundedPanelBase,
                         public juce::Button::Listener,
                         public Theme::ThemeRefreshable,
@@ -31,17 +31,7 @@ class NavigationPanel : public RoundedPanelBase,
                         private LocaleListener
 {
 public:
-    enum class Card : int
-    {
-        graphs = 0,
-        limiter,
-        drive,
-        adaptiveDrive,
-        test,
-        help,
-        meters,
-        split
-    };
+    using Card = NavigationCard;
     static constexpr int numCards = 8;
 
     NavigationPanel (juce::AudioProcessorValueTreeState&, IXENLimiterAudioProcessor&, WorkAreaHost* workAreas);
@@ -112,13 +102,11 @@ private:
     void applyRailStateLabels();
     void createAttachments();
     void wirePowerToggles();
-    void applyEditorState();
     void layoutColumn (juce::Rectangle<int> content);
     void layoutRail (juce::Rectangle<int> content);
     void applyPowerState (const juce::String& parameterId, bool on);
     void writeParameter (const juce::String& id, float value);
     float parameterValue (const juce::String& id, float fallback) const;
-    void closeLimiterRoute();
     void showRailOverflowMenu();
 
     std::vector<NavigationCardButton*> workspaceStack() const;

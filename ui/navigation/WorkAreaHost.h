@@ -1,31 +1,27 @@
 #pragma once
 
+// The cards of the navigation column, each bound to a navigation parameter.
+enum class NavigationCard : int
+{
+    graphs = 0,
+    limiter,
+    drive,
+    adaptiveDrive,
+    test,
+    help,
+    meters,
+    split
+};
+
 // The work areas the navigation column opens and closes, as the editor that holds them shows them.
 class WorkAreaHost
 {
 public:
     virtual ~WorkAreaHost() = default;
 
-    virtual bool isGraphPanelVisible() const noexcept = 0;
-    virtual bool isRightColumnOpen() const noexcept = 0;
-    virtual bool isLimiterPanelVisible() const noexcept = 0;
-    virtual bool isDrivePanelVisible() const noexcept = 0;
-    virtual bool isAdaptGainInPanelVisible() const noexcept = 0;
-    virtual bool isReservePanelVisible() const noexcept = 0;
-    virtual bool isHelpPanelVisible() const noexcept = 0;
-    virtual bool isMeterContainerVisible() const noexcept = 0;
-
-    virtual void setGraphPanelVisible (bool shouldBeVisible) = 0;
-    virtual void setRightColumnOpen (bool shouldBeOpen) = 0;
-    virtual void setDrivePanelVisible (bool shouldBeVisible) = 0;
-    virtual void setAdaptGainInPanelVisible (bool shouldBeVisible) = 0;
-    virtual void setReservePanelVisible (bool shouldBeVisible) = 0;
-    virtual void setHelpPanelVisible (bool shouldBeVisible) = 0;
-    virtual void setMeterContainerVisible (bool shouldBeVisible) = 0;
-
-    virtual void openLimiterRoute() = 0;
-    virtual void closeLimiterRoute() = 0;
-    virtual void openWaveformAdaptInput() = 0;
+    // A card was switched, by a click or by its parameter: the host changes its work areas and sets the
+    // cards to match them.
+    virtual void navigationCardSwitched (NavigationCard card, bool on) = 0;
 
     // The column changed its width: the areas beside it are laid out again.
     virtual void navigationWidthChanged() = 0;

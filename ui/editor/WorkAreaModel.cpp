@@ -1,0 +1,146 @@
+#include "ui/editor/WorkAreaModel.h"
+
+#include <array>
+
+namespace
+{
+using State = WorkAreaModel::State;
+
+void enterRoute (State& s, int route)
+{
+    s.route = route;
+
+    // The cards of the three routes follow the route: the limiter card opens the limiter panel with it, the
+    // adaptive input belongs to the input route.
+    if (route == WorkAreaModel::limiter)
+        s.limiterPanel = true;
+
+    if (route != WorkAreaModel::input)
+        s.adaptiveInput = false;
+}
+
+void showGraphPage (State& s, bool on)
+{
+    if (on)
+        enterRoute (s, WorkAreaModel::graphs);
+    else if (s.route == WorkAreaModel::graphs)
+        enterRoute (s, WorkAreaModel::input);
+}
+
+void openLimiterRoute (State& s, bool on)
+{
+    if (on)
+    {
+        s.adaptiveInput = false;
+        enterRoute (s, WorkAreaModel::limiter);
+        return;
+    }
+
+    s.limiterPanel = false;
+
+    if (s.route == WorkAreaModel::limiter)
+        enterRoute (s, WorkAreaModel::input);
+}
+
+void openAdaptiveInput (State& s, bool on)
+{
+    if (on)
+        enterRoute (s, WorkAreaModel::input);
+
+    s.adaptiveInput = on;
+}
+
+void setMeterRow (State& s, bool on)
+{
+    if (s.meters)
+        s.meterRow = on;
+}
+
+void openDrawer (State& s, int drawer)
+{
+    s.drawer = drawer >= 0 && drawer < WorkAreaModel::numDrawers ? (WorkAreaModel::Drawer) drawer : WorkAreaModel::Drawer::none;
+}
+
+void closeDrawer (State& s, int drawer)
+{
+    if ((int) s.drawer == drawer)
+        s.drawer = WorkAreaModel::Drawer::none;
+}
+
+// While the graph page is shown the meters are hidden; leaving it brings back what they were before it,
+// whatever was switched meanwhile.
+void applyMeterHidingRule (State& s)
+{
+    if (s.graphPage())
+    {
+        if (! s.metersHiddenByRoute)
+        {
+            s.metersBeforeRoute = s.meters;
+            s.metersHiddenByRoute = true;
+            s.meters = false;
+        }
+    }
+    else if (s.metersHiddenByRoute)
+    {
+        s.metersHiddenByRoute = false;
+        s.meters = s.metersBeforeRoute;
+    }
+}
+
+using Transition = void (*) (State&, int value);
+
+// One row a kind of change, in the order of WorkAreaModel::Kind.
+const std::array<Transition, WorkAreaModel::numKinds> transitions {
+    [] (State& s, int v) { enterRoute (s, v); },
+    [] (State& s, int v) { showGraphPage (s, v != 0); },
+    [] (State& s, int v) { openLimiterRoute (s, v != 0); },
+    [] (State& s, int v) { openAdaptiveInput (s, v != 0); },
+    [] (State& s, int v) { s.rightColumn = v != 0; },
+    [] (State& s, int v) { s.inspector = v != 0; },
+    [] (State& s, int v) { s.drivePanel = v != 0; },
+    [] (State& s, int v) { s.testPanel = v != 0; },
+    [] (State& s, int v) { s.helpPanel = v != 0; },
+    [] (State& s, int v) { s.meters = v != 0; },
+    [] (State& s, int v) { setMeterRow (s, v != 0); },
+    [] (State& s, int v) { openDrawer (s, v); },
+    [] (State& s, int v) { closeDrawer (s, v); },
+};
+} // namespace
+
+WorkAreaModel::State WorkAreaModel::startState (bool rightColumnOpen)
+{
+    State s;
+    s.rightColumn = rightColumnOpen;
+    return s;
+}
+
+WorkAreaModel::Parameters WorkAreaModel::parametersFor (const State& s) noexcept
+{
+    return { s.route == graphs, s.route == limiter, s.adaptiveInput, s.drawer == Drawer::diagnostics };
+}
+
+WorkAreaModel::State WorkAreaModel::transition (State s, Change change)
+{
+    const auto row = (int) change.kind;
+
+    if (row < 0 || row >= numKinds)
+        return s;
+
+    transitions[(size_t) row] (s, change.value);
+    applyMeterHidingRule (s);
+    return s;
+}
+
+bool WorkAreaModel::apply (Change change)
+{
+    return reset (transition (current, change));
+}
+
+bool WorkAreaModel::reset (const State& newState)
+{
+    if (newState == current)
+        return false;
+
+    current = newState;
+    return true;
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+// The editor's main routes; the work areas and the editor share them.
+struct WorkAreaRoutes
+{
+    enum MainRoute : int
+    {
+        input = 0,
+        hearingCorrection = 1,
+        limiter = 2,
+        crossfeed = 3,
+        correctiveEq = 4,
+        macro = 5,
+        graphs = 6,
+        essentials = 7
+    };
+};
+
+// The editor's work areas as plain state: the main route, the panels beside it, the right-hand drawer, and
+// the navigation parameters that mirror them. Every change goes through apply(), which looks it up in one
+// table of transitions. A change that leaves the state as it was is no change: a parameter or card that
+// reports back the state it was just given ends there, so nothing can bounce between them.
+class WorkAreaModel : public WorkAreaRoutes
+{
+public:
+    // The right-hand drawers, in their stacking order; none while all are closed.
+    enum class Drawer : int
+    {
+        none = -1,
+        account = 0,
+        colourPanel,
+        audioSettings,
+        generalSettings,
+        diagnostics
+    };
+    static constexpr int numDrawers = 5;
+
+    enum class Kind : int
+    {
+        route,          // any route; the value is the route
+        graphPage,      // shown: the graphs route; hidden: from the graphs route to the input route
+        limiterRoute,   // opened: the limiter route with its panel; closed: its panel, and the route to input
+        adaptiveInput,  // opened: the input route with the waveform's adaptive timeline
+        rightColumn,
+        inspector,
+        drivePanel,
+        testPanel,
+        helpPanel,
+        meters,
+        meterRow,       // the meters as a row or as a column, only while they are shown
+        openDrawer,     // the value is the drawer; the others close
+        closeDrawer     // the value is the drawer; closes it when it is the open one
+    };
+    static constexpr int numKinds = 13;
+
+    struct Change
+    {
+        Kind kind;
+        int value = 1;   // on (1) or off (0), or the route, or the drawer
+
+        static Change set (Kind kind, bool on) { return { kind, on ? 1 : 0 }; }
+        static Change toRoute (int route) { return { Kind::route, route }; }
+        static Change drawer (Kind kind, Drawer which) { return { kind, (int) which }; }
+    };
+
+    struct State
+    {
+        int route = limiter;
+        bool limiterPanel = true, adaptiveInput = false;
+        bool rightColumn = false, inspector = false;
+        bool drivePanel = false, testPanel = false, helpPanel = false;
+        bool meters = true, meterRow = true;
+        // The graph page hides the meters and remembers whether they were shown.
+        bool metersHiddenByRoute = false, metersBeforeRoute = false;
+        Drawer drawer = Drawer::none;
+
+        bool graphPage() const noexcept { return route == graphs; }
+        bool operator== (const State&) const = default;
+    };
+
+    // The navigation parameters the state sets with host notification.
+    struct Parameters
+    {
+        bool graphs = false;        // "nav1_button"
+        bool limiter = false;       // "nav2_button"
+        bool adaptiveInput = false; // "nav5_button"
+        bool diagnostics = false;   // "nav4_button"
+    };
+
+    // The state the editor opens with: the limiter route, the side panels hidden, the meters shown.
+    static State startState (bool rightColumnOpen);
+
+    const State& state() const noexcept { return current; }
+    Parameters parameters() const noexcept { return parametersFor (current); }
+    static Parameters parametersFor (const State&) noexcept;
+
+    // Applies the change; false when the state is as it was.
+    bool apply (Change change);
+    bool reset (const State& newState);
+
+    // The state after the change, without applying it.
+    static State transition (State state, Change change);
+
+private:
+    State current;
+};
