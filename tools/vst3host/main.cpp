@@ -10,8 +10,8 @@
 // commands on standard input, read between dispatch calls:
 //   sync <n>         after n more dispatch calls: "synced <longest call ms> <calls>" since the last sync
 //   play             starts a thread that runs audio through the instance, as a playing host's does
-//   automate <ms>    sets every parameter to varied values from a thread of its own for that long, as a
-//                    host's automation does; "automated <changes>" when done
+//   automate <ms>    plays back automation of every parameter from a thread of its own for that long;
+//                    "automated <changes>" when done
 //   quit             closes the editor and ends
 // A dispatch call that has run past 250 ms is reported at once by a watchdog thread:
 // "slow dispatch <ms>", and again each second it keeps running.
@@ -135,25 +135,27 @@ private:
     std::thread thread;
 };
 
-// Every parameter to a value of its own in each round, a round every 10 ms.
+// Every parameter follows a lane of its own, a sweep of one to four seconds from a phase of its own, and
+// is set to the lane's value every 10 ms, as a host plays back automation: a stepped parameter changes
+// each time its lane crosses a step.
 class Automation
 {
 public:
     Automation (juce::AudioPluginInstance& instance, int durationMs)
         : thread ([&instance, durationMs, this]
         {
-            const auto end = nowMs() + durationMs;
-            juce::Random random (55);
+            const auto start = nowMs();
             const auto& parameters = instance.getParameters();
             int changes = 0;
-            for (int round = 0; nowMs() < end; ++round)
+            while (nowMs() - start < durationMs)
             {
+                const auto seconds = (nowMs() - start) / 1000.0;
                 for (auto* parameter : parameters)
                 {
-                    const auto steps = parameter->getNumSteps();
-                    auto value = random.nextFloat();
-                    if (steps == 2)
-                        value = (round + parameter->getParameterIndex()) % 2 == 0 ? 0.0f : 1.0f;
+                    const auto index = parameter->getParameterIndex();
+                    const auto period = 1.0 + (index % 7) * 0.5;
+                    const auto phase = index * 0.37;
+                    const auto value = (float) (0.5 + 0.5 * std::sin (juce::MathConstants<double>::twoPi * seconds / period + phase));
                     parameter->setValueNotifyingHost (value);
                     ++changes;
                 }
