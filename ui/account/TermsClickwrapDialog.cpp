@@ -7,6 +7,7 @@
 #include "ui/account/AccountDialogText.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
+#include "ui/widgets/MessageThreadCall.h"
 
 namespace
 {
@@ -262,16 +263,11 @@ void TermsClickwrapDialog::refreshThemeColours()
 
 void TermsClickwrapDialog::localeChanged()
 {
-    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
-    {
-        juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<TermsClickwrapDialog> (this)]
-        {
-            if (safeThis != nullptr)
-                safeThis->localeChanged();
-        });
-        return;
-    }
+    MessageThreadCall::run (*this, [] (TermsClickwrapDialog& self) { self.applyLocale(); });
+}
 
+void TermsClickwrapDialog::applyLocale()
+{
     updateCopy();
     applyThemeColours();
     scheduleDeferredLayout();

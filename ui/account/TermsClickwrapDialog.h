@@ -58,6 +58,7 @@ public:
     HorizontalButton& getContinueButton() noexcept { return continueButton; }
 
 private:
+    void applyLocale();
     void handleAsyncUpdate() override;
 
     // Draws label text wrapped by the same text layout that measures it, so the measured rows fit it.

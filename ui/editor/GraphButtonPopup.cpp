@@ -6,6 +6,7 @@
 #include "ui/locale/LocaleStrings.h"
 #include "ui/locale/TooltipStrings.h"
 #include "ui/visualisation/windows/DetachedWindows.h"
+#include "ui/widgets/MessageThreadCall.h"
 
 namespace
 {
@@ -175,13 +176,11 @@ void GraphButtonPopup::parameterChanged (const juce::String& id, float value)
 
 void GraphButtonPopup::localeChanged()
 {
-    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
-    {
-        juce::WeakReference<GraphButtonPopup> weak (this);
-        juce::MessageManager::callAsync ([weak] { if (auto* p = weak.get(); p != nullptr && p->getParentComponent() != nullptr) p->localeChanged(); });
-        return;
-    }
+    MessageThreadCall::run (*this, [] (GraphButtonPopup& self) { self.applyLocale(); });
+}
 
+void GraphButtonPopup::applyLocale()
+{
     auto& lm = LocaleManager::getInstance();
     for (size_t i = 0; i < pills.size(); ++i)
     {

@@ -42,6 +42,7 @@ public:
     void refreshThemeColours() override;
 
 private:
+    void applyLocale();
     void buttonClicked (juce::Button*) override;
     void parameterChanged (const juce::String& parameterID, float newValue);
     void localeChanged() override;

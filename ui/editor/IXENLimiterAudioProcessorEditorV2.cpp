@@ -3,7 +3,6 @@
 #include "ui/account/AccountPanelComponent.h"
 
 #include "processor/IXENLimiterAudioProcessor.h"
-#include "processor/state/MessageThreadCheck.h"
 #include "ui/backgrounds/DynamicBackgroundContainer.h"
 #include "ui/bars/BottomBarPanel.h"
 #include "ui/bars/TopBarPanel.h"
@@ -35,6 +34,7 @@
 #include "ui/presets/PresetPanel.h"
 #include "ui/navigation/ColorPanel.h"
 #include "ui/visualisation/graphs/ColumnResizeDividerComponent.h"
+#include "ui/widgets/MessageThreadCall.h"
 #include "update/UserManualWindow.h"
 #include "update/VersionManager.h"
 
@@ -587,6 +587,7 @@ void IXENLimiterAudioProcessorEditorV2::applyStartLayout (bool reopenAdaptiveInp
     auto* rightColumn = state.getParameter ("right_column_open");
     workAreas.reset (WorkAreaModel::startState (rightColumn != nullptr && rightColumn->getValue() > 0.5f));
     showWorkAreas (before);
+    showPanels();
 }
 
 void IXENLimiterAudioProcessorEditorV2::restoreSavedRoute()
@@ -603,24 +604,9 @@ void IXENLimiterAudioProcessorEditorV2::restoreSavedRoute()
 }
 
 //==============================================================================
-void IXENLimiterAudioProcessorEditorV2::runOnMessageThread (std::function<void (IXENLimiterAudioProcessorEditorV2&)> work)
-{
-    if (MessageThreadCheck::isMessageThread())
-    {
-        work (*this);
-        return;
-    }
-
-    juce::MessageManager::callAsync ([safeThis = SafeEditor (this), work = std::move (work)]
-    {
-        if (safeThis != nullptr)
-            work (*safeThis);
-    });
-}
-
 void IXENLimiterAudioProcessorEditorV2::request (WorkAreaModel::Change change)
 {
-    runOnMessageThread ([change] (auto& editor) { editor.applyChanges ({ change }); });
+    MessageThreadCall::run (*this, [change] (auto& editor) { editor.applyChanges ({ change }); });
 }
 
 void IXENLimiterAudioProcessorEditorV2::applyChanges (std::initializer_list<WorkAreaModel::Change> changes)
@@ -663,6 +649,19 @@ void IXENLimiterAudioProcessorEditorV2::showWorkAreas (const WorkAreaModel::Stat
     if (persistMainRoute && now.route != before.route)
         state.state.setProperty (lastMainRouteProperty, routeName (now.route), nullptr);
 
+    showDrawers();
+
+    auto panelsBefore = before;
+    panelsBefore.drawer = now.drawer;
+
+    if (panelsBefore != now)
+        showPanels();
+}
+
+// What the layout cannot place (an editor without a size yet) keeps the visibility given here.
+void IXENLimiterAudioProcessorEditorV2::showPanels()
+{
+    const auto& now = workAreas.state();
     setVisibleIfExists (graphPanel.get(), now.graphPage());
     setVisibleIfExists (graphInspectorPanel.get(), now.inspector);
     setVisibleIfExists (limiterSlotPanel.get(), now.limiterPanel);
@@ -670,13 +669,7 @@ void IXENLimiterAudioProcessorEditorV2::showWorkAreas (const WorkAreaModel::Stat
     setVisibleIfExists (helpPanel.get(), now.helpPanel);
     setVisibleIfExists (reservePanel.get(), now.testPanel);
     updateMeterVisibility();
-    showDrawers();
-
-    auto panelsBefore = before;
-    panelsBefore.drawer = now.drawer;
-
-    if (panelsBefore != now)
-        resized();
+    resized();
 }
 
 void IXENLimiterAudioProcessorEditorV2::writeMirroredParameters()
@@ -754,7 +747,7 @@ void IXENLimiterAudioProcessorEditorV2::setMeterContainerVisible (bool shouldBeV
 
 void IXENLimiterAudioProcessorEditorV2::toggleDriveRowLayout()
 {
-    runOnMessageThread ([] (auto& editor) { editor.applyChanges ({ Change::set (Kind::meterRow, ! editor.isDriveRowLayout()) }); });
+    MessageThreadCall::run (*this, [] (auto& editor) { editor.applyChanges ({ Change::set (Kind::meterRow, ! editor.isDriveRowLayout()) }); });
 }
 
 void IXENLimiterAudioProcessorEditorV2::setHelpPanelVisible (bool shouldBeVisible)
@@ -774,7 +767,7 @@ void IXENLimiterAudioProcessorEditorV2::setDrivePanelVisible (bool shouldBeVisib
 
 void IXENLimiterAudioProcessorEditorV2::closeReservePanel()
 {
-    runOnMessageThread ([] (auto& editor)
+    MessageThreadCall::run (*this, [] (auto& editor)
     {
         editor.applyChanges ({ Change::set (Kind::testPanel, false) });
         editor.setParameter ("nav6_button", false);
@@ -1207,7 +1200,7 @@ void IXENLimiterAudioProcessorEditorV2::closeDrawerPanel (Drawer drawer)
 
 void IXENLimiterAudioProcessorEditorV2::openAudioSettingsDrawer()
 {
-    runOnMessageThread ([] (auto& editor) { editor.presentAudioSettingsDrawer(); });
+    MessageThreadCall::run (*this, [] (auto& editor) { editor.presentAudioSettingsDrawer(); });
 }
 
 void IXENLimiterAudioProcessorEditorV2::presentAudioSettingsDrawer()
@@ -1257,7 +1250,7 @@ void IXENLimiterAudioProcessorEditorV2::toggleAudioSettingsDrawer()
 
 void IXENLimiterAudioProcessorEditorV2::openOptimizationDataDrawer()
 {
-    runOnMessageThread ([] (auto& editor) { editor.presentDiagnosticsDrawer(); });
+    MessageThreadCall::run (*this, [] (auto& editor) { editor.presentDiagnosticsDrawer(); });
 }
 
 void IXENLimiterAudioProcessorEditorV2::presentDiagnosticsDrawer()
@@ -1293,7 +1286,7 @@ void IXENLimiterAudioProcessorEditorV2::toggleOptimizationDataDrawer()
 
 void IXENLimiterAudioProcessorEditorV2::openSettingsGeneralDrawer()
 {
-    runOnMessageThread ([] (auto& editor) { editor.presentSettingsDrawer(); });
+    MessageThreadCall::run (*this, [] (auto& editor) { editor.presentSettingsDrawer(); });
 }
 
 void IXENLimiterAudioProcessorEditorV2::presentSettingsDrawer()
@@ -1326,7 +1319,7 @@ void IXENLimiterAudioProcessorEditorV2::toggleSettingsGeneralDrawer()
 
 void IXENLimiterAudioProcessorEditorV2::showColorPanelPopup()
 {
-    runOnMessageThread ([] (auto& editor) { editor.presentColourDrawer(); });
+    MessageThreadCall::run (*this, [] (auto& editor) { editor.presentColourDrawer(); });
 }
 
 void IXENLimiterAudioProcessorEditorV2::presentColourDrawer()

@@ -204,7 +204,6 @@ public:
     void tickMeters();
 
     //==============================================================================
-    const WorkAreaModel::State& getWorkAreas() const noexcept { return workAreas.state(); }
     int getActiveMainRoute() const noexcept { return workAreas.state().route; }
     bool isGraphPanelVisible() const noexcept { return workAreas.state().graphPage(); }
     bool isRightColumnOpen() const noexcept { return workAreas.state().rightColumn; }
@@ -275,6 +274,7 @@ private:
     // written, so their attachments find them in the written state), the mirrored parameters, the stored
     // route, the panels and drawers, and a layout.
     void showWorkAreas (const WorkAreaModel::State& before);
+    void showPanels();
     void showNavigationCards();
     void writeMirroredParameters();
     void showDrawers();
@@ -290,9 +290,6 @@ private:
     void expandWaveformTimeline();
     void collapseWaveformTimeline();
 
-    // Runs work now on the message thread; from another thread posts it with a weak reference. The work is
-    // an implementation that never posts, never the public entry that called this.
-    void runOnMessageThread (std::function<void (IXENLimiterAudioProcessorEditorV2&)> work);
 
     IXENLimiterAudioProcessor& processor;
     juce::AudioProcessorValueTreeState& state;

@@ -8,6 +8,7 @@
 #include "ui/account/AuthLandingOverlay.h"
 #include "ui/editor/MasterEditor.h"
 #include "ui/navigation/LibraryPanel.h"
+#include "ui/widgets/MessageThreadCall.h"
 
 namespace
 {
@@ -22,7 +23,7 @@ AuthLandingOverlay* accountOverlayOf (const juce::Component& editor)
 
 void IXENLimiterAudioProcessorEditorV2::showAccountPanelPopup()
 {
-    runOnMessageThread ([] (auto& editor) { editor.showConsolidatedAccountPopup(); });
+    MessageThreadCall::run (*this, [] (auto& editor) { editor.showConsolidatedAccountPopup(); });
 }
 
 void IXENLimiterAudioProcessorEditorV2::hideAccountPanelPopup()

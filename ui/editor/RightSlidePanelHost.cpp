@@ -1,6 +1,7 @@
 #include "ui/editor/RightSlidePanelHost.h"
 
 #include "ui/widgets/AnimationCurves.h"
+#include "ui/widgets/MessageThreadCall.h"
 
 RightSlidePanelHost::RightSlidePanelHost()
 {
@@ -62,16 +63,11 @@ void RightSlidePanelHost::setContent (std::unique_ptr<juce::Component> newConten
 
 void RightSlidePanelHost::show()
 {
-    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
-    {
-        juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<RightSlidePanelHost> (this)]
-        {
-            if (safeThis != nullptr)
-                safeThis->show();
-        });
-        return;
-    }
+    MessageThreadCall::run (*this, [] (RightSlidePanelHost& host) { host.slideIn(); });
+}
 
+void RightSlidePanelHost::slideIn()
+{
     if (shown && progress >= 1.0f)
         return;
 
@@ -110,16 +106,11 @@ void RightSlidePanelHost::show()
 
 void RightSlidePanelHost::hide()
 {
-    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
-    {
-        juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<RightSlidePanelHost> (this)]
-        {
-            if (safeThis != nullptr)
-                safeThis->hide();
-        });
-        return;
-    }
+    MessageThreadCall::run (*this, [] (RightSlidePanelHost& host) { host.slideOut(); });
+}
 
+void RightSlidePanelHost::slideOut()
+{
     if (! shown && progress <= 0.0f)
         return;
 

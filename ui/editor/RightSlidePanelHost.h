@@ -53,6 +53,8 @@ public:
     std::function<double()> clock = [] { return juce::Time::getMillisecondCounterHiRes(); };
 
 private:
+    void slideIn();
+    void slideOut();
     void timerCallback() override { step(); }
     void recaptureBackdrop();
 

@@ -2,6 +2,7 @@
 
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/locale/LocaleManager.h"
+#include "ui/widgets/MessageThreadCall.h"
 #include "ui/widgets/WidgetIcons.h"
 
 LoudnessMeterContainer::LoudnessMeterContainer (const juce::String& nameToUse, IXENLimiterAudioProcessor& processorToUse,
@@ -179,16 +180,11 @@ void LoudnessMeterContainer::reset()
 
 void LoudnessMeterContainer::localeChanged()
 {
-    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
-    {
-        juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<LoudnessMeterContainer> (this)]
-        {
-            if (safeThis != nullptr)
-                safeThis->localeChanged();
-        });
-        return;
-    }
+    MessageThreadCall::run (*this, [] (LoudnessMeterContainer& self) { self.applyLocale(); });
+}
 
+void LoudnessMeterContainer::applyLocale()
+{
     if (getParentComponent() == nullptr)
         return;
 

@@ -4,6 +4,7 @@
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/navigation/IxenPopupMenuLookAndFeel.h"
+#include "ui/widgets/MessageThreadCall.h"
 
 #include <cmath>
 
@@ -638,16 +639,11 @@ void NavigationPanel::refreshThemeColours()
 
 void NavigationPanel::localeChanged()
 {
-    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
-    {
-        juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<NavigationPanel> (this)]
-        {
-            if (safeThis != nullptr && safeThis->getParentComponent() != nullptr)
-                safeThis->localeChanged();
-        });
-        return;
-    }
+    MessageThreadCall::run (*this, [] (NavigationPanel& self) { self.applyLocale(); });
+}
 
+void NavigationPanel::applyLocale()
+{
     readoutCaption.setText (navText ("metercontainer_adapt_drive"), juce::dontSendNotification);
     commitCaption.setText (navText ("navigationpanel_adaptive_drive_commit"), juce::dontSendNotification);
     applyCardTexts();
@@ -823,7 +819,7 @@ NavigationPanel::CommitPlan NavigationPanel::planCommit (float appliedDriveDb, f
 
 void NavigationPanel::commitAdaptiveDrive()
 {
-    if (getParentComponent() == nullptr || ! juce::MessageManager::getInstance()->isThisTheMessageThread())
+    if (getParentComponent() == nullptr || ! MessageThreadCheck::isMessageThread())
         return;
 
     auto* drive = dynamic_cast<juce::RangedAudioParameter*> (state.getParameter ("drive"));

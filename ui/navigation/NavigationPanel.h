@@ -94,6 +94,7 @@ public:
     void chooseRailOverflowItem (int itemId);
 
 private:
+    void applyLocale();
     void timerCallback() override;
     void buildReadout();
     void buildCards();

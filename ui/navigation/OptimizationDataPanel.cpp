@@ -5,6 +5,7 @@
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/widgets/LegacyDemoRegistration.h"
+#include "ui/widgets/MessageThreadCall.h"
 #include "ui/widgets/WidgetIcons.h"
 
 OptimizationDataPanel::OptimizationDataPanel (juce::AudioProcessorValueTreeState& s, IXENLimiterAudioProcessor& processor)
@@ -46,31 +47,21 @@ OptimizationDataPanel::~OptimizationDataPanel()
 
 void OptimizationDataPanel::prepareToShow()
 {
-    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
-    {
-        juce::MessageManager::callAsync ([safeThis = juce::WeakReference<OptimizationDataPanel> (this)]
-        {
-            if (safeThis != nullptr)
-                safeThis->prepareToShow();
-        });
-        return;
-    }
+    MessageThreadCall::run (*this, [] (OptimizationDataPanel& self) { self.updateFigures(); });
+}
 
+void OptimizationDataPanel::updateFigures()
+{
     performancePanel->updateMetricsDisplay();
 }
 
 void OptimizationDataPanel::localeChanged()
 {
-    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
-    {
-        juce::MessageManager::callAsync ([safeThis = juce::WeakReference<OptimizationDataPanel> (this)]
-        {
-            if (safeThis != nullptr)
-                safeThis->localeChanged();
-        });
-        return;
-    }
+    MessageThreadCall::run (*this, [] (OptimizationDataPanel& self) { self.applyLocale(); });
+}
 
+void OptimizationDataPanel::applyLocale()
+{
     titleLabel.setText (LocaleStrings::getLocalizedText (LocaleStrings::optimization_data_panel_title, state), juce::dontSendNotification);
     closeButton->setTooltip (LocaleStrings::getLocalizedText (LocaleStrings::account_overlay_dismiss_button, state));
     performancePanel->localeChanged();

@@ -35,6 +35,8 @@ public:
     OptimizationPanel& getPerformancePanel() noexcept { return *performancePanel; }
 
 private:
+    void applyLocale();
+    void updateFigures();
     juce::AudioProcessorValueTreeState& state;
     juce::Label titleLabel;
     std::unique_ptr<ToggleIconButtonComponent> closeButton;

@@ -6,6 +6,7 @@
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/widgets/LegacyDemoRegistration.h"
+#include "ui/widgets/MessageThreadCall.h"
 
 namespace
 {
@@ -287,16 +288,11 @@ void OptimizationPanel::resetCpuCounters()
 
 void OptimizationPanel::localeChanged()
 {
-    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
-    {
-        juce::MessageManager::callAsync ([safeThis = juce::WeakReference<OptimizationPanel> (this)]
-        {
-            if (safeThis != nullptr && safeThis->getParentComponent() != nullptr)
-                safeThis->localeChanged();
-        });
-        return;
-    }
+    MessageThreadCall::run (*this, [] (OptimizationPanel& self) { self.applyLocale(); });
+}
 
+void OptimizationPanel::applyLocale()
+{
     const auto glitch = LocaleStrings::getLocalizedText (LocaleStrings::optimizationpanel_reset_glitch, state);
     const auto cpu = LocaleStrings::getLocalizedText (LocaleStrings::optimizationpanel_reset_cpu, state);
     glitchResetButton.setStateTexts (glitch, glitch);

@@ -70,6 +70,7 @@ public:
     HorizontalButton& getCpuResetButton() noexcept { return cpuResetButton; }
 
 private:
+    void applyLocale();
     class MetricsUpdateTimer : public juce::Timer
     {
     public:

@@ -6,6 +6,7 @@
 #include "ui/locale/LocaleStrings.h"
 #include "ui/navigation/MiniSliderLnF.h"
 #include "ui/navigation/TestWaveformView.h"
+#include "ui/widgets/MessageThreadCall.h"
 
 #include <cmath>
 
@@ -406,16 +407,11 @@ void ReservePanel::parameterChanged (const juce::String& parameterId, float newV
 
 void ReservePanel::localeChanged()
 {
-    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
-    {
-        juce::MessageManager::callAsync ([weakThis = juce::WeakReference<ReservePanel> (this)]
-        {
-            if (weakThis != nullptr && weakThis->getParentComponent() != nullptr)
-                weakThis->localeChanged();
-        });
-        return;
-    }
+    MessageThreadCall::run (*this, [] (ReservePanel& self) { self.applyLocale(); });
+}
 
+void ReservePanel::applyLocale()
+{
     if (getParentComponent() == nullptr)
         return;
 

@@ -66,6 +66,7 @@ public:
     ToggleButtonContainer& getAutoViewToggle() noexcept { return *autoViewToggle; }
 
 private:
+    void applyLocale();
     void localeChanged() override;
     void parameterChanged (const juce::String& parameterId, float newValue);   // message thread
     void showResult (const SelfTestResult&);

@@ -9,6 +9,7 @@
 #include "ui/presets/MigrationDialog.h"
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
 #include "ui/widgets/LegacyDemoRegistration.h"
+#include "ui/widgets/MessageThreadCall.h"
 #include "ui/widgets/MobileScrollBarStyle.h"
 #include "ui/widgets/WidgetIcons.h"
 
@@ -438,12 +439,11 @@ void SettingsGeneralPanel::openMigrationDialog()
 //==============================================================================
 void SettingsGeneralPanel::localeChanged()
 {
-    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
-    {
-        postToSelf ([] (SettingsGeneralPanel& panel) { panel.localeChanged(); });
-        return;
-    }
+    MessageThreadCall::run (*this, [] (SettingsGeneralPanel& self) { self.applyLocale(); });
+}
 
+void SettingsGeneralPanel::applyLocale()
+{
     auto& locale = LocaleManager::getInstance();
     titleLabel.setText (locale.getString ("mobile_topbar_settings").toUpperCase(), juce::dontSendNotification);
     preferencesLabel.setText (text (LocaleStrings::mobilesettings_section_preferences).toUpperCase(), juce::dontSendNotification);

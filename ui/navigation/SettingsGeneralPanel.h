@@ -100,6 +100,7 @@ public:
     void updateSystemDropdownItems();
 
 private:
+    void applyLocale();
     void buttonClicked (juce::Button*) override;
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
     void localeChanged() override;

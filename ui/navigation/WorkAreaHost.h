@@ -19,8 +19,8 @@ class WorkAreaHost
 public:
     virtual ~WorkAreaHost() = default;
 
-    // A card was switched, by a click or by its parameter: the host changes its work areas and sets the
-    // cards to match them.
+    // A card was switched, by a click or by its parameter, on the message thread: the host changes its work
+    // areas and sets the cards to match them.
     virtual void navigationCardSwitched (NavigationCard card, bool on) = 0;
 
     // The column changed its width: the areas beside it are laid out again.

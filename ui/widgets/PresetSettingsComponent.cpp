@@ -5,6 +5,7 @@
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/widgets/LegacyDemoRegistration.h"
+#include "ui/widgets/MessageThreadCall.h"
 #include "ui/widgets/WidgetIcons.h"
 
 namespace TC = TemplateConstantsV2;
@@ -136,17 +137,10 @@ void PresetSettingsComponent::updateLocalizedText()
 
 void PresetSettingsComponent::localeChanged()
 {
-    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+    MessageThreadCall::run (*this, [] (PresetSettingsComponent& self)
     {
-        updateLocalizedText();
-        repaint();
-        return;
-    }
-
-    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<PresetSettingsComponent> (this)]
-    {
-        if (safeThis != nullptr)
-            safeThis->localeChanged();
+        self.updateLocalizedText();
+        self.repaint();
     });
 }
 

@@ -1,4 +1,5 @@
 #include "StateTestSupport.h"
+#include "support/MovedMessageThread.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -208,6 +209,31 @@ TEST_F (ProductStateHistoryTest, GestureEndOnAnotherThreadRecordsNothing)
 
     EXPECT_EQ (history().size(), 1);
     EXPECT_FALSE (dirty());
+}
+
+// A plug-in's wrapper may hand the message thread to the host's thread after the processor was built: the
+// edits made there are edits of the message thread, those of the thread that built the processor no longer.
+TEST_F (ProductStateHistoryTest, EditsFollowTheMessageThreadWhereverItMoved)
+{
+    {
+        MovedMessageThread host;
+        editByGesture (*processor, "threshold", -4.0f);
+        host.run ([] {});
+        EXPECT_EQ (history().size(), 1) << "the thread that built the processor is no longer the message thread";
+
+        host.run ([this]
+        {
+            editByGesture (*processor, "threshold", -3.0f);
+            liveState().setProperty ("currentPresetName", "moved", nullptr);
+        });
+        ASSERT_EQ (history().size(), 2);
+        EXPECT_EQ (currentRow().label, "Threshold");
+        EXPECT_EQ (currentRow().mainState["currentPresetName"].toString(), "moved");
+    }
+
+    editByGesture (*processor, "threshold", -2.0f);
+    pumpMessages();
+    EXPECT_EQ (history().size(), 3) << "the message thread handed back";
 }
 
 TEST_F (ProductStateHistoryTest, GestureEndDuringAStateLoadRecordsNothing)

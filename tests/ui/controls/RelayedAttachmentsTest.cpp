@@ -1,12 +1,16 @@
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "support/MessagePump.h"
+#include "support/MovedMessageThread.h"
 #include "support/ParameterValues.h"
+#include "support/Watchdog.h"
+#include "ui/controls/ParameterChangeRelay.h"
 #include "ui/controls/RelayedButtonAttachment.h"
 #include "ui/controls/RelayedComboBoxAttachment.h"
 #include "ui/controls/RelayedSliderAttachment.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 // Controls bound through relayed attachments: a change made on another thread (a host's automation on its
@@ -96,4 +100,47 @@ TEST_F (RelayedAttachments, ControlWritesAreHostGestures)
 
     for (const auto* id : { "limiter_bypass", "typeLimiter1Slot1", "threshold" })
         tree().getParameter (id)->removeListener (&gestures);
+}
+
+// A plug-in's wrapper may hand the message thread to the host's thread after the controls were built: a
+// change made there is one of the message thread, one made on the thread that built them no longer.
+TEST_F (RelayedAttachments, ChangesFollowTheMessageThreadWhereverItMoved)
+{
+    RelayedButtonAttachment buttonAttachment (tree(), "limiter_bypass", button);
+    brisolan::test::MovedMessageThread host;
+
+    auto appliedAtOnce = false;
+    host.run ([&]
+    {
+        setPlain (tree(), "limiter_bypass", 1.0f);
+        appliedAtOnce = button.getToggleState();
+    });
+    EXPECT_TRUE (appliedAtOnce) << "the change on the new message thread reaches the control at once";
+
+    setPlain (tree(), "limiter_bypass", 0.0f);
+    EXPECT_TRUE (button.getToggleState()) << "the old message thread changed the control";
+
+    auto arrived = false;
+    host.run ([&] { arrived = pumpUntil ([&] { return ! button.getToggleState(); }); });
+    EXPECT_TRUE (arrived) << "the poll on the new message thread delivers it";
+}
+
+// A relay's handler that changes a parameter it relays makes the next delivery: the message thread's queue
+// still empties, each delivery waiting for its turn.
+TEST_F (RelayedAttachments, ARelayWhoseHandlerChangesItsOwnParameterLetsTheQueueEmpty)
+{
+    int deliveries = 0;
+    ParameterChangeRelay relay (tree(), { "limiter_bypass" }, [&] (const juce::String& id, float value)
+    {
+        ++deliveries;
+        setPlain (tree(), id, value > 0.5f ? 0.0f : 1.0f);
+    });
+
+    const brisolan::test::Watchdog watchdog ("the message queue's drain", std::chrono::seconds (60));
+    setPlain (tree(), "limiter_bypass", 1.0f);
+    juce::dispatchNextMessageOnSystemQueue (true);
+    EXPECT_GE (deliveries, 1);
+    EXPECT_LE (deliveries, 3) << "a change made while delivering waits for the poll";
+
+    EXPECT_TRUE (pumpUntil ([&] { return deliveries >= 4; })) << "the poll goes on delivering";
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "processor/state/MessageThreadCheck.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <type_traits>
+#include <utility>
+
+// Runs work on the message thread: at once when called there, otherwise posted, to run there once while the
+// target still exists. The work is the implementation itself, never the public function that called this, so
+// a posted call cannot post again.
+namespace MessageThreadCall
+{
+template <typename Target, typename Work>
+void run (Target& target, Work&& work)
+{
+    if (MessageThreadCheck::isMessageThread())
+    {
+        work (target);
+        return;
+    }
+
+    using Weak = std::conditional_t<std::is_base_of_v<juce::Component, Target>, juce::Component::SafePointer<Target>,
+                                    juce::WeakReference<Target>>;
+
+    juce::MessageManager::callAsync ([weak = Weak (&target), work = std::forward<Work> (work)]() mutable
+    {
+        if (Target* alive = weak)
+            work (*alive);
+    });
+}
+} // namespace MessageThreadCall
