@@ -135,11 +135,21 @@ TEST (HostedEditor, TheVst3EditorLeavesTheHostsLoopFreeThroughEveryClickAndAnAut
     if (host.stopped)
         return;
     host.child.send ("automate 20000");
-    const auto automated = host.waitFor ("automated", 20000 + 60000);
+    // The stacks of a dispatch call that keeps running meanwhile show what keeps it.
+    juce::String keptBy;
+    auto automated = host.waitFor ("automated", 2000);
+    for (int wait = 0; wait < 40 && ! automated.has_value() && ! host.child.hasExited(); ++wait)
+    {
+        if (keptBy.isEmpty() && host.lastSlowReport.fromFirstOccurrenceOf ("slow dispatch ", false, false).getIntValue() >= 2000)
+            keptBy = brisolan::test::backtraceOf (host.child.pid());
+        automated = host.waitFor ("automated", 2000);
+    }
     if (! automated.has_value())
-        FAIL() << host.stop ("the host's automation run did not end");
-    EXPECT_GT (automated->fromFirstOccurrenceOf ("automated ", false, false).getIntValue(), 0);
-    EXPECT_EQ (host.sync ("20 s of automation"), "");
+        FAIL() << host.stop ("the host's loop did not come back from the automation run");
+    const auto figures = juce::StringArray::fromTokens (automated->fromFirstOccurrenceOf ("automated ", false, false), " ", {});
+    EXPECT_GT (figures[0].getIntValue(), 0);
+    EXPECT_LE (figures[1].getDoubleValue(), longestDispatchMs) << "the host's loop came back this long after the automation had stopped";
+    EXPECT_EQ (host.sync ("20 s of automation"), "") << "the host's stacks during the automation:\n" << keptBy;
     if (host.stopped)
         return;
     brisolan::test::grabScreen (*editor, folder.getChildFile ("after-automation.png"));

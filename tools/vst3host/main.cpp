@@ -11,7 +11,7 @@
 //   sync <n>         after n more dispatch calls: "synced <longest call ms> <calls>" since the last sync
 //   play             starts a thread that runs audio through the instance, as a playing host's does
 //   automate <ms>    plays back automation of every parameter from a thread of its own for that long;
-//                    "automated <changes>" when done
+//                    "automated <changes> <ms from its end until the loop had come back>" when done
 //   quit             closes the editor and ends
 // A dispatch call that has run past 250 ms is reported at once by a watchdog thread:
 // "slow dispatch <ms>", and again each second it keeps running.
@@ -162,6 +162,7 @@ public:
                 std::this_thread::sleep_for (std::chrono::milliseconds (10));
             }
             total = changes;
+            endedAt = nowMs();
             finished = true;
         })
     {
@@ -171,9 +172,11 @@ public:
 
     bool isFinished() const { return finished; }
     int changes() const { return total; }
+    double endTime() const { return endedAt; }
 
 private:
     std::atomic<bool> finished { false };
+    std::atomic<double> endedAt { 0 };
     std::atomic<int> total { 0 };
     std::thread thread;
 };
@@ -285,7 +288,7 @@ int main (int argc, char** argv)
 
         if (automation != nullptr && automation->isFinished())
         {
-            say ("automated " + juce::String (automation->changes()));
+            say ("automated " + juce::String (automation->changes()) + " " + juce::String (nowMs() - automation->endTime(), 1));
             automation.reset();
         }
 
