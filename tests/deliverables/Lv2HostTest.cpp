@@ -28,32 +28,69 @@ std::vector<std::string> jackEnvironment (const std::string& serverName, const j
     return { "JACK_DEFAULT_SERVER=" + serverName, "JACK_NO_START_SERVER=1", "HOME=" + home.getFullPathName().toStdString() };
 }
 
-// The JACK server's own name keeps it apart from any other server on the machine.
+// Whether this system lets a process give itself a /dev/shm of its own.
+bool privateSharedMemoryAvailable()
+{
+    juce::ChildProcess probe;
+    return probe.start (juce::StringArray { "unshare", "--mount", "--map-root-user", "sh", "-c", "mount -t tmpfs jack /dev/shm" })
+        && probe.waitForProcessToFinish (20000) && probe.getExitCode() == 0;
+}
+
+// A JACK server on its dummy driver, of the test's own name. Where the system allows it, the server and
+// its clients run with a /dev/shm of their own: JACK's registry of servers in the machine's /dev/shm
+// holds eight, and a server that was killed keeps its entry there for good.
 class DummyJackServer
 {
 public:
     DummyJackServer (const std::string& name, const juce::File& home, const juce::File& log)
-        : server ({ "jackd", "--no-realtime", "--name", name, "-d", "dummy", "-r", "48000", "-p", "512" }, jackEnvironment (name, home), log,
-                  ChildHost::Output::toLog)
+        : isolated (privateSharedMemoryAvailable()),
+          server (isolated ? withPrivateSharedMemory (command (name)) : command (name), jackEnvironment (name, home), log, ChildHost::Output::toLog)
     {
-        ChildHost wait ({ "jack_wait", "--wait", "--timeout", "60" }, jackEnvironment (name, home), log.getSiblingFile ("jack-wait.txt"),
+        // A client enters the server's namespaces once the server runs in them, its /dev/shm mounted.
+        const auto command = juce::File ("/proc/" + juce::String (server.pid()) + "/comm");
+        for (int attempt = 0; attempt < 400 && command.loadFileAsString().trim() != "jackd" && ! server.hasExited(); ++attempt)
+            juce::Thread::sleep (25);
+        ChildHost wait (client ({ "jack_wait", "--wait", "--timeout", "60" }), jackEnvironment (name, home), log.getSiblingFile ("jack-wait.txt"),
                         ChildHost::Output::toLog);
         ready = wait.waitForExit (90000) == std::optional<int> (0) && ! server.hasExited();
     }
 
     ~DummyJackServer() { server.terminate (10000); }
 
+    // A client's command, run where it meets this server.
+    std::vector<std::string> client (std::vector<std::string> command) const
+    {
+        if (! isolated)
+            return command;
+        std::vector<std::string> entered { "nsenter", "--target", std::to_string (server.pid()), "--user", "--mount" };
+        entered.insert (entered.end(), command.begin(), command.end());
+        return entered;
+    }
+
     bool ready = false;
 
 private:
+    static std::vector<std::string> command (const std::string& name)
+    {
+        return { "jackd", "--no-realtime", "--name", name, "-d", "dummy", "-r", "48000", "-p", "512" };
+    }
+
+    static std::vector<std::string> withPrivateSharedMemory (std::vector<std::string> command)
+    {
+        std::vector<std::string> wrapped { "unshare", "--mount", "--map-root-user", "sh", "-c", "mount -t tmpfs jack /dev/shm && exec \"$@\"", "sh" };
+        wrapped.insert (wrapped.end(), command.begin(), command.end());
+        return wrapped;
+    }
+
+    bool isolated;
     ChildHost server;
 };
 
 class JalvHost
 {
 public:
-    JalvHost (const std::vector<std::string>& environment, const juce::File& log)
-        : child ({ "jalv.gtk3", "--no-menu", BRISOLAN_LV2_URI }, environment, log, ChildHost::Output::toLog)
+    JalvHost (const DummyJackServer& jack, const std::vector<std::string>& environment, const juce::File& log)
+        : child (jack.client ({ "jalv.gtk3", "--no-menu", BRISOLAN_LV2_URI }), environment, log, ChildHost::Output::toLog)
     {
     }
 
@@ -126,7 +163,7 @@ TEST (HostedEditor, TheLv2EditorKeepsJalvAnsweringThroughEveryClick)
     environment.push_back ("BRISOLAN_API_BASE_URL=https://127.0.0.1:" + std::to_string (server.getPort()) + "/");
     environment.push_back ("PATH=" + openerFolder.getFullPathName().toStdString() + ":" + std::getenv ("PATH"));
 
-    JalvHost jalv (environment, folder.getChildFile ("jalv.txt"));
+    JalvHost jalv (jack, environment, folder.getChildFile ("jalv.txt"));
     ASSERT_TRUE (jalv.child.started());
     ASSERT_TRUE (jalv.x11.isOpen());
     ASSERT_TRUE (jalv.waitForEditor()) << "jalv showed no editor; its log: " << folder.getChildFile ("jalv.txt").loadFileAsString();
