@@ -104,15 +104,18 @@ void walkEditor (juce::Rectangle<int> editor, const juce::File& folder, WalkedHo
         else if (const auto failure = host.closeEditorWindows(); failure.isNotEmpty())
             ADD_FAILURE() << step.name << ": " << failure;
 
+        const auto shot = folder.getChildFile (fileNameFor (index, step.name));
         if (const auto failure = host.answers (step.name); failure.isNotEmpty())
         {
             ADD_FAILURE() << failure;
             if (host.stopped)
+            {
+                grabScreen (areaShown (editor, host.pid), shot.getSiblingFile (shot.getFileNameWithoutExtension() + "-hung.png"));
                 return;
+            }
         }
 
         // The host has answered after the click; its paint may follow a little later.
-        const auto shot = folder.getChildFile (fileNameFor (index, step.name));
         const auto area = areaShown (editor, host.pid);
         grabScreen (area, shot);
         bool changed = ! clicked || differingPixels (before, shot) > 0;

@@ -113,7 +113,8 @@ public:
     }
 
     // Empty when jalv's window answered every ping of a few in a row in time, else what went wrong. A
-    // window that does not answer at all is taken for frozen: jalv is stopped, with its stacks in the message.
+    // window that does not answer at all is taken for frozen and given up (jalv is killed with this object),
+    // with its stacks in the message.
     juce::String answers (const juce::String& step)
     {
         double longest = 0;
@@ -126,7 +127,6 @@ public:
                 auto message = "jalv's window did not answer after \"" + step + "\"";
                 if (! child.hasExited())
                     message << "\njalv's stacks:\n" << brisolan::test::backtraceOf (child.pid());
-                child.terminate (5000);
                 return message;
             }
             longest = std::max (longest, *roundTrip);

@@ -57,7 +57,7 @@ public:
     }
 
     // Empty when the host came back from its dispatch calls in time, else what went wrong. A host that
-    // does not come back at all is stopped, with its stacks in the message.
+    // does not come back at all is given up (and killed with this object), with its stacks in the message.
     juce::String sync (const juce::String& step, int timeoutMs = hungAfterMs)
     {
         lastSlowReport.clear();
@@ -78,7 +78,6 @@ public:
         if (! child.hasExited())
             message << "\nthe host's stacks:\n" << brisolan::test::backtraceOf (child.pid());
         message << "\nthe host's last lines:\n" << child.transcript().joinIntoString ("\n").getLastCharacters (2000);
-        child.terminate (5000);
         return message;
     }
 
