@@ -141,7 +141,12 @@ juce::File writeStandInOpener (const juce::File& folder)
 
 juce::String backtraceOf (int pid)
 {
-    return runTool ({ "gdb", "-p", juce::String (pid), "-batch", "-ex", "thread apply 1 bt 24", "-ex", "thread apply all bt 8" }, 120);
+    // A few samples of the main thread: one alone may catch the loop between the calls that keep it.
+    juce::String stacks;
+    for (int sample = 1; sample <= 3; ++sample)
+        stacks << "sample " << sample << " of the main thread:\n"
+               << runTool ({ "gdb", "-p", juce::String (pid), "-batch", "-ex", "thread apply 1 bt 40" }, 120);
+    return stacks + "every thread:\n" + runTool ({ "gdb", "-p", juce::String (pid), "-batch", "-ex", "thread apply all bt 8" }, 120);
 }
 
 juce::File emptyScreenshotFolder (const juce::String& name)

@@ -27,7 +27,7 @@ std::optional<juce::Rectangle<int>> findChildWindowArea (const juce::String& top
 // <folder>/opened.txt: a program with the folder first on its search path opens nothing on the machine.
 // Returns that record.
 juce::File writeStandInOpener (const juce::File& folder);
-// The stacks of a running process's threads, the main thread's first, for a failure's message.
+// The stacks of a running process's threads, a few samples of the main thread's first, for a failure's message.
 juce::String backtraceOf (int pid);
 // An emptied folder for a test's screenshots: BRISOLAN_SCREENSHOTS_DIR/<name> when the variable is set,
 // the build folder's screenshots/<name> otherwise.
