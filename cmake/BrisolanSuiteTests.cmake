@@ -8,8 +8,9 @@
 # skipped tests and no failure (a failure always shows as one).
 #
 # Set by the including file: test_executable, test_label, test_working_directory, test_list_file,
-# test_results_directory, own_process_filter, serial_filter, long_filter, no_display_filter (gtest filter
-# patterns), suite_timeout_base, suite_timeout_per_test, test_timeout, long_test_timeout.
+# test_results_directory, own_process_filter, serial_filter, long_filter, long_serial_filter,
+# no_display_filter (gtest filter patterns), suite_timeout_base, suite_timeout_per_test, test_timeout,
+# long_test_timeout.
 
 cmake_policy(PUSH)
 cmake_policy(SET CMP0057 NEW)
@@ -64,7 +65,7 @@ endfunction()
 
 function(brisolan_write_test_list)
     set(brisolan_listing_failed "")
-    set(single "${own_process_filter}:${serial_filter}:${long_filter}:${no_display_filter}")
+    set(single "${own_process_filter}:${serial_filter}:${long_filter}:${long_serial_filter}:${no_display_filter}")
     set(script "")
     # Until a tree has run its tests once, ctest starts them by these costs, biggest first, so the long
     # tests and the largest suites do not begin last and hold up the end of a run: a suite costs one for
@@ -73,6 +74,7 @@ function(brisolan_write_test_list)
     brisolan_add_single_tests(script "${own_process_filter}" "LABELS [==[${test_label}]==] TIMEOUT ${test_timeout}")
     brisolan_add_single_tests(script "${serial_filter}" "LABELS [==[${test_label}]==] TIMEOUT ${test_timeout} RUN_SERIAL TRUE")
     brisolan_add_single_tests(script "${long_filter}" "LABELS [==[${test_label}\;long]==] TIMEOUT ${long_test_timeout} COST ${long_test_cost}")
+    brisolan_add_single_tests(script "${long_serial_filter}" "LABELS [==[${test_label}\;long]==] TIMEOUT ${long_test_timeout} RUN_SERIAL TRUE")
     brisolan_add_single_tests(script "${no_display_filter}" "LABELS [==[${test_label}]==] TIMEOUT ${test_timeout} ENVIRONMENT_MODIFICATION DISPLAY=unset:")
 
     brisolan_list_tests(names "-${single}")

@@ -16,6 +16,7 @@ packages=(
   lilv-utils liblilv-dev python3 openssl
   libdbus-1-dev dbus-daemon
   libicu-dev
+  jalv jackd2 gdb
 )
 
 missing=()
@@ -28,5 +29,7 @@ if ((${#missing[@]})); then
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
+  # jackd2 asks whether to run with realtime priority; the tests' dummy server needs none.
+  echo "jackd2 jackd/tweak_rt_limits boolean false" | "${sudo_cmd[@]}" debconf-set-selections
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi

@@ -11,4 +11,5 @@ const char* mediaBridgePath() { return BRISOLAN_MEDIA_BRIDGE_PATH; }
 const char* standaloneAppPath() { return BRISOLAN_STANDALONE_PATH; }
 const char* vst3BinaryDirectory() { return BRISOLAN_VST3_BINARY_DIR; }
 const char* lv2BundleDirectory() { return BRISOLAN_LV2_DIR; }
+const char* vst3HostToolPath() { return BRISOLAN_VST3HOST_PATH; }
 } // namespace brisolan::test

@@ -15,4 +15,6 @@ const char* standaloneAppPath();
 // The folder of the VST3 bundle's binary, and the LV2 bundle's folder.
 const char* vst3BinaryDirectory();
 const char* lv2BundleDirectory();
+// The small VST3 host of tools/vst3host.
+const char* vst3HostToolPath();
 } // namespace brisolan::test

@@ -1,0 +1,162 @@
+#include "deliverables/DesktopActions.h"
+
+#include "deliverables/X11Client.h"
+
+#include "support/TestFolders.h"
+
+#include <cstdlib>
+#include <map>
+
+namespace brisolan::test
+{
+namespace
+{
+// Runs a tool to its end, within a bound: a tool that waits on a stuck program never holds the test.
+juce::String runTool (const juce::StringArray& command, int timeoutSeconds = 30)
+{
+    juce::StringArray bounded { "timeout", "-s", "KILL", juce::String (timeoutSeconds) };
+    bounded.addArray (command);
+    juce::ChildProcess child;
+    if (! child.start (bounded, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return {};
+    return child.readAllProcessOutput();
+}
+} // namespace
+
+void movePointerTo (juce::Point<int> screen)
+{
+    runTool ({ "xdotool", "mousemove", juce::String (screen.x), juce::String (screen.y) });
+}
+
+void clickAt (juce::Point<int> screen)
+{
+    runTool ({ "xdotool", "mousemove", juce::String (screen.x), juce::String (screen.y), "click", "1" });
+}
+
+bool grabScreen (juce::Rectangle<int> area, const juce::File& file)
+{
+    file.deleteFile();
+    const auto crop = juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) + "+" + juce::String (area.getX()) + "+"
+                    + juce::String (area.getY());
+    runTool ({ "import", "-window", "root", "-crop", crop, "+repage", file.getFullPathName() });
+    return file.existsAsFile();
+}
+
+int differingPixels (const juce::File& first, const juce::File& second)
+{
+    const auto a = juce::ImageFileFormat::loadFrom (first);
+    const auto b = juce::ImageFileFormat::loadFrom (second);
+    if (! a.isValid() || ! b.isValid())
+        return -1;
+    if (a.getBounds() != b.getBounds())
+        return std::max (a.getWidth() * a.getHeight(), b.getWidth() * b.getHeight());
+    const juce::Image::BitmapData pixelsA (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pixelsB (b, juce::Image::BitmapData::readOnly);
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (pixelsA.getPixelColour (x, y) != pixelsB.getPixelColour (x, y))
+                ++differing;
+    return differing;
+}
+
+juce::StringArray topLevelWindowsOf (int pid)
+{
+    // Without a window manager a top-level window is a child of the root window.
+    juce::StringArray children;
+    for (const auto& line : juce::StringArray::fromLines (runTool ({ "xwininfo", "-root", "-children" })))
+        if (const auto id = line.trim().upToFirstOccurrenceOf (" ", false, false); id.startsWith ("0x"))
+            children.add (juce::String (id.substring (2).getHexValue64()));
+
+    juce::StringArray windows;
+    for (const auto& window : juce::StringArray::fromLines (runTool ({ "xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String (pid) })))
+        if (children.contains (window.trim()))
+            windows.add (window.trim());
+    return windows;
+}
+
+std::optional<juce::Rectangle<int>> windowArea (const juce::String& window)
+{
+    std::map<juce::String, int> values;
+    for (const auto& line : juce::StringArray::fromLines (runTool ({ "xwininfo", "-id", window })))
+        if (line.containsChar (':'))
+            values[line.upToFirstOccurrenceOf (":", false, false).trim()] = line.fromFirstOccurrenceOf (":", false, false).trim().getIntValue();
+    for (const auto* key : { "Absolute upper-left X", "Absolute upper-left Y", "Width", "Height" })
+        if (values.count (key) == 0)
+            return std::nullopt;
+    return juce::Rectangle<int> (values["Absolute upper-left X"], values["Absolute upper-left Y"], values["Width"], values["Height"]);
+}
+
+juce::String closeWindowsBesides (int pid, const juce::StringArray& kept)
+{
+    const auto isOther = [&kept] (const juce::String& window) { return ! kept.contains (window); };
+    juce::StringArray others;
+    for (const auto& window : topLevelWindowsOf (pid))
+        if (isOther (window))
+            others.add (window);
+    if (others.isEmpty())
+        return "no window to close";
+
+    X11Client client;
+    for (const auto& window : others)
+        if (! client.requestClose ((unsigned long) window.getLargeIntValue()))
+            return "the close request could not be sent";
+
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        const auto open = topLevelWindowsOf (pid);
+        if (std::none_of (open.begin(), open.end(), isOther))
+            return {};
+        juce::Thread::sleep (100);
+    }
+    return "a window is still open 10 s after its close request";
+}
+
+std::optional<juce::Rectangle<int>> findChildWindowArea (const juce::String& topLevel, juce::Point<int> size)
+{
+    // Lines such as "0x2400007 (has no name): ()  960x780+0+0  +0+24": size, place in the parent, place on screen.
+    const auto wanted = juce::String (size.x) + "x" + juce::String (size.y) + "+";
+    for (const auto& line : juce::StringArray::fromLines (runTool ({ "xwininfo", "-tree", "-id", topLevel })))
+    {
+        const auto geometry = line.fromFirstOccurrenceOf (wanted, true, false);
+        if (geometry.isEmpty())
+            continue;
+        const auto onScreen = geometry.fromFirstOccurrenceOf (" +", false, false).trim();
+        const auto x = onScreen.upToFirstOccurrenceOf ("+", false, false);
+        const auto y = onScreen.fromFirstOccurrenceOf ("+", false, false);
+        if (x.containsOnly ("-0123456789") && y.containsOnly ("-0123456789") && x.isNotEmpty() && y.isNotEmpty())
+            return juce::Rectangle<int> (x.getIntValue(), y.getIntValue(), size.x, size.y);
+    }
+    return std::nullopt;
+}
+
+juce::File writeStandInOpener (const juce::File& folder)
+{
+    const auto record = folder.getChildFile ("opened.txt");
+    const auto opener = folder.getChildFile ("xdg-open");
+    opener.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record.getFullPathName() + "'\n", false, false, "\n");
+    opener.setExecutePermission (true);
+    return record;
+}
+
+juce::String backtraceOf (int pid)
+{
+    // A few samples of the main thread: one alone may catch the loop between the calls that keep it.
+    juce::String stacks;
+    for (int sample = 1; sample <= 3; ++sample)
+        stacks << "sample " << sample << " of the main thread:\n"
+               << runTool ({ "gdb", "-p", juce::String (pid), "-batch", "-ex", "thread apply 1 bt 40" }, 120);
+    return stacks + "every thread:\n" + runTool ({ "gdb", "-p", juce::String (pid), "-batch", "-ex", "thread apply all bt 8" }, 120);
+}
+
+juce::File emptyScreenshotFolder (const juce::String& name)
+{
+    const char* chosen = std::getenv ("BRISOLAN_SCREENSHOTS_DIR");
+    const auto base = chosen != nullptr && *chosen != '\0' ? juce::File (chosen)
+                                                           : juce::File (buildDirectory()).getChildFile ("screenshots");
+    auto folder = base.getChildFile (name);
+    folder.deleteRecursively();
+    folder.createDirectory();
+    return folder;
+}
+} // namespace brisolan::test

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <optional>
+
+// What the hosted-editor tests do on the X display as a user and a desktop would, through the command-line
+// tools scripts/setup.sh installs (xdotool, xwininfo, ImageMagick's import, gdb).
+namespace brisolan::test
+{
+void movePointerTo (juce::Point<int> screen);
+void clickAt (juce::Point<int> screen);
+// The screen's area as a PNG file.
+bool grabScreen (juce::Rectangle<int> area, const juce::File& file);
+// How many pixels two screenshots differ in (all of them when their sizes differ); -1 when one cannot be read.
+int differingPixels (const juce::File& first, const juce::File& second);
+// The visible top-level windows a process owns, as the X server's ids.
+juce::StringArray topLevelWindowsOf (int pid);
+// A window's area on screen.
+std::optional<juce::Rectangle<int>> windowArea (const juce::String& window);
+// Asks every top-level window of the process but the kept ones to close, as their close buttons do, and
+// waits for them to go; empty when they went, else what went wrong.
+juce::String closeWindowsBesides (int pid, const juce::StringArray& kept);
+// The screen area of a window of the given size below a top-level window (a plug-in's editor in its host).
+std::optional<juce::Rectangle<int>> findChildWindowArea (const juce::String& topLevel, juce::Point<int> size);
+// Writes a stand-in xdg-open into the folder that appends each address it is handed to
+// <folder>/opened.txt: a program with the folder first on its search path opens nothing on the machine.
+// Returns that record.
+juce::File writeStandInOpener (const juce::File& folder);
+// The stacks of a running process's threads, a few samples of the main thread's first, for a failure's message.
+juce::String backtraceOf (int pid);
+// An emptied folder for a test's screenshots: BRISOLAN_SCREENSHOTS_DIR/<name> when the variable is set,
+// the build folder's screenshots/<name> otherwise.
+juce::File emptyScreenshotFolder (const juce::String& name);
+} // namespace brisolan::test

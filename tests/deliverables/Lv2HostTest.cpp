@@ -1,0 +1,186 @@
+// The built LV2 and its editor in a real LV2 host: jalv.gtk3 against a JACK server of the test's own that
+// runs on its dummy driver (no audio device). The test clicks through the editor in jalv's window; after each
+// step jalv's window must keep answering the window manager's ping.
+#include "deliverables/ChildHost.h"
+#include "deliverables/DesktopActions.h"
+#include "deliverables/EditorWalk.h"
+#include "deliverables/X11Client.h"
+#include "support/SilentServer.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace
+{
+using brisolan::test::ChildHost;
+
+// A blocked main loop answers a ping late; a frozen one never does.
+constexpr double longestPingMs = 250.0;
+constexpr int frozenAfterMs = 10000;
+
+std::vector<std::string> jackEnvironment (const std::string& serverName, const juce::File& home)
+{
+    return { "JACK_DEFAULT_SERVER=" + serverName, "JACK_NO_START_SERVER=1", "HOME=" + home.getFullPathName().toStdString() };
+}
+
+// Whether this system lets a process give itself a /dev/shm of its own.
+bool privateSharedMemoryAvailable()
+{
+    juce::ChildProcess probe;
+    return probe.start (juce::StringArray { "unshare", "--mount", "--map-root-user", "sh", "-c", "mount -t tmpfs jack /dev/shm" })
+        && probe.waitForProcessToFinish (20000) && probe.getExitCode() == 0;
+}
+
+// A JACK server on its dummy driver, of the test's own name. Where the system allows it, the server and
+// its clients run with a /dev/shm of their own: JACK's registry of servers in the machine's /dev/shm
+// holds eight, and a server that was killed keeps its entry there for good.
+class DummyJackServer
+{
+public:
+    DummyJackServer (const std::string& name, const juce::File& home, const juce::File& log)
+        : isolated (privateSharedMemoryAvailable()),
+          server (isolated ? withPrivateSharedMemory (command (name)) : command (name), jackEnvironment (name, home), log, ChildHost::Output::toLog)
+    {
+        // A client enters the server's namespaces once the server runs in them, its /dev/shm mounted.
+        const auto command = juce::File ("/proc/" + juce::String (server.pid()) + "/comm");
+        for (int attempt = 0; attempt < 400 && command.loadFileAsString().trim() != "jackd" && ! server.hasExited(); ++attempt)
+            juce::Thread::sleep (25);
+        ChildHost wait (client ({ "jack_wait", "--wait", "--timeout", "60" }), jackEnvironment (name, home), log.getSiblingFile ("jack-wait.txt"),
+                        ChildHost::Output::toLog);
+        ready = wait.waitForExit (90000) == std::optional<int> (0) && ! server.hasExited();
+    }
+
+    ~DummyJackServer() { server.terminate (10000); }
+
+    // A client's command, run where it meets this server.
+    std::vector<std::string> client (std::vector<std::string> command) const
+    {
+        if (! isolated)
+            return command;
+        std::vector<std::string> entered { "nsenter", "--target", std::to_string (server.pid()), "--user", "--mount" };
+        entered.insert (entered.end(), command.begin(), command.end());
+        return entered;
+    }
+
+    bool ready = false;
+
+private:
+    static std::vector<std::string> command (const std::string& name)
+    {
+        return { "jackd", "--no-realtime", "--name", name, "-d", "dummy", "-r", "48000", "-p", "512" };
+    }
+
+    static std::vector<std::string> withPrivateSharedMemory (std::vector<std::string> command)
+    {
+        std::vector<std::string> wrapped { "unshare", "--mount", "--map-root-user", "sh", "-c", "mount -t tmpfs jack /dev/shm && exec \"$@\"", "sh" };
+        wrapped.insert (wrapped.end(), command.begin(), command.end());
+        return wrapped;
+    }
+
+    bool isolated;
+    ChildHost server;
+};
+
+class JalvHost
+{
+public:
+    JalvHost (const DummyJackServer& jack, const std::vector<std::string>& environment, const juce::File& log)
+        : child (jack.client ({ "jalv.gtk3", "--no-menu", BRISOLAN_LV2_URI }), environment, log, ChildHost::Output::toLog)
+    {
+    }
+
+    // jalv's window and the editor's area in it, once the editor shows.
+    bool waitForEditor()
+    {
+        for (int attempt = 0; attempt < 1200 && ! child.hasExited(); ++attempt)
+        {
+            const auto windows = brisolan::test::topLevelWindowsOf (child.pid());
+            for (const auto& window : windows)
+                if (const auto area = brisolan::test::findChildWindowArea (window, { 960, 780 }))
+                {
+                    topLevel = window;
+                    editor = *area;
+                    return true;
+                }
+            juce::Thread::sleep (100);
+        }
+        return false;
+    }
+
+    // Empty when jalv's window answered every ping of a few in a row in time, else what went wrong. A
+    // window that does not answer at all is taken for frozen and given up (jalv is killed with this object),
+    // with its stacks in the message.
+    juce::String answers (const juce::String& step)
+    {
+        double longest = 0;
+        for (int ping = 0; ping < 5; ++ping)
+        {
+            const auto roundTrip = x11.ping ((unsigned long) topLevel.getLargeIntValue(), frozenAfterMs);
+            if (! roundTrip.has_value())
+            {
+                stopped = true;
+                auto message = "jalv's window did not answer after \"" + step + "\"";
+                if (! child.hasExited())
+                    message << "\njalv's stacks:\n" << brisolan::test::backtraceOf (child.pid());
+                return message;
+            }
+            longest = std::max (longest, *roundTrip);
+        }
+        if (longest > longestPingMs)
+            return "after \"" + step + "\" jalv's window took " + juce::String (longest, 1) + " ms to answer a ping";
+        return {};
+    }
+
+    ChildHost child;
+    brisolan::test::X11Client x11;
+    juce::String topLevel;
+    juce::Rectangle<int> editor;
+    bool stopped = false;
+};
+} // namespace
+
+TEST (HostedEditor, TheLv2EditorKeepsJalvAnsweringThroughEveryClick)
+{
+    ASSERT_TRUE (brisolan::test::hasDisplay());
+    const brisolan::test::SilentServer server;
+    ASSERT_TRUE (server.isRunning());
+    const auto folder = brisolan::test::emptyScreenshotFolder ("hosted-lv2");
+    const auto home = brisolan::test::makeTemporaryFolder ("jalv-home");
+    const auto serverName = "brisolan-test-" + std::to_string (getpid());
+
+    const DummyJackServer jack (serverName, home, folder.getChildFile ("jackd.txt"));
+    ASSERT_TRUE (jack.ready) << "the dummy JACK server did not start; its log: " << folder.getChildFile ("jackd.txt").loadFileAsString();
+
+    const auto openerFolder = brisolan::test::makeTemporaryFolder ("opener");
+    const auto openedAddresses = brisolan::test::writeStandInOpener (openerFolder);
+    auto environment = jackEnvironment (serverName, home);
+    environment.push_back ("LV2_PATH=" + juce::File (brisolan::test::lv2BundleDirectory()).getParentDirectory().getFullPathName().toStdString());
+    environment.push_back ("BRISOLAN_API_BASE_URL=https://127.0.0.1:" + std::to_string (server.getPort()) + "/");
+    environment.push_back ("PATH=" + openerFolder.getFullPathName().toStdString() + ":" + std::getenv ("PATH"));
+
+    JalvHost jalv (jack, environment, folder.getChildFile ("jalv.txt"));
+    ASSERT_TRUE (jalv.child.started());
+    ASSERT_TRUE (jalv.x11.isOpen());
+    ASSERT_TRUE (jalv.waitForEditor()) << "jalv showed no editor; its log: " << folder.getChildFile ("jalv.txt").loadFileAsString();
+    if (const auto failure = jalv.answers ("opening the editor"); jalv.stopped)
+        FAIL() << failure;
+
+    const auto jalvWindows = brisolan::test::topLevelWindowsOf (jalv.child.pid());
+    brisolan::test::WalkedHost walked;
+    walked.pid = jalv.child.pid();
+    walked.answers = [&] (const juce::String& step) { auto failure = jalv.answers (step); walked.stopped = jalv.stopped; return failure; };
+    walked.closeEditorWindows = [&] { return brisolan::test::closeWindowsBesides (jalv.child.pid(), jalvWindows); };
+    walked.openedAddresses = openedAddresses;
+    brisolan::test::walkEditor (jalv.editor, folder, walked);
+    if (jalv.stopped)
+        return;
+
+    // Closed as a user closes it: jalv ends, and with it the plug-in's editor and instance.
+    EXPECT_TRUE (jalv.x11.requestClose ((unsigned long) jalv.topLevel.getLargeIntValue()));
+    EXPECT_EQ (jalv.child.waitForExit (60000), std::optional<int> (0)) << "jalv did not end after its window was closed";
+}

@@ -1,0 +1,133 @@
+#include "deliverables/X11Client.h"
+
+#include <X11/Xlib.h>
+
+#include <dlfcn.h>
+#include <poll.h>
+
+#include <chrono>
+
+namespace brisolan::test
+{
+namespace
+{
+// libX11's calls, looked up at run time as the framework does: this program does not link the library.
+struct Xlib
+{
+    explicit Xlib (void* library)
+    {
+        const auto find = [library] (auto& function, const char* name) { function = reinterpret_cast<std::remove_reference_t<decltype (function)>> (dlsym (library, name)); };
+        find (openDisplay, "XOpenDisplay");
+        find (closeDisplay, "XCloseDisplay");
+        find (internAtom, "XInternAtom");
+        find (sendEvent, "XSendEvent");
+        find (flush, "XFlush");
+        find (selectInput, "XSelectInput");
+        find (pending, "XPending");
+        find (nextEvent, "XNextEvent");
+        find (defaultRootWindow, "XDefaultRootWindow");
+        find (connectionNumber, "XConnectionNumber");
+    }
+
+    bool complete() const
+    {
+        return openDisplay != nullptr && closeDisplay != nullptr && internAtom != nullptr && sendEvent != nullptr && flush != nullptr
+            && selectInput != nullptr && pending != nullptr && nextEvent != nullptr && defaultRootWindow != nullptr && connectionNumber != nullptr;
+    }
+
+    Display* (*openDisplay) (const char*) = nullptr;
+    int (*closeDisplay) (Display*) = nullptr;
+    Atom (*internAtom) (Display*, const char*, Bool) = nullptr;
+    Status (*sendEvent) (Display*, Window, Bool, long, XEvent*) = nullptr;
+    int (*flush) (Display*) = nullptr;
+    int (*selectInput) (Display*, Window, long) = nullptr;
+    int (*pending) (Display*) = nullptr;
+    int (*nextEvent) (Display*, XEvent*) = nullptr;
+    Window (*defaultRootWindow) (Display*) = nullptr;
+    int (*connectionNumber) (Display*) = nullptr;
+};
+
+const Xlib& xlib (void* library)
+{
+    static const Xlib functions (library);
+    return functions;
+}
+
+double pingClockMs()
+{
+    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+X11Client::X11Client()
+{
+    library = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr || ! xlib (library).complete())
+        return;
+    auto* connection = xlib (library).openDisplay (nullptr);
+    if (connection == nullptr)
+        return;
+    // A program answers a ping by sending it on to the root window.
+    xlib (library).selectInput (connection, xlib (library).defaultRootWindow (connection), SubstructureNotifyMask);
+    display = connection;
+}
+
+X11Client::~X11Client()
+{
+    if (display != nullptr)
+        xlib (library).closeDisplay (static_cast<Display*> (display));
+}
+
+unsigned long X11Client::atom (const char* name)
+{
+    return xlib (library).internAtom (static_cast<Display*> (display), name, False);
+}
+
+bool X11Client::sendProtocolMessage (unsigned long window, unsigned long protocol, long timestamp)
+{
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = atom ("WM_PROTOCOLS");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long) protocol;
+    event.xclient.data.l[1] = timestamp;
+    event.xclient.data.l[2] = (long) window;
+    auto* connection = static_cast<Display*> (display);
+    const auto sent = xlib (library).sendEvent (connection, window, False, NoEventMask, &event) != 0;
+    xlib (library).flush (connection);
+    return sent;
+}
+
+std::optional<double> X11Client::ping (unsigned long window, int timeoutMs)
+{
+    if (display == nullptr)
+        return std::nullopt;
+    const auto pingAtom = atom ("_NET_WM_PING");
+    const auto timestamp = ++lastTimestamp;
+    const auto started = pingClockMs();
+    if (! sendProtocolMessage (window, pingAtom, timestamp))
+        return std::nullopt;
+
+    auto* connection = static_cast<Display*> (display);
+    const auto& x = xlib (library);
+    while (pingClockMs() - started < timeoutMs)
+    {
+        while (x.pending (connection) > 0)
+        {
+            XEvent event;
+            x.nextEvent (connection, &event);
+            if (event.type == ClientMessage && (unsigned long) event.xclient.data.l[0] == pingAtom && event.xclient.data.l[1] == timestamp)
+                return pingClockMs() - started;
+        }
+        pollfd descriptor { x.connectionNumber (connection), POLLIN, 0 };
+        poll (&descriptor, 1, 20);
+    }
+    return std::nullopt;
+}
+
+bool X11Client::requestClose (unsigned long window)
+{
+    return display != nullptr && sendProtocolMessage (window, atom ("WM_DELETE_WINDOW"), CurrentTime);
+}
+} // namespace brisolan::test
