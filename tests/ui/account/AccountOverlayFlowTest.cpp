@@ -134,7 +134,8 @@ TEST_F (AccountOverlayFlow, TermsSyncModeSignUpAndLogIn)
 
     // Sign up.
     type (*form().fullNameField, "Ada Tester");
-    click (*form().signupButton);
+    // Checked before the loop runs again: a quick server may have answered by then.
+    pressAndRelease (*form().signupButton, form().signupButton->getLocalBounds().getCentre());
     EXPECT_EQ (form().signupButton->getButtonText(), "Creating account...");
     ASSERT_TRUE (pumpUntil ([this] { return authenticated == 1; }, 10000));
     EXPECT_EQ (overlay->getCurrentView(), View::signedIn);

@@ -40,9 +40,9 @@ public:
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
 };
 
-// A left click at the centre of the component (or at a point of it), sent to its window as the display
-// would send it.
-inline void click (juce::Component& component, juce::Point<int> local)
+// A left click at a point of the component, sent to its window as the display would send it; what the
+// click posts is left in the queue.
+inline void pressAndRelease (juce::Component& component, juce::Point<int> local)
 {
     auto* peer = component.getPeer();
     ASSERT_NE (peer, nullptr);
@@ -53,6 +53,12 @@ inline void click (juce::Component& component, juce::Point<int> local)
     peer->handleMouseEvent (Source::InputSourceType::mouse, position, juce::ModifierKeys::leftButtonModifier, Source::defaultPressure,
                             Source::defaultOrientation, time + 1);
     peer->handleMouseEvent (Source::InputSourceType::mouse, position, {}, Source::defaultPressure, Source::defaultOrientation, time + 2);
+}
+
+// A left click at the centre of the component (or at a point of it), and the messages it posts handled.
+inline void click (juce::Component& component, juce::Point<int> local)
+{
+    pressAndRelease (component, local);
     pumpMessages();
 }
 
