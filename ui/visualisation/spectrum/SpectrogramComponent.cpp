@@ -409,8 +409,11 @@ void SpectrogramComponent::resized()
     for (auto& button : viewButtons)
         button->setFontHeight (f);
 
-    // Setting a different typeface empties the process's typeface cache: only when the face itself changes.
-    const auto typeface = juce::Font (f).getTypefacePtr();
+    // The plain face of the family the application draws in, asked for by name: a default font would take
+    // whatever face the application's look-and-feel gives for it. Setting a different typeface empties the
+    // process's typeface cache: only when the face itself changes.
+    const auto family = juce::LookAndFeel::getDefaultLookAndFeel().getTypefaceForFont (juce::Font (f));
+    const auto typeface = family != nullptr ? juce::Font (family->getName(), f, juce::Font::plain).getTypefacePtr() : nullptr;
     if (typeface != nullptr && (textTypeface == nullptr || textTypeface->getName() != typeface->getName()
                                 || textTypeface->getStyle() != typeface->getStyle()))
     {
@@ -569,7 +572,7 @@ juce::String SpectrogramComponent::backgroundKey (const Projection& p, float sca
         << perspective.load() << ' ' << p.model << ' ' << p.placement << ' ' << gridWarp << ' ' << (int) warpZoneHovered << ' '
         << (int) Graph::GRID_LINE.getARGB() << ' ' << (int) Graph::PLOT_BACKGROUND.getARGB() << ' '
         << (int) Graph::VECTORSCOPE_POINT.getARGB() << ' ' << (int) Graph::HOVER_HIGHLIGHT.getARGB() << ' '
-        << (int) Text::PRIMARY.getARGB();
+        << (int) Text::PRIMARY.getARGB() << ' ' << (textTypeface != nullptr ? textTypeface->getName() + textTypeface->getStyle() : juce::String());
     return key;
 }
 
@@ -724,7 +727,7 @@ void SpectrogramComponent::paintAxesAndLabels (juce::Graphics& g, const Projecti
         levelLabels.push_back ({ (int) level, { (int) pt.x - px (48), (int) pt.y - labelH / 2, labelW, labelH } });
     }
 
-    g.setFont (fs);
+    g.setFont (textTypeface != nullptr ? juce::Font (textTypeface).withHeight (fs) : juce::Font (fs));
     g.setColour (text);
     const juce::Point<float> depthPoints[] { toScreen (p, 0, p.base, p.units / 2), toScreen (p, 0, p.base, p.units) };
     const char* const depthTexts[] { "50%", "100%" };

@@ -131,8 +131,9 @@ private:
     std::atomic<int> historyFrames { 360 };
     int selectedView = 0;
 
-    // The view's own look-and-feel, whose default sans-serif typeface follows the controls' text height.
-    // Its own, so the application's default look-and-feel (and every bold text drawn through it) is untouched.
+    // The view's own look-and-feel, whose default sans-serif typeface is the plain face at the controls' text
+    // height; its texts are drawn in that face. Its own, so the application's default look-and-feel (and every
+    // bold text drawn through it) is untouched.
     juce::LookAndFeel_V4 textLookAndFeel;
     juce::Typeface::Ptr textTypeface;
     std::array<std::unique_ptr<HorizontalButton>, SpectralAnalyzer::numViews> viewButtons;

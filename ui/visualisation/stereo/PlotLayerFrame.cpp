@@ -111,7 +111,8 @@ void PlotLayerFrame::fillDots (const std::vector<juce::Point<float>>& centres, f
     if (region.isEmpty() || centres.empty())
         return;
     const auto iw = traces.getWidth();
-    const auto radius = 0.5f * diameter * pixelScale, radiusSquared = radius * radius;
+    // A path fills discs this small a little lighter than their area: the same ink takes 0.97 of the radius.
+    const auto radius = 0.97f * 0.5f * diameter * pixelScale, radiusSquared = radius * radius;
     for (const auto& c : centres)
     {
         const auto cx = c.x * pixelScale, cy = c.y * pixelScale;
