@@ -594,8 +594,8 @@ void SpectrogramComponent::paint (juce::Graphics& g)
         cachedBackgroundKey = key;
         ++backgroundRedraws;
     }
-    g.drawImage (backgroundImage, getLocalBounds().toFloat());
-    paintSlices (g, p);
+    if (! paintSlices (g, p))
+        g.drawImage (backgroundImage, getLocalBounds().toFloat());
 }
 
 void SpectrogramComponent::paintBackground (juce::Graphics& g, const Projection& p)
@@ -796,7 +796,7 @@ void SpectrogramComponent::updateSampleTables (int n, int step, float warp)
     }
 }
 
-void SpectrogramComponent::paintSlices (juce::Graphics& g, const Projection& p)
+bool SpectrogramComponent::paintSlices (juce::Graphics& g, const Projection& p)
 {
     using namespace TemplateConstantsV2;
     // Only the rows the slices take are copied, under the lock; drawing happens outside it.
@@ -820,7 +820,7 @@ void SpectrogramComponent::paintSlices (juce::Graphics& g, const Projection& p)
     }
     const auto count = (int) snapshotIndex.size();
     if (count == 0 || snapshotRows[(size_t) count - 1].size() < 2)
-        return;
+        return false;
 
     struct Slice { int slot; float age; float camera; juce::Point<float> anchor; };
     std::vector<Slice> slices;
@@ -850,15 +850,22 @@ void SpectrogramComponent::paintSlices (juce::Graphics& g, const Projection& p)
                                  CorePalette::ACCENT_PINK_BRIGHT, CorePalette::HOVER_PINK };
     const double positions[] { 0.0, 0.16, 0.33, 0.5, 0.67, 0.8, 0.9, 1.0 };
     const auto fadeTo = fadeOpacity.load(), intensity = intensityAlpha.load();
-    const juce::PathStrokeType sliceStroke (sliceStrokeWidth, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
 
-    juce::Graphics::ScopedSaveState save (g);
-    g.reduceClipRegion (p.plot.getSmallestIntegerContainer().getIntersection (getLocalBounds()));
-    if (g.getClipBounds().isEmpty())
-        return;
+    // The slices go straight into the pixels of a copy of the background, drawn once at the end.
+    const auto plotArea = p.plot.getSmallestIntegerContainer().getIntersection (getLocalBounds());
+    if (plotArea.getIntersection (g.getClipBounds()).isEmpty())
+        return false;
+    const auto pixelScale = (float) backgroundImage.getWidth() / (float) juce::jmax (1, getWidth());
+    const auto toPixels = juce::AffineTransform::scale (pixelScale);
+    sliceRaster.begin (backgroundImage, plotArea.toFloat().transformedBy (toPixels).getSmallestIntegerContainer());
+    {
+        juce::ColourGradient opaque (stops[0], boxTopLeft, stops[7], boxBottomRight, false);
+        for (int i = 1; i < 7; ++i)
+            opaque.addColour (positions[i], stops[i]);
+        sliceRaster.setGradient (opaque, boxTopLeft.transformedBy (toPixels), boxBottomRight.transformedBy (toPixels));
+    }
     bool drawnAny = false;
     juce::Point<float> lastAnchor;
-    juce::Path path;
     const auto bins = (int) sampleBins.size();
     for (size_t si = 0; si < slices.size(); ++si)
     {
@@ -870,9 +877,7 @@ void SpectrogramComponent::paintSlices (juce::Graphics& g, const Projection& p)
             && slice.anchor.getDistanceFrom (lastAnchor) < 1.0f)
             continue;
         // Every slice takes the front edge's points, each the peak of the row values it covers.
-        path.clear();
-        path.preallocateSpace (3 * (bins + 2));
-        bool started = false;
+        slicePoints.clear();
         float peak = p.floor;
         for (int i = 0; i < bins; ++i)
         {
@@ -882,23 +887,18 @@ void SpectrogramComponent::paintSlices (juce::Graphics& g, const Projection& p)
                 level = std::max (level, row[(size_t) b]);
             peak = std::max (peak, juce::jlimit (p.floor, p.ceiling, level));
             const auto pt = toScreen (p, sampleX[(size_t) i], level, slice.age);
-            if (! std::isfinite (pt.x) || ! std::isfinite (pt.y))
-                continue;
-            if (! started)
-                path.startNewSubPath (pt), started = true;
-            else
-                path.lineTo (pt);
+            if (std::isfinite (pt.x) && std::isfinite (pt.y))
+                slicePoints.push_back (pt.transformedBy (toPixels));
         }
         const auto q = juce::jlimit (0.0f, 1.0f, (peak - p.floor) / (p.ceiling - p.floor));
         const auto e = std::min (slice.age, 1.0f);
         const auto fade = e <= 0.08f ? 1.0f - 0.15f * e / 0.08f : 0.85f + (e - 0.08f) * (fadeTo - 0.85f) / 0.92f;
         const auto alpha = juce::jlimit (0.1f, 0.96f, (q * intensity + 0.16f) * fade);
-        juce::ColourGradient gradient (stops[0].withAlpha (alpha), boxTopLeft, stops[7].withAlpha (alpha), boxBottomRight, false);
-        for (int i = 1; i < 7; ++i)
-            gradient.addColour (positions[i], stops[i].withAlpha (alpha));
-        g.setGradientFill (gradient);
-        g.strokePath (path, sliceStroke);
+        sliceRaster.drawPolyline (slicePoints, sliceStrokeWidth * pixelScale, alpha);
         drawnAny = true;
         lastAnchor = slice.anchor;
     }
+    if (drawnAny)
+        g.drawImage (sliceRaster.getImage(), getLocalBounds().toFloat());
+    return drawnAny;
 }

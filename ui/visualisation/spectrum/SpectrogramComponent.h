@@ -4,6 +4,7 @@
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/graphs/GraphFrameSink.h"
 #include "ui/visualisation/spectrum/ArrowOnlyComboBoxLookAndFeel.h"
+#include "ui/visualisation/spectrum/SliceRaster.h"
 #include "ui/visualisation/spectrum/SpectralAnalyzer.h"
 #include "ui/widgets/HorizontalButton.h"
 
@@ -111,7 +112,8 @@ private:
     float norm (const Projection&, float level) const;
     void paintBackground (juce::Graphics&, const Projection&);
     void paintAxesAndLabels (juce::Graphics&, const Projection&);
-    void paintSlices (juce::Graphics&, const Projection&);
+    // Draws the background with the slices over it; false when there were none and nothing was drawn.
+    bool paintSlices (juce::Graphics&, const Projection&);
     void updateSampleTables (int n, int step, float warp);
     void requestRepaint() { repaintPending.store (true, std::memory_order_relaxed); }
     std::pair<int, int64_t> visibleHistoryState();
@@ -154,6 +156,8 @@ private:
     int sampleTableN = -1, sampleTableStep = -1;
     float sampleTableWarp = 2.0f;
     std::vector<std::vector<float>> snapshotRows;
+    SliceRaster sliceRaster;
+    std::vector<juce::Point<float>> slicePoints;
     std::vector<int> snapshotIndex;
 
     juce::AudioProcessorValueTreeState* parameterTree = nullptr;

@@ -1,0 +1,115 @@
+#include "ui/visualisation/spectrum/SliceRaster.h"
+
+#include <cmath>
+#include <cstring>
+
+void SliceRaster::begin (const juce::Image& base, juce::Rectangle<int> clip)
+{
+    area = clip.getIntersection (base.getBounds());
+    if (image.getWidth() != base.getWidth() || image.getHeight() != base.getHeight() || image.getFormat() != base.getFormat())
+    {
+        image = base.createCopy();
+        coverage.assign ((size_t) image.getWidth() * (size_t) image.getHeight(), 0.0f);
+    }
+    else
+    {
+        const juce::Image::BitmapData from (base, juce::Image::BitmapData::readOnly);
+        juce::Image::BitmapData to (image, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < to.height; ++y)
+            std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t) (to.width * to.pixelStride));
+    }
+    touched.clear();
+}
+
+namespace
+{
+// floor for the small coordinates here, without a call into the maths library.
+int floorOf (float v) noexcept
+{
+    const auto i = (int) v;
+    return i - (v < (float) i ? 1 : 0);
+}
+} // namespace
+
+void SliceRaster::setGradient (const juce::ColourGradient& gradient, juce::Point<float> from, juce::Point<float> to)
+{
+    gradient.createLookupTable (colours.data(), lookupSize);
+    const auto along = to - from;
+    const auto lengthSquared = along.x * along.x + along.y * along.y;
+    gradientStart = from;
+    gradientStep = lengthSquared > 0.0f ? along * ((float) (lookupSize - 1) / lengthSquared) : juce::Point<float>();
+}
+
+// The stroke of a segment seen along its longer axis: per pixel step along it, a band of the stroke's
+// thickness across it (under one pixel for a thin line), shared by the one or two pixels it overlaps.
+void SliceRaster::addSegment (juce::Point<float> a, juce::Point<float> b, float width)
+{
+    const auto dx = b.x - a.x, dy = b.y - a.y;
+    const auto length = std::sqrt (dx * dx + dy * dy);
+    if (! (length > 1.0e-6f) || ! std::isfinite (length))
+        return;
+    const auto alongX = std::abs (dx) >= std::abs (dy);
+    auto from = alongX ? a.x : a.y, to = alongX ? b.x : b.y;
+    auto across = alongX ? a.y : a.x;
+    const auto slope = alongX ? dy / dx : dx / dy;
+    if (from > to)
+    {
+        across += slope * (to - from);
+        std::swap (from, to);
+    }
+    const auto thickness = width * length / std::abs (alongX ? dx : dy);
+    const auto stepStart = alongX ? area.getX() : area.getY(), stepEnd = alongX ? area.getRight() : area.getBottom();
+    const auto cellStart = alongX ? area.getY() : area.getX(), cellEnd = alongX ? area.getBottom() : area.getRight();
+    const auto stride = alongX ? 1 : image.getWidth(), cellStride = alongX ? image.getWidth() : 1;
+    const auto put = [&] (int step, int cell, float amount)
+    {
+        if (cell < cellStart || cell >= cellEnd || ! (amount > 0.0f))
+            return;
+        auto& level = coverage[(size_t) (step * stride + cell * cellStride)];
+        if (level == 0.0f)
+            touched.push_back (alongX ? juce::Point<int> (step, cell) : juce::Point<int> (cell, step));
+        level += amount;
+    };
+    const auto first = juce::jmax (stepStart, floorOf (from)), last = juce::jmin (stepEnd - 1, floorOf (to));
+    for (int step = first; step <= last; ++step)
+    {
+        const auto start = juce::jmax (from, (float) step), end = juce::jmin (to, (float) step + 1.0f);
+        const auto share = end - start;
+        if (! (share > 0.0f))
+            continue;
+        const auto low = across + slope * (0.5f * (start + end) - from) - 0.5f * thickness;
+        auto cell = floorOf (low);
+        if (thickness <= 1.0f)
+        {
+            const auto inFirst = juce::jmin (thickness, (float) (cell + 1) - low);
+            put (step, cell, inFirst * share);
+            put (step, cell + 1, (thickness - inFirst) * share);
+            continue;
+        }
+        for (const auto high = low + thickness; (float) cell < high; ++cell)
+            put (step, cell, (juce::jmin (high, (float) cell + 1.0f) - juce::jmax (low, (float) cell)) * share);
+    }
+}
+
+void SliceRaster::drawPolyline (const std::vector<juce::Point<float>>& points, float width, float alpha)
+{
+    if (! image.isValid() || points.size() < 2)
+        return;
+    for (size_t i = 1; i < points.size(); ++i)
+        addSegment (points[i - 1], points[i], width);
+
+    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+    const auto w = image.getWidth();
+    const auto scale = 255.0f * juce::jlimit (0.0f, 1.0f, alpha);
+    for (const auto [x, y] : touched)
+    {
+        auto& level = coverage[(size_t) (y * w + x)];
+        const auto t = ((float) x + 0.5f - gradientStart.x) * gradientStep.x + ((float) y + 0.5f - gradientStart.y) * gradientStep.y;
+        const auto entry = juce::jlimit (0, lookupSize - 1, (int) t);
+        const auto amount = (uint32_t) juce::roundToInt (scale * juce::jmin (1.0f, level));
+        if (amount > 0)
+            reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y))->blend (colours[(size_t) entry], amount);
+        level = 0.0f;
+    }
+    touched.clear();
+}
