@@ -65,6 +65,13 @@ void polarFrame (benchmark::State& state, Ring& (*ringOf) (IXENLimiterAudioProce
         frame();
     }
 
+    // The shot at the same point of the programme, which repeats every half second, whatever the iterations.
+    while (clock % 24000 >= block.getNumSamples())
+    {
+        BenchProgramme::fill (block, clock);
+        processor.processBlock (block, midi);
+    }
+    frame();
     target.clear (target.getBounds());
     {
         juce::Graphics g (target);

@@ -41,43 +41,48 @@ void SliceRaster::setGradient (const juce::ColourGradient& gradient, juce::Point
 }
 
 // The stroke of a segment seen along its longer axis: per pixel step along it, a band of the stroke's
-// thickness across it (under one pixel for a thin line), shared by the one or two pixels it overlaps.
+// thickness across it, shared by the pixels it overlaps.
 void SliceRaster::addSegment (juce::Point<float> a, juce::Point<float> b, float width)
 {
     const auto dx = b.x - a.x, dy = b.y - a.y;
     const auto length = std::sqrt (dx * dx + dy * dy);
     if (! (length > 1.0e-6f) || ! std::isfinite (length))
         return;
-    const auto alongX = std::abs (dx) >= std::abs (dy);
-    auto from = alongX ? a.x : a.y, to = alongX ? b.x : b.y;
-    auto across = alongX ? a.y : a.x;
-    const auto slope = alongX ? dy / dx : dx / dy;
+    if (std::abs (dx) >= std::abs (dy))
+        addRun<true> (a.x, b.x, a.y, dy / dx, width * length / std::abs (dx));
+    else
+        addRun<false> (a.y, b.y, a.x, dx / dy, width * length / std::abs (dy));
+}
+
+template <bool alongX>
+void SliceRaster::addRun (float from, float to, float across, float slope, float thickness)
+{
     if (from > to)
     {
         across += slope * (to - from);
         std::swap (from, to);
     }
-    const auto thickness = width * length / std::abs (alongX ? dx : dy);
-    const auto stepStart = alongX ? area.getX() : area.getY(), stepEnd = alongX ? area.getRight() : area.getBottom();
-    const auto cellStart = alongX ? area.getY() : area.getX(), cellEnd = alongX ? area.getBottom() : area.getRight();
-    const auto stride = alongX ? 1 : image.getWidth(), cellStride = alongX ? image.getWidth() : 1;
+    const auto w = image.getWidth();
+    const auto cellStart = alongX ? area.getY() : area.getX(), cellCount = alongX ? area.getHeight() : area.getWidth();
+    auto* levels = coverage.data();
     const auto put = [&] (int step, int cell, float amount)
     {
-        if (cell < cellStart || cell >= cellEnd || ! (amount > 0.0f))
+        if ((unsigned) (cell - cellStart) >= (unsigned) cellCount || ! (amount > 0.0f))
             return;
-        auto& level = coverage[(size_t) (step * stride + cell * cellStride)];
+        const auto x = alongX ? step : cell, y = alongX ? cell : step;
+        auto& level = levels[y * w + x];
         if (level == 0.0f)
-            touched.push_back (alongX ? juce::Point<int> (step, cell) : juce::Point<int> (cell, step));
+            touched.push_back ({ x, y });
         level += amount;
     };
-    const auto first = juce::jmax (stepStart, floorOf (from)), last = juce::jmin (stepEnd - 1, floorOf (to));
+    const auto first = juce::jmax (alongX ? area.getX() : area.getY(), floorOf (from));
+    const auto last = juce::jmin ((alongX ? area.getRight() : area.getBottom()) - 1, floorOf (to));
+    const auto half = 0.5f * thickness;
     for (int step = first; step <= last; ++step)
     {
         const auto start = juce::jmax (from, (float) step), end = juce::jmin (to, (float) step + 1.0f);
         const auto share = end - start;
-        if (! (share > 0.0f))
-            continue;
-        const auto low = across + slope * (0.5f * (start + end) - from) - 0.5f * thickness;
+        const auto low = across + slope * (0.5f * (start + end) - from) - half;
         auto cell = floorOf (low);
         if (thickness <= 1.0f)
         {

@@ -23,6 +23,8 @@ public:
 
 private:
     void addSegment (juce::Point<float> a, juce::Point<float> b, float width);
+    template <bool alongX>
+    void addRun (float from, float to, float across, float slope, float thickness);
 
     static constexpr int lookupSize = 1024;
     juce::Image image;

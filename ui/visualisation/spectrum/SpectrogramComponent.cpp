@@ -495,14 +495,26 @@ juce::Point<float> SpectrogramComponent::projectLocal (const Projection& p, floa
         return { f * p.w - p.sy * p.depth * age,
                  (1.0f - norm (p, level)) * p.h - (1.0f - norm (p, p.base)) * p.h - p.sp * p.depth * age };
     }
-    const auto dx = f * p.w - p.pivot.x, dy = (norm (p, level) - norm (p, p.base)) * p.h - p.pivot.y, dz = age * p.depth - p.pivotZ;
+    const auto v = rotated (p, f, norm (p, level), age);
+    if (cameraDepth != nullptr)
+        *cameraDepth = v.z;
+    return perspectiveOf (p, v);
+}
+
+// The rotated scene point before the perspective divide: x and y about the pivot put back, z the camera depth.
+SpectrogramComponent::ScenePoint SpectrogramComponent::rotated (const Projection& p, float f, float normLevel, float age) const
+{
+    const auto dx = f * p.w - p.pivot.x, dy = (normLevel - norm (p, p.base)) * p.h - p.pivot.y, dz = age * p.depth - p.pivotZ;
     const auto x1 = dx * p.cy - dz * p.sy, z1 = dx * p.sy + dz * p.cy;
     const auto y2 = dy * p.cp + z1 * p.sp, z2 = z1 * p.cp - dy * p.sp;
     const auto x3 = x1 * p.cr - y2 * p.sr, y3 = x1 * p.sr + y2 * p.cr;
-    const auto k = p.distance / std::max (p.distance + z2 + p.pivotZ, 0.2f * p.distance);
-    if (cameraDepth != nullptr)
-        *cameraDepth = z2 + p.pivotZ;
-    return { (x3 + p.pivot.x) * k, -(y3 + p.pivot.y) * k };
+    return { x3 + p.pivot.x, y3 + p.pivot.y, z2 + p.pivotZ };
+}
+
+juce::Point<float> SpectrogramComponent::perspectiveOf (const Projection& p, ScenePoint v) noexcept
+{
+    const auto k = p.distance / std::max (p.distance + v.z, 0.2f * p.distance);
+    return { v.x * k, -v.y * k };
 }
 
 juce::Point<float> SpectrogramComponent::toScreen (const Projection& p, float f, float level, float age) const
@@ -867,6 +879,7 @@ bool SpectrogramComponent::paintSlices (juce::Graphics& g, const Projection& p)
     bool drawnAny = false;
     juce::Point<float> lastAnchor;
     const auto bins = (int) sampleBins.size();
+    const auto levelSpan = p.ceiling - p.floor;
     for (size_t si = 0; si < slices.size(); ++si)
     {
         const auto& slice = slices[si];
@@ -879,6 +892,23 @@ bool SpectrogramComponent::paintSlices (juce::Graphics& g, const Projection& p)
         // Every slice takes the front edge's points, each the peak of the row values it covers.
         slicePoints.clear();
         float peak = p.floor;
+        // Within one slice the rotated point is linear in the frequency fraction and the level: three
+        // projections give it for all of them.
+        const auto origin = classic ? ScenePoint() : rotated (p, 0.0f, 0.0f, slice.age);
+        const auto alongF = classic ? ScenePoint() : rotated (p, 1.0f, 0.0f, slice.age);
+        const auto alongN = classic ? ScenePoint() : rotated (p, 0.0f, 1.0f, slice.age);
+        const ScenePoint perF { alongF.x - origin.x, alongF.y - origin.y, alongF.z - origin.z };
+        const ScenePoint perN { alongN.x - origin.x, alongN.y - origin.y, alongN.z - origin.z };
+        const auto screenAt = [&] (float f, float level)
+        {
+            if (classic)
+                return toScreen (p, f, level, slice.age);
+            auto v = std::isfinite (level) ? (juce::jlimit (p.floor, p.ceiling, level) - p.floor) / levelSpan : 0.0f;
+            v = std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f;
+            f = juce::jlimit (0.0f, 1.0f, f);
+            return perspectiveOf (p, { origin.x + perF.x * f + perN.x * v, origin.y + perF.y * f + perN.y * v,
+                                       origin.z + perF.z * f + perN.z * v }) * p.scale + p.offset;
+        };
         for (int i = 0; i < bins; ++i)
         {
             const auto from = sampleBins[(size_t) i], to = i + 1 < bins ? sampleBins[(size_t) (i + 1)] : n;
@@ -886,7 +916,7 @@ bool SpectrogramComponent::paintSlices (juce::Graphics& g, const Projection& p)
             for (int b = from + 1; b < to; ++b)
                 level = std::max (level, row[(size_t) b]);
             peak = std::max (peak, juce::jlimit (p.floor, p.ceiling, level));
-            const auto pt = toScreen (p, sampleX[(size_t) i], level, slice.age);
+            const auto pt = screenAt (sampleX[(size_t) i], level);
             if (std::isfinite (pt.x) && std::isfinite (pt.y))
                 slicePoints.push_back (pt.transformedBy (toPixels));
         }

@@ -109,6 +109,9 @@ private:
     juce::Rectangle<float> makePlotBounds() const;
     juce::Point<float> projectLocal (const Projection&, float f, float level, float age, float* cameraDepth = nullptr) const;
     juce::Point<float> toScreen (const Projection&, float f, float level, float age) const;
+    struct ScenePoint { float x = 0.0f, y = 0.0f, z = 0.0f; };
+    ScenePoint rotated (const Projection&, float f, float normLevel, float age) const;
+    static juce::Point<float> perspectiveOf (const Projection&, ScenePoint) noexcept;
     float norm (const Projection&, float level) const;
     void paintBackground (juce::Graphics&, const Projection&);
     void paintAxesAndLabels (juce::Graphics&, const Projection&);
