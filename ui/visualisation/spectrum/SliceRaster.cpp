@@ -62,18 +62,11 @@ void SliceRaster::addRun (float from, float to, float across, float slope, float
         across += slope * (to - from);
         std::swap (from, to);
     }
-    const auto w = image.getWidth();
     const auto cellStart = alongX ? area.getY() : area.getX(), cellCount = alongX ? area.getHeight() : area.getWidth();
-    auto* levels = coverage.data();
-    const auto put = [&] (int step, int cell, float amount)
+    const auto put = [this, cellStart, cellCount] (int step, int cell, float amount)
     {
-        if ((unsigned) (cell - cellStart) >= (unsigned) cellCount || ! (amount > 0.0f))
-            return;
-        const auto x = alongX ? step : cell, y = alongX ? cell : step;
-        auto& level = levels[y * w + x];
-        if (level == 0.0f)
-            touched.push_back ({ x, y });
-        level += amount;
+        if ((unsigned) (cell - cellStart) < (unsigned) cellCount && amount > 0.0f)
+            addCoverage (alongX ? step : cell, alongX ? cell : step, amount);
     };
     const auto first = juce::jmax (alongX ? area.getX() : area.getY(), floorOf (from));
     const auto last = juce::jmin ((alongX ? area.getRight() : area.getBottom()) - 1, floorOf (to));

@@ -25,6 +25,13 @@ private:
     void addSegment (juce::Point<float> a, juce::Point<float> b, float width);
     template <bool alongX>
     void addRun (float from, float to, float across, float slope, float thickness);
+    forcedinline void addCoverage (int x, int y, float amount)
+    {
+        auto& level = coverage[(size_t) (y * image.getWidth() + x)];
+        if (level == 0.0f)
+            touched.push_back ({ x, y });
+        level += amount;
+    }
 
     static constexpr int lookupSize = 1024;
     juce::Image image;
