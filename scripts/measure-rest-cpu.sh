@@ -93,7 +93,8 @@ PYTHON
 }
 
 JACK_PID=""
-stop_jack() { [ -n "$JACK_PID" ] && kill "$JACK_PID" 2>/dev/null; wait "$JACK_PID" 2>/dev/null || true; JACK_PID=""; }
+# A server stopped by SIGINT leaves the process-wide table of JACK servers as it found it.
+stop_jack() { [ -n "$JACK_PID" ] && kill -INT "$JACK_PID" 2>/dev/null; wait "$JACK_PID" 2>/dev/null || true; JACK_PID=""; }
 if [ "${PROGRAMME:-0}" = 1 ]; then
     PINK=$(mktemp --suffix .raw)
     write_pink_noise "$PINK"
@@ -103,6 +104,7 @@ if [ "${PROGRAMME:-0}" = 1 ]; then
     JACK_PID=$!
     trap 'stop_jack; rm -f "$PINK"' EXIT
     sleep 2
+    kill -0 "$JACK_PID" 2>/dev/null || { echo "the JACK server did not start" >&2; exit 1; }
 fi
 
 # The throw-away home's ALSA default: the pink noise in, the JACK server's ports out.

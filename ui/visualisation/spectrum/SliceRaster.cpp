@@ -9,7 +9,6 @@ void SliceRaster::begin (const juce::Image& base, juce::Rectangle<int> clip)
     if (image.getWidth() != base.getWidth() || image.getHeight() != base.getHeight() || image.getFormat() != base.getFormat())
     {
         image = base.createCopy();
-        coverage.assign ((size_t) image.getWidth() * (size_t) image.getHeight(), 0.0f);
     }
     else
     {
@@ -18,7 +17,6 @@ void SliceRaster::begin (const juce::Image& base, juce::Rectangle<int> clip)
         for (int y = 0; y < to.height; ++y)
             std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t) (to.width * to.pixelStride));
     }
-    touched.clear();
 }
 
 namespace
@@ -66,7 +64,7 @@ void SliceRaster::addRun (float from, float to, float across, float slope, float
     const auto put = [this, cellStart, cellCount] (int step, int cell, float amount)
     {
         if ((unsigned) (cell - cellStart) < (unsigned) cellCount && amount > 0.0f)
-            addCoverage (alongX ? step : cell, alongX ? cell : step, amount);
+            cover (alongX ? step : cell, alongX ? cell : step, amount);
     };
     const auto first = juce::jmax (alongX ? area.getX() : area.getY(), floorOf (from));
     const auto last = juce::jmin ((alongX ? area.getRight() : area.getBottom()) - 1, floorOf (to));
@@ -93,21 +91,11 @@ void SliceRaster::drawPolyline (const std::vector<juce::Point<float>>& points, f
 {
     if (! image.isValid() || points.size() < 2)
         return;
+    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+    pixelBase = pixels.data;
+    lineStride = pixels.lineStride;
+    alphaScale = 255.0f * juce::jlimit (0.0f, 1.0f, alpha);
     for (size_t i = 1; i < points.size(); ++i)
         addSegment (points[i - 1], points[i], width);
-
-    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
-    const auto w = image.getWidth();
-    const auto scale = 255.0f * juce::jlimit (0.0f, 1.0f, alpha);
-    for (const auto [x, y] : touched)
-    {
-        auto& level = coverage[(size_t) (y * w + x)];
-        const auto t = ((float) x + 0.5f - gradientStart.x) * gradientStep.x + ((float) y + 0.5f - gradientStart.y) * gradientStep.y;
-        const auto entry = juce::jlimit (0, lookupSize - 1, (int) t);
-        const auto amount = (uint32_t) juce::roundToInt (scale * juce::jmin (1.0f, level));
-        if (amount > 0)
-            reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y))->blend (colours[(size_t) entry], amount);
-        level = 0.0f;
-    }
-    touched.clear();
+    pixelBase = nullptr;
 }

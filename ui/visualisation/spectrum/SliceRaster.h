@@ -6,10 +6,9 @@
 #include <vector>
 
 // Thin polylines drawn straight into the pixels of a copy of an image, for the spectrogram's slices over its
-// cached background. A line covers each
-// pixel by the area its stroke of the given width covers there (the segments of one line do not add up
-// beyond a full pixel, as one stroked path) and takes its colour at the pixel from a linear gradient;
-// lines drawn later lie over earlier ones.
+// cached background. A line covers each pixel by the area its stroke of the given width covers there, each
+// segment's share laid on by itself, and takes its colour at the pixel from a linear gradient; lines drawn
+// later lie over earlier ones.
 class SliceRaster
 {
 public:
@@ -25,19 +24,21 @@ private:
     void addSegment (juce::Point<float> a, juce::Point<float> b, float width);
     template <bool alongX>
     void addRun (float from, float to, float across, float slope, float thickness);
-    forcedinline void addCoverage (int x, int y, float amount)
+    forcedinline void cover (int x, int y, float amount) noexcept
     {
-        auto& level = coverage[(size_t) (y * image.getWidth() + x)];
-        if (level == 0.0f)
-            touched.push_back ({ x, y });
-        level += amount;
+        const auto t = ((float) x + 0.5f - gradientStart.x) * gradientStep.x + ((float) y + 0.5f - gradientStart.y) * gradientStep.y;
+        const auto entry = t <= 0.0f ? 0 : (t >= (float) (lookupSize - 1) ? lookupSize - 1 : (int) t);
+        const auto level = (uint32_t) (alphaScale * juce::jmin (1.0f, amount) + 0.5f);
+        if (level > 0)
+            reinterpret_cast<juce::PixelARGB*> (pixelBase + y * lineStride + x * 4)->blend (colours[(size_t) entry], level);
     }
 
     static constexpr int lookupSize = 1024;
     juce::Image image;
     juce::Rectangle<int> area;
-    std::vector<float> coverage;
-    std::vector<juce::Point<int>> touched;
+    juce::uint8* pixelBase = nullptr;
+    int lineStride = 0;
+    float alphaScale = 0.0f;
     std::array<juce::PixelARGB, lookupSize> colours {};
     juce::Point<float> gradientStart, gradientStep;
 };
