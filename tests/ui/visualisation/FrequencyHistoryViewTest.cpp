@@ -70,7 +70,8 @@ TEST (SpectrogramComponentSettings, ItsOwnLookAndFeelTakesThePlainFaceAndTheAppl
 }
 
 // The axis labels come out in the plain face even when the application's look-and-feel gives its bold face
-// for every default font: their ink is that of the plain face, well below what the bold face leaves.
+// for every default font: the view looks the same pixel for pixel, though the two faces leave very
+// different ink.
 TEST (SpectrogramComponentSettings, TheLabelsAreDrawnInThePlainFace)
 {
     auto& application = juce::LookAndFeel::getDefaultLookAndFeel();
@@ -79,16 +80,23 @@ TEST (SpectrogramComponentSettings, TheLabelsAreDrawnInThePlainFace)
     ASSERT_NE (bold, nullptr);
     ASSERT_NE (bold->getStyle(), plain->getStyle());
 
-    const auto ink = [] (const juce::Image& image, juce::Rectangle<int> area)
+    const auto textInk = [] (juce::Typeface::Ptr face)
     {
-        double sum = 0.0;
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                sum += image.getPixelAt (x, y).getAlpha();
-        return sum;
+        juce::Image image (juce::Image::ARGB, 400, 30, true);
+        juce::Graphics g (image);
+        g.setColour (juce::Colours::white);
+        g.setFont (juce::Font (face).withHeight (12.0f));
+        g.drawText ("20 50 100 200 500 1k 5k 10k 20k -20 -40 -60 -80 50% 100%", image.getBounds(), juce::Justification::centredLeft);
+        double ink = 0.0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                ink += image.getPixelAt (x, y).getAlpha();
+        return ink;
     };
-    // The labels below and left of the plot, as the view paints them; the slices stay empty.
-    const auto labelsInk = []
+    EXPECT_GT (textInk (bold) / textInk (plain), 1.08) << "the two faces hardly differ in ink here";
+
+    // The labels beside and below the plot, as the view paints them; the slices stay empty.
+    const auto painted = []
     {
         SpectrogramComponent view;
         view.setProjectionModel (SpectrogramComponent::Classic);
@@ -97,26 +105,17 @@ TEST (SpectrogramComponentSettings, TheLabelsAreDrawnInThePlainFace)
         paintInto (image, view);
         return image;
     };
-    const juce::Rectangle<int> labels (0, 35, 760, 445);
-    const auto asApplicationDraws = ink (labelsInk(), labels);
-
+    const auto asApplicationDraws = painted();
     application.setDefaultSansSerifTypeface (bold);
-    const auto withBoldDefault = ink (labelsInk(), labels);
+    const auto withBoldDefault = painted();
     application.setDefaultSansSerifTypeface (nullptr);
     juce::Typeface::clearTypefaceCache();
-    EXPECT_NEAR (withBoldDefault / asApplicationDraws, 1.0, 0.01);
 
-    // The same texts in each face, to show how far apart the two faces are.
-    const auto textInk = [&ink] (juce::Typeface::Ptr face)
-    {
-        juce::Image image (juce::Image::ARGB, 400, 30, true);
-        juce::Graphics g (image);
-        g.setColour (juce::Colours::white);
-        g.setFont (juce::Font (face).withHeight (12.0f));
-        g.drawText ("20 50 100 200 500 1k 5k 10k 20k -20 -40 -60 -80 50% 100%", image.getBounds(), juce::Justification::centredLeft);
-        return ink (image, image.getBounds());
-    };
-    EXPECT_GT (textInk (bold) / textInk (plain), 1.08) << "the two faces hardly differ in ink here";
+    int differing = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 760; ++x)
+            differing += asApplicationDraws.getPixelAt (x, y) != withBoldDefault.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0);
 }
 
 TEST (SpectrogramComponentSettings, WheelInTheWarpZoneMovesTheWarp)
