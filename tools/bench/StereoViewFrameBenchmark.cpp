@@ -1,15 +1,16 @@
-// brisolan_bench: the message thread's work per 16 ms frame of the two polar views with programme running,
-// as a graph tile of the largest editor (2550 x 2040; its graph page gives one tile about 2300 x 1700) and
-// of the default one: the drain of what the processor wrote in that frame from the shared stereo ring (up to
-// the graph panel's 2048 frames), the view's and its meters' ticks, and the repaint of the whole container
-// (or of what the ticks asked to repaint) into an image as the software renderer paints a window. The
-// processor's blocks and the first frame, which draws the cached layers, are not timed.
+// brisolan_bench: the message thread's work per 16 ms frame of the two polar views and the vectorscope with
+// programme running, as a graph tile of the largest editor (2550 x 2040; its graph page gives one tile about
+// 2300 x 1700) and of the default one: the drain of what the processor wrote in that frame from the shared
+// stereo ring (up to the graph panel's 2048 frames), the view's and its meters' ticks, and the repaint of
+// the whole container (or of what the ticks asked to repaint) into an image as the software renderer paints
+// a window. The processor's blocks and the first frame, which draws the cached layers, are not timed.
 
 #include "tools/bench/BenchShots.h"
 #include "tools/bench/ProgrammeSignal.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/visualisation/stereo/SharedPolarLevelContainer.h"
 #include "ui/visualisation/stereo/SharedPolarSampleContainer.h"
+#include "ui/visualisation/stereo/SharedVectorscopeContainer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -85,8 +86,11 @@ void polarFrame (benchmark::State& state, Ring& (*ringOf) (IXENLimiterAudioProce
 SharedVisualization::SharedPolarSampleBuffer& polarSampleRing (IXENLimiterAudioProcessor& p) { return p.polarSampleBuffer; }
 SharedVisualization::SharedPolarLevelBuffer& polarLevelRing (IXENLimiterAudioProcessor& p) { return p.polarLevelBuffer; }
 
+SharedVisualization::SharedVectorscopeBuffer& vectorscopeRing (IXENLimiterAudioProcessor& p) { return p.vectorscopeBuffer; }
+
 void polarSampleFrame (benchmark::State& state) { polarFrame<SharedPolarSampleContainer> (state, polarSampleRing, "polar_sample"); }
 void polarLevelFrame (benchmark::State& state) { polarFrame<SharedPolarLevelContainer> (state, polarLevelRing, "polar_level"); }
+void vectorscopeFrame (benchmark::State& state) { polarFrame<SharedVectorscopeContainer> (state, vectorscopeRing, "vectorscope"); }
 } // namespace
 
 // Arguments: width, height, and what is painted: 0 the whole container, 1 what the ticks asked to repaint
@@ -100,3 +104,4 @@ static void polarCases (benchmark::internal::Benchmark* cases)
 
 BENCHMARK (polarSampleFrame)->Apply (polarCases);
 BENCHMARK (polarLevelFrame)->Apply (polarCases);
+BENCHMARK (vectorscopeFrame)->Apply (polarCases);
