@@ -13,6 +13,9 @@
 # EDITOR_SIZE=2550x2040 starts the editor at that size; BACKGROUND_PLAYING=1 starts it with the background's
 # animation playing (the state also carries these). SCREEN=WxH sets the virtual screen (default 1400x1000,
 # grown to fit EDITOR_SIZE). SCREENSHOT=file.png grabs the window at the end of the first run.
+# PROGRAMME=1 plays programme through the application: a JACK server of its own on the dummy driver (paced
+# by a timer, 48 kHz, 256-frame periods) behind ALSA's default device (the throw-away home's .asoundrc), and
+# pink noise read into the device's input; the input starts unmuted.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 APP="${1:-$ROOT/build/release/BrisolanLimiter_artefacts/RelWithDebInfo/Standalone/Brisolan Limiter}"
@@ -70,13 +73,63 @@ write_state() {
     } > "$1"
 }
 
+# Pink noise (Paul Kellet's filter over white noise), 40 s of 32-bit float stereo at 48 kHz, about -14 dBFS.
+write_pink_noise() {
+    python3 - "$1" <<'PYTHON'
+import array, random, sys
+random.seed(7)
+b = [0.0] * 7
+out = array.array('f')
+for _ in range(48000 * 40):
+    w = random.uniform(-1.0, 1.0)
+    b[0] = 0.99886 * b[0] + w * 0.0555179; b[1] = 0.99332 * b[1] + w * 0.0750759
+    b[2] = 0.96900 * b[2] + w * 0.1538520; b[3] = 0.86650 * b[3] + w * 0.3104856
+    b[4] = 0.55000 * b[4] + w * 0.5329522; b[5] = -0.7616 * b[5] - w * 0.0168980
+    v = (sum(b[:6]) + b[6] + w * 0.5362) * 0.035
+    b[6] = w * 0.115926
+    out.append(v); out.append(v * 0.9)
+open(sys.argv[1], 'wb').write(out.tobytes())
+PYTHON
+}
+
+JACK_PID=""
+# A server stopped by SIGINT leaves the process-wide table of JACK servers as it found it.
+stop_jack() { [ -n "$JACK_PID" ] && kill -INT "$JACK_PID" 2>/dev/null; wait "$JACK_PID" 2>/dev/null || true; JACK_PID=""; }
+if [ "${PROGRAMME:-0}" = 1 ]; then
+    PINK=$(mktemp --suffix .raw)
+    write_pink_noise "$PINK"
+    export JACK_DEFAULT_SERVER="brisolan-measure-$$"
+    export JACK_NO_AUDIO_RESERVATION=1
+    jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 -C 2 -P 2 > /dev/null 2>&1 &
+    JACK_PID=$!
+    trap 'stop_jack; rm -f "$PINK"' EXIT
+    sleep 2
+    kill -0 "$JACK_PID" 2>/dev/null || { echo "the JACK server did not start" >&2; exit 1; }
+fi
+
+# The throw-away home's ALSA default: the pink noise in, the JACK server's ports out.
+write_asoundrc() {
+    cat > "$1/.asoundrc" <<ALSA
+pcm.!default { type plug; slave.pcm "brisolan_noise" }
+pcm.brisolan_noise { type file; slave.pcm "brisolan_jack"; file "/dev/null"; infile "$PINK"; format "raw" }
+pcm.brisolan_jack {
+    type jack
+    playback_ports { 0 system:playback_1 1 system:playback_2 }
+    capture_ports { 0 system:capture_1 1 system:capture_2 }
+}
+ALSA
+}
+
 XPID=$(x_server_pid)
 APP_FIGURES=()
 X_FIGURES=()
 
 for run in $(seq 1 "$RUNS"); do
     HOME_DIR=$(mktemp -d)
-    if [ "${INPUT_UNMUTED:-0}" = 1 ]; then
+    if [ "${PROGRAMME:-0}" = 1 ]; then
+        write_asoundrc "$HOME_DIR"
+    fi
+    if [ "${INPUT_UNMUTED:-0}" = 1 ] || [ "${PROGRAMME:-0}" = 1 ]; then
         STATE_DIR="$HOME_DIR/Music/brisolan/product/BRISOLAN_LIMITER/state"
         mkdir -p "$STATE_DIR"
         echo '<?xml version="1.0" encoding="UTF-8"?><AUDIODEVICESTATE shouldMuteInput="0"/>' > "$STATE_DIR/audio_device_state.xml"

@@ -5,14 +5,10 @@
 #include "presets/library/PresetListing.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/presets/PresetPanel.h"
+#include "support/MessagePump.h"
 #include "ui/presets/PresetTableBuilder.h"
 
 #include <benchmark/benchmark.h>
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace
 {

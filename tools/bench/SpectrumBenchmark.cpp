@@ -1,6 +1,7 @@
 // brisolan_bench: the spectrum analysis per second of stereo audio at each transform size (five channel
 // views, 48 kHz), and one paint of the spectrogram, flat and 3D, with a full history.
 
+#include "tools/bench/BenchShots.h"
 #include "ui/visualisation/spectrum/SpectralAnalyzer.h"
 #include "ui/visualisation/spectrum/SpectrogramComponent.h"
 
@@ -51,6 +52,7 @@ void spectrogramPaint (benchmark::State& state)
         juce::Graphics g (image);
         view.paint (g);
     }
+    BenchShots::save (image, state.range (0) != 0 ? "spectrogram_3d" : "spectrogram_classic");
 }
 BENCHMARK (spectrogramPaint)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 } // namespace

@@ -1,13 +1,16 @@
-// brisolan_bench: the message thread's work per 16 ms frame of the two polar views with programme running,
-// as a graph tile of the largest editor (2550 x 2040; its graph page gives one tile about 2300 x 1700) and
-// of the default one: the drain of what the processor wrote in that frame from the shared stereo ring (up to
-// the graph panel's 2048 frames), the view's and its meters' ticks, and the repaint of the whole container
-// into an image as the software renderer paints a window. The processor's blocks are not timed.
+// brisolan_bench: the message thread's work per 16 ms frame of the two polar views and the vectorscope with
+// programme running, as a graph tile of the largest editor (2550 x 2040; its graph page gives one tile about
+// 2300 x 1700) and of the default one: the drain of what the processor wrote in that frame from the shared
+// stereo ring (up to the graph panel's 2048 frames), the view's and its meters' ticks, and the repaint of
+// the whole container (or of what the ticks asked to repaint) into an image as the software renderer paints
+// a window. The processor's blocks and the first frame, which draws the cached layers, are not timed.
 
+#include "tools/bench/BenchShots.h"
 #include "tools/bench/ProgrammeSignal.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/visualisation/stereo/SharedPolarLevelContainer.h"
 #include "ui/visualisation/stereo/SharedPolarSampleContainer.h"
+#include "ui/visualisation/stereo/SharedVectorscopeContainer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +19,7 @@ namespace
 constexpr int polarFramesPerTick = 768; // 16 ms at 48 kHz, rounded to whole blocks of 256
 
 template <typename View, typename Ring>
-void polarFrame (benchmark::State& state, Ring& (*ringOf) (IXENLimiterAudioProcessor&))
+void polarFrame (benchmark::State& state, Ring& (*ringOf) (IXENLimiterAudioProcessor&), const char* name)
 {
     const auto width = (int) state.range (0), height = (int) state.range (1);
     IXENLimiterAudioProcessor processor;
@@ -33,6 +36,24 @@ void polarFrame (benchmark::State& state, Ring& (*ringOf) (IXENLimiterAudioProce
     juce::MidiBuffer midi;
     int64_t clock = 0;
 
+    const auto onlyAsked = state.range (2) != 0;
+    const auto frame = [&]
+    {
+        view.drain (ring, 2, 2048);
+        view.getView().timerCallback();
+        view.timerCallback();
+        juce::Graphics g (target);
+        if (onlyAsked)
+        {
+            juce::RectangleList<int> asked (view.getView().getLastRepaintArea() + view.getView().getPosition());
+            asked.add (view.getPolarityDisplay().getBounds().expanded (10));
+            asked.add (view.getBalanceDisplay().getBounds().expanded (10));
+            g.reduceClipRegion (asked);
+        }
+        view.paintEntireComponent (g, true);
+    };
+    frame(); // the first frame draws the cached layers
+
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -42,23 +63,45 @@ void polarFrame (benchmark::State& state, Ring& (*ringOf) (IXENLimiterAudioProce
             processor.processBlock (block, midi);
         }
         state.ResumeTiming();
+        frame();
+    }
 
-        view.drain (ring, 2, 2048);
-        view.getView().timerCallback();
-        view.timerCallback();
+    // The shot at the same point of the programme, which repeats every half second, whatever the iterations.
+    while (clock % 24000 >= block.getNumSamples())
+    {
+        BenchProgramme::fill (block, clock);
+        processor.processBlock (block, midi);
+    }
+    frame();
+    target.clear (target.getBounds());
+    {
         juce::Graphics g (target);
         view.paintEntireComponent (g, true);
     }
-
+    if (! onlyAsked)
+        BenchShots::save (target, juce::String (name) + "_" + juce::String (width) + "x" + juce::String (height));
     processor.releaseResources();
 }
 
 SharedVisualization::SharedPolarSampleBuffer& polarSampleRing (IXENLimiterAudioProcessor& p) { return p.polarSampleBuffer; }
 SharedVisualization::SharedPolarLevelBuffer& polarLevelRing (IXENLimiterAudioProcessor& p) { return p.polarLevelBuffer; }
 
-void polarSampleFrame (benchmark::State& state) { polarFrame<SharedPolarSampleContainer> (state, polarSampleRing); }
-void polarLevelFrame (benchmark::State& state) { polarFrame<SharedPolarLevelContainer> (state, polarLevelRing); }
+SharedVisualization::SharedVectorscopeBuffer& vectorscopeRing (IXENLimiterAudioProcessor& p) { return p.vectorscopeBuffer; }
+
+void polarSampleFrame (benchmark::State& state) { polarFrame<SharedPolarSampleContainer> (state, polarSampleRing, "polar_sample"); }
+void polarLevelFrame (benchmark::State& state) { polarFrame<SharedPolarLevelContainer> (state, polarLevelRing, "polar_level"); }
+void vectorscopeFrame (benchmark::State& state) { polarFrame<SharedVectorscopeContainer> (state, vectorscopeRing, "vectorscope"); }
 } // namespace
 
-BENCHMARK (polarSampleFrame)->Args ({ 560, 420 })->Args ({ 2300, 1700 })->Unit (benchmark::kMillisecond);
-BENCHMARK (polarLevelFrame)->Args ({ 560, 420 })->Args ({ 2300, 1700 })->Unit (benchmark::kMillisecond);
+// Arguments: width, height, and what is painted: 0 the whole container, 1 what the ticks asked to repaint
+// (the view's traces as they were and are, both meters), as the window would.
+static void polarCases (benchmark::internal::Benchmark* cases)
+{
+    for (const auto asked : { 0, 1 })
+        cases->Args ({ 560, 420, asked })->Args ({ 2300, 1700, asked });
+    cases->Unit (benchmark::kMillisecond);
+}
+
+BENCHMARK (polarSampleFrame)->Apply (polarCases);
+BENCHMARK (polarLevelFrame)->Apply (polarCases);
+BENCHMARK (vectorscopeFrame)->Apply (polarCases);

@@ -12,6 +12,7 @@
 // A frame at 60 fps has 16.7 ms of message-thread time.
 
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "tools/bench/BenchShots.h"
 #include "tools/bench/ProgrammeSignal.h"
 #include "ui/visualisation/waveform/WaveformContainer.h"
 
@@ -182,6 +183,7 @@ void waveformProgrammeFrame (benchmark::State& state)
         benchmark::DoNotOptimize (image.getPixelAt (100, 100));
     }
 
+    BenchShots::save (image, "waveform_programme_" + juce::String (width) + "x" + juce::String (height));
     view.setViewEnabled (false);
     processor.releaseResources();
 }

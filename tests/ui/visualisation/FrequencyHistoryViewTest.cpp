@@ -69,6 +69,55 @@ TEST (SpectrogramComponentSettings, ItsOwnLookAndFeelTakesThePlainFaceAndTheAppl
     }
 }
 
+// The axis labels come out in the plain face even when the application's look-and-feel gives its bold face
+// for every default font: the view looks the same pixel for pixel, though the two faces leave very
+// different ink.
+TEST (SpectrogramComponentSettings, TheLabelsAreDrawnInThePlainFace)
+{
+    auto& application = juce::LookAndFeel::getDefaultLookAndFeel();
+    const auto bold = application.getTypefaceForFont (juce::Font (12.0f, juce::Font::bold));
+    const auto plain = application.getTypefaceForFont (juce::Font (12.0f));
+    ASSERT_NE (bold, nullptr);
+    ASSERT_NE (bold->getStyle(), plain->getStyle());
+
+    const auto textInk = [] (juce::Typeface::Ptr face)
+    {
+        juce::Image image (juce::Image::ARGB, 400, 30, true);
+        juce::Graphics g (image);
+        g.setColour (juce::Colours::white);
+        g.setFont (juce::Font (face).withHeight (12.0f));
+        g.drawText ("20 50 100 200 500 1k 5k 10k 20k -20 -40 -60 -80 50% 100%", image.getBounds(), juce::Justification::centredLeft);
+        double ink = 0.0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                ink += image.getPixelAt (x, y).getAlpha();
+        return ink;
+    };
+    EXPECT_GT (textInk (bold) / textInk (plain), 1.08) << "the two faces hardly differ in ink here";
+
+    // The labels beside and below the plot, as the view paints them; the slices stay empty.
+    const auto painted = []
+    {
+        SpectrogramComponent view;
+        view.setProjectionModel (SpectrogramComponent::Classic);
+        view.setSize (760, 480);
+        juce::Image image (juce::Image::ARGB, 760, 480, true);
+        paintInto (image, view);
+        return image;
+    };
+    const auto asApplicationDraws = painted();
+    application.setDefaultSansSerifTypeface (bold);
+    const auto withBoldDefault = painted();
+    application.setDefaultSansSerifTypeface (nullptr);
+    juce::Typeface::clearTypefaceCache();
+
+    int differing = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 760; ++x)
+            differing += asApplicationDraws.getPixelAt (x, y) != withBoldDefault.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0);
+}
+
 TEST (SpectrogramComponentSettings, WheelInTheWarpZoneMovesTheWarp)
 {
     juce::Component parent;

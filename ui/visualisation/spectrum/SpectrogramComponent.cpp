@@ -409,8 +409,11 @@ void SpectrogramComponent::resized()
     for (auto& button : viewButtons)
         button->setFontHeight (f);
 
-    // Setting a different typeface empties the process's typeface cache: only when the face itself changes.
-    const auto typeface = juce::Font (f).getTypefacePtr();
+    // The plain face of the family the application draws in, asked for by name: a default font would take
+    // whatever face the application's look-and-feel gives for it. Setting a different typeface empties the
+    // process's typeface cache: only when the face itself changes.
+    const auto family = juce::LookAndFeel::getDefaultLookAndFeel().getTypefaceForFont (juce::Font (f));
+    const auto typeface = family != nullptr ? juce::Font (family->getName(), f, juce::Font::plain).getTypefacePtr() : nullptr;
     if (typeface != nullptr && (textTypeface == nullptr || textTypeface->getName() != typeface->getName()
                                 || textTypeface->getStyle() != typeface->getStyle()))
     {
@@ -492,14 +495,26 @@ juce::Point<float> SpectrogramComponent::projectLocal (const Projection& p, floa
         return { f * p.w - p.sy * p.depth * age,
                  (1.0f - norm (p, level)) * p.h - (1.0f - norm (p, p.base)) * p.h - p.sp * p.depth * age };
     }
-    const auto dx = f * p.w - p.pivot.x, dy = (norm (p, level) - norm (p, p.base)) * p.h - p.pivot.y, dz = age * p.depth - p.pivotZ;
+    const auto v = rotated (p, f, norm (p, level), age);
+    if (cameraDepth != nullptr)
+        *cameraDepth = v.z;
+    return perspectiveOf (p, v);
+}
+
+// The rotated scene point before the perspective divide: x and y about the pivot put back, z the camera depth.
+SpectrogramComponent::ScenePoint SpectrogramComponent::rotated (const Projection& p, float f, float normLevel, float age) const
+{
+    const auto dx = f * p.w - p.pivot.x, dy = (normLevel - norm (p, p.base)) * p.h - p.pivot.y, dz = age * p.depth - p.pivotZ;
     const auto x1 = dx * p.cy - dz * p.sy, z1 = dx * p.sy + dz * p.cy;
     const auto y2 = dy * p.cp + z1 * p.sp, z2 = z1 * p.cp - dy * p.sp;
     const auto x3 = x1 * p.cr - y2 * p.sr, y3 = x1 * p.sr + y2 * p.cr;
-    const auto k = p.distance / std::max (p.distance + z2 + p.pivotZ, 0.2f * p.distance);
-    if (cameraDepth != nullptr)
-        *cameraDepth = z2 + p.pivotZ;
-    return { (x3 + p.pivot.x) * k, -(y3 + p.pivot.y) * k };
+    return { x3 + p.pivot.x, y3 + p.pivot.y, z2 + p.pivotZ };
+}
+
+juce::Point<float> SpectrogramComponent::perspectiveOf (const Projection& p, ScenePoint v) noexcept
+{
+    const auto k = p.distance / std::max (p.distance + v.z, 0.2f * p.distance);
+    return { v.x * k, -v.y * k };
 }
 
 juce::Point<float> SpectrogramComponent::toScreen (const Projection& p, float f, float level, float age) const
@@ -569,7 +584,7 @@ juce::String SpectrogramComponent::backgroundKey (const Projection& p, float sca
         << perspective.load() << ' ' << p.model << ' ' << p.placement << ' ' << gridWarp << ' ' << (int) warpZoneHovered << ' '
         << (int) Graph::GRID_LINE.getARGB() << ' ' << (int) Graph::PLOT_BACKGROUND.getARGB() << ' '
         << (int) Graph::VECTORSCOPE_POINT.getARGB() << ' ' << (int) Graph::HOVER_HIGHLIGHT.getARGB() << ' '
-        << (int) Text::PRIMARY.getARGB();
+        << (int) Text::PRIMARY.getARGB() << ' ' << (textTypeface != nullptr ? textTypeface->getName() + textTypeface->getStyle() : juce::String());
     return key;
 }
 
@@ -591,8 +606,8 @@ void SpectrogramComponent::paint (juce::Graphics& g)
         cachedBackgroundKey = key;
         ++backgroundRedraws;
     }
-    g.drawImage (backgroundImage, getLocalBounds().toFloat());
-    paintSlices (g, p);
+    if (! paintSlices (g, p))
+        g.drawImage (backgroundImage, getLocalBounds().toFloat());
 }
 
 void SpectrogramComponent::paintBackground (juce::Graphics& g, const Projection& p)
@@ -724,7 +739,7 @@ void SpectrogramComponent::paintAxesAndLabels (juce::Graphics& g, const Projecti
         levelLabels.push_back ({ (int) level, { (int) pt.x - px (48), (int) pt.y - labelH / 2, labelW, labelH } });
     }
 
-    g.setFont (fs);
+    g.setFont (textTypeface != nullptr ? juce::Font (textTypeface).withHeight (fs) : juce::Font (fs));
     g.setColour (text);
     const juce::Point<float> depthPoints[] { toScreen (p, 0, p.base, p.units / 2), toScreen (p, 0, p.base, p.units) };
     const char* const depthTexts[] { "50%", "100%" };
@@ -793,7 +808,7 @@ void SpectrogramComponent::updateSampleTables (int n, int step, float warp)
     }
 }
 
-void SpectrogramComponent::paintSlices (juce::Graphics& g, const Projection& p)
+bool SpectrogramComponent::paintSlices (juce::Graphics& g, const Projection& p)
 {
     using namespace TemplateConstantsV2;
     // Only the rows the slices take are copied, under the lock; drawing happens outside it.
@@ -817,7 +832,7 @@ void SpectrogramComponent::paintSlices (juce::Graphics& g, const Projection& p)
     }
     const auto count = (int) snapshotIndex.size();
     if (count == 0 || snapshotRows[(size_t) count - 1].size() < 2)
-        return;
+        return false;
 
     struct Slice { int slot; float age; float camera; juce::Point<float> anchor; };
     std::vector<Slice> slices;
@@ -847,16 +862,24 @@ void SpectrogramComponent::paintSlices (juce::Graphics& g, const Projection& p)
                                  CorePalette::ACCENT_PINK_BRIGHT, CorePalette::HOVER_PINK };
     const double positions[] { 0.0, 0.16, 0.33, 0.5, 0.67, 0.8, 0.9, 1.0 };
     const auto fadeTo = fadeOpacity.load(), intensity = intensityAlpha.load();
-    const juce::PathStrokeType sliceStroke (sliceStrokeWidth, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
 
-    juce::Graphics::ScopedSaveState save (g);
-    g.reduceClipRegion (p.plot.getSmallestIntegerContainer().getIntersection (getLocalBounds()));
-    if (g.getClipBounds().isEmpty())
-        return;
+    // The slices go straight into the pixels of a copy of the background, drawn once at the end.
+    const auto plotArea = p.plot.getSmallestIntegerContainer().getIntersection (getLocalBounds());
+    if (plotArea.getIntersection (g.getClipBounds()).isEmpty())
+        return false;
+    const auto pixelScale = (float) backgroundImage.getWidth() / (float) juce::jmax (1, getWidth());
+    const auto toPixels = juce::AffineTransform::scale (pixelScale);
+    sliceRaster.begin (backgroundImage, plotArea.toFloat().transformedBy (toPixels).getSmallestIntegerContainer());
+    {
+        juce::ColourGradient opaque (stops[0], boxTopLeft, stops[7], boxBottomRight, false);
+        for (int i = 1; i < 7; ++i)
+            opaque.addColour (positions[i], stops[i]);
+        sliceRaster.setGradient (opaque, boxTopLeft.transformedBy (toPixels), boxBottomRight.transformedBy (toPixels));
+    }
     bool drawnAny = false;
     juce::Point<float> lastAnchor;
-    juce::Path path;
     const auto bins = (int) sampleBins.size();
+    const auto levelSpan = p.ceiling - p.floor;
     for (size_t si = 0; si < slices.size(); ++si)
     {
         const auto& slice = slices[si];
@@ -867,10 +890,25 @@ void SpectrogramComponent::paintSlices (juce::Graphics& g, const Projection& p)
             && slice.anchor.getDistanceFrom (lastAnchor) < 1.0f)
             continue;
         // Every slice takes the front edge's points, each the peak of the row values it covers.
-        path.clear();
-        path.preallocateSpace (3 * (bins + 2));
-        bool started = false;
+        slicePoints.clear();
         float peak = p.floor;
+        // Within one slice the rotated point is linear in the frequency fraction and the level: three
+        // projections give it for all of them.
+        const auto origin = classic ? ScenePoint() : rotated (p, 0.0f, 0.0f, slice.age);
+        const auto alongF = classic ? ScenePoint() : rotated (p, 1.0f, 0.0f, slice.age);
+        const auto alongN = classic ? ScenePoint() : rotated (p, 0.0f, 1.0f, slice.age);
+        const ScenePoint perF { alongF.x - origin.x, alongF.y - origin.y, alongF.z - origin.z };
+        const ScenePoint perN { alongN.x - origin.x, alongN.y - origin.y, alongN.z - origin.z };
+        const auto screenAt = [&] (float f, float level)
+        {
+            if (classic)
+                return toScreen (p, f, level, slice.age);
+            auto v = std::isfinite (level) ? (juce::jlimit (p.floor, p.ceiling, level) - p.floor) / levelSpan : 0.0f;
+            v = std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f;
+            f = juce::jlimit (0.0f, 1.0f, f);
+            return perspectiveOf (p, { origin.x + perF.x * f + perN.x * v, origin.y + perF.y * f + perN.y * v,
+                                       origin.z + perF.z * f + perN.z * v }) * p.scale + p.offset;
+        };
         for (int i = 0; i < bins; ++i)
         {
             const auto from = sampleBins[(size_t) i], to = i + 1 < bins ? sampleBins[(size_t) (i + 1)] : n;
@@ -878,24 +916,19 @@ void SpectrogramComponent::paintSlices (juce::Graphics& g, const Projection& p)
             for (int b = from + 1; b < to; ++b)
                 level = std::max (level, row[(size_t) b]);
             peak = std::max (peak, juce::jlimit (p.floor, p.ceiling, level));
-            const auto pt = toScreen (p, sampleX[(size_t) i], level, slice.age);
-            if (! std::isfinite (pt.x) || ! std::isfinite (pt.y))
-                continue;
-            if (! started)
-                path.startNewSubPath (pt), started = true;
-            else
-                path.lineTo (pt);
+            const auto pt = screenAt (sampleX[(size_t) i], level);
+            if (std::isfinite (pt.x) && std::isfinite (pt.y))
+                slicePoints.push_back (pt.transformedBy (toPixels));
         }
         const auto q = juce::jlimit (0.0f, 1.0f, (peak - p.floor) / (p.ceiling - p.floor));
         const auto e = std::min (slice.age, 1.0f);
         const auto fade = e <= 0.08f ? 1.0f - 0.15f * e / 0.08f : 0.85f + (e - 0.08f) * (fadeTo - 0.85f) / 0.92f;
         const auto alpha = juce::jlimit (0.1f, 0.96f, (q * intensity + 0.16f) * fade);
-        juce::ColourGradient gradient (stops[0].withAlpha (alpha), boxTopLeft, stops[7].withAlpha (alpha), boxBottomRight, false);
-        for (int i = 1; i < 7; ++i)
-            gradient.addColour (positions[i], stops[i].withAlpha (alpha));
-        g.setGradientFill (gradient);
-        g.strokePath (path, sliceStroke);
+        sliceRaster.drawPolyline (slicePoints, sliceStrokeWidth * pixelScale, alpha);
         drawnAny = true;
         lastAnchor = slice.anchor;
     }
+    if (drawnAny)
+        g.drawImage (sliceRaster.getImage(), getLocalBounds().toFloat());
+    return drawnAny;
 }

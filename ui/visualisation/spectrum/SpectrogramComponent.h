@@ -4,6 +4,7 @@
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/graphs/GraphFrameSink.h"
 #include "ui/visualisation/spectrum/ArrowOnlyComboBoxLookAndFeel.h"
+#include "ui/visualisation/spectrum/SliceRaster.h"
 #include "ui/visualisation/spectrum/SpectralAnalyzer.h"
 #include "ui/widgets/HorizontalButton.h"
 
@@ -108,10 +109,14 @@ private:
     juce::Rectangle<float> makePlotBounds() const;
     juce::Point<float> projectLocal (const Projection&, float f, float level, float age, float* cameraDepth = nullptr) const;
     juce::Point<float> toScreen (const Projection&, float f, float level, float age) const;
+    struct ScenePoint { float x = 0.0f, y = 0.0f, z = 0.0f; };
+    ScenePoint rotated (const Projection&, float f, float normLevel, float age) const;
+    static juce::Point<float> perspectiveOf (const Projection&, ScenePoint) noexcept;
     float norm (const Projection&, float level) const;
     void paintBackground (juce::Graphics&, const Projection&);
     void paintAxesAndLabels (juce::Graphics&, const Projection&);
-    void paintSlices (juce::Graphics&, const Projection&);
+    // Draws the background with the slices over it; false when there were none and nothing was drawn.
+    bool paintSlices (juce::Graphics&, const Projection&);
     void updateSampleTables (int n, int step, float warp);
     void requestRepaint() { repaintPending.store (true, std::memory_order_relaxed); }
     std::pair<int, int64_t> visibleHistoryState();
@@ -131,8 +136,9 @@ private:
     std::atomic<int> historyFrames { 360 };
     int selectedView = 0;
 
-    // The view's own look-and-feel, whose default sans-serif typeface follows the controls' text height.
-    // Its own, so the application's default look-and-feel (and every bold text drawn through it) is untouched.
+    // The view's own look-and-feel, whose default sans-serif typeface is the plain face at the controls' text
+    // height; its texts are drawn in that face. Its own, so the application's default look-and-feel (and every
+    // bold text drawn through it) is untouched.
     juce::LookAndFeel_V4 textLookAndFeel;
     juce::Typeface::Ptr textTypeface;
     std::array<std::unique_ptr<HorizontalButton>, SpectralAnalyzer::numViews> viewButtons;
@@ -153,6 +159,8 @@ private:
     int sampleTableN = -1, sampleTableStep = -1;
     float sampleTableWarp = 2.0f;
     std::vector<std::vector<float>> snapshotRows;
+    SliceRaster sliceRaster;
+    std::vector<juce::Point<float>> slicePoints;
     std::vector<int> snapshotIndex;
 
     juce::AudioProcessorValueTreeState* parameterTree = nullptr;

@@ -69,8 +69,32 @@ void PolarLevelComponent::timerCallback()
     }
 
     if (framesKept || peaksFalling)
-        repaint();
+        repaintTraces();
 }
+
+void PolarLevelComponent::repaintTraces()
+{
+    // Every trace starts at the centre and reaches at most as far as the loudest kept frame or peak.
+    auto reach = 0.0f;
+    {
+        const juce::ScopedLock lock (dataLock);
+        for (const auto& e : history)
+            if (e.valid)
+                reach = juce::jmax (reach, e.level);
+    }
+    for (const auto* zone : { &inPhasePeaks, &outOfPhaseLeftPeaks, &outOfPhaseRightPeaks })
+        for (const auto v : *zone)
+            reach = juce::jmax (reach, v);
+    const auto cx = 0.5f * (float) getWidth(), baseY = 0.85f * (float) getHeight();
+    const auto r = juce::jmin (0.85f * (float) getHeight() - 10.0f, 0.45f * (float) getWidth());
+    const auto d = juce::jmin (1.0f, std::isfinite (reach) ? reach : 1.0f) * juce::jmax (0.0f, r) + 4.0f;
+    const auto now = juce::Rectangle<float> (cx - d, baseY - d, 2.0f * d, d + 4.0f).getSmallestIntegerContainer().getIntersection (getLocalBounds());
+    lastRepaintArea = shownTraceArea.getUnion (now);
+    shownTraceArea = now;
+    repaint (lastRepaintArea);
+}
+
+void PolarLevelComponent::resized() { shownTraceArea = getLocalBounds(); }
 
 void PolarLevelComponent::setActive (bool on)
 {
@@ -105,11 +129,6 @@ void PolarLevelComponent::buildTables()
     tablesReady = true;
 }
 
-void PolarLevelComponent::rebuildLayers (float scale, int iw, int ih, float cx, float baseY, float r)
-{
-    StereoFieldDrawing::renderHalfDiscLayers (scale, iw, ih, cx, baseY, r, backgroundCache, overlayCache, false);
-}
-
 void PolarLevelComponent::paint (juce::Graphics& g)
 {
     using namespace TemplateConstantsV2::Graph;
@@ -120,17 +139,18 @@ void PolarLevelComponent::paint (juce::Graphics& g)
     if (r <= 0.0f)
         return;
 
-    const auto s = StereoFieldDrawing::pixelScale (g);
-    const auto iw = StereoFieldDrawing::layerSize (s, w), ih = StereoFieldDrawing::layerSize (s, h);
-    if (StereoFieldDrawing::layerOutOfDate (backgroundCache, iw, ih, cachedColourKey))
-        rebuildLayers (s, iw, ih, cx, baseY, r);
+    layers.prepare (StereoFieldDrawing::pixelScale (g), w, h, StereoFieldDrawing::halfDiscShape (cx, baseY, r),
+                    [&] (juce::Graphics& grid) { StereoFieldDrawing::drawHalfDiscGrid (grid, cx, baseY, r, false); });
     if (! tablesReady)
         buildTables();
-    StereoFieldDrawing::drawLayer (g, backgroundCache, w, h);
+    paintTraces (layers.beginFrame (g), cx, baseY, r);
+    layers.finishFrame (g, w, h);
+}
 
-    g.saveState();
-    g.reduceClipRegion (StereoFieldDrawing::halfDisc (cx, baseY, r));
-
+void PolarLevelComponent::paintTraces (juce::Graphics& g, float cx, float baseY, float r)
+{
+    using namespace TemplateConstantsV2::Graph;
+    using StereoFieldDrawing::withAlpha;
     std::array<float, numBins> levelMax {}, angleAt {};
     float globalMax = 0.0f;
     auto zoneFor = [this] (float psi) -> std::array<float, numBins>&
@@ -251,7 +271,4 @@ void PolarLevelComponent::paint (juce::Graphics& g)
                 g.setColour (withAlpha (group == 0 ? VECTORSCOPE_POINT : POLAR_OUT_OF_PHASE, 0x40 + 0x10 * step));
                 g.strokePath (needles[(size_t) group][(size_t) step], juce::PathStrokeType (1.0f));
             }
-
-    g.restoreState();
-    StereoFieldDrawing::drawLayer (g, overlayCache, w, h);
 }

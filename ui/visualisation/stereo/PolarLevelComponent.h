@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/visualisation/stereo/PlotLayerFrame.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -34,20 +36,25 @@ public:
     const std::array<PolarLevelEntry, historySize>& getHistory() const noexcept { return history; }
 
     void paint (juce::Graphics&) override;
+    void resized() override;
+    const PlotLayerFrame& getLayers() const noexcept { return layers; }
+    // What the last tick repainted: where the traces were and can be now.
+    juce::Rectangle<int> getLastRepaintArea() const noexcept { return lastRepaintArea; }
 
     // The 16 ms tick, public so tests can step it. It repaints when frames were kept since the last one
     // or a peak outline is still falling.
     void timerCallback() override;
 
 private:
-    void rebuildLayers (float scale, int iw, int ih, float cx, float baseY, float r);
+    void paintTraces (juce::Graphics&, float cx, float baseY, float r);
+    void repaintTraces();
     void buildTables();
 
     std::array<PolarLevelEntry, historySize> history {};
     int writeIndex = 0;
     int decimationCounter = 0;
-    juce::Image backgroundCache, overlayCache;
-    uint32_t cachedColourKey = 0;
+    PlotLayerFrame layers;
+    juce::Rectangle<int> shownTraceArea, lastRepaintArea;
     std::array<float, numBins> inPhasePeaks {}, outOfPhaseLeftPeaks {}, outOfPhaseRightPeaks {};
     bool tablesReady = false;
     std::array<float, numBins> binSin {}, binCos {}, spokeSin {}, spokeCos {};

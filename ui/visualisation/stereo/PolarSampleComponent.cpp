@@ -5,6 +5,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <limits>
+
 // The perspective card lives in the 3D source.
 namespace PolarPerspective
 {
@@ -46,6 +48,8 @@ PolarSampleComponent::PolarSampleComponent()
     LocaleManager::getInstance().addLocaleListener (this);
     setButtonColours();
     cachedPoints.reserve (ringSize);
+    for (auto& centres : dotCentres)
+        centres.reserve (ringSize);
     particles.reserve ((size_t) maxParticles);
     for (auto& p : stemPaths)
         p.preallocateSpace (108);
@@ -190,7 +194,7 @@ void PolarSampleComponent::timerCallback()
     if (keptCount != shownCount || hadParticles || ! particles.empty())
     {
         shownCount = keptCount;
-        repaint();
+        repaintTraces();
     }
 }
 
@@ -237,8 +241,30 @@ void PolarSampleComponent::tickFlat()
     }
 }
 
+void PolarSampleComponent::repaintTraces()
+{
+    // What the points and particles cover now and what they covered at the last repaint.
+    auto left = std::numeric_limits<float>::max(), top = left, right = -left, bottom = -left;
+    const auto include = [&] (float x, float y)
+    {
+        left = juce::jmin (left, x), right = juce::jmax (right, x);
+        top = juce::jmin (top, y), bottom = juce::jmax (bottom, y);
+    };
+    for (const auto& p : cachedPoints)
+        include (p.x, p.y);
+    for (const auto& p : particles)
+        include (p.position.x, p.position.y);
+    const auto now = left > right ? juce::Rectangle<int>()
+                                  : juce::Rectangle<float>::leftTopRightBottom (left, top, right, bottom).expanded (5.0f)
+                                        .getSmallestIntegerContainer().getIntersection (getLocalBounds());
+    lastRepaintArea = shownTraceArea.getUnion (now);
+    shownTraceArea = now;
+    repaint (lastRepaintArea);
+}
+
 void PolarSampleComponent::resized()
 {
+    shownTraceArea = getLocalBounds();
     const auto w = getWidth(), h = getHeight();
     const auto s = juce::jmax (1.0f, juce::jmin ((float) w / 200.0f, (float) h / 200.0f));
     const auto bh = (int) (20.0f * 0.8f * s), bw = (int) (40.0f * 0.8f * s);
@@ -265,8 +291,7 @@ void PolarSampleComponent::resized()
 void PolarSampleComponent::refreshThemeColours()
 {
     setButtonColours();
-    backgroundCache = {};
-    overlayCache = {};
+    flatLayers.invalidate();
     hemisphereCache = {};
     if (auto* themed = dynamic_cast<Theme::ThemeRefreshable*> (perspectivePanel.get()))
         themed->refreshThemeColours();
@@ -316,11 +341,6 @@ void PolarSampleComponent::paint (juce::Graphics& g)
         paintFlat (g);
 }
 
-void PolarSampleComponent::rebuildFlatLayers (float scale, int iw, int ih, float cx, float cy, float r)
-{
-    StereoFieldDrawing::renderHalfDiscLayers (scale, iw, ih, cx, cy, r, backgroundCache, overlayCache, true);
-}
-
 void PolarSampleComponent::paintFlat (juce::Graphics& g)
 {
     using namespace TemplateConstantsV2::Graph;
@@ -328,18 +348,27 @@ void PolarSampleComponent::paintFlat (juce::Graphics& g)
     const auto w = getWidth(), h = getHeight();
     const auto cx = 0.5f * (float) w, cy = 0.85f * (float) h;
     const auto r = juce::jmin (0.85f * (float) h - 10.0f, 0.45f * (float) w);
-    const auto disc = StereoFieldDrawing::halfDisc (cx, cy, r);
-
-    const auto s = StereoFieldDrawing::pixelScale (g);
-    const auto iw = StereoFieldDrawing::layerSize (s, w), ih = StereoFieldDrawing::layerSize (s, h);
-    if (StereoFieldDrawing::layerOutOfDate (backgroundCache, iw, ih, cachedColourKey))
-        rebuildFlatLayers (s, iw, ih, cx, cy, r);
-    StereoFieldDrawing::drawLayer (g, backgroundCache, w, h);
-    g.saveState();
-    g.reduceClipRegion (disc);
-    const juce::Colour groupColour[2] = { VECTORSCOPE_POINT, POLAR_ACCENT };
-
+    flatLayers.prepare (StereoFieldDrawing::pixelScale (g), w, h, StereoFieldDrawing::halfDiscShape (cx, cy, r),
+                        [&] (juce::Graphics& grid) { StereoFieldDrawing::drawHalfDiscGrid (grid, cx, cy, r, true); });
+    auto& frame = flatLayers.beginFrame (g);
     if (particlesEnabled)
+        paintParticles (frame, r);
+
+    for (auto& centres : dotCentres)
+        centres.clear();
+    for (const auto& p : cachedPoints)
+        if (p.radiusPx > 0.01f * r)
+            dotCentres[p.lowerHalf ? 1 : 0].push_back ({ p.x, p.y });
+    const auto d = juce::jlimit (1.1f, 1.75f, r / 65.0f);
+    flatLayers.fillDots (dotCentres[0], d, withAlpha (VECTORSCOPE_POINT, 0xE6));
+    flatLayers.fillDots (dotCentres[1], d, withAlpha (POLAR_ACCENT, 0xEB));
+    flatLayers.finishFrame (g, w, h);
+}
+
+void PolarSampleComponent::paintParticles (juce::Graphics& g, float r)
+{
+    using namespace TemplateConstantsV2::Graph;
+    const juce::Colour groupColour[2] = { VECTORSCOPE_POINT, POLAR_ACCENT };
     {
         // Links between every eighth point, halos around the young ones, then the particles.
         std::array<std::array<std::array<juce::Path, 8>, 16>, 2> links;
@@ -411,16 +440,4 @@ void PolarSampleComponent::paintFlat (juce::Graphics& g)
                     g.fillPath (dots[(size_t) group][(size_t) b]);
                 }
     }
-
-    std::array<juce::Path, 2> points;
-    const auto d = juce::jlimit (1.1f, 1.75f, r / 65.0f);
-    for (const auto& p : cachedPoints)
-        if (p.radiusPx > 0.01f * r)
-            points[p.lowerHalf ? 1 : 0].addEllipse (p.x - 0.5f * d, p.y - 0.5f * d, d, d);
-    g.setColour (withAlpha (VECTORSCOPE_POINT, 0xE6));
-    g.fillPath (points[0]);
-    g.setColour (withAlpha (POLAR_ACCENT, 0xEB));
-    g.fillPath (points[1]);
-    g.restoreState();
-    StereoFieldDrawing::drawLayer (g, overlayCache, w, h);
 }

@@ -3,6 +3,7 @@
 #include "ui/controls/RelayedButtonAttachment.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
+#include "ui/visualisation/stereo/PlotLayerFrame.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -94,6 +95,9 @@ public:
     juce::TextButton& getParticlesButton() noexcept { return particlesButton; }
     juce::TextButton& getThreeDButton() noexcept { return threeDButton; }
     int countDots3D() const;
+    const PlotLayerFrame& getFlatLayers() const noexcept { return flatLayers; }
+    // What the flat view's last tick repainted: where its points and particles were and are.
+    juce::Rectangle<int> getLastRepaintArea() const noexcept { return lastRepaintArea; }
 
 private:
     class PillButtonLookAndFeel : public juce::LookAndFeel_V4
@@ -107,7 +111,8 @@ private:
     void tickFlat();
     void paintFlat (juce::Graphics&);
     void paint3D (juce::Graphics&);
-    void rebuildFlatLayers (float scale, int iw, int ih, float cx, float cy, float r);
+    void paintParticles (juce::Graphics&, float r);
+    void repaintTraces();
     void rebuildHemisphere (float scale, int iw, int ih);
     void setButtonColours();
     void setup3DPerspectiveControls();
@@ -130,8 +135,9 @@ private:
     float panelFade = 0.0f;
     bool panelInteractive = false;
     std::unique_ptr<juce::Component> perspectivePanel;
-    juce::Image backgroundCache, overlayCache;
-    uint32_t cachedColourKey = 0;
+    PlotLayerFrame flatLayers;
+    juce::Rectangle<int> shownTraceArea, lastRepaintArea;
+    std::array<std::vector<juce::Point<float>>, 2> dotCentres;
     std::vector<Particle> particles;
     int maxParticles = 100;
     PillButtonLookAndFeel pillLookAndFeel;

@@ -71,48 +71,55 @@ juce::Path VectorscopeComponent::diamond() const
     return p;
 }
 
-void VectorscopeComponent::rebuildLayers (float scale, int iw, int ih)
+void VectorscopeComponent::resized() { shownDotsArea = getLocalBounds(); }
+
+void VectorscopeComponent::timerCallback()
 {
-    using namespace TemplateConstantsV2::Graph;
+    if (keptCount == shownCount)
+        return;
+    shownCount = keptCount;
+    const auto now = dotsArea();
+    lastRepaintArea = shownDotsArea.getUnion (now);
+    shownDotsArea = now;
+    repaint (lastRepaintArea);
+}
+
+juce::Rectangle<int> VectorscopeComponent::dotsArea() const
+{
     const auto cx = 0.5f * (float) getWidth(), cy = 0.5f * (float) getHeight();
     const auto r = juce::jmax (0.0f, 0.5f * (float) juce::jmin (getWidth(), getHeight()) - 1.0f);
-    const StereoFieldDrawing::PlotShape shape { diamond(), cx, cy - r, cy + r, cy - 0.18f * r, cy + r, 0x38 };
-    backgroundCache = StereoFieldDrawing::renderBackgroundLayer (scale, iw, ih, shape, [&] (juce::Graphics& g)
+    auto left = cx, right = cx, top = cy, bottom = cy;
+    for (const auto& p : pointRing)
     {
-        g.setColour (StereoFieldDrawing::withAlpha (VECTORSCOPE_GRID, 0x77));
-        g.drawLine (cx, cy - r, cx, cy + r, 0.8f);
-        g.drawLine (cx - r, cy, cx + r, cy, 0.8f);
-    });
-    overlayCache = StereoFieldDrawing::renderOverlayLayer (scale, iw, ih, shape);
+        const auto c = dotCentre (p.x, p.y, cx, cy, r);
+        left = juce::jmin (left, c.x), right = juce::jmax (right, c.x);
+        top = juce::jmin (top, c.y), bottom = juce::jmax (bottom, c.y);
+    }
+    const auto margin = dotDiameter (getWidth(), getHeight()) + 3.0f;
+    return juce::Rectangle<float>::leftTopRightBottom (left, top, right, bottom).expanded (margin).getSmallestIntegerContainer()
+        .getIntersection (getLocalBounds());
 }
 
 void VectorscopeComponent::paint (juce::Graphics& g)
 {
+    using namespace TemplateConstantsV2::Graph;
     const auto w = getWidth(), h = getHeight();
-    const auto s = StereoFieldDrawing::pixelScale (g);
-    if (w > 0 && h > 0)
-    {
-        const auto iw = StereoFieldDrawing::layerSize (s, w), ih = StereoFieldDrawing::layerSize (s, h);
-        if (StereoFieldDrawing::layerOutOfDate (backgroundCache, iw, ih, cachedColourKey))
-            rebuildLayers (s, iw, ih);
-    }
-    StereoFieldDrawing::drawLayer (g, backgroundCache, w, h);
-
+    if (w <= 0 || h <= 0)
+        return;
     const auto cx = 0.5f * (float) w, cy = 0.5f * (float) h;
     const auto r = juce::jmax (0.0f, 0.5f * (float) juce::jmin (w, h) - 1.0f);
-    g.saveState();
-    g.reduceClipRegion (diamond());
-    const auto d = dotDiameter (w, h);
-    juce::Path dots;
-    for (const auto& p : pointRing)
+    const StereoFieldDrawing::PlotShape shape { diamond(), cx, cy - r, cy + r, cy - 0.18f * r, cy + r, 0x38 };
+    layers.prepare (StereoFieldDrawing::pixelScale (g), w, h, shape, [&] (juce::Graphics& grid)
     {
-        if (std::abs (p.x) + std::abs (p.y) < 1.0e-5f)
-            continue;
-        const auto c = dotCentre (p.x, p.y, cx, cy, r);
-        dots.addEllipse (c.x - 0.5f * d, c.y - 0.5f * d, d, d);
-    }
-    g.setColour (StereoFieldDrawing::withAlpha (TemplateConstantsV2::Graph::VECTORSCOPE_POINT, 0xE0));
-    g.fillPath (dots);
-    g.restoreState();
-    StereoFieldDrawing::drawLayer (g, overlayCache, w, h);
+        grid.setColour (StereoFieldDrawing::withAlpha (VECTORSCOPE_GRID, 0x77));
+        grid.drawLine (cx, cy - r, cx, cy + r, 0.8f);
+        grid.drawLine (cx - r, cy, cx + r, cy, 0.8f);
+    });
+    layers.beginFrame (g);
+    dotCentres.clear();
+    for (const auto& p : pointRing)
+        if (std::abs (p.x) + std::abs (p.y) >= 1.0e-5f)
+            dotCentres.push_back (dotCentre (p.x, p.y, cx, cy, r));
+    layers.fillDots (dotCentres, dotDiameter (w, h), StereoFieldDrawing::withAlpha (VECTORSCOPE_POINT, 0xE0));
+    layers.finishFrame (g, w, h);
 }

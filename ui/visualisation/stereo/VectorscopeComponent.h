@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ui/visualisation/stereo/PlotLayerFrame.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // The stereo frames as a cloud of dots in a diamond turned by 45°: the vertical axis carries the sum of
 // the channels, the horizontal one their difference. Keeps every second frame it is given, 2,048 of them.
@@ -34,26 +37,23 @@ public:
 
     void paint (juce::Graphics&) override;
 
+    void resized() override;
+
     // The 33 ms tick, public so tests can step it. The picture is the ring alone: a tick repaints only
-    // when frames were kept since the last one.
-    void timerCallback() override
-    {
-        if (keptCount != shownCount)
-        {
-            shownCount = keptCount;
-            repaint();
-        }
-    }
+    // when frames were kept since the last one, and only where the dots were and are.
+    void timerCallback() override;
+    juce::Rectangle<int> getLastRepaintArea() const noexcept { return lastRepaintArea; }
 
 private:
     juce::Path diamond() const;
-    void rebuildLayers (float scale, int iw, int ih);
+    juce::Rectangle<int> dotsArea() const;
 
     std::array<VectorscopePoint, ringSize> pointRing {};
     int writeIndex = 0;
     int decimationCounter = 0;
     uint32_t keptCount = 0, shownCount = 0;
     bool active = false;
-    juce::Image backgroundCache, overlayCache;
-    uint32_t cachedColourKey = 0;
+    PlotLayerFrame layers;
+    std::vector<juce::Point<float>> dotCentres;
+    juce::Rectangle<int> shownDotsArea, lastRepaintArea;
 };

@@ -1,0 +1,99 @@
+// brisolan_bench: the whole process's processor time while the editor (limiter page, 960 x 780) and all eight
+// detached windows show programme for 20 s, as in a host: the processor runs 256-frame blocks at the pace
+// of a 48 kHz device on a thread of its own, the message loop delivers every timer and repaint, and the
+// windows paint through their peers on the display (run it under Xvfb). Counters: cpu_percent, the
+// process's user and system time over the 20 s in percent of one core; longest_hold_ms, the longest gap
+// between two callbacks of a 10 ms timer, how long the loop was held at worst.
+
+#include "processor/IXENLimiterAudioProcessor.h"
+#include "support/MessagePump.h"
+#include "support/X11TestDisplay.h"
+#include "tools/bench/ProgrammeSignal.h"
+#include "ui/visualisation/windows/DetachedWindows.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace
+{
+double processSeconds()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    const auto seconds = [] (const timeval& t) { return (double) t.tv_sec + 1.0e-6 * (double) t.tv_usec; };
+    return seconds (usage.ru_utime) + seconds (usage.ru_stime);
+}
+
+struct HoldProbe : juce::Timer
+{
+    double last = 0.0, longest = 0.0;
+    void timerCallback() override
+    {
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        if (last > 0.0)
+            longest = juce::jmax (longest, now - last);
+        last = now;
+    }
+};
+
+void detachedWindowsWithProgramme (benchmark::State& state)
+{
+    constexpr int blockSize = 256;
+    constexpr double seconds = 20.0;
+    brisolan::test::prepareX11ForWindows(); // a bare display without a window manager
+    IXENLimiterAudioProcessor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, blockSize);
+    processor.prepareToPlay (48000.0, blockSize);
+
+    std::atomic<bool> playing { true };
+    std::thread device ([&]
+    {
+        juce::AudioBuffer<float> block (2, blockSize);
+        juce::MidiBuffer midi;
+        int64_t clock = 0;
+        const auto period = std::chrono::microseconds (blockSize * 1000000 / 48000);
+        auto next = std::chrono::steady_clock::now();
+        while (playing.load())
+        {
+            BenchProgramme::fill (block, clock);
+            processor.processBlock (block, midi);
+            next += period;
+            std::this_thread::sleep_until (next);
+        }
+    });
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    editor->setSize (960, 780);
+    editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    editor->setVisible (true);
+    for (int kind = 0; kind < 8; ++kind)
+        DetachedWindows::open (processor, (GraphKind) kind);
+    brisolan::test::pumpFor (3000); // start-up: first paints, caches, history
+
+    HoldProbe probe;
+    probe.startTimer (10);
+    for (auto _ : state)
+    {
+        const auto start = processSeconds();
+        brisolan::test::pumpFor ((int) (seconds * 1000.0));
+        state.counters["cpu_percent"] = 100.0 * (processSeconds() - start) / seconds;
+    }
+    probe.stopTimer();
+    state.counters["longest_hold_ms"] = probe.longest;
+
+    playing.store (false);
+    device.join();
+    for (int kind = 0; kind < 8; ++kind)
+        DetachedWindows::close (processor, (GraphKind) kind);
+    editor.reset();
+    brisolan::test::pumpMessages();
+    processor.releaseResources();
+}
+} // namespace
+
+BENCHMARK (detachedWindowsWithProgramme)->Iterations (1)->UseRealTime()->Unit (benchmark::kSecond);

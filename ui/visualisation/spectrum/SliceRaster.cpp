@@ -1,0 +1,101 @@
+#include "ui/visualisation/spectrum/SliceRaster.h"
+
+#include <cmath>
+#include <cstring>
+
+void SliceRaster::begin (const juce::Image& base, juce::Rectangle<int> clip)
+{
+    area = clip.getIntersection (base.getBounds());
+    if (image.getWidth() != base.getWidth() || image.getHeight() != base.getHeight() || image.getFormat() != base.getFormat())
+    {
+        image = base.createCopy();
+    }
+    else
+    {
+        const juce::Image::BitmapData from (base, juce::Image::BitmapData::readOnly);
+        juce::Image::BitmapData to (image, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < to.height; ++y)
+            std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t) (to.width * to.pixelStride));
+    }
+}
+
+namespace
+{
+// floor for the small coordinates here, without a call into the maths library.
+int floorOf (float v) noexcept
+{
+    const auto i = (int) v;
+    return i - (v < (float) i ? 1 : 0);
+}
+} // namespace
+
+void SliceRaster::setGradient (const juce::ColourGradient& gradient, juce::Point<float> from, juce::Point<float> to)
+{
+    gradient.createLookupTable (colours.data(), lookupSize);
+    const auto along = to - from;
+    const auto lengthSquared = along.x * along.x + along.y * along.y;
+    gradientStart = from;
+    gradientStep = lengthSquared > 0.0f ? along * ((float) (lookupSize - 1) / lengthSquared) : juce::Point<float>();
+}
+
+// The stroke of a segment seen along its longer axis: per pixel step along it, a band of the stroke's
+// thickness across it, shared by the pixels it overlaps.
+void SliceRaster::addSegment (juce::Point<float> a, juce::Point<float> b, float width)
+{
+    const auto dx = b.x - a.x, dy = b.y - a.y;
+    const auto length = std::sqrt (dx * dx + dy * dy);
+    if (! (length > 1.0e-6f) || ! std::isfinite (length))
+        return;
+    if (std::abs (dx) >= std::abs (dy))
+        addRun<true> (a.x, b.x, a.y, dy / dx, width * length / std::abs (dx));
+    else
+        addRun<false> (a.y, b.y, a.x, dx / dy, width * length / std::abs (dy));
+}
+
+template <bool alongX>
+void SliceRaster::addRun (float from, float to, float across, float slope, float thickness)
+{
+    if (from > to)
+    {
+        across += slope * (to - from);
+        std::swap (from, to);
+    }
+    const auto cellStart = alongX ? area.getY() : area.getX(), cellCount = alongX ? area.getHeight() : area.getWidth();
+    const auto put = [this, cellStart, cellCount] (int step, int cell, float amount)
+    {
+        if ((unsigned) (cell - cellStart) < (unsigned) cellCount && amount > 0.0f)
+            cover (alongX ? step : cell, alongX ? cell : step, amount);
+    };
+    const auto first = juce::jmax (alongX ? area.getX() : area.getY(), floorOf (from));
+    const auto last = juce::jmin ((alongX ? area.getRight() : area.getBottom()) - 1, floorOf (to));
+    const auto half = 0.5f * thickness;
+    for (int step = first; step <= last; ++step)
+    {
+        const auto start = juce::jmax (from, (float) step), end = juce::jmin (to, (float) step + 1.0f);
+        const auto share = end - start;
+        const auto low = across + slope * (0.5f * (start + end) - from) - half;
+        auto cell = floorOf (low);
+        if (thickness <= 1.0f)
+        {
+            const auto inFirst = juce::jmin (thickness, (float) (cell + 1) - low);
+            put (step, cell, inFirst * share);
+            put (step, cell + 1, (thickness - inFirst) * share);
+            continue;
+        }
+        for (const auto high = low + thickness; (float) cell < high; ++cell)
+            put (step, cell, (juce::jmin (high, (float) cell + 1.0f) - juce::jmax (low, (float) cell)) * share);
+    }
+}
+
+void SliceRaster::drawPolyline (const std::vector<juce::Point<float>>& points, float width, float alpha)
+{
+    if (! image.isValid() || points.size() < 2)
+        return;
+    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+    pixelBase = pixels.data;
+    lineStride = pixels.lineStride;
+    alphaScale = 255.0f * juce::jlimit (0.0f, 1.0f, alpha);
+    for (size_t i = 1; i < points.size(); ++i)
+        addSegment (points[i - 1], points[i], width);
+    pixelBase = nullptr;
+}
