@@ -14,10 +14,9 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick
   fonts-noto-cjk fonts-dejavu-core
   lilv-utils liblilv-dev python3 openssl
-  jackd2 libasound2-plugins
   libdbus-1-dev dbus-daemon
   libicu-dev
-  jalv jackd2 gdb
+  jalv jackd2 libasound2-plugins gdb
 )
 
 missing=()
