@@ -152,6 +152,8 @@ private:
 
     void applyEnableRule (EnableSwitch, bool enabled);
     void dragScroll (const juce::MouseEvent&);
+    // The height of the columns the panel scrolls over (without the header).
+    int contentHeight() const;
 
     void updateWidthFromDrag (const juce::MouseEvent&);
     ControlPanelLayout::Shown shownSlots() const;
