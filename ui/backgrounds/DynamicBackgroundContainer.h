@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/backgrounds/HeroWaveLayerCache.h"
-#include "ui/controls/ParameterChangeRelay.h"
+#include "ui/parameters/ParameterChangeRelay.h"
 #include "ui/theme/ThemeRefreshable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

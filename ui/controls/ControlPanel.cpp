@@ -1145,21 +1145,11 @@ void ControlPanel::resized()
     const auto top = std::min (h, 10);
     const auto margin = std::min (w, 10);
     scrollView.setBounds (getLocalBounds());
-    const auto hOff = scrollView.getOffset().x;
-    const auto vOff = scrollView.getOffset().y;
-    const auto headerY = top - vOff;
+    // The offset as the bars stood: a range that clamps it below notifies, and the panel is laid out again.
+    const auto offset = scrollView.getOffset();
     const auto headerH = std::min (h - top, ControlPanelLayout::headerHeight);
     const auto shown = shownSlots();
     const auto layout = ControlPanelLayout::calculate (shown);
-
-    limiter1TypeDropdown->setBounds (layout.pass1X - hOff, headerY, 2 * ControlPanelLayout::columnWidth + ControlPanelLayout::columnGap, headerH);
-
-    if (layout.pass2X >= 0)
-        limiter2TypeDropdown->setBounds (layout.pass2X - hOff, headerY, ControlPanelLayout::columnWidth, headerH);
-
-    if (layout.softX >= 0)
-        softSafetyTypeDropdown->setBounds (layout.softX - hOff, headerY, ControlPanelLayout::softSlotWidth (shown), headerH);
-
     const auto mvp2H = softMvp2Column->getPreferredHeight();
 
     for (int i = 0; i < numColumns; ++i)
@@ -1190,22 +1180,24 @@ void ControlPanel::resized()
     const auto availW = w - margin;
     const auto availH = h - top - headerH;
     scrollView.layOutBars (availW, availH);
+    scrollView.setContentSize (layout.totalWidth, contentHeight(), ControlPanelLayout::scrollViewWidth (availW), availH);
 
-    auto shownPass2Type = -1;
-
-    for (int type = 0; type < SidechainTypeEnum::numTypes && shownPass2Type < 0; ++type)
-        if (pass2Columns[(size_t) type]->isVisible())
-            shownPass2Type = type;
-
-    const auto contentH = ControlPanelLayout::contentHeight (shownPass2Type, shown.legacySoft, mvp2H);
-
-    scrollView.setContentSize (layout.totalWidth, contentH, ControlPanelLayout::scrollViewWidth (availW), availH);
-
-    const auto columnsY = headerY + ControlPanelLayout::headerHeight;
-    const auto place = [&] (InnerColumnComponent& column, int x, int y, int width, int height, bool shownSlot)
+    // Everything below is placed in content coordinates; the scroll offset is applied here only. A slot
+    // that is not shown gets empty bounds.
+    const auto place = [offset] (juce::Component& component, int x, int y, int width, int height, bool shownSlot)
     {
-        column.setBounds (shownSlot ? juce::Rectangle<int> (x - hOff, y, width, height) : juce::Rectangle<int>());
+        component.setBounds (shownSlot ? juce::Rectangle<int> (x, y, width, height) - offset : juce::Rectangle<int>());
     };
+
+    place (*limiter1TypeDropdown, layout.pass1X, top, 2 * ControlPanelLayout::columnWidth + ControlPanelLayout::columnGap, headerH, true);
+
+    if (layout.pass2X >= 0)
+        place (*limiter2TypeDropdown, layout.pass2X, top, ControlPanelLayout::columnWidth, headerH, true);
+
+    if (layout.softX >= 0)
+        place (*softSafetyTypeDropdown, layout.softX, top, ControlPanelLayout::softSlotWidth (shown), headerH, true);
+
+    const auto columnsY = top + ControlPanelLayout::headerHeight;
 
     // A slot a few pixels shorter than its column's rows would cut the heading at the column's top.
     const auto fit = [] (const InnerColumnComponent& column, int slotHeight)
@@ -1228,12 +1220,23 @@ void ControlPanel::resized()
     place (*softMvp2Column, layout.softX, columnsY,
            (ControlPanelLayout::columnWidth + ControlPanelLayout::columnGap) * std::max (1, softMvp2Column->subColumnCount) - ControlPanelLayout::columnGap,
            mvp2H, layout.softX >= 0);
-    place (*hardSafetyColumn, layout.safetyX, headerY, ControlPanelLayout::columnWidth,
+    place (*hardSafetyColumn, layout.safetyX, top, ControlPanelLayout::columnWidth,
            fit (*hardSafetyColumn, ControlPanelLayout::hardSafetyHeight), layout.safetyX >= 0);
-    place (*globalColumn, layout.globalX, headerY, ControlPanelLayout::columnWidth,
+    place (*globalColumn, layout.globalX, top, ControlPanelLayout::columnWidth,
            fit (*globalColumn, ControlPanelLayout::globalHeight), layout.globalX >= 0);
 
     scrollView.toFront (false);
+}
+
+int ControlPanel::contentHeight() const
+{
+    auto shownPass2Type = -1;
+
+    for (int type = 0; type < SidechainTypeEnum::numTypes && shownPass2Type < 0; ++type)
+        if (pass2Columns[(size_t) type]->isVisible())
+            shownPass2Type = type;
+
+    return ControlPanelLayout::contentHeight (shownPass2Type, shownSlots().legacySoft, softMvp2Column->getPreferredHeight());
 }
 
 //==============================================================================
@@ -1311,8 +1314,7 @@ void ControlPanel::updateWidthFromDrag (const juce::MouseEvent& e)
 
 void ControlPanel::dragScroll (const juce::MouseEvent& e)
 {
-    const auto contentHeight = std::max (ControlPanelLayout::multibandHeight, softMvp2Column->getPreferredHeight()) + 65;
-    scrollView.dragTo (e.getPosition(), calculateDynamicColumnLayout().totalWidth, contentHeight);
+    scrollView.dragTo (e.getPosition(), calculateDynamicColumnLayout().totalWidth, contentHeight() + ControlPanelLayout::dragMargin);
     postRelayout();
 }
 

@@ -2,14 +2,14 @@
 
 #include "ui/controls/ControlPanelLayout.h"
 #include "ui/controls/ControlScrollView.h"
-#include "ui/controls/EditGesture.h"
 #include "ui/controls/MultiColumnDividerComponent.h"
-#include "ui/controls/ParameterChangeRelay.h"
-#include "ui/controls/ParameterSliderAttachment.h"
-#include "ui/controls/RelayedButtonAttachment.h"
-#include "ui/controls/RelayedComboBoxAttachment.h"
 #include "ui/controls/SidechainTypeEnum.h"
 #include "ui/locale/LocaleListener.h"
+#include "ui/parameters/EditGesture.h"
+#include "ui/parameters/ParameterChangeRelay.h"
+#include "ui/parameters/ParameterSliderAttachment.h"
+#include "ui/parameters/RelayedButtonAttachment.h"
+#include "ui/parameters/RelayedComboBoxAttachment.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/AppDesLookAndFeel.h"
 #include "ui/widgets/ButtonLabelContainer.h"
@@ -152,6 +152,8 @@ private:
 
     void applyEnableRule (EnableSwitch, bool enabled);
     void dragScroll (const juce::MouseEvent&);
+    // The height of the columns the panel scrolls over (without the header).
+    int contentHeight() const;
 
     void updateWidthFromDrag (const juce::MouseEvent&);
     ControlPanelLayout::Shown shownSlots() const;

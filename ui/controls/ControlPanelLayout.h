@@ -47,6 +47,9 @@ public:
     static constexpr int narrowestWidth = 230;
     static constexpr int widthStep = 100;
     static constexpr int resizeEdgeWidth = 8;
+    // How much further than the columns' height a background drag scrolls: the header above them and
+    // the horizontal bar's strip below them.
+    static constexpr int dragMargin = 65;
 
     static DynamicColumnLayout calculate (const Shown& shown) noexcept;
 

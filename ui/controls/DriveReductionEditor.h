@@ -2,9 +2,9 @@
 
 #include "processor/state/MessageThreadCheck.h"
 #include "ui/controls/DriveReductionCurveModel.h"
-#include "ui/controls/EditGesture.h"
-#include "ui/controls/RelayedButtonAttachment.h"
 #include "ui/locale/LocaleListener.h"
+#include "ui/parameters/EditGesture.h"
+#include "ui/parameters/RelayedButtonAttachment.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/AppDesLookAndFeel.h"
 #include "ui/widgets/HorizontalButton.h"

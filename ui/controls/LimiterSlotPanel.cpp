@@ -1,10 +1,10 @@
 #include "ui/controls/LimiterSlotPanel.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
-#include "ui/controls/EditGesture.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/locale/TooltipStrings.h"
+#include "ui/parameters/EditGesture.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/controls/ParameterChangeRelay.h"
-#include "ui/controls/RelayedButtonAttachment.h"
 #include "ui/locale/LocaleListener.h"
+#include "ui/parameters/ParameterChangeRelay.h"
+#include "ui/parameters/RelayedButtonAttachment.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/AppDesLookAndFeel.h"
 #include "ui/widgets/HorizontalButton.h"

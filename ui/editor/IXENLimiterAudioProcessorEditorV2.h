@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ui/controls/ParameterChangeRelay.h"
 #include "ui/editor/EditorSizePersistence.h"
 #include "ui/editor/EditorSizeRules.h"
 #include "ui/editor/RightSlidePanelHost.h"
@@ -9,6 +8,7 @@
 #include "ui/editor/WorkspaceLayout.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/navigation/WorkAreaHost.h"
+#include "ui/parameters/ParameterChangeRelay.h"
 #include "ui/widgets/AppDesLookAndFeel.h"
 #include "ui/widgets/EventDrivenTooltip.h"
 

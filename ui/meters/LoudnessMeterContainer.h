@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/controls/RelayedButtonAttachment.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/meters/LoudnessQuadValueSection.h"
 #include "ui/meters/MeterSectionWithSlider.h"
+#include "ui/parameters/RelayedButtonAttachment.h"
 #include "ui/widgets/RoundedPanelBase.h"
 #include "ui/widgets/ToggleButtonContainer.h"
 

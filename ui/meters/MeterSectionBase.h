@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/controls/RelayedSliderAttachment.h"
 #include "ui/meters/CompositeMeter.h"
+#include "ui/parameters/RelayedSliderAttachment.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/ArrowButtonComponent.h"
 #include "ui/widgets/RoundedPanelBase.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ui/controls/ParameterChangeRelay.h"
-#include "ui/controls/RelayedButtonAttachment.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/navigation/NavigationCardButton.h"
 #include "ui/navigation/WorkAreaHost.h"
+#include "ui/parameters/ParameterChangeRelay.h"
+#include "ui/parameters/RelayedButtonAttachment.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/AppDesLookAndFeel.h"
 #include "ui/widgets/RoundedPanelBase.h"

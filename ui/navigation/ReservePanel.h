@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/controls/ParameterChangeRelay.h"
 #include "ui/locale/LocaleListener.h"
+#include "ui/parameters/ParameterChangeRelay.h"
 #include "ui/widgets/AppDesLookAndFeel.h"
 #include "ui/widgets/HorizontalButton.h"
 #include "ui/widgets/RotaryKnobContainer.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/controls/ParameterChangeRelay.h"
-#include "ui/controls/RelayedComboBoxAttachment.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/navigation/SettingCard.h"
+#include "ui/parameters/ParameterChangeRelay.h"
+#include "ui/parameters/RelayedComboBoxAttachment.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/HorizontalButton.h"
 #include "ui/widgets/HorizontalButtonWToggle.h"

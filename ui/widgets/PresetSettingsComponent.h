@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/controls/ParameterChangeRelay.h"
 #include "ui/locale/LocaleListener.h"
+#include "ui/parameters/ParameterChangeRelay.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/FrostedGlassCard.h"
 #include "ui/widgets/RoundedDropDownContainer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/controls/RelayedComboBoxAttachment.h"
+#include "ui/parameters/RelayedComboBoxAttachment.h"
 #include "ui/theme/ThemeRefreshable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

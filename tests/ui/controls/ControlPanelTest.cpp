@@ -246,6 +246,20 @@ TEST_F (ControlPanelTest, ABackgroundDragScrollsWithinTheColumnsOnly)
     EXPECT_DOUBLE_EQ (panel->getScrollView().getScrollOffsetX(), 0.0);
 }
 
+// The drag scrolls down as far as the tallest column shown reaches (the pass-2 ENHANCED column, 925 px,
+// is taller than the multiband column), with the header above and the bar's strip below it.
+TEST_F (ControlPanelTest, ABackgroundDragReachesTheFootOfTheTallestColumn)
+{
+    build (330, 700);
+    set ("pass2NavButton", 1.0f);
+    set ("typeLimiter2Slot1", 3.0f);
+    panel->getScrollView().stopHint();
+
+    dragWithMouse (*panel, { 200.0f, 690.0f }, { 200.0f, -1000.0f });
+    const auto barHeight = panel->getScrollView().getHorizontalScrollBar().getHeight();
+    EXPECT_DOUBLE_EQ (panel->getScrollView().getScrollOffsetY(), ControlPanelLayout::pass2Heights[3] + 65 - (700 - barHeight));
+}
+
 TEST_F (ControlPanelTest, WheelScrollsTheBarsAndShiftTurnsItSideways)
 {
     build (330, 600);

@@ -1,7 +1,10 @@
 #include "ControlsTestSupport.h"
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/controls/ControlPanel.h"
 #include "ui/controls/LimiterSlotPanel.h"
 #include "ui/controls/MultibandEditorPanel.h"
+#include "ui/editor/EditorTestSupport.h"
+#include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 
 #include "support/Screenshots.h"
 
@@ -29,6 +32,21 @@ public:
                              area.getHeight() * 0.2f, true });
         g.fillRect (area);
     }
+};
+
+// The limiter slot panel over the backdrop at the main editor's default size.
+struct SlotPanelAtDefaultSize
+{
+    explicit SlotPanelAtDefaultSize (LimiterTree& tree) : panel (tree.state)
+    {
+        backdrop.setSize (360, 770);
+        backdrop.addAndMakeVisible (panel);
+        panel.setBounds (15, 15, LimiterSlotPanel::preferredWidth (tree.state), 740);
+        pumpMessages();
+    }
+
+    Backdrop backdrop;
+    LimiterSlotPanel panel;
 };
 
 // Pixels inside `area` where two frames of the same size differ.
@@ -120,15 +138,10 @@ TEST (ControlsScreenshotTest, LimiterSlotPanelAtTheEditorsDefaultSize)
 {
     loadEnglishTexts();
     LimiterTree tree;
-    Backdrop backdrop;
-    backdrop.setSize (360, 770);
-    LimiterSlotPanel panel (tree.state);
-    backdrop.addAndMakeVisible (panel);
-    panel.setBounds (15, 15, LimiterSlotPanel::preferredWidth (tree.state), 740);
-    pumpMessages();
+    SlotPanelAtDefaultSize shown (tree);
 
-    expectPanelShown (backdrop, panel, panel.getTitleLabel());
-    brisolan::test::saveScreenshot (backdrop, "control_panel_default");
+    expectPanelShown (shown.backdrop, shown.panel, shown.panel.getTitleLabel());
+    brisolan::test::saveScreenshot (shown.backdrop, "control_panel_default");
 }
 
 TEST (ControlsScreenshotTest, CurveEditorWithTheOperatingPoint)
@@ -182,3 +195,58 @@ TEST (ControlsScreenshotTest, CurveEditorWithTheOperatingPoint)
     processor.releaseResources();
 }
 } // namespace
+
+// The limiter controls scrolled half-way each way their bars allow: the header dropdowns and every
+// column move with the scroll.
+namespace
+{
+void scrollHalfWay (ControlScrollView& view)
+{
+    view.stopHint();
+    for (auto* bar : { &view.getHorizontalScrollBar(), &view.getVerticalScrollBar() })
+        bar->setCurrentRangeStart ((bar->getMaximumRangeLimit() - bar->getCurrentRangeSize()) / 2.0);
+    pumpMessages();
+}
+} // namespace
+
+// In the main editor at its default size every column fits beside, so the panel scrolls only downwards.
+TEST (ControlsScreenshotTest, TheLimiterControlsScrolledHalfWayInTheDefaultEditor)
+{
+    loadEnglishTexts();
+    auto processor = editor_test::makeProcessor();
+    auto& state = processor->getParameterTree();
+    IXENLimiterAudioProcessorEditorV2 editor (*processor, state);
+    editor.setBounds (0, 0, 960, 780);
+    pumpMessages();
+
+    ControlPanel* panel = nullptr;
+    std::function<void (juce::Component&)> find = [&] (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+            if (panel == nullptr && (panel = dynamic_cast<ControlPanel*> (child)) == nullptr)
+                find (*child);
+    };
+    find (editor);
+    ASSERT_NE (panel, nullptr);
+    ASSERT_TRUE (panel->isVisible() && ! panel->getBounds().isEmpty());
+
+    scrollHalfWay (panel->getScrollView());
+    EXPECT_GT (panel->getScrollView().getOffset().y, 0);
+    brisolan::test::saveScreenshotOnDarkBackground (editor, "control_panel_scrolled_half_way_960x780");
+}
+
+TEST (ControlsScreenshotTest, TheNarrowestLimiterControlsWithEverySlotScrolledHalfWayBothWays)
+{
+    loadEnglishTexts();
+    LimiterTree tree;
+    for (auto* id : { "globalNavButton", "pass2NavButton", "safetyNavButton" })
+        tree.set (id, 1.0f);
+    tree.set ("controlPanelWidthIncrement", 0.0f);
+    SlotPanelAtDefaultSize shown (tree);
+
+    auto& view = shown.panel.getControlPanel().getScrollView();
+    scrollHalfWay (view);
+    EXPECT_GT (view.getOffset().x, 0);
+    EXPECT_GT (view.getOffset().y, 0);
+    brisolan::test::saveScreenshot (shown.backdrop, "control_panel_scrolled_half_way_narrowest");
+}

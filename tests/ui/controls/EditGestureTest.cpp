@@ -1,7 +1,7 @@
 #include "ControlsTestSupport.h"
-#include "ui/controls/EditGesture.h"
 #include "ui/controls/LimiterSlotPanel.h"
 #include "ui/controls/MultibandEditorPanel.h"
+#include "ui/parameters/EditGesture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The audio settings and colour drawers of the editor as a plug-in shows them, and the whole editor at
 // its default and its largest size.
+#include "ui/colours/ColorPanel.h"
 #include "ui/editor/EditorDrawerFixture.h"
 #include "ui/editor/EditorSizeRules.h"
 #include "ui/editor/EditorTestSupport.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/bars/TopBarPanel.h"
-#include "ui/navigation/ColorPanel.h"
 #include "ui/navigation/LibraryPanel.h"
 #include "ui/theme/ThemeManager.h"
 #include "ui/visualisation/graphs/ColumnResizeDividerComponent.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/controls/RelayedButtonAttachment.h"
-#include "ui/controls/RelayedComboBoxAttachment.h"
 #include "ui/locale/LocaleListener.h"
+#include "ui/parameters/RelayedButtonAttachment.h"
+#include "ui/parameters/RelayedComboBoxAttachment.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/graphs/GraphFrameSink.h"
 #include "ui/visualisation/spectrum/ArrowOnlyComboBoxLookAndFeel.h"

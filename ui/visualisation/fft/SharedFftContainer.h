@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/controls/RelayedComboBoxAttachment.h"
+#include "ui/parameters/RelayedComboBoxAttachment.h"
 #include "ui/visualisation/fft/FFTComponent.h"
 #include "ui/visualisation/spectrum/SpectrumContainerBase.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/controls/ParameterChangeRelay.h"
 #include "ui/locale/LocaleListener.h"
+#include "ui/parameters/ParameterChangeRelay.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/graphs/ColumnResizeDividerComponent.h"
 #include "ui/visualisation/graphs/GraphLayoutSolver.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/controls/RelayedComboBoxAttachment.h"
-#include "ui/controls/RelayedSliderAttachment.h"
 #include "ui/locale/LocaleListener.h"
+#include "ui/parameters/RelayedComboBoxAttachment.h"
+#include "ui/parameters/RelayedSliderAttachment.h"
 #include "ui/visualisation/spectrum/MiniSliderLnF.h"
 #include "ui/visualisation/spectrum/SpectrogramComponent.h"
 #include "ui/visualisation/spectrum/SpectrogramViewControlRow.h"

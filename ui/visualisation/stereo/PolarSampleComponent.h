@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/controls/RelayedButtonAttachment.h"
 #include "ui/locale/LocaleListener.h"
+#include "ui/parameters/RelayedButtonAttachment.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/stereo/PlotLayerFrame.h"
 

@@ -1,6 +1,6 @@
 #include "ui/visualisation/stereo/PolarSampleComponent.h"
 
-#include "ui/controls/RelayedParameterAttachment.h"
+#include "ui/parameters/RelayedParameterAttachment.h"
 #include "ui/visualisation/stereo/StereoFieldDrawing.h"
 
 namespace

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "processor/visualisation/SharedVisualization.h"
-#include "ui/controls/RelayedButtonAttachment.h"
-#include "ui/controls/RelayedParameterAttachment.h"
 #include "ui/locale/LocaleListener.h"
+#include "ui/parameters/RelayedButtonAttachment.h"
+#include "ui/parameters/RelayedParameterAttachment.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/waveform/AdaptControlStrip.h"
 #include "ui/visualisation/waveform/AdaptTimelineModel.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "processor/visualisation/SharedVisualization.h"
-#include "ui/controls/RelayedButtonAttachment.h"
-#include "ui/controls/RelayedSliderAttachment.h"
+#include "ui/parameters/RelayedButtonAttachment.h"
+#include "ui/parameters/RelayedSliderAttachment.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/graphs/GraphFrameSink.h"
 #include "ui/locale/LocaleListener.h"

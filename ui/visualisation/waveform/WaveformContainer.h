@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/controls/RelayedParameterAttachment.h"
+#include "ui/parameters/RelayedParameterAttachment.h"
 #include "ui/visualisation/waveform/WaveformComponent.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "ui/navigation/ColorPanel.h"
+#include "ui/colours/ColorPanel.h"
 
 #include "ui/backgrounds/HeroBackgroundStyle.h"
 #include "ui/backgrounds/HeroWaveLayerCache.h"

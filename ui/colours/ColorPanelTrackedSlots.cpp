@@ -1,6 +1,6 @@
 // Every program-wide themeable colour slot the colour panel compares before and after a theme change,
 // in the order in which an old colour finds its new one.
-#include "ui/navigation/ColorPanel.h"
+#include "ui/colours/ColorPanel.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
 

@@ -1,4 +1,4 @@
-#include "ui/controls/RelayedComboBoxAttachment.h"
+#include "ui/parameters/RelayedComboBoxAttachment.h"
 
 RelayedComboBoxAttachment::RelayedComboBoxAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
                                                       juce::ComboBox& c)

@@ -1,6 +1,6 @@
+#include "ui/colours/ColorPanel.h"
 #include "ui/controls/ControlsTestSupport.h"
 #include "ui/editor/EditorTestSupport.h"
-#include "ui/navigation/ColorPanel.h"
 #include "ui/theme/ThemeManager.h"
 
 #include "ui/constants/TemplateConstantsV2.h"

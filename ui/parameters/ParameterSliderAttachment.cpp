@@ -1,6 +1,6 @@
-#include "ui/controls/ParameterSliderAttachment.h"
+#include "ui/parameters/ParameterSliderAttachment.h"
 
-#include "ui/controls/RelayedSliderAttachment.h"
+#include "ui/parameters/RelayedSliderAttachment.h"
 
 ParameterSliderAttachment::ParameterSliderAttachment (juce::RangedAudioParameter& param, juce::Slider& s)
     : parameter (param),

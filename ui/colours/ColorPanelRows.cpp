@@ -1,5 +1,5 @@
 // The colour panel's rows, picker, hex entry, preset circles and user-slot menu style.
-#include "ui/navigation/ColorPanel.h"
+#include "ui/colours/ColorPanel.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleCase.h"

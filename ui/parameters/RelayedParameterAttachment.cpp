@@ -1,6 +1,6 @@
-#include "ui/controls/RelayedParameterAttachment.h"
+#include "ui/parameters/RelayedParameterAttachment.h"
 
-#include "ui/controls/ParameterChangeRelay.h"
+#include "ui/parameters/ParameterChangeRelay.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ui/controls/RelayedSliderAttachment.h"
+#include "ui/parameters/RelayedSliderAttachment.h"
 
 RelayedSliderAttachment::RelayedSliderAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::Slider& s)
     : slider (s), attachment (*state.getParameter (parameterId), [this] (float f) { setValue (f); }, state.undoManager)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/controls/RelayedParameterAttachment.h"
+#include "ui/parameters/RelayedParameterAttachment.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

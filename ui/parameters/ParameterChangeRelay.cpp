@@ -1,4 +1,4 @@
-#include "ui/controls/ParameterChangeRelay.h"
+#include "ui/parameters/ParameterChangeRelay.h"
 
 ParameterChangeRelay::ParameterChangeRelay (juce::AudioProcessorValueTreeState& s, const juce::StringArray& parameterIds, Handler h)
     : state (s), handler (std::move (h))

@@ -1,4 +1,4 @@
-#include "ui/controls/EditGesture.h"
+#include "ui/parameters/EditGesture.h"
 
 #include <algorithm>
 

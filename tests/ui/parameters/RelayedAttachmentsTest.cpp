@@ -3,10 +3,10 @@
 #include "support/MovedMessageThread.h"
 #include "support/ParameterValues.h"
 #include "support/Watchdog.h"
-#include "ui/controls/ParameterChangeRelay.h"
-#include "ui/controls/RelayedButtonAttachment.h"
-#include "ui/controls/RelayedComboBoxAttachment.h"
-#include "ui/controls/RelayedSliderAttachment.h"
+#include "ui/parameters/ParameterChangeRelay.h"
+#include "ui/parameters/RelayedButtonAttachment.h"
+#include "ui/parameters/RelayedComboBoxAttachment.h"
+#include "ui/parameters/RelayedSliderAttachment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/controls/RelayedButtonAttachment.h"
+#include "ui/parameters/RelayedButtonAttachment.h"
 
 RelayedButtonAttachment::RelayedButtonAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::Button& b)
     : button (b), attachment (*state.getParameter (parameterId), [this] (float f) { setValue (f); }, state.undoManager)
