@@ -2,6 +2,7 @@
 
 #include "ui/locale/LocaleManager.h"
 #include "ui/visualisation/stereo/StereoFieldDrawing.h"
+#include "ui/widgets/MessageThreadCall.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -300,19 +301,13 @@ void PolarSampleComponent::refreshThemeColours()
 
 void PolarSampleComponent::localeChanged()
 {
-    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
+    MessageThreadCall::run (*this, [] (PolarSampleComponent& view)
     {
-        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<PolarSampleComponent> (this)]
-        {
-            if (safe != nullptr && safe->getParentComponent() != nullptr)
-                safe->localeChanged();
-        });
-        return;
-    }
-    if (getParentComponent() == nullptr)
-        return;
-    particlesButton.setButtonText (LocaleManager::getInstance().getString ("polarsample_party"));
-    repaint();
+        if (view.getParentComponent() == nullptr)
+            return;
+        view.particlesButton.setButtonText (LocaleManager::getInstance().getString ("polarsample_party"));
+        view.repaint();
+    });
 }
 
 void PolarSampleComponent::PillButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button,
