@@ -135,60 +135,113 @@ bool RoundedPanelBase::styleGradient (bool light, juce::Colour& first, juce::Col
     return true;
 }
 
-void RoundedPanelBase::paint (juce::Graphics& g)
+RoundedPanelBase::BodyRecipe RoundedPanelBase::makeBodyRecipe (float scale) const
 {
-    const auto bounds = getLocalBounds().toFloat();
-    const auto radius = getEffectiveRadius();
+    BodyRecipe recipe;
+    recipe.width = getWidth();
+    recipe.height = getHeight();
+    recipe.scale = scale;
+    recipe.radius = getEffectiveRadius();
+    recipe.roundedCorners = roundedCorners;
+    recipe.borderThickness = borderThickness;
+
     const auto light = isLightTheme();
-    const auto backing = shouldPaintBacking();
+    recipe.backing = shouldPaintBacking();
 
-    const auto fillShape = [&] (const juce::ColourGradient& gradient)
-    {
-        g.setGradientFill (gradient);
-
-        if (roundedCorners)
-            g.fillRoundedRectangle (bounds, radius);
-        else
-            g.fillRect (bounds);
-    };
-
-    if (backing)
+    if (recipe.backing)
     {
         const auto stacked = isStackedOnCard();
-        fillShape (makeGradient (getBackingColour (0, stacked), getBackingColour (1, stacked)));
+        recipe.backing1 = getBackingColour (0, stacked);
+        recipe.backing2 = getBackingColour (1, stacked);
     }
 
-    const auto skipFill = backgroundHidden || (surfaceStyle == insetSection && ! light);
-
-    if (! skipFill)
+    if (! (backgroundHidden || (surfaceStyle == insetSection && ! light)))
     {
         if (roundedCorners && themeTintFill)
         {
             const auto& palette = Theme::ThemeManager::getInstance().getPalette();
-            fillShape (makeGradient (palette.darkPurpleBlack.withAlpha (alphaByte (themeTintStartAlpha)),
-                                     palette.backgroundColour1.withAlpha (alphaByte (themeTintEndAlpha))));
+            recipe.fill = true;
+            recipe.fill1 = palette.darkPurpleBlack.withAlpha (alphaByte (themeTintStartAlpha));
+            recipe.fill2 = palette.backgroundColour1.withAlpha (alphaByte (themeTintEndAlpha));
         }
-        else if (! backing)
+        else if (! recipe.backing)
         {
-            juce::Colour first, second;
-
-            if (styleGradient (light, first, second))
-                fillShape (makeGradient (first, second));
+            recipe.fill = styleGradient (light, recipe.fill1, recipe.fill2);
         }
     }
 
     if (borderThickness > 0.0f)
     {
+        recipe.border1 = RP::BORDER_GRADIENT_1;
+        recipe.border2 = RP::BORDER_GRADIENT_2;
+        recipe.border3 = RP::BORDER_GRADIENT_3;
+        recipe.border4 = RP::BORDER_GRADIENT_4;
+    }
+
+    return recipe;
+}
+
+void RoundedPanelBase::paintBody (juce::Graphics& g, const BodyRecipe& recipe) const
+{
+    const auto bounds = juce::Rectangle<int> (recipe.width, recipe.height).toFloat();
+
+    const auto fillShape = [&] (juce::Colour first, juce::Colour second)
+    {
+        g.setGradientFill (makeGradient (first, second));
+
+        if (recipe.roundedCorners)
+            g.fillRoundedRectangle (bounds, recipe.radius);
+        else
+            g.fillRect (bounds);
+    };
+
+    if (recipe.backing)
+        fillShape (recipe.backing1, recipe.backing2);
+
+    if (recipe.fill)
+        fillShape (recipe.fill1, recipe.fill2);
+
+    if (recipe.borderThickness > 0.0f)
+    {
         g.setGradientFill (makeBorderGradient());
 
-        if (roundedCorners)
-            g.drawRoundedRectangle (bounds, radius, borderThickness);
+        if (recipe.roundedCorners)
+            g.drawRoundedRectangle (bounds, recipe.radius, recipe.borderThickness);
         else
         {
             juce::Path outline;
             outline.addRectangle (bounds);
-            g.strokePath (outline, juce::PathStrokeType (borderThickness));
+            g.strokePath (outline, juce::PathStrokeType (recipe.borderThickness));
         }
+    }
+}
+
+void RoundedPanelBase::paint (juce::Graphics& g)
+{
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto recipe = makeBodyRecipe (scale);
+
+    if (recipe.showsAnything() && ! getLocalBounds().isEmpty())
+    {
+        if (! (recipe == bodyRecipe) || ! bodyImage.isValid())
+        {
+            bodyImage = juce::Image (juce::Image::ARGB,
+                                     std::max (1, (int) std::ceil ((float) recipe.width * scale)),
+                                     std::max (1, (int) std::ceil ((float) recipe.height * scale)), true);
+            juce::Graphics bodyGraphics (bodyImage);
+            bodyGraphics.addTransform (juce::AffineTransform::scale (scale));
+            paintBody (bodyGraphics, recipe);
+            bodyRecipe = recipe;
+        }
+
+        if (juce::approximatelyEqual (scale, 1.0f))
+            g.drawImageAt (bodyImage, 0, 0);
+        else
+            g.drawImageTransformed (bodyImage, juce::AffineTransform::scale (1.0f / scale));
+    }
+    else
+    {
+        bodyImage = {};
     }
 
     paintContent (g);

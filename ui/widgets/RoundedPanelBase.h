@@ -6,7 +6,8 @@
 
 // The card nearly every panel is painted on: an optional translucent backing, a diagonal gradient fill and
 // a four-stop gradient border, all read from the colour slots at paint time, then the subclass's content.
-// A theme change therefore needs nothing but a repaint.
+// A theme change therefore needs nothing but a repaint: the card's body is kept as an image, redrawn when
+// anything it is drawn from (size, scale, colours, shape) differs, and each repaint copies only its clip of it.
 class RoundedPanelBase : public juce::Component
 {
 public:
@@ -73,6 +74,21 @@ public:
     bool showsSurface() const noexcept { return ! backgroundHidden || borderThickness > 0.0f; }
 
 private:
+    // What the body is drawn from; the image is redrawn whenever it differs.
+    struct BodyRecipe
+    {
+        int width = 0, height = 0;
+        float scale = 1.0f, radius = 0.0f, borderThickness = 0.0f;
+        bool roundedCorners = true, backing = false, fill = false;
+        juce::Colour backing1, backing2, fill1, fill2, border1, border2, border3, border4;
+
+        bool operator== (const BodyRecipe&) const = default;
+        bool showsAnything() const noexcept { return backing || fill || borderThickness > 0.0f; }
+    };
+
+    BodyRecipe makeBodyRecipe (float scale) const;
+    void paintBody (juce::Graphics&, const BodyRecipe&) const;
+
     juce::ColourGradient makeGradient (juce::Colour first, juce::Colour second) const;
     juce::ColourGradient makeBorderGradient() const;
     bool styleGradient (bool light, juce::Colour& first, juce::Colour& second) const;
@@ -92,6 +108,9 @@ private:
     bool themeTintFill = false;
     float themeTintStartAlpha = 0.8f;
     float themeTintEndAlpha = 0.3f;
+
+    BodyRecipe bodyRecipe;
+    juce::Image bodyImage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RoundedPanelBase)
 };

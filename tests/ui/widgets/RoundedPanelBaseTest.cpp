@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace RP = TemplateConstantsV2::RoundedPanel;
 
 TEST (RoundedPanelBase, RadiusIsLimitedByHalfTheSize)
@@ -93,4 +96,99 @@ TEST (RoundedPanelBase, PastelShiftFollowsItsFormula)
     EXPECT_NEAR (deeper.getSaturation(), 0.8f + 0.35f * 0.2f, 0.01f);
     EXPECT_NEAR (deeper.getBrightness(), 0.5f * 0.82f, 0.01f);
     EXPECT_EQ (deeper.getAlpha(), 0xB8);
+}
+
+namespace
+{
+bool samePixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly), db (b, juce::Image::BitmapData::readOnly);
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (da.getPixelColour (x, y) != db.getPixelColour (x, y))
+                return false;
+
+    return true;
+}
+
+juce::Image paintClipped (RoundedPanelBase& card, juce::Rectangle<int> clip)
+{
+    juce::Image image (juce::Image::ARGB, card.getWidth(), card.getHeight(), true);
+    juce::Graphics g (image);
+    g.reduceClipRegion (clip);
+    card.paintEntireComponent (g, true);
+    return image;
+}
+
+struct CardChange
+{
+    const char* what;
+    std::function<void (RoundedPanelBase&)> apply;
+    float scale = 1.0f;
+};
+} // namespace
+
+TEST (RoundedPanelBase, AChangedCardPaintsAsAFreshCardWould)
+{
+    const std::vector<CardChange> changes {
+        { "resize", [] (RoundedPanelBase& c) { c.setSize (140, 70); } },
+        { "border", [] (RoundedPanelBase& c) { c.setBorderThickness (3.0f); } },
+        { "square corners", [] (RoundedPanelBase& c) { c.setRoundedCorners (false); } },
+        { "theme tint", [] (RoundedPanelBase& c) { c.setThemeTintFill (true, 0.9f, 0.2f); } },
+        { "scale", [] (RoundedPanelBase&) {}, 2.0f },
+    };
+
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (change.what);
+        RoundedPanelBase changed, fresh;
+        changed.setSize (90, 60);
+        const auto before = widgets_test::render (changed);
+
+        change.apply (changed);
+        fresh.setSize (90, 60);
+        change.apply (fresh);
+
+        const auto after = widgets_test::render (changed, change.scale);
+        const auto expected = widgets_test::render (fresh, change.scale);
+        EXPECT_TRUE (samePixels (after, expected, expected.getBounds()));
+        EXPECT_FALSE (samePixels (after, before, before.getBounds()));
+    }
+}
+
+TEST (RoundedPanelBase, AThemeChangeRedrawsTheCardWithoutBeingTold)
+{
+    RoundedPanelBase card;
+    card.setSurfaceStyle (RoundedPanelBase::nestedCard);
+    card.setSize (80, 80);
+    const auto dark = widgets_test::render (card);
+
+    widgets_test::ScopedTheme light (widgets_test::lightBackground);
+    RoundedPanelBase fresh;
+    fresh.setSurfaceStyle (RoundedPanelBase::nestedCard);
+    fresh.setSize (80, 80);
+
+    const auto redrawn = widgets_test::render (card);
+    EXPECT_TRUE (samePixels (redrawn, widgets_test::render (fresh), redrawn.getBounds()));
+    EXPECT_FALSE (samePixels (redrawn, dark, dark.getBounds()));
+}
+
+TEST (RoundedPanelBase, APartialRepaintLeavesWhatAFullOneWould)
+{
+    RoundedPanelBase card;
+    card.setBorderThickness (2.0f);
+    card.setSize (200, 120);
+    const auto full = paintClipped (card, card.getLocalBounds());
+
+    for (const auto clip : { juce::Rectangle<int> (0, 0, 30, 30), juce::Rectangle<int> (57, 41, 13, 9),
+                             juce::Rectangle<int> (180, 100, 20, 20), juce::Rectangle<int> (0, 60, 200, 1) })
+    {
+        SCOPED_TRACE (clip.toString());
+        const auto partial = paintClipped (card, clip);
+        EXPECT_TRUE (samePixels (partial, full, clip));
+    }
 }
