@@ -915,8 +915,13 @@ juce::Point<int> IXENLimiterAudioProcessorEditorV2::minimumWindowSize() const
 //==============================================================================
 void IXENLimiterAudioProcessorEditorV2::paint (juce::Graphics& g)
 {
+    // Four plain strips: the outline as one shape would clip the whole editor on every repaint under it.
+    auto frame = getLocalBounds();
     g.setColour (TC::Text::HINT);
-    g.drawRect (getLocalBounds(), 1);
+    g.fillRect (frame.removeFromTop (1));
+    g.fillRect (frame.removeFromBottom (1));
+    g.fillRect (frame.removeFromLeft (1));
+    g.fillRect (frame.removeFromRight (1));
 }
 
 WorkspaceLayout::Input IXENLimiterAudioProcessorEditorV2::layoutInput() const
