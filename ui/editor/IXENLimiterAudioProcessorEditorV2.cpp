@@ -91,7 +91,7 @@ IXENLimiterAudioProcessorEditorV2::IXENLimiterAudioProcessorEditorV2 (IXENLimite
     readStoredLayoutState();
     // Read before the navigation cards are built: their first update may run click rules that write these.
     const auto reopenAdaptiveInput = parameterIsOn ("nav5_button") && ! parameterIsOn ("nav2_button");
-    startTimer (16);
+    frameTimer.start (16);
     buildWorkspace();
     applyStartLayout (reopenAdaptiveInput);
 
@@ -148,7 +148,7 @@ void IXENLimiterAudioProcessorEditorV2::checkForUpdatesNow()
 
 IXENLimiterAudioProcessorEditorV2::~IXENLimiterAudioProcessorEditorV2()
 {
-    stopTimer();
+    frameTimer.stop();
     cancelPendingUpdate();
 
     if (parameterIsOn ("nav4_button"))
@@ -915,8 +915,16 @@ juce::Point<int> IXENLimiterAudioProcessorEditorV2::minimumWindowSize() const
 //==============================================================================
 void IXENLimiterAudioProcessorEditorV2::paint (juce::Graphics& g)
 {
+    paintStartMs = CostPacer::messageThread().now();
     g.setColour (TC::Text::HINT);
     g.drawRect (getLocalBounds(), 1);
+}
+
+// The window's whole paint, children included, counts as paced work: ticks that would only queue more paint
+// wait while it is paid for.
+void IXENLimiterAudioProcessorEditorV2::paintOverChildren (juce::Graphics&)
+{
+    CostPacer::messageThread().recordWorkSince (paintStartMs);
 }
 
 WorkspaceLayout::Input IXENLimiterAudioProcessorEditorV2::layoutInput() const
