@@ -8,6 +8,9 @@ CostPacer::CostPacer (double multiple, Clock c) : idleMultiple (multiple), clock
 
 double CostPacer::msUntilMayRun() const
 {
+    if (runningDepth > 0)
+        return 1.0;
+
     return std::max (0.0, idleUntil - now());
 }
 

@@ -13,7 +13,8 @@ public:
 
     explicit CostPacer (double idleMultiple = 1.0, Clock clock = defaultClock());
 
-    // Milliseconds until paced work may run; 0 when it may run now.
+    // Milliseconds until paced work may run; 0 when it may run now. While paced work runs, more may not:
+    // what it asks for runs in a later message.
     double msUntilMayRun() const;
 
     // Records a piece of work that began at startMs and ends now; returns what it cost.
@@ -23,20 +24,32 @@ public:
     double run (Work&& work)
     {
         const auto start = now();
-        work();
+        {
+            const RunningScope scope { runningDepth };
+            work();
+        }
         return recordWorkSince (start);
     }
 
     double now() const { return clock(); }
+    void setClock (Clock newClock) { clock = std::move (newClock); }
     double lastCostMs() const noexcept { return lastCost; }
 
     // The one instance every paced timer of the message thread shares.
     static CostPacer& messageThread();
 
 private:
+    struct RunningScope
+    {
+        explicit RunningScope (int& d) : depth (d) { ++depth; }
+        ~RunningScope() { --depth; }
+        int& depth;
+    };
+
     static Clock defaultClock();
 
     double idleMultiple;
     Clock clock;
     double idleUntil = 0.0, lastCost = 0.0;
+    int runningDepth = 0;
 };

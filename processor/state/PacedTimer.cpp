@@ -1,5 +1,6 @@
 #include "processor/state/PacedTimer.h"
 
+#include <algorithm>
 #include <cmath>
 
 PacedTimer::PacedTimer (std::function<void()> tickToRun, CostPacer& pacerToUse)
@@ -29,7 +30,7 @@ void PacedTimer::timerCallback()
 {
     if (const auto wait = pacer.msUntilMayRun(); wait > 0.0)
     {
-        startTimer (std::max (1, (int) std::ceil (wait)));
+        startTimer (std::clamp ((int) std::ceil (wait), 1, periodMs));
         return;
     }
 
