@@ -8,6 +8,8 @@
 #include "ui/visualisation/windows/DetachedWindows.h"
 #include "ui/widgets/MessageThreadCall.h"
 
+#include <utility>
+
 namespace
 {
 struct PillSpec
@@ -150,8 +152,20 @@ void GraphButtonPopup::buttonClicked (juce::Button* button)
     {
         if (button != &getPill (i))
             continue;
+        pillChanged[(size_t) i] = true;
+        windowChanges.request();
+        return;
+    }
+}
+
+void GraphButtonPopup::applyPillWindows()
+{
+    for (int i = 0; i < numPills; ++i)
+    {
+        if (! std::exchange (pillChanged[(size_t) i], false))
+            continue;
         const auto kind = pillSpecs[i].kind;
-        if (button->getToggleState())
+        if (getPill (i).getToggleState())
         {
             if (auto* window = DetachedWindows::open (processor, kind))
                 ChildWindowHelper::orderWindowAboveParent (window, getTopLevelComponent(),
@@ -161,7 +175,6 @@ void GraphButtonPopup::buttonClicked (juce::Button* button)
         {
             DetachedWindows::close (processor, kind);
         }
-        return;
     }
 }
 

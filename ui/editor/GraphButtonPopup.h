@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/CoalescedCall.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/parameters/ParameterChangeRelay.h"
 #include "ui/parameters/RelayedButtonAttachment.h"
@@ -19,6 +20,8 @@ class IXENLimiterAudioProcessor;
 
 // Eight window pills, each bound to the shown flag of one detached window. A pill turned on (by a click,
 // or by its parameter changing anywhere) opens the window above the editor; turned off, it closes it.
+// Opening and closing are coalesced: a pill toggled many times within a pace (a host automating its
+// parameter) opens or closes its window once, as its latest state says.
 class GraphButtonPopup : public RoundedPanelBase,
                          public Theme::ThemeRefreshable,
                          private juce::Button::Listener,
@@ -44,6 +47,7 @@ public:
 private:
     void applyLocale();
     void buttonClicked (juce::Button*) override;
+    void applyPillWindows();
     void parameterChanged (const juce::String& parameterID, float newValue);
     void localeChanged() override;
 
@@ -56,6 +60,8 @@ private:
     std::array<std::unique_ptr<RelayedButtonAttachment>, numPills> attachments;
     AppDesLookAndFeel lookAndFeel;
     std::unique_ptr<ParameterChangeRelay> parameterRelay;
+    std::array<bool, numPills> pillChanged {};
+    CoalescedCall windowChanges { [this] { applyPillWindows(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (GraphButtonPopup)
 };

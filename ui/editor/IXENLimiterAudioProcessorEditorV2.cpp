@@ -91,7 +91,7 @@ IXENLimiterAudioProcessorEditorV2::IXENLimiterAudioProcessorEditorV2 (IXENLimite
     readStoredLayoutState();
     // Read before the navigation cards are built: their first update may run click rules that write these.
     const auto reopenAdaptiveInput = parameterIsOn ("nav5_button") && ! parameterIsOn ("nav2_button");
-    startTimer (16);
+    frameTimer.start (16);
     buildWorkspace();
     applyStartLayout (reopenAdaptiveInput);
 
@@ -148,7 +148,7 @@ void IXENLimiterAudioProcessorEditorV2::checkForUpdatesNow()
 
 IXENLimiterAudioProcessorEditorV2::~IXENLimiterAudioProcessorEditorV2()
 {
-    stopTimer();
+    frameTimer.stop();
     cancelPendingUpdate();
 
     if (parameterIsOn ("nav4_button"))
@@ -915,6 +915,7 @@ juce::Point<int> IXENLimiterAudioProcessorEditorV2::minimumWindowSize() const
 //==============================================================================
 void IXENLimiterAudioProcessorEditorV2::paint (juce::Graphics& g)
 {
+    paintStartMs = CostPacer::messageThread().now();
     // Four plain strips: the outline as one shape would clip the whole editor on every repaint under it.
     auto frame = getLocalBounds();
     g.setColour (TC::Text::HINT);
@@ -922,6 +923,13 @@ void IXENLimiterAudioProcessorEditorV2::paint (juce::Graphics& g)
     g.fillRect (frame.removeFromBottom (1));
     g.fillRect (frame.removeFromLeft (1));
     g.fillRect (frame.removeFromRight (1));
+}
+
+// The window's whole paint, children included, counts as paced work: ticks that would only queue more paint
+// wait while it is paid for.
+void IXENLimiterAudioProcessorEditorV2::paintOverChildren (juce::Graphics&)
+{
+    CostPacer::messageThread().recordWorkSince (paintStartMs);
 }
 
 WorkspaceLayout::Input IXENLimiterAudioProcessorEditorV2::layoutInput() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/PacedTimer.h"
 #include "ui/editor/EditorSizePersistence.h"
 #include "ui/editor/EditorSizeRules.h"
 #include "ui/editor/RightSlidePanelHost.h"
@@ -59,7 +60,6 @@ class VersionManager;
 class IXENLimiterAudioProcessorEditorV2 : public juce::AudioProcessorEditor,
                                           public WorkAreaHost,
                                           public WorkAreaRoutes,
-                                          private juce::Timer,
                                           private LocaleListener,
                                           private juce::AsyncUpdater
 {
@@ -77,6 +77,7 @@ public:
     ~IXENLimiterAudioProcessorEditorV2() override;
 
     void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
     void resized() override;
 
     //==============================================================================
@@ -243,7 +244,6 @@ public:
 private:
     void startUpdateChecks();
 
-    void timerCallback() override { tickMeters(); }
     void localeChanged() override;
     void handleAsyncUpdate() override;
 
@@ -341,6 +341,8 @@ private:
     SettingsGeneralPanel* settingsGeneralPanel = nullptr;         // owned by its drawer host
     std::unique_ptr<MigrationDialog> migrationDialog;
     std::unique_ptr<VersionManager> versionManager;
+    PacedTimer frameTimer { [this] { tickMeters(); } };
+    double paintStartMs = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IXENLimiterAudioProcessorEditorV2)
 };

@@ -28,7 +28,7 @@ RightSlidePanelHost::RightSlidePanelHost()
 
 RightSlidePanelHost::~RightSlidePanelHost()
 {
-    stopTimer();
+    frames.stop();
     onShown = nullptr;
     onHidden = nullptr;
 }
@@ -101,7 +101,7 @@ void RightSlidePanelHost::slideIn()
     opening = true;
     startProgress = progress;
     startTimeMs = clock();
-    startTimer (8);
+    frames.start (8);
 }
 
 void RightSlidePanelHost::hide()
@@ -118,7 +118,7 @@ void RightSlidePanelHost::slideOut()
     opening = false;
     startProgress = progress;
     startTimeMs = clock();
-    startTimer (8);
+    frames.start (8);
 }
 
 void RightSlidePanelHost::step()
@@ -127,7 +127,7 @@ void RightSlidePanelHost::step()
 
     if (parent == nullptr)
     {
-        stopTimer();
+        frames.stop();
         return;
     }
 
@@ -143,7 +143,7 @@ void RightSlidePanelHost::step()
         if (t >= 1.0f)
         {
             progress = 1.0f;
-            stopTimer();
+            frames.stop();
             finished = onShown;
         }
     }
@@ -154,7 +154,7 @@ void RightSlidePanelHost::step()
         if (t >= 1.0f)
         {
             progress = 0.0f;
-            stopTimer();
+            frames.stop();
             setVisible (false);
             finished = onHidden;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/PacedTimer.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/FrostedGlassCard.h"
 #include "ui/widgets/RoundedPanelBase.h"
@@ -12,8 +13,7 @@
 // animation runs on the monotonic millisecond clock, so a change of the wall clock cannot stall or skip
 // it. show and hide may be called from any thread.
 class RightSlidePanelHost : public RoundedPanelBase,
-                            public Theme::ThemeRefreshable,
-                            private juce::Timer
+                            public Theme::ThemeRefreshable
 {
 public:
     static constexpr double slideMs = 300.0;
@@ -42,7 +42,7 @@ public:
     bool isShown() const noexcept { return shown; }
     bool isOpening() const noexcept { return opening; }
     float getProgress() const noexcept { return progress; }
-    bool isAnimating() const noexcept { return isTimerRunning(); }
+    bool isAnimating() const noexcept { return frames.isRunning(); }
 
     int topInset = 40;
     int panelWidth = 420;
@@ -55,7 +55,7 @@ public:
 private:
     void slideIn();
     void slideOut();
-    void timerCallback() override { step(); }
+    PacedTimer frames { [this] { step(); } };
     void recaptureBackdrop();
 
     std::unique_ptr<juce::Component> content;

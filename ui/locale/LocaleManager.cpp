@@ -51,8 +51,9 @@ LocaleManager::LocaleManager() = default;
 void LocaleManager::initialize (const juce::String& languageCode)
 {
     // The editor calls this while it is built, which is also the moment the interface font must
-    // cover every language.
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    // cover every language. A plug-in's editor may be built by a thread that holds the message manager's
+    // lock before the message thread has moved to the host's thread: that counts too.
+    if (juce::MessageManager::existsAndIsLockedByCurrentThread())
         LocaleTypeface::installAsDefault();
 
     const auto bundleFolder = juce::File::getSpecialLocation (juce::File::currentApplicationFile).getParentDirectory();

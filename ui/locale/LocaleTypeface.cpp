@@ -85,7 +85,7 @@ juce::String LocaleTypeface::findFamily()
 
 void LocaleTypeface::installAsDefault()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
     static const bool installed = []
     {

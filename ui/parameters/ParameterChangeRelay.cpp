@@ -13,12 +13,12 @@ ParameterChangeRelay::ParameterChangeRelay (juce::AudioProcessorValueTreeState& 
     for (const auto& slot : slots)
         state.addParameterListener (slot->parameterId, this);
 
-    startTimer (pollIntervalMs);
+    poll.start (pollIntervalMs);
 }
 
 ParameterChangeRelay::~ParameterChangeRelay()
 {
-    stopTimer();
+    poll.stop();
     *alive = false;
 
     for (const auto& slot : slots)
@@ -47,7 +47,8 @@ void ParameterChangeRelay::parameterChanged (const juce::String& parameterId, fl
         {
             if (auto a = weakAlive.lock(); a != nullptr && *a)
             {
-                deliverPending();
+                CostPacer::messageThread().run ([this] { deliverPending(); });
+
                 deliveryPosted.store (false);
             }
         });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/state/MessageThreadCheck.h"
+#include "processor/state/PacedTimer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -14,8 +15,9 @@
 // automation), only stores the value and a flag into atomics. The message thread takes them up on a
 // short timer, and soon through one posted message when the change was made on the message thread.
 // Each parameter delivers its latest value, in the order the identifiers were given.
-class ParameterChangeRelay : private juce::AudioProcessorValueTreeState::Listener,
-                             private juce::Timer
+// Deliveries are paced with the rest of the message thread's periodic work, so a burst of changes to a
+// parameter whose handler is slow is handled once, with the latest value.
+class ParameterChangeRelay : private juce::AudioProcessorValueTreeState::Listener
 {
 public:
     using Handler = std::function<void (const juce::String& parameterId, float newValue)>;
@@ -37,13 +39,13 @@ private:
     };
 
     void parameterChanged (const juce::String& parameterId, float newValue) override;
-    void timerCallback() override { deliverPending(); }
 
     juce::AudioProcessorValueTreeState& state;
     Handler handler;
     std::vector<std::unique_ptr<Slot>> slots;
     std::atomic<bool> anyPending { false }, deliveryPosted { false };
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
+    PacedTimer poll { [this] { deliverPending(); } };
 
     JUCE_DECLARE_NON_COPYABLE (ParameterChangeRelay)
 };

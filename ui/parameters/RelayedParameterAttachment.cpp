@@ -7,17 +7,16 @@
 
 // Every attachment of the process, polled on the message thread for changes left by other threads.
 // Attachments come and go on the message thread only.
-class RelayedAttachmentPoll : private juce::Timer
+class RelayedAttachmentPoll
 {
 public:
-    ~RelayedAttachmentPoll() override { stopTimer(); }
 
     void add (RelayedParameterAttachment& attachment)
     {
         attachments.push_back (&attachment);
 
-        if (! isTimerRunning())
-            startTimer (ParameterChangeRelay::pollIntervalMs);
+        if (! timer.isRunning())
+            timer.start (ParameterChangeRelay::pollIntervalMs);
     }
 
     void remove (RelayedParameterAttachment& attachment)
@@ -28,7 +27,7 @@ public:
     void markPending() noexcept { anyPending.store (true); }
 
 private:
-    void timerCallback() override
+    void deliverAll()
     {
         if (! anyPending.exchange (false))
             return;
@@ -43,6 +42,7 @@ private:
 
     std::vector<RelayedParameterAttachment*> attachments;
     std::atomic<bool> anyPending { false };
+    PacedTimer timer { [this] { deliverAll(); } };
 };
 
 RelayedParameterAttachment::RelayedParameterAttachment (juce::RangedAudioParameter& param, std::function<void (float)> callback,

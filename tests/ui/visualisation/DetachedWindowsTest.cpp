@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace graph_test;
 using IXENWindowing::DetachedGraphWindow;
 using IXENWindowing::IXENMeterWindow;
@@ -46,16 +48,14 @@ TEST_F (DetachedWindowsTest, EachWindowOpensAndClosesFromItsButton)
     {
         const auto kind = pillKinds[i];
         popup->getPill (i).triggerClick();
-        pumpMessages();
-        ASSERT_NE (window (kind), nullptr) << i;
+        ASSERT_TRUE (pumpUntil ([&] { return window (kind) != nullptr; })) << i;
         EXPECT_TRUE (window (kind)->isVisible());
         EXPECT_GT (parameter (kind), 0.99f);
         const auto type = dynamic_cast<DetachedGraphWindow*> (window (kind))->getWindowType();
         EXPECT_EQ (IXENMeterWindow::getActiveWindows().at (type).size(), 1u);
 
         popup->getPill (i).triggerClick();
-        pumpMessages();
-        EXPECT_EQ (window (kind), nullptr) << i;
+        EXPECT_TRUE (pumpUntil ([&] { return window (kind) == nullptr; })) << i;
         EXPECT_LT (parameter (kind), 0.01f);
         EXPECT_EQ (IXENMeterWindow::getActiveWindows().count (type), 0u);
     }
@@ -67,13 +67,11 @@ TEST_F (DetachedWindowsTest, EachWindowOpensAndClosesFromItsParameter)
     {
         const auto kind = pillKinds[i];
         setParameter (kind, 1.0f);
-        pumpMessages();
-        ASSERT_NE (window (kind), nullptr) << i;
+        ASSERT_TRUE (pumpUntil ([&] { return window (kind) != nullptr; })) << i;
         EXPECT_TRUE (popup->getPill (i).getToggleState());
 
         setParameter (kind, 0.0f);
-        pumpMessages();
-        EXPECT_EQ (window (kind), nullptr) << i;
+        EXPECT_TRUE (pumpUntil ([&] { return window (kind) == nullptr; })) << i;
         EXPECT_FALSE (popup->getPill (i).getToggleState());
     }
 }
@@ -102,12 +100,10 @@ TEST_F (DetachedWindowsTest, AWindowClosingItselfIsDeletedAfterItsCallbackReturn
     auto* w = DetachedWindows::open (*processor, GraphKind::loudness);
     juce::Component::SafePointer<juce::Component> safe (w);
     w->setVisible (false);
-    EXPECT_EQ (window (GraphKind::loudness), nullptr);
-    EXPECT_NE (safe.getComponent(), nullptr);   // retired, not yet deleted
+    EXPECT_NE (safe.getComponent(), nullptr);   // not deleted inside its own callback
     EXPECT_FALSE (safe->isVisible());
     EXPECT_LT (parameter (GraphKind::loudness), 0.01f);
-    pumpMessages();
-    EXPECT_EQ (safe.getComponent(), nullptr);
+    EXPECT_TRUE (pumpUntil ([&] { return window (GraphKind::loudness) == nullptr && safe.getComponent() == nullptr; }));
     EXPECT_TRUE (processor->retiredDetachedWindows.empty());
 
     // Without the popup a hidden window stays owned, with its parameter off.
@@ -207,4 +203,27 @@ TEST_F (DetachedWindowsTest, TheProcessorDeletesItsWindowsWhenItGoes)
     EXPECT_EQ (a.getComponent(), nullptr);
     EXPECT_EQ (b.getComponent(), nullptr);
     EXPECT_TRUE (IXENMeterWindow::getActiveWindows().empty());
+}
+
+// A host automating a window's parameter on the message thread while the thread owes idle time for slow
+// work: the burst builds or deletes the window once, as the latest value says, when the pacer allows.
+TEST_F (DetachedWindowsTest, ABurstOfAWindowsParameterWhileIdleTimeIsOwedOpensItOnceAsTheLatestValueSays)
+{
+    auto& pacer = CostPacer::messageThread();
+    double clockMs = juce::Time::getMillisecondCounterHiRes();
+    pacer.setClock ([&] { return clockMs; });
+    pacer.recordWorkSince (pacer.now() - 200.0); // a slow paint that has just ended
+
+    std::vector<juce::TopLevelWindow*> seen;
+    for (const auto value : { 1.0f, 0.0f, 1.0f, 0.0f, 1.0f })
+    {
+        setParameter (GraphKind::spectrum, value);
+        seen.push_back (window (GraphKind::spectrum));
+    }
+    EXPECT_EQ (seen, std::vector<juce::TopLevelWindow*> (5, nullptr)) << "no window is built while idle time is owed";
+
+    clockMs += 200.0;
+    EXPECT_TRUE (brisolan::test::pumpUntil ([&] { return window (GraphKind::spectrum) != nullptr; }));
+    EXPECT_TRUE (popup->getPill (3).getToggleState());
+    pacer.setClock ([] { return juce::Time::getMillisecondCounterHiRes(); });
 }

@@ -44,11 +44,9 @@ TEST (EditorGraphSlot, GraphPageAndInspectorAreGraphPanels)
         saveScreenshot (editor, "editor_graph_page");
 
         state.getParameter ("meteringWindowButton")->setValueNotifyingHost (1.0f);
-        pumpMessages();
-        EXPECT_NE (DetachedWindows::find (*processor, GraphKind::metering), nullptr);
+        EXPECT_TRUE (pumpUntil ([&] { return DetachedWindows::find (*processor, GraphKind::metering) != nullptr; }));
         state.getParameter ("meteringWindowButton")->setValueNotifyingHost (0.0f);
-        pumpMessages();
-        EXPECT_EQ (DetachedWindows::find (*processor, GraphKind::metering), nullptr);
+        EXPECT_TRUE (pumpUntil ([&] { return DetachedWindows::find (*processor, GraphKind::metering) == nullptr; }));
     }
 
     // Windows outlive the editor; without an editor a parameter change opens nothing.

@@ -1,4 +1,5 @@
 #include "ui/visualisation/graphs/GraphPanel.h"
+#include "ui/widgets/MessageThreadCall.h"
 
 #include "platform/ChildWindowHelper.h"
 #include "processor/IXENLimiterAudioProcessor.h"
@@ -759,13 +760,15 @@ void GraphPanel::reloadLayoutFromProperty()
 //==============================================================================
 void GraphPanel::localeChanged()
 {
-    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
+    MessageThreadCall::run (*this, [] (GraphPanel& panel)
     {
-        juce::WeakReference<GraphPanel> weak (this);
-        juce::MessageManager::callAsync ([weak] { if (auto* p = weak.get(); p != nullptr && p->alive()) p->localeChanged(); });
-        return;
-    }
+        if (panel.alive())
+            panel.applyLocale();
+    });
+}
 
+void GraphPanel::applyLocale()
+{
     const char* const* tooltipTables[] = { TooltipStrings::window_vectorscope, TooltipStrings::window_polar_sample,
                                            TooltipStrings::window_polar_level, TooltipStrings::window_spectrum, nullptr,
                                            TooltipStrings::window_waveform, TooltipStrings::window_metering,

@@ -137,6 +137,7 @@ private:
     void removeGraphFromOwnButton (GraphKind kind, juce::Button& button, bool openWindow);
     void timerCallback() override;
     void localeChanged() override;
+    void applyLocale();
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
     void loadInitialLayout();

@@ -1,4 +1,5 @@
 #include "ui/visualisation/graphs/GraphSelectorBar.h"
+#include "ui/widgets/MessageThreadCall.h"
 
 #include "ui/locale/LocaleManager.h"
 #include "ui/widgets/HorizontalButton.h"
@@ -348,11 +349,5 @@ void GraphSelectorBar::refreshLocalizedText()
 
 void GraphSelectorBar::localeChanged()
 {
-    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
-    {
-        refreshLocalizedText();
-        return;
-    }
-    juce::Component::SafePointer<GraphSelectorBar> safe (this);
-    juce::MessageManager::callAsync ([safe] { if (safe != nullptr) safe->refreshLocalizedText(); });
+    MessageThreadCall::run (*this, [] (GraphSelectorBar& bar) { bar.refreshLocalizedText(); });
 }

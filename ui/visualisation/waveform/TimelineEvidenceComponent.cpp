@@ -1,4 +1,5 @@
 #include "ui/visualisation/waveform/TimelineEvidenceComponent.h"
+#include "ui/widgets/MessageThreadCall.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
@@ -220,15 +221,5 @@ void TimelineEvidenceComponent::refreshThemeColours()
 
 void TimelineEvidenceComponent::localeChanged()
 {
-    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
-    {
-        juce::Component::SafePointer<TimelineEvidenceComponent> safe (this);
-        juce::MessageManager::callAsync ([safe]
-        {
-            if (safe != nullptr && safe->getParentComponent() != nullptr)
-                safe->localeChanged();
-        });
-        return;
-    }
-    refreshThemeColours();
+    MessageThreadCall::run (*this, [] (TimelineEvidenceComponent& evidence) { evidence.refreshThemeColours(); });
 }

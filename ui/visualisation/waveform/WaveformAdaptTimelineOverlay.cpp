@@ -1,4 +1,5 @@
 #include "ui/visualisation/waveform/WaveformAdaptTimelineOverlay.h"
+#include "ui/widgets/MessageThreadCall.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
@@ -705,16 +706,11 @@ void WaveformAdaptTimelineOverlay::rebuildAdaptEventLabels()
 
 void WaveformAdaptTimelineOverlay::localeChanged()
 {
-    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
-    {
-        juce::Component::SafePointer<WaveformAdaptTimelineOverlay> safe (this);
-        juce::MessageManager::callAsync ([safe]
-        {
-            if (safe != nullptr)
-                safe->localeChanged();
-        });
-        return;
-    }
+    MessageThreadCall::run (*this, [] (WaveformAdaptTimelineOverlay& overlay) { overlay.applyLocale(); });
+}
+
+void WaveformAdaptTimelineOverlay::applyLocale()
+{
     rebuildAdaptEventLabels();
     refreshControlSliderLabels();
     baselineDropdownRow->itemTexts.clear();

@@ -96,6 +96,8 @@ public:
     static constexpr const char* evidenceIconSvgPath = "M3 17h18v2H3v-2zm0-6h18v2H3v-2zm0-6h18v2H3V5zm2 1h3v1H5V6zm0 6h7v1H5v-1zm0 6h11v1H5v-1z";
 
 private:
+    void applyLocale();
+
     struct SliderBinding
     {
         std::unique_ptr<ControlSliderRow> row;

@@ -44,7 +44,7 @@ DetachedGraphWindow::DetachedGraphWindow (GraphKind kind, IXENLimiterAudioProces
 
 DetachedGraphWindow::~DetachedGraphWindow()
 {
-    stopTimer();
+    dataTimer.stop();
     if (tooltip != nullptr)
         tooltip->detachFromComponent (this);
     clearContentComponent();
@@ -64,7 +64,7 @@ bool DetachedGraphWindow::hasDataTimer() const noexcept
 
 void DetachedGraphWindow::detachFromProcessor()
 {
-    stopTimer();
+    dataTimer.stop();
     onClose = nullptr;
     onParameterChange = nullptr;
 }
@@ -190,11 +190,24 @@ void DetachedGraphWindow::updateFromSharedData()
     }
 }
 
-void DetachedGraphWindow::timerCallback()
+void DetachedGraphWindow::dataTick()
 {
     const CallbackScope scope (callbackDepth);
     if (isVisible())
         updateFromSharedData();
+}
+
+// As the editor's, the window's whole paint counts as paced work.
+void DetachedGraphWindow::paint (juce::Graphics& g)
+{
+    paintStartMs = CostPacer::messageThread().now();
+    IXENMeterWindow::paint (g);
+}
+
+void DetachedGraphWindow::paintOverChildren (juce::Graphics& g)
+{
+    IXENMeterWindow::paintOverChildren (g);
+    CostPacer::messageThread().recordWorkSince (paintStartMs);
 }
 
 void DetachedGraphWindow::visibilityChanged()

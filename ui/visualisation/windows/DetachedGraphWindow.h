@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/PacedTimer.h"
 #include "ui/visualisation/graphs/GraphLayoutState.h"
 #include "ui/visualisation/windows/StandaloneGraphWindowHost.h"
 #include "ui/visualisation/windows/WindowingFramework.h"
@@ -17,8 +18,7 @@ namespace IXENWindowing
 // One detached analysis window of a graph kind. The kinds differ only in data (title, size rules, ring
 // and cursor, button parameter), which the window takes from a table; the view itself comes from the
 // graph content factory, as in a tile.
-class DetachedGraphWindow : public IXENMeterWindow,
-                            private juce::Timer
+class DetachedGraphWindow : public IXENMeterWindow
 {
 public:
     static constexpr int timerPeriodMs = 33;
@@ -48,9 +48,9 @@ public:
     // True while one of the window's own callbacks runs: a close then must not delete the window at once.
     bool isInsideOwnCallback() const noexcept { return callbackDepth > 0; }
 
-    void startDataTimer() { if (hasDataTimer()) startTimer (timerPeriodMs); }
+    void startDataTimer() { if (hasDataTimer()) dataTimer.start (timerPeriodMs); }
     bool hasDataTimer() const noexcept;
-    void stopDataTimer() { stopTimer(); }
+    void stopDataTimer() { dataTimer.stop(); }
     void detachFromProcessor();
 
     void createContentComponent() override;
@@ -60,8 +60,11 @@ public:
     void closeButtonPressed() override;
     void visibilityChanged() override;
 
+    void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
+
 private:
-    void timerCallback() override;
+    void dataTick();
     void setViewActive (bool active);
 
     struct CallbackScope
@@ -78,6 +81,8 @@ private:
     std::unique_ptr<StandaloneGraphWindowHost> host;
     std::unique_ptr<juce::ComponentBoundsConstrainer> constrainer;
     std::unique_ptr<EventDrivenTooltip> tooltip;   // the loudness window only
+    PacedTimer dataTimer { [this] { dataTick(); } };
+    double paintStartMs = 0.0;
     int callbackDepth = 0;
 };
 } // namespace IXENWindowing

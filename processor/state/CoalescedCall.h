@@ -1,0 +1,28 @@
+#pragma once
+
+#include "processor/state/PacedTimer.h"
+
+#include <functional>
+
+// Runs expensive work that follows a changing state: a request runs it at once while the message thread owes
+// no idle time, and otherwise once, when the pacer allows, however many requests came meanwhile. The work
+// reads the latest state itself, so a burst of changes is applied once with the latest value. Message thread.
+class CoalescedCall
+{
+public:
+    explicit CoalescedCall (std::function<void()> workToRun, CostPacer& pacerToUse = CostPacer::messageThread());
+
+    void request();
+    bool isPending() const noexcept { return deferred.isRunning(); }
+
+private:
+    void runDeferred();
+    void runWork();
+
+    std::function<void()> work;
+    CostPacer& pacer;
+    PacedTimer deferred;
+    bool working = false;
+
+    JUCE_DECLARE_NON_COPYABLE (CoalescedCall)
+};
