@@ -78,10 +78,13 @@ finish_tests() {
 # BRISOLAN_SANITIZE_ALL=1 puts those in too. The release tree's tests run while the sanitizer tree builds:
 # much of a test run is waiting (for a server's deadline, a window, a child process), and the compiler
 # fills it. Their report is printed once the build is done.
+# The tests that time a host's loop in the plug-in's editor wait for the compiler to finish, so that what
+# they time is the editor's work and not the build's.
+hosted='^HostedEditor\.'
 "$root/scripts/build.sh" release
 rm -rf "$root/build/release/test-results" "$root/build/asan/test-results"
 release_log=$(mktemp)
-( if run_tests release > "$release_log" 2>&1; then echo 1; else echo 0; fi ) > "$release_log.passed" &
+( if run_tests release -E "$hosted" > "$release_log" 2>&1; then echo 1; else echo 0; fi ) > "$release_log.passed" &
 release_run=$!
 if ! "$root/scripts/build.sh" asan brisolan_unit_tests; then
   wait "$release_run" || true
@@ -92,6 +95,8 @@ echo "== tests: release"
 cat "$release_log"
 finish_tests release "$(cat "$release_log.passed")"
 rm -f "$release_log" "$release_log.passed"
+echo "== tests: release, the editor in hosts"
+if run_tests release -R "$hosted"; then finish_tests release 1; else finish_tests release 0; fi
 list_skipped release
 
 echo "== tests: asan"
