@@ -128,6 +128,19 @@ void walkEditor (juce::Rectangle<int> editor, const juce::File& folder, WalkedHo
         }
         EXPECT_TRUE (changed) << "the editor's picture did not change after \"" << step.name << "\"";
 
+        // A slide or a paced repaint may still be under way: the shot is the picture once it holds still.
+        const auto settling = shot.getSiblingFile ("settling.png");
+        for (int attempt = 0; attempt < 20; ++attempt)
+        {
+            if (host.answers (step.name).isNotEmpty() && host.stopped)
+                return;
+            grabScreen (area, settling);
+            if (differingPixels (shot, settling) == 0)
+                break;
+            settling.copyFileTo (shot);
+        }
+        settling.deleteFile();
+
         if (step.action == EditorStep::Action::clickForManual)
         {
             const auto end = juce::Time::getMillisecondCounter() + 20000;

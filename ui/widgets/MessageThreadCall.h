@@ -9,7 +9,10 @@
 
 // Runs work on the message thread: at once when called there, otherwise posted, to run there once while the
 // target still exists. The work is the implementation itself, never the public function that called this, so
-// a posted call cannot post again.
+// a posted call cannot post again. Posting allocates and locks: never call this from the audio thread or from a
+// parameter listener a host may call there; those store a value that the message thread reads (see
+// ParameterChangeRelay). The callers today are locale and theme listeners, drawers and the editor's setters, all
+// reached from the message thread or another thread of the interface.
 namespace MessageThreadCall
 {
 template <typename Target, typename Work>
