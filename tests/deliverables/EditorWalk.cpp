@@ -128,9 +128,10 @@ void walkEditor (juce::Rectangle<int> editor, const juce::File& folder, WalkedHo
         }
         EXPECT_TRUE (changed) << "the editor's picture did not change after \"" << step.name << "\"";
 
-        // A slide or a paced repaint may still be under way: the shot is the picture once it holds still.
+        // A slide or a paced repaint may still be under way: the shot is the picture once it holds still, or
+        // after a few more answers of the host where something on screen keeps moving.
         const auto settling = shot.getSiblingFile ("settling.png");
-        for (int attempt = 0; attempt < 20; ++attempt)
+        for (int attempt = 0; attempt < 3; ++attempt)
         {
             if (host.answers (step.name).isNotEmpty() && host.stopped)
                 return;
