@@ -29,7 +29,6 @@ void polarFrame (benchmark::State& state, Ring& (*ringOf) (IXENLimiterAudioProce
     View view (processor.getParameterTree());
     view.setSize (width, height);
     view.setGraphActive (true);
-    view.stopTimer(); // the benchmark ticks
     auto& ring = ringOf (processor);
     juce::Image target (juce::Image::ARGB, width, height, true);
     juce::AudioBuffer<float> block (2, 256);

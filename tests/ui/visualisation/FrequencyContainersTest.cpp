@@ -70,13 +70,13 @@ TEST_F (SpectrumContainers, SpectrumStartsWithTheStoredSettingsAndAppliesPicks)
     auto& size = container.getDropDown (SharedFftContainer::fftSizeSetting).getComboBox();
     size.setSelectedId (5, juce::sendNotificationSync);
     EXPECT_EQ (a.getFftSize(), 16384);
-    EXPECT_EQ (spectrum.getTimerInterval(), 1000 / 12);
+    EXPECT_EQ (spectrum.getRepaintPeriodMs(), 1000 / 12);
     EXPECT_EQ (state().getRawParameterValue ("fft_size")->load(), 4.0f);
     size.setSelectedId (2, juce::sendNotificationSync);
     EXPECT_EQ (a.getFftSize(), 2048);
-    EXPECT_EQ (spectrum.getTimerInterval(), 1000 / 60);
+    EXPECT_EQ (spectrum.getRepaintPeriodMs(), 1000 / 60);
     spectrum.setEnabled (true);
-    EXPECT_EQ (spectrum.getTimerInterval(), 16) << "the next drain's switch-on restores 16 ms";
+    EXPECT_EQ (spectrum.getRepaintPeriodMs(), 16) << "the next drain's switch-on restores 16 ms";
 
     // A host step of the release moves the hidden drop-down and the coefficient.
     setChoice ("fft_release", 4);

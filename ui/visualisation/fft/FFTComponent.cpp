@@ -98,12 +98,12 @@ FFTComponent::FFTComponent (juce::AudioProcessorValueTreeState* state) : paramet
     setSize (340, 250);
     LocaleManager::getInstance().addLocaleListener (this);
     localeChanged();
-    startTimer (16);
+    repaintTimer.start (repaintPeriodMs);
 }
 
 FFTComponent::~FFTComponent()
 {
-    stopTimer();
+    repaintTimer.stop();
     LocaleManager::getInstance().removeLocaleListener (this);
     if (parameterTree != nullptr)
         for (auto* id : fftListenedIds)
@@ -162,9 +162,20 @@ void FFTComponent::setEnabled (bool shouldBeEnabled)
         repaint();
     }
     if (! shouldBeEnabled)
-        stopTimer();
-    else if (! isTimerRunning() || getTimerInterval() != 16)
-        startTimer (16);
+    {
+        repaintTimer.stop();
+    }
+    else if (! repaintTimer.isRunning() || repaintPeriodMs != defaultPeriodMs)
+    {
+        repaintPeriodMs = defaultPeriodMs;
+        repaintTimer.start (repaintPeriodMs);
+    }
+}
+
+void FFTComponent::setRepaintRateHz (int hz)
+{
+    repaintPeriodMs = 1000 / juce::jmax (1, hz);
+    repaintTimer.start (repaintPeriodMs);
 }
 
 void FFTComponent::timerCallback()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/PacedTimer.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/parameters/RelayedButtonAttachment.h"
 #include "ui/parameters/RelayedComboBoxAttachment.h"
@@ -15,7 +16,6 @@
 // The spectrum graph: up to five level curves over 20 Hz .. 20 kHz, with the view switches, the level
 // floor and the title above the plot. Fed frame by frame by the graph drain or its detached window.
 class FFTComponent : public juce::Component,
-                     public juce::Timer,
                      public GraphFrameSink,
                      public Theme::ThemeRefreshable,
                      private juce::AudioProcessorValueTreeState::Listener,
@@ -45,7 +45,11 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void timerCallback() override;
+    // The repaint tick, public so tests can step it.
+    void timerCallback();
+    // How often the tick runs while the view is enabled; the next switch-on restores the default 60 Hz.
+    void setRepaintRateHz (int hz);
+    int getRepaintPeriodMs() const noexcept { return repaintTimer.isRunning() ? repaintPeriodMs : 0; }
 
     juce::Rectangle<float> getPlotBounds() const;
     // The pixels the curves can touch: what a new analysis frame repaints.
@@ -87,4 +91,7 @@ private:
     int64_t seenFrames = -1;
     std::array<std::vector<float>, SpectralAnalyzer::numViews> shownLevels;
     int shownViews = -1;
+    static constexpr int defaultPeriodMs = 16;
+    int repaintPeriodMs = defaultPeriodMs;
+    PacedTimer repaintTimer { [this] { timerCallback(); } };
 };

@@ -120,7 +120,7 @@ void SharedFftContainer::applySetting (Setting s)
             const std::lock_guard<std::recursive_mutex> guard (analyzer.getLock());
             analyzer.reconfigure (order, windowType);
             // Larger transforms bring new frames less often: no need to repaint at 60 Hz.
-            spectrum.startTimerHz (n <= 2048 ? 60 : (n == 4096 ? 24 : 12));
+            spectrum.setRepaintRateHz (n <= 2048 ? 60 : (n == 4096 ? 24 : 12));
             return;
         }
         case windowSetting:

@@ -186,7 +186,7 @@ GraphPanel::GraphPanel (juce::AudioProcessorValueTreeState& state, IXENLimiterAu
             graphsActive = p->load() > 0.5f;
     }
     if (graphsActive)
-        startTimer (timerPeriodMs);
+        drainTimer.start (timerPeriodMs);
     parameterRelay = std::make_unique<ParameterChangeRelay> (apvts, watched, [this] (const juce::String& id, float value) { parameterChanged (id, value); });
 
     loadInitialLayout();
@@ -197,7 +197,7 @@ GraphPanel::GraphPanel (juce::AudioProcessorValueTreeState& state, IXENLimiterAu
 
 GraphPanel::~GraphPanel()
 {
-    stopTimer();
+    drainTimer.stop();
     processor.getGraphDefaultsBroadcaster().removeChangeListener (this);
     LocaleManager::getInstance().removeLocaleListener (this);
     parameterRelay.reset();
@@ -674,7 +674,7 @@ void GraphPanel::drainGraph (GraphTile& tile)
     }
 }
 
-void GraphPanel::timerCallback()
+void GraphPanel::drainTiles()
 {
     for (auto& tile : tiles)
         drainGraph (*tile);
@@ -686,9 +686,9 @@ void GraphPanel::setGraphsActive (bool active)
         return;
     graphsActive = active;
     if (graphsActive)
-        startTimer (timerPeriodMs);
+        drainTimer.start (timerPeriodMs);
     else
-        stopTimer();
+        drainTimer.stop();
     for (auto& tile : tiles)
         setTileGraphActive (*tile, graphsActive);
 }

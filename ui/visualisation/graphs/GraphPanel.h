@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/PacedTimer.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/parameters/ParameterChangeRelay.h"
 #include "ui/theme/ThemeRefreshable.h"
@@ -26,7 +27,6 @@ class IXENLimiterAudioProcessor;
 // change stored through the layout store. While active it drains the visualisation rings into its tiles.
 class GraphPanel : public RoundedPanelBase,
                    public Theme::ThemeRefreshable,
-                   private juce::Timer,
                    private LocaleListener,
                    private juce::ChangeListener
 {
@@ -135,7 +135,7 @@ private:
     void windowParameterChanged (GraphKind kind, bool shownInWindow);
     void toggleGraph (GraphKind kind);
     void removeGraphFromOwnButton (GraphKind kind, juce::Button& button, bool openWindow);
-    void timerCallback() override;
+    void drainTiles();
     void localeChanged() override;
     void applyLocale();
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
@@ -183,6 +183,7 @@ private:
     juce::String activityParameterId;
     bool graphsActive = true;
     std::unique_ptr<ParameterChangeRelay> parameterRelay;
+    PacedTimer drainTimer { [this] { drainTiles(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (GraphPanel)
     JUCE_DECLARE_NON_COPYABLE (GraphPanel)

@@ -16,8 +16,6 @@ juce::Point<float> polar (float cx, float baseY, float rho, float sinPhi, float 
 
 PolarLevelComponent::PolarLevelComponent() { setSize (200, 200); }
 
-PolarLevelComponent::~PolarLevelComponent() { stopTimer(); }
-
 PolarLevelComponent::PolarLevelEntry PolarLevelComponent::makeEntry (float left, float right) noexcept
 {
     PolarLevelEntry e;
@@ -108,9 +106,9 @@ void PolarLevelComponent::setActive (bool on)
     outOfPhaseLeftPeaks.fill (0.0f);
     outOfPhaseRightPeaks.fill (0.0f);
     if (on)
-        startTimer (16);
+        frames.start (16);
     else
-        stopTimer();
+        frames.stop();
     repaint();
 }
 

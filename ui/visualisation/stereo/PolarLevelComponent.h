@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/PacedTimer.h"
 #include "ui/visualisation/stereo/PlotLayerFrame.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,8 +10,7 @@
 
 // Direction and level of the recent frames on a half disc: 180 one-degree bins from -90° (left) through
 // 0° (mono, straight up) to +90° (right), drawn as peak outlines, spokes and needles.
-class PolarLevelComponent : public juce::Component,
-                            private juce::Timer
+class PolarLevelComponent : public juce::Component
 {
 public:
     static constexpr int historySize = 512;
@@ -24,7 +24,6 @@ public:
     };
 
     PolarLevelComponent();
-    ~PolarLevelComponent() override;
 
     void pushSample (float left, float right);
     void setActive (bool on);
@@ -43,7 +42,7 @@ public:
 
     // The 16 ms tick, public so tests can step it. It repaints when frames were kept since the last one
     // or a peak outline is still falling.
-    void timerCallback() override;
+    void timerCallback();
 
 private:
     void paintTraces (juce::Graphics&, float cx, float baseY, float r);
@@ -63,4 +62,5 @@ private:
     uint32_t keptCount = 0, shownCount = 0;
     bool peaksFalling = false;
     juce::CriticalSection dataLock;
+    PacedTimer frames { [this] { timerCallback(); } };
 };

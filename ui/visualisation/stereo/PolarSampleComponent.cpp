@@ -57,12 +57,12 @@ PolarSampleComponent::PolarSampleComponent()
     for (auto& p : dotPaths)
         p.preallocateSpace (1616);
     setup3DPerspectiveControls();
-    startTimer (16);
+    frames.start (16);
 }
 
 PolarSampleComponent::~PolarSampleComponent()
 {
-    stopTimer();
+    frames.stop();
     LocaleManager::getInstance().removeLocaleListener (this);
     for (auto* b : { &particlesButton, &threeDButton })
     {
@@ -114,9 +114,9 @@ void PolarSampleComponent::setActive (bool on)
     keptCount = 0;
     decimationCounter = 0;
     if (on)
-        startTimer (16);
+        frames.start (16);
     else
-        stopTimer();
+        frames.stop();
     repaint();
 }
 
@@ -156,7 +156,7 @@ void PolarSampleComponent::buttonClicked (juce::Button* b)
     {
         particlesEnabled = particlesButton.getToggleState();
         if (active)
-            startTimer (16);
+            frames.start (16);
         repaint();
     }
     else if (b == &threeDButton)

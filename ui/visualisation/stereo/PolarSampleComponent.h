@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/PacedTimer.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/parameters/RelayedButtonAttachment.h"
 #include "ui/theme/ThemeRefreshable.h"
@@ -18,7 +19,6 @@
 // into the upper half and drawn in the accent colour. A party mode adds particles, a second mode shows
 // the frames on a 3D hemisphere whose view follows four parameters.
 class PolarSampleComponent : public juce::Component,
-                             private juce::Timer,
                              private juce::Button::Listener,
                              public Theme::ThemeRefreshable,
                              public LocaleListener
@@ -75,7 +75,7 @@ public:
     void localeChanged() override;
 
     // The 16 ms tick, public so tests can step it.
-    void timerCallback() override;
+    void timerCallback();
     void update3DCache();
     void setViewValues (float newYaw, float newPitch, float newRoll, float newPerspective);
 
@@ -144,4 +144,5 @@ private:
     juce::TextButton particlesButton, threeDButton;
     std::unique_ptr<RelayedButtonAttachment> threeDAttachment;
     bool particlesEnabled = false;
+    PacedTimer frames { [this] { timerCallback(); } };
 };

@@ -6,8 +6,6 @@
 
 StereoFieldContainer::StereoFieldContainer (int interval, bool wide) : intervalMs (interval), wideView (wide) {}
 
-StereoFieldContainer::~StereoFieldContainer() { stopTimer(); }
-
 void StereoFieldContainer::initialise (juce::Component& view, const juce::String& title)
 {
     viewComponent = &view;
@@ -18,7 +16,7 @@ void StereoFieldContainer::initialise (juce::Component& view, const juce::String
     polarityDisplay.setPaintingIsUnclipped (true);
     balanceDisplay.setPaintingIsUnclipped (true);
     addAndMakeVisible (titleLabel);
-    startTimer (intervalMs);
+    meterTimer.start (intervalMs);
     titleLabel.setText (title, juce::dontSendNotification);
     titleLabel.setJustificationType (juce::Justification::centred);
     titleLabel.setColour (juce::Label::textColourId, TemplateConstantsV2::Text::PRIMARY);
@@ -43,9 +41,9 @@ void StereoFieldContainer::updateMeters (double now)
 void StereoFieldContainer::visibilityChanged()
 {
     if (isVisible())
-        startTimer (intervalMs);
+        meterTimer.start (intervalMs);
     else
-        stopTimer();
+        meterTimer.stop();
 }
 
 void StereoFieldContainer::resized()

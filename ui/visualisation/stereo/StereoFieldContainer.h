@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/PacedTimer.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/graphs/GraphFrameSink.h"
 #include "ui/visualisation/stereo/PolarityLineDisplay.h"
@@ -11,13 +12,10 @@
 // right, the balance meter below, and the timer that moves both meters. The feeders hand every frame to
 // the view and, with non-finite samples as 0, to the two meters.
 class StereoFieldContainer : public juce::Component,
-                             public juce::Timer,
                              public Theme::ThemeRefreshable,
                              public GraphFrameSink
 {
 public:
-    ~StereoFieldContainer() override;
-
     // Non-finite samples enter the meters as 0.
     void addMeterFrame (float left, float right) override;
     // Moves both meters towards their targets; nowMs comes from a monotonic clock.
@@ -31,7 +29,8 @@ public:
     void paint (juce::Graphics&) override {}
     void resized() override;
     void refreshThemeColours() override;
-    void timerCallback() override;
+    // The meters' tick, public so benchmarks can step it.
+    void timerCallback();
 
     static double nowMs() noexcept { return juce::Time::getMillisecondCounterHiRes(); }
 
@@ -50,4 +49,5 @@ private:
     juce::Label titleLabel;
     int intervalMs;
     bool wideView;
+    PacedTimer meterTimer { [this] { timerCallback(); } };
 };

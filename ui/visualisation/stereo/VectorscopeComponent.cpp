@@ -16,8 +16,6 @@ float clampUnit (float v) noexcept
 
 VectorscopeComponent::VectorscopeComponent() { setSize (200, 200); }
 
-VectorscopeComponent::~VectorscopeComponent() { stopTimer(); }
-
 void VectorscopeComponent::pushSample (float left, float right) noexcept
 {
     const juce::ScopedNoDenormals noDenormals;
@@ -42,9 +40,9 @@ void VectorscopeComponent::setActive (bool on)
     decimationCounter = 0;
     ++keptCount;   // the emptied ring is shown at the next tick
     if (on)
-        startTimer (33);
+        frames.start (33);
     else
-        stopTimer();
+        frames.stop();
 }
 
 juce::Point<float> VectorscopeComponent::dotCentre (float x, float y, float cx, float cy, float r) noexcept

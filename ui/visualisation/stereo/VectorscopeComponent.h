@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/PacedTimer.h"
 #include "ui/visualisation/stereo/PlotLayerFrame.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,8 +11,7 @@
 
 // The stereo frames as a cloud of dots in a diamond turned by 45°: the vertical axis carries the sum of
 // the channels, the horizontal one their difference. Keeps every second frame it is given, 2,048 of them.
-class VectorscopeComponent : public juce::Component,
-                             private juce::Timer
+class VectorscopeComponent : public juce::Component
 {
 public:
     static constexpr int ringSize = 2048;
@@ -22,7 +22,6 @@ public:
     };
 
     VectorscopeComponent();
-    ~VectorscopeComponent() override;
 
     void pushSample (float left, float right) noexcept;
     void setActive (bool on);
@@ -41,7 +40,7 @@ public:
 
     // The 33 ms tick, public so tests can step it. The picture is the ring alone: a tick repaints only
     // when frames were kept since the last one, and only where the dots were and are.
-    void timerCallback() override;
+    void timerCallback();
     juce::Rectangle<int> getLastRepaintArea() const noexcept { return lastRepaintArea; }
 
 private:
@@ -56,4 +55,5 @@ private:
     PlotLayerFrame layers;
     std::vector<juce::Point<float>> dotCentres;
     juce::Rectangle<int> shownDotsArea, lastRepaintArea;
+    PacedTimer frames { [this] { timerCallback(); } };
 };

@@ -1,9 +1,13 @@
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "processor/state/CostPacer.h"
 #include "support/MessagePump.h"
 #include "support/RepaintRecorder.h"
 #include "ui/visualisation/GraphTestSupport.h"
 #include "ui/visualisation/stereo/PolarLevelComponent.h"
 #include "ui/visualisation/stereo/PolarSampleComponent.h"
+#include "ui/visualisation/stereo/SharedPolarLevelContainer.h"
+#include "ui/visualisation/stereo/SharedPolarSampleContainer.h"
+#include "ui/visualisation/stereo/SharedVectorscopeContainer.h"
 #include "ui/visualisation/stereo/VectorscopeComponent.h"
 
 #include "ui/visualisation/stereo/StereoFieldDrawing.h"
@@ -449,5 +453,75 @@ TEST (PolarGrid, OnlyTheSampleViewBrightensTheRightHandSpoke)
             EXPECT_GT (right, left + 10);
         else
             EXPECT_EQ (right, left);
+    }
+}
+
+namespace
+{
+// While it lives, the message thread's shared pacer runs on a clock the test moves.
+struct ScopedPacerClock
+{
+    ScopedPacerClock() { CostPacer::messageThread().setClock ([this] { return nowMs; }); }
+    ~ScopedPacerClock() { CostPacer::messageThread().setClock ([] { return juce::Time::getMillisecondCounterHiRes(); }); }
+
+    // A paint that took "forever": nothing paced may run until the clock moves on.
+    void oweIdleTime()
+    {
+        auto& pacer = CostPacer::messageThread();
+        const auto start = pacer.now();
+        nowMs += 1.0e6;
+        pacer.recordWorkSince (start);
+    }
+
+    void passIdleTime() { nowMs += 2.0e6; }
+
+    double nowMs = 1.0e9;
+};
+
+// Counts the ticks of a plain timer: proof that the message loop ran through several periods.
+struct PlainTicks : juce::Timer
+{
+    PlainTicks() { startTimer (16); }
+    ~PlainTicks() override { stopTimer(); }
+    void timerCallback() override { ++count; }
+    int count = 0;
+};
+} // namespace
+
+// The views' and the meters' ticks wait while the message thread owes idle time for slow work (a slow
+// paint, say), then run again: a frame that comes late is skipped, not queued behind the paint.
+TEST (StereoViewsPacing, EveryTickWaitsWhileTheMessageThreadOwesIdleTime)
+{
+    IXENLimiterAudioProcessor processor;
+    auto& state = processor.getParameterTree();
+    SharedVectorscopeContainer scope (state);
+    SharedPolarSampleContainer sample (state);
+    SharedPolarLevelContainer level (state);
+    struct Case { StereoFieldContainer* container; juce::Component* view; };
+    const Case cases[] { { &scope, &scope.getView() }, { &sample, &sample.getView() }, { &level, &level.getView() } };
+
+    ScopedPacerClock clock;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.container->getTitleLabel().getText());
+        c.container->setBounds (0, 0, 500, 400);
+        c.container->setVisible (true);
+        c.container->setGraphActive (true);
+        brisolan::test::RepaintRecorder repaints (*c.view);
+        clock.oweIdleTime();
+        for (int i = 0; i < 512; ++i)
+        {
+            c.container->pushSample (0.6f, -0.6f);
+            c.container->addMeterFrame (0.6f, -0.6f);
+        }
+
+        PlainTicks plain;
+        ASSERT_TRUE (brisolan::test::pumpUntil ([&] { return plain.count >= 6; }));
+        EXPECT_EQ (repaints.count(), 0) << "the view ticked while idle time was owed";
+        EXPECT_EQ (c.container->getPolarityDisplay().getCorrelation(), 0.0f) << "the meters ticked while idle time was owed";
+
+        clock.passIdleTime();
+        EXPECT_TRUE (brisolan::test::pumpUntil ([&] { return repaints.count() > 0 && c.container->getPolarityDisplay().getCorrelation() < 0.0f; }));
+        c.container->setGraphActive (false);
     }
 }
