@@ -18,6 +18,23 @@ namespace
 {
 constexpr int polarFramesPerTick = 768; // 16 ms at 48 kHz, rounded to whole blocks of 256
 
+// What the container and its children ask to repaint, caught where the window would receive it.
+struct AskedAreas : juce::CachedComponentImage
+{
+    explicit AskedAreas (juce::Component& c) : component (c) {}
+    void paint (juce::Graphics& g) override { component.paintEntireComponent (g, true); }
+    bool invalidateAll() override { return invalidate (component.getLocalBounds()); }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.add (area);
+        return false;
+    }
+    void releaseResources() override {}
+
+    juce::Component& component;
+    juce::RectangleList<int> areas;
+};
+
 template <typename View, typename Ring>
 void polarFrame (benchmark::State& state, Ring& (*ringOf) (IXENLimiterAudioProcessor&), const char* name)
 {
@@ -29,6 +46,9 @@ void polarFrame (benchmark::State& state, Ring& (*ringOf) (IXENLimiterAudioProce
     View view (processor.getParameterTree());
     view.setSize (width, height);
     view.setGraphActive (true);
+    view.setVisible (true); // repaints of a hidden component are dropped before they arrive
+    auto* asked = new AskedAreas (view);
+    view.setCachedComponentImage (asked); // the view owns it
     auto& ring = ringOf (processor);
     juce::Image target (juce::Image::ARGB, width, height, true);
     juce::AudioBuffer<float> block (2, 256);
@@ -38,17 +58,13 @@ void polarFrame (benchmark::State& state, Ring& (*ringOf) (IXENLimiterAudioProce
     const auto onlyAsked = state.range (2) != 0;
     const auto frame = [&]
     {
+        asked->areas.clear();
         view.drain (ring, 2, 2048);
         view.getView().timerCallback();
         view.timerCallback();
         juce::Graphics g (target);
-        if (onlyAsked)
-        {
-            juce::RectangleList<int> asked (view.getView().getLastRepaintArea() + view.getView().getPosition());
-            asked.add (view.getPolarityDisplay().getBounds().expanded (10));
-            asked.add (view.getBalanceDisplay().getBounds().expanded (10));
-            g.reduceClipRegion (asked);
-        }
+        if (onlyAsked && ! g.reduceClipRegion (asked->areas))
+            return;
         view.paintEntireComponent (g, true);
     };
     frame(); // the first frame draws the cached layers

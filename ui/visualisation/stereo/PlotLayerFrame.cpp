@@ -11,8 +11,10 @@ constexpr int chunk = 8;      // pixels looked at at once
 
 bool emptyPixels (const juce::PixelARGB* pixels, int count)
 {
-    static const uint32_t none[chunk] {};
-    return std::memcmp (pixels, none, (size_t) count * sizeof (juce::PixelARGB)) == 0;
+    uint32_t any = 0;
+    for (int i = 0; i < count; ++i)
+        any |= pixels[i].getNativeARGB();
+    return any == 0;
 }
 
 template <typename Pixel>
@@ -181,15 +183,22 @@ void PlotLayerFrame::finishFrame (juce::Graphics& g, int width, int height)
                 traced = 1;
                 const auto* under = pixelAt<const juce::PixelARGB> (face, x, y);
                 const auto* over = pixelAt<const juce::PixelARGB> (gloss, x, y);
+                const auto* plain = pixelAt<const juce::PixelARGB> (both, x, y);
                 const auto* inside = mask.getPixelPointer (x, y);
                 for (int i = 0; i < n; ++i)
                 {
-                    auto pixel = under[i];
                     auto t = trace[i];
                     if (inside[i] != 255)
                         t.multiplyAlpha ((int) inside[i]);
+                    if (t.getNativeARGB() == 0)
+                    {
+                        to[i] = plain[i];
+                        continue;
+                    }
+                    auto pixel = under[i];
                     pixel.blend (t);
-                    pixel.blend (over[i]);
+                    if (over[i].getNativeARGB() != 0)
+                        pixel.blend (over[i]);
                     to[i] = pixel;
                 }
             }

@@ -72,24 +72,50 @@ void PolarLevelComponent::timerCallback()
 
 void PolarLevelComponent::repaintTraces()
 {
-    // Every trace starts at the centre and reaches at most as far as the loudest kept frame or peak.
-    auto reach = 0.0f;
+    const auto now = traceBounds();
+    lastRepaintArea = shownTraceArea.getUnion (now);
+    shownTraceArea = now;
+    repaint (lastRepaintArea);
+}
+
+juce::Rectangle<int> PolarLevelComponent::traceBounds()
+{
+    // What the next paint can draw: per bin, an outline or needle as long as the bin's peak or loudest kept
+    // frame (a needle within a degree of its bin's centre) and a spoke towards twice the bin's angle; all
+    // start at the centre. The plot clips them to the half disc.
+    std::array<float, numBins> loudest {};
     {
         const juce::ScopedLock lock (dataLock);
         for (const auto& e : history)
             if (e.valid)
-                reach = juce::jmax (reach, e.level);
+                loudest[(size_t) e.bin] = juce::jmax (loudest[(size_t) e.bin], e.level);
     }
-    for (const auto* zone : { &inPhasePeaks, &outOfPhaseLeftPeaks, &outOfPhaseRightPeaks })
-        for (const auto v : *zone)
-            reach = juce::jmax (reach, v);
+    if (! tablesReady)
+        buildTables();
     const auto cx = 0.5f * (float) getWidth(), baseY = 0.85f * (float) getHeight();
-    const auto r = juce::jmin (0.85f * (float) getHeight() - 10.0f, 0.45f * (float) getWidth());
-    const auto d = juce::jmin (1.0f, std::isfinite (reach) ? reach : 1.0f) * juce::jmax (0.0f, r) + 4.0f;
-    const auto now = juce::Rectangle<float> (cx - d, baseY - d, 2.0f * d, d + 4.0f).getSmallestIntegerContainer().getIntersection (getLocalBounds());
-    lastRepaintArea = shownTraceArea.getUnion (now);
-    shownTraceArea = now;
-    repaint (lastRepaintArea);
+    const auto r = juce::jmax (0.0f, juce::jmin (0.85f * (float) getHeight() - 10.0f, 0.45f * (float) getWidth()));
+    auto left = cx, right = cx, top = baseY;
+    const auto include = [&] (juce::Point<float> p)
+    {
+        left = juce::jmin (left, p.x), right = juce::jmax (right, p.x), top = juce::jmin (top, p.y);
+    };
+    for (int i = 0; i < numBins; ++i)
+    {
+        const auto v = juce::jmax (loudest[(size_t) i], inPhasePeaks[(size_t) i], outOfPhaseLeftPeaks[(size_t) i], outOfPhaseRightPeaks[(size_t) i]);
+        if (! (v > 0.001f))
+            continue;
+        const auto rho = (std::isfinite (v) ? juce::jmin (1.0f, v) : 1.0f) * r;
+        for (const auto k : { juce::jmax (0, i - 1), i, juce::jmin (numBins - 1, i + 1) })
+            include (polar (cx, baseY, rho, binSin[(size_t) k], binCos[(size_t) k]));
+        if (loudest[(size_t) i] > 0.001f)
+            if (const auto end = polar (cx, baseY, juce::jmin (1.0f, 0.8f * loudest[(size_t) i]) * r, spokeSin[(size_t) i], spokeCos[(size_t) i]);
+                end.y <= baseY)
+                include (end);
+    }
+    if (left == right && top == baseY)
+        return {};
+    return juce::Rectangle<float>::leftTopRightBottom (left, top, right, baseY).expanded (4.0f).getSmallestIntegerContainer()
+        .getIntersection (getLocalBounds());
 }
 
 void PolarLevelComponent::resized() { shownTraceArea = getLocalBounds(); }

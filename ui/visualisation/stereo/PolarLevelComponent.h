@@ -47,6 +47,7 @@ public:
 private:
     void paintTraces (juce::Graphics&, float cx, float baseY, float r);
     void repaintTraces();
+    juce::Rectangle<int> traceBounds();
     void buildTables();
 
     std::array<PolarLevelEntry, historySize> history {};

@@ -32,7 +32,11 @@ void PolarityLineDisplay::update (double nowMs) noexcept
         return;
     const auto previous = lastUpdateMs;
     lastUpdateMs = nowMs;
+    const auto before = correlation;
+    const auto beforeArea = indicatorArea();
     correlation = StereoFieldDrawing::smoothTowards (correlation, targetCorrelation(), nowMs, previous, 260.0f, 232.0f, 0.5f);
+    if (correlation != before)
+        movedArea = movedArea.getUnion (beforeArea).getUnion (indicatorArea());
     hasNewData = false;
 }
 
@@ -55,6 +59,12 @@ void PolarityLineDisplay::paint (juce::Graphics& g)
     g.drawText ("-1", juce::Rectangle<float> (15.0f, (float) (int) (h - 8.0f), 30.0f, 12.0f), juce::Justification::left, false);
 
     g.setColour (POLARITY_INDICATOR);
-    g.fillEllipse (1.0f, yMid - 0.5f * (h - 4.0f) * correlation - 4.0f, 8.0f, 8.0f);
+    g.fillEllipse (indicator());
+}
+
+juce::Rectangle<float> PolarityLineDisplay::indicator() const
+{
+    const auto h = (float) getHeight();
+    return { 1.0f, 0.5f * h - 0.5f * (h - 4.0f) * correlation - 4.0f, 8.0f, 8.0f };
 }
 } // namespace SharedMetering

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <utility>
 
 namespace SharedMetering
 {
@@ -26,13 +27,20 @@ public:
     bool hasPendingFrames() const noexcept { return hasNewData; }
 
     void paint (juce::Graphics&) override;
+    // The pixels the indicator covered at each value it took since the last call: all that its moves
+    // repaint. Empty when it has not moved.
+    juce::Rectangle<int> takeMovedArea() noexcept { return std::exchange (movedArea, {}); }
 
 private:
+    juce::Rectangle<float> indicator() const;
+    juce::Rectangle<int> indicatorArea() const { return indicator().expanded (1.0f).getSmallestIntegerContainer(); }
+
     std::array<float, length> lrHistory {}, llHistory {}, rrHistory {};
     int historyIndex = 0;
     double sumLR = 0.0, sumLL = 0.0, sumRR = 0.0;
     float correlation = 0.0f;
     double lastUpdateMs = 0.0;
     bool hasNewData = false;
+    juce::Rectangle<int> movedArea;
 };
 } // namespace SharedMetering

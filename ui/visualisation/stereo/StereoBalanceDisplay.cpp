@@ -31,7 +31,11 @@ void StereoBalanceDisplay::update (double nowMs) noexcept
         return;
     const auto previous = lastUpdateMs;
     lastUpdateMs = nowMs;
+    const auto before = balance;
+    const auto beforeArea = indicatorArea();
     balance = StereoFieldDrawing::smoothTowards (balance, targetBalance(), nowMs, previous, 210.0f, 192.0f, 0.35f);
+    if (balance != before)
+        movedArea = movedArea.getUnion (beforeArea).getUnion (indicatorArea());
     hasNewData = false;
 }
 
@@ -54,7 +58,19 @@ void StereoBalanceDisplay::paint (juce::Graphics& g)
     if (std::abs (balance) > 0.001f)
     {
         g.setColour (BALANCE_INDICATOR);
-        g.fillEllipse (xMid + 0.45f * w * balance - 4.0f, yMid - 4.0f, 8.0f, 8.0f);
+        g.fillEllipse (indicator());
     }
+}
+
+juce::Rectangle<float> StereoBalanceDisplay::indicator() const
+{
+    const auto w = (float) getWidth();
+    const auto xMid = (w - 0.9f * w) / 2.0f + 0.45f * w;
+    return { xMid + 0.45f * w * balance - 4.0f, 0.5f * (float) getHeight() - 4.0f, 8.0f, 8.0f };
+}
+
+juce::Rectangle<int> StereoBalanceDisplay::indicatorArea() const
+{
+    return std::abs (balance) > 0.001f ? indicator().expanded (1.0f).getSmallestIntegerContainer() : juce::Rectangle<int>();
 }
 } // namespace SharedMetering

@@ -89,7 +89,7 @@ void StereoFieldContainer::timerCallback()
 
 void StereoFieldContainer::repaintMeters()
 {
-    // Both meters paint a few pixels past their bounds (end labels, the indicator at +1 or -1).
-    for (auto* meter : { (juce::Component*) &polarityDisplay, (juce::Component*) &balanceDisplay })
-        repaint (meter->getBounds().expanded (10));
+    // Only the indicators move; at +1 or -1 they reach a few pixels past their meters' bounds.
+    repaint (polarityDisplay.takeMovedArea() + polarityDisplay.getPosition());
+    repaint (balanceDisplay.takeMovedArea() + balanceDisplay.getPosition());
 }

@@ -1,3 +1,4 @@
+#include "StereoSignals.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "processor/state/CostPacer.h"
 #include "support/MessagePump.h"
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -522,6 +525,78 @@ TEST (StereoViewsPacing, EveryTickWaitsWhileTheMessageThreadOwesIdleTime)
 
         clock.passIdleTime();
         EXPECT_TRUE (brisolan::test::pumpUntil ([&] { return repaints.count() > 0 && c.container->getPolarityDisplay().getCorrelation() < 0.0f; }));
+        c.container->setGraphActive (false);
+    }
+}
+
+namespace
+{
+juce::Image paintContainer (juce::Component& container)
+{
+    juce::Image image (juce::Image::ARGB, container.getWidth(), container.getHeight(), true);
+    juce::Graphics g (image);
+    container.paintEntireComponent (g, true);
+    return image;
+}
+
+// Pixels that differ between two pictures outside the given areas.
+int changesOutside (const juce::Image& before, const juce::Image& after, const std::vector<juce::Rectangle<int>>& areas)
+{
+    juce::RectangleList<int> asked;
+    for (const auto& a : areas)
+        asked.add (a);
+    int changed = 0;
+    for (int y = 0; y < before.getHeight(); ++y)
+        for (int x = 0; x < before.getWidth(); ++x)
+            if (before.getPixelAt (x, y) != after.getPixelAt (x, y) && ! asked.containsPoint ({ x, y }))
+                ++changed;
+    return changed;
+}
+} // namespace
+
+// A tick repaints only where the traces and the meters' indicators were and are: whatever a later paint
+// changes lies inside what the tick asked to repaint, however the signal moves.
+TEST (StereoViewsRepaint, WhatAPaintChangesAfterATickLiesInsideWhatTheTickAskedToRepaint)
+{
+    using namespace stereo_test;
+    IXENLimiterAudioProcessor processor;
+    auto& state = processor.getParameterTree();
+    SharedVectorscopeContainer scope (state);
+    SharedPolarSampleContainer sample (state);
+    SharedPolarLevelContainer level (state);
+    struct Case { StereoFieldContainer* container; std::function<void()> tickView; };
+    const Case cases[] { { &scope, [&] { scope.getView().timerCallback(); } }, { &sample, [&] { sample.getView().timerCallback(); } },
+                         { &level, [&] { level.getView().timerCallback(); } } };
+    const Signal phases[] { Signal::noise, Signal::leftOnly, Signal::antiPhase, Signal::quadrature, Signal::rightOnly, Signal::inPhase };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.container->getTitleLabel().getText());
+        c.container->setBounds (0, 0, 520, 330);
+        c.container->setGraphActive (true);
+        brisolan::test::RepaintRecorder repaints (*c.container);
+        auto picture = paintContainer (*c.container);
+        auto lastTick = 0.0;
+        for (int step = 0; step < 36; ++step)
+        {
+            SignalSource source (phases[step / 6]);
+            for (int i = 0; i < 384; ++i)
+            {
+                const auto [l, r] = source.next();
+                c.container->pushSample (0.8f * l, 0.8f * r);
+                c.container->addMeterFrame (0.8f * l, 0.8f * r);
+            }
+            // The polar sample container repaints its meters at most every 16 ms.
+            while (StereoFieldContainer::nowMs() - lastTick < 17.0)
+                juce::Thread::yield();
+            lastTick = StereoFieldContainer::nowMs();
+            repaints.clear();
+            c.tickView();
+            c.container->timerCallback();
+            auto next = paintContainer (*c.container);
+            EXPECT_EQ (changesOutside (picture, next, repaints.getAreas()), 0) << "step " << step;
+            picture = next;
+        }
         c.container->setGraphActive (false);
     }
 }
