@@ -23,6 +23,26 @@ juce::Colour fftCurveColour (int view)
 
 constexpr float fftGridFrequencies[] { 20.f, 50.f, 100.f, 200.f, 500.f, 1000.f, 5000.f, 10000.f, 20000.f };
 
+// The curve's points across the plot: one per column of pixels (plus one), each the loudest of the levels
+// that fall in it.
+int curveColumns (int levelCount, float plotWidth)
+{
+    const auto widthPx = juce::roundToInt (plotWidth);
+    return widthPx < 1 ? 2 : std::min (levelCount, widthPx + 1);
+}
+
+float columnLevel (const std::vector<float>& levels, int n, int m, int j)
+{
+    const auto from = (int) ((int64_t) j * n / m);
+    const auto to = juce::jlimit (from + 1, n, (int) ((int64_t) (j + 1) * n / m));
+    return *std::max_element (levels.begin() + from, levels.begin() + to);
+}
+
+// A curve's move is repainted in a few bands: a long list of small areas makes every image drawn under
+// them (the cards, the background) costly to clip. It is drawn in many, each rasterising little.
+constexpr int repaintBands = 8;
+constexpr int drawBands = 32;
+
 float plotScale (int width, int height)
 {
     const auto w = (float) width, h = (float) height;
@@ -186,11 +206,18 @@ void FFTComponent::timerCallback()
     if (frames == seenFrames)
         return;
     seenFrames = frames;
-    if (takeCurvesIfMoved())
-        repaint (getPlotArea());
+    repaintMoves();
 }
 
-bool FFTComponent::takeCurvesIfMoved()
+void FFTComponent::repaintMoves()
+{
+    juce::RectangleList<int> moved;
+    if (takeCurvesIfMoved (moved))
+        for (const auto& area : moved)
+            repaint (area);
+}
+
+bool FFTComponent::takeCurvesIfMoved (juce::RectangleList<int>& moved)
 {
     const auto plotHeight = getPlotBounds().getHeight();
     if (plotHeight <= 0.0f)
@@ -202,8 +229,9 @@ bool FFTComponent::takeCurvesIfMoved()
     int views = 0;
     for (int v = 0; v < SpectralAnalyzer::numViews; ++v)
         views |= shown (v) ? 1 << v : 0;
-    auto moved = views != shownViews;
-    for (int v = 0; v < SpectralAnalyzer::numViews && ! moved; ++v)
+    auto whole = views != shownViews;
+    auto any = false;
+    for (int v = 0; v < SpectralAnalyzer::numViews && ! whole; ++v)
     {
         if (! shown (v))
             continue;
@@ -211,14 +239,19 @@ bool FFTComponent::takeCurvesIfMoved()
         const auto& before = shownLevels[(size_t) v];
         if (levels.size() != before.size())
         {
-            moved = true;
+            whole = true;
             break;
         }
-        for (size_t i = 0; i < levels.size() && ! moved; ++i)
-            moved = std::abs (juce::jlimit (dbFloor, 0.0f, levels[i]) - before[i]) > tolerance;
+        for (size_t i = 0; i < levels.size() && ! any; ++i)
+            any = std::abs (juce::jlimit (dbFloor, 0.0f, levels[i]) - before[i]) > tolerance;
     }
-    if (! moved)
+    if (! whole && ! any)
         return false;
+
+    if (whole)
+        moved.add (getPlotArea());
+    else
+        addMovedBands (moved);
 
     shownViews = views;
     for (int v = 0; v < SpectralAnalyzer::numViews; ++v)
@@ -230,6 +263,85 @@ bool FFTComponent::takeCurvesIfMoved()
             copy[i] = juce::jlimit (dbFloor, 0.0f, levels[i]);
     }
     return true;
+}
+
+void FFTComponent::addMovedBands (juce::RectangleList<int>& moved) const
+{
+    // Per shown curve and vertical band of the plot, the span between the curve's highest and lowest point as
+    // it is drawn and as it will be: only there can its pixels change, as the fill under a curve shades by
+    // height alone. The margin holds the strokes' mitred joins at sharp peaks and dips.
+    const auto plot = getPlotBounds();
+    const auto bandWidth = plot.getWidth() / (float) repaintBands;
+    for (int v = 0; v < SpectralAnalyzer::numViews; ++v)
+    {
+        if ((shownViews & (1 << v)) == 0)
+            continue;
+        std::array<float, repaintBands> top, bottom;
+        top.fill (plot.getBottom());
+        bottom.fill (plot.getY());
+        const auto& levels = analyzer.getLevels (v);
+        const auto& before = shownLevels[(size_t) v];
+        const auto n = std::min ((int) levels.size(), analyzer.getNumPoints());
+        if (n < 2 || (int) before.size() < n)
+            continue;
+        const auto m = curveColumns (n, plot.getWidth());
+        for (int j = 0; j < m; ++j)
+        {
+            const auto now = fftLevelY (juce::jlimit (dbFloor, 0.0f, columnLevel (levels, n, m, j)), dbFloor, plot);
+            const auto was = fftLevelY (columnLevel (before, n, m, j), dbFloor, plot);
+            // The column at x_j = j / (m - 1) of the width, and its segments to both neighbours.
+            const auto bandOf = [m] (int column) { return juce::jlimit (0, repaintBands - 1, column * repaintBands / (m - 1)); };
+            for (auto b = bandOf (j - 1); b <= bandOf (j + 1); ++b)
+            {
+                top[(size_t) b] = juce::jmin (top[(size_t) b], now, was);
+                bottom[(size_t) b] = juce::jmax (bottom[(size_t) b], now, was);
+            }
+        }
+        for (int b = 0; b < repaintBands; ++b)
+            if (top[(size_t) b] <= bottom[(size_t) b])
+                moved.add (juce::Rectangle<float>::leftTopRightBottom (plot.getX() + (float) b * bandWidth, top[(size_t) b],
+                                                                       plot.getX() + (float) (b + 1) * bandWidth, bottom[(size_t) b])
+                               .expanded (7.0f).getSmallestIntegerContainer().getIntersection (getPlotArea()));
+    }
+}
+
+void FFTComponent::drawCurvePart (juce::Graphics& g, int c, const std::vector<juce::Point<float>>& curve, float fromX, float toX,
+                                  juce::Rectangle<float> plot, float q)
+{
+    // The points from the last at or before fromX to the first at or after toX; cut ends lie outside the band.
+    const auto first = std::upper_bound (curve.begin(), curve.end(), fromX, [] (float x, const auto& p) { return x < p.x; });
+    const auto last = std::lower_bound (curve.begin(), curve.end(), toX, [] (const auto& p, float x) { return p.x < x; });
+    const auto begin = first == curve.begin() ? first : first - 1;
+    const auto end = last == curve.end() ? last : last + 1;
+    if (end - begin < 2)
+        return;
+    juce::Path line, area;
+    line.startNewSubPath (*begin);
+    area.startNewSubPath (begin->x, plot.getBottom());
+    area.lineTo (*begin);
+    for (auto p = begin + 1; p != end; ++p)
+    {
+        line.lineTo (*p);
+        area.lineTo (*p);
+    }
+    area.lineTo (end == curve.end() ? plot.getRight() : (end - 1)->x, plot.getBottom());
+    area.closeSubPath();
+
+    const auto colour = fftCurveColour (c);
+    juce::ColourGradient fill (colour.withAlpha ((juce::uint8) juce::roundToInt (255 * 0.34f * q)), 0, plot.getY(),
+                               colour.withAlpha ((juce::uint8) 5), 0, plot.getBottom(), false);
+    fill.addColour (0.38, colour.withAlpha ((juce::uint8) juce::roundToInt (255 * 0.2f * q)));
+    fill.addColour (0.78, colour.withAlpha ((juce::uint8) juce::roundToInt (255 * 0.07f * q)));
+    g.setGradientFill (fill);
+    g.fillPath (area);
+
+    const juce::PathStrokeType rounded (2.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+    g.setColour (TemplateConstantsV2::Graph::PLOT_BACKGROUND.withAlpha ((juce::uint8) 107));
+    g.strokePath (line, rounded, juce::AffineTransform::translation (0.0f, 0.9f));
+    g.setColour (colour.withAlpha ((juce::uint8) (c == 0 ? 46 : 36)));
+    g.strokePath (line, juce::PathStrokeType (c == 0 ? 2.1f : 1.7f));
+    g.setColour (colour.withAlpha ((juce::uint8) (c == 0 ? 224 : 189)));
+    g.strokePath (line, juce::PathStrokeType (c == 0 ? 0.85f : 0.72f));
 }
 
 juce::Rectangle<float> FFTComponent::getPlotBounds() const
@@ -427,6 +539,14 @@ void FFTComponent::paint (juce::Graphics& g)
     if (plot.getWidth() <= 0 || plot.getHeight() <= 0)
         return;
 
+    // The curves are drawn as the last tick took them. A frame analysed since is taken now, and where it
+    // moved the curves beyond this paint's clip is repainted next.
+    if (const auto frames = analyzer.getFramesAnalysed(); frames != seenFrames)
+    {
+        seenFrames = frames;
+        repaintMoves();
+    }
+
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto pw = std::max (1, juce::roundToInt ((float) getWidth() * scale));
     const auto ph = std::max (1, juce::roundToInt ((float) getHeight() * scale));
@@ -448,57 +568,50 @@ void FFTComponent::paint (juce::Graphics& g)
         on += b->getToggleState() ? 1 : 0;
     const auto q = on > 1 ? 0.72f : 1.0f;
 
-    g.saveState();
-    juce::Path clip;
-    clip.addRoundedRectangle (plot, radius);
-    g.reduceClipRegion (clip);
-
+    // Each curve's points, then the curves band by band: a path is rasterised over all the height and width
+    // it spans within the clip's bounds, so a repaint of a few thin bands draws only those.
+    std::array<std::vector<juce::Point<float>>, SpectralAnalyzer::numViews> points;
     for (int c = 0; c < SpectralAnalyzer::numViews; ++c)
     {
-        if (! viewButtons[(size_t) c]->getToggleState() || ! analyzer.hasData (c))
+        if (shownViews < 0 || (shownViews & (1 << c)) == 0)
             continue;
-        const auto& levels = analyzer.getLevels (c);
+        const auto& levels = shownLevels[(size_t) c];
         const auto n = std::min ((int) levels.size(), analyzer.getNumPoints());
         if (n < 2)
             continue;
-        const auto widthPx = juce::roundToInt (plot.getWidth());
-        const auto m = widthPx < 1 ? 2 : std::min (n, widthPx + 1);
-        juce::Path line, area;
+        const auto m = curveColumns (n, plot.getWidth());
+        auto& curve = points[(size_t) c];
+        curve.reserve ((size_t) m);
         for (int j = 0; j < m; ++j)
-        {
-            const auto from = (int) ((int64_t) j * n / m);
-            const auto to = juce::jlimit (from + 1, n, (int) ((int64_t) (j + 1) * n / m));
-            const auto level = *std::max_element (levels.begin() + from, levels.begin() + to);
-            const auto x = plot.getX() + (float) j / (float) (m - 1) * plot.getWidth();
-            const auto y = fftLevelY (level, dbFloor, plot);
-            if (j == 0)
-            {
-                line.startNewSubPath (x, y);
-                area.startNewSubPath (x, plot.getBottom());
-            }
-            else
-                line.lineTo (x, y);
-            area.lineTo (x, y);
-        }
-        area.lineTo (plot.getRight(), plot.getBottom());
-        area.closeSubPath();
-
-        const auto colour = fftCurveColour (c);
-        juce::ColourGradient fill (colour.withAlpha ((juce::uint8) juce::roundToInt (255 * 0.34f * q)), 0, plot.getY(),
-                                   colour.withAlpha ((juce::uint8) 5), 0, plot.getBottom(), false);
-        fill.addColour (0.38, colour.withAlpha ((juce::uint8) juce::roundToInt (255 * 0.2f * q)));
-        fill.addColour (0.78, colour.withAlpha ((juce::uint8) juce::roundToInt (255 * 0.07f * q)));
-        g.setGradientFill (fill);
-        g.fillPath (area);
-
-        const juce::PathStrokeType rounded (2.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
-        g.setColour (TemplateConstantsV2::Graph::PLOT_BACKGROUND.withAlpha ((juce::uint8) 107));
-        g.strokePath (line, rounded, juce::AffineTransform::translation (0.0f, 0.9f));
-        g.setColour (colour.withAlpha ((juce::uint8) (c == 0 ? 46 : 36)));
-        g.strokePath (line, juce::PathStrokeType (c == 0 ? 2.1f : 1.7f));
-        g.setColour (colour.withAlpha ((juce::uint8) (c == 0 ? 224 : 189)));
-        g.strokePath (line, juce::PathStrokeType (c == 0 ? 0.85f : 0.72f));
+            curve.push_back ({ plot.getX() + (float) j / (float) (m - 1) * plot.getWidth(), fftLevelY (columnLevel (levels, n, m, j), dbFloor, plot) });
     }
-    g.restoreState();
-    g.drawImage (overlayImage, getLocalBounds().toFloat());
+
+    const auto plotArea = getPlotArea();
+    for (int b = 0; b < drawBands; ++b)
+    {
+        const auto left = plotArea.getX() + b * plotArea.getWidth() / drawBands, right = plotArea.getX() + (b + 1) * plotArea.getWidth() / drawBands;
+        const auto band = plotArea.withLeft (left).withRight (right);
+        if (! g.clipRegionIntersects (band))
+            continue;
+        const juce::Graphics::ScopedSaveState inBand (g);
+        g.reduceClipRegion (band);
+        if (b == 0 || b == drawBands - 1)
+        {
+            // Only the end bands meet the plot's rounded corners; the clip to a path is costly.
+            juce::Path corners;
+            corners.addRoundedRectangle (plot, radius);
+            g.reduceClipRegion (corners);
+        }
+        for (int c = 0; c < SpectralAnalyzer::numViews; ++c)
+            if (const auto& curve = points[(size_t) c]; ! curve.empty())
+                drawCurvePart (g, c, curve, (float) left - 8.0f, (float) right + 8.0f, plot, q);
+    }
+    // The overlay shades the plot's two ends and draws its rim; elsewhere it is empty.
+    const auto edge = plot.getWidth() * 0.1f + 3.0f;
+    juce::RectangleList<int> shaded;
+    for (const auto& part : { plot.withWidth (edge), plot.withLeft (plot.getRight() - edge), plot.withHeight (0.0f), plot.withY (plot.getBottom()).withHeight (0.0f) })
+        shaded.add (part.expanded (3.0f).getSmallestIntegerContainer());
+    const juce::Graphics::ScopedSaveState save (g);
+    if (g.reduceClipRegion (shaded))
+        g.drawImage (overlayImage, getLocalBounds().toFloat());
 }

@@ -72,7 +72,11 @@ private:
     juce::Font axisFont() const;
     void parameterChanged (const juce::String& id, float newValue) override;
     void redrawImages (float scale);
-    bool takeCurvesIfMoved();
+    void repaintMoves();
+    bool takeCurvesIfMoved (juce::RectangleList<int>& moved);
+    void addMovedBands (juce::RectangleList<int>& moved) const;
+    static void drawCurvePart (juce::Graphics&, int view, const std::vector<juce::Point<float>>& curve, float fromX, float toX,
+                               juce::Rectangle<float> plot, float q);
 
     SpectralAnalyzer analyzer { SpectralAnalyzer::spectrumDefaults };
     juce::AudioProcessorValueTreeState* parameterTree;

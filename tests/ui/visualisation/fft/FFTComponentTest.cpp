@@ -1,6 +1,10 @@
+#include "support/RepaintRecorder.h"
 #include "ui/visualisation/fft/FFTComponent.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 // A spectrum plot from a roomy window down to a tile far below its minimum: no axis label touches another,
 // the top and floor levels and both ends of the frequency axis stay labelled while the plot is at least its
@@ -40,4 +44,64 @@ TEST (FFTComponent, SmallPlotsThinTheirLabelsAndControls)
                     << name << " " << controls[i]->getBounds().toString() << " / " << controls[j]->getBounds().toString();
         }
     }
+}
+
+namespace
+{
+juce::Image paintSpectrum (juce::Component& view)
+{
+    juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true);
+    juce::Graphics g (image);
+    view.paintEntireComponent (g, true);
+    return image;
+}
+
+int changesOutside (const juce::Image& before, const juce::Image& after, const std::vector<juce::Rectangle<int>>& areas)
+{
+    juce::RectangleList<int> asked;
+    for (const auto& a : areas)
+        asked.add (a);
+    int changed = 0;
+    for (int y = 0; y < before.getHeight(); ++y)
+        for (int x = 0; x < before.getWidth(); ++x)
+            changed += before.getPixelAt (x, y) != after.getPixelAt (x, y) && ! asked.containsPoint ({ x, y }) ? 1 : 0;
+    return changed;
+}
+} // namespace
+
+// The curves repaint in bands, each from the highest to the lowest point any curve had or has in it: a later
+// paint changes nothing outside them. A frame analysed after the tick and before the paint is taken by the
+// paint, which asks to repaint where that frame moved the curves.
+TEST (FFTComponent, APaintChangesOnlyWhatTheTickOrThePaintAskedToRepaint)
+{
+    FFTComponent view;
+    view.setSize (700, 400);
+    view.setSampleRate (48000.0);
+    view.setEnabled (true);
+    brisolan::test::RepaintRecorder repaints (view);
+    auto picture = paintSpectrum (view);
+    int64_t n = 0;
+    const auto feed = [&] (int step)
+    {
+        const auto hz = 150.0 * std::pow (1.35, step % 16);
+        for (int i = 0; i < 768; ++i, ++n)
+        {
+            const auto v = 0.3f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * hz * (double) n / 48000.0);
+            view.pushSample (v, 0.6f * v);
+        }
+    };
+    int repainted = 0;
+    for (int step = 0; step < 40; ++step)
+    {
+        repaints.clear();
+        feed (step);
+        view.timerCallback();
+        if (step % 5 == 4)
+            feed (step + 7); // a frame the paint takes
+        auto next = paintSpectrum (view);
+        repainted += repaints.count() > 0 ? 1 : 0;
+        EXPECT_EQ (changesOutside (picture, next, repaints.getAreas()), 0) << "step " << step;
+        picture = next;
+    }
+    EXPECT_GT (repainted, 15) << "the sweep moves the curves at most steps: " << repainted;
 }
