@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace graph_test
 {
@@ -110,4 +111,26 @@ inline void tickWhileDraining (IXENLimiterAudioProcessor& processor, const std::
         before = after;
     }
 }
+// The component and its children painted as a window would paint them, into an image of its size.
+inline juce::Image paintWhole (juce::Component& component)
+{
+    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    juce::Graphics g (image);
+    component.paintEntireComponent (g, true);
+    return image;
+}
+
+// How many pixels differ between two pictures outside the given areas.
+inline int changesOutside (const juce::Image& before, const juce::Image& after, const std::vector<juce::Rectangle<int>>& areas)
+{
+    juce::RectangleList<int> asked;
+    for (const auto& a : areas)
+        asked.add (a);
+    int changed = 0;
+    for (int y = 0; y < before.getHeight(); ++y)
+        for (int x = 0; x < before.getWidth(); ++x)
+            changed += before.getPixelAt (x, y) != after.getPixelAt (x, y) && ! asked.containsPoint ({ x, y }) ? 1 : 0;
+    return changed;
+}
+
 } // namespace graph_test

@@ -1,4 +1,5 @@
 #include "support/RepaintRecorder.h"
+#include "ui/visualisation/GraphTestSupport.h"
 #include "ui/visualisation/fft/FFTComponent.h"
 
 #include <gtest/gtest.h>
@@ -46,28 +47,6 @@ TEST (FFTComponent, SmallPlotsThinTheirLabelsAndControls)
     }
 }
 
-namespace
-{
-juce::Image paintSpectrum (juce::Component& view)
-{
-    juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true);
-    juce::Graphics g (image);
-    view.paintEntireComponent (g, true);
-    return image;
-}
-
-int changesOutside (const juce::Image& before, const juce::Image& after, const std::vector<juce::Rectangle<int>>& areas)
-{
-    juce::RectangleList<int> asked;
-    for (const auto& a : areas)
-        asked.add (a);
-    int changed = 0;
-    for (int y = 0; y < before.getHeight(); ++y)
-        for (int x = 0; x < before.getWidth(); ++x)
-            changed += before.getPixelAt (x, y) != after.getPixelAt (x, y) && ! asked.containsPoint ({ x, y }) ? 1 : 0;
-    return changed;
-}
-} // namespace
 
 // The curves repaint in bands, each from the highest to the lowest point any curve had or has in it: a later
 // paint changes nothing outside them. A frame analysed after the tick and before the paint is taken by the
@@ -79,7 +58,7 @@ TEST (FFTComponent, APaintChangesOnlyWhatTheTickOrThePaintAskedToRepaint)
     view.setSampleRate (48000.0);
     view.setEnabled (true);
     brisolan::test::RepaintRecorder repaints (view);
-    auto picture = paintSpectrum (view);
+    auto picture = graph_test::paintWhole (view);
     int64_t n = 0;
     const auto feed = [&] (int step)
     {
@@ -98,9 +77,9 @@ TEST (FFTComponent, APaintChangesOnlyWhatTheTickOrThePaintAskedToRepaint)
         view.timerCallback();
         if (step % 5 == 4)
             feed (step + 7); // a frame the paint takes
-        auto next = paintSpectrum (view);
+        auto next = graph_test::paintWhole (view);
         repainted += repaints.count() > 0 ? 1 : 0;
-        EXPECT_EQ (changesOutside (picture, next, repaints.getAreas()), 0) << "step " << step;
+        EXPECT_EQ (graph_test::changesOutside (picture, next, repaints.getAreas()), 0) << "step " << step;
         picture = next;
     }
     EXPECT_GT (repainted, 15) << "the sweep moves the curves at most steps: " << repainted;

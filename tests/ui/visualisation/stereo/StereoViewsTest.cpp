@@ -461,11 +461,17 @@ TEST (PolarGrid, OnlyTheSampleViewBrightensTheRightHandSpoke)
 
 namespace
 {
-// While it lives, the message thread's shared pacer runs on a clock the test moves.
+// While it lives, the message thread's shared pacer runs on a clock the test moves. Afterwards it runs on
+// the real clock shifted to go on from where the test left it: the pacer reads only differences, and the
+// idle time the test owed is paid.
 struct ScopedPacerClock
 {
     ScopedPacerClock() { CostPacer::messageThread().setClock ([this] { return nowMs; }); }
-    ~ScopedPacerClock() { CostPacer::messageThread().setClock ([] { return juce::Time::getMillisecondCounterHiRes(); }); }
+    ~ScopedPacerClock()
+    {
+        const auto offset = nowMs - juce::Time::getMillisecondCounterHiRes();
+        CostPacer::messageThread().setClock ([offset] { return juce::Time::getMillisecondCounterHiRes() + offset; });
+    }
 
     // A paint that took "forever": nothing paced may run until the clock moves on.
     void oweIdleTime()
@@ -478,7 +484,7 @@ struct ScopedPacerClock
 
     void passIdleTime() { nowMs += 2.0e6; }
 
-    double nowMs = 1.0e9;
+    double nowMs = juce::Time::getMillisecondCounterHiRes();
 };
 
 // Counts the ticks of a plain timer: proof that the message loop ran through several periods.
@@ -529,30 +535,6 @@ TEST (StereoViewsPacing, EveryTickWaitsWhileTheMessageThreadOwesIdleTime)
     }
 }
 
-namespace
-{
-juce::Image paintContainer (juce::Component& container)
-{
-    juce::Image image (juce::Image::ARGB, container.getWidth(), container.getHeight(), true);
-    juce::Graphics g (image);
-    container.paintEntireComponent (g, true);
-    return image;
-}
-
-// Pixels that differ between two pictures outside the given areas.
-int changesOutside (const juce::Image& before, const juce::Image& after, const std::vector<juce::Rectangle<int>>& areas)
-{
-    juce::RectangleList<int> asked;
-    for (const auto& a : areas)
-        asked.add (a);
-    int changed = 0;
-    for (int y = 0; y < before.getHeight(); ++y)
-        for (int x = 0; x < before.getWidth(); ++x)
-            if (before.getPixelAt (x, y) != after.getPixelAt (x, y) && ! asked.containsPoint ({ x, y }))
-                ++changed;
-    return changed;
-}
-} // namespace
 
 // A tick repaints only where the traces and the meters' indicators were and are: whatever a later paint
 // changes lies inside what the tick asked to repaint, however the signal moves.
@@ -575,7 +557,7 @@ TEST (StereoViewsRepaint, WhatAPaintChangesAfterATickLiesInsideWhatTheTickAskedT
         c.container->setBounds (0, 0, 520, 330);
         c.container->setGraphActive (true);
         brisolan::test::RepaintRecorder repaints (*c.container);
-        auto picture = paintContainer (*c.container);
+        auto picture = graph_test::paintWhole (*c.container);
         auto lastTick = 0.0;
         for (int step = 0; step < 36; ++step)
         {
@@ -593,8 +575,8 @@ TEST (StereoViewsRepaint, WhatAPaintChangesAfterATickLiesInsideWhatTheTickAskedT
             repaints.clear();
             c.tickView();
             c.container->timerCallback();
-            auto next = paintContainer (*c.container);
-            EXPECT_EQ (changesOutside (picture, next, repaints.getAreas()), 0) << "step " << step;
+            auto next = graph_test::paintWhole (*c.container);
+            EXPECT_EQ (graph_test::changesOutside (picture, next, repaints.getAreas()), 0) << "step " << step;
             picture = next;
         }
         c.container->setGraphActive (false);
