@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/PacedTimer.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/graphs/GraphFrameSink.h"
@@ -19,7 +20,6 @@
 // plot: the channel-view buttons, the level floor and the title; at the bottom left a warp zone whose
 // mouse wheel moves 1 kHz along the frequency axis.
 class SpectrogramComponent : public juce::Component,
-                             public juce::Timer,
                              public GraphFrameSink,
                              public Theme::ThemeRefreshable,
                              private juce::AudioProcessorValueTreeState::Listener,
@@ -93,7 +93,11 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void timerCallback() override;
+    // The 55 ms tick, paced: a late tick is skipped, never queued.
+    void timerCallback();
+    void startTimer (int periodMs) { frameTimer.start (periodMs); }
+    void stopTimer() { frameTimer.stop(); }
+    bool isTimerRunning() const noexcept { return frameTimer.isRunning(); }
     void mouseMove (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
@@ -171,6 +175,7 @@ private:
     juce::String cachedBackgroundKey;
     int backgroundRedraws = 0;
     std::atomic<bool> repaintPending { true };
+    PacedTimer frameTimer { [this] { timerCallback(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SpectrogramComponent)
 };

@@ -127,7 +127,7 @@ WaveformAdaptTimelineOverlay::WaveformAdaptTimelineOverlay (juce::AudioProcessor
 
 WaveformAdaptTimelineOverlay::~WaveformAdaptTimelineOverlay()
 {
-    stopTimer();
+    pulseTimer.stop();
     LocaleManager::getInstance().removeLocaleListener (this);
     for (auto* row : { baselineDropdownRow.get(), shadowModeDropdownRow.get() })
         if (row != nullptr)
@@ -362,9 +362,9 @@ void WaveformAdaptTimelineOverlay::setRunning (bool running)
     controlStripPanel->setPulse (pulseLevel);
     summaryReadout->repaint();
     if (running)
-        startTimer (33);
+        pulseTimer.start (33);
     else
-        stopTimer();
+        pulseTimer.stop();
 }
 
 void WaveformAdaptTimelineOverlay::timerCallback()

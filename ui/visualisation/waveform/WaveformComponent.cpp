@@ -126,8 +126,8 @@ WaveformComponent::WaveformComponent (ConsumerMode consumerMode, juce::AudioProc
     plotSurface.onPaint = [this] (juce::Graphics& g) { paintPlotSurface (g); };
     addChildComponent (plotSurface);
     setOpaque (false);
-    juce::Timer::startTimer (4);
-    scrollCheckTimer.startTimer (8);
+    tickTimer.start (4);
+    scrollCheckTimer.start (8);
     localeChanged();
 }
 
@@ -135,8 +135,8 @@ WaveformComponent::~WaveformComponent()
 {
     LocaleManager::getInstance().removeLocaleListener (this);
     Theme::ThemeManager::getInstance().removeChangeListener (this);
-    juce::Timer::stopTimer();
-    scrollCheckTimer.stopTimer();
+    tickTimer.stop();
+    scrollCheckTimer.stop();
     removeMouseListener (this);
     rangeSlider.removeListener (this);
     graphToggle.removeListener (this);
@@ -259,13 +259,13 @@ void WaveformComponent::setViewEnabled (bool on)
         if (adaptRing != nullptr)
             adaptRing->skipToWrite (adaptCursor());
         model.restartColumn();
-        juce::Timer::startTimer (4);
-        scrollCheckTimer.startTimer (8);
+        tickTimer.start (4);
+        scrollCheckTimer.start (8);
     }
     else
     {
-        juce::Timer::stopTimer();
-        scrollCheckTimer.stopTimer();
+        tickTimer.stop();
+        scrollCheckTimer.stop();
     }
 }
 
@@ -308,7 +308,7 @@ void WaveformComponent::repaintIfChanged()
     const PictureKey key { model.getCount(), model.getVisibleSeconds(), model.getScrollOffsetSeconds(), model.isPaused(), model.getFloorDb(), layers };
     if (key == lastPicture)
     {
-        scrollRepaintDeferred.store (false);
+        scrollRepaintDeferred = false;
         return;
     }
     const auto onlyColumns = key.columns != lastPicture.columns && key.visibleSeconds == lastPicture.visibleSeconds
@@ -318,10 +318,10 @@ void WaveformComponent::repaintIfChanged()
     const auto now = juce::Time::getMillisecondCounterHiRes();
     if (onlyColumns && now - lastScrollRepaintMs < 2.5 * (lastPaintMs + lastSurfacePaintMs))
     {
-        scrollRepaintDeferred.store (true);
+        scrollRepaintDeferred = true;
         return;
     }
-    scrollRepaintDeferred.store (false);
+    scrollRepaintDeferred = false;
     lastPicture = key;
     if (onlyColumns)
     {
@@ -373,17 +373,8 @@ void WaveformComponent::resetWaveformData()
 
 void WaveformComponent::checkDeferredScroll()
 {
-    // Only a scroll step held back by the paint-time limit needs the message thread; at rest nothing is
-    // posted. One message at most is in flight.
-    if (! scrollRepaintDeferred.load() || checkPosted.exchange (true))
-        return;
-    juce::MessageManager::callAsync ([safe = safeThis]
-    {
-        if (safe == nullptr)
-            return;
-        safe->checkPosted.store (false);
-        safe->repaintIfChanged();
-    });
+    if (scrollRepaintDeferred)
+        repaintIfChanged();
 }
 
 void WaveformComponent::sliderValueChanged (juce::Slider* slider)
