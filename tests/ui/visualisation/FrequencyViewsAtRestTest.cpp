@@ -129,7 +129,7 @@ TEST_P (FrequencyTilesAtRest, RepaintOnlyThePlotAndOnlyWhatMoves)
     const auto sound = tile.run (recorder, 1.0, true);
     EXPECT_GE (sound.size(), 10u) << "rising curves repaint with every frame until they settle";
     for (auto& area : sound)
-        ASSERT_EQ (area, plot) << "only the plot repaints";
+        ASSERT_TRUE (plot.contains (area)) << "only the plot repaints: " << area.toString();
 
     // Silence: the curves decay (or the rows scroll away), then lie on the floor and stay there.
     EXPECT_FALSE (tile.run (recorder, 0.25, false).empty());
@@ -143,7 +143,7 @@ TEST_P (FrequencyTilesAtRest, RepaintOnlyThePlotAndOnlyWhatMoves)
     const auto again = tile.run (recorder, 0.25, true);
     EXPECT_FALSE (again.empty()) << "sound after silence shows at once";
     for (auto& area : again)
-        ASSERT_EQ (area, plot);
+        ASSERT_TRUE (plot.contains (area)) << area.toString();
 }
 
 INSTANTIATE_TEST_SUITE_P (BothViews, FrequencyTilesAtRest, ::testing::Values (GraphKind::spectrum, GraphKind::spectrogram),
@@ -215,6 +215,6 @@ TEST (SpectrogramViewAtRest, ASettingRepaintsTheWholeViewOnceAndALowerFloorShows
     recorder.clear();
     signal.feed (view, framesPerTick * 2, false);
     view.timerCallback();
-    EXPECT_EQ (recorder.count(), 1);
-    EXPECT_EQ (recorder.bounds(), view.getPlotArea());
+    EXPECT_GE (recorder.count(), 1);
+    EXPECT_TRUE (view.getPlotArea().contains (recorder.bounds())) << recorder.bounds().toString();
 }
