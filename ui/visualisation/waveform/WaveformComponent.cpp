@@ -631,15 +631,43 @@ bool WaveformComponent::paintLayers (juce::Graphics& g)
         return false;
 
     juce::Graphics::ScopedSaveState saved (g);
+    // Between the rounded corners (all the plot surface paints) the plot's outline clips as its rectangle
+    // does, and only its top and bottom edges show.
+    const auto cp = cornerRadius (pw, ph);
+    const auto betweenCorners = plotArea().reduced ((int) std::ceil (cp), 0).contains (g.getClipBounds());
+    const auto clipToPlot = [&]
+    {
+        if (betweenCorners)
+            g.reduceClipRegion (plotArea());
+        else
+            reduceClipToRoundedBounds (g, { plotLeft, plotTop, pw, ph });
+    };
     {
         juce::Graphics::ScopedSaveState clipped (g);
-        reduceClipToRoundedBounds (g, { plotLeft, plotTop, pw, ph });
+        clipToPlot();
         layerImage.draw (g, { plotLeft, plotTop, pw, ph });
     }
-    const auto cp = cornerRadius (pw, ph);
-    g.setGradientFill (borderGradient ({ plotLeft, plotTop }, { plotLeft + pw, plotTop + ph }));
-    g.drawRoundedRectangle (plotLeft + 0.5f, plotTop + 0.5f, std::max (0.0f, pw - 1.0f), std::max (0.0f, ph - 1.0f), cp, 1.4f);
-    reduceClipToRoundedBounds (g, { plotLeft, plotTop, pw, ph });
+    const auto border = borderGradient ({ plotLeft, plotTop }, { plotLeft + pw, plotTop + ph });
+    const auto strokeBorder = [&]
+    {
+        g.setGradientFill (border);
+        g.drawRoundedRectangle (plotLeft + 0.5f, plotTop + 0.5f, std::max (0.0f, pw - 1.0f), std::max (0.0f, ph - 1.0f), cp, 1.4f);
+    };
+    if (betweenCorners)
+    {
+        const auto plot = plotArea();
+        for (const auto edge : { plot.withHeight (3).translated (0, -1), plot.withTop (plot.getBottom() - 2).withHeight (3) })
+        {
+            juce::Graphics::ScopedSaveState edgeOnly (g);
+            g.reduceClipRegion (edge);
+            strokeBorder();
+        }
+    }
+    else
+    {
+        strokeBorder();
+    }
+    clipToPlot();
 
     if (geometry.gainReduction && w >= 76)
     {
