@@ -1,3 +1,5 @@
+#include "support/MessagePump.h"
+#include "support/OwedPacer.h"
 #include "support/RepaintRecorder.h"
 #include "support/SamePixels.h"
 #include "ui/visualisation/spectrum/SpectrogramComponent.h"
@@ -74,4 +76,23 @@ TEST (SpectrogramRepaint, RepaintingOnlyWhereSlicesMovedLeavesTheWholePicture)
         EXPECT_LT ((double) repainted, 12.0 * 0.8 * (double) view.getPlotArea().getWidth() * view.getPlotArea().getHeight())
             << "the repaints keep to where the slices are";
     }
+}
+
+// The view's tick is paced: while the message thread owes idle time no tick runs, so nothing repaints; then
+// the waiting tick runs once.
+TEST (SpectrogramRepaint, TheTickWaitsWhileTheMessageThreadOwesIdleTime)
+{
+    SpectrogramComponent view;
+    view.setSize (480, 320);
+    view.setSampleRate (repaintTestRate);
+    brisolan::test::RepaintRecorder recorder (view);
+    brisolan::test::pumpMessages();
+    brisolan::test::OwedPacer owed;
+    int64_t n = 0;
+    feedGlide (view, 24000, n);
+    recorder.clear();
+    brisolan::test::pumpFor (150);
+    EXPECT_EQ (recorder.count(), 0);
+    owed.settle();
+    EXPECT_TRUE (brisolan::test::pumpUntil ([&recorder] { return recorder.count() > 0; }));
 }
