@@ -180,3 +180,42 @@ TEST_F (WaveformComponentTest, PeakTableFollowsTheLanguage)
     table.localeChanged();
     EXPECT_TRUE (brisolan::test::samePixels (tablePicture(), english)) << "and in English again";
 }
+
+// The opaque surface over the plot's inside paints what the view itself paints there when the surface is
+// away (the plot clipped to its rounded outline, the outline drawn whole), also after the history scrolled
+// on; the fades split at the surface's edge may round one step apart.
+TEST_F (WaveformComponentTest, ThePlotSurfacePaintsWhatTheViewPaintsWithoutIt)
+{
+    auto& view = makeView (GraphContentFactory::Host::tile, { 0, 0, 1400, 520 });
+    view.setSampleRate (48000.0);
+    auto& surface = const_cast<juce::Component&> (view.getPlotSurface());
+    const auto paintView = [&view]
+    {
+        juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true);
+        juce::Graphics g (image);
+        view.paintEntireComponent (g, true);
+        return image;
+    };
+    const auto largestStep = [] (const juce::Image& a, const juce::Image& b)
+    {
+        int largest = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+                for (const auto step : { p.getRed() - q.getRed(), p.getGreen() - q.getGreen(), p.getBlue() - q.getBlue(), p.getAlpha() - q.getAlpha() })
+                    largest = std::max (largest, std::abs (step));
+            }
+        return largest;
+    };
+    for (const auto seconds : { 6.0, 0.3 })
+    {
+        play (seconds, [&] { view.tick(); });
+        ASSERT_TRUE (surface.isVisible());
+        const auto withSurface = paintView();
+        surface.setVisible (false);
+        const auto withoutSurface = paintView();
+        surface.setVisible (true);
+        EXPECT_LE (largestStep (withSurface, withoutSurface), 1) << "after " << seconds << " s more";
+    }
+}

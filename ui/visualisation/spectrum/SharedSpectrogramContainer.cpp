@@ -109,12 +109,12 @@ SharedSpectrogramContainer::SharedSpectrogramContainer (juce::AudioProcessorValu
 
     LocaleManager::getInstance().addLocaleListener (this);
     localeChanged();
-    startTimer (55);
+    fadeTimer.start (55);
 }
 
 SharedSpectrogramContainer::~SharedSpectrogramContainer()
 {
-    stopTimer();
+    fadeTimer.stop();
     for (auto& a : comboAttachments)
         a.reset();
     for (auto& a : sliderAttachments)
@@ -329,9 +329,9 @@ void SharedSpectrogramContainer::updateViewControlOverlayFade()
 void SharedSpectrogramContainer::visibilityChanged()
 {
     if (isVisible())
-        startTimer (55);
+        fadeTimer.start (55);
     else
-        stopTimer();
+        fadeTimer.stop();
 }
 
 void SharedSpectrogramContainer::localeChanged()

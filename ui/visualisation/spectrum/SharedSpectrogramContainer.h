@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/PacedTimer.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/parameters/RelayedComboBoxAttachment.h"
 #include "ui/parameters/RelayedSliderAttachment.h"
@@ -16,7 +17,6 @@
 // five view controls (yaw, pitch, roll, depth, perspective) at the right edge that fades in while the pointer
 // is over the container.
 class SharedSpectrogramContainer : public SpectrumContainerBase,
-                                   public juce::Timer,
                                    private LocaleListener
 {
 public:
@@ -76,7 +76,8 @@ public:
     void applyThemeColours();
     void visibilityChanged() override;
     void resized() override;
-    void timerCallback() override { updateViewControlOverlayFade(); }
+    // The 55 ms fade tick, paced like every view timer.
+    void timerCallback() { updateViewControlOverlayFade(); }
 
 private:
     void setupSettingsOverlay();
@@ -99,6 +100,7 @@ private:
     juce::Rectangle<int> viewControlPanelBounds;
     std::array<std::unique_ptr<RelayedComboBoxAttachment>, numSettings> comboAttachments;
     std::array<std::unique_ptr<RelayedSliderAttachment>, numControls> sliderAttachments;
+    PacedTimer fadeTimer { [this] { timerCallback(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SharedSpectrogramContainer)
 };

@@ -46,6 +46,7 @@ void SliceRaster::addSegment (juce::Point<float> a, juce::Point<float> b, float 
     const auto length = std::sqrt (dx * dx + dy * dy);
     if (! (length > 1.0e-6f) || ! std::isfinite (length))
         return;
+    segmentColour = colourAt ((a + b) * 0.5f);
     if (std::abs (dx) >= std::abs (dy))
         addRun<true> (a.x, b.x, a.y, dy / dx, width * length / std::abs (dx));
     else
@@ -61,11 +62,6 @@ void SliceRaster::addRun (float from, float to, float across, float slope, float
         std::swap (from, to);
     }
     const auto cellStart = alongX ? area.getY() : area.getX(), cellCount = alongX ? area.getHeight() : area.getWidth();
-    const auto put = [this, cellStart, cellCount] (int step, int cell, float amount)
-    {
-        if ((unsigned) (cell - cellStart) < (unsigned) cellCount && amount > 0.0f)
-            cover (alongX ? step : cell, alongX ? cell : step, amount);
-    };
     const auto first = juce::jmax (alongX ? area.getX() : area.getY(), floorOf (from));
     const auto last = juce::jmin ((alongX ? area.getRight() : area.getBottom()) - 1, floorOf (to));
     const auto half = 0.5f * thickness;
@@ -78,16 +74,16 @@ void SliceRaster::addRun (float from, float to, float across, float slope, float
         if (thickness <= 1.0f)
         {
             const auto inFirst = juce::jmin (thickness, (float) (cell + 1) - low);
-            put (step, cell, inFirst * share);
-            put (step, cell + 1, (thickness - inFirst) * share);
+            put<alongX> (step, cell, inFirst * share, cellStart, cellCount);
+            put<alongX> (step, cell + 1, (thickness - inFirst) * share, cellStart, cellCount);
             continue;
         }
         for (const auto high = low + thickness; (float) cell < high; ++cell)
-            put (step, cell, (juce::jmin (high, (float) cell + 1.0f) - juce::jmax (low, (float) cell)) * share);
+            put<alongX> (step, cell, (juce::jmin (high, (float) cell + 1.0f) - juce::jmax (low, (float) cell)) * share, cellStart, cellCount);
     }
 }
 
-void SliceRaster::drawPolyline (const std::vector<juce::Point<float>>& points, float width, float alpha)
+void SliceRaster::drawPolyline (std::span<const juce::Point<float>> points, float width, float alpha)
 {
     if (! image.isValid() || points.size() < 2)
         return;

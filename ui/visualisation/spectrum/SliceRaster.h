@@ -3,12 +3,13 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <span>
 #include <vector>
 
 // Thin polylines drawn straight into the pixels of a copy of an image, for the spectrogram's slices over its
 // cached background. A line covers each pixel by the area its stroke of the given width covers there, each
-// segment's share laid on by itself, and takes its colour at the pixel from a linear gradient; lines drawn
-// later lie over earlier ones.
+// segment's share laid on by itself, and takes its colour from a linear gradient at each segment's middle;
+// lines drawn later lie over earlier ones.
 class SliceRaster
 {
 public:
@@ -16,7 +17,7 @@ public:
     void begin (const juce::Image& base, juce::Rectangle<int> clip);
     // The lines' colours: the gradient's opaque colours, taken along the line from `from` to `to`.
     void setGradient (const juce::ColourGradient& gradient, juce::Point<float> from, juce::Point<float> to);
-    void drawPolyline (const std::vector<juce::Point<float>>& points, float width, float alpha);
+    void drawPolyline (std::span<const juce::Point<float>> points, float width, float alpha);
 
     const juce::Image& getImage() const noexcept { return image; }
 
@@ -24,13 +25,23 @@ private:
     void addSegment (juce::Point<float> a, juce::Point<float> b, float width);
     template <bool alongX>
     void addRun (float from, float to, float across, float slope, float thickness);
+    // A segment is a pixel or two long: it takes the gradient's colour at its middle for all its pixels.
+    juce::PixelARGB colourAt (juce::Point<float> p) const noexcept
+    {
+        const auto t = (p.x - gradientStart.x) * gradientStep.x + (p.y - gradientStart.y) * gradientStep.y;
+        return colours[(size_t) (t <= 0.0f ? 0 : (t >= (float) (lookupSize - 1) ? lookupSize - 1 : (int) t))];
+    }
+    template <bool alongX>
+    forcedinline void put (int step, int cell, float amount, int cellStart, int cellCount) noexcept
+    {
+        if ((unsigned) (cell - cellStart) < (unsigned) cellCount)
+            cover (alongX ? step : cell, alongX ? cell : step, amount);
+    }
     forcedinline void cover (int x, int y, float amount) noexcept
     {
-        const auto t = ((float) x + 0.5f - gradientStart.x) * gradientStep.x + ((float) y + 0.5f - gradientStart.y) * gradientStep.y;
-        const auto entry = t <= 0.0f ? 0 : (t >= (float) (lookupSize - 1) ? lookupSize - 1 : (int) t);
-        const auto level = (uint32_t) (alphaScale * juce::jmin (1.0f, amount) + 0.5f);
-        if (level > 0)
-            reinterpret_cast<juce::PixelARGB*> (pixelBase + y * lineStride + x * 4)->blend (colours[(size_t) entry], level);
+        // Without a test for a level of 0, which leaves the pixel as it is: the test is the dearer of the two.
+        const auto level = (uint32_t) (alphaScale * juce::jlimit (0.0f, 1.0f, amount) + 0.5f);
+        reinterpret_cast<juce::PixelARGB*> (pixelBase + y * lineStride + x * 4)->blend (segmentColour, level);
     }
 
     static constexpr int lookupSize = 1024;
@@ -41,4 +52,5 @@ private:
     float alphaScale = 0.0f;
     std::array<juce::PixelARGB, lookupSize> colours {};
     juce::Point<float> gradientStart, gradientStep;
+    juce::PixelARGB segmentColour;
 };

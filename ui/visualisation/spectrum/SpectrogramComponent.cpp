@@ -260,6 +260,12 @@ void SpectrogramComponent::resetHistory()
     ++rowsAppended;
 }
 
+int64_t SpectrogramComponent::appendedRows() const
+{
+    const std::lock_guard<std::recursive_mutex> guard (historyLock);
+    return rowsAppended;
+}
+
 int SpectrogramComponent::getHistoryFilled() const
 {
     const std::lock_guard<std::recursive_mutex> guard (historyLock);
@@ -298,9 +304,16 @@ void SpectrogramComponent::timerCallback()
         return;
     shownHistory = history;
     if (settingChanged)
+    {
+        sliceFrame.key = {};
         repaint();
-    else
-        repaint (getPlotArea());
+        return;
+    }
+    // New rows move only the slices: the next frame is made now, and only where slices were and will be
+    // is repainted.
+    const auto p = makeProjection();
+    prepareSlices (p, lastPixelScale, sliceKey (p, lastPixelScale));
+    repaintSliceChange (shownFootprint);
 }
 
 std::pair<int, int64_t> SpectrogramComponent::visibleHistoryState()
@@ -606,7 +619,8 @@ void SpectrogramComponent::paint (juce::Graphics& g)
         cachedBackgroundKey = key;
         ++backgroundRedraws;
     }
-    if (! paintSlices (g, p))
+    lastPixelScale = (float) backgroundImage.getWidth() / (float) juce::jmax (1, getWidth());
+    if (! paintSlices (g, p, lastPixelScale))
         g.drawImage (backgroundImage, getLocalBounds().toFloat());
 }
 
@@ -791,31 +805,40 @@ void SpectrogramComponent::paintAxesAndLabels (juce::Graphics& g, const Projecti
             g.drawText (juce::String (levelLabels[i].level), levelLabels[i].box, juce::Justification::centredRight);
 }
 
-void SpectrogramComponent::updateSampleTables (int n, int step, float warp)
+void SpectrogramComponent::updateSampleTables (int n, int points, float warp)
 {
-    if (n == sampleTableN && step == sampleTableStep && warp == sampleTableWarp)
+    points = juce::jlimit (std::min (2, n), n, points);
+    if (n == sampleTableN && points == sampleTablePoints && warp == sampleTableWarp)
         return;
     sampleTableN = n;
-    sampleTableStep = step;
+    sampleTablePoints = points;
     sampleTableWarp = warp;
     sampleBins.clear();
     sampleX.clear();
-    for (int b = 0; b < n; b += step)
+    for (int i = 0; i < points; ++i)
     {
+        const auto b = points < 2 ? 0 : (int) (((int64_t) i * (n - 1) + (points - 1) / 2) / (points - 1));
         sampleBins.push_back (b);
         const auto e = std::min (1.0f, (float) b / (float) (n - 1));
         sampleX.push_back (frequencyFraction (20.0f * std::pow (1000.0f, e), warp));
     }
 }
 
-bool SpectrogramComponent::paintSlices (juce::Graphics& g, const Projection& p)
+void SpectrogramComponent::prepareSlices (const Projection& p, float pixelScale, const juce::String& key)
 {
     using namespace TemplateConstantsV2;
+    auto& frame = sliceFrame;
+    frame.key = key;
+    frame.points.clear();
+    frame.ends.clear();
+    frame.alphas.clear();
+    frame.footprint.assign ((size_t) (getHeight() / footprintBand + 1), { std::numeric_limits<int>::max(), std::numeric_limits<int>::min() });
     // Only the rows the slices take are copied, under the lock; drawing happens outside it.
     int c = 0;
     const auto sliceCount = renderedSlices.load();
     {
         const std::lock_guard<std::recursive_mutex> guard (historyLock);
+        frame.rows = rowsAppended;
         c = std::min ({ historyFilled, historyCapacity, historyFrames.load() });
         const auto count = std::min (sliceCount, c);
         snapshotIndex.assign ((size_t) count, 0);
@@ -832,7 +855,7 @@ bool SpectrogramComponent::paintSlices (juce::Graphics& g, const Projection& p)
     }
     const auto count = (int) snapshotIndex.size();
     if (count == 0 || snapshotRows[(size_t) count - 1].size() < 2)
-        return false;
+        return;
 
     struct Slice { int slot; float age; float camera; juce::Point<float> anchor; };
     std::vector<Slice> slices;
@@ -854,28 +877,16 @@ bool SpectrogramComponent::paintSlices (juce::Graphics& g, const Projection& p)
     const auto edge = std::max (toScreen (p, 0, p.base, 0).getDistanceFrom (toScreen (p, 1, p.base, 0)),
                                 toScreen (p, 0, p.ceiling, 0).getDistanceFrom (toScreen (p, 1, p.ceiling, 0)));
     const auto points = std::isfinite (edge) ? (juce::roundToInt (edge) > 0 ? std::min (juce::roundToInt (edge) + 1, n) : 2) : n;
-    updateSampleTables (n, std::max (1, n / points), gridWarp);
+    updateSampleTables (n, points, gridWarp);
 
     const auto boxTopLeft = p.box.getPosition() * p.scale + p.offset, boxBottomRight = p.box.getBottomRight() * p.scale + p.offset;
-    const juce::Colour stops[] { CorePalette::ACCENT_PURPLE, CorePalette::PURPLE_VARIANT, CorePalette::WAVEFORM_PURPLE,
-                                 CorePalette::PURPLE_MAGENTA, CorePalette::ACCENT_PINK, CorePalette::WAVEFORM_PINK,
-                                 CorePalette::ACCENT_PINK_BRIGHT, CorePalette::HOVER_PINK };
-    const double positions[] { 0.0, 0.16, 0.33, 0.5, 0.67, 0.8, 0.9, 1.0 };
     const auto fadeTo = fadeOpacity.load(), intensity = intensityAlpha.load();
 
-    // The slices go straight into the pixels of a copy of the background, drawn once at the end.
     const auto plotArea = p.plot.getSmallestIntegerContainer().getIntersection (getLocalBounds());
-    if (plotArea.getIntersection (g.getClipBounds()).isEmpty())
-        return false;
-    const auto pixelScale = (float) backgroundImage.getWidth() / (float) juce::jmax (1, getWidth());
     const auto toPixels = juce::AffineTransform::scale (pixelScale);
-    sliceRaster.begin (backgroundImage, plotArea.toFloat().transformedBy (toPixels).getSmallestIntegerContainer());
-    {
-        juce::ColourGradient opaque (stops[0], boxTopLeft, stops[7], boxBottomRight, false);
-        for (int i = 1; i < 7; ++i)
-            opaque.addColour (positions[i], stops[i]);
-        sliceRaster.setGradient (opaque, boxTopLeft.transformedBy (toPixels), boxBottomRight.transformedBy (toPixels));
-    }
+    frame.clip = plotArea.toFloat().transformedBy (toPixels).getSmallestIntegerContainer();
+    frame.gradientFrom = boxTopLeft;
+    frame.gradientTo = boxBottomRight;
     bool drawnAny = false;
     juce::Point<float> lastAnchor;
     const auto bins = (int) sampleBins.size();
@@ -899,13 +910,17 @@ bool SpectrogramComponent::paintSlices (juce::Graphics& g, const Projection& p)
         const auto alongN = classic ? ScenePoint() : rotated (p, 0.0f, 1.0f, slice.age);
         const ScenePoint perF { alongF.x - origin.x, alongF.y - origin.y, alongF.z - origin.z };
         const ScenePoint perN { alongN.x - origin.x, alongN.y - origin.y, alongN.z - origin.z };
+        // The flat projection is linear on the screen itself.
+        const auto flatOrigin = classic ? toScreen (p, 0.0f, p.floor, slice.age) : juce::Point<float>();
+        const auto flatF = classic ? toScreen (p, 1.0f, p.floor, slice.age) - flatOrigin : juce::Point<float>();
+        const auto flatN = classic ? toScreen (p, 0.0f, p.ceiling, slice.age) - flatOrigin : juce::Point<float>();
         const auto screenAt = [&] (float f, float level)
         {
-            if (classic)
-                return toScreen (p, f, level, slice.age);
             auto v = std::isfinite (level) ? (juce::jlimit (p.floor, p.ceiling, level) - p.floor) / levelSpan : 0.0f;
             v = std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f;
             f = juce::jlimit (0.0f, 1.0f, f);
+            if (classic)
+                return flatOrigin + flatF * f + flatN * v;
             return perspectiveOf (p, { origin.x + perF.x * f + perN.x * v, origin.y + perF.y * f + perN.y * v,
                                        origin.z + perF.z * f + perN.z * v }) * p.scale + p.offset;
         };
@@ -924,11 +939,114 @@ bool SpectrogramComponent::paintSlices (juce::Graphics& g, const Projection& p)
         const auto e = std::min (slice.age, 1.0f);
         const auto fade = e <= 0.08f ? 1.0f - 0.15f * e / 0.08f : 0.85f + (e - 0.08f) * (fadeTo - 0.85f) / 0.92f;
         const auto alpha = juce::jlimit (0.1f, 0.96f, (q * intensity + 0.16f) * fade);
-        sliceRaster.drawPolyline (slicePoints, sliceStrokeWidth * pixelScale, alpha);
+        frame.points.insert (frame.points.end(), slicePoints.begin(), slicePoints.end());
+        frame.ends.push_back (frame.points.size());
+        frame.alphas.push_back (alpha);
+        addToFootprint (slicePoints, 1.0f / pixelScale);
         drawnAny = true;
         lastAnchor = slice.anchor;
     }
-    if (drawnAny)
-        g.drawImage (sliceRaster.getImage(), getLocalBounds().toFloat());
-    return drawnAny;
+}
+
+void SpectrogramComponent::addToFootprint (const std::vector<juce::Point<float>>& points, float toComponent)
+{
+    // Two device pixels either side of a segment hold all it covers, and one more for the rounding.
+    const auto margin = 2.0f * toComponent + 1.0f;
+    const auto bands = (int) sliceFrame.footprint.size();
+    for (size_t i = 1; i < points.size(); ++i)
+    {
+        const auto a = points[i - 1] * toComponent, b = points[i] * toComponent;
+        const auto left = (int) std::floor (std::min (a.x, b.x) - margin), right = (int) std::ceil (std::max (a.x, b.x) + margin);
+        const auto first = juce::jlimit (0, bands - 1, (int) std::floor ((std::min (a.y, b.y) - margin) / (float) footprintBand));
+        const auto last = juce::jlimit (0, bands - 1, (int) std::floor ((std::max (a.y, b.y) + margin) / (float) footprintBand));
+        for (auto band = first; band <= last; ++band)
+        {
+            auto& span = sliceFrame.footprint[(size_t) band];
+            span = { std::min (span.first, left), std::max (span.second, right) };
+        }
+    }
+}
+
+bool SpectrogramComponent::paintSlices (juce::Graphics& g, const Projection& p, float pixelScale)
+{
+    using namespace TemplateConstantsV2;
+    const auto key = sliceKey (p, pixelScale);
+    const auto plotArea = p.plot.getSmallestIntegerContainer().getIntersection (getLocalBounds());
+    if (sliceFrame.key != key || (g.getClipBounds().contains (getLocalBounds()) && sliceFrame.rows != appendedRows()))
+        prepareSlices (p, pixelScale, key);
+    shownFootprint = sliceFrame.footprint;
+    if (sliceFrame.ends.empty() || plotArea.getIntersection (g.getClipBounds()).isEmpty())
+        return false;
+
+    // The slices go straight into the pixels of a copy of the background, drawn once at the end.
+    const juce::Colour stops[] { CorePalette::ACCENT_PURPLE, CorePalette::PURPLE_VARIANT, CorePalette::WAVEFORM_PURPLE,
+                                 CorePalette::PURPLE_MAGENTA, CorePalette::ACCENT_PINK, CorePalette::WAVEFORM_PINK,
+                                 CorePalette::ACCENT_PINK_BRIGHT, CorePalette::HOVER_PINK };
+    const double positions[] { 0.0, 0.16, 0.33, 0.5, 0.67, 0.8, 0.9, 1.0 };
+    const auto toPixels = juce::AffineTransform::scale (pixelScale);
+    sliceRaster.begin (backgroundImage, sliceFrame.clip);
+    {
+        juce::ColourGradient opaque (stops[0], sliceFrame.gradientFrom, stops[7], sliceFrame.gradientTo, false);
+        for (int i = 1; i < 7; ++i)
+            opaque.addColour (positions[i], stops[i]);
+        sliceRaster.setGradient (opaque, sliceFrame.gradientFrom.transformedBy (toPixels), sliceFrame.gradientTo.transformedBy (toPixels));
+    }
+    size_t begin = 0;
+    for (size_t i = 0; i < sliceFrame.ends.size(); ++i)
+    {
+        const auto end = sliceFrame.ends[i];
+        sliceRaster.drawPolyline ({ sliceFrame.points.data() + begin, end - begin }, sliceStrokeWidth * pixelScale, sliceFrame.alphas[i]);
+        begin = end;
+    }
+    g.drawImage (sliceRaster.getImage(), getLocalBounds().toFloat());
+    return true;
+}
+
+juce::String SpectrogramComponent::sliceKey (const Projection& p, float pixelScale) const
+{
+    juce::String key;
+    key << backgroundKey (p, pixelScale) << ' ' << historyFrames.load() << ' ' << renderedSlices.load() << ' ' << fadeOpacity.load() << ' '
+        << intensityAlpha.load();
+    return key;
+}
+
+void SpectrogramComponent::repaintSliceChange (const std::vector<std::pair<int, int>>& before)
+{
+    // Per band of rows, from the leftmost to the rightmost pixel a slice touched then or touches now; bands
+    // whose spans are alike are repainted as one rectangle.
+    const auto plotArea = getPlotArea();
+    const auto& after = sliceFrame.footprint;
+    juce::Rectangle<int> pending;
+    const auto flush = [&]
+    {
+        if (! pending.isEmpty())
+            repaint (pending);
+        pending = {};
+    };
+    for (size_t band = 0; band < std::max (before.size(), after.size()); ++band)
+    {
+        auto span = std::pair { std::numeric_limits<int>::max(), std::numeric_limits<int>::min() };
+        for (const auto* side : { &before, &after })
+            if (band < side->size())
+                span = { std::min (span.first, (*side)[band].first), std::max (span.second, (*side)[band].second) };
+        const auto area = span.first < span.second
+                              ? juce::Rectangle<int> (span.first, (int) band * footprintBand, span.second - span.first, footprintBand).getIntersection (plotArea)
+                              : juce::Rectangle<int>();
+        if (area.isEmpty())
+        {
+            flush();
+            continue;
+        }
+        const auto joined = pending.isEmpty() ? area : pending.getUnion (area);
+        if (! pending.isEmpty() && (double) joined.getWidth() * joined.getHeight() > 1.25 * ((double) pending.getWidth() * pending.getHeight() + (double) area.getWidth() * area.getHeight()))
+        {
+            flush();
+            pending = area;
+        }
+        else
+        {
+            pending = joined;
+        }
+    }
+    flush();
 }

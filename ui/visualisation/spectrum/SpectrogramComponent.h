@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/PacedTimer.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/graphs/GraphFrameSink.h"
@@ -19,7 +20,6 @@
 // plot: the channel-view buttons, the level floor and the title; at the bottom left a warp zone whose
 // mouse wheel moves 1 kHz along the frequency axis.
 class SpectrogramComponent : public juce::Component,
-                             public juce::Timer,
                              public GraphFrameSink,
                              public Theme::ThemeRefreshable,
                              private juce::AudioProcessorValueTreeState::Listener,
@@ -93,7 +93,11 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void timerCallback() override;
+    // The 55 ms tick, paced: a late tick is skipped, never queued.
+    void timerCallback();
+    void startTimer (int periodMs) { frameTimer.start (periodMs); }
+    void stopTimer() { frameTimer.stop(); }
+    bool isTimerRunning() const noexcept { return frameTimer.isRunning(); }
     void mouseMove (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
@@ -115,9 +119,17 @@ private:
     float norm (const Projection&, float level) const;
     void paintBackground (juce::Graphics&, const Projection&);
     void paintAxesAndLabels (juce::Graphics&, const Projection&);
-    // Draws the background with the slices over it; false when there were none and nothing was drawn.
-    bool paintSlices (juce::Graphics&, const Projection&);
-    void updateSampleTables (int n, int step, float warp);
+    // Draws the background with the slices of the current frame over it; false when there were none and
+    // nothing was drawn.
+    bool paintSlices (juce::Graphics&, const Projection&, float pixelScale);
+    // Takes the rows the slices show and makes the frame's polylines, in device pixels.
+    void prepareSlices (const Projection&, float pixelScale, const juce::String& key);
+    void addToFootprint (const std::vector<juce::Point<float>>& points, float toComponent);
+    void repaintSliceChange (const std::vector<std::pair<int, int>>& before);
+    juce::String sliceKey (const Projection&, float pixelScale) const;
+    int64_t appendedRows() const;
+    // `points` points across the n bins, the first on bin 0 and the last on bin n - 1.
+    void updateSampleTables (int n, int points, float warp);
     void requestRepaint() { repaintPending.store (true, std::memory_order_relaxed); }
     std::pair<int, int64_t> visibleHistoryState();
     juce::String backgroundKey (const Projection&, float scale) const;
@@ -156,10 +168,29 @@ private:
     bool warpZoneHovered = false;
     std::vector<int> sampleBins;
     std::vector<float> sampleX;
-    int sampleTableN = -1, sampleTableStep = -1;
+    int sampleTableN = -1, sampleTablePoints = -1;
     float sampleTableWarp = 2.0f;
     std::vector<std::vector<float>> snapshotRows;
     SliceRaster sliceRaster;
+
+    // One frame of slices, kept from the tick that made it to the paints that show it, so that every part
+    // of the screen shows the same frame; a paint of the whole view takes the newest rows itself. Its footprint: per band of footprintBand rows, the leftmost and
+    // rightmost pixel (component coordinates) a slice touches.
+    struct SliceFrame
+    {
+        juce::String key;
+        int64_t rows = -1; // the history's row count it was made from
+        std::vector<juce::Point<float>> points;
+        std::vector<size_t> ends;
+        std::vector<float> alphas;
+        juce::Point<float> gradientFrom, gradientTo;
+        juce::Rectangle<int> clip;
+        std::vector<std::pair<int, int>> footprint;
+    };
+    static constexpr int footprintBand = 16;
+    SliceFrame sliceFrame;
+    std::vector<std::pair<int, int>> shownFootprint;
+    float lastPixelScale = 1.0f;
     std::vector<juce::Point<float>> slicePoints;
     std::vector<int> snapshotIndex;
 
@@ -171,6 +202,7 @@ private:
     juce::String cachedBackgroundKey;
     int backgroundRedraws = 0;
     std::atomic<bool> repaintPending { true };
+    PacedTimer frameTimer { [this] { timerCallback(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SpectrogramComponent)
 };

@@ -53,6 +53,12 @@ float parameterValue (juce::AudioProcessorValueTreeState& state, const char* id,
     return fallback;
 }
 
+// The same, with the parameter looked up once: the model asks for it at every waveform record.
+std::function<float()> parameterReader (juce::AudioProcessorValueTreeState& state, const char* id, float fallback)
+{
+    return [p = state.getParameter (id), fallback] { return p != nullptr ? p->convertFrom0to1 (p->getValue()) : fallback; };
+}
+
 // Columns for a span of seconds: nearest integer, halves to the even neighbour.
 int columnsFor (double seconds, double cps) { return (int) std::nearbyint (seconds * cps); }
 
@@ -106,9 +112,9 @@ WaveformAdaptTimelineOverlay::WaveformAdaptTimelineOverlay (juce::AudioProcessor
           auto env = std::move (environment);
           auto* tree = &state;
           if (! env.levelingEnabled)
-              env.levelingEnabled = [tree] { return parameterValue (*tree, "inputLevelingEnabled", 0.0f) > 0.5f; };
+              env.levelingEnabled = [read = parameterReader (state, "inputLevelingEnabled", 0.0f)] { return read() > 0.5f; };
           if (! env.engagementEvals)
-              env.engagementEvals = [tree] { return (int) std::round (parameterValue (*tree, "adaptGrEngagementEvals", 2.0f)); };
+              env.engagementEvals = [read = parameterReader (state, "adaptGrEngagementEvals", 2.0f)] { return (int) std::round (read()); };
           if (! env.text)
               env.text = [tree] (const char* const* table) { return LocaleStrings::getLocalizedText (table, *tree); };
           return env;
@@ -127,7 +133,7 @@ WaveformAdaptTimelineOverlay::WaveformAdaptTimelineOverlay (juce::AudioProcessor
 
 WaveformAdaptTimelineOverlay::~WaveformAdaptTimelineOverlay()
 {
-    stopTimer();
+    pulseTimer.stop();
     LocaleManager::getInstance().removeLocaleListener (this);
     for (auto* row : { baselineDropdownRow.get(), shadowModeDropdownRow.get() })
         if (row != nullptr)
@@ -362,9 +368,9 @@ void WaveformAdaptTimelineOverlay::setRunning (bool running)
     controlStripPanel->setPulse (pulseLevel);
     summaryReadout->repaint();
     if (running)
-        startTimer (33);
+        pulseTimer.start (33);
     else
-        stopTimer();
+        pulseTimer.stop();
 }
 
 void WaveformAdaptTimelineOverlay::timerCallback()

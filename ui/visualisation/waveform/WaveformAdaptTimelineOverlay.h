@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/PacedTimer.h"
 #include "processor/visualisation/SharedVisualization.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/parameters/RelayedButtonAttachment.h"
@@ -31,8 +32,7 @@ class WaveformAdaptTimelineOverlay : public juce::Component,
                                      public juce::SettableTooltipClient,
                                      public Theme::ThemeRefreshable,
                                      private RoundedDropDownContainer::Listener,
-                                     private LocaleListener,
-                                     private juce::Timer
+                                     private LocaleListener
 {
 public:
     using Consumer = SharedVisualization::SharedAdaptTimelineBuffer::Consumer;
@@ -122,7 +122,7 @@ private:
     void rebuildAdaptEventLabels();
     void showSnapshot();
     void dropdownChanged (RoundedDropDownContainer* source, int selectedIndex) override;
-    void timerCallback() override;
+    void timerCallback();
     void setRunning (bool running);
 
     void paintTimeline (juce::Graphics&);
@@ -162,4 +162,5 @@ private:
     std::array<std::vector<float>, 6> scratchLaneDrive, scratchLaneAccel;
     std::vector<int> scratchPhase;
     std::vector<AdaptTimelineModel::AdaptEvent> scratchEvents;
+    PacedTimer pulseTimer { [this] { timerCallback(); } };
 };

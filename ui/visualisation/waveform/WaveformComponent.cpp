@@ -126,8 +126,8 @@ WaveformComponent::WaveformComponent (ConsumerMode consumerMode, juce::AudioProc
     plotSurface.onPaint = [this] (juce::Graphics& g) { paintPlotSurface (g); };
     addChildComponent (plotSurface);
     setOpaque (false);
-    juce::Timer::startTimer (4);
-    scrollCheckTimer.startTimer (8);
+    tickTimer.start (4);
+    scrollCheckTimer.start (8);
     localeChanged();
 }
 
@@ -135,8 +135,8 @@ WaveformComponent::~WaveformComponent()
 {
     LocaleManager::getInstance().removeLocaleListener (this);
     Theme::ThemeManager::getInstance().removeChangeListener (this);
-    juce::Timer::stopTimer();
-    scrollCheckTimer.stopTimer();
+    tickTimer.stop();
+    scrollCheckTimer.stop();
     removeMouseListener (this);
     rangeSlider.removeListener (this);
     graphToggle.removeListener (this);
@@ -259,13 +259,13 @@ void WaveformComponent::setViewEnabled (bool on)
         if (adaptRing != nullptr)
             adaptRing->skipToWrite (adaptCursor());
         model.restartColumn();
-        juce::Timer::startTimer (4);
-        scrollCheckTimer.startTimer (8);
+        tickTimer.start (4);
+        scrollCheckTimer.start (8);
     }
     else
     {
-        juce::Timer::stopTimer();
-        scrollCheckTimer.stopTimer();
+        tickTimer.stop();
+        scrollCheckTimer.stop();
     }
 }
 
@@ -308,7 +308,7 @@ void WaveformComponent::repaintIfChanged()
     const PictureKey key { model.getCount(), model.getVisibleSeconds(), model.getScrollOffsetSeconds(), model.isPaused(), model.getFloorDb(), layers };
     if (key == lastPicture)
     {
-        scrollRepaintDeferred.store (false);
+        scrollRepaintDeferred = false;
         return;
     }
     const auto onlyColumns = key.columns != lastPicture.columns && key.visibleSeconds == lastPicture.visibleSeconds
@@ -318,10 +318,10 @@ void WaveformComponent::repaintIfChanged()
     const auto now = juce::Time::getMillisecondCounterHiRes();
     if (onlyColumns && now - lastScrollRepaintMs < 2.5 * (lastPaintMs + lastSurfacePaintMs))
     {
-        scrollRepaintDeferred.store (true);
+        scrollRepaintDeferred = true;
         return;
     }
-    scrollRepaintDeferred.store (false);
+    scrollRepaintDeferred = false;
     lastPicture = key;
     if (onlyColumns)
     {
@@ -373,17 +373,8 @@ void WaveformComponent::resetWaveformData()
 
 void WaveformComponent::checkDeferredScroll()
 {
-    // Only a scroll step held back by the paint-time limit needs the message thread; at rest nothing is
-    // posted. One message at most is in flight.
-    if (! scrollRepaintDeferred.load() || checkPosted.exchange (true))
-        return;
-    juce::MessageManager::callAsync ([safe = safeThis]
-    {
-        if (safe == nullptr)
-            return;
-        safe->checkPosted.store (false);
-        safe->repaintIfChanged();
-    });
+    if (scrollRepaintDeferred)
+        repaintIfChanged();
 }
 
 void WaveformComponent::sliderValueChanged (juce::Slider* slider)
@@ -640,15 +631,43 @@ bool WaveformComponent::paintLayers (juce::Graphics& g)
         return false;
 
     juce::Graphics::ScopedSaveState saved (g);
+    // Between the rounded corners (all the plot surface paints) the plot's outline clips as its rectangle
+    // does, and only its top and bottom edges show.
+    const auto cp = cornerRadius (pw, ph);
+    const auto betweenCorners = plotArea().reduced ((int) std::ceil (cp), 0).contains (g.getClipBounds());
+    const auto clipToPlot = [&]
+    {
+        if (betweenCorners)
+            g.reduceClipRegion (plotArea());
+        else
+            reduceClipToRoundedBounds (g, { plotLeft, plotTop, pw, ph });
+    };
     {
         juce::Graphics::ScopedSaveState clipped (g);
-        reduceClipToRoundedBounds (g, { plotLeft, plotTop, pw, ph });
+        clipToPlot();
         layerImage.draw (g, { plotLeft, plotTop, pw, ph });
     }
-    const auto cp = cornerRadius (pw, ph);
-    g.setGradientFill (borderGradient ({ plotLeft, plotTop }, { plotLeft + pw, plotTop + ph }));
-    g.drawRoundedRectangle (plotLeft + 0.5f, plotTop + 0.5f, std::max (0.0f, pw - 1.0f), std::max (0.0f, ph - 1.0f), cp, 1.4f);
-    reduceClipToRoundedBounds (g, { plotLeft, plotTop, pw, ph });
+    const auto border = borderGradient ({ plotLeft, plotTop }, { plotLeft + pw, plotTop + ph });
+    const auto strokeBorder = [&]
+    {
+        g.setGradientFill (border);
+        g.drawRoundedRectangle (plotLeft + 0.5f, plotTop + 0.5f, std::max (0.0f, pw - 1.0f), std::max (0.0f, ph - 1.0f), cp, 1.4f);
+    };
+    if (betweenCorners)
+    {
+        const auto plot = plotArea();
+        for (const auto edge : { plot.withHeight (3).translated (0, -1), plot.withTop (plot.getBottom() - 2).withHeight (3) })
+        {
+            juce::Graphics::ScopedSaveState edgeOnly (g);
+            g.reduceClipRegion (edge);
+            strokeBorder();
+        }
+    }
+    else
+    {
+        strokeBorder();
+    }
+    clipToPlot();
 
     if (geometry.gainReduction && w >= 76)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/PacedTimer.h"
 #include "processor/visualisation/SharedVisualization.h"
 #include "ui/parameters/RelayedButtonAttachment.h"
 #include "ui/parameters/RelayedSliderAttachment.h"
@@ -30,7 +31,6 @@ class WaveformComponent : public juce::Component,
                           public Theme::ThemeRefreshable,
                           private LocaleListener,
                           private juce::ChangeListener,
-                          private juce::Timer,
                           private juce::Slider::Listener,
                           private juce::Button::Listener
 {
@@ -120,7 +120,6 @@ protected:
     juce::AudioProcessorValueTreeState* valueTreeState = nullptr;
 
 private:
-    void timerCallback() override { tick(); }
     void checkDeferredScroll();
     void sliderValueChanged (juce::Slider*) override;
     void buttonClicked (juce::Button*) override;
@@ -161,20 +160,12 @@ private:
     SharedVisualization::SharedAdaptTimelineBuffer* adaptRing = nullptr;
     std::atomic<double> sampleRate { 44100.0 };
     std::atomic<bool> enabled { true };
-    std::atomic<bool> scrollRepaintDeferred { false }, checkPosted { false };
+    bool scrollRepaintDeferred = false;
 
-    // The deferred-scroll check runs every 8 ms on a thread of its own. A member rather than a base, so that
-    // thread never calls through this view's dispatch table while a derived view is being built or taken
-    // down; it reaches the view only through atomics and a weak reference made here on the message thread.
-    struct ScrollCheckTimer final : juce::HighResolutionTimer
-    {
-        explicit ScrollCheckTimer (WaveformComponent& v) : view (v) {}
-        ~ScrollCheckTimer() override { stopTimer(); }
-        void hiResTimerCallback() override { view.checkDeferredScroll(); }
-        WaveformComponent& view;
-    };
-    const juce::Component::SafePointer<WaveformComponent> safeThis { this };
-    ScrollCheckTimer scrollCheckTimer { *this };
+    // The 4 ms tick and the 8 ms check of a scroll step held back, both paced: a late tick is skipped, never
+    // queued behind the last.
+    PacedTimer tickTimer { [this] { tick(); } };
+    PacedTimer scrollCheckTimer { [this] { checkDeferredScroll(); } };
 
     WaveformLayerImage layerImage;
     int themeGeneration = 0;

@@ -73,7 +73,7 @@ WaveformTransportToolbar::WaveformTransportToolbar()
 
 WaveformTransportToolbar::~WaveformTransportToolbar()
 {
-    stopTimer();
+    frames.stop();
 }
 
 ToggleIconButtonComponent& WaveformTransportToolbar::getButton (int index) noexcept
@@ -113,8 +113,8 @@ void WaveformTransportToolbar::setTargetAlpha (float alpha)
     if (std::abs (alpha - targetAlpha) < 0.001f)
         return;
     targetAlpha = alpha;
-    if (! isTimerRunning())
-        startTimer (16);
+    if (! frames.isRunning())
+        frames.start (16);
 }
 
 void WaveformTransportToolbar::holdChanged (ToggleIconButtonComponent& button, bool forward)
@@ -131,8 +131,8 @@ void WaveformTransportToolbar::holdChanged (ToggleIconButtonComponent& button, b
         const auto& step = forward ? onStepForward : onStepBack;
         if (step)
             step();
-        if (! isTimerRunning())
-            startTimer (16);
+        if (! frames.isRunning())
+            frames.start (16);
         return;
     }
     held = false;
@@ -150,13 +150,13 @@ void WaveformTransportToolbar::timerCallback()
         if (! repeatActive)
         {
             if (std::abs (currentAlpha - targetAlpha) <= 0.001f)
-                stopTimer();
+                frames.stop();
             return;
         }
     }
     else if (! repeatActive)
     {
-        stopTimer();
+        frames.stop();
         return;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/PacedTimer.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/RoundedPanelBase.h"
 #include "ui/widgets/ToggleIconButtonComponent.h"
@@ -12,8 +13,7 @@
 // setPaused and setForwardEnabled. It fades in while the mouse is over the view; rewind and forward
 // repeat while held.
 class WaveformTransportToolbar : public RoundedPanelBase,
-                                 public Theme::ThemeRefreshable,
-                                 private juce::Timer
+                                 public Theme::ThemeRefreshable
 {
 public:
     WaveformTransportToolbar();
@@ -39,7 +39,7 @@ public:
     void tick() { timerCallback(); }
 
 private:
-    void timerCallback() override;
+    void timerCallback();
     void holdChanged (ToggleIconButtonComponent& button, bool forward);
     void applyPauseIcon();
 
@@ -48,4 +48,5 @@ private:
     bool repeatActive = false, repeatForward = false, rewindHeld = false, forwardHeld = false;
     int repeatCountdown = 0;
     float currentAlpha = 1.0f, targetAlpha = 1.0f;
+    PacedTimer frames { [this] { timerCallback(); } };
 };

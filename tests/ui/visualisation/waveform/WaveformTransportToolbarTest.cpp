@@ -1,6 +1,7 @@
 #include "ui/visualisation/waveform/WaveformTransportToolbar.h"
 
 #include "support/MessagePump.h"
+#include "support/OwedPacer.h"
 
 #include <gtest/gtest.h>
 
@@ -99,4 +100,16 @@ TEST (WaveformTransportToolbar, PauseTogglesAndFadeLetsClicksThrough)
     EXPECT_FLOAT_EQ (t.bar.getCurrentAlpha(), 1.0f);
     t.bar.getInterceptsMouseClicks (self, children);
     EXPECT_TRUE (self);
+}
+
+// The fade's timer is paced: while the message thread owes idle time its ticks wait, then it runs on.
+TEST (WaveformTransportToolbar, TheFadeWaitsWhileTheMessageThreadOwesIdleTime)
+{
+    Toolbar t;
+    brisolan::test::OwedPacer owed;
+    t.bar.setTargetAlpha (0.0f);
+    brisolan::test::pumpFor (100);
+    EXPECT_EQ (t.bar.getCurrentAlpha(), 1.0f);
+    owed.settle();
+    EXPECT_TRUE (brisolan::test::pumpUntil ([&t] { return t.bar.getCurrentAlpha() == 0.0f; }));
 }
