@@ -59,9 +59,11 @@ RelayedParameterAttachment::~RelayedParameterAttachment()
     poll->remove (*this);
 }
 
+// The control's first state is set as its owner builds it, never later.
 void RelayedParameterAttachment::sendInitialUpdate()
 {
-    apply (parameter.getValue());
+    if (setValue != nullptr)
+        setValue (parameter.convertFrom0to1 (parameter.getValue()));
 }
 
 void RelayedParameterAttachment::parameterValueChanged (int, float newValue)
@@ -86,8 +88,11 @@ void RelayedParameterAttachment::deliverPending()
 
 void RelayedParameterAttachment::apply (float normalisedValue)
 {
-    if (setValue != nullptr)
-        setValue (parameter.convertFrom0to1 (normalisedValue));
+    if (setValue == nullptr)
+        return;
+
+    const juce::ScopedValueSetter<int> depth (applyDepth, applyDepth + 1);
+    setValue (parameter.convertFrom0to1 (normalisedValue));
 }
 
 void RelayedParameterAttachment::setValueAsCompleteGesture (float newDenormalisedValue)
