@@ -47,9 +47,7 @@ void ParameterChangeRelay::parameterChanged (const juce::String& parameterId, fl
         {
             if (auto a = weakAlive.lock(); a != nullptr && *a)
             {
-                // While the thread owes idle time, the paced poll delivers instead.
-                if (auto& pacer = CostPacer::messageThread(); pacer.msUntilMayRun() <= 0.0)
-                    pacer.run ([this] { deliverPending(); });
+                CostPacer::messageThread().run ([this] { deliverPending(); });
 
                 deliveryPosted.store (false);
             }

@@ -15,8 +15,8 @@
 // automation), only stores the value and a flag into atomics. The message thread takes them up on a
 // short timer, and soon through one posted message when the change was made on the message thread.
 // Each parameter delivers its latest value, in the order the identifiers were given.
-// Deliveries, the posted one too, are paced with the rest of the message thread's periodic work, so a
-// burst of changes to a parameter whose handler is slow is handled once, with the latest value.
+// Deliveries are paced with the rest of the message thread's periodic work, so a burst of changes to a
+// parameter whose handler is slow is handled once, with the latest value.
 class ParameterChangeRelay : private juce::AudioProcessorValueTreeState::Listener
 {
 public:

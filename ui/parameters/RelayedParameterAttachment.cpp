@@ -3,6 +3,7 @@
 #include "ui/parameters/ParameterChangeRelay.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 // Every attachment of the process, polled on the message thread for changes left by other threads.
@@ -57,6 +58,8 @@ RelayedParameterAttachment::~RelayedParameterAttachment()
 {
     parameter.removeListener (this);
     poll->remove (*this);
+    if (gestureOpen)
+        --gestureDepth;
 }
 
 // The control's first state is set as its owner builds it, never later.
@@ -112,6 +115,8 @@ void RelayedParameterAttachment::beginGesture()
     if (undoManager != nullptr)
         undoManager->beginNewTransaction();
 
+    if (! std::exchange (gestureOpen, true))
+        ++gestureDepth;
     parameter.beginChangeGesture();
 }
 
@@ -126,4 +131,6 @@ void RelayedParameterAttachment::setValueAsPartOfGesture (float newDenormalisedV
 void RelayedParameterAttachment::endGesture()
 {
     parameter.endChangeGesture();
+    if (std::exchange (gestureOpen, false))
+        --gestureDepth;
 }

@@ -1,5 +1,4 @@
 #include "processor/IXENLimiterAudioProcessor.h"
-#include "support/ManualPacerClock.h"
 #include "support/MessagePump.h"
 #include "support/MovedMessageThread.h"
 #include "support/ParameterValues.h"
@@ -13,7 +12,6 @@
 
 #include <chrono>
 #include <thread>
-#include <vector>
 
 // Controls bound through relayed attachments: a change made on another thread (a host's automation on its
 // audio thread) reaches the control through the message thread's poll, one made on the message thread at
@@ -145,23 +143,4 @@ TEST_F (RelayedAttachments, ARelayWhoseHandlerChangesItsOwnParameterLetsTheQueue
     EXPECT_LE (deliveries, 3) << "a change made while delivering waits for the poll";
 
     EXPECT_TRUE (pumpUntil ([&] { return deliveries >= 4; })) << "the poll goes on delivering";
-}
-
-// A relay's posted delivery waits while the message thread owes idle time for slow work, as its poll does:
-// a burst of changes made on the message thread (a host's) reaches a slow handler once, with the latest value.
-TEST_F (RelayedAttachments, ARelaysPostedDeliveryWaitsForThePacer)
-{
-    brisolan::test::ManualPacerClock clock;
-    std::vector<float> delivered;
-    ParameterChangeRelay relay (tree(), { "limiter_bypass" }, [&] (const juce::String&, float value) { delivered.push_back (value); });
-
-    clock.oweIdleTime (200.0);
-    for (const auto value : { 1.0f, 0.0f, 1.0f })
-        setPlain (tree(), "limiter_bypass", value);
-    juce::dispatchNextMessageOnSystemQueue (true);
-    EXPECT_TRUE (delivered.empty()) << "the posted delivery ran while idle time was owed";
-
-    clock.advance (200.0);
-    EXPECT_TRUE (pumpUntil ([&] { return ! delivered.empty(); }));
-    EXPECT_EQ (delivered, std::vector<float> { 1.0f });
 }
