@@ -22,6 +22,12 @@ double CostPacer::recordWorkSince (double startMs)
     return lastCost;
 }
 
+void CostPacer::setClock (Clock newClock)
+{
+    clock = std::move (newClock);
+    idleUntil = 0.0;
+}
+
 CostPacer& CostPacer::messageThread()
 {
     static CostPacer pacer;

@@ -32,7 +32,8 @@ public:
     }
 
     double now() const { return clock(); }
-    void setClock (Clock newClock) { clock = std::move (newClock); }
+    // Idle time owed is a time on the old clock: a new clock starts with none.
+    void setClock (Clock newClock);
     double lastCostMs() const noexcept { return lastCost; }
 
     // The one instance every paced timer of the message thread shares.

@@ -21,9 +21,9 @@ namespace
 using brisolan::test::ChildHost;
 
 constexpr double longestDispatchMs = 250.0;
-// While a host automates every parameter, single paints of the whole editor still take several hundred
-// milliseconds on a busy machine; the loop must keep coming back between them, and never be held for the
-// run as a whole.
+// While a host automates every parameter, a change of the background style still rebuilds the background
+// in one message, several hundred milliseconds on a busy machine; the loop must keep coming back between
+// them, and never be held for the run as a whole.
 constexpr double longestDispatchUnderAutomationMs = 2000.0;
 // A dispatch call still running after this long has not come back at all.
 constexpr int hungAfterMs = 10000;

@@ -12,6 +12,13 @@
 //   play             starts a thread that runs audio through the instance, as a playing host's does
 //   automate <ms>    plays back automation of every parameter from a thread of its own for that long;
 //                    "automated <changes> <ms from its end until the loop had come back>" when done
+//   automate <ms> <word>...
+//                    the same for the parameters whose id or name (its spaces left out) holds one of the
+//                    words, less those holding a word written "-word" (a developer's option, for
+//                    finding which parameters' changes are costly)
+//   parameters       "parameter <index> <id> <name>" for each, then "parameters <count>"
+//   trace <ms>       from now on, "call <start s> <length ms>" for each dispatch call longer than that,
+//                    its start on the monotonic clock (as perf record -k CLOCK_MONOTONIC stamps it)
 //   quit             closes the editor and ends
 // A dispatch call that has run past 250 ms is reported at once by a watchdog thread:
 // "slow dispatch <ms>", and again each second it keeps running.
@@ -22,6 +29,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -135,17 +143,43 @@ private:
     std::thread thread;
 };
 
+juce::String parameterId (juce::AudioProcessorParameter& parameter)
+{
+    if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (&parameter))
+        return hosted->getParameterID();
+    return juce::String (parameter.getParameterIndex());
+}
+
+// No words but exclusions: every parameter less those.
+bool isAutomated (juce::AudioProcessorParameter& parameter, const juce::StringArray& words)
+{
+    const auto text = parameterId (parameter) + " " + parameter.getName (200).removeCharacters (" ");
+    bool included = std::all_of (words.begin(), words.end(), [] (const auto& word) { return word.startsWith ("-"); });
+    bool excluded = false;
+    for (const auto& word : words)
+    {
+        if (word.startsWith ("-"))
+            excluded = excluded || text.containsIgnoreCase (word.substring (1));
+        else
+            included = included || text.containsIgnoreCase (word);
+    }
+    return included && ! excluded;
+}
+
 // Every parameter follows a lane of its own, a sweep of one to four seconds from a phase of its own, and
 // is set to the lane's value every 10 ms, as a host plays back automation: a stepped parameter changes
 // each time its lane crosses a step.
 class Automation
 {
 public:
-    Automation (juce::AudioPluginInstance& instance, int durationMs)
-        : thread ([&instance, durationMs, this]
+    Automation (juce::AudioPluginInstance& instance, int durationMs, const juce::StringArray& words)
+        : thread ([&instance, durationMs, words, this]
         {
             const auto start = nowMs();
-            const auto& parameters = instance.getParameters();
+            juce::Array<juce::AudioProcessorParameter*> parameters;
+            for (auto* parameter : instance.getParameters())
+                if (isAutomated (*parameter, words))
+                    parameters.add (parameter);
             int changes = 0;
             while (nowMs() - start < durationMs)
             {
@@ -263,7 +297,7 @@ int main (int argc, char** argv)
     std::unique_ptr<Automation> automation;
     CommandReader commands;
 
-    double longest = 0;
+    double longest = 0, tracedAboveMs = -1;
     int calls = 0;
     int syncAt = -1;
     bool reportedReady = false;
@@ -274,8 +308,11 @@ int main (int argc, char** argv)
         watchdog.callStarted();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (dispatchMs);
         watchdog.callEnded();
-        longest = std::max (longest, nowMs() - started);
+        const auto length = nowMs() - started;
+        longest = std::max (longest, length);
         ++calls;
+        if (tracedAboveMs >= 0 && length > tracedAboveMs)
+            say ("call " + juce::String (started / 1000.0, 6) + " " + juce::String (length, 1));
 
         if (! reportedReady && editor->isShowing() && calls > 5)
         {
@@ -307,7 +344,15 @@ int main (int argc, char** argv)
             else if (words[0] == "play" && audio == nullptr)
                 audio = std::make_unique<AudioThread> (*instance);
             else if (words[0] == "automate" && automation == nullptr)
-                automation = std::make_unique<Automation> (*instance, words[1].getIntValue());
+                automation = std::make_unique<Automation> (*instance, words[1].getIntValue(), juce::StringArray (words.begin() + 2, words.size() - 2));
+            else if (words[0] == "parameters")
+            {
+                for (auto* parameter : instance->getParameters())
+                    say ("parameter " + juce::String (parameter->getParameterIndex()) + " " + parameterId (*parameter) + " " + parameter->getName (200));
+                say ("parameters " + juce::String (instance->getParameters().size()));
+            }
+            else if (words[0] == "trace")
+                tracedAboveMs = words[1].getDoubleValue();
             else if (words[0] == "quit")
                 break;
         }

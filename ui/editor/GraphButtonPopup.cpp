@@ -8,7 +8,7 @@
 #include "ui/visualisation/windows/DetachedWindows.h"
 #include "ui/widgets/MessageThreadCall.h"
 
-#include <utility>
+#include <algorithm>
 
 namespace
 {
@@ -158,24 +158,31 @@ void GraphButtonPopup::buttonClicked (juce::Button* button)
     }
 }
 
+// Closing is cheap; an opening builds and paints a whole window, so one opens per pace and the rest wait.
 void GraphButtonPopup::applyPillWindows()
 {
+    bool opened = false;
     for (int i = 0; i < numPills; ++i)
     {
-        if (! std::exchange (pillChanged[(size_t) i], false))
+        if (! pillChanged[(size_t) i])
             continue;
         const auto kind = pillSpecs[i].kind;
-        if (getPill (i).getToggleState())
+        if (! getPill (i).getToggleState())
         {
+            pillChanged[(size_t) i] = false;
+            DetachedWindows::close (processor, kind);
+        }
+        else if (! opened)
+        {
+            pillChanged[(size_t) i] = false;
+            opened = true;
             if (auto* window = DetachedWindows::open (processor, kind))
                 ChildWindowHelper::orderWindowAboveParent (window, getTopLevelComponent(),
                                                            fallbackWindowParent != nullptr ? fallbackWindowParent() : nullptr);
         }
-        else
-        {
-            DetachedWindows::close (processor, kind);
-        }
     }
+    if (std::find (pillChanged.begin(), pillChanged.end(), true) != pillChanged.end())
+        windowChanges.request();
 }
 
 void GraphButtonPopup::parameterChanged (const juce::String& id, float value)

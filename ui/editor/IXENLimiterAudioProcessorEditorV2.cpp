@@ -32,6 +32,7 @@
 #include "ui/navigation/OptimizationDataPanel.h"
 #include "ui/constants/LibraryPages.h"
 #include "ui/presets/MigrationDialog.h"
+#include "ui/parameters/RelayedParameterAttachment.h"
 #include "ui/presets/PresetPanel.h"
 #include "ui/visualisation/graphs/ColumnResizeDividerComponent.h"
 #include "ui/widgets/MessageThreadCall.h"
@@ -654,7 +655,12 @@ void IXENLimiterAudioProcessorEditorV2::showWorkAreas (const WorkAreaModel::Stat
     auto panelsBefore = before;
     panelsBefore.drawer = now.drawer;
 
-    if (panelsBefore != now)
+    if (panelsBefore == now)
+        return;
+
+    if (RelayedParameterAttachment::isApplyingParameterChange())
+        panelsForHostChanges.request();
+    else
         showPanels();
 }
 

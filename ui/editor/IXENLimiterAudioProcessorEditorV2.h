@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/CoalescedCall.h"
 #include "processor/state/PacedTimer.h"
 #include "ui/editor/EditorSizePersistence.h"
 #include "ui/editor/EditorSizeRules.h"
@@ -342,6 +343,9 @@ private:
     std::unique_ptr<MigrationDialog> migrationDialog;
     std::unique_ptr<VersionManager> versionManager;
     PacedTimer frameTimer { [this] { tickMeters(); } };
+    // The panels and the layout after a host's changes of the work areas: once per pace, as the latest
+    // state says.
+    CoalescedCall panelsForHostChanges { [this] { showPanels(); } };
     double paintStartMs = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IXENLimiterAudioProcessorEditorV2)

@@ -3,6 +3,7 @@
 #include "ui/parameters/ParameterChangeRelay.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 // Every attachment of the process, polled on the message thread for changes left by other threads.
@@ -57,11 +58,15 @@ RelayedParameterAttachment::~RelayedParameterAttachment()
 {
     parameter.removeListener (this);
     poll->remove (*this);
+    if (gestureOpen)
+        --gestureDepth;
 }
 
+// The control's first state is set as its owner builds it, never later.
 void RelayedParameterAttachment::sendInitialUpdate()
 {
-    apply (parameter.getValue());
+    if (setValue != nullptr)
+        setValue (parameter.convertFrom0to1 (parameter.getValue()));
 }
 
 void RelayedParameterAttachment::parameterValueChanged (int, float newValue)
@@ -86,8 +91,11 @@ void RelayedParameterAttachment::deliverPending()
 
 void RelayedParameterAttachment::apply (float normalisedValue)
 {
-    if (setValue != nullptr)
-        setValue (parameter.convertFrom0to1 (normalisedValue));
+    if (setValue == nullptr)
+        return;
+
+    const juce::ScopedValueSetter<int> depth (applyDepth, applyDepth + 1);
+    setValue (parameter.convertFrom0to1 (normalisedValue));
 }
 
 void RelayedParameterAttachment::setValueAsCompleteGesture (float newDenormalisedValue)
@@ -107,6 +115,8 @@ void RelayedParameterAttachment::beginGesture()
     if (undoManager != nullptr)
         undoManager->beginNewTransaction();
 
+    if (! std::exchange (gestureOpen, true))
+        ++gestureDepth;
     parameter.beginChangeGesture();
 }
 
@@ -121,4 +131,6 @@ void RelayedParameterAttachment::setValueAsPartOfGesture (float newDenormalisedV
 void RelayedParameterAttachment::endGesture()
 {
     parameter.endChangeGesture();
+    if (std::exchange (gestureOpen, false))
+        --gestureDepth;
 }

@@ -33,6 +33,11 @@ public:
     // A change left by another thread, applied now; message thread.
     void deliverPending();
 
+    // Whether the message thread is inside an attachment's update of its control from a change that no
+    // control's gesture made (a host's or a preset's, not the user's): costly work that follows may then
+    // wait for its pace.
+    static bool isApplyingParameterChange() noexcept { return applyDepth > 0 && gestureDepth == 0; }
+
 private:
     void parameterValueChanged (int, float newValue) override;
     void parameterGestureChanged (int, bool) override {}
@@ -43,7 +48,9 @@ private:
     std::function<void (float)> setValue;
     std::atomic<float> pendingValue { 0.0f };
     std::atomic<bool> pending { false };
+    bool gestureOpen = false;
     juce::SharedResourcePointer<RelayedAttachmentPoll> poll;
+    static inline int applyDepth = 0, gestureDepth = 0;
 
     JUCE_DECLARE_NON_COPYABLE (RelayedParameterAttachment)
 };

@@ -4,8 +4,10 @@
 
 #include "ui/editor/EditorTestSupport.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
+#include "ui/navigation/HelpPanel.h"
 #include "ui/navigation/NavigationCardButton.h"
 #include "ui/navigation/NavigationPanel.h"
+#include "support/ManualPacerClock.h"
 #include "support/MovedMessageThread.h"
 #include "support/Watchdog.h"
 
@@ -173,4 +175,32 @@ TEST_F (EditorMessageThreadTest, AHostAutomatingTheNavigationParametersNeverKeep
     host.run ([] {});
 
     EXPECT_LT (longestStepMs, 250.0);
+}
+
+// A host's burst of changes to a navigation parameter on the message thread while the thread owes idle time:
+// the model follows each change at once, and the panels and the layout follow once, as the latest state
+// says, when the pacer allows.
+TEST_F (EditorMessageThreadTest, AHostsBurstOfNavigationChangesIsLaidOutOncePerPace)
+{
+    struct VisibilityCounter final : juce::ComponentListener
+    {
+        void componentVisibilityChanged (juce::Component&) override { ++changes; }
+        int changes = 0;
+    } counter;
+    auto& help = *editor->getHelpPanel();
+    ASSERT_FALSE (help.isVisible());
+    help.addComponentListener (&counter);
+
+    brisolan::test::ManualPacerClock clock;
+    clock.oweIdleTime (200.0);
+    for (const auto value : { 1.0f, 0.0f, 1.0f })
+        setPlain (state, "nav7_button", value);
+    EXPECT_TRUE (editor->isHelpPanelVisible());
+    EXPECT_EQ (counter.changes, 0) << "the panels were laid out while idle time was owed";
+
+    clock.advance (200.0);
+    EXPECT_TRUE (brisolan::test::pumpUntil ([&] { return help.isVisible(); }));
+    EXPECT_EQ (counter.changes, 1);
+    EXPECT_FALSE (help.getBounds().isEmpty());
+    help.removeComponentListener (&counter);
 }

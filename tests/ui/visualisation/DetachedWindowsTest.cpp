@@ -1,4 +1,5 @@
 #include "platform/ChildWindowHelper.h"
+#include "support/ManualPacerClock.h"
 #include "ui/editor/GraphButtonPopup.h"
 #include "ui/visualisation/GraphTestSupport.h"
 #include "ui/visualisation/graphs/GraphPlaceholderView.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 using namespace graph_test;
@@ -209,10 +212,8 @@ TEST_F (DetachedWindowsTest, TheProcessorDeletesItsWindowsWhenItGoes)
 // work: the burst builds or deletes the window once, as the latest value says, when the pacer allows.
 TEST_F (DetachedWindowsTest, ABurstOfAWindowsParameterWhileIdleTimeIsOwedOpensItOnceAsTheLatestValueSays)
 {
-    auto& pacer = CostPacer::messageThread();
-    double clockMs = juce::Time::getMillisecondCounterHiRes();
-    pacer.setClock ([&] { return clockMs; });
-    pacer.recordWorkSince (pacer.now() - 200.0); // a slow paint that has just ended
+    brisolan::test::ManualPacerClock clock;
+    clock.oweIdleTime (200.0); // a slow paint that has just ended
 
     std::vector<juce::TopLevelWindow*> seen;
     for (const auto value : { 1.0f, 0.0f, 1.0f, 0.0f, 1.0f })
@@ -222,8 +223,30 @@ TEST_F (DetachedWindowsTest, ABurstOfAWindowsParameterWhileIdleTimeIsOwedOpensIt
     }
     EXPECT_EQ (seen, std::vector<juce::TopLevelWindow*> (5, nullptr)) << "no window is built while idle time is owed";
 
-    clockMs += 200.0;
+    clock.advance (200.0);
     EXPECT_TRUE (brisolan::test::pumpUntil ([&] { return window (GraphKind::spectrum) != nullptr; }));
     EXPECT_TRUE (popup->getPill (3).getToggleState());
-    pacer.setClock ([] { return juce::Time::getMillisecondCounterHiRes(); });
+}
+
+// A host turning every window on at once: each opening builds and paints a whole window, so the windows
+// open one per pace, never all in one message.
+TEST_F (DetachedWindowsTest, WindowsTurnedOnTogetherOpenOnePerPace)
+{
+    const auto openWindows = [&]
+    {
+        return (int) std::count_if (std::begin (pillKinds), std::end (pillKinds), [&] (GraphKind kind) { return window (kind) != nullptr; });
+    };
+    // Each opening costs 50 ms on the pacer's clock.
+    brisolan::test::ManualPacerClock clock ([&] { return 50.0 * openWindows(); });
+
+    for (const auto kind : pillKinds)
+        setParameter (kind, 1.0f);
+    EXPECT_EQ (openWindows(), 1);
+
+    for (int expected = 2; expected <= GraphButtonPopup::numPills; ++expected)
+    {
+        clock.advance (50.0);
+        ASSERT_TRUE (brisolan::test::pumpUntil ([&] { return openWindows() >= expected; })) << expected;
+        EXPECT_EQ (openWindows(), expected);
+    }
 }
