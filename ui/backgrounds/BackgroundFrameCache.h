@@ -58,6 +58,9 @@ public:
     // `from` into an RGB `to`.
     static void stretchInto (const juce::Image& from, juce::Image& to);
 
+    // True when every pixel of an ARGB image is fully opaque.
+    static bool isOpaque (const juce::Image& argb);
+
     // The work of the hold-back timer: delivers a held-back frame once it is due. Public for tests.
     void deliverHeldFrame();
 
@@ -66,7 +69,6 @@ private:
     void holdUntilDue (double now);
     bool skipsLateFrame (double now);
     void renderFrame (juce::Point<int> pictureSize);
-    static bool isOpaque (const juce::Image& argb);
 
     juce::Component& style;
     const Pacing pacing;

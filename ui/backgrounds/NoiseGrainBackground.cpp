@@ -47,28 +47,37 @@ void NoiseGrainBackground::renderNoiseToImage (juce::Image& image, int w, int h,
     else
         image = juce::Image (juce::Image::ARGB, w, h, true);
 
-    juce::Graphics g (image);
     noiseRandomState = seed;
     const juce::Colour palette[5] = { A::OVERLAY_GRAD_1, A::DODGE_PRIMARY, A::WAVY_SET_2, A::RADIAL_UPPER_1, TemplateConstantsV2::Text::PRIMARY };
     const auto pick = [&palette] (float d) { return palette[std::min (4, (int) (5.0f * d))]; };
 
-    for (int r = 0; r <= h / 3; ++r)
     {
-        for (int c = 0; c <= w / 3; ++c)
+        // Tens of thousands of 3 x 3 cells: blended straight into the pixels, as a solid fill would blend them.
+        juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+
+        for (int r = 0; r <= h / 3; ++r)
         {
-            if (nextRandom() > 0.08f)
-                continue;
+            for (int c = 0; c <= w / 3; ++c)
+            {
+                if (nextRandom() > 0.08f)
+                    continue;
 
-            const auto d2 = nextRandom(), d3 = nextRandom(), d4 = nextRandom();
-            auto alpha = 0.03f + 0.08f * d2;
+                const auto d2 = nextRandom(), d3 = nextRandom(), d4 = nextRandom();
+                auto alpha = 0.03f + 0.08f * d2;
 
-            if (d3 > 0.9f)
-                alpha *= 2.5f;
+                if (d3 > 0.9f)
+                    alpha *= 2.5f;
 
-            g.setColour (withAlpha (pick (d4), alpha));
-            g.fillRect (3 * c, 3 * r, 3, 3);
+                const auto colour = withAlpha (pick (d4), alpha).getPixelARGB();
+
+                for (int y = 3 * r; y < std::min (h, 3 * r + 3); ++y)
+                    for (int x = 3 * c; x < std::min (w, 3 * c + 3); ++x)
+                        reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y))->blend (colour);
+            }
         }
     }
+
+    juce::Graphics g (image);
 
     noiseRandomState = seed + 42000u;
 

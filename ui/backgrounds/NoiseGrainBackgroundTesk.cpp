@@ -161,11 +161,17 @@ void NoiseGrainBackgroundTesk::paint (juce::Graphics& g)
     const auto n = std::min (C, numBands - 1) + 1;
     updateBandTargets (n);
 
-    for (int j = 0; j < n; ++j)
+    // One step per frame: a frame may be drawn in several pieces.
+    if (std::exchange (levelsPhase, animationPhase) != animationPhase || ! levelsStepped)
     {
-        auto& level = bandLevels[(size_t) j];
-        const auto target = bandTargets[(size_t) j];
-        level += (target - level) * (target > level ? 0.3f : 0.08f);
+        levelsStepped = true;
+
+        for (int j = 0; j < n; ++j)
+        {
+            auto& level = bandLevels[(size_t) j];
+            const auto target = bandTargets[(size_t) j];
+            level += (target - level) * (target > level ? 0.3f : 0.08f);
+        }
     }
 
     const auto halfH = 0.5f * H;

@@ -56,5 +56,7 @@ private:
     std::array<float, fftSize> frameBuffer {};
     int fifoIndex = 0;
     bool spectrumReady = false;
+    float levelsPhase = 0.0f;
+    bool levelsStepped = false;
     int currentIntervalMs = frameIntervalMs;
 };

@@ -58,7 +58,7 @@ TEST_F (DynamicBackgroundContainerTest, SwitchingPauseOffShowsTheLiveStyleAndOnA
     auto container = makeContainer();
 
     tree.setPaused (false);
-    pumpMessages();
+    ASSERT_TRUE (settle (*container));
     EXPECT_FALSE (container->isSnapshotMode());
     EXPECT_TRUE (container->getBackground()->isVisible());
     EXPECT_TRUE (styleIsAnimating (container->getBackground()));
@@ -67,7 +67,7 @@ TEST_F (DynamicBackgroundContainerTest, SwitchingPauseOffShowsTheLiveStyleAndOnA
         << "a playing style draws through the frame cache";
 
     tree.setPaused (true);
-    pumpMessages();
+    ASSERT_TRUE (settle (*container));
     EXPECT_TRUE (container->isSnapshotMode());
     EXPECT_FALSE (container->getBackground()->isVisible());
     EXPECT_FALSE (styleIsAnimating (container->getBackground()));
@@ -76,7 +76,7 @@ TEST_F (DynamicBackgroundContainerTest, SwitchingPauseOffShowsTheLiveStyleAndOnA
 
     tree.setStyle ((int) BackgroundStyle::Vendrasol);
     tree.setPaused (false);
-    pumpMessages();
+    ASSERT_TRUE (settle (*container));
     EXPECT_FALSE (container->isSnapshotMode());
     EXPECT_EQ (container->getBackground()->getCachedComponentImage(), nullptr) << "a style that never moves keeps its full resolution";
 }
@@ -85,7 +85,7 @@ TEST_F (DynamicBackgroundContainerTest, StillContainerNeverLeavesSnapshotMode)
 {
     auto container = makeContainer (true);
     tree.setPaused (false);
-    pumpMessages();
+    ASSERT_TRUE (settle (*container));
 
     EXPECT_TRUE (container->isSnapshotMode());
     EXPECT_FALSE (styleIsAnimating (container->getBackground()));
@@ -95,7 +95,7 @@ TEST_F (DynamicBackgroundContainerTest, StyleChangeRebuildsOnceAndTheSameIndexRe
 {
     auto container = makeContainer();
     tree.setStyle (2);
-    pumpMessages();
+    ASSERT_TRUE (settle (*container));
 
     auto* scanlines = dynamic_cast<ScanlinesBackground*> (container->getBackground());
     ASSERT_NE (scanlines, nullptr);
@@ -103,7 +103,7 @@ TEST_F (DynamicBackgroundContainerTest, StyleChangeRebuildsOnceAndTheSameIndexRe
 
     tree.setStyle (2);
     tree.state.getParameter ("backgroundStyle")->sendValueChangedMessageToListeners (tree.state.getParameter ("backgroundStyle")->getValue());
-    pumpMessages();
+    ASSERT_TRUE (settle (*container));
     EXPECT_EQ (container->getBackground(), scanlines);
 }
 
@@ -113,7 +113,7 @@ TEST_F (DynamicBackgroundContainerTest, StyleChangeWhileDetachedTakesEffectWhenA
     parent.removeChildComponent (container.get());
 
     tree.setStyle (2);
-    pumpMessages();
+    ASSERT_TRUE (settle (*container));
     EXPECT_NE (dynamic_cast<AtmosphericBackground*> (container->getBackground()), nullptr);
     EXPECT_EQ (container->getCurrentStyleIndex(), 0);
 
@@ -127,7 +127,7 @@ TEST_F (DynamicBackgroundContainerTest, QuickChangeAndReturnEndsOnTheStyleThePar
     auto container = makeContainer();
     tree.setStyle (2);
     tree.setStyle (0);
-    pumpMessages();
+    ASSERT_TRUE (settle (*container));
 
     EXPECT_NE (dynamic_cast<AtmosphericBackground*> (container->getBackground()), nullptr);
     EXPECT_EQ (container->getCurrentStyleIndex(), 0);
@@ -138,7 +138,7 @@ TEST_F (DynamicBackgroundContainerTest, DeletingWithAPendingStyleChangeIsSafe)
     auto container = makeContainer();
     tree.setStyle (5);
     container.reset();
-    pumpMessages();
+    pumpFor (50);
     SUCCEED();
 }
 
@@ -226,7 +226,7 @@ TEST_F (DynamicBackgroundContainerTest, HiddenBackgroundAnimatesNothing)
     auto container = makeContainer();
     tree.setStyle (2);
     tree.setPaused (false);
-    pumpMessages();
+    ASSERT_TRUE (settle (*container));
 
     auto* style = dynamic_cast<BackgroundStyleBase*> (container->getBackground());
     ASSERT_NE (style, nullptr);
@@ -289,17 +289,19 @@ TEST_F (DynamicBackgroundContainerTheme, PausedSnapshotFollowsATheme)
 TEST_F (DynamicBackgroundContainerTheme, CrossfeedBehindASnapshotRecoloursAndTheSnapshotFollows)
 {
     container.createBackground ((int) BackgroundStyle::Crossfeed);
-    const auto before = container.getSnapshotImage().createCopy();
     auto* crossfeed = dynamic_cast<CrossfeedImageBackground*> (container.getBackground());
     ASSERT_NE (crossfeed, nullptr);
+    ASSERT_TRUE (background_test::pumpUntil ([crossfeed] { return crossfeed->isPictureReady(); }, 30000));
+    ASSERT_TRUE (background_test::settle (container));
+    const auto before = container.getSnapshotImage().createCopy();
 
     Theme::ThemeSeeds green;
     green.accentPrimary = juce::Colour (0xFF3DDC84u);
     green.accentSecondary = juce::Colour (0xFF16A34Au);
     background_test::applyTheme (green);
 
-    ASSERT_TRUE (background_test::pumpUntil ([crossfeed] { return crossfeed->hasRemappedLayers(); }, 30000));
-    background_test::pumpMessages();
+    ASSERT_TRUE (background_test::pumpUntil ([crossfeed] { return crossfeed->hasRemappedLayers() && crossfeed->isPictureReady(); }, 30000));
+    ASSERT_TRUE (background_test::settle (container));
     EXPECT_FALSE (background_test::samePixels (before, container.getSnapshotImage()));
 }
 } // namespace
