@@ -15,7 +15,7 @@ BackgroundFrameCache::BackgroundFrameCache (juce::Component& styleToDraw, Pacing
 
 BackgroundFrameCache::~BackgroundFrameCache()
 {
-    stopTimer();
+    holdBack.stop();
 }
 
 float BackgroundFrameCache::renderScaleFor (int width, int height, const Pacing& limits) noexcept
@@ -46,7 +46,7 @@ bool BackgroundFrameCache::invalidateAll()
     stale = true;
     held = skippedLast = false;
     nextFrameAt = now + currentIntervalMs();
-    stopTimer();
+    holdBack.stop();
     return true;
 }
 
@@ -54,13 +54,13 @@ void BackgroundFrameCache::holdUntilDue (double now)
 {
     held = true;
 
-    if (! isTimerRunning())
-        startTimer (juce::jmax (1, (int) std::ceil (nextFrameAt - now)));
+    if (! holdBack.isRunning())
+        holdBack.start (juce::jmax (1, (int) std::ceil (nextFrameAt - now)));
 }
 
 void BackgroundFrameCache::deliverHeldFrame()
 {
-    stopTimer();
+    holdBack.stop();
 
     if (! held)
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/state/PacedTimer.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -17,8 +19,9 @@
 //   while nothing else does;
 // - a frame that comes due while the message thread is running late is skipped, once.
 //
-// A frame the style asks for before it is due is held back and delivered when it is due.
-class BackgroundFrameCache : public juce::CachedComponentImage, private juce::Timer
+// A frame the style asks for before it is due is held back and delivered when it is due, paced with the
+// rest of the message thread's work.
+class BackgroundFrameCache : public juce::CachedComponentImage
 {
 public:
     struct Pacing
@@ -65,7 +68,6 @@ public:
     void deliverHeldFrame();
 
 private:
-    void timerCallback() override { deliverHeldFrame(); }
     void holdUntilDue (double now);
     bool skipsLateFrame (double now);
     void renderFrame (juce::Point<int> pictureSize);
@@ -81,6 +83,7 @@ private:
     double nextFrameAt = 0.0;
     double lastOtherMotionAt = -1.0e12;
     int renderedFrames = 0, skippedFrames = 0;
+    PacedTimer holdBack { [this] { deliverHeldFrame(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BackgroundFrameCache)
 };

@@ -16,7 +16,7 @@ constexpr float binWidthHz = 44100.0f / 1024.0f;
 
 NoiseGrainBackgroundTesk::NoiseGrainBackgroundTesk (bool isStill) : BackgroundStyleBase (isStill) {}
 
-void NoiseGrainBackgroundTesk::timerCallback()
+void NoiseGrainBackgroundTesk::tick()
 {
     if (skipTick (currentIntervalMs))
         return;
@@ -26,10 +26,10 @@ void NoiseGrainBackgroundTesk::timerCallback()
 
     const auto interval = spectrumReady && hasAudibleSpectrum() ? frameIntervalMs : quietIntervalMs;
 
-    if (interval != currentIntervalMs || getTimerInterval() != interval)
+    if (interval != currentIntervalMs || getTickIntervalMs() != interval)
     {
         currentIntervalMs = interval;
-        startTimer (interval);
+        startTicks (interval);
     }
 
     advancePhase();

@@ -41,7 +41,7 @@ public:
     static constexpr int quietIntervalMs = 500;
 
 private:
-    void timerCallback() override;
+    void tick() override;
     void transform();
     bool hasAudibleSpectrum() const noexcept;
     void updateBandTargets (int n);
