@@ -59,15 +59,6 @@ CrossfeedImageBackground::~CrossfeedImageBackground()
 {
     Theme::ThemeManager::getInstance().removeChangeListener (this);
     cancelJobs->store (true);
-    worker.reset();   // a cancelled job ends on its own, and is waited for
-}
-
-TaskDispatcher& CrossfeedImageBackground::getWorker()
-{
-    if (worker == nullptr)
-        worker = std::make_unique<TaskDispatcher> ("Background recolour", 1);
-
-    return *worker;
 }
 
 juce::Image CrossfeedImageBackground::adjustImage (const juce::Image& image, float brightness, float opacity)
@@ -110,7 +101,7 @@ void CrossfeedImageBackground::refreshRemappedBackground()
     remapDirty = false;
     remapInFlight = true;
 
-    getWorker().addFunctionJob ([weakThis = juce::WeakReference<CrossfeedImageBackground> (this), embedded = embedded, given = given,
+    workers->run ([weakThis = juce::WeakReference<CrossfeedImageBackground> (this), embedded = embedded, given = given,
                                  purple, pink, cancel = cancelJobs]
     {
         const auto art = embedded ? embeddedArtwork() : given;
@@ -154,7 +145,7 @@ void CrossfeedImageBackground::deliver (const Result& result)
     remappedBase = result.base;
     remappedMiddle = result.middle;
     ++layersVersion;
-    repaint();
+    requestComposite();
 }
 
 void CrossfeedImageBackground::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -187,7 +178,7 @@ void CrossfeedImageBackground::requestComposite()
         return;
 
     compositeInFlight = true;
-    getWorker().addFunctionJob ([weakThis = juce::WeakReference<CrossfeedImageBackground> (this), embedded = embedded, given = given,
+    workers->run ([weakThis = juce::WeakReference<CrossfeedImageBackground> (this), embedded = embedded, given = given,
                                  adjustedLayers = adjusted, remapped = Artwork { remappedBase, remappedMiddle, {} },
                                  base = TC::Atmospheric::BASE, bounds = getLocalBounds(), version = layersVersion, cancel = cancelJobs]
     {
@@ -196,7 +187,19 @@ void CrossfeedImageBackground::requestComposite()
         auto& layers = composite.adjusted;
 
         if (! layers.base.isValid() && ! layers.middle.isValid() && ! layers.top.isValid())
-            layers = { adjustImage (art.base, 1.28f, 1.0f), adjustImage (art.middle, 1.35f, 1.2f), adjustImage (art.top, 1.0f, 1.62f) };
+        {
+            layers.base = adjustImage (art.base, 1.28f, 1.0f);
+
+            if (cancel->load())
+                return;
+
+            layers.middle = adjustImage (art.middle, 1.35f, 1.2f);
+
+            if (cancel->load())
+                return;
+
+            layers.top = adjustImage (art.top, 1.0f, 1.62f);
+        }
 
         if (cancel->load())
             return;

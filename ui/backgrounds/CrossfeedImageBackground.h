@@ -1,7 +1,7 @@
 #pragma once
 
-#include "account/TaskDispatcher.h"
 #include "ui/backgrounds/BackgroundStyleBase.h"
+#include "ui/backgrounds/BackgroundWorkers.h"
 
 #include <atomic>
 #include <memory>
@@ -10,8 +10,8 @@
 // still. After a theme change it recolours the base and middle layers to the theme's two accents on its
 // own worker thread and swaps them in on the message thread. The layers are decoded, adjusted and
 // flattened into one image at the component's size on that worker too; until the picture for the
-// current size and colours arrives, the last one is shown stretched (or the base colour). The worker is
-// owned: deleting the style cancels and joins it.
+// current size and colours arrives, the last one is shown stretched (or the base colour). Deleting the
+// style cancels its jobs without waiting for them.
 class CrossfeedImageBackground : public BackgroundStyleBase, private juce::ChangeListener
 {
 public:
@@ -50,7 +50,6 @@ private:
     void deliver (const Result& result);
     void deliverComposite (const Composite& composite);
     void requestComposite();
-    TaskDispatcher& getWorker();
     bool hasBaseArtwork() const noexcept { return embedded || given.base.isValid(); }
 
     const bool embedded;     // decoded on the worker, through the framework's image cache
@@ -63,7 +62,7 @@ private:
     bool remapRequested = false, remapDirty = false, remapInFlight = false, compositeInFlight = false;
 
     std::shared_ptr<std::atomic<bool>> cancelJobs = std::make_shared<std::atomic<bool>> (false);
-    std::unique_ptr<TaskDispatcher> worker;
+    std::shared_ptr<BackgroundWorkers> workers = BackgroundWorkers::getInstance();
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (CrossfeedImageBackground)
 };

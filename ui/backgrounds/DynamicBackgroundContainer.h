@@ -2,6 +2,7 @@
 
 #include "processor/state/CoalescedCall.h"
 #include "processor/state/PacedTimer.h"
+#include "ui/backgrounds/BackgroundWorkers.h"
 #include "ui/backgrounds/HeroWaveLayerCache.h"
 #include "ui/parameters/ParameterChangeRelay.h"
 #include "ui/theme/ThemeRefreshable.h"
@@ -99,9 +100,11 @@ private:
     int sharpRows = 0;
     int bandRows = 16;
 
-    // Keeps the shared hero artwork alive while this background exists, so switching styles does not
-    // rebuild it; the last holder's release cancels and joins its builds.
+    // Keep the shared hero artwork and the picture workers alive while this background exists, so switching
+    // styles neither rebuilds the artwork nor waits for a job of the style it replaces; the last holder's
+    // release cancels and joins their work.
     std::shared_ptr<HeroBackground::WaveLayerCache> heroArtwork = HeroBackground::WaveLayerCache::getInstance();
+    std::shared_ptr<BackgroundWorkers> pictureWorkers = BackgroundWorkers::getInstance();
     bool pausedChangePending = false;
     CoalescedCall parameterWork { [this] { applyParameters(); } };
     PacedTimer snapshotBands { [this] { drawSnapshotBand(); } };

@@ -26,7 +26,6 @@ Painter::~Painter()
 {
     Theme::ThemeManager::getInstance().removeChangeListener (this);
     cancelCanvas->store (true);
-    canvasWorker.reset();   // waits for a canvas being drawn
     masterReference.clear();
     waveImage = {};
     compositeCache = {};
@@ -141,10 +140,7 @@ void Painter::requestCanvas (int pw, int ph)
 
     canvasInFlight = true;
 
-    if (canvasWorker == nullptr)
-        canvasWorker = std::make_unique<TaskDispatcher> ("Hero canvas", 1);
-
-    canvasWorker->addFunctionJob ([weakThis = juce::WeakReference<Painter> (this), style = style, wave = waveImage, pw, ph,
+    workers->run ([weakThis = juce::WeakReference<Painter> (this), style = style, wave = waveImage, pw, ph,
                                    version = canvasVersion, cancel = cancelCanvas]
     {
         const auto raw = [&style]

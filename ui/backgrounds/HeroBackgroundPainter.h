@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/backgrounds/BackgroundWorkers.h"
 #include "ui/backgrounds/HeroBackgroundStyle.h"
 #include "ui/backgrounds/HeroWaveLayerCache.h"
 
@@ -12,7 +13,7 @@ namespace HeroBackground
 {
 // Renders one hero picture for its owner component: keeps the style derived from the current theme,
 // takes the themed artwork from the shared cache (or asks for it, showing the raw artwork meanwhile) and
-// caches the whole canvas at device-pixel size. The canvas is drawn on a worker of the painter's own;
+// caches the whole canvas at device-pixel size. The canvas is drawn on the shared background workers;
 // until it arrives the last canvas is shown stretched (or the base colour). Message thread only.
 class Painter : private juce::ChangeListener
 {
@@ -55,7 +56,7 @@ private:
     juce::Point<int> canvasSize;   // in physical pixels, as last painted
     std::shared_ptr<WaveLayerCache> cache = WaveLayerCache::getInstance();
     std::shared_ptr<std::atomic<bool>> cancelCanvas = std::make_shared<std::atomic<bool>> (false);
-    std::unique_ptr<TaskDispatcher> canvasWorker;
+    std::shared_ptr<BackgroundWorkers> workers = BackgroundWorkers::getInstance();
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Painter)
     JUCE_DECLARE_NON_COPYABLE (Painter)
