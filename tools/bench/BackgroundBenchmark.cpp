@@ -20,9 +20,11 @@
 #include "ui/backgrounds/BackgroundFrameCache.h"
 #include "ui/backgrounds/BackgroundStyleBase.h"
 #include "ui/backgrounds/BackgroundStyles.h"
+#include "ui/backgrounds/CrossfeedImageBackground.h"
 #include "ui/backgrounds/DynamicBackgroundContainer.h"
 #include "ui/backgrounds/HexagonalGridBackgroundTesk.h"
 #include "ui/backgrounds/NoiseGrainBackgroundTesk.h"
+#include "ui/backgrounds/VendrasolHeroBackground.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -197,13 +199,23 @@ void styleChange (benchmark::State& state)
 
     auto maxMessage = 0.0, maxPaint = 0.0, maxChange = 0.0;
 
+    // A still style's picture is drawn on worker threads, which share the pinned core: wait for it too.
+    const auto pictureDrawn = [&container]
+    {
+        if (auto* crossfeed = dynamic_cast<CrossfeedImageBackground*> (container.getBackground()))
+            return crossfeed->isPictureReady() && ! crossfeed->isRemapInFlight();
+        if (auto* hero = dynamic_cast<VendrasolHeroBackground*> (container.getBackground()))
+            return hero->getPainter().isPictureReady() && (hero->getPainter().hasThemedWave() || hero->getPainter().hasGivenUpOnWave());
+        return true;
+    };
+
     // Runs what the change set off, painting the window as its repaints would, until the container is idle.
     const auto settle = [&] (bool measure)
     {
         const auto end = nowMs() + 20000.0;
         auto lastPaint = nowMs();
 
-        while ((container.hasPendingWork() || CostPacer::messageThread().msUntilMayRun() > 0.0) && nowMs() < end)
+        while ((container.hasPendingWork() || ! pictureDrawn() || CostPacer::messageThread().msUntilMayRun() > 0.0) && nowMs() < end)
         {
             const auto start = nowMs();
             const auto dispatched = juce::dispatchNextMessageOnSystemQueue (true);
