@@ -174,7 +174,8 @@ bool CrossfeedImageBackground::isPictureReady() const noexcept
 // Adjusts the layers (once) and flattens them at the component's size, on the worker.
 void CrossfeedImageBackground::requestComposite()
 {
-    if (compositeInFlight || getWidth() <= 0 || getHeight() <= 0)
+    // Under a theme of its own, the first picture waits for the recoloured layers rather than flash the shipped ones.
+    if (compositeInFlight || getWidth() <= 0 || getHeight() <= 0 || (remapInFlight && ! remappedBase.isValid()))
         return;
 
     compositeInFlight = true;
