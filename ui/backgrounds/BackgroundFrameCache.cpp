@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 BackgroundFrameCache::BackgroundFrameCache (juce::Component& styleToDraw) : BackgroundFrameCache (styleToDraw, Pacing(), {}) {}
@@ -189,6 +190,34 @@ void BackgroundFrameCache::stretchInto (const juce::Image& from, juce::Image& to
     {
         const auto* line = source.getLinePointer (row);
         auto* out = into.data();
+
+        if (sourceStride == 4)
+        {
+            // A whole pixel at a time, as two 16-bit lanes for the even bytes and two for the odd ones.
+            const auto pixels = [&] (auto bytesOut)
+            {
+                constexpr juce::uint32 lanes = 0x00FF00FFu, rounding = 0x00800080u;
+                constexpr auto size = decltype (bytesOut)::value;
+                for (size_t x = 0; x < firstColumn.size(); ++x, out += size)
+                {
+                    juce::uint32 a, b;
+                    std::memcpy (&a, line + firstColumn[x] * 4, 4);
+                    std::memcpy (&b, line + secondColumn[x] * 4, 4);
+                    const juce::uint32 w = columnWeight[x], keep = 256u - w;
+                    const auto even = (((a & lanes) * keep + (b & lanes) * w + rounding) >> 8) & lanes;
+                    const auto odd = (((a >> 8) & lanes) * keep + ((b >> 8) & lanes) * w + rounding) & ~lanes;
+                    const auto blended = even | odd;
+                    std::memcpy (out, &blended, size);
+                }
+            };
+
+            if (targetStride == 4)
+                pixels (std::integral_constant<size_t, 4>());
+            else
+                pixels (std::integral_constant<size_t, 3>());
+            return;
+        }
+
         for (size_t x = 0; x < firstColumn.size(); ++x)
         {
             const auto* a = line + firstColumn[x] * sourceStride;
