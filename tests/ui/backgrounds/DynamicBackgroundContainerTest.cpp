@@ -1,8 +1,11 @@
 #include "BackgroundTestSupport.h"
 
+#include "processor/state/CostPacer.h"
+
 #include "processor/visualisation/IXENVisualizationEngine.h"
 #include "ui/backgrounds/AtmosphericBackground.h"
 #include "ui/backgrounds/BackgroundFrameCache.h"
+#include "ui/backgrounds/BokehBlurBackground.h"
 #include "ui/backgrounds/DiamondFieldBackground.h"
 #include "ui/backgrounds/DynamicBackgroundContainer.h"
 #include "ui/backgrounds/HexagonalGridBackgroundTesk.h"
@@ -105,6 +108,68 @@ TEST_F (DynamicBackgroundContainerTest, StyleChangeRebuildsOnceAndTheSameIndexRe
     tree.state.getParameter ("backgroundStyle")->sendValueChangedMessageToListeners (tree.state.getParameter ("backgroundStyle")->getValue());
     ASSERT_TRUE (settle (*container));
     EXPECT_EQ (container->getBackground(), scanlines);
+}
+
+// Counts the changes to the container's children.
+struct ChildChanges : juce::ComponentListener
+{
+    void componentChildrenChanged (juce::Component&) override { ++count; }
+    int count = 0;
+};
+
+// A host automating the style sends a burst of changes while the message thread is busy: the container
+// builds one style, the last one, when the thread has time.
+TEST_F (DynamicBackgroundContainerTest, ABurstOfStyleChangesBuildsOnlyTheLastStyleOnce)
+{
+    auto container = makeContainer();
+    ChildChanges changes;
+    container->addComponentListener (&changes);
+    container->createBackground (1);
+    const auto perBuild = std::exchange (changes.count, 0);
+    auto* first = container->getBackground();
+
+    auto& pacer = CostPacer::messageThread();
+    pacer.recordWorkSince (pacer.now() - 1000.0);   // the thread owes a second of idle time
+
+    for (const auto style : { 2, 5, 7, 3, 9 })
+    {
+        tree.setStyle (style);
+        pumpMessages();
+    }
+    EXPECT_EQ (container->getBackground(), first) << "nothing is built while the thread is busy";
+
+    ASSERT_TRUE (settle (*container));
+    EXPECT_EQ (container->getCurrentStyleIndex(), 9);
+    EXPECT_NE (dynamic_cast<BokehBlurBackground*> (container->getBackground()), nullptr);
+    EXPECT_EQ (changes.count, perBuild) << "one style built";
+    container->removeComponentListener (&changes);
+}
+
+// The snapshot is drawn in bands over several messages; a change that arrives meanwhile starts over, and the
+// finished picture is the whole style as one paint draws it, whatever the style.
+TEST_F (DynamicBackgroundContainerTest, ASnapshotDrawnInBandsIsTheWholePictureOfTheLastStyle)
+{
+    auto container = makeContainer();
+    ASSERT_TRUE (settle (*container));
+
+    for (int index = 0; index < 22; ++index)
+    {
+        SCOPED_TRACE (styleNames()[index]);
+        const auto interrupted = (index + 11) % 22;
+        tree.setStyle (interrupted);
+        ASSERT_TRUE (pumpUntil ([&] { return container->getCurrentStyleIndex() == interrupted; }));
+        EXPECT_FALSE (container->isSnapshotSharp()) << "a new snapshot shows its reduced frame first";
+        EXPECT_EQ (container->getSnapshotImage().getBounds(), container->getLocalBounds());
+
+        tree.setStyle (index);
+        ASSERT_TRUE (settle (*container));
+        ASSERT_EQ (container->getCurrentStyleIndex(), index);
+        EXPECT_TRUE (container->isSnapshotSharp());
+
+        auto whole = BackgroundStyles::create ((BackgroundStyle) index, true);
+        whole->setSize (parent.getWidth(), parent.getHeight());
+        EXPECT_TRUE (samePixels (container->getSnapshotImage().convertedToFormat (juce::Image::ARGB), render (*whole)));
+    }
 }
 
 TEST_F (DynamicBackgroundContainerTest, StyleChangeWhileDetachedTakesEffectWhenAttachedAgain)
