@@ -205,7 +205,8 @@ void CrossfeedImageBackground::requestComposite()
         if (cancel->load())
             return;
 
-        composite.image = juce::Image (juce::Image::ARGB, bounds.getWidth(), bounds.getHeight(), true);
+        // An opaque picture is copied rather than blended at each paint.
+        composite.image = juce::Image (base.isOpaque() ? juce::Image::RGB : juce::Image::ARGB, bounds.getWidth(), bounds.getHeight(), true);
 
         {
             juce::Graphics g (composite.image);

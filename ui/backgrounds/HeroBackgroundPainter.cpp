@@ -181,7 +181,8 @@ void Painter::deliverCanvas (const juce::Image& canvas, int version)
 
 juce::Image Painter::renderCanvas (const Style& style, const juce::Image& wave, int pw, int ph)
 {
-    juce::Image image (juce::Image::ARGB, pw, ph, true);
+    // An opaque canvas is copied rather than blended at each paint.
+    juce::Image image (style.baseColour.isOpaque() ? juce::Image::RGB : juce::Image::ARGB, pw, ph, true);
     juce::Graphics g (image);
     g.reduceClipRegion (0, 0, pw, ph);
     g.fillAll (style.baseColour.withMultipliedBrightness (style.brightness));
