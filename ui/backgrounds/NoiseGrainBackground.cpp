@@ -57,10 +57,12 @@ void NoiseGrainBackground::renderNoiseToImage (juce::Image& image, int w, int h,
         // Tens of thousands of 3 x 3 cells: blended straight into the pixels, as a solid fill would blend them.
         juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
 
-        // The pixels [first, end) a cell's span [from, from + 3 * scale) touches, and how much of each.
+        // The pixels [first, end) a cell's span touches, and how much of each. A cell stays at least a pixel
+        // wide, as it shows when the full grain is drawn reduced.
         const auto cover = [scale] (int cell, int limit, int& first, int& end, float* share)
         {
-            const auto from = 3.0f * (float) cell * scale, to = from + 3.0f * scale;
+            const auto width = juce::jmax (1.0f, 3.0f * scale);
+            const auto from = juce::jmax (0.0f, 3.0f * scale * ((float) cell + 0.5f) - 0.5f * width), to = from + width;
             first = (int) from;
             end = juce::jmin (limit, (int) std::ceil (to));
             for (int p = first; p < end && p - first < 4; ++p)

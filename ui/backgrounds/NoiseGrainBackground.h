@@ -15,7 +15,7 @@ public:
     void resized() override;
 
     // Renders grain pattern `seed` for a picture of w x h into the image, replacing or clearing it; at a
-    // scale below 1 the image is that much smaller and each grain covers its share of a pixel.
+    // scale below 1 the image is that much smaller.
     void renderNoiseToImage (juce::Image& image, int w, int h, unsigned int seed, float scale = 1.0f) const;
 
 private:

@@ -180,6 +180,17 @@ void NoiseGrainBackgroundTesk::paint (juce::Graphics& g)
     const auto magenta = TemplateConstantsV2::CorePalette::PURPLE_MAGENTA;
     const auto leftChannel = TemplateConstantsV2::CorePalette::LEFT_CHANNEL;
 
+    // Thousands of cells of one shape: the shape and its outline are made once, and each cell is a translated fill.
+    juce::Path cellShape, cellOutline;
+    cellShape.addRoundedRectangle (0.0f, 0.0f, 28.0f, 10.0f, 2.0f);
+    {
+        juce::Path outline;
+        outline.addRoundedRectangle (0.0f, 0.0f, 28.0f, 10.0f, 3.0f);
+        juce::PathStrokeType (1.0f).createStrokedPath (cellOutline, outline);
+    }
+
+    const auto visible = g.getClipBounds().toFloat().expanded (2.0f);
+
     for (int c = 0; c <= C; ++c)
     {
         const auto b = std::min (c, n - 1);
@@ -197,24 +208,29 @@ void NoiseGrainBackgroundTesk::paint (juce::Graphics& g)
 
             for (const auto& cell : cells)
             {
+                if (! visible.intersects (cell))
+                    continue;
+
+                const auto at = juce::AffineTransform::translation (cell.getX(), cell.getY());
+
                 if (k < lit)
                 {
                     const auto f = std::sqrt ((float) (k + 1) / (float) (lit + 1));
                     g.setColour (withAlpha (lightStart.interpolatedWith (lightEnd, f), (0.5f + 0.6f * f * v) * 0.03f));
-                    g.fillRoundedRectangle (cell, 2.0f);
+                    g.fillPath (cellShape, at);
 
                     if (f > 0.2f)
                     {
                         g.setColour (withAlpha (magenta, 0.25f * f * glowIntensity));
-                        g.fillRoundedRectangle (cell, 2.0f);
+                        g.fillPath (cellShape, at);
                         g.setColour (withAlpha (leftChannel, 0.15f * f * glowIntensity));
-                        g.fillRoundedRectangle (cell, 2.0f);
+                        g.fillPath (cellShape, at);
                     }
                 }
                 else
                 {
                     g.setColour (withAlpha (K, dim));
-                    g.drawRoundedRectangle (cell, 3.0f, 1.0f);
+                    g.fillPath (cellOutline, at);
                 }
             }
         }
