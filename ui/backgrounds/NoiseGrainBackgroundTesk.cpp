@@ -200,6 +200,7 @@ void NoiseGrainBackgroundTesk::paint (juce::Graphics& g)
         const auto dim = 0.15f + 0.1f * (0.5f + 0.5f * sin (0.15f * (float) c + 0.5f * T));
         const auto lightStart = K.interpolatedWith (B::WAVY_SET_2, 0.25f);
         const auto lightEnd = K.interpolatedWith (B::DODGE_PRIMARY, 0.75f);
+        juce::Path unlit;   // the column's dark cells share a colour: one fill for all of them
 
         for (int k = 0; k <= R; ++k)
         {
@@ -229,11 +230,13 @@ void NoiseGrainBackgroundTesk::paint (juce::Graphics& g)
                 }
                 else
                 {
-                    g.setColour (withAlpha (K, dim));
-                    g.fillPath (cellOutline, at);
+                    unlit.addPath (cellOutline, at);
                 }
             }
         }
+
+        g.setColour (withAlpha (K, dim));
+        g.fillPath (unlit);
     }
 
     linearWash (g, B::RADIAL_MEDIUM_1, 15.0f / 255.0f, { 0.0f, H }, B::RADIAL_ROAM, 8.0f / 255.0f, { W, 0.0f }, w, h);
