@@ -35,12 +35,18 @@ AtmosphericBackground::AtmosphericBackground (bool isStill, const Colours& colou
     : colours (coloursToUse), paused (isStill), still (isStill)
 {
     if (! isStill)
-        startTimer (frameIntervalMs);
+        startTicks (frameIntervalMs);
 }
 
 AtmosphericBackground::~AtmosphericBackground()
 {
-    stopTimer();
+    ticker.stop();
+}
+
+void AtmosphericBackground::startTicks (int intervalMs)
+{
+    tickIntervalMs = intervalMs;
+    ticker.start (intervalMs);
 }
 
 void AtmosphericBackground::pauseAnimation()
@@ -49,7 +55,7 @@ void AtmosphericBackground::pauseAnimation()
         return;
 
     paused.exchange (true);
-    stopTimer();
+    ticker.stop();
     postPhaseUpdate (false);
 }
 
@@ -60,8 +66,8 @@ void AtmosphericBackground::resumeAnimation()
 
     paused.exchange (false);
 
-    if (! isTimerRunning())
-        startTimer (frameIntervalMs);
+    if (! ticker.isRunning())
+        startTicks (frameIntervalMs);
 
     postPhaseUpdate (true);
 }
@@ -81,23 +87,23 @@ void AtmosphericBackground::postPhaseUpdate (bool setPhase)
     });
 }
 
-void AtmosphericBackground::timerCallback()
+void AtmosphericBackground::tick()
 {
     if (paused.load())
     {
-        stopTimer();
+        ticker.stop();
         return;
     }
 
     if (! isShowing())
     {
-        if (getTimerInterval() != hiddenCheckIntervalMs)
-            startTimer (hiddenCheckIntervalMs);
+        if (tickIntervalMs != hiddenCheckIntervalMs)
+            startTicks (hiddenCheckIntervalMs);
         return;
     }
 
-    if (getTimerInterval() != frameIntervalMs)
-        startTimer (frameIntervalMs);
+    if (tickIntervalMs != frameIntervalMs)
+        startTicks (frameIntervalMs);
 
     animationPhase = clock.phaseNow();
     repaint();

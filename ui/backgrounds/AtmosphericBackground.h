@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/PacedTimer.h"
 #include "ui/backgrounds/AnimationClock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,7 +12,7 @@
 // slots at every frame; its twin "Orbs B" (AtmosphericBackgroundTesk) draws the same picture from the
 // fixed grey set. Pause, resume and the rounded clip follow the same rules as BackgroundStyleBase, whose
 // tick also stops while paused and idles while the style is not on screen.
-class AtmosphericBackground : public juce::Component, private juce::Timer
+class AtmosphericBackground : public juce::Component
 {
 public:
     // Pointers to the colour slots, read when painting, so a theme change shows at the next frame.
@@ -38,7 +39,7 @@ public:
     bool isPaused() const noexcept { return paused.load(); }
     float getAnimationPhase() const noexcept { return animationPhase; }
     void setAnimationPhase (float minutes) noexcept { animationPhase = minutes; }
-    int getTickIntervalMs() const noexcept { return isTimerRunning() ? getTimerInterval() : 0; }
+    int getTickIntervalMs() const noexcept { return ticker.isRunning() ? tickIntervalMs : 0; }
 
     bool roundedClipEnabled = false;
     float cornerRadius = 15.0f;
@@ -47,7 +48,8 @@ protected:
     AtmosphericBackground (bool still, const Colours& colours);
 
 private:
-    void timerCallback() override;
+    void tick();
+    void startTicks (int intervalMs);
     void postPhaseUpdate (bool setPhase);
 
     void paintOrbs (juce::Graphics&, float t, float W, float H) const;
@@ -59,6 +61,8 @@ private:
     std::atomic<bool> paused;
     std::atomic<bool> still;
     AnimationClock clock;
+    PacedTimer ticker { [this] { tick(); } };
+    int tickIntervalMs = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (AtmosphericBackground)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AtmosphericBackground)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 BackgroundFrameCache::BackgroundFrameCache (juce::Component& styleToDraw) : BackgroundFrameCache (styleToDraw, Pacing(), {}) {}
@@ -15,7 +16,7 @@ BackgroundFrameCache::BackgroundFrameCache (juce::Component& styleToDraw, Pacing
 
 BackgroundFrameCache::~BackgroundFrameCache()
 {
-    stopTimer();
+    holdBack.stop();
 }
 
 float BackgroundFrameCache::renderScaleFor (int width, int height, const Pacing& limits) noexcept
@@ -46,7 +47,7 @@ bool BackgroundFrameCache::invalidateAll()
     stale = true;
     held = skippedLast = false;
     nextFrameAt = now + currentIntervalMs();
-    stopTimer();
+    holdBack.stop();
     return true;
 }
 
@@ -54,13 +55,13 @@ void BackgroundFrameCache::holdUntilDue (double now)
 {
     held = true;
 
-    if (! isTimerRunning())
-        startTimer (juce::jmax (1, (int) std::ceil (nextFrameAt - now)));
+    if (! holdBack.isRunning())
+        holdBack.start (juce::jmax (1, (int) std::ceil (nextFrameAt - now)));
 }
 
 void BackgroundFrameCache::deliverHeldFrame()
 {
-    stopTimer();
+    holdBack.stop();
 
     if (! held)
         return;
@@ -189,6 +190,34 @@ void BackgroundFrameCache::stretchInto (const juce::Image& from, juce::Image& to
     {
         const auto* line = source.getLinePointer (row);
         auto* out = into.data();
+
+        if (sourceStride == 4)
+        {
+            // A whole pixel at a time, as two 16-bit lanes for the even bytes and two for the odd ones.
+            const auto pixels = [&] (auto bytesOut)
+            {
+                constexpr juce::uint32 lanes = 0x00FF00FFu, rounding = 0x00800080u;
+                constexpr auto size = decltype (bytesOut)::value;
+                for (size_t x = 0; x < firstColumn.size(); ++x, out += size)
+                {
+                    juce::uint32 a, b;
+                    std::memcpy (&a, line + firstColumn[x] * 4, 4);
+                    std::memcpy (&b, line + secondColumn[x] * 4, 4);
+                    const juce::uint32 w = columnWeight[x], keep = 256u - w;
+                    const auto even = (((a & lanes) * keep + (b & lanes) * w + rounding) >> 8) & lanes;
+                    const auto odd = (((a >> 8) & lanes) * keep + ((b >> 8) & lanes) * w + rounding) & ~lanes;
+                    const auto blended = even | odd;
+                    std::memcpy (out, &blended, size);
+                }
+            };
+
+            if (targetStride == 4)
+                pixels (std::integral_constant<size_t, 4>());
+            else
+                pixels (std::integral_constant<size_t, 3>());
+            return;
+        }
+
         for (size_t x = 0; x < firstColumn.size(); ++x)
         {
             const auto* a = line + firstColumn[x] * sourceStride;

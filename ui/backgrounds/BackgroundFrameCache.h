@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/state/PacedTimer.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -17,16 +19,17 @@
 //   while nothing else does;
 // - a frame that comes due while the message thread is running late is skipped, once.
 //
-// A frame the style asks for before it is due is held back and delivered when it is due.
-class BackgroundFrameCache : public juce::CachedComponentImage, private juce::Timer
+// A frame the style asks for before it is due is held back and delivered when it is due, paced with the
+// rest of the message thread's work.
+class BackgroundFrameCache : public juce::CachedComponentImage
 {
 public:
     struct Pacing
     {
         double activeIntervalMs = 100.0;  // while something else moves
-        double idleIntervalMs = 500.0;    // while nothing else does
+        double idleIntervalMs = 800.0;    // while nothing else does: each frame redraws the whole window
         double largePixels = 2.0e6;       // above this picture size the idle interval grows with it,
-        double largeIdleGrowth = 1.5;     // up to this factor: each frame redraws the whole window
+        double largeIdleGrowth = 1.25;    // up to this factor
         double motionHoldMs = 1500.0;     // how long one sign of other motion keeps the active rate
         double motionShare = 0.04;        // a repaint from elsewhere of at least this share of the area is motion
         double lateMs = 60.0;             // a held-back frame delivered this late is skipped
@@ -58,15 +61,16 @@ public:
     // `from` into an RGB `to`.
     static void stretchInto (const juce::Image& from, juce::Image& to);
 
+    // True when every pixel of an ARGB image is fully opaque.
+    static bool isOpaque (const juce::Image& argb);
+
     // The work of the hold-back timer: delivers a held-back frame once it is due. Public for tests.
     void deliverHeldFrame();
 
 private:
-    void timerCallback() override { deliverHeldFrame(); }
     void holdUntilDue (double now);
     bool skipsLateFrame (double now);
     void renderFrame (juce::Point<int> pictureSize);
-    static bool isOpaque (const juce::Image& argb);
 
     juce::Component& style;
     const Pacing pacing;
@@ -79,6 +83,7 @@ private:
     double nextFrameAt = 0.0;
     double lastOtherMotionAt = -1.0e12;
     int renderedFrames = 0, skippedFrames = 0;
+    PacedTimer holdBack { [this] { deliverHeldFrame(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BackgroundFrameCache)
 };

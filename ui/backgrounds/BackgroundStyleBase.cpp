@@ -4,12 +4,12 @@ BackgroundStyleBase::BackgroundStyleBase (bool isStill)
     : paused (isStill), still (isStill)
 {
     if (! isStill)
-        startTimer (frameIntervalMs);
+        startTicks (frameIntervalMs);
 }
 
 BackgroundStyleBase::~BackgroundStyleBase()
 {
-    stopTimer();
+    stopTicks();
     onContentChanged = nullptr;
 }
 
@@ -19,7 +19,7 @@ void BackgroundStyleBase::pauseAnimation()
         return;
 
     paused.exchange (true);
-    stopTimer();
+    stopTicks();
     postRepaint();
 }
 
@@ -30,8 +30,8 @@ void BackgroundStyleBase::resumeAnimation()
 
     paused.exchange (false);
 
-    if (! isTimerRunning())
-        startTimer (frameIntervalMs);
+    if (! ticker.isRunning())
+        startTicks (frameIntervalMs);
 
     postRepaint();
 }
@@ -45,29 +45,40 @@ void BackgroundStyleBase::postRepaint()
     });
 }
 
+void BackgroundStyleBase::startTicks (int intervalMs)
+{
+    tickIntervalMs = intervalMs;
+    ticker.start (intervalMs);
+}
+
+void BackgroundStyleBase::stopTicks()
+{
+    ticker.stop();
+}
+
 bool BackgroundStyleBase::skipTick (int runningIntervalMs)
 {
     if (paused.load())
     {
-        stopTimer();
+        stopTicks();
         return true;
     }
 
     if (! isShowing())
     {
-        if (getTimerInterval() != hiddenCheckIntervalMs)
-            startTimer (hiddenCheckIntervalMs);
+        if (tickIntervalMs != hiddenCheckIntervalMs)
+            startTicks (hiddenCheckIntervalMs);
 
         return true;
     }
 
-    if (getTimerInterval() != runningIntervalMs)
-        startTimer (runningIntervalMs);
+    if (tickIntervalMs != runningIntervalMs)
+        startTicks (runningIntervalMs);
 
     return false;
 }
 
-void BackgroundStyleBase::timerCallback()
+void BackgroundStyleBase::tick()
 {
     if (skipTick (frameIntervalMs))
         return;

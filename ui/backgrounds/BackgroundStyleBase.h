@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/PacedTimer.h"
 #include "ui/backgrounds/AnimationClock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,8 +14,9 @@
 //
 // The tick runs only while it can show something: a paused or still style has no timer at all, and a
 // style that is not on screen (hidden editor, closed window) drops to a slow check of whether it is shown
-// again, advancing and repainting nothing.
-class BackgroundStyleBase : public juce::Component, protected juce::Timer
+// again, advancing and repainting nothing. Ticks are paced with the rest of the message thread's work: a
+// tick that comes due while the thread is busy is skipped, never queued.
+class BackgroundStyleBase : public juce::Component
 {
 public:
     explicit BackgroundStyleBase (bool still);
@@ -34,7 +36,7 @@ public:
     float getAnimationPhase() const noexcept { return animationPhase; }
 
     // 0 while no timer runs.
-    int getTickIntervalMs() const noexcept { return isTimerRunning() ? getTimerInterval() : 0; }
+    int getTickIntervalMs() const noexcept { return ticker.isRunning() ? tickIntervalMs : 0; }
 
     // For the render and benchmark harnesses: show the frame of a chosen moment (minutes, 0..100).
     void setAnimationPhase (float minutes) noexcept { animationPhase = minutes; }
@@ -48,7 +50,11 @@ protected:
     // The start of a frame of the styles drawn over a flat base: the rounded clip, then the base colour.
     void beginFrame (juce::Graphics& g, juce::Colour base) const;
 
-    void timerCallback() override;
+    virtual void tick();
+
+    // Starts the ticks at this interval, or changes it.
+    void startTicks (int intervalMs);
+    void stopTicks();
 
     // Ticks call this first: true when the tick must do nothing. A paused style loses its timer; a style
     // that is not showing keeps only a slow check and is brought back to `runningIntervalMs` when shown.
@@ -64,6 +70,9 @@ protected:
 
 private:
     void postRepaint();
+
+    PacedTimer ticker { [this] { tick(); } };
+    int tickIntervalMs = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (BackgroundStyleBase)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BackgroundStyleBase)

@@ -24,6 +24,14 @@ struct CrossfeedImageBackground::Result
     juce::Colour purple, pink;
 };
 
+struct CrossfeedImageBackground::Composite
+{
+    juce::Image image;
+    juce::Rectangle<int> bounds;
+    int version = 0;
+    Artwork adjusted;
+};
+
 CrossfeedImageBackground::Artwork CrossfeedImageBackground::embeddedArtwork()
 {
     return { juce::ImageCache::getFromMemory (BrisolanBinaryData::crossfeed_base_png, BrisolanBinaryData::crossfeed_base_pngSize),
@@ -31,16 +39,15 @@ CrossfeedImageBackground::Artwork CrossfeedImageBackground::embeddedArtwork()
              juce::ImageCache::getFromMemory (BrisolanBinaryData::crossfeed_top_png, BrisolanBinaryData::crossfeed_top_pngSize) };
 }
 
-CrossfeedImageBackground::CrossfeedImageBackground() : CrossfeedImageBackground (embeddedArtwork()) {}
+CrossfeedImageBackground::CrossfeedImageBackground() : BackgroundStyleBase (true), embedded (true)
+{
+    auto& themes = Theme::ThemeManager::getInstance();
+    remapRequested = remapDirty = ! Theme::Detail::isDefaultSeeds (themes.getSeeds());
+    themes.addChangeListener (this);
+}
 
 CrossfeedImageBackground::CrossfeedImageBackground (Artwork artwork)
-    : BackgroundStyleBase (true),
-      sourceBase (std::move (artwork.base)),
-      sourceMiddle (std::move (artwork.middle)),
-      sourceTop (std::move (artwork.top)),
-      adjustedBase (adjustImage (sourceBase, 1.28f, 1.0f)),
-      adjustedMiddle (adjustImage (sourceMiddle, 1.35f, 1.2f)),
-      adjustedTop (adjustImage (sourceTop, 1.0f, 1.62f))
+    : BackgroundStyleBase (true), embedded (false), given (std::move (artwork))
 {
     // Built under a theme of its own, the artwork is recoloured at once rather than at the next theme change.
     auto& themes = Theme::ThemeManager::getInstance();
@@ -52,7 +59,6 @@ CrossfeedImageBackground::~CrossfeedImageBackground()
 {
     Theme::ThemeManager::getInstance().removeChangeListener (this);
     cancelJobs->store (true);
-    worker.reset();   // a cancelled job ends on its own, and is waited for
 }
 
 juce::Image CrossfeedImageBackground::adjustImage (const juce::Image& image, float brightness, float opacity)
@@ -95,18 +101,16 @@ void CrossfeedImageBackground::refreshRemappedBackground()
     remapDirty = false;
     remapInFlight = true;
 
-    if (worker == nullptr)
-        worker = std::make_unique<TaskDispatcher> ("Background recolour", 1);
-
-    worker->addFunctionJob ([weakThis = juce::WeakReference<CrossfeedImageBackground> (this), base = sourceBase, middle = sourceMiddle,
-                     purple, pink, cancel = cancelJobs]
+    workers->run ([weakThis = juce::WeakReference<CrossfeedImageBackground> (this), embedded = embedded, given = given,
+                                 purple, pink, cancel = cancelJobs]
     {
-        Result result { {}, {}, middle, purple, pink };
-        result.base = recolourToAccents (base, purple, pink, 1.28f, *cancel);
+        const auto art = embedded ? embeddedArtwork() : given;
+        Result result { {}, {}, art.middle, purple, pink };
+        result.base = recolourToAccents (art.base, purple, pink, 1.28f, *cancel);
 
-        if (middle.isValid())
+        if (art.middle.isValid())
         {
-            const auto recoloured = recolourToAccents (middle, purple, pink, 1.35f, *cancel);
+            const auto recoloured = recolourToAccents (art.middle, purple, pink, 1.35f, *cancel);
             result.middle = recoloured.isValid() ? adjustImage (recoloured, 1.0f, 1.2f) : juce::Image();
         }
 
@@ -132,7 +136,7 @@ void CrossfeedImageBackground::deliver (const Result& result)
     {
         remapDirty = true;
 
-        if (remapRequested && ! remapInFlight && sourceBase.isValid())
+        if (remapRequested && ! remapInFlight && hasBaseArtwork())
             refreshRemappedBackground();
 
         return;
@@ -140,11 +144,8 @@ void CrossfeedImageBackground::deliver (const Result& result)
 
     remappedBase = result.base;
     remappedMiddle = result.middle;
-    compositeDirty = true;
-    repaint();
-
-    if (onContentChanged)
-        onContentChanged();
+    ++layersVersion;
+    requestComposite();
 }
 
 void CrossfeedImageBackground::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -154,6 +155,7 @@ void CrossfeedImageBackground::changeListenerCallback (juce::ChangeBroadcaster* 
 
     remapRequested = true;
     remapDirty = true;
+    ++layersVersion;   // the base colour under the layers
 
     if (isShowing())
         repaint();
@@ -161,52 +163,119 @@ void CrossfeedImageBackground::changeListenerCallback (juce::ChangeBroadcaster* 
 
 void CrossfeedImageBackground::resized()
 {
-    compositeDirty = true;
     repaint();
 }
 
-void CrossfeedImageBackground::rebuildComposite()
+bool CrossfeedImageBackground::isPictureReady() const noexcept
 {
-    compositeBounds = getLocalBounds();
-    compositeDirty = false;
+    return compositeImage.isValid() && compositeBounds == getLocalBounds() && compositeVersion == layersVersion;
+}
 
-    if (getWidth() <= 0 || getHeight() <= 0)
-    {
-        compositeImage = {};
+// Adjusts the layers (once) and flattens them at the component's size, on the worker.
+void CrossfeedImageBackground::requestComposite()
+{
+    // Under a theme of its own, the first picture waits for the recoloured layers rather than flash the shipped ones.
+    if (compositeInFlight || getWidth() <= 0 || getHeight() <= 0 || (remapInFlight && ! remappedBase.isValid()))
         return;
-    }
 
-    compositeImage = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true);
-    juce::Graphics g (compositeImage);
-    g.fillAll (TC::Atmospheric::BASE);
-    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-
-    const auto firstValid = [] (std::initializer_list<const juce::Image*> images) -> const juce::Image*
+    compositeInFlight = true;
+    workers->run ([weakThis = juce::WeakReference<CrossfeedImageBackground> (this), embedded = embedded, given = given,
+                                 adjustedLayers = adjusted, remapped = Artwork { remappedBase, remappedMiddle, {} },
+                                 base = TC::Atmospheric::BASE, bounds = getLocalBounds(), version = layersVersion, cancel = cancelJobs]
     {
-        for (auto* image : images)
-            if (image->isValid())
-                return image;
-        return nullptr;
-    };
+        const auto art = embedded ? embeddedArtwork() : given;
+        Composite composite { {}, bounds, version, adjustedLayers };
+        auto& layers = composite.adjusted;
 
-    for (auto* layer : { firstValid ({ &remappedBase, &adjustedBase, &sourceBase }), firstValid ({ &remappedMiddle, &adjustedMiddle, &sourceMiddle }),
-                         firstValid ({ &adjustedTop, &sourceTop }) })
-        if (layer != nullptr)
-            g.drawImage (*layer, compositeBounds.toFloat(), juce::RectanglePlacement::stretchToFit);
+        if (! layers.base.isValid() && ! layers.middle.isValid() && ! layers.top.isValid())
+        {
+            layers.base = adjustImage (art.base, 1.28f, 1.0f);
+
+            if (cancel->load())
+                return;
+
+            layers.middle = adjustImage (art.middle, 1.35f, 1.2f);
+
+            if (cancel->load())
+                return;
+
+            layers.top = adjustImage (art.top, 1.0f, 1.62f);
+        }
+
+        if (cancel->load())
+            return;
+
+        // An opaque picture is copied rather than blended at each paint.
+        composite.image = juce::Image (base.isOpaque() ? juce::Image::RGB : juce::Image::ARGB, bounds.getWidth(), bounds.getHeight(), true);
+
+        {
+            juce::Graphics g (composite.image);
+            g.fillAll (base);
+            g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+
+            const auto firstValid = [] (std::initializer_list<const juce::Image*> images) -> const juce::Image*
+            {
+                for (auto* image : images)
+                    if (image->isValid())
+                        return image;
+                return nullptr;
+            };
+
+            for (auto* layer : { firstValid ({ &remapped.base, &layers.base, &art.base }), firstValid ({ &remapped.middle, &layers.middle, &art.middle }),
+                                 firstValid ({ &layers.top, &art.top }) })
+                if (layer != nullptr)
+                    g.drawImage (*layer, bounds.withZeroOrigin().toFloat(), juce::RectanglePlacement::stretchToFit);
+        }
+
+        if (cancel->load())
+            return;
+
+        juce::MessageManager::callAsync ([weakThis, composite]
+        {
+            if (auto* style = weakThis.get())
+                style->deliverComposite (composite);
+        });
+    });
+}
+
+void CrossfeedImageBackground::deliverComposite (const Composite& composite)
+{
+    compositeInFlight = false;
+    adjusted = composite.adjusted;
+    compositeImage = composite.image;
+    compositeBounds = composite.bounds;
+    compositeVersion = composite.version;
+    repaint();
+
+    if (! isPictureReady())
+        requestComposite();
+    else if (onContentChanged)
+        onContentChanged();
 }
 
 void CrossfeedImageBackground::paint (juce::Graphics& g)
 {
     applyRoundedClipIfEnabled (g);
 
-    if (remapRequested && remapDirty && ! remapInFlight && sourceBase.isValid())
+    if (remapRequested && remapDirty && ! remapInFlight && hasBaseArtwork())
         refreshRemappedBackground();
 
-    if (compositeDirty || ! compositeImage.isValid() || compositeBounds != getLocalBounds())
-        rebuildComposite();
+    if (! isPictureReady())
+        requestComposite();
 
-    if (compositeImage.isValid())
-        g.drawImageAt (compositeImage, 0, 0);
-    else
+    if (! compositeImage.isValid())
+    {
         g.fillAll (TC::Atmospheric::BASE);
+        return;
+    }
+
+    if (compositeBounds == getLocalBounds())
+    {
+        g.drawImageAt (compositeImage, 0, 0);
+        return;
+    }
+
+    // The last picture, stretched, until the one for this size arrives.
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.drawImage (compositeImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
 }

@@ -1,15 +1,17 @@
 #pragma once
 
-#include "account/TaskDispatcher.h"
 #include "ui/backgrounds/BackgroundStyleBase.h"
+#include "ui/backgrounds/BackgroundWorkers.h"
 
 #include <atomic>
 #include <memory>
 
 // Background style "Crossfeed": three full-size layers of embedded artwork over the base colour, always
 // still. After a theme change it recolours the base and middle layers to the theme's two accents on its
-// own worker thread and swaps them in on the message thread; the layers are flattened into one cached
-// image at the component's size. The worker is owned: deleting the style cancels and joins it.
+// own worker thread and swaps them in on the message thread. The layers are decoded, adjusted and
+// flattened into one image at the component's size on that worker too; until the picture for the
+// current size and colours arrives, the last one is shown stretched (or the base colour). Deleting the
+// style cancels its jobs without waiting for them.
 class CrossfeedImageBackground : public BackgroundStyleBase, private juce::ChangeListener
 {
 public:
@@ -18,7 +20,7 @@ public:
         juce::Image base, middle, top;
     };
 
-    CrossfeedImageBackground();
+    CrossfeedImageBackground();   // the embedded artwork
     explicit CrossfeedImageBackground (Artwork artwork);
     ~CrossfeedImageBackground() override;
 
@@ -37,22 +39,30 @@ public:
     bool isRemapInFlight() const noexcept { return remapInFlight; }
     bool hasRemappedLayers() const noexcept { return remappedBase.isValid(); }
 
+    // The picture for the current size and layers is drawn.
+    bool isPictureReady() const noexcept;
+
 private:
     struct Result;
+    struct Composite;
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void deliver (const Result& result);
-    void rebuildComposite();
+    void deliverComposite (const Composite& composite);
+    void requestComposite();
+    bool hasBaseArtwork() const noexcept { return embedded || given.base.isValid(); }
 
-    juce::Image sourceBase, sourceMiddle, sourceTop;
-    juce::Image adjustedBase, adjustedMiddle, adjustedTop;
+    const bool embedded;     // decoded on the worker, through the framework's image cache
+    const Artwork given;     // the artwork when not embedded
+    Artwork adjusted;        // brightness and opacity adjusted, made by the worker
     juce::Image remappedBase, remappedMiddle;
     juce::Image compositeImage;
     juce::Rectangle<int> compositeBounds;
-    bool remapRequested = false, remapDirty = false, remapInFlight = false, compositeDirty = true;
+    int layersVersion = 0, compositeVersion = -1;
+    bool remapRequested = false, remapDirty = false, remapInFlight = false, compositeInFlight = false;
 
     std::shared_ptr<std::atomic<bool>> cancelJobs = std::make_shared<std::atomic<bool>> (false);
-    std::unique_ptr<TaskDispatcher> worker;
+    std::shared_ptr<BackgroundWorkers> workers = BackgroundWorkers::getInstance();
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (CrossfeedImageBackground)
 };

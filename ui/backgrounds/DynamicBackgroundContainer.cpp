@@ -13,6 +13,15 @@ namespace
 const juce::String styleParameter { "backgroundStyle" };
 const juce::String pausedParameter { "bgAnimationPaused" };
 constexpr float attachedGrainGlow = 0.38f;
+constexpr double previewPixels = 40000.0;
+constexpr float previewMaxScale = 0.25f;
+constexpr double bandTargetMs = 6.0;
+constexpr int minimumBandRows = 4;
+
+double nowMs()
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}
 } // namespace
 
 DynamicBackgroundContainer::DynamicBackgroundContainer (juce::AudioProcessorValueTreeState& treeToUse, bool isStill)
@@ -38,6 +47,7 @@ DynamicBackgroundContainer::~DynamicBackgroundContainer()
 {
     Theme::ThemeManager::getInstance().removeChangeListener (this);
     parameterRelay.reset();
+    snapshotBands.stop();
     masterReference.clear();
     snapshotImage = {};
     background.reset();
@@ -143,12 +153,13 @@ void DynamicBackgroundContainer::syncSnapshotState()
     {
         pauseAnimation();
         background->setCachedComponentImage (nullptr);
-        refreshSnapshotCache();
         background->setVisible (false);
+        refreshSnapshotCache();
         return;
     }
 
     snapshotImage = {};
+    snapshotBands.stop();
     drawLiveStyleThroughFrameCache();
     background->setVisible (true);
 
@@ -173,10 +184,66 @@ void DynamicBackgroundContainer::refreshSnapshotCache()
     if (! snapshotMode || background == nullptr || getWidth() < 1 || getHeight() < 1)
         return;
 
-    background->setVisible (true);
     background->setBounds (getLocalBounds());
-    snapshotImage = background->createComponentSnapshot (background->getLocalBounds(), true, 1.0f);
-    background->setVisible (false);
+    drawSnapshotPreview();
+    sharpRows = 0;
+    snapshotBands.start (1);
+    repaint();
+}
+
+// The whole picture from a small frame of the style, stretched: shown until the bands replace it.
+void DynamicBackgroundContainer::drawSnapshotPreview()
+{
+    const auto w = getWidth(), h = getHeight();
+    const auto scale = juce::jmin ((double) previewMaxScale, std::sqrt (previewPixels / ((double) w * (double) h)));
+    const auto pw = juce::jmax (1, juce::roundToInt (w * scale)), ph = juce::jmax (1, juce::roundToInt (h * scale));
+    juce::Image preview (juce::Image::ARGB, pw, ph, true);
+
+    {
+        juce::Graphics g (preview);
+        g.addTransform (juce::AffineTransform::scale ((float) pw / (float) w, (float) ph / (float) h));
+        background->paintEntireComponent (g, true);
+    }
+
+    // An opaque picture (no rounded corners, no translucent style) is kept as RGB: copied, not blended, at each paint.
+    const auto format = BackgroundFrameCache::isOpaque (preview) ? juce::Image::RGB : juce::Image::ARGB;
+
+    if (snapshotImage.isNull() || snapshotImage.getFormat() != format || snapshotImage.getBounds() != getLocalBounds())
+        snapshotImage = juce::Image (format, w, h, false);
+
+    BackgroundFrameCache::stretchInto (preview, snapshotImage);
+}
+
+// The next band of rows at full resolution; its size follows what the last band cost.
+void DynamicBackgroundContainer::drawSnapshotBand()
+{
+    if (! snapshotMode || background == nullptr || snapshotImage.isNull() || snapshotImage.getBounds() != getLocalBounds()
+        || sharpRows >= snapshotImage.getHeight())
+    {
+        snapshotBands.stop();
+        return;
+    }
+
+    const auto start = nowMs();
+    const juce::Rectangle<int> band { 0, sharpRows, getWidth(), juce::jmin (bandRows, getHeight() - sharpRows) };
+    if (snapshotImage.getFormat() == juce::Image::ARGB)
+        snapshotImage.clear (band);
+
+    {
+        juce::Graphics g (snapshotImage);
+        g.reduceClipRegion (band);
+        background->paintEntireComponent (g, true);
+    }
+
+    sharpRows = band.getBottom();
+    const auto msPerRow = juce::jmax (1.0e-3, (nowMs() - start) / band.getHeight());
+    bandRows = juce::jlimit (minimumBandRows, juce::jmax (minimumBandRows, 2 * band.getHeight()), (int) (bandTargetMs / msPerRow));
+
+    if (sharpRows >= getHeight())
+    {
+        snapshotBands.stop();
+        repaint();
+    }
 }
 
 void DynamicBackgroundContainer::pauseAnimation()
@@ -244,29 +311,36 @@ void DynamicBackgroundContainer::parameterChanged (const juce::String& parameter
         const auto index = (int) newValue;
 
         if (requestedStyleIndex.exchange (index) != index)
-            applyRequestedStyle();
+            parameterWork.request();
     }
     else if (parameterId == pausedParameter)
+    {
+        pausedChangePending = true;
+        parameterWork.request();
+    }
+}
+
+void DynamicBackgroundContainer::applyParameters()
+{
+    const auto index = requestedStyleIndex.load();
+
+    if (getParentComponent() != nullptr && index != currentStyleIndex.load())
+    {
+        pausedChangePending = false;
+        createBackground (index);
+        repaint();
+        return;
+    }
+
+    if (std::exchange (pausedChangePending, false))
     {
         syncSnapshotState();
         repaint();
     }
 }
 
-void DynamicBackgroundContainer::applyRequestedStyle()
-{
-    const auto index = requestedStyleIndex.load();
-
-    if (getParentComponent() == nullptr || index == currentStyleIndex.load())
-        return;
-
-    createBackground (index);
-    resized();
-    repaint();
-}
-
 void DynamicBackgroundContainer::parentHierarchyChanged()
 {
     if (getParentComponent() != nullptr && requestedStyleIndex.load() != currentStyleIndex.load())
-        applyRequestedStyle();
+        applyParameters();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "processor/state/CoalescedCall.h"
+#include "processor/state/PacedTimer.h"
+#include "ui/backgrounds/BackgroundWorkers.h"
 #include "ui/backgrounds/HeroWaveLayerCache.h"
 #include "ui/parameters/ParameterChangeRelay.h"
 #include "ui/theme/ThemeRefreshable.h"
@@ -24,7 +27,12 @@ class SharedFFTBuffer;
 // rendered once into an image, hidden and paused, and the container paints that image instead. While it
 // plays, an animated style is drawn through a BackgroundFrameCache (reduced resolution, paced frames).
 //
-// Parameter changes may arrive on any thread; a relay hands them to the message thread. A style
+// A snapshot is never drawn whole in one message: a new one shows at once as a cheap reduced frame, and
+// is then drawn at full resolution in bands of rows, each a few milliseconds, paced with the rest of the
+// message thread's work.
+//
+// Parameter changes may arrive on any thread; a relay hands them to the message thread. A burst of style
+// changes is carried out once, with the newest style, when the message thread has time for it. A style
 // change that arrives while the container has no parent is carried out when it gains one. After a theme
 // change (once every listener of the theme manager has heard of it) the container refreshes itself, so a
 // paused snapshot shows the new colours.
@@ -62,6 +70,10 @@ public:
     bool isSnapshotMode() const noexcept { return snapshotMode; }
     const juce::Image& getSnapshotImage() const noexcept { return snapshotImage; }
 
+    // True while a parameter change waits or a snapshot is not yet drawn at full resolution.
+    bool hasPendingWork() const noexcept { return parameterWork.isPending() || snapshotBands.isRunning(); }
+    bool isSnapshotSharp() const noexcept { return snapshotImage.isValid() && sharpRows >= snapshotImage.getHeight(); }
+
     // Owner-set; the container never reads through the two sources itself.
     const IXENVisualization::MeterSnapshot* levelSnapshot = nullptr;
     SharedVisualization::SharedFFTBuffer* sampleRing = nullptr;
@@ -71,10 +83,12 @@ public:
 private:
     void parentHierarchyChanged() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    void applyRequestedStyle();
+    void applyParameters();
     void drawLiveStyleThroughFrameCache();
     void handOverAudioSources();
     bool parameterSaysPaused() const;
+    void drawSnapshotPreview();
+    void drawSnapshotBand();
 
     juce::AudioProcessorValueTreeState& tree;
     std::unique_ptr<juce::Component> background;
@@ -82,11 +96,18 @@ private:
     std::atomic<int> requestedStyleIndex { 1 }; // the newest index "backgroundStyle" asked for
     const bool still;
     bool snapshotMode = false;
-    juce::Image snapshotImage;
+    juce::Image snapshotImage;   // rows above sharpRows are drawn at full resolution, the rest from the preview
+    int sharpRows = 0;
+    int bandRows = 16;
 
-    // Keeps the shared hero artwork alive while this background exists, so switching styles does not
-    // rebuild it; the last holder's release cancels and joins its builds.
+    // Keep the shared hero artwork and the picture workers alive while this background exists, so switching
+    // styles neither rebuilds the artwork nor waits for a job of the style it replaces; the last holder's
+    // release cancels and joins their work.
     std::shared_ptr<HeroBackground::WaveLayerCache> heroArtwork = HeroBackground::WaveLayerCache::getInstance();
+    std::shared_ptr<BackgroundWorkers> pictureWorkers = BackgroundWorkers::getInstance();
+    bool pausedChangePending = false;
+    CoalescedCall parameterWork { [this] { applyParameters(); } };
+    PacedTimer snapshotBands { [this] { drawSnapshotBand(); } };
     std::unique_ptr<ParameterChangeRelay> parameterRelay;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (DynamicBackgroundContainer)

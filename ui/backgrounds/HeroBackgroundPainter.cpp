@@ -25,6 +25,7 @@ Painter::Painter (juce::Component& ownerToUse, WaveArt artToUse) : owner (ownerT
 Painter::~Painter()
 {
     Theme::ThemeManager::getInstance().removeChangeListener (this);
+    cancelCanvas->store (true);
     masterReference.clear();
     waveImage = {};
     compositeCache = {};
@@ -42,34 +43,17 @@ void Painter::refreshFromTheme (bool repaint)
     const auto& seeds = Theme::ThemeManager::getInstance().getSeeds();
     style = Style::fromTheme (seeds, mirrored, brightness);
     style.art = art;
-    compositeCache = {};
+    ++canvasVersion;
     waveFailed = false;
 
-    juce::Image image;
-
-    if (style.waveNeedsRetint() && Theme::Detail::isDefaultSeeds (seeds) && style.lift <= 1e-4f)
-    {
-        image = cache->getWaveIfReady (style);
-
-        if (! image.isValid())
-        {
-            image = cache->buildThemedWave (style);
-            cache->store (style, image);
-        }
-    }
-    else
-    {
-        image = cache->getWaveIfReady (style);
-    }
+    auto image = cache->getWaveIfReady (style);
 
     waveImage = image;
     hasWave = image.isValid();
 
+    // Meanwhile the canvas worker draws the raw artwork.
     if (! image.isValid())
-    {
-        waveImage = art.imageData != nullptr && art.imageSize > 0 ? juce::ImageCache::getFromMemory (art.imageData, art.imageSize) : juce::Image();
         ensureWaveLayer();
-    }
 
     if (repaint)
     {
@@ -107,7 +91,10 @@ void Painter::ensureWaveLayer()
 
         painter->waveImage = image;
         painter->hasWave = true;
-        painter->compositeCache = {};
+        ++painter->canvasVersion;
+
+        if (! painter->canvasSize.isOrigin())
+            painter->requestCanvas (painter->canvasSize.x, painter->canvasSize.y);
 
         // Ready at once (another hero background built it): the paint that asked draws it now.
         if (painter->requesting)
@@ -127,18 +114,75 @@ void Painter::paint (juce::Graphics& g, int w, int h)
 
     const auto s = std::max (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
     const auto pw = juce::roundToInt ((float) w * s), ph = juce::roundToInt ((float) h * s);
+    const auto sized = compositeCache.isValid() && compositeCache.getWidth() == pw && compositeCache.getHeight() == ph;
 
-    if (! compositeCache.isValid() || compositeCache.getWidth() != pw || compositeCache.getHeight() != ph)
-        compositeCache = renderCanvas (pw, ph);
+    canvasSize = { pw, ph };
+
+    if (! sized || compositeVersion != canvasVersion)
+        requestCanvas (pw, ph);
+
+    if (! compositeCache.isValid())
+    {
+        g.fillAll (style.baseColour.withMultipliedBrightness (style.brightness));
+        return;
+    }
 
     juce::Graphics::ScopedSaveState saved (g);
-    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    g.drawImageTransformed (compositeCache, juce::AffineTransform::scale ((float) w / (float) pw, (float) h / (float) ph));
+    g.setImageResamplingQuality (sized ? juce::Graphics::highResamplingQuality : juce::Graphics::lowResamplingQuality);
+    g.drawImageTransformed (compositeCache, juce::AffineTransform::scale ((float) w / (float) compositeCache.getWidth(),
+                                                                          (float) h / (float) compositeCache.getHeight()));
 }
 
-juce::Image Painter::renderCanvas (int pw, int ph)
+void Painter::requestCanvas (int pw, int ph)
 {
-    juce::Image image (juce::Image::ARGB, pw, ph, true);
+    if (canvasInFlight)
+        return;
+
+    canvasInFlight = true;
+
+    workers->run ([weakThis = juce::WeakReference<Painter> (this), style = style, wave = waveImage, pw, ph,
+                                   version = canvasVersion, cancel = cancelCanvas]
+    {
+        const auto raw = [&style]
+        {
+            const auto& a = style.art;
+            return a.imageData != nullptr && a.imageSize > 0 ? juce::ImageCache::getFromMemory (a.imageData, a.imageSize) : juce::Image();
+        };
+        const auto canvas = renderCanvas (style, wave.isValid() ? wave : raw(), pw, ph);
+
+        if (! cancel->load())
+            juce::MessageManager::callAsync ([weakThis, canvas, version]
+            {
+                if (auto* painter = weakThis.get())
+                    painter->deliverCanvas (canvas, version);
+            });
+    });
+}
+
+void Painter::deliverCanvas (const juce::Image& canvas, int version)
+{
+    canvasInFlight = false;
+    compositeCache = canvas;
+    compositeVersion = version;
+
+    if (owner.isShowing())
+        owner.repaint();
+
+    // A canvas of an older look is shown meanwhile; the current one follows.
+    if (version != canvasVersion)
+    {
+        requestCanvas (canvasSize.x, canvasSize.y);
+        return;
+    }
+
+    if (onRepaint)
+        onRepaint();
+}
+
+juce::Image Painter::renderCanvas (const Style& style, const juce::Image& wave, int pw, int ph)
+{
+    // An opaque canvas is copied rather than blended at each paint.
+    juce::Image image (style.baseColour.isOpaque() ? juce::Image::RGB : juce::Image::ARGB, pw, ph, true);
     juce::Graphics g (image);
     g.reduceClipRegion (0, 0, pw, ph);
     g.fillAll (style.baseColour.withMultipliedBrightness (style.brightness));
@@ -149,16 +193,16 @@ juce::Image Painter::renderCanvas (int pw, int ph)
         canvas = juce::AffineTransform (-1.0f, 0.0f, canvasWidth, 0.0f, 1.0f, 0.0f).followedBy (canvas);
 
     g.addTransform (canvas);
-    drawArtwork (g, pw, ph);
+    drawArtwork (g, style, wave, pw, ph);
 
     const juce::Rectangle<float> whole { 0.0f, 0.0f, canvasWidth, canvasHeight };
     Renderer::fillGlow (g, whole, { 2823.27f, 2277.92f }, 1844.95f, 1627.67f, style);
     Renderer::fillGlow (g, whole, { 295.64f, 1500.63f }, 1546.51f, 1546.51f, style);
-    drawMark (g);
+    drawMark (g, style);
     return image;
 }
 
-void Painter::drawArtwork (juce::Graphics& g, int pw, int ph)
+void Painter::drawArtwork (juce::Graphics& g, const Style& style, const juce::Image& waveImage, int pw, int ph)
 {
     if (! waveImage.isValid())
         return;
@@ -202,7 +246,7 @@ void Painter::drawArtwork (juce::Graphics& g, int pw, int ph)
     g.drawImageTransformed (reduced, transform);
 }
 
-void Painter::drawMark (juce::Graphics& g)
+void Painter::drawMark (juce::Graphics& g, const Style& style)
 {
     const auto& mark = Renderer::getLogoMarkPath();
 

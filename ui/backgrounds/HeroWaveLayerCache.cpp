@@ -1,5 +1,6 @@
 #include "ui/backgrounds/HeroWaveLayerCache.h"
 
+#include "ui/backgrounds/SharedInstance.h"
 #include "ui/theme/ThemeDetail.h"
 
 namespace HeroBackground
@@ -45,17 +46,7 @@ void liftTowards (juce::Image& image, juce::Colour tint, float amount, const std
 
 std::shared_ptr<WaveLayerCache> WaveLayerCache::getInstance()
 {
-    static std::mutex instanceLock;
-    static std::weak_ptr<WaveLayerCache> current;
-
-    const std::lock_guard<std::mutex> guard (instanceLock);
-
-    if (auto existing = current.lock())
-        return existing;
-
-    auto created = std::make_shared<WaveLayerCache>();
-    current = created;
-    return created;
+    return sharedInstance<WaveLayerCache>();
 }
 
 WaveLayerCache::WaveLayerCache() = default;

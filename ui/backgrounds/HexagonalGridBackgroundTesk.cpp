@@ -37,6 +37,12 @@ void HexagonalGridBackgroundTesk::updateLevels()
 
 void HexagonalGridBackgroundTesk::paint (juce::Graphics& g)
 {
-    updateLevels();
+    // One step per frame: a frame may be drawn in several pieces.
+    if (std::exchange (levelsPhase, animationPhase) != animationPhase || ! levelsStepped)
+    {
+        levelsStepped = true;
+        updateLevels();
+    }
+
     paintFrame (g, &flares);
 }

@@ -24,11 +24,13 @@ public:
     float getReductionGlow() const noexcept { return flares.reductionGlow; }
     float getReductionAmount() const noexcept { return flares.reductionAmount; }
 
-    // One step of the level smoothing; runs once per paint.
+    // One step of the level smoothing; runs once per frame painted.
     void updateLevels();
 
 private:
     Flares flares;
     float smoothedLevelDb = -100.0f;
     float smoothedReductionDb = 0.0f;
+    float levelsPhase = 0.0f;
+    bool levelsStepped = false;
 };

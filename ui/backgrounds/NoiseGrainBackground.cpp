@@ -40,35 +40,75 @@ float NoiseGrainBackground::nextRandom() const noexcept
     return (float) ((noiseRandomState >> 16) & 0x7FFFu) / 32768.0f;
 }
 
-void NoiseGrainBackground::renderNoiseToImage (juce::Image& image, int w, int h, unsigned int seed) const
+void NoiseGrainBackground::renderNoiseToImage (juce::Image& image, int w, int h, unsigned int seed, float scale) const
 {
-    if (image.isValid() && image.getWidth() == w && image.getHeight() == h)
+    const auto pw = juce::jmax (1, juce::roundToInt ((float) w * scale)), ph = juce::jmax (1, juce::roundToInt ((float) h * scale));
+
+    if (image.isValid() && image.getWidth() == pw && image.getHeight() == ph)
         image.clear (image.getBounds());
     else
-        image = juce::Image (juce::Image::ARGB, w, h, true);
+        image = juce::Image (juce::Image::ARGB, pw, ph, true);
 
-    juce::Graphics g (image);
     noiseRandomState = seed;
     const juce::Colour palette[5] = { A::OVERLAY_GRAD_1, A::DODGE_PRIMARY, A::WAVY_SET_2, A::RADIAL_UPPER_1, TemplateConstantsV2::Text::PRIMARY };
     const auto pick = [&palette] (float d) { return palette[std::min (4, (int) (5.0f * d))]; };
 
-    for (int r = 0; r <= h / 3; ++r)
     {
-        for (int c = 0; c <= w / 3; ++c)
+        // Tens of thousands of 3 x 3 cells: blended straight into the pixels, as a solid fill would blend them.
+        juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+
+        // The pixels [first, end) a cell's span touches, and how much of each. A cell stays at least a pixel
+        // wide, as it shows when the full grain is drawn reduced.
+        const auto cover = [scale] (int cell, int limit, int& first, int& end, float* share)
         {
-            if (nextRandom() > 0.08f)
-                continue;
+            const auto width = juce::jmax (1.0f, 3.0f * scale);
+            const auto from = juce::jmax (0.0f, 3.0f * scale * ((float) cell + 0.5f) - 0.5f * width), to = from + width;
+            first = (int) from;
+            end = juce::jmin (limit, (int) std::ceil (to));
+            for (int p = first; p < end && p - first < 4; ++p)
+                share[p - first] = juce::jmin ((float) p + 1.0f, to) - juce::jmax ((float) p, from);
+        };
 
-            const auto d2 = nextRandom(), d3 = nextRandom(), d4 = nextRandom();
-            auto alpha = 0.03f + 0.08f * d2;
+        for (int r = 0; r <= h / 3; ++r)
+        {
+            for (int c = 0; c <= w / 3; ++c)
+            {
+                if (nextRandom() > 0.08f)
+                    continue;
 
-            if (d3 > 0.9f)
-                alpha *= 2.5f;
+                const auto d2 = nextRandom(), d3 = nextRandom(), d4 = nextRandom();
+                auto alpha = 0.03f + 0.08f * d2;
 
-            g.setColour (withAlpha (pick (d4), alpha));
-            g.fillRect (3 * c, 3 * r, 3, 3);
+                if (d3 > 0.9f)
+                    alpha *= 2.5f;
+
+                const auto colour = withAlpha (pick (d4), alpha).getPixelARGB();
+
+                if (scale >= 1.0f)
+                {
+                    for (int y = 3 * r; y < std::min (ph, 3 * r + 3); ++y)
+                        for (int x = 3 * c; x < std::min (pw, 3 * c + 3); ++x)
+                            reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y))->blend (colour);
+                    continue;
+                }
+
+                int x0, x1, y0, y1;
+                float xShare[4] {}, yShare[4] {};
+                cover (c, pw, x0, x1, xShare);
+                cover (r, ph, y0, y1, yShare);
+
+                for (int y = y0; y < juce::jmin (y1, y0 + 4); ++y)
+                    for (int x = x0; x < juce::jmin (x1, x0 + 4); ++x)
+                        reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y))
+                            ->blend (colour, (juce::uint32) juce::roundToInt (255.0f * xShare[x - x0] * yShare[y - y0]));
+            }
         }
     }
+
+    juce::Graphics g (image);
+
+    if (scale < 1.0f)
+        g.addTransform (juce::AffineTransform::scale ((float) pw / (float) w, (float) ph / (float) h));
 
     noiseRandomState = seed + 42000u;
 
@@ -118,6 +158,15 @@ void NoiseGrainBackground::paint (juce::Graphics& g)
             blend = x * x * (3.0f - 2.0f * x);
         }
 
+        // The grain at the resolution this paint draws at (a reduced frame, a preview), never finer.
+        const auto scale = juce::jlimit (0.05f, 1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+
+        if (std::abs (scale - noiseScale) > 0.01f)
+        {
+            noiseScale = scale;
+            currentNoiseIndex = nextNoiseIndex = -1;
+        }
+
         if (currentNoiseIndex != m && nextNoiseIndex == m)
         {
             std::swap (currentNoiseImage, nextNoiseImage);
@@ -126,27 +175,31 @@ void NoiseGrainBackground::paint (juce::Graphics& g)
 
         if (currentNoiseIndex != m)
         {
-            renderNoiseToImage (currentNoiseImage, w, h, seedFor (m));
+            renderNoiseToImage (currentNoiseImage, w, h, seedFor (m), noiseScale);
             currentNoiseIndex = m;
         }
 
         if (nextNoiseIndex != m + 1)
         {
-            renderNoiseToImage (nextNoiseImage, w, h, seedFor (m + 1));
+            renderNoiseToImage (nextNoiseImage, w, h, seedFor (m + 1), noiseScale);
             nextNoiseIndex = m + 1;
         }
 
-        if (blend < 1.0f && currentNoiseImage.isValid())
+        const auto drawNoise = [&g, w, h] (const juce::Image& noise, float opacity)
         {
-            g.setOpacity (1.0f - blend);
-            g.drawImageAt (currentNoiseImage, 0, 0);
-        }
+            g.setOpacity (opacity);
+
+            if (noise.getWidth() == w && noise.getHeight() == h)
+                g.drawImageAt (noise, 0, 0);
+            else
+                g.drawImageTransformed (noise, juce::AffineTransform::scale ((float) w / (float) noise.getWidth(), (float) h / (float) noise.getHeight()));
+        };
+
+        if (blend < 1.0f && currentNoiseImage.isValid())
+            drawNoise (currentNoiseImage, 1.0f - blend);
 
         if (blend > 0.0f && nextNoiseImage.isValid())
-        {
-            g.setOpacity (blend);
-            g.drawImageAt (nextNoiseImage, 0, 0);
-        }
+            drawNoise (nextNoiseImage, blend);
 
         g.setOpacity (1.0f);
 

@@ -16,7 +16,7 @@ constexpr float binWidthHz = 44100.0f / 1024.0f;
 
 NoiseGrainBackgroundTesk::NoiseGrainBackgroundTesk (bool isStill) : BackgroundStyleBase (isStill) {}
 
-void NoiseGrainBackgroundTesk::timerCallback()
+void NoiseGrainBackgroundTesk::tick()
 {
     if (skipTick (currentIntervalMs))
         return;
@@ -26,10 +26,10 @@ void NoiseGrainBackgroundTesk::timerCallback()
 
     const auto interval = spectrumReady && hasAudibleSpectrum() ? frameIntervalMs : quietIntervalMs;
 
-    if (interval != currentIntervalMs || getTimerInterval() != interval)
+    if (interval != currentIntervalMs || getTickIntervalMs() != interval)
     {
         currentIntervalMs = interval;
-        startTimer (interval);
+        startTicks (interval);
     }
 
     advancePhase();
@@ -161,11 +161,17 @@ void NoiseGrainBackgroundTesk::paint (juce::Graphics& g)
     const auto n = std::min (C, numBands - 1) + 1;
     updateBandTargets (n);
 
-    for (int j = 0; j < n; ++j)
+    // One step per frame: a frame may be drawn in several pieces.
+    if (std::exchange (levelsPhase, animationPhase) != animationPhase || ! levelsStepped)
     {
-        auto& level = bandLevels[(size_t) j];
-        const auto target = bandTargets[(size_t) j];
-        level += (target - level) * (target > level ? 0.3f : 0.08f);
+        levelsStepped = true;
+
+        for (int j = 0; j < n; ++j)
+        {
+            auto& level = bandLevels[(size_t) j];
+            const auto target = bandTargets[(size_t) j];
+            level += (target - level) * (target > level ? 0.3f : 0.08f);
+        }
     }
 
     const auto halfH = 0.5f * H;
@@ -173,6 +179,17 @@ void NoiseGrainBackgroundTesk::paint (juce::Graphics& g)
     const juce::Colour palette[4] = { B::OVERLAY_GRAD_1, B::WAVY_SET_2, B::RADIAL_UPPER_1, B::DODGE_PRIMARY };
     const auto magenta = TemplateConstantsV2::CorePalette::PURPLE_MAGENTA;
     const auto leftChannel = TemplateConstantsV2::CorePalette::LEFT_CHANNEL;
+
+    // Thousands of cells of one shape: the shape and its outline are made once, and each cell is a translated fill.
+    juce::Path cellShape, cellOutline;
+    cellShape.addRoundedRectangle (0.0f, 0.0f, 28.0f, 10.0f, 2.0f);
+    {
+        juce::Path outline;
+        outline.addRoundedRectangle (0.0f, 0.0f, 28.0f, 10.0f, 3.0f);
+        juce::PathStrokeType (1.0f).createStrokedPath (cellOutline, outline);
+    }
+
+    const auto visible = g.getClipBounds().toFloat().expanded (2.0f);
 
     for (int c = 0; c <= C; ++c)
     {
@@ -183,6 +200,7 @@ void NoiseGrainBackgroundTesk::paint (juce::Graphics& g)
         const auto dim = 0.15f + 0.1f * (0.5f + 0.5f * sin (0.15f * (float) c + 0.5f * T));
         const auto lightStart = K.interpolatedWith (B::WAVY_SET_2, 0.25f);
         const auto lightEnd = K.interpolatedWith (B::DODGE_PRIMARY, 0.75f);
+        juce::Path unlit;   // the column's dark cells share a colour: one fill for all of them
 
         for (int k = 0; k <= R; ++k)
         {
@@ -191,27 +209,34 @@ void NoiseGrainBackgroundTesk::paint (juce::Graphics& g)
 
             for (const auto& cell : cells)
             {
+                if (! visible.intersects (cell))
+                    continue;
+
+                const auto at = juce::AffineTransform::translation (cell.getX(), cell.getY());
+
                 if (k < lit)
                 {
                     const auto f = std::sqrt ((float) (k + 1) / (float) (lit + 1));
                     g.setColour (withAlpha (lightStart.interpolatedWith (lightEnd, f), (0.5f + 0.6f * f * v) * 0.03f));
-                    g.fillRoundedRectangle (cell, 2.0f);
+                    g.fillPath (cellShape, at);
 
                     if (f > 0.2f)
                     {
                         g.setColour (withAlpha (magenta, 0.25f * f * glowIntensity));
-                        g.fillRoundedRectangle (cell, 2.0f);
+                        g.fillPath (cellShape, at);
                         g.setColour (withAlpha (leftChannel, 0.15f * f * glowIntensity));
-                        g.fillRoundedRectangle (cell, 2.0f);
+                        g.fillPath (cellShape, at);
                     }
                 }
                 else
                 {
-                    g.setColour (withAlpha (K, dim));
-                    g.drawRoundedRectangle (cell, 3.0f, 1.0f);
+                    unlit.addPath (cellOutline, at);
                 }
             }
         }
+
+        g.setColour (withAlpha (K, dim));
+        g.fillPath (unlit);
     }
 
     linearWash (g, B::RADIAL_MEDIUM_1, 15.0f / 255.0f, { 0.0f, H }, B::RADIAL_ROAM, 8.0f / 255.0f, { W, 0.0f }, w, h);

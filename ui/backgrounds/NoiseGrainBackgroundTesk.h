@@ -41,7 +41,7 @@ public:
     static constexpr int quietIntervalMs = 500;
 
 private:
-    void timerCallback() override;
+    void tick() override;
     void transform();
     bool hasAudibleSpectrum() const noexcept;
     void updateBandTargets (int n);
@@ -56,5 +56,7 @@ private:
     std::array<float, fftSize> frameBuffer {};
     int fifoIndex = 0;
     bool spectrumReady = false;
+    float levelsPhase = 0.0f;
+    bool levelsStepped = false;
     int currentIntervalMs = frameIntervalMs;
 };

@@ -5,6 +5,7 @@
 
 #include "ui/backgrounds/AtmosphericBackground.h"
 #include "ui/backgrounds/BackgroundFrameCache.h"
+#include "ui/backgrounds/BackgroundStyleBase.h"
 
 #include <gtest/gtest.h>
 
@@ -46,15 +47,21 @@ void paintThroughCache (BackgroundFrameCache& cache, juce::Image& target, juce::
 }
 } // namespace
 
-TEST (BackgroundFrameCache, DrawsTheOrbsFromAReducedFrameThatLooksLikeTheFullPicture)
+// The orbs, and the grain, whose grain is rendered at the reduced frame's resolution.
+TEST (BackgroundFrameCache, DrawsAReducedFrameThatLooksLikeTheFullPicture)
 {
+    for (const auto kind : { BackgroundStyle::Orbs, BackgroundStyle::Grain })
     for (const auto size : { juce::Point<int> { 960, 780 }, juce::Point<int> { 2550, 2040 } })
     {
         SCOPED_TRACE (juce::String (size.x) + "x" + juce::String (size.y));
-        AtmosphericBackground style (false);
-        style.pauseAnimation();
+        auto made = BackgroundStyles::create (kind, true);
+        auto& style = *made;
         style.setSize (size.x, size.y);
-        style.setAnimationPhase (3.7f);
+
+        if (auto* base = dynamic_cast<BackgroundStyleBase*> (&style))
+            base->setAnimationPhase (3.7f);
+        else if (auto* orbs = dynamic_cast<AtmosphericBackground*> (&style))
+            orbs->setAnimationPhase (3.7f);
 
         const auto full = render (style);
         auto now = 0.0;
@@ -66,7 +73,7 @@ TEST (BackgroundFrameCache, DrawsTheOrbsFromAReducedFrameThatLooksLikeTheFullPic
         EXPECT_LE ((double) cache.getFrame().getWidth() * cache.getFrame().getHeight(), BackgroundFrameCache::Pacing{}.maxRenderPixels);
         EXPECT_LT (meanDifference (full, cached), 1.5) << "the look is unchanged at a glance";
 
-        const auto name = "orbs_" + juce::String (size.x) + "x" + juce::String (size.y);
+        const auto name = (kind == BackgroundStyle::Orbs ? "orbs_" : "grain_") + juce::String (size.x) + "x" + juce::String (size.y);
         savePng (full, screenshotFolder().getChildFile (name + "_full.png"));
         savePng (cached, screenshotFolder().getChildFile (name + "_frame_cache.png"));
     }
@@ -146,9 +153,9 @@ TEST (BackgroundFrameCache, PacesFramesByWhatElseMovesAndSkipsWhenTheThreadIsLat
         int minFrames, maxFrames;
         bool skips;
     };
-    for (const auto& c : { Case { "nothing else moves", 0, 10, 6, 8, false },
-                           Case { "something else moves", 200, 10, 26, 31, false },
-                           Case { "nothing else moves, the thread is late", 0, 200, 2, 4, true } })
+    for (const auto& c : { Case { "nothing else moves", 0, 10, 4, 5, false },
+                           Case { "something else moves", 200, 10, 23, 31, false },
+                           Case { "nothing else moves, the thread is late", 0, 300, 2, 4, true } })
     {
         SCOPED_TRACE (c.what);
         CountingStyle style;

@@ -45,16 +45,12 @@ void waitForContent (juce::Component& style)
     if (auto* hero = dynamic_cast<VendrasolHeroBackground*> (&style))
     {
         render (style);
-        EXPECT_TRUE (pumpUntil ([hero] { return hero->getPainter().hasThemedWave(); }, 60000));
+        EXPECT_TRUE (pumpUntil ([hero] { return hero->getPainter().hasThemedWave() && hero->getPainter().isPictureReady(); }, 60000));
     }
     else if (auto* crossfeed = dynamic_cast<CrossfeedImageBackground*> (&style))
     {
         render (style);
-
-        if (crossfeed->isRemapInFlight())
-        {
-            EXPECT_TRUE (pumpUntil ([crossfeed] { return crossfeed->hasRemappedLayers(); }, 60000));
-        }
+        EXPECT_TRUE (pumpUntil ([crossfeed] { return crossfeed->isPictureReady() && ! crossfeed->isRemapInFlight(); }, 60000));
     }
 }
 
@@ -125,6 +121,8 @@ juce::Image pausedFrame (int index)
         waitForContent (*style);
         container.refreshSnapshotCache();
     }
+
+    EXPECT_TRUE (settle (container));
 
     EXPECT_TRUE (container.isSnapshotMode());
     return render (container);

@@ -74,6 +74,15 @@ inline void applyTheme (const Theme::ThemeSeeds& seeds)
     pumpMessages();
 }
 
+// Delivers messages until a background container has carried out every change it was given and drawn
+// its snapshot in full.
+template <typename Container>
+inline bool settle (Container& container)
+{
+    pumpMessages();
+    return pumpUntil ([&container] { return ! container.hasPendingWork(); });
+}
+
 inline juce::Image render (juce::Component& component)
 {
     juce::Image image (juce::Image::ARGB, std::max (1, component.getWidth()), std::max (1, component.getHeight()), true);

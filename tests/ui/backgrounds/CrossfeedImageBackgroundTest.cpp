@@ -17,6 +17,14 @@ Theme::ThemeSeeds greenSeeds()
     return seeds;
 }
 
+// The picture once the worker has drawn it for the current size and colours.
+juce::Image drawn (CrossfeedImageBackground& style)
+{
+    render (style);
+    EXPECT_TRUE (pumpUntil ([&style] { return style.isPictureReady() && ! style.isRemapInFlight(); }, 30000));
+    return render (style);
+}
+
 class CrossfeedImageBackgroundTest : public ::testing::Test
 {
 protected:
@@ -27,7 +35,7 @@ TEST_F (CrossfeedImageBackgroundTest, NewInstanceShowsTheShippedColoursUntilTheT
 {
     CrossfeedImageBackground style;
     style.setSize (380, 340);
-    const auto before = render (style);
+    const auto before = drawn (style);
     EXPECT_FALSE (style.isRemapInFlight());
     pumpMessages();
     EXPECT_FALSE (style.hasRemappedLayers());
@@ -36,7 +44,7 @@ TEST_F (CrossfeedImageBackgroundTest, NewInstanceShowsTheShippedColoursUntilTheT
     render (style);
     ASSERT_TRUE (pumpUntil ([&style] { return style.hasRemappedLayers(); }, 30000));
 
-    const auto after = render (style);
+    const auto after = drawn (style);
     EXPECT_FALSE (samePixels (before, after));
 }
 
@@ -49,8 +57,9 @@ TEST_F (CrossfeedImageBackgroundTest, BuiltUnderACustomThemeItRecoloursAtOnce)
     style.onContentChanged = [&contentChanges] { ++contentChanges; };
     render (style);
 
-    ASSERT_TRUE (pumpUntil ([&style] { return style.hasRemappedLayers(); }, 30000));
-    EXPECT_EQ (contentChanges, 1);
+    ASSERT_TRUE (pumpUntil ([&style] { return style.hasRemappedLayers() && style.isPictureReady(); }, 30000));
+    pumpMessages();
+    EXPECT_EQ (contentChanges, 1) << "one picture, of the recoloured layers";
 }
 
 TEST_F (CrossfeedImageBackgroundTest, SeveralThemeChangesDuringAJobEndWithTheLastColours)
@@ -73,7 +82,7 @@ TEST_F (CrossfeedImageBackgroundTest, SeveralThemeChangesDuringAJobEndWithTheLas
     fresh.setSize (200, 180);
     render (fresh);
     ASSERT_TRUE (pumpUntil ([&fresh] { return fresh.hasRemappedLayers(); }, 30000));
-    EXPECT_TRUE (samePixels (render (style), render (fresh)));
+    EXPECT_TRUE (samePixels (drawn (style), drawn (fresh)));
 }
 
 TEST_F (CrossfeedImageBackgroundTest, DeletingWhileAJobRunsIsSafe)
@@ -94,7 +103,7 @@ TEST_F (CrossfeedImageBackgroundTest, MissingLayersAreSkippedAndZeroSizeFillsWit
     artwork.base = {};
     CrossfeedImageBackground style (artwork);
     style.setSize (100, 90);
-    EXPECT_GT (distinctColours (render (style)), 1);
+    EXPECT_GT (distinctColours (drawn (style)), 1);
 
     applyTheme (greenSeeds());
     render (style);

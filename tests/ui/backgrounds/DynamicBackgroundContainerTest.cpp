@@ -1,8 +1,11 @@
 #include "BackgroundTestSupport.h"
 
+#include "processor/state/CostPacer.h"
+
 #include "processor/visualisation/IXENVisualizationEngine.h"
 #include "ui/backgrounds/AtmosphericBackground.h"
 #include "ui/backgrounds/BackgroundFrameCache.h"
+#include "ui/backgrounds/BokehBlurBackground.h"
 #include "ui/backgrounds/DiamondFieldBackground.h"
 #include "ui/backgrounds/DynamicBackgroundContainer.h"
 #include "ui/backgrounds/HexagonalGridBackgroundTesk.h"
@@ -58,7 +61,7 @@ TEST_F (DynamicBackgroundContainerTest, SwitchingPauseOffShowsTheLiveStyleAndOnA
     auto container = makeContainer();
 
     tree.setPaused (false);
-    pumpMessages();
+    ASSERT_TRUE (settle (*container));
     EXPECT_FALSE (container->isSnapshotMode());
     EXPECT_TRUE (container->getBackground()->isVisible());
     EXPECT_TRUE (styleIsAnimating (container->getBackground()));
@@ -67,7 +70,7 @@ TEST_F (DynamicBackgroundContainerTest, SwitchingPauseOffShowsTheLiveStyleAndOnA
         << "a playing style draws through the frame cache";
 
     tree.setPaused (true);
-    pumpMessages();
+    ASSERT_TRUE (settle (*container));
     EXPECT_TRUE (container->isSnapshotMode());
     EXPECT_FALSE (container->getBackground()->isVisible());
     EXPECT_FALSE (styleIsAnimating (container->getBackground()));
@@ -76,7 +79,7 @@ TEST_F (DynamicBackgroundContainerTest, SwitchingPauseOffShowsTheLiveStyleAndOnA
 
     tree.setStyle ((int) BackgroundStyle::Vendrasol);
     tree.setPaused (false);
-    pumpMessages();
+    ASSERT_TRUE (settle (*container));
     EXPECT_FALSE (container->isSnapshotMode());
     EXPECT_EQ (container->getBackground()->getCachedComponentImage(), nullptr) << "a style that never moves keeps its full resolution";
 }
@@ -85,7 +88,7 @@ TEST_F (DynamicBackgroundContainerTest, StillContainerNeverLeavesSnapshotMode)
 {
     auto container = makeContainer (true);
     tree.setPaused (false);
-    pumpMessages();
+    ASSERT_TRUE (settle (*container));
 
     EXPECT_TRUE (container->isSnapshotMode());
     EXPECT_FALSE (styleIsAnimating (container->getBackground()));
@@ -95,7 +98,7 @@ TEST_F (DynamicBackgroundContainerTest, StyleChangeRebuildsOnceAndTheSameIndexRe
 {
     auto container = makeContainer();
     tree.setStyle (2);
-    pumpMessages();
+    ASSERT_TRUE (settle (*container));
 
     auto* scanlines = dynamic_cast<ScanlinesBackground*> (container->getBackground());
     ASSERT_NE (scanlines, nullptr);
@@ -103,8 +106,70 @@ TEST_F (DynamicBackgroundContainerTest, StyleChangeRebuildsOnceAndTheSameIndexRe
 
     tree.setStyle (2);
     tree.state.getParameter ("backgroundStyle")->sendValueChangedMessageToListeners (tree.state.getParameter ("backgroundStyle")->getValue());
-    pumpMessages();
+    ASSERT_TRUE (settle (*container));
     EXPECT_EQ (container->getBackground(), scanlines);
+}
+
+// Counts the changes to the container's children.
+struct ChildChanges : juce::ComponentListener
+{
+    void componentChildrenChanged (juce::Component&) override { ++count; }
+    int count = 0;
+};
+
+// A host automating the style sends a burst of changes while the message thread is busy: the container
+// builds one style, the last one, when the thread has time.
+TEST_F (DynamicBackgroundContainerTest, ABurstOfStyleChangesBuildsOnlyTheLastStyleOnce)
+{
+    auto container = makeContainer();
+    ChildChanges changes;
+    container->addComponentListener (&changes);
+    container->createBackground (1);
+    const auto perBuild = std::exchange (changes.count, 0);
+    auto* first = container->getBackground();
+
+    auto& pacer = CostPacer::messageThread();
+    pacer.recordWorkSince (pacer.now() - 1000.0);   // the thread owes a second of idle time
+
+    for (const auto style : { 2, 5, 7, 3, 9 })
+    {
+        tree.setStyle (style);
+        pumpMessages();
+    }
+    EXPECT_EQ (container->getBackground(), first) << "nothing is built while the thread is busy";
+
+    ASSERT_TRUE (settle (*container));
+    EXPECT_EQ (container->getCurrentStyleIndex(), 9);
+    EXPECT_NE (dynamic_cast<BokehBlurBackground*> (container->getBackground()), nullptr);
+    EXPECT_EQ (changes.count, perBuild) << "one style built";
+    container->removeComponentListener (&changes);
+}
+
+// The snapshot is drawn in bands over several messages; a change that arrives meanwhile starts over, and the
+// finished picture is the whole style as one paint draws it, whatever the style.
+TEST_F (DynamicBackgroundContainerTest, ASnapshotDrawnInBandsIsTheWholePictureOfTheLastStyle)
+{
+    auto container = makeContainer();
+    ASSERT_TRUE (settle (*container));
+
+    for (int index = 0; index < 22; ++index)
+    {
+        SCOPED_TRACE (styleNames()[index]);
+        const auto interrupted = (index + 11) % 22;
+        tree.setStyle (interrupted);
+        ASSERT_TRUE (pumpUntil ([&] { return container->getCurrentStyleIndex() == interrupted; }));
+        EXPECT_FALSE (container->isSnapshotSharp()) << "a new snapshot shows its reduced frame first";
+        EXPECT_EQ (container->getSnapshotImage().getBounds(), container->getLocalBounds());
+
+        tree.setStyle (index);
+        ASSERT_TRUE (settle (*container));
+        ASSERT_EQ (container->getCurrentStyleIndex(), index);
+        EXPECT_TRUE (container->isSnapshotSharp());
+
+        auto whole = BackgroundStyles::create ((BackgroundStyle) index, true);
+        whole->setSize (parent.getWidth(), parent.getHeight());
+        EXPECT_TRUE (samePixels (container->getSnapshotImage().convertedToFormat (juce::Image::ARGB), render (*whole)));
+    }
 }
 
 TEST_F (DynamicBackgroundContainerTest, StyleChangeWhileDetachedTakesEffectWhenAttachedAgain)
@@ -113,7 +178,7 @@ TEST_F (DynamicBackgroundContainerTest, StyleChangeWhileDetachedTakesEffectWhenA
     parent.removeChildComponent (container.get());
 
     tree.setStyle (2);
-    pumpMessages();
+    ASSERT_TRUE (settle (*container));
     EXPECT_NE (dynamic_cast<AtmosphericBackground*> (container->getBackground()), nullptr);
     EXPECT_EQ (container->getCurrentStyleIndex(), 0);
 
@@ -127,7 +192,7 @@ TEST_F (DynamicBackgroundContainerTest, QuickChangeAndReturnEndsOnTheStyleThePar
     auto container = makeContainer();
     tree.setStyle (2);
     tree.setStyle (0);
-    pumpMessages();
+    ASSERT_TRUE (settle (*container));
 
     EXPECT_NE (dynamic_cast<AtmosphericBackground*> (container->getBackground()), nullptr);
     EXPECT_EQ (container->getCurrentStyleIndex(), 0);
@@ -138,7 +203,7 @@ TEST_F (DynamicBackgroundContainerTest, DeletingWithAPendingStyleChangeIsSafe)
     auto container = makeContainer();
     tree.setStyle (5);
     container.reset();
-    pumpMessages();
+    pumpFor (50);
     SUCCEED();
 }
 
@@ -226,7 +291,7 @@ TEST_F (DynamicBackgroundContainerTest, HiddenBackgroundAnimatesNothing)
     auto container = makeContainer();
     tree.setStyle (2);
     tree.setPaused (false);
-    pumpMessages();
+    ASSERT_TRUE (settle (*container));
 
     auto* style = dynamic_cast<BackgroundStyleBase*> (container->getBackground());
     ASSERT_NE (style, nullptr);
@@ -289,17 +354,19 @@ TEST_F (DynamicBackgroundContainerTheme, PausedSnapshotFollowsATheme)
 TEST_F (DynamicBackgroundContainerTheme, CrossfeedBehindASnapshotRecoloursAndTheSnapshotFollows)
 {
     container.createBackground ((int) BackgroundStyle::Crossfeed);
-    const auto before = container.getSnapshotImage().createCopy();
     auto* crossfeed = dynamic_cast<CrossfeedImageBackground*> (container.getBackground());
     ASSERT_NE (crossfeed, nullptr);
+    ASSERT_TRUE (background_test::pumpUntil ([crossfeed] { return crossfeed->isPictureReady(); }, 30000));
+    ASSERT_TRUE (background_test::settle (container));
+    const auto before = container.getSnapshotImage().createCopy();
 
     Theme::ThemeSeeds green;
     green.accentPrimary = juce::Colour (0xFF3DDC84u);
     green.accentSecondary = juce::Colour (0xFF16A34Au);
     background_test::applyTheme (green);
 
-    ASSERT_TRUE (background_test::pumpUntil ([crossfeed] { return crossfeed->hasRemappedLayers(); }, 30000));
-    background_test::pumpMessages();
+    ASSERT_TRUE (background_test::pumpUntil ([crossfeed] { return crossfeed->hasRemappedLayers() && crossfeed->isPictureReady(); }, 30000));
+    ASSERT_TRUE (background_test::settle (container));
     EXPECT_FALSE (background_test::samePixels (before, container.getSnapshotImage()));
 }
 } // namespace

@@ -41,7 +41,7 @@ TEST_F (EditorBackgroundTest, BackgroundFillsTheEditorBehindTheWorkspaceAndGetsT
     EXPECT_TRUE (container->isSnapshotMode()); // a new instance starts paused
 
     setStyle (BackgroundStyle::GrainB);
-    pumpMessages();
+    ASSERT_TRUE (settle (*container));
     auto* grain = dynamic_cast<NoiseGrainBackgroundTesk*> (container->getBackground());
     ASSERT_NE (grain, nullptr);
     EXPECT_EQ (grain->sampleRing, &processor->fftBuffer);
@@ -69,7 +69,7 @@ TEST_F (EditorBackgroundTest, HiddenEditorAnimatesNothing)
     EXPECT_EQ (style->getTickIntervalMs(), BackgroundStyleBase::hiddenCheckIntervalMs);
 
     setPaused (true);
-    pumpMessages();
+    ASSERT_TRUE (settle (*e.getBackgroundContainer()));
     EXPECT_EQ (style->getTickIntervalMs(), 0);
     e.removeFromDesktop();
 }

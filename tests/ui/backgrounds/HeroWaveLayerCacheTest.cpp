@@ -110,16 +110,18 @@ TEST_F (HeroWaveLayerCacheTest, ArtworkThatDoesNotDecodeIsMarkedFailedAndNotAske
     applyTheme (tealSeeds());
     VendrasolHeroBackground hero (art);
     hero.setSize (320, 240);
-    const auto picture = render (hero);
+    render (hero);
 
-    ASSERT_TRUE (pumpUntil ([&hero] { return hero.getPainter().hasGivenUpOnWave(); }, 20000));
+    ASSERT_TRUE (pumpUntil ([&hero] { return hero.getPainter().hasGivenUpOnWave() && hero.getPainter().isPictureReady(); }, 20000));
     EXPECT_FALSE (hero.getPainter().hasAnyWaveImage());
+    const auto picture = render (hero);
+    EXPECT_GT (distinctColours (picture), 2); // fill, glows and mark still drawn
 
     // A new request would be building at once, and a failing build ends quickly: look right after the paint.
     const auto cache = HeroBackground::WaveLayerCache::getInstance();
     render (hero);
     EXPECT_FALSE (cache->isBuilding (junk));
-    EXPECT_EQ (render (hero).getPixelAt (10, 10), picture.getPixelAt (10, 10)); // fill, glows and mark still drawn
+    EXPECT_TRUE (hero.getPainter().isPictureReady());
 }
 
 TEST_F (HeroWaveLayerCacheTest, LastHolderLettingGoJoinsTheRunningBuild)
@@ -154,9 +156,14 @@ TEST_F (HeroWaveLayerCacheTest, TwoHeroBackgroundsShareOneThemedImage)
     EXPECT_TRUE (cache->getWaveIfReady (a.getPainter().getStyle()) == cache->getWaveIfReady (b.getPainter().getStyle()));
 }
 
-TEST_F (HeroWaveLayerCacheTest, DefaultThemeHasItsArtworkReadyAtConstruction)
+// The themed artwork and the canvas are drawn on workers: the first paint shows the base colour at once.
+TEST_F (HeroWaveLayerCacheTest, DefaultThemeArtworkAndCanvasArriveFromTheWorkers)
 {
     VendrasolHeroBackground hero (WaveArt::waveBand());
-    EXPECT_TRUE (hero.getPainter().hasThemedWave());
+    hero.setSize (320, 240);
+    EXPECT_EQ (distinctColours (render (hero)), 1);
+
+    ASSERT_TRUE (pumpUntil ([&hero] { return hero.getPainter().hasThemedWave() && hero.getPainter().isPictureReady(); }, 60000));
+    EXPECT_GT (distinctColours (render (hero)), 8);
 }
 } // namespace
