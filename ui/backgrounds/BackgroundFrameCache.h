@@ -27,9 +27,9 @@ public:
     struct Pacing
     {
         double activeIntervalMs = 100.0;  // while something else moves
-        double idleIntervalMs = 800.0;    // while nothing else does: each frame redraws the whole window
+        double idleIntervalMs = 500.0;    // while nothing else does: each frame redraws the whole window
         double largePixels = 2.0e6;       // above this picture size the idle interval grows with it,
-        double largeIdleGrowth = 1.25;    // up to this factor
+        double largeIdleGrowth = 1.5;     // up to this factor
         double motionHoldMs = 1500.0;     // how long one sign of other motion keeps the active rate
         double motionShare = 0.04;        // a repaint from elsewhere of at least this share of the area is motion
         double lateMs = 60.0;             // a held-back frame delivered this late is skipped

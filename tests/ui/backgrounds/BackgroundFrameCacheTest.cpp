@@ -153,9 +153,9 @@ TEST (BackgroundFrameCache, PacesFramesByWhatElseMovesAndSkipsWhenTheThreadIsLat
         int minFrames, maxFrames;
         bool skips;
     };
-    for (const auto& c : { Case { "nothing else moves", 0, 10, 4, 5, false },
-                           Case { "something else moves", 200, 10, 23, 31, false },
-                           Case { "nothing else moves, the thread is late", 0, 300, 2, 4, true } })
+    for (const auto& c : { Case { "nothing else moves", 0, 10, 6, 8, false },
+                           Case { "something else moves", 200, 10, 26, 31, false },
+                           Case { "nothing else moves, the thread is late", 0, 200, 2, 4, true } })
     {
         SCOPED_TRACE (c.what);
         CountingStyle style;

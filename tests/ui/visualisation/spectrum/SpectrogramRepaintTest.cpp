@@ -1,5 +1,5 @@
 #include "support/MessagePump.h"
-#include "support/OwedPacer.h"
+#include "support/ManualPacerClock.h"
 #include "support/RepaintRecorder.h"
 #include "support/SamePixels.h"
 #include "ui/visualisation/spectrum/SpectrogramComponent.h"
@@ -87,12 +87,13 @@ TEST (SpectrogramRepaint, TheTickWaitsWhileTheMessageThreadOwesIdleTime)
     view.setSampleRate (repaintTestRate);
     brisolan::test::RepaintRecorder recorder (view);
     brisolan::test::pumpMessages();
-    brisolan::test::OwedPacer owed;
+    brisolan::test::ManualPacerClock clock;
+    clock.oweIdleTime (200.0);
     int64_t n = 0;
     feedGlide (view, 24000, n);
     recorder.clear();
     brisolan::test::pumpFor (150);
     EXPECT_EQ (recorder.count(), 0);
-    owed.settle();
+    clock.advance (10000.0);
     EXPECT_TRUE (brisolan::test::pumpUntil ([&recorder] { return recorder.count() > 0; }));
 }

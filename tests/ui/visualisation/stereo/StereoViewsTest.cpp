@@ -1,6 +1,6 @@
 #include "StereoSignals.h"
 #include "processor/IXENLimiterAudioProcessor.h"
-#include "processor/state/CostPacer.h"
+#include "support/ManualPacerClock.h"
 #include "support/MessagePump.h"
 #include "support/RepaintRecorder.h"
 #include "ui/visualisation/GraphTestSupport.h"
@@ -461,32 +461,6 @@ TEST (PolarGrid, OnlyTheSampleViewBrightensTheRightHandSpoke)
 
 namespace
 {
-// While it lives, the message thread's shared pacer runs on a clock the test moves. Afterwards it runs on
-// the real clock shifted to go on from where the test left it: the pacer reads only differences, and the
-// idle time the test owed is paid.
-struct ScopedPacerClock
-{
-    ScopedPacerClock() { CostPacer::messageThread().setClock ([this] { return nowMs; }); }
-    ~ScopedPacerClock()
-    {
-        const auto offset = nowMs - juce::Time::getMillisecondCounterHiRes();
-        CostPacer::messageThread().setClock ([offset] { return juce::Time::getMillisecondCounterHiRes() + offset; });
-    }
-
-    // A paint that took "forever": nothing paced may run until the clock moves on.
-    void oweIdleTime()
-    {
-        auto& pacer = CostPacer::messageThread();
-        const auto start = pacer.now();
-        nowMs += 1.0e6;
-        pacer.recordWorkSince (start);
-    }
-
-    void passIdleTime() { nowMs += 2.0e6; }
-
-    double nowMs = juce::Time::getMillisecondCounterHiRes();
-};
-
 // Counts the ticks of a plain timer: proof that the message loop ran through several periods.
 struct PlainTicks : juce::Timer
 {
@@ -509,7 +483,7 @@ TEST (StereoViewsPacing, EveryTickWaitsWhileTheMessageThreadOwesIdleTime)
     struct Case { StereoFieldContainer* container; juce::Component* view; };
     const Case cases[] { { &scope, &scope.getView() }, { &sample, &sample.getView() }, { &level, &level.getView() } };
 
-    ScopedPacerClock clock;
+    brisolan::test::ManualPacerClock clock;
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.container->getTitleLabel().getText());
@@ -517,7 +491,7 @@ TEST (StereoViewsPacing, EveryTickWaitsWhileTheMessageThreadOwesIdleTime)
         c.container->setVisible (true);
         c.container->setGraphActive (true);
         brisolan::test::RepaintRecorder repaints (*c.view);
-        clock.oweIdleTime();
+        clock.oweIdleTime (1.0e6);   // a paint that took "forever"
         for (int i = 0; i < 512; ++i)
         {
             c.container->pushSample (0.6f, -0.6f);
@@ -529,7 +503,7 @@ TEST (StereoViewsPacing, EveryTickWaitsWhileTheMessageThreadOwesIdleTime)
         EXPECT_EQ (repaints.count(), 0) << "the view ticked while idle time was owed";
         EXPECT_EQ (c.container->getPolarityDisplay().getCorrelation(), 0.0f) << "the meters ticked while idle time was owed";
 
-        clock.passIdleTime();
+        clock.advance (2.0e6);
         EXPECT_TRUE (brisolan::test::pumpUntil ([&] { return repaints.count() > 0 && c.container->getPolarityDisplay().getCorrelation() < 0.0f; }));
         c.container->setGraphActive (false);
     }

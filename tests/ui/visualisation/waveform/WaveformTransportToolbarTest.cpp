@@ -1,7 +1,7 @@
 #include "ui/visualisation/waveform/WaveformTransportToolbar.h"
 
 #include "support/MessagePump.h"
-#include "support/OwedPacer.h"
+#include "support/ManualPacerClock.h"
 
 #include <gtest/gtest.h>
 
@@ -106,10 +106,11 @@ TEST (WaveformTransportToolbar, PauseTogglesAndFadeLetsClicksThrough)
 TEST (WaveformTransportToolbar, TheFadeWaitsWhileTheMessageThreadOwesIdleTime)
 {
     Toolbar t;
-    brisolan::test::OwedPacer owed;
+    brisolan::test::ManualPacerClock clock;
+    clock.oweIdleTime (200.0);
     t.bar.setTargetAlpha (0.0f);
     brisolan::test::pumpFor (100);
     EXPECT_EQ (t.bar.getCurrentAlpha(), 1.0f);
-    owed.settle();
+    clock.advance (10000.0);
     EXPECT_TRUE (brisolan::test::pumpUntil ([&t] { return t.bar.getCurrentAlpha() == 0.0f; }));
 }
