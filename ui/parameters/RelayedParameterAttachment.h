@@ -1,20 +1,20 @@
 #pragma once
 
 #include "processor/state/MessageThreadCheck.h"
+#include "ui/parameters/ParameterRelayPoll.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 #include <functional>
 
-class RelayedAttachmentPoll;
-
 // Keeps a control in step with one parameter, as the framework's parameter attachment does, except on
 // other threads: a host automating the parameter on its audio thread makes the framework's attachment ask
 // which thread it is on and post a message, both of which lock. Here the listener then only stores the
 // value and a flag, and the message thread takes them up on a short poll shared by every attachment. A
 // change made on the message thread reaches the control at once, as before.
-class RelayedParameterAttachment : private juce::AudioProcessorParameter::Listener
+class RelayedParameterAttachment : private juce::AudioProcessorParameter::Listener,
+                                   private ParameterRelayPoll::Client
 {
 public:
     RelayedParameterAttachment (juce::RangedAudioParameter& parameter, std::function<void (float)> parameterChangedCallback,
@@ -31,7 +31,7 @@ public:
     void endGesture();
 
     // A change left by another thread, applied now; message thread.
-    void deliverPending();
+    void deliverPending() override;
 
 private:
     void parameterValueChanged (int, float newValue) override;
@@ -43,7 +43,7 @@ private:
     std::function<void (float)> setValue;
     std::atomic<float> pendingValue { 0.0f };
     std::atomic<bool> pending { false };
-    juce::SharedResourcePointer<RelayedAttachmentPoll> poll;
+    juce::SharedResourcePointer<ParameterRelayPoll> poll;
 
     JUCE_DECLARE_NON_COPYABLE (RelayedParameterAttachment)
 };
