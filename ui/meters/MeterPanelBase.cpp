@@ -66,12 +66,12 @@ MeterPanelBase::MeterPanelBase (const juce::String& titleToUse, IXENLimiterAudio
     applyLocalisedTexts();
 
     if (source == Source::Graph)
-        startTimer (16);
+        ticker.start (16);
 }
 
 MeterPanelBase::~MeterPanelBase()
 {
-    stopTimer();
+    ticker.stop();
     LocaleManager::getInstance().removeLocaleListener (this);
     Theme::ThemeManager::getInstance().removeChangeListener (this);
 }
@@ -123,11 +123,6 @@ bool MeterPanelBase::takeProcessorReset()
 
     resetMeterValues();
     return true;
-}
-
-void MeterPanelBase::timerCallback()
-{
-    tick();
 }
 
 void MeterPanelBase::setActive (bool shouldBeActive)

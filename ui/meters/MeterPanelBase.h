@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/PacedTimer.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/meters/MeterSectionBase.h"
 #include "ui/meters/MeterValueFeed.h"
@@ -17,9 +18,9 @@ class IXENLimiterAudioProcessor;
 
 // What the meter column and the meter row share: the INPUT, OUTPUT and DRIVE cards with their padlocks,
 // the value feed behind their getters, the 16 ms tick, and the reactions to language and theme changes.
-// An editor panel is ticked by the editor's timer; a graph panel runs its own timer.
+// An editor panel is ticked by the editor's timer; a graph panel runs its own paced timer, whose late tick
+// is skipped, never queued.
 class MeterPanelBase : public RoundedPanelBase,
-                       public juce::Timer,
                        public Theme::ThemeRefreshable,
                        private juce::ChangeListener,
                        private LocaleListener
@@ -79,8 +80,6 @@ protected:
     // The language texts: titles from the per-language tables, slider tooltips.
     void applyLocalisedTexts();
 
-    void timerCallback() override;
-
     const Source source;
     bool active = true;
     const juce::String title;
@@ -91,6 +90,7 @@ protected:
     std::array<std::unique_ptr<LockButtonComponent>, 3> locks;
     std::function<void()> rowToggleCallback;
     uint32_t seenResetCount = 0;
+    PacedTimer ticker { [this] { tick(); } };
 
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
