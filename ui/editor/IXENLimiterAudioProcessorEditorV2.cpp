@@ -915,7 +915,7 @@ juce::Point<int> IXENLimiterAudioProcessorEditorV2::minimumWindowSize() const
 //==============================================================================
 void IXENLimiterAudioProcessorEditorV2::paint (juce::Graphics& g)
 {
-    paintStartMs = CostPacer::messageThread().now();
+    paintCost.begin();
     // Four plain strips: the outline as one shape would clip the whole editor on every repaint under it.
     auto frame = getLocalBounds();
     g.setColour (TC::Text::HINT);
@@ -929,7 +929,7 @@ void IXENLimiterAudioProcessorEditorV2::paint (juce::Graphics& g)
 // wait while it is paid for.
 void IXENLimiterAudioProcessorEditorV2::paintOverChildren (juce::Graphics&)
 {
-    CostPacer::messageThread().recordWorkSince (paintStartMs);
+    paintCost.end();
 }
 
 WorkspaceLayout::Input IXENLimiterAudioProcessorEditorV2::layoutInput() const

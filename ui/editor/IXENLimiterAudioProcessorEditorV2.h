@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/state/PacedTimer.h"
+#include "processor/state/PaintCostBracket.h"
 #include "ui/editor/EditorSizePersistence.h"
 #include "ui/editor/EditorSizeRules.h"
 #include "ui/editor/RightSlidePanelHost.h"
@@ -342,7 +343,7 @@ private:
     std::unique_ptr<MigrationDialog> migrationDialog;
     std::unique_ptr<VersionManager> versionManager;
     PacedTimer frameTimer { [this] { tickMeters(); } };
-    double paintStartMs = 0.0;
+    PaintCostBracket paintCost;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IXENLimiterAudioProcessorEditorV2)
 };
