@@ -23,6 +23,11 @@ StandaloneGraphWindowHost::StandaloneGraphWindowHost (juce::Component* container
     if (container != nullptr)
         card.addAndMakeVisible (container);
     card.setUnderlay (background.get(), backdropColour());
+    card.onPaintStart = [this]
+    {
+        if (onPaintStart)
+            onPaintStart();
+    };
 }
 
 StandaloneGraphWindowHost::~StandaloneGraphWindowHost()
@@ -52,12 +57,20 @@ juce::Colour StandaloneGraphWindowHost::backdropColour() const
 
 void StandaloneGraphWindowHost::paint (juce::Graphics& g)
 {
+    if (onPaintStart)
+        onPaintStart();
+
     g.fillAll (backdropColour());
 }
 
 void StandaloneGraphWindowHost::parentHierarchyChanged()
 {
     card.setUnderlay (background.get(), backdropColour());
+    card.onPaintStart = [this]
+    {
+        if (onPaintStart)
+            onPaintStart();
+    };
 }
 
 void StandaloneGraphWindowHost::refreshThemeColours()

@@ -22,13 +22,16 @@ public:
     ~StandaloneGraphWindowHost() override;
 
     juce::Component* getContainer() const noexcept { return content.getComponent(); }
-    RoundedPanelBase& getCard() noexcept { return card; }
+    GraphWindowCard& getCard() noexcept { return card; }
     DynamicBackgroundContainer* getBackground() const noexcept { return background.get(); }
 
     void resized() override;
     void paint (juce::Graphics&) override;
     void refreshThemeColours() override;
     void parentHierarchyChanged() override;
+
+    // Called as a paint of the host or of its card begins: the framework skips the paint of what they cover.
+    std::function<void()> onPaintStart;
 
 private:
     juce::Colour backdropColour() const;
