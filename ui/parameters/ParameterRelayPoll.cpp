@@ -1,6 +1,7 @@
 #include "ui/parameters/ParameterRelayPoll.h"
 
 #include <algorithm>
+#include <utility>
 
 void ParameterRelayPoll::add (Client& client)
 {
@@ -26,8 +27,18 @@ void ParameterRelayPoll::remove (Client& client)
 
 void ParameterRelayPoll::deliverAll()
 {
-    if (delivering || ! anyPending.exchange (false))
+    if (delivering)
         return;
+
+    if (! anyPending.exchange (false))
+    {
+        if (quietPolls < quietPollsBeforeResting && ++quietPolls == quietPollsBeforeResting)
+            timer.start (restingIntervalMs);
+        return;
+    }
+
+    if (std::exchange (quietPolls, 0) == quietPollsBeforeResting)
+        timer.start (intervalMs);
 
     delivering = true;
 
