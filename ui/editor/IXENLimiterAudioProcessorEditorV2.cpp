@@ -1404,6 +1404,15 @@ void IXENLimiterAudioProcessorEditorV2::tickMeters()
 
     if (meterRow != nullptr && meterRow->isActive())
         meterRow->tick();
+
+    // Meters standing still are ticked slowly until a value moves.
+    auto period = MeterPanelBase::restingPeriodMs;
+    for (const auto* panel : { static_cast<const MeterPanelBase*> (meterContainer.get()), static_cast<const MeterPanelBase*> (meterRow.get()) })
+        if (panel != nullptr)
+            period = std::min (period, panel->wantedTickPeriodMs());
+
+    if (frameTimer.getPeriodMs() != period)
+        frameTimer.start (period);
 }
 
 void IXENLimiterAudioProcessorEditorV2::parameterChanged (const juce::String& parameterId, float newValue)

@@ -45,6 +45,14 @@ public:
     void setActive (bool shouldBeActive);
     bool isActive() const noexcept { return active; }
 
+    // A panel whose values have not changed for settleMs stands still (its ballistics have come to rest
+    // long before): it is ticked every restingPeriodMs until a value moves again, else every framePeriodMs.
+    static constexpr int framePeriodMs = 16, restingPeriodMs = 100;
+    static constexpr double settleMs = 4000.0;
+    int wantedTickPeriodMs() const;
+    // The millisecond clock of the settling (the system's by default; tests step their own).
+    void setClock (std::function<double()> newClock);
+
     // The interface side of the processor's metering reset: values back to their start, cards refreshed.
     void resetMeterValues();
 
@@ -90,6 +98,9 @@ protected:
     std::array<std::unique_ptr<LockButtonComponent>, 3> locks;
     std::function<void()> rowToggleCallback;
     uint32_t seenResetCount = 0;
+    std::function<double()> clock { [] { return juce::Time::getMillisecondCounterHiRes(); } };
+    std::array<float, 18> lastValues {};
+    double lastChangeMs = 0.0;
     PacedTimer ticker { [this] { tick(); } };
 
 private:
@@ -97,6 +108,7 @@ private:
     void localeChanged() override { applyLocalisedTexts(); }
     MeterSectionBase::Getters gettersFor (MeterValueFeed::Group group) const;
     bool takeProcessorReset();
+    void noteValueChanges();
 
     JUCE_DECLARE_NON_COPYABLE (MeterPanelBase)
 };
