@@ -15,7 +15,8 @@
 # grown to fit EDITOR_SIZE). SCREENSHOT=file.png grabs the window at the end of the first run.
 # PROGRAMME=1 plays programme through the application: a JACK server of its own on the dummy driver (paced
 # by a timer, 48 kHz, 256-frame periods) behind ALSA's default device (the throw-away home's .asoundrc), and
-# pink noise read into the device's input; the input starts unmuted.
+# pink noise read into the device's input; the input starts unmuted, and the device is opened at the
+# server's 48 kHz (a saved device setup), so that no rate converter runs inside the application.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 APP="${1:-$ROOT/build/release/BrisolanLimiter_artefacts/RelWithDebInfo/Standalone/Brisolan Limiter}"
@@ -129,8 +130,13 @@ for run in $(seq 1 "$RUNS"); do
     if [ "${PROGRAMME:-0}" = 1 ]; then
         write_asoundrc "$HOME_DIR"
     fi
-    if [ "${INPUT_UNMUTED:-0}" = 1 ] || [ "${PROGRAMME:-0}" = 1 ]; then
-        STATE_DIR="$HOME_DIR/Music/brisolan/product/BRISOLAN_LIMITER/state"
+    STATE_DIR="$HOME_DIR/Music/brisolan/product/BRISOLAN_LIMITER/state"
+    if [ "${PROGRAMME:-0}" = 1 ]; then
+        # The device at the JACK server's own rate, as a user picks it: at any other rate ALSA's rate
+        # converter would run inside the application and be counted as its cost.
+        mkdir -p "$STATE_DIR"
+        echo '<?xml version="1.0" encoding="UTF-8"?><DEVICESETUP deviceType="ALSA" audioOutputDeviceName="default" audioInputDeviceName="default" audioDeviceRate="48000" shouldMuteInput="0"/>' > "$STATE_DIR/audio_device_state.xml"
+    elif [ "${INPUT_UNMUTED:-0}" = 1 ]; then
         mkdir -p "$STATE_DIR"
         echo '<?xml version="1.0" encoding="UTF-8"?><AUDIODEVICESTATE shouldMuteInput="0"/>' > "$STATE_DIR/audio_device_state.xml"
     fi

@@ -80,6 +80,15 @@ void CustomStandaloneFilterWindow::followEditorResizeLimits()
         peer->setBounds (peer->getBounds(), false);
 }
 
+void CustomStandaloneFilterWindow::paint (juce::Graphics& g)
+{
+    if (auto* content = getContentComponent(); content != nullptr && content->isVisible())
+        g.excludeClipRegion (content->getBounds());
+
+    if (! g.isClipEmpty())
+        juce::DocumentWindow::paint (g);
+}
+
 void CustomStandaloneFilterWindow::closeButtonPressed()
 {
     holder->savePluginState();

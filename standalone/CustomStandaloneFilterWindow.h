@@ -20,6 +20,9 @@ public:
 
     void closeButtonPressed() override;
 
+    // The window's background only where the editor leaves it free: the editor paints all of its own area.
+    void paint (juce::Graphics&) override;
+
     // The window while it exists; set before the holder and the editor are built, cleared after both
     // are gone. Null in the plug-in formats.
     static CustomStandaloneFilterWindow*& getInstanceRef();

@@ -15,9 +15,17 @@ constexpr float RESET_LOUDNESS = -60.0f;
 constexpr float RESET_RANGE = 0.0f;
 constexpr float RESET_TRUE_PEAK = -100.0f;
 constexpr int BATCH_SAMPLES = 2 * LoudnessMeterModule::batchFrames;
-constexpr auto POLL_INTERVAL = std::chrono::milliseconds (2);
+constexpr auto MINIMUM_POLL_INTERVAL = std::chrono::microseconds (2000);
 
 double usableRate (double rate) noexcept { return std::isfinite (rate) && rate > 0.0 ? rate : 48000.0; }
+
+// The time one batch of audio takes to arrive, and never less than 2 ms: the worker wakes about once per
+// batch (each pass drains every complete batch, so a longer sleep never limits its throughput).
+std::chrono::microseconds pollIntervalAt (double rate) noexcept
+{
+    const auto batch = std::chrono::microseconds ((long long) (1.0e6 * LoudnessMeterModule::batchFrames / usableRate (rate)));
+    return std::max (MINIMUM_POLL_INTERVAL, batch);
+}
 
 // Two seconds, or two blocks and a batch when that is more, of stereo frames, plus the slot a full ring
 // leaves free: room for the worker to miss its turns for a while on a busy machine or in a fast offline
@@ -101,7 +109,11 @@ void LoudnessMeterModule::release()
 
 void LoudnessMeterModule::stopWorker()
 {
-    shouldStop.exchange (true);
+    {
+        const std::lock_guard lock (stopMutex);
+        shouldStop.exchange (true);
+    }
+    stopRequested.notify_all();
     if (workerThread != nullptr && workerThread->joinable())
         workerThread->join();
     workerThread.reset();
@@ -187,7 +199,8 @@ void LoudnessMeterModule::processingThreadMain()
     {
         if (prepared)
             drainQueuedBatches();
-        std::this_thread::sleep_for (POLL_INTERVAL);
+        std::unique_lock lock (stopMutex);
+        stopRequested.wait_for (lock, pollIntervalAt (sampleRate.load()), [this] { return shouldStop.load(); });
     }
 }
 

@@ -8,8 +8,10 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -82,6 +84,8 @@ private:
     bool prepared = false;
     std::unique_ptr<std::thread> workerThread;
     std::atomic<bool> shouldStop { false };
+    std::mutex stopMutex;                     // the worker's sleep and the stop request; never the audio thread
+    std::condition_variable stopRequested;
     std::atomic<int> readIndex { 0 };
     std::atomic<int> writeIndex { 0 };
     int ringCapacity = minimumRingCapacity;   // set in prepare, while neither the worker nor audio runs

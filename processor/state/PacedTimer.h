@@ -17,6 +17,7 @@ public:
     void start (int periodMs);
     void stop();
     bool isRunning() const noexcept { return running; }
+    int getPeriodMs() const noexcept { return periodMs; }
 
 private:
     void timerCallback() override;

@@ -104,6 +104,22 @@ TEST_F (CustomStandaloneFilterWindowTest, ShowsTheEditorAndIsTheOneWindowWhileIt
     EXPECT_EQ (CustomStandaloneFilterWindow::getInstanceRef(), nullptr);
 }
 
+// The editor paints all of its area: the window's background under it would only be painted over.
+TEST_F (CustomStandaloneFilterWindowTest, PaintsItsBackgroundOnlyWhereTheEditorLeavesItFree)
+{
+    auto window = std::make_unique<CustomStandaloneFilterWindow> ("Brisolan Limiter", juce::Colours::red, options());
+    brisolan::test::pumpMessages();
+    auto* editor = window->getContentComponent();
+    ASSERT_NE (editor, nullptr);
+
+    const auto picture = window->createComponentSnapshot (window->getLocalBounds());
+    const auto centre = editor->getBounds().getCentre();
+    EXPECT_NE (picture.getPixelAt (centre.x, centre.y), juce::Colours::red) << "the fake editor paints nothing of its own";
+
+    editor->setVisible (false);
+    EXPECT_EQ (window->createComponentSnapshot (window->getLocalBounds()).getPixelAt (centre.x, centre.y), juce::Colours::red);
+}
+
 TEST_F (CustomStandaloneFilterWindowTest, TakesTheEditorsResizeLimitsAndFollowsThem)
 {
     auto window = makeWindow();

@@ -3,11 +3,13 @@
 // of a 48 kHz device on a thread of its own, the message loop delivers every timer and repaint, and the
 // windows paint through their peers on the display (run it under Xvfb). Counters: cpu_percent, the
 // process's user and system time over the 20 s in percent of one core; longest_hold_ms, the longest gap
-// between two callbacks of a 10 ms timer, how long the loop was held at worst.
+// between two callbacks of a 10 ms timer, how long the loop was held at worst. With BRISOLAN_BENCH_SHOTS set,
+// each window's last picture is left there as detached_<kind>.png.
 
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "support/MessagePump.h"
 #include "support/X11TestDisplay.h"
+#include "tools/bench/BenchShots.h"
 #include "tools/bench/ProgrammeSignal.h"
 #include "ui/visualisation/windows/DetachedWindows.h"
 
@@ -85,6 +87,10 @@ void detachedWindowsWithProgramme (benchmark::State& state)
     }
     probe.stopTimer();
     state.counters["longest_hold_ms"] = probe.longest;
+
+    for (int kind = 0; kind < 8; ++kind)
+        if (auto* window = DetachedWindows::find (processor, (GraphKind) kind))
+            BenchShots::save (window->createComponentSnapshot (window->getLocalBounds()), "detached_" + juce::String (kind));
 
     playing.store (false);
     device.join();

@@ -921,7 +921,7 @@ juce::Point<int> IXENLimiterAudioProcessorEditorV2::minimumWindowSize() const
 //==============================================================================
 void IXENLimiterAudioProcessorEditorV2::paint (juce::Graphics& g)
 {
-    paintStartMs = CostPacer::messageThread().now();
+    paintCost.begin();
     // Four plain strips: the outline as one shape would clip the whole editor on every repaint under it.
     auto frame = getLocalBounds();
     g.setColour (TC::Text::HINT);
@@ -935,7 +935,7 @@ void IXENLimiterAudioProcessorEditorV2::paint (juce::Graphics& g)
 // wait while it is paid for.
 void IXENLimiterAudioProcessorEditorV2::paintOverChildren (juce::Graphics&)
 {
-    CostPacer::messageThread().recordWorkSince (paintStartMs);
+    paintCost.end();
 }
 
 WorkspaceLayout::Input IXENLimiterAudioProcessorEditorV2::layoutInput() const
@@ -1410,6 +1410,15 @@ void IXENLimiterAudioProcessorEditorV2::tickMeters()
 
     if (meterRow != nullptr && meterRow->isActive())
         meterRow->tick();
+
+    // Meters standing still are ticked slowly until a value moves.
+    auto period = MeterPanelBase::restingPeriodMs;
+    for (const auto* panel : { static_cast<const MeterPanelBase*> (meterContainer.get()), static_cast<const MeterPanelBase*> (meterRow.get()) })
+        if (panel != nullptr)
+            period = std::min (period, panel->wantedTickPeriodMs());
+
+    if (frameTimer.getPeriodMs() != period)
+        frameTimer.start (period);
 }
 
 void IXENLimiterAudioProcessorEditorV2::parameterChanged (const juce::String& parameterId, float newValue)

@@ -2,6 +2,7 @@
 
 #include "processor/state/CoalescedCall.h"
 #include "processor/state/PacedTimer.h"
+#include "processor/state/PaintCostBracket.h"
 #include "ui/editor/EditorSizePersistence.h"
 #include "ui/editor/EditorSizeRules.h"
 #include "ui/editor/RightSlidePanelHost.h"
@@ -346,7 +347,7 @@ private:
     // The panels and the layout after a host's changes of the work areas: once per pace, as the latest
     // state says.
     CoalescedCall panelsForHostChanges { [this] { showPanels(); } };
-    double paintStartMs = 0.0;
+    PaintCostBracket paintCost;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IXENLimiterAudioProcessorEditorV2)
 };

@@ -18,7 +18,7 @@ LoudnessMeterContainer::LoudnessMeterContainer (const juce::String& nameToUse, I
     repaint();
 
     resetDisplays();
-    startTimer (16);
+    ticker.start (16);
 
     inputCard = std::make_unique<LoudnessQuadValueSection> ("INPUT", figureGetter (inputDisplay, 0), figureGetter (inputDisplay, 1),
                                                             figureGetter (inputDisplay, 2), figureGetter (inputDisplay, 3));
@@ -59,7 +59,7 @@ LoudnessMeterContainer::LoudnessMeterContainer (const juce::String& nameToUse, I
 
 LoudnessMeterContainer::~LoudnessMeterContainer()
 {
-    stopTimer();
+    ticker.stop();
     LocaleManager::getInstance().removeLocaleListener (this);
     enableAttachment.reset();
     processor.getLoudnessReadout().releaseTruePeakReader (truePeakReader);
@@ -103,7 +103,7 @@ void LoudnessMeterContainer::resetDisplays()
     }
 }
 
-void LoudnessMeterContainer::timerCallback()
+void LoudnessMeterContainer::tick()
 {
     if (getParentComponent() == nullptr)
         return;
@@ -160,10 +160,10 @@ void LoudnessMeterContainer::visibilityChanged()
                             LoudnessReadout::outputTruePeakL, LoudnessReadout::outputTruePeakR })
             processor.getLoudnessReadout().take (field, truePeakReader);
 
-        startTimer (16);
+        ticker.start (16);
     }
     else
-        stopTimer();
+        ticker.stop();
 }
 
 void LoudnessMeterContainer::reset()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/PacedTimer.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/meters/LoudnessQuadValueSection.h"
 #include "ui/meters/MeterSectionWithSlider.h"
@@ -16,11 +17,11 @@ class IXENLimiterAudioProcessor;
 
 // The loudness panel of the graph tile and the loudness window: INPUT and OUTPUT loudness cards, each
 // followed by its true-peak meter, a DELTA card, and a column with the enable toggle and the reset
-// button. Every 16 ms while visible it copies the processor's twelve published readings, replaces
-// non-numbers, and glides each shown value to its reading over six ticks. The true peaks are the highest
-// published since the panel's previous read, and a higher one shows at once; they glide only downwards.
+// button. Every 16 ms while visible (a paced timer: a late tick is skipped, never queued) it copies the
+// processor's twelve published readings, replaces non-numbers, and glides each shown value to its reading
+// over six ticks. The true peaks are the highest published since the panel's previous read, and a higher
+// one shows at once; they glide only downwards.
 class LoudnessMeterContainer : public RoundedPanelBase,
-                               public juce::Timer,
                                private LocaleListener,
                                private juce::AudioProcessorValueTreeState::Listener
 {
@@ -35,7 +36,11 @@ public:
     void visibilityChanged() override;
     void paint (juce::Graphics&) override {}
     void resized() override;
-    void timerCallback() override;
+
+    // The 16 ms work.
+    void tick();
+    bool isTicking() const noexcept { return ticker.isRunning(); }
+    void stopTicking() { ticker.stop(); }
 
     // What the reset button does: asks the processor for a reset and returns the shown values to their start.
     void reset();
@@ -82,6 +87,7 @@ private:
     std::unique_ptr<ToggleButtonContainer> resetButton;
     std::unique_ptr<ToggleButtonContainer> enableToggle;
     std::unique_ptr<RelayedButtonAttachment> enableAttachment;
+    PacedTimer ticker { [this] { tick(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoudnessMeterContainer)
 };

@@ -48,12 +48,12 @@ LoudnessQuadValueSection::LoudnessQuadValueSection (const juce::String& titleToU
     for (size_t row = 0; row < 4; ++row)
         applyValueText (valueLabels[row], valueTexts[row], values[row]);
 
-    startTimer (33);
+    ticker.start (33);
 }
 
 LoudnessQuadValueSection::~LoudnessQuadValueSection()
 {
-    stopTimer();
+    ticker.stop();
 }
 
 void LoudnessQuadValueSection::refreshLocalizedText()
@@ -69,6 +69,12 @@ void LoudnessQuadValueSection::refreshLocalizedText()
 }
 
 void LoudnessQuadValueSection::updateValueDisplay()
+{
+    ticker.stop();
+    refresh();
+}
+
+void LoudnessQuadValueSection::refresh()
 {
     if (getParentComponent() == nullptr)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/PacedTimer.h"
 #include "ui/widgets/RoundedPanelBase.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,9 +10,10 @@
 
 // One card of the loudness panel: a title over four rows (momentary, short-term, integrated loudness and
 // loudness range), each with its name, its value to one decimal and its unit. It reads four getters and
-// refreshes at most every 100 ms, from its own 33 ms timer or when its owner asks.
-class LoudnessQuadValueSection : public RoundedPanelBase,
-                                 private juce::Timer
+// refreshes at most every 100 ms, from its own 33 ms paced timer (a late tick is skipped, never queued)
+// until its owner first asks, and from then on when its owner asks: a card its owner refreshes needs no
+// timer of its own.
+class LoudnessQuadValueSection : public RoundedPanelBase
 {
 public:
     using Getter = std::function<float()>;
@@ -23,7 +25,9 @@ public:
 
     void setTitle (const juce::String& newTitle) { title = newTitle; }
     void refreshLocalizedText();
+    // The owner's refresh.
     void updateValueDisplay();
+    bool isTicking() const noexcept { return ticker.isRunning(); }
     // The millisecond clock of the throttle (the system's by default; tests step their own).
     void setClock (std::function<juce::uint32()> newClock) { clock = std::move (newClock); }
     void applyThemeColours();
@@ -45,7 +49,7 @@ public:
                                                     "Loudness Range - dynamic range of the program" };
 
 private:
-    void timerCallback() override { updateValueDisplay(); }
+    void refresh();
     void applyValueText (juce::Label& label, juce::String& cachedText, float value);
 
     juce::String title;
@@ -59,6 +63,7 @@ private:
     juce::Label titleLabel;
     std::array<juce::Label, 4> nameLabels, unitLabels, valueLabels;
     std::array<juce::Label, 4> hoverAreas;
+    PacedTimer ticker { [this] { refresh(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoudnessQuadValueSection)
 };

@@ -21,7 +21,7 @@ MeterContainerWithSliders::MeterContainerWithSliders (const juce::String& titleT
 
 MeterContainerWithSliders::~MeterContainerWithSliders()
 {
-    stopTimer();
+    ticker.stop();
 }
 
 void MeterContainerWithSliders::setRowToggleCallback (std::function<void()> fn)

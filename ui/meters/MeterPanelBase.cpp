@@ -64,14 +64,15 @@ MeterPanelBase::MeterPanelBase (const juce::String& titleToUse, IXENLimiterAudio
     }
 
     applyLocalisedTexts();
+    lastChangeMs = clock();
 
     if (source == Source::Graph)
-        startTimer (16);
+        ticker.start (framePeriodMs);
 }
 
 MeterPanelBase::~MeterPanelBase()
 {
-    stopTimer();
+    ticker.stop();
     LocaleManager::getInstance().removeLocaleListener (this);
     Theme::ThemeManager::getInstance().removeChangeListener (this);
 }
@@ -102,9 +103,38 @@ void MeterPanelBase::tick()
         return;
 
     updateMeterValuesFromSource();
+    noteValueChanges();
 
     for (auto& section : sections)
         section->refreshMeter();
+
+    if (source == Source::Graph && ticker.getPeriodMs() != wantedTickPeriodMs())
+        ticker.start (wantedTickPeriodMs());
+}
+
+void MeterPanelBase::noteValueChanges()
+{
+    for (size_t i = 0; i < lastValues.size(); ++i)
+    {
+        const auto value = feed.get ((int) i);
+
+        if (value != lastValues[i])
+        {
+            lastValues[i] = value;
+            lastChangeMs = clock();
+        }
+    }
+}
+
+int MeterPanelBase::wantedTickPeriodMs() const
+{
+    return ! active || clock() - lastChangeMs >= settleMs ? restingPeriodMs : framePeriodMs;
+}
+
+void MeterPanelBase::setClock (std::function<double()> newClock)
+{
+    clock = std::move (newClock);
+    lastChangeMs = clock();
 }
 
 // The processor counts its metering resets; an editor panel that is shown follows each one once. A panel
@@ -125,15 +155,13 @@ bool MeterPanelBase::takeProcessorReset()
     return true;
 }
 
-void MeterPanelBase::timerCallback()
-{
-    tick();
-}
-
 void MeterPanelBase::setActive (bool shouldBeActive)
 {
     if (shouldBeActive && ! active)
+    {
         feed.skipToNewest();
+        lastChangeMs = clock();
+    }
 
     active = shouldBeActive;
 }
@@ -141,6 +169,7 @@ void MeterPanelBase::setActive (bool shouldBeActive)
 void MeterPanelBase::resetMeterValues()
 {
     feed.reset();
+    lastChangeMs = clock();
 
     for (auto& section : sections)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/PacedTimer.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/meters/MeterSectionBase.h"
 #include "ui/meters/MeterValueFeed.h"
@@ -17,9 +18,9 @@ class IXENLimiterAudioProcessor;
 
 // What the meter column and the meter row share: the INPUT, OUTPUT and DRIVE cards with their padlocks,
 // the value feed behind their getters, the 16 ms tick, and the reactions to language and theme changes.
-// An editor panel is ticked by the editor's timer; a graph panel runs its own timer.
+// An editor panel is ticked by the editor's timer; a graph panel runs its own paced timer, whose late tick
+// is skipped, never queued.
 class MeterPanelBase : public RoundedPanelBase,
-                       public juce::Timer,
                        public Theme::ThemeRefreshable,
                        private juce::ChangeListener,
                        private LocaleListener
@@ -43,6 +44,14 @@ public:
     // Turning a panel on again starts it from the newest ring frame, not from where it stopped.
     void setActive (bool shouldBeActive);
     bool isActive() const noexcept { return active; }
+
+    // A panel whose values have not changed for settleMs stands still (its ballistics have come to rest
+    // long before): it is ticked every restingPeriodMs until a value moves again, else every framePeriodMs.
+    static constexpr int framePeriodMs = 16, restingPeriodMs = 100;
+    static constexpr double settleMs = 4000.0;
+    int wantedTickPeriodMs() const;
+    // The millisecond clock of the settling (the system's by default; tests step their own).
+    void setClock (std::function<double()> newClock);
 
     // The interface side of the processor's metering reset: values back to their start, cards refreshed.
     void resetMeterValues();
@@ -79,8 +88,6 @@ protected:
     // The language texts: titles from the per-language tables, slider tooltips.
     void applyLocalisedTexts();
 
-    void timerCallback() override;
-
     const Source source;
     bool active = true;
     const juce::String title;
@@ -91,12 +98,17 @@ protected:
     std::array<std::unique_ptr<LockButtonComponent>, 3> locks;
     std::function<void()> rowToggleCallback;
     uint32_t seenResetCount = 0;
+    std::function<double()> clock { [] { return juce::Time::getMillisecondCounterHiRes(); } };
+    std::array<float, 18> lastValues {};
+    double lastChangeMs = 0.0;
+    PacedTimer ticker { [this] { tick(); } };
 
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void localeChanged() override { applyLocalisedTexts(); }
     MeterSectionBase::Getters gettersFor (MeterValueFeed::Group group) const;
     bool takeProcessorReset();
+    void noteValueChanges();
 
     JUCE_DECLARE_NON_COPYABLE (MeterPanelBase)
 };

@@ -21,7 +21,7 @@ MeterRowWithSliders::MeterRowWithSliders (const juce::String& titleToUse, IXENLi
 
 MeterRowWithSliders::~MeterRowWithSliders()
 {
-    stopTimer();
+    ticker.stop();
 }
 
 void MeterRowWithSliders::setRowDismissCallback (std::function<void()> fn)

@@ -13,12 +13,12 @@ ParameterChangeRelay::ParameterChangeRelay (juce::AudioProcessorValueTreeState& 
     for (const auto& slot : slots)
         state.addParameterListener (slot->parameterId, this);
 
-    poll.start (pollIntervalMs);
+    poll->add (*this);
 }
 
 ParameterChangeRelay::~ParameterChangeRelay()
 {
-    poll.stop();
+    poll->remove (*this);
     *alive = false;
 
     for (const auto& slot : slots)
@@ -35,6 +35,7 @@ void ParameterChangeRelay::parameterChanged (const juce::String& parameterId, fl
         slot->value.store (newValue);
         slot->pending.store (true);
         anyPending.store (true);
+        poll->markPending();
         break;
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processor/state/MessageThreadCheck.h"
-#include "processor/state/PacedTimer.h"
+#include "ui/parameters/ParameterRelayPoll.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -12,12 +12,13 @@
 
 // Hands changes of a few parameters to the message thread without letting the setting thread wait or
 // allocate: the listener, on whichever thread sets the parameter (the audio thread under host
-// automation), only stores the value and a flag into atomics. The message thread takes them up on a
-// short timer, and soon through one posted message when the change was made on the message thread.
+// automation), only stores the value and a flag into atomics. The message thread takes them up on the
+// poll every relay shares, and soon through one posted message when the change was made on the message thread.
 // Each parameter delivers its latest value, in the order the identifiers were given.
 // Deliveries are paced with the rest of the message thread's periodic work, so a burst of changes to a
 // parameter whose handler is slow is handled once, with the latest value.
-class ParameterChangeRelay : private juce::AudioProcessorValueTreeState::Listener
+class ParameterChangeRelay : private juce::AudioProcessorValueTreeState::Listener,
+                             private ParameterRelayPoll::Client
 {
 public:
     using Handler = std::function<void (const juce::String& parameterId, float newValue)>;
@@ -26,9 +27,7 @@ public:
     ~ParameterChangeRelay() override;
 
     // Delivers every change not yet delivered; message thread.
-    void deliverPending();
-
-    static constexpr int pollIntervalMs = 20;
+    void deliverPending() override;
 
 private:
     struct Slot
@@ -45,7 +44,7 @@ private:
     std::vector<std::unique_ptr<Slot>> slots;
     std::atomic<bool> anyPending { false }, deliveryPosted { false };
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
-    PacedTimer poll { [this] { deliverPending(); } };
+    juce::SharedResourcePointer<ParameterRelayPoll> poll;
 
     JUCE_DECLARE_NON_COPYABLE (ParameterChangeRelay)
 };

@@ -1,51 +1,5 @@
 #include "ui/parameters/RelayedParameterAttachment.h"
 
-#include "ui/parameters/ParameterChangeRelay.h"
-
-#include <algorithm>
-#include <utility>
-#include <vector>
-
-// Every attachment of the process, polled on the message thread for changes left by other threads.
-// Attachments come and go on the message thread only.
-class RelayedAttachmentPoll
-{
-public:
-
-    void add (RelayedParameterAttachment& attachment)
-    {
-        attachments.push_back (&attachment);
-
-        if (! timer.isRunning())
-            timer.start (ParameterChangeRelay::pollIntervalMs);
-    }
-
-    void remove (RelayedParameterAttachment& attachment)
-    {
-        attachments.erase (std::remove (attachments.begin(), attachments.end(), &attachment), attachments.end());
-    }
-
-    void markPending() noexcept { anyPending.store (true); }
-
-private:
-    void deliverAll()
-    {
-        if (! anyPending.exchange (false))
-            return;
-
-        // A delivery may delete attachments (a control that rebuilds a panel): each is looked up again.
-        const auto snapshot = attachments;
-
-        for (auto* attachment : snapshot)
-            if (std::find (attachments.begin(), attachments.end(), attachment) != attachments.end())
-                attachment->deliverPending();
-    }
-
-    std::vector<RelayedParameterAttachment*> attachments;
-    std::atomic<bool> anyPending { false };
-    PacedTimer timer { [this] { deliverAll(); } };
-};
-
 RelayedParameterAttachment::RelayedParameterAttachment (juce::RangedAudioParameter& param, std::function<void (float)> callback,
                                                         juce::UndoManager* manager)
     : parameter (param), undoManager (manager), setValue (std::move (callback))

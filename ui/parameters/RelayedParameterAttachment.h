@@ -1,20 +1,21 @@
 #pragma once
 
 #include "processor/state/MessageThreadCheck.h"
+#include "ui/parameters/ParameterRelayPoll.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 #include <functional>
-
-class RelayedAttachmentPoll;
+#include <utility>
 
 // Keeps a control in step with one parameter, as the framework's parameter attachment does, except on
 // other threads: a host automating the parameter on its audio thread makes the framework's attachment ask
 // which thread it is on and post a message, both of which lock. Here the listener then only stores the
 // value and a flag, and the message thread takes them up on a short poll shared by every attachment. A
 // change made on the message thread reaches the control at once, as before.
-class RelayedParameterAttachment : private juce::AudioProcessorParameter::Listener
+class RelayedParameterAttachment : private juce::AudioProcessorParameter::Listener,
+                                   private ParameterRelayPoll::Client
 {
 public:
     RelayedParameterAttachment (juce::RangedAudioParameter& parameter, std::function<void (float)> parameterChangedCallback,
@@ -31,7 +32,7 @@ public:
     void endGesture();
 
     // A change left by another thread, applied now; message thread.
-    void deliverPending();
+    void deliverPending() override;
 
     // Whether the message thread is inside an attachment's update of its control from a change that no
     // control's gesture made (a host's or a preset's, not the user's): costly work that follows may then
@@ -49,7 +50,7 @@ private:
     std::atomic<float> pendingValue { 0.0f };
     std::atomic<bool> pending { false };
     bool gestureOpen = false;
-    juce::SharedResourcePointer<RelayedAttachmentPoll> poll;
+    juce::SharedResourcePointer<ParameterRelayPoll> poll;
     static inline int applyDepth = 0, gestureDepth = 0;
 
     JUCE_DECLARE_NON_COPYABLE (RelayedParameterAttachment)

@@ -1,6 +1,7 @@
 #include "processor/state/CoalescedCall.h"
 #include "processor/state/CostPacer.h"
 #include "processor/state/PacedTimer.h"
+#include "processor/state/PaintCostBracket.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,23 @@ TEST_F (PacedFixture, WorkAskedForWhilePacedWorkRunsWaitsAndAPaintCountsAsWork)
     clockMs += 80.0;
     pacer.recordWorkSince (paintStart);
     EXPECT_DOUBLE_EQ (pacer.msUntilMayRun(), 80.0);
+}
+
+// A window's paint counts from the first part that began painting. Where opaque children cover the repainted
+// area the window's own paint is skipped: its end then records nothing, never the time since an older paint.
+TEST_F (PacedFixture, APaintCountsFromItsFirstBeginAndAnEndWithoutABeginRecordsNothing)
+{
+    PaintCostBracket paint (pacer);
+    paint.begin();
+    clockMs += 10.0;
+    paint.begin();  // a child that paints too
+    clockMs += 30.0;
+    paint.end();
+    EXPECT_DOUBLE_EQ (pacer.msUntilMayRun(), 40.0);
+
+    clockMs += 5000.0;
+    paint.end();
+    EXPECT_DOUBLE_EQ (pacer.msUntilMayRun(), 0.0) << "a paint that never began owes no idle time";
 }
 
 // A burst of requests while the thread owes idle time runs the work once more, with the state it then reads.

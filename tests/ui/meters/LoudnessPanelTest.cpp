@@ -28,7 +28,7 @@ juce::AudioProcessorValueTreeState& withLoudnessOn (juce::AudioProcessorValueTre
 // A metering panel on a fresh processor with loudness metering on; the tests drive its timer themselves.
 struct EnabledPanel
 {
-    EnabledPanel() { panel.stopTimer(); }
+    EnabledPanel() { panel.stopTicking(); }
 
     std::unique_ptr<IXENLimiterAudioProcessor> processor = makeProcessor();
     juce::AudioProcessorValueTreeState& state = withLoudnessOn (processor->getParameterTree());
@@ -156,7 +156,7 @@ TEST (LoudnessMeterContainerReadings, ShownValuesGlideToTheReadingInSixTicks)
 
     for (int i = 0; i < 7; ++i)
     {
-        panel.timerCallback();
+        panel.tick();
         integrated.push_back (panel.getInputDisplay()[2]);
     }
 
@@ -168,12 +168,12 @@ TEST (LoudnessMeterContainerReadings, ShownValuesGlideToTheReadingInSixTicks)
 
     // Disabled, the shown values freeze where they are.
     panel.reset();
-    panel.timerCallback();
+    panel.tick();
     const auto frozen = panel.getOutputDisplay()[0];
     editor_test::setPlain (state, "loudnessMeterEnabled", 0.0f);
 
     for (int i = 0; i < 4; ++i)
-        panel.timerCallback();
+        panel.tick();
 
     EXPECT_FLOAT_EQ (panel.getOutputDisplay()[0], frozen);
 }
@@ -210,7 +210,7 @@ TEST (LoudnessMeterContainerReadings, ASingleInterSampleOverReachesTheTruePeakBa
 
         if ((start / 512) % 3 == 0)
         {
-            panel.timerCallback();
+            panel.tick();
             highestShown = std::max (highestShown, panel.getInputDisplay()[4]);
         }
     }
@@ -227,7 +227,7 @@ TEST (LoudnessMeterContainerReadings, ResetAsksTheProcessorAndRestartsTheShownVa
     auto& [processor, state, panel, parent] = fixture;
 
     for (int i = 0; i < 10; ++i)
-        panel.timerCallback();
+        panel.tick();
 
     ASSERT_FLOAT_EQ (panel.getInputDisplay()[0], -100.0f);
 
@@ -245,13 +245,13 @@ TEST (LoudnessMeterContainerReadings, TimerFollowsVisibilityAndTitlesFollowTheLa
 {
     auto processor = makeProcessor();
     LoudnessMeterContainer panel ("Loudness", *processor, processor->getParameterTree());
-    EXPECT_TRUE (panel.isTimerRunning());
+    EXPECT_TRUE (panel.isTicking());
 
     panel.setVisible (true);
     panel.setVisible (false);
-    EXPECT_FALSE (panel.isTimerRunning());
+    EXPECT_FALSE (panel.isTicking());
     panel.setVisible (true);
-    EXPECT_TRUE (panel.isTimerRunning());
+    EXPECT_TRUE (panel.isTicking());
 
     // Without a parent a language change is ignored; with one it relabels every card.
     LocaleManager::getInstance().loadLocale ("de");
@@ -277,7 +277,7 @@ TEST (LoudnessMeterContainerReadings, WithoutSignalTheTruePeakColumnsShowTheFloo
         EnabledPanel fixture;
         editor_test::setPlain (fixture.state, "loudnessMeterEnabled", metering);
         auto& panel = fixture.panel;
-        panel.timerCallback();
+        panel.tick();
         editor_test::pumpMessages();
 
         for (auto* column : { &panel.getInputTruePeak(), &panel.getOutputTruePeak() })

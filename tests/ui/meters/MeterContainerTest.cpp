@@ -96,6 +96,27 @@ TEST_F (MeterContainerTest, GraphPanelTicksByItself)
     EXPECT_NEAR (loudest, 0.0f, 0.05f);
 }
 
+// Meters that stood still for a while are ticked slowly; the first value that moves makes them quick again.
+TEST_F (MeterContainerTest, APanelStandingStillIsTickedSlowlyUntilAValueMoves)
+{
+    double nowMs = 1000.0;
+    MeterContainerWithSliders column ({}, *processor, state, nullptr, Source::Editor);
+    column.setClock ([&nowMs] { return nowMs; });
+    column.setBounds (0, 0, 315, 295);
+
+    column.tick();
+    nowMs += MeterPanelBase::settleMs - 1.0;
+    column.tick();
+    EXPECT_EQ (column.wantedTickPeriodMs(), MeterPanelBase::framePeriodMs);
+    nowMs += 1.0;
+    column.tick();
+    EXPECT_EQ (column.wantedTickPeriodMs(), MeterPanelBase::restingPeriodMs);
+
+    editor_test::writeSineFrames (processor->meterBuffer, 800, 0.5f);
+    column.tick();
+    EXPECT_EQ (column.wantedTickPeriodMs(), MeterPanelBase::framePeriodMs);
+}
+
 TEST_F (MeterContainerTest, ReleaseResetsTheShownEditorMetersAtTheirNextTick)
 {
     auto column = std::make_unique<MeterContainerWithSliders> (juce::String(), *processor, state, nullptr, Source::Editor);

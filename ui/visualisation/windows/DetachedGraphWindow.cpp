@@ -79,6 +79,7 @@ void DetachedGraphWindow::createContentComponent()
         return;
     }
     host = std::make_unique<StandaloneGraphWindowHost> (container.get(), &apvts);
+    host->onPaintStart = [this] { paintCost.begin(); };
     setContentNonOwned (host.get(), spec.kind == GraphKind::loudness);
 }
 
@@ -197,17 +198,18 @@ void DetachedGraphWindow::dataTick()
         updateFromSharedData();
 }
 
-// As the editor's, the window's whole paint counts as paced work.
+// As the editor's, the window's whole paint counts as paced work. The framework skips the window's own
+// paint where the opaque host covers it, so the host opens the count too.
 void DetachedGraphWindow::paint (juce::Graphics& g)
 {
-    paintStartMs = CostPacer::messageThread().now();
+    paintCost.begin();
     IXENMeterWindow::paint (g);
 }
 
 void DetachedGraphWindow::paintOverChildren (juce::Graphics& g)
 {
     IXENMeterWindow::paintOverChildren (g);
-    CostPacer::messageThread().recordWorkSince (paintStartMs);
+    paintCost.end();
 }
 
 void DetachedGraphWindow::visibilityChanged()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/state/PacedTimer.h"
+#include "processor/state/PaintCostBracket.h"
 #include "ui/visualisation/graphs/GraphLayoutState.h"
 #include "ui/visualisation/windows/StandaloneGraphWindowHost.h"
 #include "ui/visualisation/windows/WindowingFramework.h"
@@ -82,7 +83,7 @@ private:
     std::unique_ptr<juce::ComponentBoundsConstrainer> constrainer;
     std::unique_ptr<EventDrivenTooltip> tooltip;   // the loudness window only
     PacedTimer dataTimer { [this] { dataTick(); } };
-    double paintStartMs = 0.0;
+    PaintCostBracket paintCost;
     int callbackDepth = 0;
 };
 } // namespace IXENWindowing

@@ -6,6 +6,8 @@
 StandaloneGraphWindowHost::StandaloneGraphWindowHost (juce::Component* container, juce::AudioProcessorValueTreeState* state)
     : content (container)
 {
+    setOpaque (true);
+
     if (state != nullptr)
     {
         background = std::make_unique<DynamicBackgroundContainer> (*state, true);
@@ -20,6 +22,12 @@ StandaloneGraphWindowHost::StandaloneGraphWindowHost (juce::Component* container
     addAndMakeVisible (card);
     if (container != nullptr)
         card.addAndMakeVisible (container);
+    card.setUnderlay (background.get(), backdropColour());
+    card.onPaintStart = [this]
+    {
+        if (onPaintStart)
+            onPaintStart();
+    };
 }
 
 StandaloneGraphWindowHost::~StandaloneGraphWindowHost()
@@ -38,10 +46,31 @@ void StandaloneGraphWindowHost::resized()
         c->setBounds (card.getLocalBounds());
 }
 
-void StandaloneGraphWindowHost::paint (juce::Graphics& g)
+// Without a background the host's own dark backdrop; with one, the window's colour, which the window no
+// longer paints under the host.
+juce::Colour StandaloneGraphWindowHost::backdropColour() const
 {
     if (background == nullptr)
-        g.fillAll (TemplateConstantsV2::CorePalette::NEAR_BLACK);
+        return TemplateConstantsV2::CorePalette::NEAR_BLACK;
+    return findColour (juce::ResizableWindow::backgroundColourId, true);
+}
+
+void StandaloneGraphWindowHost::paint (juce::Graphics& g)
+{
+    if (onPaintStart)
+        onPaintStart();
+
+    g.fillAll (backdropColour());
+}
+
+void StandaloneGraphWindowHost::parentHierarchyChanged()
+{
+    card.setUnderlay (background.get(), backdropColour());
+    card.onPaintStart = [this]
+    {
+        if (onPaintStart)
+            onPaintStart();
+    };
 }
 
 void StandaloneGraphWindowHost::refreshThemeColours()
@@ -50,6 +79,8 @@ void StandaloneGraphWindowHost::refreshThemeColours()
         themed->refreshThemeColours();
     if (background != nullptr)
         background->refreshThemeColours();
+    card.setUnderlay (background.get(), backdropColour());
+    card.invalidateComposite();
     card.repaint();
     repaint();
 }

@@ -1,0 +1,19 @@
+#include "processor/state/PaintCostBracket.h"
+
+void PaintCostBracket::begin()
+{
+    if (open)
+        return;
+
+    open = true;
+    startMs = pacer.now();
+}
+
+void PaintCostBracket::end()
+{
+    if (! open)
+        return;
+
+    open = false;
+    pacer.recordWorkSince (startMs);
+}

@@ -1,0 +1,52 @@
+#include "ui/parameters/ParameterRelayPoll.h"
+
+#include <algorithm>
+#include <utility>
+
+void ParameterRelayPoll::add (Client& client)
+{
+    clients.push_back (&client);
+
+    if (! timer.isRunning())
+        timer.start (intervalMs);
+}
+
+void ParameterRelayPoll::remove (Client& client)
+{
+    const auto found = std::find (clients.begin(), clients.end(), &client);
+
+    if (found == clients.end())
+        return;
+
+    // During a delivery the list keeps its indices; the gap is closed once the delivery is over.
+    if (delivering)
+        *found = nullptr;
+    else
+        clients.erase (found);
+}
+
+void ParameterRelayPoll::deliverAll()
+{
+    if (delivering)
+        return;
+
+    if (! anyPending.exchange (false))
+    {
+        if (quietPolls < quietPollsBeforeResting && ++quietPolls == quietPollsBeforeResting)
+            timer.start (restingIntervalMs);
+        return;
+    }
+
+    if (std::exchange (quietPolls, 0) == quietPollsBeforeResting)
+        timer.start (intervalMs);
+
+    delivering = true;
+
+    // A delivery may add or remove clients (a control that rebuilds a panel).
+    for (size_t i = 0; i < clients.size(); ++i)
+        if (auto* client = clients[i])
+            client->deliverPending();
+
+    delivering = false;
+    clients.erase (std::remove (clients.begin(), clients.end(), nullptr), clients.end());
+}
