@@ -212,6 +212,7 @@ void DynamicBackgroundContainer::drawSnapshotPreview()
         snapshotImage = juce::Image (format, w, h, false);
 
     BackgroundFrameCache::stretchInto (preview, snapshotImage);
+    ++snapshotVersion;
 }
 
 // The next band of rows at full resolution; its size follows what the last band cost.
@@ -242,6 +243,7 @@ void DynamicBackgroundContainer::drawSnapshotBand()
     if (sharpRows >= getHeight())
     {
         snapshotBands.stop();
+        ++snapshotVersion;
         repaint();
     }
 }

@@ -69,6 +69,8 @@ public:
     int getCurrentStyleIndex() const noexcept { return currentStyleIndex.load(); }
     bool isSnapshotMode() const noexcept { return snapshotMode; }
     const juce::Image& getSnapshotImage() const noexcept { return snapshotImage; }
+    // Changes whenever the snapshot's pixels do (its preview, then once it is sharp): the image is drawn in place.
+    int getSnapshotVersion() const noexcept { return snapshotVersion; }
 
     // True while a parameter change waits or a snapshot is not yet drawn at full resolution.
     bool hasPendingWork() const noexcept { return parameterWork.isPending() || snapshotBands.isRunning(); }
@@ -97,7 +99,7 @@ private:
     const bool still;
     bool snapshotMode = false;
     juce::Image snapshotImage;   // rows above sharpRows are drawn at full resolution, the rest from the preview
-    int sharpRows = 0;
+    int sharpRows = 0, snapshotVersion = 0;
     int bandRows = 16;
 
     // Keep the shared hero artwork and the picture workers alive while this background exists, so switching

@@ -16,7 +16,10 @@ void GraphWindowCard::setUnderlay (DynamicBackgroundContainer* backgroundToUse, 
 
 GraphWindowCard::Source GraphWindowCard::currentSource (float scale) const
 {
-    return { getBounds(), scale, background != nullptr ? background->getSnapshotImage() : juce::Image(), backdrop };
+    if (background == nullptr)
+        return { getBounds(), scale, {}, 0, backdrop };
+
+    return { getBounds(), scale, background->getSnapshotImage(), background->getSnapshotVersion(), backdrop };
 }
 
 void GraphWindowCard::drawComposite (const Source& wanted)

@@ -33,12 +33,13 @@ private:
         juce::Rectangle<int> bounds;
         float scale = 1.0f;
         juce::Image picture; // held, so that its pixels cannot be reused by a newer picture
+        int pictureVersion = 0;
         juce::Colour backdrop;
 
         bool operator== (const Source& other) const noexcept
         {
             return bounds == other.bounds && juce::approximatelyEqual (scale, other.scale)
-                && picture.getPixelData() == other.picture.getPixelData() && backdrop == other.backdrop;
+                && picture.getPixelData() == other.picture.getPixelData() && pictureVersion == other.pictureVersion && backdrop == other.backdrop;
         }
     };
 

@@ -71,14 +71,15 @@ TEST (GraphWindowCard, ShowsWhatTheBackgroundAndAPlainCardShowedAlsoAfterTheStyl
 
     auto* background = fixture.host.getBackground();
     fixture.tree.setStyle (7);
-    ASSERT_TRUE (pumpUntil ([&] { return background->getCurrentStyleIndex() == 7; }));
+    // The new style shows at once as a reduced picture, then sharpens in bands drawn in place.
+    ASSERT_TRUE (pumpUntil ([&] { return background->getCurrentStyleIndex() == 7 && background->isSnapshotSharp(); }));
     const auto restyled = fixture.shown();
     EXPECT_GT (largestChannelDifference (restyled, first), 16) << "the new style shows";
     EXPECT_LE (largestChannelDifference (restyled, fixture.stacked()), 2);
 
-    const auto before = background->getSnapshotImage(); // held, so a new picture cannot take its place
+    const auto before = background->getSnapshotVersion();
     applyTheme (lightSeeds());
     fixture.host.refreshThemeColours(); // as the window does on a theme change
-    ASSERT_TRUE (pumpUntil ([&] { return background->getSnapshotImage().getPixelData() != before.getPixelData(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return background->getSnapshotVersion() != before && background->isSnapshotSharp(); }));
     EXPECT_LE (largestChannelDifference (fixture.shown(), fixture.stacked()), 2);
 }
