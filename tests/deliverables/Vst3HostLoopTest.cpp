@@ -21,10 +21,10 @@ namespace
 using brisolan::test::ChildHost;
 
 constexpr double longestDispatchMs = 250.0;
-// While a host automates every parameter, a change of the background style still rebuilds the background
-// in one message, several hundred milliseconds on a busy machine; the loop must keep coming back between
-// them, and never be held for the run as a whole.
-constexpr double longestDispatchUnderAutomationMs = 2000.0;
+// While a host automates every parameter the editor repaints nearly whole each frame; on a free or a
+// two-core machine its longest call stays near 200 ms, and a machine busy with other work gets room to
+// twice the clicks' bound. A style change or a batch of window openings done in one message fails it.
+constexpr double longestDispatchUnderAutomationMs = 2.0 * longestDispatchMs;
 // A dispatch call still running after this long has not come back at all.
 constexpr int hungAfterMs = 10000;
 
