@@ -10,6 +10,8 @@ namespace
 {
 // An empty spot of the bottom bar, away from every menu and drawer.
 constexpr juce::Point<int> restingPoint { 350, 765 };
+// How long a click may take to show: a bound for a hung editor, not a figure the walk holds it to.
+constexpr juce::uint32 changeTimeoutMs = 20000;
 
 // The editor and every window the host's process shows.
 juce::Rectangle<int> areaShown (juce::Rectangle<int> editor, int pid)
@@ -118,8 +120,9 @@ void walkEditor (juce::Rectangle<int> editor, const juce::File& folder, WalkedHo
         // The host has answered after the click; its paint may follow a little later.
         const auto area = areaShown (editor, host.pid);
         grabScreen (area, shot);
+        // A paced repaint waits while the editor owes the loop idle time, which a busy machine stretches.
         bool changed = ! clicked || differingPixels (before, shot) > 0;
-        for (int attempt = 0; attempt < 20 && ! changed; ++attempt)
+        for (const auto end = juce::Time::getMillisecondCounter() + changeTimeoutMs; ! changed && juce::Time::getMillisecondCounter() < end;)
         {
             if (host.answers (step.name).isNotEmpty() && host.stopped)
                 return;
