@@ -1,7 +1,6 @@
 #include "ui/parameters/ParameterRelayPoll.h"
 
 #include <algorithm>
-#include <utility>
 
 void ParameterRelayPoll::add (Client& client)
 {
@@ -27,18 +26,8 @@ void ParameterRelayPoll::remove (Client& client)
 
 void ParameterRelayPoll::deliverAll()
 {
-    if (delivering)
+    if (delivering || ! anyPending.exchange (false))
         return;
-
-    if (! anyPending.exchange (false))
-    {
-        if (quietPolls < quietPollsBeforeResting && ++quietPolls == quietPollsBeforeResting)
-            timer.start (restingIntervalMs);
-        return;
-    }
-
-    if (std::exchange (quietPolls, 0) == quietPollsBeforeResting)
-        timer.start (intervalMs);
 
     delivering = true;
 

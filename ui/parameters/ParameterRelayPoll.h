@@ -8,13 +8,11 @@
 // The one short poll of every relay of parameter changes in the process (held through a
 // juce::SharedResourcePointer): a relay marks it pending from whichever thread changed a parameter, and its
 // tick on the message thread hands each relay the chance to deliver. One timer for all of them keeps the
-// message thread from waking once per relay. After a second without anything to deliver it polls every
-// 100 ms, and every 20 ms again from the first delivery on: a change from another thread after a quiet
-// time reaches its control within 100 ms, the changes that follow it within 20 ms.
+// message thread from waking once per relay.
 class ParameterRelayPoll
 {
 public:
-    static constexpr int intervalMs = 20, restingIntervalMs = 100, quietPollsBeforeResting = 50;
+    static constexpr int intervalMs = 20;
 
     struct Client
     {
@@ -33,12 +31,9 @@ public:
     // Delivers now what is pending, as the tick does; message thread.
     void deliverAll();
 
-    int getIntervalMs() const noexcept { return timer.getPeriodMs(); }
-
 private:
     std::vector<Client*> clients;
     std::atomic<bool> anyPending { false };
     bool delivering = false;
-    int quietPolls = 0;
     PacedTimer timer { [this] { deliverAll(); } };
 };

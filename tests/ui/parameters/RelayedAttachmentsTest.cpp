@@ -4,7 +4,6 @@
 #include "support/ParameterValues.h"
 #include "support/Watchdog.h"
 #include "ui/parameters/ParameterChangeRelay.h"
-#include "ui/parameters/ParameterRelayPoll.h"
 #include "ui/parameters/RelayedButtonAttachment.h"
 #include "ui/parameters/RelayedComboBoxAttachment.h"
 #include "ui/parameters/RelayedSliderAttachment.h"
@@ -144,17 +143,4 @@ TEST_F (RelayedAttachments, ARelayWhoseHandlerChangesItsOwnParameterLetsTheQueue
     EXPECT_LE (deliveries, 3) << "a change made while delivering waits for the poll";
 
     EXPECT_TRUE (pumpUntil ([&] { return deliveries >= 4; })) << "the poll goes on delivering";
-}
-
-// The one poll of every relay rests at a slower pace after a quiet second; a change from another thread
-// still arrives, and the poll is quick again for the changes that follow it.
-TEST_F (RelayedAttachments, ARestingPollStillDeliversAndIsQuickAgainAfterwards)
-{
-    RelayedButtonAttachment buttonAttachment (tree(), "limiter_bypass", button);
-    const juce::SharedResourcePointer<ParameterRelayPoll> poll;
-    ASSERT_TRUE (pumpUntil ([&] { return poll->getIntervalMs() == ParameterRelayPoll::restingIntervalMs; }));
-
-    setOnAnotherThread (tree(), "limiter_bypass", 1.0f);
-    EXPECT_TRUE (pumpUntil ([&] { return button.getToggleState(); }));
-    EXPECT_EQ (poll->getIntervalMs(), ParameterRelayPoll::intervalMs);
 }
