@@ -153,8 +153,14 @@ public:
 
     bool moveWindow (juce::Point<int> target) const
     {
-        run ({ "xdotool", "windowmove", window, juce::String (target.x), juce::String (target.y) });
-        return waitFor ([this, target] { return windowPosition() == target; }, 20000);
+        // Sent again until it holds: a window still settling on a loaded machine may place itself after the first.
+        return waitFor ([this, target]
+        {
+            if (windowPosition() == target)
+                return true;
+            run ({ "xdotool", "windowmove", window, juce::String (target.x), juce::String (target.y) });
+            return windowPosition() == target;
+        }, 20000);
     }
     bool pressCloseButton() const { return requestClose (window); }
     void sendQuitSignal (int signal = SIGINT) const { kill (pid, signal); }
@@ -259,10 +265,13 @@ TEST_F (StandaloneApp, KeepsStateMuteAndWindowPositionAcrossRuns)
         RunningApp app (home, errorLog);
         ASSERT_TRUE (app.waitForWindow().isNotEmpty()) << errorLog.loadFileAsString();
 
-        juce::Thread::sleep (500);
         const auto screenshot = juce::File (brisolan::test::buildDirectory()).getChildFile ("standalone-app-window.png");
-        run ({ "import", "-window", app.window, screenshot.getFullPathName() });
-        EXPECT_TRUE (screenshot.existsAsFile());
+        screenshot.deleteFile();
+        EXPECT_TRUE (waitFor ([&]
+        {
+            run ({ "import", "-window", app.window, screenshot.getFullPathName() });
+            return screenshot.existsAsFile();
+        }, 20000));
 
         ASSERT_TRUE (app.moveWindow ({ 64, 48 }));
         ASSERT_TRUE (app.pressCloseButton());
