@@ -1,6 +1,7 @@
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/widgets/RoundedPanelBase.h"
 #include "WidgetTestSupport.h"
+#include "support/ImageDrawRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -191,4 +192,22 @@ TEST (RoundedPanelBase, APartialRepaintLeavesWhatAFullOneWould)
         const auto partial = paintClipped (card, clip);
         EXPECT_TRUE (samePixels (partial, full, clip));
     }
+}
+
+// A small repaint hands the renderer only the part of the card's picture it covers: given the whole picture,
+// the renderer sets up a clip as large as the picture for every repaint, however small.
+TEST (RoundedPanelBase, APartialRepaintCopiesOnlyThePartOfThePictureItCovers)
+{
+    RoundedPanelBase card;
+    card.setBorderThickness (2.0f);
+    card.setSize (400, 300);
+
+    juce::Image target (juce::Image::ARGB, 400, 300, true);
+    brisolan::test::ImageDrawRecorder renderer (target);
+    juce::Graphics g (renderer);
+    g.reduceClipRegion (57, 41, 13, 9);
+    card.paintEntireComponent (g, true);
+
+    ASSERT_FALSE (renderer.drawn.empty());
+    EXPECT_LE (renderer.largestDrawnArea(), 13 * 9);
 }

@@ -1,6 +1,7 @@
 #include "ui/backgrounds/BackgroundTestSupport.h"
 #include "ui/backgrounds/DynamicBackgroundContainer.h"
 #include "ui/visualisation/windows/StandaloneGraphWindowHost.h"
+#include "support/ImageDrawRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -82,4 +83,23 @@ TEST (GraphWindowCard, ShowsWhatTheBackgroundAndAPlainCardShowedAlsoAfterTheStyl
     fixture.host.refreshThemeColours(); // as the window does on a theme change
     ASSERT_TRUE (pumpUntil ([&] { return background->getSnapshotVersion() != before && background->isSnapshotSharp(); }));
     EXPECT_LE (largestChannelDifference (fixture.shown(), fixture.stacked()), 2);
+}
+
+// A view's repaint, as small as a few dots, copies only that part of the card's picture: the whole picture
+// would make the renderer set up a clip as large as the card for every frame.
+TEST (GraphWindowCard, AViewsRepaintCopiesOnlyThePartOfThePictureUnderIt)
+{
+    HostInWindow fixture;
+    auto& card = fixture.host.getCard();
+    fixture.shown(); // the picture is drawn
+
+    juce::Image target (juce::Image::ARGB, card.getWidth(), card.getHeight(), true);
+    brisolan::test::ImageDrawRecorder renderer (target);
+    juce::Graphics g (renderer);
+    g.reduceClipRegion (120, 80, 16, 12);
+    card.paintEntireComponent (g, true);
+
+    ASSERT_FALSE (renderer.drawn.empty());
+    EXPECT_LE (renderer.largestDrawnArea(), 16 * 12);
+    EXPECT_EQ (target.getPixelAt (128, 86), fixture.shown().getPixelAt (128 + card.getX(), 86 + card.getY()).withAlpha (1.0f));
 }
