@@ -1,5 +1,5 @@
 // brisolan_bench: the whole process's processor time while the editor (limiter page, 960 x 780) and all eight
-// detached windows show programme for 20 s, as in a host: the processor runs 256-frame blocks at the pace
+// detached windows show programme (argument 1) or silence (argument 0) for 20 s, as in a host: the processor runs 256-frame blocks at the pace
 // of a 48 kHz device on a thread of its own, the message loop delivers every timer and repaint, and the
 // windows paint through their peers on the display (run it under Xvfb). Counters: cpu_percent, the
 // process's user and system time over the 20 s in percent of one core; longest_hold_ms, the longest gap
@@ -58,6 +58,7 @@ void detachedWindowsWithProgramme (benchmark::State& state)
 {
     constexpr int blockSize = 256;
     constexpr double seconds = 20.0;
+    const auto withProgramme = state.range (0) != 0;
     brisolan::test::prepareX11ForWindows(); // a bare display without a window manager
     IXENLimiterAudioProcessor processor;
     processor.setRateAndBufferSizeDetails (48000.0, blockSize);
@@ -73,7 +74,10 @@ void detachedWindowsWithProgramme (benchmark::State& state)
         auto next = std::chrono::steady_clock::now();
         while (playing.load())
         {
-            BenchProgramme::fill (block, clock);
+            if (withProgramme)
+                BenchProgramme::fill (block, clock);
+            else
+                block.clear();
             processor.processBlock (block, midi);
             next += period;
             std::this_thread::sleep_until (next);
@@ -129,4 +133,4 @@ void detachedWindowsWithProgramme (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (detachedWindowsWithProgramme)->Iterations (1)->UseRealTime()->Unit (benchmark::kSecond);
+BENCHMARK (detachedWindowsWithProgramme)->ArgName ("programme")->Arg (1)->Arg (0)->Iterations (1)->UseRealTime()->Unit (benchmark::kSecond);
