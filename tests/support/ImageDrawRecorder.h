@@ -1,7 +1,8 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace brisolan::test
@@ -19,7 +20,16 @@ public:
         juce::LowLevelGraphicsSoftwareRenderer::drawImage (image, transform);
     }
 
-    // The most pixels of any one picture drawn.
+    std::vector<juce::Rectangle<int>> drawn;
+};
+
+// What a paint of a component, clipped to an area of it, drew: the picture it left and the pictures it copied.
+struct RecordedPaint
+{
+    juce::Image image;
+    std::vector<juce::Rectangle<int>> drawn;
+
+    // The most pixels of any one picture copied.
     int largestDrawnArea() const
     {
         auto largest = 0;
@@ -27,7 +37,18 @@ public:
             largest = std::max (largest, bounds.getWidth() * bounds.getHeight());
         return largest;
     }
-
-    std::vector<juce::Rectangle<int>> drawn;
 };
+
+inline RecordedPaint paintRecorded (juce::Component& component, juce::Rectangle<int> clip)
+{
+    RecordedPaint paint { juce::Image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true), {} };
+    ImageDrawRecorder renderer (paint.image);
+    {
+        juce::Graphics g (renderer);
+        g.reduceClipRegion (clip);
+        component.paintEntireComponent (g, true);
+    }
+    paint.drawn = renderer.drawn;
+    return paint;
+}
 } // namespace brisolan::test

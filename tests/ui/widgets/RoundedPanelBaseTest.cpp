@@ -202,12 +202,7 @@ TEST (RoundedPanelBase, APartialRepaintCopiesOnlyThePartOfThePictureItCovers)
     card.setBorderThickness (2.0f);
     card.setSize (400, 300);
 
-    juce::Image target (juce::Image::ARGB, 400, 300, true);
-    brisolan::test::ImageDrawRecorder renderer (target);
-    juce::Graphics g (renderer);
-    g.reduceClipRegion (57, 41, 13, 9);
-    card.paintEntireComponent (g, true);
-
-    ASSERT_FALSE (renderer.drawn.empty());
-    EXPECT_LE (renderer.largestDrawnArea(), 13 * 9);
+    const auto paint = brisolan::test::paintRecorded (card, { 57, 41, 13, 9 });
+    ASSERT_FALSE (paint.drawn.empty());
+    EXPECT_LE (paint.largestDrawnArea(), 13 * 9);
 }

@@ -91,15 +91,10 @@ TEST (GraphWindowCard, AViewsRepaintCopiesOnlyThePartOfThePictureUnderIt)
 {
     HostInWindow fixture;
     auto& card = fixture.host.getCard();
-    fixture.shown(); // the picture is drawn
+    const auto whole = fixture.shown();
 
-    juce::Image target (juce::Image::ARGB, card.getWidth(), card.getHeight(), true);
-    brisolan::test::ImageDrawRecorder renderer (target);
-    juce::Graphics g (renderer);
-    g.reduceClipRegion (120, 80, 16, 12);
-    card.paintEntireComponent (g, true);
-
-    ASSERT_FALSE (renderer.drawn.empty());
-    EXPECT_LE (renderer.largestDrawnArea(), 16 * 12);
-    EXPECT_EQ (target.getPixelAt (128, 86), fixture.shown().getPixelAt (128 + card.getX(), 86 + card.getY()).withAlpha (1.0f));
+    const auto paint = brisolan::test::paintRecorded (card, { 120, 80, 16, 12 });
+    ASSERT_FALSE (paint.drawn.empty());
+    EXPECT_LE (paint.largestDrawnArea(), 16 * 12);
+    EXPECT_EQ (paint.image.getPixelAt (128, 86), whole.getPixelAt (128 + card.getX(), 86 + card.getY()));
 }
