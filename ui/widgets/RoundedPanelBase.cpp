@@ -216,6 +216,19 @@ void RoundedPanelBase::paintBody (juce::Graphics& g, const BodyRecipe& recipe) c
     }
 }
 
+void RoundedPanelBase::drawPicture (juce::Graphics& g, const juce::Image& picture, float scale)
+{
+    if (! juce::approximatelyEqual (scale, 1.0f))
+    {
+        g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / scale));
+        return;
+    }
+
+    const auto part = g.getClipBounds().getIntersection (picture.getBounds());
+    if (! part.isEmpty())
+        g.drawImageAt (picture.getClippedImage (part), part.getX(), part.getY());
+}
+
 void RoundedPanelBase::paint (juce::Graphics& g)
 {
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
@@ -234,10 +247,7 @@ void RoundedPanelBase::paint (juce::Graphics& g)
             bodyRecipe = recipe;
         }
 
-        if (juce::approximatelyEqual (scale, 1.0f))
-            g.drawImageAt (bodyImage, 0, 0);
-        else
-            g.drawImageTransformed (bodyImage, juce::AffineTransform::scale (1.0f / scale));
+        drawPicture (g, bodyImage, scale);
     }
     else
     {
