@@ -5,6 +5,7 @@
 #include "ui/parameters/RelayedButtonAttachment.h"
 #include "ui/parameters/RelayedComboBoxAttachment.h"
 #include "ui/theme/ThemeRefreshable.h"
+#include "ui/visualisation/fft/SpectrumPlotPicture.h"
 #include "ui/visualisation/graphs/GraphFrameSink.h"
 #include "ui/visualisation/spectrum/ArrowOnlyComboBoxLookAndFeel.h"
 #include "ui/visualisation/spectrum/SpectralAnalyzer.h"
@@ -74,9 +75,12 @@ private:
     void redrawImages (float scale);
     void repaintMoves();
     bool takeCurvesIfMoved (juce::RectangleList<int>& moved);
-    void addMovedBands (juce::RectangleList<int>& moved) const;
-    static void drawCurvePart (juce::Graphics&, int view, const std::vector<juce::Point<float>>& curve, float fromX, float toX,
-                               juce::Rectangle<float> plot, float q);
+    void addMovedBands (juce::RectangleList<int>& moved);
+    juce::Rectangle<int> getPictureArea() const;
+    juce::Rectangle<int> toPixels (juce::Rectangle<int> area) const;
+    void markPictureStale (juce::Rectangle<int> area);
+    std::vector<SpectrumPlotPicture::Curve> shownCurves (float q) const;
+    void updatePicture (float q);
 
     SpectralAnalyzer analyzer { SpectralAnalyzer::spectrumDefaults };
     juce::AudioProcessorValueTreeState* parameterTree;
@@ -87,7 +91,12 @@ private:
     std::unique_ptr<RelayedComboBoxAttachment> floorSelectorAttachment;
     juce::Label titleLabel;
     float dbFloor = -100.0f;
-    juce::Image gridImage, overlayImage;
+    juce::Image gridImage, overlayImage, plotMask;
+    SpectrumPlotPicture plotPicture;
+    // What of the picture the curves' last moves left behind, in points; composed again at the next paint.
+    std::vector<juce::Rectangle<int>> stalePicture;
+    int curvesTaken = 0, pictureCurves = -1;
+    float pictureQ = 0.0f, cachedScale = 1.0f;
     int cachedWidth = 0, cachedHeight = 0;
     float cachedDbFloor = 1.0f;
     juce::uint32 cachedColourSignature = 0;
