@@ -277,11 +277,11 @@ void FFTComponent::addMovedBands (juce::RectangleList<int>& moved)
     // Per shown curve and column, the span between the curve as it is drawn and as it will be: only there can
     // its pixels change, as the fill under a curve shades by height alone. The margin holds the strokes.
     // The picture is composed again in narrow strips of these spans; the repaint takes a few bands of them,
-    // each as high as the curve reached in it.
+    // each as high as the curves reached in it.
     constexpr int stripColumns = 8;
     constexpr float margin = 4.0f;
     const auto plot = getPlotBounds();
-    const auto bandWidth = plot.getWidth() / (float) repaintBands;
+    std::array<std::vector<juce::Rectangle<int>>, repaintBands> bands;
     std::vector<float> low, high;
     for (int v = 0; v < SpectralAnalyzer::numViews; ++v)
     {
@@ -314,23 +314,30 @@ void FFTComponent::addMovedBands (juce::RectangleList<int>& moved)
             }
             return juce::Rectangle<float>::leftTopRightBottom (columnX (from), top, columnX (to), bottom).expanded (margin);
         };
-        // Side by side: a pixel changes only where a segment within its strokes' reach moved, and the spans
-        // take the neighbouring columns for that.
-        for (int from = 0; from < m - 1; from += stripColumns)
+        // Side by side, each over whole pixels: a pixel changes only where a segment within its strokes' reach
+        // moved, and the spans take the neighbouring columns for that.
+        const auto columnsArea = [&] (int from, int to)
         {
-            const auto to = std::min (m - 1, from + stripColumns);
             const auto left = from == 0 ? plot.getX() - margin : std::round (columnX (from));
             const auto right = to == m - 1 ? plot.getRight() + margin : std::round (columnX (to));
-            markPictureStale (span (from - 2, to + 2).withLeft (left).withRight (right).getSmallestIntegerContainer());
-        }
+            return span (from - 2, to + 2).withLeft (left).withRight (right).getSmallestIntegerContainer();
+        };
+        for (int from = 0; from < m - 1; from += stripColumns)
+            markPictureStale (columnsArea (from, std::min (m - 1, from + stripColumns)));
         for (int b = 0; b < repaintBands; ++b)
+            bands[(size_t) b].push_back (columnsArea (b * (m - 1) / repaintBands, (b + 1) * (m - 1) / repaintBands));
+    }
+    // The bands lie side by side; where two curves' spans in a band overlap they are joined, so that the list
+    // stays short and no area in it overlaps another.
+    for (auto& spans : bands)
+    {
+        std::sort (spans.begin(), spans.end(), [] (auto a, auto b) { return a.getY() < b.getY(); });
+        for (size_t i = 0; i < spans.size(); ++i)
         {
-            const auto from = (int) std::floor ((float) b * (float) (m - 1) / (float) repaintBands);
-            const auto to = (int) std::ceil ((float) (b + 1) * (float) (m - 1) / (float) repaintBands);
-            auto band = span (from, to);
-            band = band.withLeft (std::max (band.getX(), plot.getX() + (float) b * bandWidth - margin))
-                       .withRight (std::min (band.getRight(), plot.getX() + (float) (b + 1) * bandWidth + margin));
-            moved.add (band.getSmallestIntegerContainer().getIntersection (getPlotArea()));
+            auto joined = spans[i];
+            while (i + 1 < spans.size() && spans[i + 1].getY() <= joined.getBottom())
+                joined = joined.getUnion (spans[++i]);
+            moved.add (joined.getIntersection (getPlotArea()));
         }
     }
 }

@@ -58,6 +58,7 @@ public:
     // A mix of the colours the cached images are drawn with; it changes when any of them changes.
     static juce::uint32 colourSignature();
     int getImageRedraws() const noexcept { return imageRedraws; }
+    const SpectrumPlotPicture& getPlotPicture() const noexcept { return plotPicture; }
 
     // The axis texts the plot draws at its current size, already thinned so that none touches another.
     struct AxisLabel

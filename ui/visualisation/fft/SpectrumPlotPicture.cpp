@@ -85,6 +85,7 @@ void SpectrumPlotPicture::compose (juce::Rectangle<int> region)
     region = region.getIntersection (area);
     if (region.isEmpty())
         return;
+    composedPixels += (int64_t) region.getWidth() * region.getHeight();
 
     Canvas canvas { juce::Image::BitmapData (picture, region.getX() - area.getX(), region.getY() - area.getY(), region.getWidth(),
                                              region.getHeight(), juce::Image::BitmapData::readWrite),

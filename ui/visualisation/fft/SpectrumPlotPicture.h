@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 // The inside of the spectrum's plot as one picture: the grid beneath, the curves (a shaded fill and three
@@ -37,6 +38,10 @@ public:
 
     const juce::Image& getImage() const noexcept { return picture; }
     juce::Rectangle<int> getArea() const noexcept { return area; }
+    int getNumCurves() const noexcept { return (int) curves.size(); }
+    const Curve& getCurve (int i) const { return curves[(size_t) i].curve; }
+    // How many pixels have been composed so far, counting a pixel again each time.
+    int64_t getComposedPixels() const noexcept { return composedPixels; }
 
 private:
     struct Prepared
@@ -63,6 +68,7 @@ private:
     juce::Image picture, grid, overlay, mask;
     float scale = 1.0f;
     std::vector<Prepared> curves;
+    int64_t composedPixels = 0;
     std::vector<juce::Range<int>> overlayGaps, solidRows;
     mutable std::vector<int> solidFrom, solidTo;
 };

@@ -84,3 +84,170 @@ TEST (FFTComponent, APaintChangesOnlyWhatTheTickOrThePaintAskedToRepaint)
     }
     EXPECT_GT (repainted, 15) << "the sweep moves the curves at most steps: " << repainted;
 }
+
+namespace
+{
+// A stereo programme for the plot: pink noise (ragged curves all along the plot) over a sine that may move.
+struct PlotProgramme
+{
+    juce::Random random { 7 };
+    float b[7] {};
+    int64_t n = 0;
+
+    void feed (FFTComponent& view, int frames, double sineHz)
+    {
+        for (int i = 0; i < frames; ++i, ++n)
+        {
+            const auto w = random.nextFloat() * 2.0f - 1.0f;
+            b[0] = 0.99886f * b[0] + w * 0.0555179f;
+            b[1] = 0.99332f * b[1] + w * 0.0750759f;
+            b[2] = 0.96900f * b[2] + w * 0.1538520f;
+            b[3] = 0.86650f * b[3] + w * 0.3104856f;
+            b[4] = 0.55000f * b[4] + w * 0.5329522f;
+            b[5] = -0.7616f * b[5] - w * 0.0168980f;
+            const auto pink = (b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + w * 0.5362f) * 0.035f;
+            b[6] = w * 0.115926f;
+            const auto sine = 0.2f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * sineHz * (double) n / 48000.0);
+            view.pushSample (pink + sine, 0.9f * pink + 0.5f * sine);
+        }
+    }
+};
+
+juce::Image paintAtScale (FFTComponent& view, float scale)
+{
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) view.getWidth() * scale), juce::roundToInt ((float) view.getHeight() * scale), true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    view.paint (g);
+    return image;
+}
+
+// The curves the view's picture holds, drawn as the renderer draws paths: each curve's fill, then its shadow
+// (rounded), glow and line, clipped to the plot's rounded rectangle, over a plot painted without curves.
+juce::Image pathReference (const FFTComponent& view, const juce::Image& withoutCurves, float scale)
+{
+    auto image = withoutCurves.createCopy();
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    const auto plot = view.getPlotBounds();
+    const auto w = (float) view.getWidth(), h = (float) view.getHeight();
+    juce::Path corners;
+    corners.addRoundedRectangle (plot, juce::jlimit (4.0f, 7.0f, 4.0f * juce::jlimit (0.8f, 1.5f, std::min (w / 340.0f, h / 250.0f))));
+    g.reduceClipRegion (corners);
+    const auto& picture = view.getPlotPicture();
+    for (int c = 0; c < picture.getNumCurves(); ++c)
+    {
+        const auto& curve = picture.getCurve (c);
+        juce::Path line, area;
+        for (size_t j = 0; j < curve.ys.size(); ++j)
+        {
+            const juce::Point<float> p { (curve.firstX + (float) j * curve.spacing) / scale, curve.ys[j] / scale };
+            if (j == 0)
+            {
+                line.startNewSubPath (p);
+                area.startNewSubPath (p.x, plot.getBottom());
+            }
+            else
+            {
+                line.lineTo (p);
+            }
+            area.lineTo (p);
+        }
+        area.lineTo (plot.getRight(), plot.getBottom());
+        area.closeSubPath();
+        g.setGradientFill (curve.fill);
+        g.fillPath (area);
+        for (size_t s = 0; s < curve.strokes.size(); ++s)
+        {
+            const auto& stroke = curve.strokes[s];
+            const juce::PathStrokeType type (stroke.width, s == 0 ? juce::PathStrokeType::curved : juce::PathStrokeType::mitered,
+                                             s == 0 ? juce::PathStrokeType::rounded : juce::PathStrokeType::butt);
+            g.setColour (stroke.colour);
+            g.strokePath (line, type, juce::AffineTransform::translation (0.0f, stroke.offsetY));
+        }
+    }
+    return image;
+}
+} // namespace
+
+// The curves written straight into the picture's pixels look as the same curves filled and stroked as paths:
+// inside the plot (away from its shaded ends, which lie over the curves) the pixels differ by little on
+// average and hardly any by much, with one view or two (a weaker fill) and on a display of twice the density.
+TEST (FFTComponent, CurvesInThePictureMatchTheCurvesDrawnAsPaths)
+{
+    struct Case { bool sides; float scale; };
+    for (const auto& c : { Case { true, 1.0f }, Case { false, 1.0f }, Case { true, 2.0f } })
+    {
+        const auto name = juce::String (c.sides ? "two views" : "one view") + " at " + juce::String (c.scale);
+        FFTComponent view, empty;
+        for (auto* v : { &view, &empty })
+        {
+            v->setSize (700, 400);
+            v->setSampleRate (48000.0);
+            v->setEnabled (true);
+        }
+        view.getViewButton (SpectralAnalyzer::sides).setToggleState (c.sides, juce::dontSendNotification);
+        for (int b = 0; b < SpectralAnalyzer::numViews; ++b)
+            empty.getViewButton (b).setToggleState (false, juce::dontSendNotification);
+        PlotProgramme programme;
+        programme.feed (view, 24000, 1000.0);
+        view.timerCallback();
+
+        const auto drawn = paintAtScale (view, c.scale);
+        ASSERT_EQ (view.getPlotPicture().getNumCurves(), c.sides ? 2 : 1) << name;
+        const auto reference = pathReference (view, paintAtScale (empty, c.scale), c.scale);
+
+        const auto plot = view.getPlotBounds();
+        const auto inner = (plot.reduced (plot.getWidth() * 0.1f + 3.0f, 3.0f) * c.scale).getSmallestIntegerContainer();
+        double total = 0.0;
+        int far = 0;
+        for (int y = inner.getY(); y < inner.getBottom(); ++y)
+            for (int x = inner.getX(); x < inner.getRight(); ++x)
+            {
+                const auto a = drawn.getPixelAt (x, y), b = reference.getPixelAt (x, y);
+                const auto d = std::max ({ std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                           std::abs (a.getBlue() - b.getBlue()), std::abs (a.getAlpha() - b.getAlpha()) });
+                total += d;
+                far += d > 40 ? 1 : 0;
+            }
+        const auto pixels = (double) inner.getWidth() * inner.getHeight();
+        EXPECT_LT (total / pixels, 0.6) << name;
+        EXPECT_LT (far / pixels, 0.004) << name << ": " << far << " pixels differ by more than 40";
+    }
+}
+
+// Frame after frame only narrow strips of the picture are composed again, around where the curves moved,
+// yet the picture is at every frame what a whole new composition gives (the images rebuilt by a resize).
+TEST (FFTComponent, APictureComposedWhereTheCurvesMovedEqualsAWholeComposition)
+{
+    FFTComponent view;
+    view.setSize (700, 400);
+    view.setSampleRate (48000.0);
+    view.setEnabled (true);
+    PlotProgramme programme;
+    programme.feed (view, 24000, 300.0);
+    view.timerCallback();
+    paintAtScale (view, 1.0f);
+
+    const auto plotPixels = (double) view.getPlotArea().getWidth() * view.getPlotArea().getHeight();
+    double composed = 0.0;
+    for (int step = 0; step < 12; ++step)
+    {
+        const auto before = view.getPlotPicture().getComposedPixels();
+        programme.feed (view, 768, 300.0 * std::pow (1.4, step));
+        view.timerCallback();
+        const auto stepped = paintAtScale (view, 1.0f);
+        composed += (double) (view.getPlotPicture().getComposedPixels() - before);
+
+        view.setSize (701, 400);
+        paintAtScale (view, 1.0f);
+        view.setSize (700, 400);
+        const auto whole = paintAtScale (view, 1.0f);
+        int differing = 0;
+        for (int y = 0; y < whole.getHeight(); ++y)
+            for (int x = 0; x < whole.getWidth(); ++x)
+                differing += stepped.getPixelAt (x, y) != whole.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (differing, 0) << "step " << step;
+    }
+    EXPECT_LT (composed / 12.0, 0.6 * plotPixels) << "a frame composes most of the plot";
+}
