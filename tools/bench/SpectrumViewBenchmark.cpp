@@ -1,4 +1,5 @@
-// brisolan_bench: the spectrum view's paint at its largest tile (2300 x 1700) and at a small tile (520 x 300),
+// brisolan_bench: the spectrum view's paint at its largest tile (2300 x 1700), a frame also as the graph page with three
+// views gives it (2300 x 590), and at a small tile (520 x 300),
 // software renderer, mid and sides shown, pink noise at about -14 dBFS analysed at 48 kHz.
 //   spectrumViewPaint: one full repaint (first frame, resize, theme).
 //   spectrumViewFrame: the steady state: a 16 ms tick's worth of programme analysed, the tick, then the
@@ -119,5 +120,5 @@ void spectrumViewFrame (benchmark::State& state)
     state.counters["pixels"] = pixels / (double) state.iterations();
     BenchShots::save (bench.frame, "spectrum_view_frame_" + juce::String (state.range (0)));
 }
-BENCHMARK (spectrumViewFrame)->Args ({ 2300, 1700 })->Args ({ 520, 300 })->Unit (benchmark::kMillisecond);
+BENCHMARK (spectrumViewFrame)->Args ({ 2300, 1700 })->Args ({ 2300, 590 })->Args ({ 520, 300 })->Unit (benchmark::kMillisecond);
 } // namespace
