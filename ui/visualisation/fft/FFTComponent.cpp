@@ -63,6 +63,9 @@ FFTComponent::FFTComponent (juce::AudioProcessorValueTreeState* state) : paramet
     titleLabel.setColour (juce::Label::textColourId, TemplateConstantsV2::Text::PRIMARY);
     titleLabel.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (titleLabel);
+    plotSurface.onPaint = [this] (juce::Graphics& g) { paintPlotSurface (g); };
+    addChildComponent (plotSurface);
+    plotSurface.toBack();
 
     for (int v = 0; v < SpectralAnalyzer::numViews; ++v)
     {
@@ -217,7 +220,10 @@ void FFTComponent::repaintMoves()
     juce::RectangleList<int> moved;
     if (takeCurvesIfMoved (moved))
         for (const auto& area : moved)
+        {
+            askedRepaints.add (area);
             repaint (area);
+        }
 }
 
 bool FFTComponent::takeCurvesIfMoved (juce::RectangleList<int>& moved)
@@ -353,8 +359,21 @@ juce::Rectangle<float> FFTComponent::getPlotBounds() const
     return { 50.0f, top, w - 100.0f, h - top - 30.0f };
 }
 
+void FFTComponent::parentHierarchyChanged()
+{
+    // Without a parent nothing lies beneath the plot to copy: the view paints it itself.
+    plotSurface.setVisible (getParentComponent() != nullptr);
+    if (! plotSurface.isVisible() && base.isValid())
+    {
+        base = {};
+        plotPicture.setBase ({});
+        markPictureStale (getPictureArea());
+    }
+}
+
 void FFTComponent::resized()
 {
+    plotSurface.setBounds (getPictureArea());
     const auto w = (float) getWidth(), h = (float) getHeight();
     const auto s = (w > 0 && h > 0) ? juce::jlimit (0.8f, 1.5f, std::min (w / 340.0f, h / 250.0f)) : 1.0f;
     const auto m6 = juce::jlimit (6, 10, juce::roundToInt (6 * s));
@@ -596,11 +615,11 @@ void FFTComponent::updatePicture (float q)
     stalePicture.clear();
 }
 
-void FFTComponent::paint (juce::Graphics& g)
+bool FFTComponent::prepareFrame (float scale)
 {
     const auto plot = getPlotBounds();
     if (plot.getWidth() <= 0 || plot.getHeight() <= 0)
-        return;
+        return false;
 
     // The curves are drawn as the last tick took them. A frame analysed since is taken now, and where it
     // moved the curves beyond this paint's clip is repainted next.
@@ -610,7 +629,6 @@ void FFTComponent::paint (juce::Graphics& g)
         repaintMoves();
     }
 
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto pw = std::max (1, juce::roundToInt ((float) getWidth() * scale));
     const auto ph = std::max (1, juce::roundToInt ((float) getHeight() * scale));
     const auto signature = colourSignature();
@@ -634,12 +652,30 @@ void FFTComponent::paint (juce::Graphics& g)
         plotPicture.setLayers (area, gridImage, overlayImage, plotMask, scale);
         pictureCurves = -1;
         stalePicture.assign (1, getPictureArea());
+        base = {};
     }
 
     int on = 0;
     for (auto& b : viewButtons)
         on += b->getToggleState() ? 1 : 0;
     updatePicture (on > 1 ? 0.72f : 1.0f);
+    return true;
+}
+
+void FFTComponent::drawPicture (juce::Graphics& g, juce::Point<int> origin, float scale) const
+{
+    const auto at = plotPicture.getArea().getPosition() - (origin.toFloat() * scale).roundToInt();
+    if (juce::approximatelyEqual (scale, 1.0f))
+        g.drawImageAt (plotPicture.getImage(), at.x, at.y);
+    else
+        g.drawImageTransformed (plotPicture.getImage(), juce::AffineTransform::translation ((float) at.x, (float) at.y).scaled (1.0f / scale));
+}
+
+void FFTComponent::paint (juce::Graphics& g)
+{
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (! prepareFrame (scale))
+        return;
 
     const auto inside = getPictureArea();
     if (! inside.contains (g.getClipBounds()))
@@ -648,9 +684,59 @@ void FFTComponent::paint (juce::Graphics& g)
         g.excludeClipRegion (inside);
         g.drawImage (gridImage, getLocalBounds().toFloat());
     }
-    const auto at = plotPicture.getArea().getPosition();
-    if (juce::approximatelyEqual (scale, 1.0f))
-        g.drawImageAt (plotPicture.getImage(), at.x, at.y);
-    else
-        g.drawImageTransformed (plotPicture.getImage(), juce::AffineTransform::translation ((float) at.x, (float) at.y).scaled (1.0f / scale));
+    // Inside a window the opaque surface shows the plot.
+    if (! plotSurface.isVisible())
+        drawPicture (g, {}, scale);
+}
+
+void FFTComponent::paintPlotSurface (juce::Graphics& g)
+{
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    // Where this paint reaches beyond what the curves asked to repaint, something beneath may have changed
+    // (the background, a card, the theme): what lies beneath is taken again there.
+    juce::RectangleList<int> elsewhere (plotSurface.getLocalBounds());
+    for (const auto& area : askedRepaints)
+        elsewhere.subtract (area - plotSurface.getPosition());
+    askedRepaints.clear();
+    auto beneathChanged = false;
+    for (const auto& area : elsewhere)
+        beneathChanged = beneathChanged || g.clipRegionIntersects (area);
+
+    if (! prepareFrame (scale))
+    {
+        plotSurface.paintBeneath (g);
+        return;
+    }
+    if (! base.isValid())
+        takeUnderlay (plotSurface.getBounds());
+    else if (beneathChanged)
+        takeUnderlay (g.getClipBounds() + plotSurface.getPosition());
+    drawPicture (g, plotSurface.getPosition(), scale);
+}
+
+void FFTComponent::takeUnderlay (juce::Rectangle<int> area)
+{
+    // Into the picture's own pixels: what lies beneath, the grid over it; then the curves are composed
+    // again over that.
+    const auto pixels = plotPicture.getArea();
+    if (! base.isValid() || base.getBounds() != plotPicture.getImage().getBounds())
+    {
+        base = juce::Image (juce::Image::ARGB, plotPicture.getImage().getWidth(), plotPicture.getImage().getHeight(), false);
+        area = getPictureArea();
+    }
+    {
+        juce::Graphics u (base);
+        u.addTransform (juce::AffineTransform::scale (cachedScale).translated ((float) -pixels.getX(), (float) -pixels.getY()));
+        u.reduceClipRegion (area);
+        u.fillAll (juce::Colours::black);
+        {
+            const juce::Graphics::ScopedSaveState saved (u);
+            u.setOrigin (plotSurface.getPosition());
+            plotSurface.paintBeneath (u);
+        }
+        u.drawImage (gridImage, getLocalBounds().toFloat());
+    }
+    plotPicture.setBase (base);
+    plotPicture.compose (toPixels (area));
+    ++underlayTakes;
 }

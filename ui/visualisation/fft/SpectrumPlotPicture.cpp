@@ -23,6 +23,7 @@ void SpectrumPlotPicture::setLayers (juce::Rectangle<int> areaToCover, const juc
     overlay = overlayLayer;
     mask = clipMask;
     scale = pixelScale;
+    base = {};
     picture = juce::Image (juce::Image::ARGB, std::max (1, area.getWidth()), std::max (1, area.getHeight()), false);
 
     // Per row, the longest run the overlay leaves empty (its shading lies at the plot's two ends); per
@@ -92,7 +93,9 @@ void SpectrumPlotPicture::compose (juce::Rectangle<int> region)
                     juce::Image::BitmapData (mask, region.getX() - area.getX(), region.getY() - area.getY(), region.getWidth(),
                                              region.getHeight()),
                     region };
-    const juce::Image::BitmapData under (grid, region.getX(), region.getY(), region.getWidth(), region.getHeight());
+    const auto withBase = base.isValid() && base.getBounds() == picture.getBounds();
+    const juce::Image::BitmapData under (withBase ? base : grid, region.getX() - (withBase ? area.getX() : 0),
+                                         region.getY() - (withBase ? area.getY() : 0), region.getWidth(), region.getHeight());
     for (int y = 0; y < region.getHeight(); ++y)
         std::memcpy (canvas.out.getLinePointer (y), under.getLinePointer (y), (size_t) region.getWidth() * sizeof (juce::PixelARGB));
 

@@ -32,6 +32,9 @@ public:
     // the view; the curves are clipped to `mask`, a single channel image covering `area`. `scale` maps the
     // view's points to physical pixels. Every pixel has to be composed again before the picture is shown.
     void setLayers (juce::Rectangle<int> area, const juce::Image& grid, const juce::Image& overlay, const juce::Image& mask, float scale);
+    // Inside a window: what lies beneath the plot with the grid over it, as large as the picture and opaque. The
+    // curves are composed over it instead of the grid alone, so that the picture is opaque too.
+    void setBase (const juce::Image& opaqueBase) { base = opaqueBase; }
     void setCurves (std::vector<Curve> curvesToDraw);
     // Composes the pixels of `region` again from the layers and the curves.
     void compose (juce::Rectangle<int> region);
@@ -65,7 +68,7 @@ private:
     void composeStrokes (const Prepared&, Canvas&, int x) const;
 
     juce::Rectangle<int> area;
-    juce::Image picture, grid, overlay, mask;
+    juce::Image picture, grid, overlay, mask, base;
     float scale = 1.0f;
     std::vector<Prepared> curves;
     int64_t composedPixels = 0;

@@ -251,3 +251,94 @@ TEST (FFTComponent, APictureComposedWhereTheCurvesMovedEqualsAWholeComposition)
     }
     EXPECT_LT (composed / 12.0, 0.6 * plotPixels) << "a frame composes most of the plot";
 }
+
+namespace
+{
+struct Backdrop : juce::Component
+{
+    juce::Colour colour { 0xFF203040u };
+    void paint (juce::Graphics& g) override
+    {
+        g.setGradientFill (juce::ColourGradient (colour, 0.0f, 0.0f, colour.brighter (0.6f), (float) getWidth(), (float) getHeight(), false));
+        g.fillAll();
+    }
+};
+
+int differingPixels (const juce::Image& a, const juce::Image& b, int tolerance)
+{
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            differing += std::abs (p.getRed() - q.getRed()) > tolerance || std::abs (p.getGreen() - q.getGreen()) > tolerance
+                                 || std::abs (p.getBlue() - q.getBlue()) > tolerance ? 1 : 0;
+        }
+    return differing;
+}
+
+// The backdrop, then the view drawn over it without a copy of what lies beneath.
+juce::Image overBackdrop (Backdrop& backdrop, FFTComponent& alone)
+{
+    juce::Image image (juce::Image::ARGB, backdrop.getWidth(), backdrop.getHeight(), true);
+    juce::Graphics g (image);
+    backdrop.paint (g);
+    alone.paintEntireComponent (g, false);
+    return image;
+}
+} // namespace
+
+// Inside a window the plot is an opaque child holding a copy of what lies beneath it: the page looks as the
+// translucent plot over its backdrop did (within the rounding of the same blends in another order). A frame's repaint reuses the copy; a repaint from elsewhere (the
+// backdrop changed) takes it again.
+TEST (FFTComponent, TheOpaquePlotShowsWhatLiesBeneathItAndTakesItAgainWhenItChanges)
+{
+    Backdrop backdrop;
+    backdrop.setSize (700, 400);
+    FFTComponent view, alone;
+    backdrop.addAndMakeVisible (view);
+    view.setBounds (backdrop.getLocalBounds());
+    alone.setSize (700, 400);
+    PlotProgramme programme, same;
+    for (auto* v : { &view, &alone })
+    {
+        v->setSampleRate (48000.0);
+        v->setEnabled (true);
+    }
+    const auto feed = [&] (int frames, double hz)
+    {
+        programme.feed (view, frames, hz);
+        same.feed (alone, frames, hz);
+        view.timerCallback();
+        alone.timerCallback();
+    };
+    feed (24000, 500.0);
+
+    auto page = graph_test::paintWhole (backdrop);
+    EXPECT_EQ (differingPixels (page, overBackdrop (backdrop, alone), 4), 0);
+    const auto takes = view.getUnderlayTakes();
+    EXPECT_GE (takes, 1);
+
+    std::vector<juce::Rectangle<int>> asked;
+    {
+        brisolan::test::RepaintRecorder repaints (view);
+        feed (768, 900.0);
+        asked = repaints.getAreas();
+    }
+    ASSERT_FALSE (asked.empty());
+    {
+        juce::Graphics g (page);
+        juce::RectangleList<int> region;
+        for (const auto& a : asked)
+            region.add (a);
+        g.reduceClipRegion (region);
+        backdrop.paintEntireComponent (g, false);
+    }
+    EXPECT_EQ (view.getUnderlayTakes(), takes) << "a frame's repaint took the copy again";
+    EXPECT_EQ (differingPixels (page, overBackdrop (backdrop, alone), 4), 0);
+
+    backdrop.colour = juce::Colour (0xFF602010u);
+    page = graph_test::paintWhole (backdrop);
+    EXPECT_GT (view.getUnderlayTakes(), takes);
+    EXPECT_EQ (differingPixels (page, overBackdrop (backdrop, alone), 4), 0) << "the plot kept the old backdrop";
+}
