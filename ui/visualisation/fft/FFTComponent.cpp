@@ -1,5 +1,6 @@
 #include "ui/visualisation/fft/FFTComponent.h"
 
+#include "processor/state/CostPacer.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"
@@ -690,6 +691,16 @@ void FFTComponent::paint (juce::Graphics& g)
 }
 
 void FFTComponent::paintPlotSurface (juce::Graphics& g)
+{
+    // Counted as paced work: where only the plot repaints the framework skips the window's own paint, which
+    // would count it. Counted twice it paces no longer, as the longer count covers the shorter.
+    auto& pacer = CostPacer::messageThread();
+    const auto start = pacer.now();
+    paintPlotInside (g);
+    pacer.recordWorkSince (start);
+}
+
+void FFTComponent::paintPlotInside (juce::Graphics& g)
 {
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     // Where this paint reaches beyond what the curves asked to repaint, something beneath may have changed

@@ -89,6 +89,7 @@ private:
     bool prepareFrame (float scale);
     void drawPicture (juce::Graphics&, juce::Point<int> origin, float scale) const;
     void paintPlotSurface (juce::Graphics&);
+    void paintPlotInside (juce::Graphics&);
     void takeUnderlay (juce::Rectangle<int> area);
 
     SpectralAnalyzer analyzer { SpectralAnalyzer::spectrumDefaults };

@@ -77,7 +77,19 @@ void SpectrumPlotPicture::setCurves (std::vector<Curve> curvesToDraw)
         p.fillScale = juce::roundToInt ((double) ((int64_t) p.fillEntries << 12) / (double) (bottom - top));
         p.fillStart = juce::roundToInt (top * (float) p.fillScale);
         for (size_t s = 0; s < p.strokeColours.size(); ++s)
+        {
             p.strokeColours[s] = p.curve.strokes[s].colour.getPixelARGB();
+            const auto half = 0.5f * p.curve.strokes[s].width * scale;
+            // A pixel whose centre lies further than this from the line keeps nothing of it.
+            const auto reach = half + 0.5f;
+            p.reach = std::max (p.reach, reach);
+            p.reachSquared[s] = reach * reach;
+            p.stepsPerSquare[s] = (float) Prepared::coverageSteps / p.reachSquared[s];
+            p.shifts[s] = p.curve.strokes[s].offsetY * scale;
+            for (int i = 0; i < Prepared::coverageSteps; ++i)
+                p.coverage[s][(size_t) i] = (juce::uint8) juce::roundToInt (
+                    255.0f * lineCoverage (std::sqrt (((float) i + 0.5f) / p.stepsPerSquare[s]), half));
+        }
     }
 }
 
@@ -203,18 +215,10 @@ void SpectrumPlotPicture::composeStrokes (const Prepared& p, Canvas& canvas, int
     // offset share their distance to the line.
     const auto& c = p.curve;
     const auto n = (int) c.ys.size();
-    std::array<float, 3> halves {}, reaches {}, shifts {};
-    auto reach = 0.0f, lowShift = 0.0f, highShift = 0.0f;
-    for (size_t s = 0; s < halves.size(); ++s)
-    {
-        halves[s] = 0.5f * c.strokes[s].width * scale;
-        // A pixel whose centre lies further than this from the line keeps nothing of it.
-        reaches[s] = halves[s] + 0.5f;
-        shifts[s] = c.strokes[s].offsetY * scale;
-        reach = std::max (reach, reaches[s]);
-        lowShift = std::min (lowShift, shifts[s]);
-        highShift = std::max (highShift, shifts[s]);
-    }
+    const auto& shifts = p.shifts;
+    const auto reach = p.reach;
+    const auto lowShift = std::min (0.0f, *std::min_element (shifts.begin(), shifts.end()));
+    const auto highShift = std::max (0.0f, *std::max_element (shifts.begin(), shifts.end()));
     const auto centre = (float) x + 0.5f;
     const auto first = (int) std::floor ((centre - reach - c.firstX) / c.spacing);
     const auto last = (int) std::floor ((centre + reach - c.firstX) / c.spacing);
@@ -248,9 +252,9 @@ void SpectrumPlotPicture::composeStrokes (const Prepared& p, Canvas& canvas, int
     for (auto y = top; y < bottom; ++y)
     {
         auto& dest = *(juce::PixelARGB*) ((juce::uint8*) pixel + (y - region.getY()) * canvas.out.lineStride);
-        const auto cover = (float) clip[(y - region.getY()) * canvas.clip.lineStride];
+        const int cover = clip[(y - region.getY()) * canvas.clip.lineStride];
         auto squared = 0.0f;
-        for (size_t s = 0; s < halves.size(); ++s)
+        for (size_t s = 0; s < shifts.size(); ++s)
         {
             if (s == 0 || shifts[s] != shifts[s - 1])
             {
@@ -266,9 +270,11 @@ void SpectrumPlotPicture::composeStrokes (const Prepared& p, Canvas& canvas, int
                     squared = std::min (squared, ex * ex + ey * ey);
                 }
             }
-            if (squared >= reaches[s] * reaches[s])
+            if (squared >= p.reachSquared[s])
                 continue;
-            const auto level = juce::roundToInt (lineCoverage (std::sqrt (squared), halves[s]) * cover);
+            auto level = (int) p.coverage[s][(size_t) (squared * p.stepsPerSquare[s])];
+            if (cover != 255)
+                level = (level * cover + 127) / 255;
             if (level >= 255)
                 dest.blend (p.strokeColours[s]);
             else if (level > 0)

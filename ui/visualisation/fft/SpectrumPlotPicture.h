@@ -53,6 +53,12 @@ private:
         juce::HeapBlock<juce::PixelARGB> fillTable;
         int fillEntries = 0, fillScale = 0, fillStart = 0;
         std::array<juce::PixelARGB, 3> strokeColours;
+        // Per stroke, how much of a pixel it covers by the squared distance of the pixel's centre from the
+        // line, in steps up to the square of its reach.
+        static constexpr int coverageSteps = 256;
+        std::array<std::array<juce::uint8, coverageSteps>, 3> coverage;
+        std::array<float, 3> reachSquared, stepsPerSquare, shifts;
+        float reach = 0.0f;
     };
 
     // The part of the picture being composed; x and y are the images' pixels.
