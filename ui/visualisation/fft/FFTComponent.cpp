@@ -1,5 +1,6 @@
 #include "ui/visualisation/fft/FFTComponent.h"
 
+#include "processor/state/CostPacer.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"
@@ -39,9 +40,8 @@ float columnLevel (const std::vector<float>& levels, int n, int m, int j)
 }
 
 // A curve's move is repainted in a few bands: a long list of small areas makes every image drawn under
-// them (the cards, the background) costly to clip. It is drawn in many, each rasterising little.
+// them (the cards, the background) costly to clip.
 constexpr int repaintBands = 8;
-constexpr int drawBands = 32;
 
 float plotScale (int width, int height)
 {
@@ -64,6 +64,9 @@ FFTComponent::FFTComponent (juce::AudioProcessorValueTreeState* state) : paramet
     titleLabel.setColour (juce::Label::textColourId, TemplateConstantsV2::Text::PRIMARY);
     titleLabel.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (titleLabel);
+    plotSurface.onPaint = [this] (juce::Graphics& g) { paintPlotSurface (g); };
+    addChildComponent (plotSurface);
+    plotSurface.toBack();
 
     for (int v = 0; v < SpectralAnalyzer::numViews; ++v)
     {
@@ -72,7 +75,11 @@ FFTComponent::FFTComponent (juce::AudioProcessorValueTreeState* state) : paramet
         b->setClickingTogglesState (true);
         b->setFontHeight (12.0f);
         b->setStateTexts (fftViewTexts[v], fftViewTexts[v]);
-        b->onClick = [this] { repaint (getPlotArea()); };
+        b->onClick = [this]
+        {
+            markPictureStale (getPictureArea());
+            repaint (getPictureArea());
+        };
         addAndMakeVisible (*b);
     }
 
@@ -214,7 +221,10 @@ void FFTComponent::repaintMoves()
     juce::RectangleList<int> moved;
     if (takeCurvesIfMoved (moved))
         for (const auto& area : moved)
+        {
+            askedRepaints.add (area);
             repaint (area);
+        }
 }
 
 bool FFTComponent::takeCurvesIfMoved (juce::RectangleList<int>& moved)
@@ -249,11 +259,15 @@ bool FFTComponent::takeCurvesIfMoved (juce::RectangleList<int>& moved)
         return false;
 
     if (whole)
+    {
         moved.add (getPlotArea());
+        markPictureStale (getPictureArea());
+    }
     else
         addMovedBands (moved);
 
     shownViews = views;
+    ++curvesTaken;
     for (int v = 0; v < SpectralAnalyzer::numViews; ++v)
     {
         auto& copy = shownLevels[(size_t) v];
@@ -265,83 +279,74 @@ bool FFTComponent::takeCurvesIfMoved (juce::RectangleList<int>& moved)
     return true;
 }
 
-void FFTComponent::addMovedBands (juce::RectangleList<int>& moved) const
+void FFTComponent::addMovedBands (juce::RectangleList<int>& moved)
 {
-    // Per shown curve and vertical band of the plot, the span between the curve's highest and lowest point as
-    // it is drawn and as it will be: only there can its pixels change, as the fill under a curve shades by
-    // height alone. The margin holds the strokes' mitred joins at sharp peaks and dips.
+    // Per shown curve and column, the span between the curve as it is drawn and as it will be: only there can
+    // its pixels change, as the fill under a curve shades by height alone. The margin holds the strokes.
+    // The picture is composed again in narrow strips of these spans; the repaint takes a few bands of them,
+    // each as high as the curves reached in it.
+    constexpr int stripColumns = 8;
+    constexpr float margin = 4.0f;
     const auto plot = getPlotBounds();
-    const auto bandWidth = plot.getWidth() / (float) repaintBands;
+    std::array<std::vector<juce::Rectangle<int>>, repaintBands> bands;
+    std::vector<float> low, high;
     for (int v = 0; v < SpectralAnalyzer::numViews; ++v)
     {
         if ((shownViews & (1 << v)) == 0)
             continue;
-        std::array<float, repaintBands> top, bottom;
-        top.fill (plot.getBottom());
-        bottom.fill (plot.getY());
         const auto& levels = analyzer.getLevels (v);
         const auto& before = shownLevels[(size_t) v];
         const auto n = std::min ((int) levels.size(), analyzer.getNumPoints());
         if (n < 2 || (int) before.size() < n)
             continue;
         const auto m = curveColumns (n, plot.getWidth());
+        low.resize ((size_t) m);
+        high.resize ((size_t) m);
         for (int j = 0; j < m; ++j)
         {
             const auto now = fftLevelY (juce::jlimit (dbFloor, 0.0f, columnLevel (levels, n, m, j)), dbFloor, plot);
             const auto was = fftLevelY (columnLevel (before, n, m, j), dbFloor, plot);
-            // The column at x_j = j / (m - 1) of the width, and its segments to both neighbours.
-            const auto bandOf = [m] (int column) { return juce::jlimit (0, repaintBands - 1, column * repaintBands / (m - 1)); };
-            for (auto b = bandOf (j - 1); b <= bandOf (j + 1); ++b)
-            {
-                top[(size_t) b] = juce::jmin (top[(size_t) b], now, was);
-                bottom[(size_t) b] = juce::jmax (bottom[(size_t) b], now, was);
-            }
+            low[(size_t) j] = std::min (now, was);
+            high[(size_t) j] = std::max (now, was);
         }
+        const auto columnX = [&] (int j) { return plot.getX() + (float) j / (float) (m - 1) * plot.getWidth(); };
+        // The span of columns from..to, with the segments to their neighbours.
+        const auto span = [&] (int from, int to)
+        {
+            auto top = plot.getBottom(), bottom = plot.getY();
+            for (auto j = std::max (0, from - 1); j <= std::min (m - 1, to + 1); ++j)
+            {
+                top = std::min (top, low[(size_t) j]);
+                bottom = std::max (bottom, high[(size_t) j]);
+            }
+            return juce::Rectangle<float>::leftTopRightBottom (columnX (from), top, columnX (to), bottom).expanded (margin);
+        };
+        // Side by side, each over whole pixels: a pixel changes only where a segment within its strokes' reach
+        // moved, and the spans take the neighbouring columns for that.
+        const auto columnsArea = [&] (int from, int to)
+        {
+            const auto left = from == 0 ? plot.getX() - margin : std::round (columnX (from));
+            const auto right = to == m - 1 ? plot.getRight() + margin : std::round (columnX (to));
+            return span (from - 2, to + 2).withLeft (left).withRight (right).getSmallestIntegerContainer();
+        };
+        for (int from = 0; from < m - 1; from += stripColumns)
+            markPictureStale (columnsArea (from, std::min (m - 1, from + stripColumns)));
         for (int b = 0; b < repaintBands; ++b)
-            if (top[(size_t) b] <= bottom[(size_t) b])
-                moved.add (juce::Rectangle<float>::leftTopRightBottom (plot.getX() + (float) b * bandWidth, top[(size_t) b],
-                                                                       plot.getX() + (float) (b + 1) * bandWidth, bottom[(size_t) b])
-                               .expanded (7.0f).getSmallestIntegerContainer().getIntersection (getPlotArea()));
+            bands[(size_t) b].push_back (columnsArea (b * (m - 1) / repaintBands, (b + 1) * (m - 1) / repaintBands));
     }
-}
-
-void FFTComponent::drawCurvePart (juce::Graphics& g, int c, const std::vector<juce::Point<float>>& curve, float fromX, float toX,
-                                  juce::Rectangle<float> plot, float q)
-{
-    // The points from the last at or before fromX to the first at or after toX; cut ends lie outside the band.
-    const auto first = std::upper_bound (curve.begin(), curve.end(), fromX, [] (float x, const auto& p) { return x < p.x; });
-    const auto last = std::lower_bound (curve.begin(), curve.end(), toX, [] (const auto& p, float x) { return p.x < x; });
-    const auto begin = first == curve.begin() ? first : first - 1;
-    const auto end = last == curve.end() ? last : last + 1;
-    if (end - begin < 2)
-        return;
-    juce::Path line, area;
-    line.startNewSubPath (*begin);
-    area.startNewSubPath (begin->x, plot.getBottom());
-    area.lineTo (*begin);
-    for (auto p = begin + 1; p != end; ++p)
+    // The bands lie side by side; where two curves' spans in a band overlap they are joined, so that the list
+    // stays short and no area in it overlaps another.
+    for (auto& spans : bands)
     {
-        line.lineTo (*p);
-        area.lineTo (*p);
+        std::sort (spans.begin(), spans.end(), [] (auto a, auto b) { return a.getY() < b.getY(); });
+        for (size_t i = 0; i < spans.size(); ++i)
+        {
+            auto joined = spans[i];
+            while (i + 1 < spans.size() && spans[i + 1].getY() <= joined.getBottom())
+                joined = joined.getUnion (spans[++i]);
+            moved.add (joined.getIntersection (getPlotArea()));
+        }
     }
-    area.lineTo (end == curve.end() ? plot.getRight() : (end - 1)->x, plot.getBottom());
-    area.closeSubPath();
-
-    const auto colour = fftCurveColour (c);
-    juce::ColourGradient fill (colour.withAlpha ((juce::uint8) juce::roundToInt (255 * 0.34f * q)), 0, plot.getY(),
-                               colour.withAlpha ((juce::uint8) 5), 0, plot.getBottom(), false);
-    fill.addColour (0.38, colour.withAlpha ((juce::uint8) juce::roundToInt (255 * 0.2f * q)));
-    fill.addColour (0.78, colour.withAlpha ((juce::uint8) juce::roundToInt (255 * 0.07f * q)));
-    g.setGradientFill (fill);
-    g.fillPath (area);
-
-    const juce::PathStrokeType rounded (2.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
-    g.setColour (TemplateConstantsV2::Graph::PLOT_BACKGROUND.withAlpha ((juce::uint8) 107));
-    g.strokePath (line, rounded, juce::AffineTransform::translation (0.0f, 0.9f));
-    g.setColour (colour.withAlpha ((juce::uint8) (c == 0 ? 46 : 36)));
-    g.strokePath (line, juce::PathStrokeType (c == 0 ? 2.1f : 1.7f));
-    g.setColour (colour.withAlpha ((juce::uint8) (c == 0 ? 224 : 189)));
-    g.strokePath (line, juce::PathStrokeType (c == 0 ? 0.85f : 0.72f));
 }
 
 juce::Rectangle<float> FFTComponent::getPlotBounds() const
@@ -355,8 +360,21 @@ juce::Rectangle<float> FFTComponent::getPlotBounds() const
     return { 50.0f, top, w - 100.0f, h - top - 30.0f };
 }
 
+void FFTComponent::parentHierarchyChanged()
+{
+    // Without a parent nothing lies beneath the plot to copy: the view paints it itself.
+    plotSurface.setVisible (getParentComponent() != nullptr);
+    if (! plotSurface.isVisible() && base.isValid())
+    {
+        base = {};
+        plotPicture.setBase ({});
+        markPictureStale (getPictureArea());
+    }
+}
+
 void FFTComponent::resized()
 {
+    plotSurface.setBounds (getPictureArea());
     const auto w = (float) getWidth(), h = (float) getHeight();
     const auto s = (w > 0 && h > 0) ? juce::jlimit (0.8f, 1.5f, std::min (w / 340.0f, h / 250.0f)) : 1.0f;
     const auto m6 = juce::jlimit (6, 10, juce::roundToInt (6 * s));
@@ -533,44 +551,28 @@ juce::uint32 FFTComponent::colourSignature()
     return mix;
 }
 
-void FFTComponent::paint (juce::Graphics& g)
+juce::Rectangle<int> FFTComponent::getPictureArea() const
+{
+    // The plot and its rim, which reaches a little past the plot's edges.
+    return getPlotArea().expanded (2).getIntersection (getLocalBounds());
+}
+
+juce::Rectangle<int> FFTComponent::toPixels (juce::Rectangle<int> area) const
+{
+    return (area.toFloat() * cachedScale).getSmallestIntegerContainer();
+}
+
+void FFTComponent::markPictureStale (juce::Rectangle<int> area)
+{
+    area = area.getIntersection (getPictureArea());
+    if (! area.isEmpty())
+        stalePicture.push_back (area);
+}
+
+std::vector<SpectrumPlotPicture::Curve> FFTComponent::shownCurves (float q) const
 {
     const auto plot = getPlotBounds();
-    if (plot.getWidth() <= 0 || plot.getHeight() <= 0)
-        return;
-
-    // The curves are drawn as the last tick took them. A frame analysed since is taken now, and where it
-    // moved the curves beyond this paint's clip is repainted next.
-    if (const auto frames = analyzer.getFramesAnalysed(); frames != seenFrames)
-    {
-        seenFrames = frames;
-        repaintMoves();
-    }
-
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto pw = std::max (1, juce::roundToInt ((float) getWidth() * scale));
-    const auto ph = std::max (1, juce::roundToInt ((float) getHeight() * scale));
-    const auto signature = colourSignature();
-    if (gridImage.isNull() || pw != cachedWidth || ph != cachedHeight || dbFloor != cachedDbFloor
-        || signature != cachedColourSignature)
-    {
-        redrawImages (scale);
-        cachedWidth = pw;
-        cachedHeight = ph;
-        cachedDbFloor = dbFloor;
-        cachedColourSignature = signature;
-    }
-    g.drawImage (gridImage, getLocalBounds().toFloat());
-    const auto radius = juce::jlimit (4.0f, 7.0f, 4.0f * plotScale (getWidth(), getHeight()));
-
-    int on = 0;
-    for (auto& b : viewButtons)
-        on += b->getToggleState() ? 1 : 0;
-    const auto q = on > 1 ? 0.72f : 1.0f;
-
-    // Each curve's points, then the curves band by band: a path is rasterised over all the height and width
-    // it spans within the clip's bounds, so a repaint of a few thin bands draws only those.
-    std::array<std::vector<juce::Point<float>>, SpectralAnalyzer::numViews> points;
+    std::vector<SpectrumPlotPicture::Curve> curves;
     for (int c = 0; c < SpectralAnalyzer::numViews; ++c)
     {
         if (shownViews < 0 || (shownViews & (1 << c)) == 0)
@@ -580,38 +582,172 @@ void FFTComponent::paint (juce::Graphics& g)
         if (n < 2)
             continue;
         const auto m = curveColumns (n, plot.getWidth());
-        auto& curve = points[(size_t) c];
-        curve.reserve ((size_t) m);
+        auto& curve = curves.emplace_back();
+        curve.firstX = plot.getX() * cachedScale;
+        curve.spacing = plot.getWidth() / (float) (m - 1) * cachedScale;
+        curve.ys.resize ((size_t) m);
         for (int j = 0; j < m; ++j)
-            curve.push_back ({ plot.getX() + (float) j / (float) (m - 1) * plot.getWidth(), fftLevelY (columnLevel (levels, n, m, j), dbFloor, plot) });
+            curve.ys[(size_t) j] = fftLevelY (columnLevel (levels, n, m, j), dbFloor, plot) * cachedScale;
+
+        const auto colour = fftCurveColour (c);
+        curve.fill = juce::ColourGradient (colour.withAlpha ((juce::uint8) juce::roundToInt (255 * 0.34f * q)), 0, plot.getY(),
+                                           colour.withAlpha ((juce::uint8) 5), 0, plot.getBottom(), false);
+        curve.fill.addColour (0.38, colour.withAlpha ((juce::uint8) juce::roundToInt (255 * 0.2f * q)));
+        curve.fill.addColour (0.78, colour.withAlpha ((juce::uint8) juce::roundToInt (255 * 0.07f * q)));
+        curve.strokes = { { { TemplateConstantsV2::Graph::PLOT_BACKGROUND.withAlpha ((juce::uint8) 107), 2.4f, 0.9f },
+                            { colour.withAlpha ((juce::uint8) (c == 0 ? 46 : 36)), c == 0 ? 2.1f : 1.7f, 0.0f },
+                            { colour.withAlpha ((juce::uint8) (c == 0 ? 224 : 189)), c == 0 ? 0.85f : 0.72f, 0.0f } } };
+    }
+    return curves;
+}
+
+void FFTComponent::updatePicture (float q)
+{
+    if (pictureCurves != curvesTaken || pictureQ != q)
+    {
+        plotPicture.setCurves (shownCurves (q));
+        if (pictureQ != q)
+            markPictureStale (getPictureArea());
+        pictureCurves = curvesTaken;
+        pictureQ = q;
+    }
+    for (const auto& area : stalePicture)
+        plotPicture.compose (toPixels (area));
+    stalePicture.clear();
+}
+
+bool FFTComponent::prepareFrame (float scale)
+{
+    const auto plot = getPlotBounds();
+    if (plot.getWidth() <= 0 || plot.getHeight() <= 0)
+        return false;
+
+    // The curves are drawn as the last tick took them. A frame analysed since is taken now, and where it
+    // moved the curves beyond this paint's clip is repainted next.
+    if (const auto frames = analyzer.getFramesAnalysed(); frames != seenFrames)
+    {
+        seenFrames = frames;
+        repaintMoves();
     }
 
-    const auto plotArea = getPlotArea();
-    for (int b = 0; b < drawBands; ++b)
+    const auto pw = std::max (1, juce::roundToInt ((float) getWidth() * scale));
+    const auto ph = std::max (1, juce::roundToInt ((float) getHeight() * scale));
+    const auto signature = colourSignature();
+    if (gridImage.isNull() || pw != cachedWidth || ph != cachedHeight || dbFloor != cachedDbFloor
+        || signature != cachedColourSignature)
     {
-        const auto left = plotArea.getX() + b * plotArea.getWidth() / drawBands, right = plotArea.getX() + (b + 1) * plotArea.getWidth() / drawBands;
-        const auto band = plotArea.withLeft (left).withRight (right);
-        if (! g.clipRegionIntersects (band))
-            continue;
-        const juce::Graphics::ScopedSaveState inBand (g);
-        g.reduceClipRegion (band);
-        if (b == 0 || b == drawBands - 1)
+        cachedScale = scale;
+        redrawImages (scale);
+        cachedWidth = pw;
+        cachedHeight = ph;
+        cachedDbFloor = dbFloor;
+        cachedColourSignature = signature;
+        const auto area = toPixels (getPictureArea()).getIntersection (gridImage.getBounds());
+        plotMask = juce::Image (juce::Image::SingleChannel, std::max (1, area.getWidth()), std::max (1, area.getHeight()), true);
         {
-            // Only the end bands meet the plot's rounded corners; the clip to a path is costly.
-            juce::Path corners;
-            corners.addRoundedRectangle (plot, radius);
-            g.reduceClipRegion (corners);
+            juce::Graphics m (plotMask);
+            m.addTransform (juce::AffineTransform::scale (scale).translated ((float) -area.getX(), (float) -area.getY()));
+            m.setColour (juce::Colours::white);
+            m.fillRoundedRectangle (plot, juce::jlimit (4.0f, 7.0f, 4.0f * plotScale (getWidth(), getHeight())));
         }
-        for (int c = 0; c < SpectralAnalyzer::numViews; ++c)
-            if (const auto& curve = points[(size_t) c]; ! curve.empty())
-                drawCurvePart (g, c, curve, (float) left - 8.0f, (float) right + 8.0f, plot, q);
+        plotPicture.setLayers (area, gridImage, overlayImage, plotMask, scale);
+        pictureCurves = -1;
+        stalePicture.assign (1, getPictureArea());
+        base = {};
     }
-    // The overlay shades the plot's two ends and draws its rim; elsewhere it is empty.
-    const auto edge = plot.getWidth() * 0.1f + 3.0f;
-    juce::RectangleList<int> shaded;
-    for (const auto& part : { plot.withWidth (edge), plot.withLeft (plot.getRight() - edge), plot.withHeight (0.0f), plot.withY (plot.getBottom()).withHeight (0.0f) })
-        shaded.add (part.expanded (3.0f).getSmallestIntegerContainer());
-    const juce::Graphics::ScopedSaveState save (g);
-    if (g.reduceClipRegion (shaded))
-        g.drawImage (overlayImage, getLocalBounds().toFloat());
+
+    int on = 0;
+    for (auto& b : viewButtons)
+        on += b->getToggleState() ? 1 : 0;
+    updatePicture (on > 1 ? 0.72f : 1.0f);
+    return true;
+}
+
+void FFTComponent::drawPicture (juce::Graphics& g, juce::Point<int> origin, float scale) const
+{
+    const auto at = plotPicture.getArea().getPosition() - (origin.toFloat() * scale).roundToInt();
+    if (juce::approximatelyEqual (scale, 1.0f))
+        g.drawImageAt (plotPicture.getImage(), at.x, at.y);
+    else
+        g.drawImageTransformed (plotPicture.getImage(), juce::AffineTransform::translation ((float) at.x, (float) at.y).scaled (1.0f / scale));
+}
+
+void FFTComponent::paint (juce::Graphics& g)
+{
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (! prepareFrame (scale))
+        return;
+
+    const auto inside = getPictureArea();
+    if (! inside.contains (g.getClipBounds()))
+    {
+        const juce::Graphics::ScopedSaveState save (g);
+        g.excludeClipRegion (inside);
+        g.drawImage (gridImage, getLocalBounds().toFloat());
+    }
+    // Inside a window the opaque surface shows the plot.
+    if (! plotSurface.isVisible())
+        drawPicture (g, {}, scale);
+}
+
+void FFTComponent::paintPlotSurface (juce::Graphics& g)
+{
+    // Counted as paced work: where only the plot repaints the framework skips the window's own paint, which
+    // would count it. Counted twice it paces no longer, as the longer count covers the shorter.
+    auto& pacer = CostPacer::messageThread();
+    const auto start = pacer.now();
+    paintPlotInside (g);
+    pacer.recordWorkSince (start);
+}
+
+void FFTComponent::paintPlotInside (juce::Graphics& g)
+{
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    // Where this paint reaches beyond what the curves asked to repaint, something beneath may have changed
+    // (the background, a card, the theme): what lies beneath is taken again there.
+    juce::RectangleList<int> elsewhere (plotSurface.getLocalBounds());
+    for (const auto& area : askedRepaints)
+        elsewhere.subtract (area - plotSurface.getPosition());
+    askedRepaints.clear();
+    auto beneathChanged = false;
+    for (const auto& area : elsewhere)
+        beneathChanged = beneathChanged || g.clipRegionIntersects (area);
+
+    if (! prepareFrame (scale))
+    {
+        plotSurface.paintBeneath (g);
+        return;
+    }
+    if (! base.isValid())
+        takeUnderlay (plotSurface.getBounds());
+    else if (beneathChanged)
+        takeUnderlay (g.getClipBounds() + plotSurface.getPosition());
+    drawPicture (g, plotSurface.getPosition(), scale);
+}
+
+void FFTComponent::takeUnderlay (juce::Rectangle<int> area)
+{
+    // Into the picture's own pixels: what lies beneath, the grid over it; then the curves are composed
+    // again over that.
+    const auto pixels = plotPicture.getArea();
+    if (! base.isValid() || base.getBounds() != plotPicture.getImage().getBounds())
+    {
+        base = juce::Image (juce::Image::ARGB, plotPicture.getImage().getWidth(), plotPicture.getImage().getHeight(), false);
+        area = getPictureArea();
+    }
+    {
+        juce::Graphics u (base);
+        u.addTransform (juce::AffineTransform::scale (cachedScale).translated ((float) -pixels.getX(), (float) -pixels.getY()));
+        u.reduceClipRegion (area);
+        u.fillAll (juce::Colours::black);
+        {
+            const juce::Graphics::ScopedSaveState saved (u);
+            u.setOrigin (plotSurface.getPosition());
+            plotSurface.paintBeneath (u);
+        }
+        u.drawImage (gridImage, getLocalBounds().toFloat());
+    }
+    plotPicture.setBase (base);
+    plotPicture.compose (toPixels (area));
+    ++underlayTakes;
 }

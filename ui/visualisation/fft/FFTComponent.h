@@ -5,6 +5,8 @@
 #include "ui/parameters/RelayedButtonAttachment.h"
 #include "ui/parameters/RelayedComboBoxAttachment.h"
 #include "ui/theme/ThemeRefreshable.h"
+#include "ui/visualisation/fft/SpectrumPlotPicture.h"
+#include "ui/visualisation/fft/SpectrumPlotSurface.h"
 #include "ui/visualisation/graphs/GraphFrameSink.h"
 #include "ui/visualisation/spectrum/ArrowOnlyComboBoxLookAndFeel.h"
 #include "ui/visualisation/spectrum/SpectralAnalyzer.h"
@@ -45,6 +47,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void parentHierarchyChanged() override;
     // The repaint tick, public so tests can step it.
     void timerCallback();
     // How often the tick runs while the view is enabled; the next switch-on restores the default 60 Hz.
@@ -57,6 +60,9 @@ public:
     // A mix of the colours the cached images are drawn with; it changes when any of them changes.
     static juce::uint32 colourSignature();
     int getImageRedraws() const noexcept { return imageRedraws; }
+    const SpectrumPlotPicture& getPlotPicture() const noexcept { return plotPicture; }
+    // How often the copy of what lies beneath the plot was taken again, in part or whole.
+    int getUnderlayTakes() const noexcept { return underlayTakes; }
 
     // The axis texts the plot draws at its current size, already thinned so that none touches another.
     struct AxisLabel
@@ -74,9 +80,17 @@ private:
     void redrawImages (float scale);
     void repaintMoves();
     bool takeCurvesIfMoved (juce::RectangleList<int>& moved);
-    void addMovedBands (juce::RectangleList<int>& moved) const;
-    static void drawCurvePart (juce::Graphics&, int view, const std::vector<juce::Point<float>>& curve, float fromX, float toX,
-                               juce::Rectangle<float> plot, float q);
+    void addMovedBands (juce::RectangleList<int>& moved);
+    juce::Rectangle<int> getPictureArea() const;
+    juce::Rectangle<int> toPixels (juce::Rectangle<int> area) const;
+    void markPictureStale (juce::Rectangle<int> area);
+    std::vector<SpectrumPlotPicture::Curve> shownCurves (float q) const;
+    void updatePicture (float q);
+    bool prepareFrame (float scale);
+    void drawPicture (juce::Graphics&, juce::Point<int> origin, float scale) const;
+    void paintPlotSurface (juce::Graphics&);
+    void paintPlotInside (juce::Graphics&);
+    void takeUnderlay (juce::Rectangle<int> area);
 
     SpectralAnalyzer analyzer { SpectralAnalyzer::spectrumDefaults };
     juce::AudioProcessorValueTreeState* parameterTree;
@@ -87,7 +101,18 @@ private:
     std::unique_ptr<RelayedComboBoxAttachment> floorSelectorAttachment;
     juce::Label titleLabel;
     float dbFloor = -100.0f;
-    juce::Image gridImage, overlayImage;
+    juce::Image gridImage, overlayImage, plotMask;
+    SpectrumPlotPicture plotPicture;
+    SpectrumPlotSurface plotSurface;
+    // What lies beneath the plot, copied, with the grid over it; and what the curves asked to repaint since
+    // the surface's last paint.
+    juce::Image base;
+    juce::RectangleList<int> askedRepaints;
+    int underlayTakes = 0;
+    // What of the picture the curves' last moves left behind, in points; composed again at the next paint.
+    std::vector<juce::Rectangle<int>> stalePicture;
+    int curvesTaken = 0, pictureCurves = -1;
+    float pictureQ = 0.0f, cachedScale = 1.0f;
     int cachedWidth = 0, cachedHeight = 0;
     float cachedDbFloor = 1.0f;
     juce::uint32 cachedColourSignature = 0;
