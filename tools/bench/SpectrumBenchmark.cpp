@@ -1,5 +1,6 @@
 // brisolan_bench: the spectrum analysis per second of stereo audio at each transform size (five channel
-// views, 48 kHz), and one paint of the spectrogram, flat and 3D, with a full history.
+// views, 48 kHz), and one paint of the spectrogram, flat and 3D, with a full history: at 760x480 and at the
+// tile it gets on the graph page of a 2550x2040 editor beside two more views.
 
 #include "tools/bench/BenchShots.h"
 #include "ui/visualisation/spectrum/SpectralAnalyzer.h"
@@ -36,7 +37,8 @@ void spectrogramPaint (benchmark::State& state)
 {
     SpectrogramComponent view;
     view.setProjectionModel (state.range (0) != 0 ? SpectrogramComponent::True3D : SpectrogramComponent::Classic);
-    view.setSize (760, 480);
+    const auto width = (int) state.range (1), height = (int) state.range (2);
+    view.setSize (width, height);
     view.setSampleRate (48000.0);
     view.setGraphActive (true);
     std::mt19937 rng (5);
@@ -46,13 +48,15 @@ void spectrogramPaint (benchmark::State& state)
         const auto v = noise (rng) + 0.3f * std::sin ((float) i * 0.05f);
         view.pushSample (v, v);
     }
-    juce::Image image (juce::Image::ARGB, 760, 480, true);
+    juce::Image image (juce::Image::ARGB, width, height, true);
     for (auto _ : state)
     {
         juce::Graphics g (image);
         view.paint (g);
     }
-    BenchShots::save (image, state.range (0) != 0 ? "spectrogram_3d" : "spectrogram_classic");
+    BenchShots::save (image, juce::String (state.range (0) != 0 ? "spectrogram_3d" : "spectrogram_classic")
+                                 + (width > 760 ? "_large" : ""));
 }
-BENCHMARK (spectrogramPaint)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (spectrogramPaint)->ArgsProduct ({ { 0, 1 }, { 760 }, { 480 } })->Args ({ 0, 2040, 1800 })->Args ({ 1, 2040, 1800 })
+    ->Unit (benchmark::kMillisecond);
 } // namespace
