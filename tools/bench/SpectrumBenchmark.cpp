@@ -33,6 +33,17 @@ void spectrumAnalysisOneSecond (benchmark::State& state)
 }
 BENCHMARK (spectrumAnalysisOneSecond)->Arg (10)->Arg (11)->Arg (14)->Unit (benchmark::kMillisecond);
 
+void feedSpectrogram (SpectrogramComponent& view, std::mt19937& rng, int samples, int64_t& n)
+{
+    std::uniform_real_distribution<float> noise (-0.3f, 0.3f);
+    for (int i = 0; i < samples; ++i, ++n)
+    {
+        const auto v = noise (rng) + 0.3f * std::sin ((float) n * 0.05f);
+        view.pushSample (v, v);
+    }
+}
+
+// A whole paint of the view (its plot, buttons and labels) with a full history.
 void spectrogramPaint (benchmark::State& state)
 {
     SpectrogramComponent view;
@@ -42,21 +53,51 @@ void spectrogramPaint (benchmark::State& state)
     view.setSampleRate (48000.0);
     view.setGraphActive (true);
     std::mt19937 rng (5);
-    std::uniform_real_distribution<float> noise (-0.3f, 0.3f);
-    for (int i = 0; i < 48000 * 12; ++i)
-    {
-        const auto v = noise (rng) + 0.3f * std::sin ((float) i * 0.05f);
-        view.pushSample (v, v);
-    }
+    int64_t n = 0;
+    feedSpectrogram (view, rng, 48000 * 12, n);
     juce::Image image (juce::Image::ARGB, width, height, true);
     for (auto _ : state)
     {
         juce::Graphics g (image);
-        view.paint (g);
+        view.paintEntireComponent (g, false);
     }
     BenchShots::save (image, juce::String (state.range (0) != 0 ? "spectrogram_3d" : "spectrogram_classic")
                                  + (width > 760 ? "_large" : ""));
 }
 BENCHMARK (spectrogramPaint)->ArgsProduct ({ { 0, 1 }, { 760 }, { 480 } })->Args ({ 0, 2040, 1800 })->Args ({ 1, 2040, 1800 })
     ->Unit (benchmark::kMillisecond);
+
+// One frame as the tile shows it: 55 ms of programme arrive, the tick makes the frame and only the areas it
+// asks for are painted.
+void spectrogramFrame (benchmark::State& state)
+{
+    SpectrogramComponent view;
+    view.setProjectionModel (state.range (0) != 0 ? SpectrogramComponent::True3D : SpectrogramComponent::Classic);
+    const auto width = (int) state.range (1), height = (int) state.range (2);
+    view.setSize (width, height);
+    view.setSampleRate (48000.0);
+    view.setGraphActive (true);
+    std::mt19937 rng (5);
+    int64_t n = 0;
+    feedSpectrogram (view, rng, 48000 * 12, n);
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    {
+        juce::Graphics g (image);
+        view.paintEntireComponent (g, false);
+    }
+    auto& surface = view.getPlotSurface();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        feedSpectrogram (view, rng, 2640, n);
+        state.ResumeTiming();
+        view.timerCallback();
+        auto areas = surface.getSliceAreasPending();
+        areas.offsetAll (surface.getPosition());
+        juce::Graphics g (image);
+        g.reduceClipRegion (areas);
+        view.paintEntireComponent (g, false);
+    }
+}
+BENCHMARK (spectrogramFrame)->ArgsProduct ({ { 0, 1 }, { 2040 }, { 1800 } })->Unit (benchmark::kMillisecond);
 } // namespace

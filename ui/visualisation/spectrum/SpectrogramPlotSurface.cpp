@@ -1,0 +1,121 @@
+#include "ui/visualisation/spectrum/SpectrogramPlotSurface.h"
+
+#include <cmath>
+
+SpectrogramPlotSurface::SpectrogramPlotSurface()
+{
+    setOpaque (true);
+    setInterceptsMouseClicks (false, false);
+}
+
+void SpectrogramPlotSurface::repaintForSlices (juce::Rectangle<int> area)
+{
+    area = area.getIntersection (getLocalBounds());
+    if (area.isEmpty())
+        return;
+    askedFor.add (area);
+    repaint (area);
+}
+
+bool SpectrogramPlotSurface::canCoverBeneath() const
+{
+    for (const auto* c = getParentComponent(); c != nullptr; c = c->getParentComponent())
+        if (c->isTransformed() || c->getAlpha() < 1.0f || c->getComponentEffect() != nullptr)
+            return false;
+    return ! isTransformed();
+}
+
+void SpectrogramPlotSurface::paintBeneath (juce::Graphics& g, bool parentOnly)
+{
+    juce::Array<juce::Component*> chain;
+    for (auto* c = getParentComponent(); c != nullptr && (! parentOnly || chain.isEmpty()); c = c->getParentComponent())
+        chain.insert (0, c);
+    chain.add (this);
+    for (int i = 0; i + 1 < chain.size(); ++i)
+    {
+        auto* ancestor = chain[i];
+        const auto origin = getLocalPoint (ancestor, juce::Point<int>());
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.setOrigin (origin);
+        // Each ancestor paints within its own bounds and its parent's.
+        for (int j = 0; j < i; ++j)
+            g.reduceClipRegion (getLocalArea (chain[j], chain[j]->getLocalBounds()) - origin);
+        if (! g.reduceClipRegion (ancestor->getLocalBounds()))
+            return;
+        ancestor->paint (g);
+        for (auto* child : ancestor->getChildren())
+        {
+            if (child == chain[i + 1])
+                break;
+            if (! child->isVisible())
+                continue;
+            const juce::Graphics::ScopedSaveState inChild (g);
+            g.setOrigin (child->getPosition());
+            if (g.reduceClipRegion (child->getLocalBounds()))
+                child->paintEntireComponent (g, false);
+        }
+    }
+}
+
+void SpectrogramPlotSurface::paint (juce::Graphics& g)
+{
+    const auto clip = g.getClipBounds().getIntersection (getLocalBounds());
+    if (clip.isEmpty())
+        return;
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto width = std::max (1, juce::roundToInt ((float) getWidth() * scale)),
+               height = std::max (1, juce::roundToInt ((float) getHeight() * scale));
+    auto* top = getTopLevelComponent();
+    const auto origin = top->getLocalPoint (this, juce::Point<int>());
+    const auto cover = canCoverBeneath();
+    auto fresh = juce::Rectangle<int>();
+    if (underlay.getWidth() != width || underlay.getHeight() != height || underlayScale != scale || underlayOrigin != origin
+        || cover != isOpaque())
+    {
+        if (cover != isOpaque())
+        {
+            // The window clipped this paint by the old setting: the next one is whole.
+            setOpaque (cover);
+            repaint();
+        }
+        underlay = juce::Image (cover ? juce::Image::RGB : juce::Image::ARGB, width, height, true);
+        underlayScale = scale;
+        underlayOrigin = origin;
+        fresh = getLocalBounds();
+    }
+    else
+    {
+        juce::RectangleList<int> unasked (clip);
+        unasked.subtract (askedFor);
+        for (const auto& area : unasked)
+            if (g.clipRegionIntersects (area))
+            {
+                fresh = clip;
+                break;
+            }
+    }
+    askedFor.clear();
+    if (! fresh.isEmpty())
+    {
+        juce::Graphics beneath (underlay);
+        beneath.addTransform (juce::AffineTransform::scale (scale));
+        beneath.reduceClipRegion (fresh);
+        if (cover)
+            beneath.fillAll (juce::Colours::black);
+        else
+            underlay.clear (fresh.toFloat().transformedBy (juce::AffineTransform::scale (scale)).getSmallestIntegerContainer());
+        paintBeneath (beneath, ! cover);
+        ++underlayRedraws;
+    }
+
+    if (onPaintStart)
+        onPaintStart (clip == getLocalBounds(), scale);
+    const auto pixels = clip.toFloat().transformedBy (juce::AffineTransform::scale (scale)).getSmallestIntegerContainer();
+    raster.begin (underlay, pixels);
+    if (onDrawSlices)
+        onDrawSlices (raster, scale);
+    if (juce::approximatelyEqual (scale, 1.0f))
+        g.drawImageAt (raster.getImage(), 0, 0);
+    else
+        g.drawImageTransformed (raster.getImage(), juce::AffineTransform::scale (1.0f / scale));
+}
