@@ -1,5 +1,7 @@
 #include "ui/visualisation/spectrum/SpectrogramPlotSurface.h"
 
+#include "processor/state/CostPacer.h"
+
 #include <cmath>
 
 SpectrogramPlotSurface::SpectrogramPlotSurface()
@@ -62,6 +64,8 @@ void SpectrogramPlotSurface::paint (juce::Graphics& g)
     const auto clip = g.getClipBounds().getIntersection (getLocalBounds());
     if (clip.isEmpty())
         return;
+    auto& pacer = CostPacer::messageThread();
+    const auto start = pacer.now();
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto width = std::max (1, juce::roundToInt ((float) getWidth() * scale)),
                height = std::max (1, juce::roundToInt ((float) getHeight() * scale));
@@ -118,4 +122,8 @@ void SpectrogramPlotSurface::paint (juce::Graphics& g)
         g.drawImageAt (raster.getImage(), 0, 0);
     else
         g.drawImageTransformed (raster.getImage(), juce::AffineTransform::scale (1.0f / scale));
+    // A frame's repaint lies wholly on the surface, so the window's paint beneath it, which counts the
+    // window's paint as paced work, never begins: the frame counts itself.
+    if (fresh.isEmpty())
+        pacer.recordWorkSince (start);
 }

@@ -154,6 +154,22 @@ TEST (SpectrogramRepaint, AChangeBeneathShowsThroughThePlot)
     EXPECT_NEAR (at.getAlpha(), expected.getAlpha(), 2) << "the faded card is not drawn twice under the plot";
 }
 
+// A frame's repaint lies on the surface alone, so no paint of the window around it counts the work: the
+// frame counts itself as paced work, and the message thread owes idle time after it.
+TEST (SpectrogramRepaint, AFramesPaintCountsAsPacedWork)
+{
+    ViewOnCard onCard (SpectrogramComponent::Classic);
+    auto screen = onCard.paintAfresh();
+    feedGlide (onCard.view, 2640, onCard.n);
+    onCard.view.timerCallback();
+    // The test's clock runs as time does, from far past any idle time owed before.
+    brisolan::test::ManualPacerClock clock ([] { return juce::Time::getMillisecondCounterHiRes(); });
+    clock.advance (1.0e7);
+    ASSERT_EQ (CostPacer::messageThread().msUntilMayRun(), 0.0);
+    onCard.paint (screen, onCard.frameAreas());
+    EXPECT_GT (CostPacer::messageThread().msUntilMayRun(), 0.0);
+}
+
 // The view's tick is paced: while the message thread owes idle time no tick runs, so nothing repaints; then
 // the waiting tick runs once.
 TEST (SpectrogramRepaint, TheTickWaitsWhileTheMessageThreadOwesIdleTime)
