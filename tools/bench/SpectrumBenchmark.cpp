@@ -43,19 +43,25 @@ void feedSpectrogram (SpectrogramComponent& view, std::mt19937& rng, int samples
     }
 }
 
+// The view in the benchmark's projection (argument 0) and size (arguments 1 and 2), with 12 s of history.
+void setUpSpectrogram (SpectrogramComponent& view, const benchmark::State& state, std::mt19937& rng, int64_t& n)
+{
+    view.setProjectionModel (state.range (0) != 0 ? SpectrogramComponent::True3D : SpectrogramComponent::Classic);
+    view.setSize ((int) state.range (1), (int) state.range (2));
+    view.setSampleRate (48000.0);
+    view.setGraphActive (true);
+    feedSpectrogram (view, rng, 48000 * 12, n);
+}
+
 // A whole paint of the view (its plot, buttons and labels) with a full history.
 void spectrogramPaint (benchmark::State& state)
 {
     SpectrogramComponent view;
-    view.setProjectionModel (state.range (0) != 0 ? SpectrogramComponent::True3D : SpectrogramComponent::Classic);
-    const auto width = (int) state.range (1), height = (int) state.range (2);
-    view.setSize (width, height);
-    view.setSampleRate (48000.0);
-    view.setGraphActive (true);
     std::mt19937 rng (5);
     int64_t n = 0;
-    feedSpectrogram (view, rng, 48000 * 12, n);
-    juce::Image image (juce::Image::ARGB, width, height, true);
+    setUpSpectrogram (view, state, rng, n);
+    const auto width = view.getWidth();
+    juce::Image image (juce::Image::ARGB, width, view.getHeight(), true);
     for (auto _ : state)
     {
         juce::Graphics g (image);
@@ -72,15 +78,10 @@ BENCHMARK (spectrogramPaint)->ArgsProduct ({ { 0, 1 }, { 760 }, { 480 } })->Args
 void spectrogramFrame (benchmark::State& state)
 {
     SpectrogramComponent view;
-    view.setProjectionModel (state.range (0) != 0 ? SpectrogramComponent::True3D : SpectrogramComponent::Classic);
-    const auto width = (int) state.range (1), height = (int) state.range (2);
-    view.setSize (width, height);
-    view.setSampleRate (48000.0);
-    view.setGraphActive (true);
     std::mt19937 rng (5);
     int64_t n = 0;
-    feedSpectrogram (view, rng, 48000 * 12, n);
-    juce::Image image (juce::Image::ARGB, width, height, true);
+    setUpSpectrogram (view, state, rng, n);
+    juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true);
     {
         juce::Graphics g (image);
         view.paintEntireComponent (g, false);
