@@ -64,6 +64,11 @@ SpectrogramComponent::SpectrogramComponent (juce::AudioProcessorValueTreeState* 
 
     plotSurface.onPaintStart = [this] (bool wholeSurface, float pixelScale) { prepareSurfaceFrame (wholeSurface, pixelScale); };
     plotSurface.onDrawSlices = [this] (SliceRaster& raster, float pixelScale) { drawSlices (raster, pixelScale); };
+    plotSurface.onPainted = [this] (double costMs)
+    {
+        framePacer.recordWorkSince (framePacer.now() - tickCostMs - costMs);
+        tickCostMs = 0.0;
+    };
     addAndMakeVisible (plotSurface);
 
     titleLabel.setText (LocaleManager::getInstance().getString ("spectrogram_title"), juce::dontSendNotification);
@@ -303,6 +308,8 @@ void SpectrogramComponent::timerCallback()
     // A setting (possibly changed on another thread) may move everything; new rows move only the slices,
     // and rows of silence behind rows of silence move nothing that shows.
     const auto settingChanged = repaintPending.exchange (false, std::memory_order_relaxed);
+    if (! settingChanged && framePacer.msUntilMayRun() > 0.0)
+        return;
     const auto history = visibleHistoryState();
     if (! settingChanged && history == shownHistory)
         return;
@@ -315,9 +322,11 @@ void SpectrogramComponent::timerCallback()
     }
     // New rows move only the slices: the next frame is made now, and only where slices were and will be
     // is repainted.
+    const auto start = framePacer.now();
     const auto p = makeProjection();
     prepareSlices (p, lastPixelScale, sliceKey (p, lastPixelScale));
     repaintSliceChange (shownFootprint);
+    tickCostMs = framePacer.now() - start;
 }
 
 std::pair<int, int64_t> SpectrogramComponent::visibleHistoryState()

@@ -94,7 +94,9 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    // The 55 ms tick, paced: a late tick is skipped, never queued.
+    // The 55 ms tick, paced: a late tick is skipped, never queued. A frame (its tick and its paint) that cost
+    // c ms also makes the ticks of the next 4c ms skip theirs, so a large view takes at most a fifth of the
+    // thread for its frames.
     void timerCallback();
     void startTimer (int periodMs) { frameTimer.start (periodMs); }
     void stopTimer() { frameTimer.stop(); }
@@ -205,6 +207,8 @@ private:
     int backgroundRedraws = 0;
     std::atomic<bool> repaintPending { true };
     PacedTimer frameTimer { [this] { timerCallback(); } };
+    CostPacer framePacer { 4.0, [] { return CostPacer::messageThread().now(); } };
+    double tickCostMs = 0.0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SpectrogramComponent)
 };

@@ -124,6 +124,7 @@ void SpectrogramPlotSurface::paint (juce::Graphics& g)
         g.drawImageTransformed (raster.getImage(), juce::AffineTransform::scale (1.0f / scale));
     // A frame's repaint lies wholly on the surface, so the window's paint beneath it, which counts the
     // window's paint as paced work, never begins: the frame counts itself.
-    if (fresh.isEmpty())
-        pacer.recordWorkSince (start);
+    const auto cost = fresh.isEmpty() ? pacer.recordWorkSince (start) : pacer.now() - start;
+    if (onPainted)
+        onPainted (cost);
 }

@@ -19,6 +19,8 @@ public:
 
     // Draws the frame's slices into the raster, begun over the underlay; points are in the surface's pixels.
     std::function<void (SliceRaster&, float pixelScale)> onDrawSlices;
+    // Called as each paint ends, with what it cost (ms, on the message thread's pacer clock).
+    std::function<void (double costMs)> onPainted;
     // Called as each paint begins, with whether it covers the whole surface, before the slices are drawn.
     std::function<void (bool wholeSurface, float pixelScale)> onPaintStart;
 

@@ -88,6 +88,8 @@ struct ViewOnCard
 // whole view afresh, in both projections, row after row.
 TEST (SpectrogramRepaint, RepaintingOnlyWhereSlicesMovedLeavesTheWholePicture)
 {
+    // On a clock that stands still the frames cost nothing: none is held back.
+    brisolan::test::ManualPacerClock clock;
     for (const auto model : { SpectrogramComponent::Classic, SpectrogramComponent::True3D })
     {
         ViewOnCard onCard (model);
@@ -120,6 +122,7 @@ TEST (SpectrogramRepaint, RepaintingOnlyWhereSlicesMovedLeavesTheWholePicture)
 // through the plot as before.
 TEST (SpectrogramRepaint, AChangeBeneathShowsThroughThePlot)
 {
+    brisolan::test::ManualPacerClock clock;
     ViewOnCard onCard (SpectrogramComponent::True3D);
     auto screen = onCard.paintAfresh();
     auto& surface = onCard.view.getPlotSurface();
@@ -158,16 +161,43 @@ TEST (SpectrogramRepaint, AChangeBeneathShowsThroughThePlot)
 // frame counts itself as paced work, and the message thread owes idle time after it.
 TEST (SpectrogramRepaint, AFramesPaintCountsAsPacedWork)
 {
+    // The test's clock stands still while the frame is made, then runs as time does, from far past any
+    // idle time owed before.
+    bool running = false;
+    brisolan::test::ManualPacerClock clock ([&running] { return running ? juce::Time::getMillisecondCounterHiRes() : 0.0; });
     ViewOnCard onCard (SpectrogramComponent::Classic);
     auto screen = onCard.paintAfresh();
     feedGlide (onCard.view, 2640, onCard.n);
     onCard.view.timerCallback();
-    // The test's clock runs as time does, from far past any idle time owed before.
-    brisolan::test::ManualPacerClock clock ([] { return juce::Time::getMillisecondCounterHiRes(); });
+    running = true;
     clock.advance (1.0e7);
     ASSERT_EQ (CostPacer::messageThread().msUntilMayRun(), 0.0);
     onCard.paint (screen, onCard.frameAreas());
     EXPECT_GT (CostPacer::messageThread().msUntilMayRun(), 0.0);
+}
+
+// A frame that cost c ms makes the view's own ticks of the next 4c ms skip their frames; after that the
+// next tick makes one again.
+TEST (SpectrogramRepaint, AFramesCostHoldsBackTheNextFrames)
+{
+    ViewOnCard onCard (SpectrogramComponent::Classic);
+    auto screen = onCard.paintAfresh();
+    // Every reading of the test's clock is 5 ms later than the last: any work costs time on it.
+    double readings = 0.0;
+    brisolan::test::ManualPacerClock clock ([&readings] { return 5.0 * readings++; });
+    clock.advance (1.0e7);
+    const auto frame = [&onCard, &screen]
+    {
+        feedGlide (onCard.view, 2640, onCard.n);
+        onCard.view.timerCallback();
+        const auto areas = onCard.frameAreas();
+        onCard.paint (screen, areas);
+        return ! areas.isEmpty();
+    };
+    EXPECT_TRUE (frame());
+    EXPECT_FALSE (frame()) << "the next tick came too soon after a frame";
+    clock.advance (1000.0);
+    EXPECT_TRUE (frame());
 }
 
 // The view's tick is paced: while the message thread owes idle time no tick runs, so nothing repaints; then
