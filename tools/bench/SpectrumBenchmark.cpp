@@ -2,6 +2,7 @@
 // views, 48 kHz), and one paint of the spectrogram, flat and 3D, with a full history: at 760x480 and at the
 // tile it gets on the graph page of a 2550x2040 editor beside two more views.
 
+#include "processor/state/CostPacer.h"
 #include "tools/bench/BenchShots.h"
 #include "ui/visualisation/spectrum/SpectralAnalyzer.h"
 #include "ui/visualisation/spectrum/SpectrogramComponent.h"
@@ -77,6 +78,8 @@ BENCHMARK (spectrogramPaint)->ArgsProduct ({ { 0, 1 }, { 760 }, { 480 } })->Args
 // asks for are painted.
 void spectrogramFrame (benchmark::State& state)
 {
+    // On a pacer clock that stands still no frame holds back the next: every tick makes one.
+    CostPacer::messageThread().setClock ([] { return 0.0; });
     SpectrogramComponent view;
     std::mt19937 rng (5);
     int64_t n = 0;
@@ -99,6 +102,7 @@ void spectrogramFrame (benchmark::State& state)
         g.reduceClipRegion (areas);
         view.paintEntireComponent (g, false);
     }
+    CostPacer::messageThread().setClock ([] { return juce::Time::getMillisecondCounterHiRes(); });
 }
 BENCHMARK (spectrogramFrame)->ArgsProduct ({ { 0, 1 }, { 2040 }, { 1800 } })->Unit (benchmark::kMillisecond);
 } // namespace
