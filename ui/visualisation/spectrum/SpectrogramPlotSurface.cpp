@@ -27,10 +27,10 @@ bool SpectrogramPlotSurface::canCoverBeneath() const
     return ! isTransformed();
 }
 
-void SpectrogramPlotSurface::paintBeneath (juce::Graphics& g, bool parentOnly)
+void SpectrogramPlotSurface::paintBeneath (juce::Graphics& g)
 {
     juce::Array<juce::Component*> chain;
-    for (auto* c = getParentComponent(); c != nullptr && (! parentOnly || chain.isEmpty()); c = c->getParentComponent())
+    for (auto* c = getParentComponent(); c != nullptr; c = c->getParentComponent())
         chain.insert (0, c);
     chain.add (this);
     for (int i = 0; i + 1 < chain.size(); ++i)
@@ -104,11 +104,16 @@ void SpectrogramPlotSurface::paint (juce::Graphics& g)
         juce::Graphics beneath (underlay);
         beneath.addTransform (juce::AffineTransform::scale (scale));
         beneath.reduceClipRegion (fresh);
+        // Not opaque, the surface lays its slices over what the window paints beneath it.
         if (cover)
+        {
             beneath.fillAll (juce::Colours::black);
+            paintBeneath (beneath);
+        }
         else
+        {
             underlay.clear (fresh.toFloat().transformedBy (juce::AffineTransform::scale (scale)).getSmallestIntegerContainer());
-        paintBeneath (beneath, ! cover);
+        }
         ++underlayRedraws;
     }
 

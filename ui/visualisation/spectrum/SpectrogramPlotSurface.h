@@ -11,7 +11,7 @@
 // that image with the slices drawn into it: nothing beneath is blended again under each repainted area.
 // A repaint the surface did not ask for may come from a change beneath it: the kept image is painted anew
 // there, as the window would have painted it. Within an ancestor drawn translucent or transformed the surface
-// is not opaque and keeps only its parent's picture beneath the slices.
+// is not opaque: its slices are drawn over what the window paints beneath it.
 class SpectrogramPlotSurface : public juce::Component
 {
 public:
@@ -38,8 +38,8 @@ private:
     // Whether every ancestor is drawn plainly (opaque, untransformed, without an effect).
     bool canCoverBeneath() const;
     // Paints what the window paints beneath this surface, in its coordinates: each ancestor's own paint and
-    // the siblings before it, or only the parent's own paint.
-    void paintBeneath (juce::Graphics&, bool parentOnly);
+    // the siblings before it.
+    void paintBeneath (juce::Graphics&);
 
     juce::Image underlay;
     float underlayScale = 0.0f;

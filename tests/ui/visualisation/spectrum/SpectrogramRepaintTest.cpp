@@ -139,22 +139,30 @@ TEST (SpectrogramRepaint, AChangeBeneathShowsThroughThePlot)
     EXPECT_GT (changed.getGreen(), changed.getRed()) << "the new card shows through the plot's background";
 
     onCard.card.setAlpha (0.6f);
+    onCard.view.resetHistory(); // no slices: the plot shows only what lies beneath them
     onCard.paintAfresh(); // the paint in which the surface finds itself faded
     EXPECT_FALSE (surface.isOpaque());
     const auto faded = onCard.paintAfresh();
     juce::Image reference (juce::Image::ARGB, screen.getWidth(), screen.getHeight(), true);
     {
-        // The view drawn over the faded card by the window, as before the surface kept the card's picture.
+        // The card and the view's own picture, faded as the window fades them.
         juce::Graphics g (reference);
         g.beginTransparencyLayer (0.6f);
         onCard.card.paint (g);
         g.setOrigin (onCard.view.getPosition());
-        onCard.view.paintEntireComponent (g, false);
+        onCard.view.paint (g);
         g.endTransparencyLayer();
     }
-    EXPECT_TRUE (brisolan::test::samePixels (faded, onCard.paintAfresh()));
-    const auto at = faded.getPixelAt (plotCorner.x, plotCorner.y), expected = reference.getPixelAt (plotCorner.x, plotCorner.y);
-    EXPECT_NEAR (at.getAlpha(), expected.getAlpha(), 2) << "the faded card is not drawn twice under the plot";
+    int differing = 0;
+    const auto plot = onCard.card.getLocalArea (&surface, surface.getLocalBounds());
+    for (int y = plot.getY(); y < plot.getBottom(); ++y)
+        for (int x = plot.getX(); x < plot.getRight(); ++x)
+        {
+            const auto at = faded.getPixelAt (x, y).getPixelARGB(), wanted = reference.getPixelAt (x, y).getPixelARGB();
+            differing += std::abs ((int) at.getAlpha() - (int) wanted.getAlpha()) > 2 || std::abs ((int) at.getRed() - (int) wanted.getRed()) > 2
+                             || std::abs ((int) at.getGreen() - (int) wanted.getGreen()) > 2 || std::abs ((int) at.getBlue() - (int) wanted.getBlue()) > 2;
+        }
+    EXPECT_EQ (differing, 0) << "the faded card and the view's picture are each drawn once under the plot";
 }
 
 // A frame's repaint lies on the surface alone, so no paint of the window around it counts the work: the
