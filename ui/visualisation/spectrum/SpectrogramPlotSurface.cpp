@@ -53,7 +53,12 @@ void SpectrogramPlotSurface::paintBeneath (juce::Graphics& g)
                 continue;
             const juce::Graphics::ScopedSaveState inChild (g);
             g.setOrigin (child->getPosition());
-            if (g.reduceClipRegion (child->getLocalBounds()))
+            // As the window paints a child: from its cached image when it keeps one.
+            if (! g.reduceClipRegion (child->getLocalBounds()))
+                continue;
+            if (auto* cached = child->getCachedComponentImage())
+                cached->paint (g);
+            else
                 child->paintEntireComponent (g, false);
         }
     }
