@@ -11,7 +11,8 @@
 # names them: vectorscope polar_sample polar_level spectrum spectrogram waveform metering loudness), through
 # a saved plug-in state that holds only the page and the layout.
 # EDITOR_SIZE=2550x2040 starts the editor at that size; BACKGROUND_PLAYING=1 starts it with the background's
-# animation playing (the state also carries these). SCREEN=WxH sets the virtual screen (default 1400x1000,
+# animation playing (the state also carries these); SPECTROGRAM_PROJECTION=classic (or 3d, the default)
+# starts the spectrogram in that projection. SCREEN=WxH sets the virtual screen (default 1400x1000,
 # grown to fit EDITOR_SIZE). SCREENSHOT=file.png grabs the window at the end of the first run.
 # PROGRAMME=1 plays programme through the application: a JACK server of its own on the dummy driver (paced
 # by a timer, 48 kHz, 256-frame periods) behind ALSA's default device (the throw-away home's .asoundrc), and
@@ -63,6 +64,9 @@ write_state() {
     fi
     if [ "${BACKGROUND_PLAYING:-0}" = 1 ]; then
         children="<PARAM id=\"bgAnimationPaused\" value=\"0\"/>"
+    fi
+    if [ -n "${SPECTROGRAM_PROJECTION:-}" ]; then
+        children="$children<PARAM id=\"spectrogram_projection\" value=\"$([ "$SPECTROGRAM_PROJECTION" = classic ] && echo 0 || echo 1)\"/>"
     fi
     local text="<IXENLimiterState><Parameters$attributes>$children</Parameters></IXENLimiterState>"
     local length=$(( ${#text} + 1 ))
@@ -140,7 +144,7 @@ for run in $(seq 1 "$RUNS"); do
         mkdir -p "$STATE_DIR"
         echo '<?xml version="1.0" encoding="UTF-8"?><AUDIODEVICESTATE shouldMuteInput="0"/>' > "$STATE_DIR/audio_device_state.xml"
     fi
-    if [ -n "${GRAPH_TILES:-}${EDITOR_SIZE:-}" ] || [ "${BACKGROUND_PLAYING:-0}" = 1 ]; then
+    if [ -n "${GRAPH_TILES:-}${EDITOR_SIZE:-}${SPECTROGRAM_PROJECTION:-}" ] || [ "${BACKGROUND_PLAYING:-0}" = 1 ]; then
         write_state "$HOME_DIR/Music/brisolan/product/BRISOLAN_LIMITER/state/plugin_state.bin"
     fi
     HOME="$HOME_DIR" "$APP" > /dev/null 2>&1 &

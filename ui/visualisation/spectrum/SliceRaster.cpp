@@ -10,10 +10,10 @@ void SliceRaster::begin (const juce::Image& base, juce::Rectangle<int> clip)
     {
         image = base.createCopy();
     }
-    else
+    else if (! area.isEmpty())
     {
-        const juce::Image::BitmapData from (base, juce::Image::BitmapData::readOnly);
-        juce::Image::BitmapData to (image, juce::Image::BitmapData::writeOnly);
+        const juce::Image::BitmapData from (base, area.getX(), area.getY(), area.getWidth(), area.getHeight());
+        juce::Image::BitmapData to (image, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::writeOnly);
         for (int y = 0; y < to.height; ++y)
             std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t) (to.width * to.pixelStride));
     }
@@ -40,6 +40,7 @@ void SliceRaster::setGradient (const juce::ColourGradient& gradient, juce::Point
 
 // The stroke of a segment seen along its longer axis: per pixel step along it, a band of the stroke's
 // thickness across it, shared by the pixels it overlaps.
+template <typename Pixel>
 void SliceRaster::addSegment (juce::Point<float> a, juce::Point<float> b, float width)
 {
     const auto dx = b.x - a.x, dy = b.y - a.y;
@@ -48,12 +49,12 @@ void SliceRaster::addSegment (juce::Point<float> a, juce::Point<float> b, float 
         return;
     segmentColour = colourAt ((a + b) * 0.5f);
     if (std::abs (dx) >= std::abs (dy))
-        addRun<true> (a.x, b.x, a.y, dy / dx, width * length / std::abs (dx));
+        addRun<Pixel, true> (a.x, b.x, a.y, dy / dx, width * length / std::abs (dx));
     else
-        addRun<false> (a.y, b.y, a.x, dx / dy, width * length / std::abs (dy));
+        addRun<Pixel, false> (a.y, b.y, a.x, dx / dy, width * length / std::abs (dy));
 }
 
-template <bool alongX>
+template <typename Pixel, bool alongX>
 void SliceRaster::addRun (float from, float to, float across, float slope, float thickness)
 {
     if (from > to)
@@ -74,12 +75,12 @@ void SliceRaster::addRun (float from, float to, float across, float slope, float
         if (thickness <= 1.0f)
         {
             const auto inFirst = juce::jmin (thickness, (float) (cell + 1) - low);
-            put<alongX> (step, cell, inFirst * share, cellStart, cellCount);
-            put<alongX> (step, cell + 1, (thickness - inFirst) * share, cellStart, cellCount);
+            put<Pixel, alongX> (step, cell, inFirst * share, cellStart, cellCount);
+            put<Pixel, alongX> (step, cell + 1, (thickness - inFirst) * share, cellStart, cellCount);
             continue;
         }
         for (const auto high = low + thickness; (float) cell < high; ++cell)
-            put<alongX> (step, cell, (juce::jmin (high, (float) cell + 1.0f) - juce::jmax (low, (float) cell)) * share, cellStart, cellCount);
+            put<Pixel, alongX> (step, cell, (juce::jmin (high, (float) cell + 1.0f) - juce::jmax (low, (float) cell)) * share, cellStart, cellCount);
     }
 }
 
@@ -91,7 +92,11 @@ void SliceRaster::drawPolyline (std::span<const juce::Point<float>> points, floa
     pixelBase = pixels.data;
     lineStride = pixels.lineStride;
     alphaScale = 255.0f * juce::jlimit (0.0f, 1.0f, alpha);
-    for (size_t i = 1; i < points.size(); ++i)
-        addSegment (points[i - 1], points[i], width);
+    if (pixels.pixelStride == (int) sizeof (juce::PixelRGB))
+        for (size_t i = 1; i < points.size(); ++i)
+            addSegment<juce::PixelRGB> (points[i - 1], points[i], width);
+    else
+        for (size_t i = 1; i < points.size(); ++i)
+            addSegment<juce::PixelARGB> (points[i - 1], points[i], width);
     pixelBase = nullptr;
 }

@@ -6,14 +6,15 @@
 #include <span>
 #include <vector>
 
-// Thin polylines drawn straight into the pixels of a copy of an image, for the spectrogram's slices over its
-// cached background. A line covers each pixel by the area its stroke of the given width covers there, each
+// Thin polylines drawn straight into the pixels of a copy of an image (ARGB or RGB), for the spectrogram's
+// slices over its cached background. A line covers each pixel by the area its stroke of the given width covers there, each
 // segment's share laid on by itself, and takes its colour from a linear gradient at each segment's middle;
 // lines drawn later lie over earlier ones.
 class SliceRaster
 {
 public:
-    // Starts from a copy of `base`; lines are clipped to `clip`. Points and gradient ends are in its pixels.
+    // Starts from a copy of `base` within `clip`, to which lines are clipped; the image's pixels outside it
+    // are left from before. Points and gradient ends are in its pixels.
     void begin (const juce::Image& base, juce::Rectangle<int> clip);
     // The lines' colours: the gradient's opaque colours, taken along the line from `from` to `to`.
     void setGradient (const juce::ColourGradient& gradient, juce::Point<float> from, juce::Point<float> to);
@@ -22,8 +23,9 @@ public:
     const juce::Image& getImage() const noexcept { return image; }
 
 private:
+    template <typename Pixel>
     void addSegment (juce::Point<float> a, juce::Point<float> b, float width);
-    template <bool alongX>
+    template <typename Pixel, bool alongX>
     void addRun (float from, float to, float across, float slope, float thickness);
     // A segment is a pixel or two long: it takes the gradient's colour at its middle for all its pixels.
     juce::PixelARGB colourAt (juce::Point<float> p) const noexcept
@@ -31,17 +33,18 @@ private:
         const auto t = (p.x - gradientStart.x) * gradientStep.x + (p.y - gradientStart.y) * gradientStep.y;
         return colours[(size_t) (t <= 0.0f ? 0 : (t >= (float) (lookupSize - 1) ? lookupSize - 1 : (int) t))];
     }
-    template <bool alongX>
+    template <typename Pixel, bool alongX>
     forcedinline void put (int step, int cell, float amount, int cellStart, int cellCount) noexcept
     {
         if ((unsigned) (cell - cellStart) < (unsigned) cellCount)
-            cover (alongX ? step : cell, alongX ? cell : step, amount);
+            cover<Pixel> (alongX ? step : cell, alongX ? cell : step, amount);
     }
+    template <typename Pixel>
     forcedinline void cover (int x, int y, float amount) noexcept
     {
         // Without a test for a level of 0, which leaves the pixel as it is: the test is the dearer of the two.
         const auto level = (uint32_t) (alphaScale * juce::jlimit (0.0f, 1.0f, amount) + 0.5f);
-        reinterpret_cast<juce::PixelARGB*> (pixelBase + y * lineStride + x * 4)->blend (segmentColour, level);
+        reinterpret_cast<Pixel*> (pixelBase + y * lineStride + x * (int) sizeof (Pixel))->blend (segmentColour, level);
     }
 
     static constexpr int lookupSize = 1024;

@@ -62,6 +62,15 @@ SpectrogramComponent::SpectrogramComponent (juce::AudioProcessorValueTreeState* 
 {
     historyRows.assign ((size_t) historyCapacity, std::vector<float> ((size_t) analyzer.getNumPoints(), dbFloor));
 
+    plotSurface.onPaintStart = [this] (bool wholeSurface, float pixelScale) { prepareSurfaceFrame (wholeSurface, pixelScale); };
+    plotSurface.onDrawSlices = [this] (SliceRaster& raster, float pixelScale) { drawSlices (raster, pixelScale); };
+    plotSurface.onPainted = [this] (double costMs)
+    {
+        framePacer.recordWorkSince (framePacer.now() - tickCostMs - costMs);
+        tickCostMs = 0.0;
+    };
+    addAndMakeVisible (plotSurface);
+
     titleLabel.setText (LocaleManager::getInstance().getString ("spectrogram_title"), juce::dontSendNotification);
     titleLabel.setFont (juce::Font (12.0f, juce::Font::bold));
     titleLabel.setJustificationType (juce::Justification::centred);
@@ -299,6 +308,8 @@ void SpectrogramComponent::timerCallback()
     // A setting (possibly changed on another thread) may move everything; new rows move only the slices,
     // and rows of silence behind rows of silence move nothing that shows.
     const auto settingChanged = repaintPending.exchange (false, std::memory_order_relaxed);
+    if (! settingChanged && framePacer.msUntilMayRun() > 0.0)
+        return;
     const auto history = visibleHistoryState();
     if (! settingChanged && history == shownHistory)
         return;
@@ -311,9 +322,11 @@ void SpectrogramComponent::timerCallback()
     }
     // New rows move only the slices: the next frame is made now, and only where slices were and will be
     // is repainted.
+    const auto start = framePacer.now();
     const auto p = makeProjection();
     prepareSlices (p, lastPixelScale, sliceKey (p, lastPixelScale));
     repaintSliceChange (shownFootprint);
+    tickCostMs = framePacer.now() - start;
 }
 
 std::pair<int, int64_t> SpectrogramComponent::visibleHistoryState()
@@ -419,6 +432,8 @@ void SpectrogramComponent::resized()
         titleLabel.setBounds ({});
     }
     gridWarpSlider.setBounds (getWarpZone());
+    plotSurface.setBounds (getPlotArea());
+    plotSurface.toBack();
     for (auto& button : viewButtons)
         button->setFontHeight (f);
 
@@ -619,9 +634,7 @@ void SpectrogramComponent::paint (juce::Graphics& g)
         cachedBackgroundKey = key;
         ++backgroundRedraws;
     }
-    lastPixelScale = (float) backgroundImage.getWidth() / (float) juce::jmax (1, getWidth());
-    if (! paintSlices (g, p, lastPixelScale))
-        g.drawImage (backgroundImage, getLocalBounds().toFloat());
+    g.drawImage (backgroundImage, getLocalBounds().toFloat());
 }
 
 void SpectrogramComponent::paintBackground (juce::Graphics& g, const Projection& p)
@@ -882,9 +895,8 @@ void SpectrogramComponent::prepareSlices (const Projection& p, float pixelScale,
     const auto boxTopLeft = p.box.getPosition() * p.scale + p.offset, boxBottomRight = p.box.getBottomRight() * p.scale + p.offset;
     const auto fadeTo = fadeOpacity.load(), intensity = intensityAlpha.load();
 
-    const auto plotArea = p.plot.getSmallestIntegerContainer().getIntersection (getLocalBounds());
-    const auto toPixels = juce::AffineTransform::scale (pixelScale);
-    frame.clip = plotArea.toFloat().transformedBy (toPixels).getSmallestIntegerContainer();
+    const auto surfaceOrigin = plotSurface.getPosition().toFloat();
+    const auto toPixels = juce::AffineTransform::translation (-surfaceOrigin).scaled (pixelScale);
     frame.gradientFrom = boxTopLeft;
     frame.gradientTo = boxBottomRight;
     bool drawnAny = false;
@@ -942,20 +954,20 @@ void SpectrogramComponent::prepareSlices (const Projection& p, float pixelScale,
         frame.points.insert (frame.points.end(), slicePoints.begin(), slicePoints.end());
         frame.ends.push_back (frame.points.size());
         frame.alphas.push_back (alpha);
-        addToFootprint (slicePoints, 1.0f / pixelScale);
+        addToFootprint (slicePoints, 1.0f / pixelScale, surfaceOrigin);
         drawnAny = true;
         lastAnchor = slice.anchor;
     }
 }
 
-void SpectrogramComponent::addToFootprint (const std::vector<juce::Point<float>>& points, float toComponent)
+void SpectrogramComponent::addToFootprint (const std::vector<juce::Point<float>>& points, float toComponent, juce::Point<float> origin)
 {
     // Two device pixels either side of a segment hold all it covers, and one more for the rounding.
     const auto margin = 2.0f * toComponent + 1.0f;
     const auto bands = (int) sliceFrame.footprint.size();
     for (size_t i = 1; i < points.size(); ++i)
     {
-        const auto a = points[i - 1] * toComponent, b = points[i] * toComponent;
+        const auto a = points[i - 1] * toComponent + origin, b = points[i] * toComponent + origin;
         const auto left = (int) std::floor (std::min (a.x, b.x) - margin), right = (int) std::ceil (std::max (a.x, b.x) + margin);
         const auto first = juce::jlimit (0, bands - 1, (int) std::floor ((std::min (a.y, b.y) - margin) / (float) footprintBand));
         const auto last = juce::jlimit (0, bands - 1, (int) std::floor ((std::max (a.y, b.y) + margin) / (float) footprintBand));
@@ -967,39 +979,40 @@ void SpectrogramComponent::addToFootprint (const std::vector<juce::Point<float>>
     }
 }
 
-bool SpectrogramComponent::paintSlices (juce::Graphics& g, const Projection& p, float pixelScale)
+void SpectrogramComponent::prepareSurfaceFrame (bool wholeSurface, float pixelScale)
+{
+    lastPixelScale = pixelScale;
+    const auto p = makeProjection();
+    const auto key = sliceKey (p, lastPixelScale);
+    if (sliceFrame.key != key || (wholeSurface && sliceFrame.rows != appendedRows()))
+        prepareSlices (p, lastPixelScale, key);
+    shownFootprint = sliceFrame.footprint;
+}
+
+void SpectrogramComponent::drawSlices (SliceRaster& raster, float pixelScale)
 {
     using namespace TemplateConstantsV2;
-    const auto key = sliceKey (p, pixelScale);
-    const auto plotArea = p.plot.getSmallestIntegerContainer().getIntersection (getLocalBounds());
-    if (sliceFrame.key != key || (g.getClipBounds().contains (getLocalBounds()) && sliceFrame.rows != appendedRows()))
-        prepareSlices (p, pixelScale, key);
-    shownFootprint = sliceFrame.footprint;
-    if (sliceFrame.ends.empty() || plotArea.getIntersection (g.getClipBounds()).isEmpty())
-        return false;
-
-    // The slices go straight into the pixels of a copy of the background, drawn once at the end.
+    if (sliceFrame.ends.empty())
+        return;
+    // The slices go straight into the pixels of the surface's copy of what lies beneath.
     const juce::Colour stops[] { CorePalette::ACCENT_PURPLE, CorePalette::PURPLE_VARIANT, CorePalette::WAVEFORM_PURPLE,
                                  CorePalette::PURPLE_MAGENTA, CorePalette::ACCENT_PINK, CorePalette::WAVEFORM_PINK,
                                  CorePalette::ACCENT_PINK_BRIGHT, CorePalette::HOVER_PINK };
     const double positions[] { 0.0, 0.16, 0.33, 0.5, 0.67, 0.8, 0.9, 1.0 };
-    const auto toPixels = juce::AffineTransform::scale (pixelScale);
-    sliceRaster.begin (backgroundImage, sliceFrame.clip);
+    const auto toPixels = juce::AffineTransform::translation (-plotSurface.getPosition().toFloat()).scaled (pixelScale);
     {
         juce::ColourGradient opaque (stops[0], sliceFrame.gradientFrom, stops[7], sliceFrame.gradientTo, false);
         for (int i = 1; i < 7; ++i)
             opaque.addColour (positions[i], stops[i]);
-        sliceRaster.setGradient (opaque, sliceFrame.gradientFrom.transformedBy (toPixels), sliceFrame.gradientTo.transformedBy (toPixels));
+        raster.setGradient (opaque, sliceFrame.gradientFrom.transformedBy (toPixels), sliceFrame.gradientTo.transformedBy (toPixels));
     }
     size_t begin = 0;
     for (size_t i = 0; i < sliceFrame.ends.size(); ++i)
     {
         const auto end = sliceFrame.ends[i];
-        sliceRaster.drawPolyline ({ sliceFrame.points.data() + begin, end - begin }, sliceStrokeWidth * pixelScale, sliceFrame.alphas[i]);
+        raster.drawPolyline ({ sliceFrame.points.data() + begin, end - begin }, sliceStrokeWidth * pixelScale, sliceFrame.alphas[i]);
         begin = end;
     }
-    g.drawImage (sliceRaster.getImage(), getLocalBounds().toFloat());
-    return true;
 }
 
 juce::String SpectrogramComponent::sliceKey (const Projection& p, float pixelScale) const
@@ -1020,7 +1033,7 @@ void SpectrogramComponent::repaintSliceChange (const std::vector<std::pair<int, 
     const auto flush = [&]
     {
         if (! pending.isEmpty())
-            repaint (pending);
+            plotSurface.repaintForSlices (pending - plotSurface.getPosition());
         pending = {};
     };
     for (size_t band = 0; band < std::max (before.size(), after.size()); ++band)

@@ -6,6 +6,7 @@
 #include "ui/visualisation/graphs/GraphFrameSink.h"
 #include "ui/visualisation/spectrum/ArrowOnlyComboBoxLookAndFeel.h"
 #include "ui/visualisation/spectrum/SliceRaster.h"
+#include "ui/visualisation/spectrum/SpectrogramPlotSurface.h"
 #include "ui/visualisation/spectrum/SpectralAnalyzer.h"
 #include "ui/widgets/HorizontalButton.h"
 
@@ -93,7 +94,9 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    // The 55 ms tick, paced: a late tick is skipped, never queued.
+    // The 55 ms tick, paced: a late tick is skipped, never queued. A frame (its tick and its paint) that cost
+    // c ms also makes the ticks of the next 4c ms skip theirs, so a large view takes at most a fifth of the
+    // thread for its frames.
     void timerCallback();
     void startTimer (int periodMs) { frameTimer.start (periodMs); }
     void stopTimer() { frameTimer.stop(); }
@@ -106,6 +109,8 @@ public:
     int getBackgroundRedraws() const noexcept { return backgroundRedraws; }
     // The pixels the slices can touch: what new history rows repaint.
     juce::Rectangle<int> getPlotArea() const;
+    // The opaque child over the plot the slices are drawn on.
+    SpectrogramPlotSurface& getPlotSurface() noexcept { return plotSurface; }
 
 private:
     struct Projection;
@@ -119,12 +124,12 @@ private:
     float norm (const Projection&, float level) const;
     void paintBackground (juce::Graphics&, const Projection&);
     void paintAxesAndLabels (juce::Graphics&, const Projection&);
-    // Draws the background with the slices of the current frame over it; false when there were none and
-    // nothing was drawn.
-    bool paintSlices (juce::Graphics&, const Projection&, float pixelScale);
-    // Takes the rows the slices show and makes the frame's polylines, in device pixels.
+    // Makes the frame the plot surface is about to paint, when the one kept is not it.
+    void prepareSurfaceFrame (bool wholeSurface, float pixelScale);
+    void drawSlices (SliceRaster&, float pixelScale);
+    // Takes the rows the slices show and makes the frame's polylines, in device pixels of the plot surface.
     void prepareSlices (const Projection&, float pixelScale, const juce::String& key);
-    void addToFootprint (const std::vector<juce::Point<float>>& points, float toComponent);
+    void addToFootprint (const std::vector<juce::Point<float>>& points, float toComponent, juce::Point<float> origin);
     void repaintSliceChange (const std::vector<std::pair<int, int>>& before);
     juce::String sliceKey (const Projection&, float pixelScale) const;
     int64_t appendedRows() const;
@@ -171,7 +176,7 @@ private:
     int sampleTableN = -1, sampleTablePoints = -1;
     float sampleTableWarp = 2.0f;
     std::vector<std::vector<float>> snapshotRows;
-    SliceRaster sliceRaster;
+    SpectrogramPlotSurface plotSurface;
 
     // One frame of slices, kept from the tick that made it to the paints that show it, so that every part
     // of the screen shows the same frame; a paint of the whole view takes the newest rows itself. Its footprint: per band of footprintBand rows, the leftmost and
@@ -184,7 +189,6 @@ private:
         std::vector<size_t> ends;
         std::vector<float> alphas;
         juce::Point<float> gradientFrom, gradientTo;
-        juce::Rectangle<int> clip;
         std::vector<std::pair<int, int>> footprint;
     };
     static constexpr int footprintBand = 16;
@@ -203,6 +207,8 @@ private:
     int backgroundRedraws = 0;
     std::atomic<bool> repaintPending { true };
     PacedTimer frameTimer { [this] { timerCallback(); } };
+    CostPacer framePacer { 4.0, [] { return CostPacer::messageThread().now(); } };
+    double tickCostMs = 0.0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SpectrogramComponent)
 };

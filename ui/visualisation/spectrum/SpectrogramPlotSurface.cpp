@@ -1,0 +1,140 @@
+#include "ui/visualisation/spectrum/SpectrogramPlotSurface.h"
+
+#include "processor/state/CostPacer.h"
+
+#include <cmath>
+
+SpectrogramPlotSurface::SpectrogramPlotSurface()
+{
+    setOpaque (true);
+    setInterceptsMouseClicks (false, false);
+}
+
+void SpectrogramPlotSurface::repaintForSlices (juce::Rectangle<int> area)
+{
+    area = area.getIntersection (getLocalBounds());
+    if (area.isEmpty())
+        return;
+    askedFor.add (area);
+    repaint (area);
+}
+
+bool SpectrogramPlotSurface::canCoverBeneath() const
+{
+    for (const auto* c = getParentComponent(); c != nullptr; c = c->getParentComponent())
+        if (c->isTransformed() || c->getAlpha() < 1.0f || c->getComponentEffect() != nullptr)
+            return false;
+    return ! isTransformed();
+}
+
+void SpectrogramPlotSurface::paintBeneath (juce::Graphics& g)
+{
+    juce::Array<juce::Component*> chain;
+    for (auto* c = getParentComponent(); c != nullptr; c = c->getParentComponent())
+        chain.insert (0, c);
+    chain.add (this);
+    for (int i = 0; i + 1 < chain.size(); ++i)
+    {
+        auto* ancestor = chain[i];
+        const auto origin = getLocalPoint (ancestor, juce::Point<int>());
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.setOrigin (origin);
+        // Each ancestor paints within its own bounds and its parent's.
+        for (int j = 0; j < i; ++j)
+            g.reduceClipRegion (getLocalArea (chain[j], chain[j]->getLocalBounds()) - origin);
+        if (! g.reduceClipRegion (ancestor->getLocalBounds()))
+            return;
+        ancestor->paint (g);
+        for (auto* child : ancestor->getChildren())
+        {
+            if (child == chain[i + 1])
+                break;
+            if (! child->isVisible())
+                continue;
+            const juce::Graphics::ScopedSaveState inChild (g);
+            g.setOrigin (child->getPosition());
+            // As the window paints a child: from its cached image when it keeps one.
+            if (! g.reduceClipRegion (child->getLocalBounds()))
+                continue;
+            if (auto* cached = child->getCachedComponentImage())
+                cached->paint (g);
+            else
+                child->paintEntireComponent (g, false);
+        }
+    }
+}
+
+void SpectrogramPlotSurface::paint (juce::Graphics& g)
+{
+    const auto clip = g.getClipBounds().getIntersection (getLocalBounds());
+    if (clip.isEmpty())
+        return;
+    auto& pacer = CostPacer::messageThread();
+    const auto start = pacer.now();
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto width = std::max (1, juce::roundToInt ((float) getWidth() * scale)),
+               height = std::max (1, juce::roundToInt ((float) getHeight() * scale));
+    auto* top = getTopLevelComponent();
+    const auto origin = top->getLocalPoint (this, juce::Point<int>());
+    const auto cover = canCoverBeneath();
+    auto fresh = juce::Rectangle<int>();
+    if (underlay.getWidth() != width || underlay.getHeight() != height || underlayScale != scale || underlayOrigin != origin
+        || cover != isOpaque())
+    {
+        if (cover != isOpaque())
+        {
+            // The window clipped this paint by the old setting: the next one is whole.
+            setOpaque (cover);
+            repaint();
+        }
+        underlay = juce::Image (cover ? juce::Image::RGB : juce::Image::ARGB, width, height, true);
+        underlayScale = scale;
+        underlayOrigin = origin;
+        fresh = getLocalBounds();
+    }
+    else
+    {
+        juce::RectangleList<int> unasked (clip);
+        unasked.subtract (askedFor);
+        for (const auto& area : unasked)
+            if (g.clipRegionIntersects (area))
+            {
+                fresh = clip;
+                break;
+            }
+    }
+    askedFor.clear();
+    if (! fresh.isEmpty())
+    {
+        juce::Graphics beneath (underlay);
+        beneath.addTransform (juce::AffineTransform::scale (scale));
+        beneath.reduceClipRegion (fresh);
+        // Not opaque, the surface lays its slices over what the window paints beneath it.
+        if (cover)
+        {
+            beneath.fillAll (juce::Colours::black);
+            paintBeneath (beneath);
+        }
+        else
+        {
+            underlay.clear (fresh.toFloat().transformedBy (juce::AffineTransform::scale (scale)).getSmallestIntegerContainer());
+        }
+        ++underlayRedraws;
+    }
+
+    if (onPaintStart)
+        onPaintStart (clip == getLocalBounds(), scale);
+    const auto pixels = clip.toFloat().transformedBy (juce::AffineTransform::scale (scale)).getSmallestIntegerContainer();
+    raster.begin (underlay, pixels);
+    if (onDrawSlices)
+        onDrawSlices (raster, scale);
+    if (juce::approximatelyEqual (scale, 1.0f))
+        g.drawImageAt (raster.getImage(), 0, 0);
+    else
+        g.drawImageTransformed (raster.getImage(), juce::AffineTransform::scale (1.0f / scale));
+    // A frame's repaint lies wholly on the surface, so the window's paint beneath it, which counts the
+    // window's paint as paced work, never begins: the frame counts itself.
+    const auto cost = fresh.isEmpty() ? pacer.recordWorkSince (start) : pacer.now() - start;
+    if (onPainted)
+        onPainted (cost);
+}
