@@ -27,10 +27,7 @@ ToggleIconButtonComponent::ToggleIconButtonComponent()
     setIconFromSvg (WidgetIcons::makeSvg (WidgetIcons::powerPath));
 }
 
-ToggleIconButtonComponent::~ToggleIconButtonComponent()
-{
-    stopTimer();
-}
+ToggleIconButtonComponent::~ToggleIconButtonComponent() = default;
 
 void ToggleIconButtonComponent::setIconFromSvg (const juce::String& svgText)
 {
@@ -62,11 +59,14 @@ void ToggleIconButtonComponent::setRippleEnabled (bool enabled)
 
     if (rippleEnabled)
     {
-        startTimer (16);
+        if (rippleTicker == nullptr)
+            rippleTicker = std::make_unique<FrameTicker> (*this, [this] { rippleStep(); });
+
+        rippleTicker->start (ripplePeriodMs);
     }
     else
     {
-        stopTimer();
+        rippleTicker.reset();
         repaint();
     }
 }
@@ -78,7 +78,7 @@ void ToggleIconButtonComponent::setUpAsCloseButton (const juce::String& svgText)
     setDesignStyle (WhiteCircle);
 }
 
-void ToggleIconButtonComponent::timerCallback()
+void ToggleIconButtonComponent::rippleStep()
 {
     if (ripplePause > 0)
     {

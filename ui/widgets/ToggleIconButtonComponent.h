@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/theme/ThemeRefreshable.h"
+#include "ui/widgets/FrameTicker.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -8,10 +9,9 @@
 
 // The icon button of the whole interface: one tinted SVG icon on one of seven drawn backgrounds, with hover
 // and press overlays and, on request, a pulsing ripple. A click flips its toggle state unless the owner
-// makes it momentary.
+// makes it momentary. The ripple steps on the window's display frames, one step per 16 ms.
 class ToggleIconButtonComponent : public juce::Button,
-                                  public Theme::ThemeRefreshable,
-                                  private juce::Timer
+                                  public Theme::ThemeRefreshable
 {
 public:
     enum DesignStyle : int
@@ -48,13 +48,17 @@ public:
 
     void refreshThemeColours() override;
 
-    void rippleTick() { timerCallback(); }
+    void rippleTick() { rippleStep(); }
+    bool isRippleTicking() const noexcept { return rippleTicker != nullptr && rippleTicker->isRunning(); }
+    FrameTicker* getRippleTicker() noexcept { return rippleTicker.get(); }
+
+    static constexpr int ripplePeriodMs = 16;
 
 protected:
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
 private:
-    void timerCallback() override;
+    void rippleStep();
     bool showsRipple() const noexcept;
     float rippleRadius() const noexcept;
     void drawIcon (juce::Graphics&, juce::Colour colour) const;
@@ -69,6 +73,7 @@ private:
     bool rippleEnabled = false;
     float ripplePhase = 0.0f;
     int ripplePause = 0;
+    std::unique_ptr<FrameTicker> rippleTicker;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToggleIconButtonComponent)
 };

@@ -1,4 +1,5 @@
 #include "ui/widgets/ToggleIconButtonComponent.h"
+#include "support/ManualPacerClock.h"
 #include "support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
@@ -61,5 +62,37 @@ TEST (ToggleIconButtonRipple, AButtonThatCannotShowTheRippleIsNotRepaintedByIt)
         // The phase still runs, so the ripple is where it should be once the button can show it.
         EXPECT_GT (button.getRipplePause() + button.getRipplePhase(), 0.0f);
         button.setRippleEnabled (false);
+    }
+}
+
+TEST (ToggleIconButtonRipple, StepsEvery16MillisecondsOfDisplayFramesWhateverTheirRate)
+{
+    // One ripple is 60 steps of 16 ms: it ends, and its pause begins, 960 ms after it started.
+    for (const auto frameMs : { 10.0, 1000.0 / 60.0 })
+    {
+        brisolan::test::ManualPacerClock clock;
+        ToggleIconButtonComponent button;
+        button.setSize (32, 32);
+        button.setRippleEnabled (true);
+        ASSERT_TRUE (button.isRippleTicking());
+
+        double elapsed = 0.0;
+        const auto framesThrough = [&] (double ms)
+        {
+            for (; elapsed + frameMs <= ms + 1.0e-6; elapsed += frameMs)
+            {
+                clock.advance (frameMs);
+                button.getRippleTicker()->frame();
+            }
+        };
+
+        framesThrough (950.0);
+        EXPECT_EQ (button.getRipplePause(), 0) << frameMs;
+        EXPECT_GT (button.getRipplePhase(), 0.95f) << frameMs;
+        framesThrough (970.0);
+        EXPECT_EQ (button.getRipplePause(), 30) << frameMs;
+
+        button.setRippleEnabled (false);
+        EXPECT_FALSE (button.isRippleTicking());
     }
 }
