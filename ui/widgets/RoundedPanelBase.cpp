@@ -1,6 +1,7 @@
 #include "ui/widgets/RoundedPanelBase.h"
 
 #include "ui/theme/ThemeManager.h"
+#include "ui/widgets/ImageInClip.h"
 
 namespace RP = TemplateConstantsV2::RoundedPanel;
 
@@ -235,7 +236,7 @@ void RoundedPanelBase::paint (juce::Graphics& g)
         }
 
         if (juce::approximatelyEqual (scale, 1.0f))
-            g.drawImageAt (bodyImage, 0, 0);
+            ImageInClip::drawAt (g, bodyImage, 0, 0);
         else
             g.drawImageTransformed (bodyImage, juce::AffineTransform::scale (1.0f / scale));
     }

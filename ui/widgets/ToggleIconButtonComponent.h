@@ -63,6 +63,21 @@ private:
     float rippleRadius() const noexcept;
     void drawIcon (juce::Graphics&, juce::Colour colour) const;
     void drawRipple (juce::Graphics&) const;
+    DesignStyle effectiveStyle() const noexcept;
+    void paintGlassBase (juce::Graphics&, bool hovered) const;
+    void paintStandardBase (juce::Graphics&, bool hovered) const;
+    void paintBase (juce::Graphics&, bool hovered) const;
+    void paintBaseUnderRipple (juce::Graphics&, bool hovered);
+
+    // What the layers under the ripple were drawn for.
+    struct RippleBaseKey
+    {
+        int width = 0, height = 0;
+        bool hovered = false;
+        juce::uint32 generation = 0;
+        juce::Colour icon, primary, darkFill;
+        bool operator== (const RippleBaseKey&) const = default;
+    };
 
     DesignStyle designStyle = Standard;
     std::unique_ptr<juce::Drawable> icon;
@@ -74,6 +89,9 @@ private:
     float ripplePhase = 0.0f;
     int ripplePause = 0;
     std::unique_ptr<FrameTicker> rippleTicker;
+    juce::uint32 lookGeneration = 0;
+    juce::Image rippleBase;
+    RippleBaseKey rippleBaseKey;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToggleIconButtonComponent)
 };
