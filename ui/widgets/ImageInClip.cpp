@@ -4,20 +4,13 @@ namespace ImageInClip
 {
 void drawAt (juce::Graphics& g, const juce::Image& image, int x, int y)
 {
-    if (! image.isValid())
+    const auto area = image.getBounds().translated (x, y);
+
+    if (! image.isValid() || ! g.clipRegionIntersects (area))
         return;
 
-    const auto area = g.getClipBounds().getIntersection (image.getBounds().translated (x, y));
-
-    if (area.isEmpty())
-        return;
-
-    if (area == image.getBounds().translated (x, y))
-    {
-        g.drawImageAt (image, x, y);
-        return;
-    }
-
-    g.drawImageAt (image.getClippedImage (area.translated (-x, -y)), area.getX(), area.getY());
+    const juce::Graphics::ScopedSaveState state (g);
+    g.setTiledImageFill (image, x, y, 1.0f);
+    g.fillRect (area);
 }
 } // namespace ImageInClip

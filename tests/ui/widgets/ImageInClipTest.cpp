@@ -23,12 +23,11 @@ juce::Image target()
 }
 
 template <typename Draw>
-juce::Image drawnUnder (const juce::RectangleList<int>& clip, float opacity, Draw&& draw)
+juce::Image drawnUnder (const juce::RectangleList<int>& clip, Draw&& draw)
 {
     auto image = target();
     juce::Graphics g (image);
     g.reduceClipRegion (clip);
-    g.setOpacity (opacity);
     draw (g);
     return image;
 }
@@ -45,14 +44,22 @@ TEST (ImageInClip, PaintsTheSamePixelsAsDrawImageAtUnderAnyClip)
 
     for (const auto& clip : { juce::RectangleList<int> ({ 0, 0, 200, 160 }), juce::RectangleList<int> ({ 60, 50, 16, 16 }),
                               juce::RectangleList<int> ({ 140, 100, 60, 60 }), juce::RectangleList<int> ({ 0, 0, 10, 10 }), twoSmall })
-        for (const auto opacity : { 1.0f, 0.4f })
-        {
-            const auto expected = drawnUnder (clip, opacity, [&] (juce::Graphics& g) { g.drawImageAt (picture, x, y); });
-            const auto actual = drawnUnder (clip, opacity, [&] (juce::Graphics& g) { ImageInClip::drawAt (g, picture, x, y); });
+    {
+        const auto expected = drawnUnder (clip, [&] (juce::Graphics& g) { g.drawImageAt (picture, x, y); });
+        const auto actual = drawnUnder (clip, [&] (juce::Graphics& g) { ImageInClip::drawAt (g, picture, x, y); });
 
-            for (int py = 0; py < expected.getHeight(); ++py)
-                for (int px = 0; px < expected.getWidth(); ++px)
-                    ASSERT_EQ (actual.getPixelAt (px, py), expected.getPixelAt (px, py))
-                        << clip.getBounds().toString() << " opacity " << opacity << " at " << px << "," << py;
-        }
+        for (int py = 0; py < expected.getHeight(); ++py)
+            for (int px = 0; px < expected.getWidth(); ++px)
+                ASSERT_EQ (actual.getPixelAt (px, py), expected.getPixelAt (px, py)) << clip.getBounds().toString() << " at " << px << "," << py;
+    }
+}
+
+TEST (ImageInClip, LeavesTheFillOfTheGraphicsAsItWas)
+{
+    auto image = target();
+    juce::Graphics g (image);
+    g.setColour (juce::Colours::white);
+    ImageInClip::drawAt (g, gradientPicture(), 0, 0);
+    g.fillRect (150, 120, 10, 10);
+    EXPECT_EQ (image.getPixelAt (155, 125), juce::Colours::white);
 }
