@@ -67,6 +67,9 @@ find_package(nlohmann_json 3.10 CONFIG REQUIRED)
 pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
 # Full Unicode case mapping for the interface's upper-case titles, independent of the process locale.
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
+# Pictures from outside the process are decoded with the libraries' own error handling.
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
 
 # Optimisation and debug information come from the build type alone (the framework's recommended config
 # flags would force -O0 -g onto a sanitizer tree's own settings).
@@ -84,7 +87,9 @@ target_link_libraries(BrisolanLimiter
         PkgConfig::AUDIO_CODECS
         PkgConfig::QRCODEGEN
         PkgConfig::ALSA
-        PkgConfig::ICU)
+        PkgConfig::ICU
+        PNG::PNG
+        JPEG::JPEG)
 
 # Resources embedded in both deliverables (locale tables, artwork); each file under resources/ becomes
 # one BinaryData entry.

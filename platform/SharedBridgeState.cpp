@@ -1,5 +1,7 @@
 #include "platform/SharedBridgeState.h"
 
+#include "platform/PictureDecoder.h"
+
 namespace
 {
 int base64Value (juce::juce_wchar c)
@@ -72,7 +74,7 @@ void SharedBridgeState::store (const MediaBridgeClient::Metadata& record)
     {
         const auto bytes = decodeArtwork (record.artwork);
         if (bytes.getSize() > 0)
-            next.artwork = juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
+            next.artwork = PictureDecoder::decode (bytes.getData(), bytes.getSize());
     }
 
     const juce::ScopedLock sl (lock);

@@ -109,6 +109,12 @@ bool ChildHost::hasExited()
     return true;
 }
 
+void ChildHost::interrupt()
+{
+    if (! hasExited())
+        kill (processId, SIGINT);
+}
+
 void ChildHost::terminate (int timeoutMs)
 {
     if (hasExited())

@@ -29,6 +29,8 @@ public:
     bool started() const { return processId > 0; }
     pid_t pid() const { return processId; }
     bool hasExited();
+    // Interrupts the program (SIGINT), as Ctrl-C in its terminal does.
+    void interrupt();
     // Asks the program to end (SIGTERM) and waits for it; kills it when it has not ended within the time.
     void terminate (int timeoutMs);
     // The exit code, or nothing when the program has not ended within the time.

@@ -2,6 +2,8 @@
 
 #include "deliverables/X11Client.h"
 
+#include "platform/PictureDecoder.h"
+
 #include "support/TestFolders.h"
 
 #include <cstdlib>
@@ -44,8 +46,14 @@ bool grabScreen (juce::Rectangle<int> area, const juce::File& file)
 
 int differingPixels (const juce::File& first, const juce::File& second)
 {
-    const auto a = juce::ImageFileFormat::loadFrom (first);
-    const auto b = juce::ImageFileFormat::loadFrom (second);
+    // A grab cut short by its time bound leaves a damaged file: that is no picture, never the test's end.
+    const auto load = [] (const juce::File& file)
+    {
+        juce::MemoryBlock bytes;
+        return file.loadFileAsData (bytes) ? PictureDecoder::decode (bytes.getData(), bytes.getSize()) : juce::Image();
+    };
+    const auto a = load (first);
+    const auto b = load (second);
     if (! a.isValid() || ! b.isValid())
         return -1;
     if (a.getBounds() != b.getBounds())

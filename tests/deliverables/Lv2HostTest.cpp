@@ -180,7 +180,10 @@ TEST (HostedEditor, TheLv2EditorKeepsJalvAnsweringThroughEveryClick)
     if (jalv.stopped)
         return;
 
-    // Closed as a user closes it: jalv ends, and with it the plug-in's editor and instance.
-    EXPECT_TRUE (jalv.x11.requestClose ((unsigned long) jalv.topLevel.getLargeIntValue()));
-    EXPECT_EQ (jalv.child.waitForExit (60000), std::optional<int> (0)) << "jalv did not end after its window was closed";
+    // Ended as from its terminal: jalv frees the plug-in's editor and instance while its window stands.
+    // Its window's own close is not used: there jalv's embedding of X11 interfaces lays out a window whose
+    // plug it has already let go of, and crashes in about one close in ten with other plug-ins' X11
+    // interfaces as well.
+    jalv.child.interrupt();
+    EXPECT_EQ (jalv.child.waitForExit (60000), std::optional<int> (0)) << "jalv did not end after an interrupt";
 }

@@ -194,6 +194,51 @@ TEST (NowPlayingInfo, NothingPlayingEmptiesTheRecord)
     poller.onUpdate = nullptr;
 }
 
+// Another player names the picture file; it may be cut short or damaged while being written. Such a picture
+// is no picture, never the end of the process.
+TEST (NowPlayingInfo, ADamagedPictureIsNoPictureAndTheRecordStands)
+{
+    const auto png = pngBytes (64, true);
+    juce::MemoryOutputStream jpegOut;
+    {
+        juce::Image image (juce::Image::RGB, 64, 64, true);
+        image.clear (image.getBounds(), juce::Colours::teal);
+        juce::JPEGImageFormat().writeImageToStream (image, jpegOut);
+    }
+    const auto jpeg = jpegOut.getMemoryBlock();
+
+    const auto cut = [] (const juce::MemoryBlock& bytes, size_t keep) { return juce::MemoryBlock (bytes.getData(), keep); };
+    const auto damaged = [] (juce::MemoryBlock bytes, size_t from)
+    {
+        for (auto i = from; i < bytes.getSize(); i += 7)
+            bytes[i] = (char) (bytes[i] ^ 0x5a);
+        return bytes;
+    };
+
+    struct Case { const char* name; juce::MemoryBlock bytes; };
+    const Case cases[] = {
+        { "png cut inside its pixels", cut (png, png.getSize() / 2) },
+        { "png with damaged pixels", damaged (png, 60) },
+        { "png header only", cut (png, 33) },
+        { "jpeg cut inside its pixels", cut (jpeg, jpeg.getSize() / 2) },
+        { "jpeg with damaged pixels", damaged (jpeg, jpeg.getSize() / 3) },
+        { "jpeg marker only", cut (jpeg, 2) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SharedBridgeState state;
+        state.store (record (c.name, "Band", base64 (c.bytes)));
+        EXPECT_EQ (state.latestAt (0.0).title, c.name);
+    }
+
+    SharedBridgeState state;
+    state.store (record ("Whole", "Band", base64 (png)));
+    const auto picture = state.latestAt (0.0).artwork;
+    ASSERT_TRUE (picture.isValid());
+    EXPECT_EQ (picture.getWidth(), 64);
+}
+
 TEST (NowPlayingInfo, ALongArtworkLineWithLineBreaksBecomesThePicture)
 {
     // About a megabyte of Base64, wrapped the way e-mail wraps it.

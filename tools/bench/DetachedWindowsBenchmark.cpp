@@ -1,9 +1,10 @@
 // brisolan_bench: the whole process's processor time while the editor (limiter page, 960 x 780) and all eight
-// detached windows show programme for 20 s, as in a host: the processor runs 256-frame blocks at the pace
+// detached windows show programme (argument 1) or silence (argument 0) for 20 s, as in a host: the processor runs 256-frame blocks at the pace
 // of a 48 kHz device on a thread of its own, the message loop delivers every timer and repaint, and the
 // windows paint through their peers on the display (run it under Xvfb). Counters: cpu_percent, the
 // process's user and system time over the 20 s in percent of one core; longest_hold_ms, the longest gap
-// between two callbacks of a 10 ms timer, how long the loop was held at worst. With BRISOLAN_BENCH_SHOTS set,
+// between two callbacks of a 10 ms timer, how long the loop was held at worst; <kind>_fps, the paints a
+// window went through per second (what the views were given, against what they ask). With BRISOLAN_BENCH_SHOTS set,
 // each window's last picture is left there as detached_<kind>.png.
 
 #include "processor/IXENLimiterAudioProcessor.h"
@@ -11,12 +12,14 @@
 #include "support/X11TestDisplay.h"
 #include "tools/bench/BenchShots.h"
 #include "tools/bench/ProgrammeSignal.h"
+#include "ui/visualisation/graphs/GraphLayoutText.h"
 #include "ui/visualisation/windows/DetachedWindows.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -43,10 +46,19 @@ struct HoldProbe : juce::Timer
     }
 };
 
+// Lies over a whole window and paints nothing: the framework calls it once for every paint of the window.
+struct PaintCounter : juce::Component
+{
+    int paints = 0;
+    PaintCounter() { setInterceptsMouseClicks (false, false); }
+    void paint (juce::Graphics&) override { ++paints; }
+};
+
 void detachedWindowsWithProgramme (benchmark::State& state)
 {
     constexpr int blockSize = 256;
     constexpr double seconds = 20.0;
+    const auto withProgramme = state.range (0) != 0;
     brisolan::test::prepareX11ForWindows(); // a bare display without a window manager
     IXENLimiterAudioProcessor processor;
     processor.setRateAndBufferSizeDetails (48000.0, blockSize);
@@ -62,7 +74,10 @@ void detachedWindowsWithProgramme (benchmark::State& state)
         auto next = std::chrono::steady_clock::now();
         while (playing.load())
         {
-            BenchProgramme::fill (block, clock);
+            if (withProgramme)
+                BenchProgramme::fill (block, clock);
+            else
+                block.clear();
             processor.processBlock (block, midi);
             next += period;
             std::this_thread::sleep_until (next);
@@ -77,6 +92,16 @@ void detachedWindowsWithProgramme (benchmark::State& state)
         DetachedWindows::open (processor, (GraphKind) kind);
     brisolan::test::pumpFor (3000); // start-up: first paints, caches, history
 
+    std::array<PaintCounter, 8> counters;
+    for (int kind = 0; kind < 8; ++kind)
+    {
+        if (auto* window = DetachedWindows::find (processor, (GraphKind) kind))
+        {
+            window->addAndMakeVisible (counters[(size_t) kind]);
+            counters[(size_t) kind].setBounds (window->getLocalBounds());
+        }
+    }
+
     HoldProbe probe;
     probe.startTimer (10);
     for (auto _ : state)
@@ -87,6 +112,12 @@ void detachedWindowsWithProgramme (benchmark::State& state)
     }
     probe.stopTimer();
     state.counters["longest_hold_ms"] = probe.longest;
+    for (int kind = 0; kind < 8; ++kind)
+    {
+        state.counters[juce::String (GraphLayout::kindName (kind)).toStdString() + "_fps"] = counters[(size_t) kind].paints / seconds;
+        if (auto* parent = counters[(size_t) kind].getParentComponent())
+            parent->removeChildComponent (&counters[(size_t) kind]);
+    }
 
     for (int kind = 0; kind < 8; ++kind)
         if (auto* window = DetachedWindows::find (processor, (GraphKind) kind))
@@ -102,4 +133,4 @@ void detachedWindowsWithProgramme (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (detachedWindowsWithProgramme)->Iterations (1)->UseRealTime()->Unit (benchmark::kSecond);
+BENCHMARK (detachedWindowsWithProgramme)->ArgName ("programme")->Arg (1)->Arg (0)->Iterations (1)->UseRealTime()->Unit (benchmark::kSecond);

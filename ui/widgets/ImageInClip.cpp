@@ -4,13 +4,15 @@ namespace ImageInClip
 {
 void drawAt (juce::Graphics& g, const juce::Image& image, int x, int y)
 {
-    const auto area = image.getBounds().translated (x, y);
+    const auto whole = image.getBounds().translated (x, y);
+    const auto part = g.getClipBounds().getIntersection (whole);
 
-    if (! image.isValid() || ! g.clipRegionIntersects (area))
+    if (! image.isValid() || part.isEmpty())
         return;
 
-    const juce::Graphics::ScopedSaveState state (g);
-    g.setTiledImageFill (image, x, y, 1.0f);
-    g.fillRect (area);
+    if (part == whole)
+        g.drawImageAt (image, x, y);
+    else
+        g.drawImageAt (image.getClippedImage (part.translated (-x, -y)), part.getX(), part.getY());
 }
 } // namespace ImageInClip

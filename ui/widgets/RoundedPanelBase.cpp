@@ -217,6 +217,17 @@ void RoundedPanelBase::paintBody (juce::Graphics& g, const BodyRecipe& recipe) c
     }
 }
 
+void RoundedPanelBase::drawPicture (juce::Graphics& g, const juce::Image& picture, float scale)
+{
+    if (! juce::approximatelyEqual (scale, 1.0f))
+    {
+        g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / scale));
+        return;
+    }
+
+    ImageInClip::drawAt (g, picture, 0, 0);
+}
+
 void RoundedPanelBase::paint (juce::Graphics& g)
 {
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
@@ -235,10 +246,7 @@ void RoundedPanelBase::paint (juce::Graphics& g)
             bodyRecipe = recipe;
         }
 
-        if (juce::approximatelyEqual (scale, 1.0f))
-            ImageInClip::drawAt (g, bodyImage, 0, 0);
-        else
-            g.drawImageTransformed (bodyImage, juce::AffineTransform::scale (1.0f / scale));
+        drawPicture (g, bodyImage, scale);
     }
     else
     {

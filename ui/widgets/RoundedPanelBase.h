@@ -73,6 +73,11 @@ public:
     // Shows something of its own: a fill or a border.
     bool showsSurface() const noexcept { return ! backgroundHidden || borderThickness > 0.0f; }
 
+protected:
+    // Draws a picture of the component, held at `scale` pixels per unit, at its origin. At unit scale only the
+    // part the clip holds is handed on: the renderer sets a clip up as large as the picture it is given.
+    static void drawPicture (juce::Graphics&, const juce::Image& picture, float scale);
+
 private:
     // What the body is drawn from; the image is redrawn whenever it differs.
     struct BodyRecipe

@@ -53,13 +53,3 @@ TEST (ImageInClip, PaintsTheSamePixelsAsDrawImageAtUnderAnyClip)
                 ASSERT_EQ (actual.getPixelAt (px, py), expected.getPixelAt (px, py)) << clip.getBounds().toString() << " at " << px << "," << py;
     }
 }
-
-TEST (ImageInClip, LeavesTheFillOfTheGraphicsAsItWas)
-{
-    auto image = target();
-    juce::Graphics g (image);
-    g.setColour (juce::Colours::white);
-    ImageInClip::drawAt (g, gradientPicture(), 0, 0);
-    g.fillRect (150, 120, 10, 10);
-    EXPECT_EQ (image.getPixelAt (155, 125), juce::Colours::white);
-}

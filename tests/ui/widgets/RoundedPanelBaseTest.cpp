@@ -1,6 +1,7 @@
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/widgets/RoundedPanelBase.h"
 #include "WidgetTestSupport.h"
+#include "support/ImageDrawRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -191,4 +192,17 @@ TEST (RoundedPanelBase, APartialRepaintLeavesWhatAFullOneWould)
         const auto partial = paintClipped (card, clip);
         EXPECT_TRUE (samePixels (partial, full, clip));
     }
+}
+
+// A small repaint hands the renderer only the part of the card's picture it covers: given the whole picture,
+// the renderer sets up a clip as large as the picture for every repaint, however small.
+TEST (RoundedPanelBase, APartialRepaintCopiesOnlyThePartOfThePictureItCovers)
+{
+    RoundedPanelBase card;
+    card.setBorderThickness (2.0f);
+    card.setSize (400, 300);
+
+    const auto paint = brisolan::test::paintRecorded (card, { 57, 41, 13, 9 });
+    ASSERT_FALSE (paint.drawn.empty());
+    EXPECT_LE (paint.largestDrawnArea(), 13 * 9);
 }

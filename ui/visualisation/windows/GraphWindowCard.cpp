@@ -55,8 +55,5 @@ void GraphWindowCard::paint (juce::Graphics& g)
     if (! composite.isValid() || ! (wanted == source))
         drawComposite (wanted);
 
-    if (juce::approximatelyEqual (wanted.scale, 1.0f))
-        g.drawImageAt (composite, 0, 0);
-    else
-        g.drawImageTransformed (composite, juce::AffineTransform::scale (1.0f / wanted.scale));
+    drawPicture (g, composite, wanted.scale);
 }

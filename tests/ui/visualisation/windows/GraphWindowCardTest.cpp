@@ -1,6 +1,7 @@
 #include "ui/backgrounds/BackgroundTestSupport.h"
 #include "ui/backgrounds/DynamicBackgroundContainer.h"
 #include "ui/visualisation/windows/StandaloneGraphWindowHost.h"
+#include "support/ImageDrawRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -82,4 +83,18 @@ TEST (GraphWindowCard, ShowsWhatTheBackgroundAndAPlainCardShowedAlsoAfterTheStyl
     fixture.host.refreshThemeColours(); // as the window does on a theme change
     ASSERT_TRUE (pumpUntil ([&] { return background->getSnapshotVersion() != before && background->isSnapshotSharp(); }));
     EXPECT_LE (largestChannelDifference (fixture.shown(), fixture.stacked()), 2);
+}
+
+// A view's repaint, as small as a few dots, copies only that part of the card's picture: the whole picture
+// would make the renderer set up a clip as large as the card for every frame.
+TEST (GraphWindowCard, AViewsRepaintCopiesOnlyThePartOfThePictureUnderIt)
+{
+    HostInWindow fixture;
+    auto& card = fixture.host.getCard();
+    const auto whole = fixture.shown();
+
+    const auto paint = brisolan::test::paintRecorded (card, { 120, 80, 16, 12 });
+    ASSERT_FALSE (paint.drawn.empty());
+    EXPECT_LE (paint.largestDrawnArea(), 16 * 12);
+    EXPECT_EQ (paint.image.getPixelAt (128, 86), whole.getPixelAt (128 + card.getX(), 86 + card.getY()));
 }
