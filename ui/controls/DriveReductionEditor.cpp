@@ -81,12 +81,12 @@ DriveReductionEditor::DriveReductionEditor (juce::AudioProcessorValueTreeState& 
         typeButtons[i] = std::move (button);
     }
 
-    startTimer (timerIntervalMs);
+    pollTicker.start (pollIntervalMs);
 }
 
 DriveReductionEditor::~DriveReductionEditor()
 {
-    stopTimer();
+    pollTicker.stop();
     LocaleManager::getInstance().removeLocaleListener (this);
 
     for (const auto& id : DriveReductionCurveModel::listenedParameterIds())
@@ -140,7 +140,7 @@ void DriveReductionEditor::parameterChanged (const juce::String& parameterId, fl
     repaintPending.store (true);
 }
 
-void DriveReductionEditor::timerCallback()
+void DriveReductionEditor::poll()
 {
     if (! isDragging.load() && reloadPending.exchange (false))
         initializeCurveFromMode();

@@ -7,6 +7,7 @@
 #include "ui/parameters/RelayedButtonAttachment.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/AppDesLookAndFeel.h"
+#include "ui/widgets/FrameTicker.h"
 #include "ui/widgets/HorizontalButton.h"
 #include "ui/widgets/RoundedPanelBase.h"
 
@@ -21,12 +22,12 @@ class IXENLimiterAudioProcessor;
 // The card on which one limiter type's drive/reduction curve is seen and edited: a grid of drive
 // (0..20 dB) against reduction (-1..+1), the interpolated curve through six draggable points, the type's
 // analytic curve, an overlay while the analytic functions are in use, and the processor's live
-// operating point. Four type buttons switch the card to another type's curve.
+// operating point. Four type buttons switch the card to another type's curve. The operating point is
+// read every 33 ms on the window's display frames.
 class DriveReductionEditor : public RoundedPanelBase,
                              public Theme::ThemeRefreshable,
                              private juce::Button::Listener,
                              private juce::AudioProcessorValueTreeState::Listener,
-                             private juce::Timer,
                              private LocaleListener
 {
 public:
@@ -64,15 +65,16 @@ public:
     HorizontalButton& getTypeButton (int index) noexcept { return *typeButtons[(size_t) index]; }
     int getSelectedPoint() const noexcept { return selectedPoint; }
 
-    // Takes up what the parameter listener left for the message thread, as the timer does.
-    void pollPendingWork() { timerCallback(); }
+    // Takes up what the parameter listener left for the message thread, as the poll does.
+    void pollPendingWork() { poll(); }
+    const FrameTicker& getPollTicker() const noexcept { return pollTicker; }
 
-    static constexpr int timerIntervalMs = 33;
+    static constexpr int pollIntervalMs = 33;
 
 private:
     void buttonClicked (juce::Button*) override;
     void parameterChanged (const juce::String& parameterId, float newValue) override;
-    void timerCallback() override;
+    void poll();
 
     void paintGrid (juce::Graphics&, int g) const;
     void paintPointCurve (juce::Graphics&, int g) const;
@@ -104,6 +106,7 @@ private:
     std::unique_ptr<HorizontalButton> mathToggleButton;
     std::array<std::unique_ptr<HorizontalButton>, 4> typeButtons;
     std::unique_ptr<RelayedButtonAttachment> mathAttachment;
+    FrameTicker pollTicker { *this, [this] { poll(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DriveReductionEditor)
 };

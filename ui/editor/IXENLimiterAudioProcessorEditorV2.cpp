@@ -92,7 +92,7 @@ IXENLimiterAudioProcessorEditorV2::IXENLimiterAudioProcessorEditorV2 (IXENLimite
     readStoredLayoutState();
     // Read before the navigation cards are built: their first update may run click rules that write these.
     const auto reopenAdaptiveInput = parameterIsOn ("nav5_button") && ! parameterIsOn ("nav2_button");
-    frameTimer.start (16);
+    meterFrames.start (16);
     buildWorkspace();
     applyStartLayout (reopenAdaptiveInput);
 
@@ -149,7 +149,7 @@ void IXENLimiterAudioProcessorEditorV2::checkForUpdatesNow()
 
 IXENLimiterAudioProcessorEditorV2::~IXENLimiterAudioProcessorEditorV2()
 {
-    frameTimer.stop();
+    meterFrames.stop();
     cancelPendingUpdate();
 
     if (parameterIsOn ("nav4_button"))
@@ -1417,8 +1417,8 @@ void IXENLimiterAudioProcessorEditorV2::tickMeters()
         if (panel != nullptr)
             period = std::min (period, panel->wantedTickPeriodMs());
 
-    if (frameTimer.getPeriodMs() != period)
-        frameTimer.start (period);
+    if (meterFrames.getPeriodMs() != period)
+        meterFrames.start (period);
 }
 
 void IXENLimiterAudioProcessorEditorV2::parameterChanged (const juce::String& parameterId, float newValue)

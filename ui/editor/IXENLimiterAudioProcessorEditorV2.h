@@ -1,7 +1,6 @@
 #pragma once
 
 #include "processor/state/CoalescedCall.h"
-#include "processor/state/PacedTimer.h"
 #include "processor/state/PaintCostBracket.h"
 #include "ui/editor/EditorSizePersistence.h"
 #include "ui/editor/EditorSizeRules.h"
@@ -14,6 +13,7 @@
 #include "ui/parameters/ParameterChangeRelay.h"
 #include "ui/widgets/AppDesLookAndFeel.h"
 #include "ui/widgets/EventDrivenTooltip.h"
+#include "ui/widgets/FrameTicker.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -343,7 +343,8 @@ private:
     SettingsGeneralPanel* settingsGeneralPanel = nullptr;         // owned by its drawer host
     std::unique_ptr<MigrationDialog> migrationDialog;
     std::unique_ptr<VersionManager> versionManager;
-    PacedTimer frameTimer { [this] { tickMeters(); } };
+    // The meters step on the window's display frames.
+    FrameTicker meterFrames { *this, [this] { tickMeters(); } };
     // The panels and the layout after a host's changes of the work areas: once per pace, as the latest
     // state says.
     CoalescedCall panelsForHostChanges { [this] { showPanels(); } };

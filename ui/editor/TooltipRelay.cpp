@@ -8,7 +8,7 @@ TooltipRelay::TooltipRelay (juce::Component& rootToUse, std::function<void (cons
 
 TooltipRelay::~TooltipRelay()
 {
-    stopTimer();
+    ticker.stop();
 }
 
 juce::String TooltipRelay::tooltipFor (juce::Component* component)
@@ -21,7 +21,7 @@ juce::String TooltipRelay::tooltipFor (juce::Component* component)
     return {};
 }
 
-void TooltipRelay::timerCallback()
+void TooltipRelay::relayFromMouse()
 {
     if ((! showText && ! clearText) || ! root.isVisible())
         return;

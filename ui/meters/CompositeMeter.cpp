@@ -2,6 +2,9 @@
 
 #include "ui/constants/TemplateConstantsV2.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace TC = TemplateConstantsV2;
 
 namespace Gui
@@ -377,7 +380,15 @@ juce::Colour CompositeMeter::readoutColour (const MeterLayerState& layer) const
 
 juce::String CompositeMeter::readoutText (const MeterLayerState& layer)
 {
-    return juce::String (layer.shownDb, 1);
+    // Compared bit for bit: -0.0 and 0.0 may read differently.
+    if (! layer.shownTextValid || std::bit_cast<uint32_t> (layer.shownTextDb) != std::bit_cast<uint32_t> (layer.shownDb))
+    {
+        layer.shownText = juce::String (layer.shownDb, 1);
+        layer.shownTextDb = layer.shownDb;
+        layer.shownTextValid = true;
+    }
+
+    return layer.shownText;
 }
 
 juce::String CompositeMeter::labelText (float labelValue)

@@ -43,6 +43,11 @@ public:
         double riseCoefficient = 0.9643260066527476;     // 5 ms at 60 paints per second
         double fallCoefficient = 0.07995558537067671;    // 200 ms
         double holdFallCoefficient = 0.04291172377393171; // 380 ms
+
+        // The readout's text for shownDb, kept while shownDb stays: it changes every fifth paint at most.
+        mutable juce::String shownText;
+        mutable float shownTextDb = 0.0f;
+        mutable bool shownTextValid = false;
     };
 
     // What one layer puts on screen: a fill (empty when none is drawn) and, for the readout layer, a text.

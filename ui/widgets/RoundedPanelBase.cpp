@@ -1,6 +1,7 @@
 #include "ui/widgets/RoundedPanelBase.h"
 
 #include "ui/theme/ThemeManager.h"
+#include "ui/widgets/ImageInClip.h"
 
 namespace RP = TemplateConstantsV2::RoundedPanel;
 
@@ -224,9 +225,7 @@ void RoundedPanelBase::drawPicture (juce::Graphics& g, const juce::Image& pictur
         return;
     }
 
-    const auto part = g.getClipBounds().getIntersection (picture.getBounds());
-    if (! part.isEmpty())
-        g.drawImageAt (picture.getClippedImage (part), part.getX(), part.getY());
+    ImageInClip::drawAt (g, picture, 0, 0);
 }
 
 void RoundedPanelBase::paint (juce::Graphics& g)

@@ -1,6 +1,7 @@
 #include "ui/widgets/ToggleIconButtonComponent.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/widgets/ImageInClip.h"
 #include "ui/widgets/SvgIcon.h"
 #include "ui/widgets/WidgetIcons.h"
 
@@ -27,10 +28,7 @@ ToggleIconButtonComponent::ToggleIconButtonComponent()
     setIconFromSvg (WidgetIcons::makeSvg (WidgetIcons::powerPath));
 }
 
-ToggleIconButtonComponent::~ToggleIconButtonComponent()
-{
-    stopTimer();
-}
+ToggleIconButtonComponent::~ToggleIconButtonComponent() = default;
 
 void ToggleIconButtonComponent::setIconFromSvg (const juce::String& svgText)
 {
@@ -44,13 +42,14 @@ void ToggleIconButtonComponent::setIconFromSvg (const juce::String& svgText)
 
     icon = Theme::SvgIcon::createTintedDrawableFromSvg (iconText, TC::Button::ICON_COLOR);
     tintedIcon.reset();
+    ++lookGeneration;
 
     if (icon != nullptr)
         repaint();
 }
 
-void ToggleIconButtonComponent::setDesignStyle (DesignStyle style) { designStyle = style; repaint(); }
-void ToggleIconButtonComponent::setIconInset (float inset) { iconInset = inset; repaint(); }
+void ToggleIconButtonComponent::setDesignStyle (DesignStyle style) { designStyle = style; ++lookGeneration; repaint(); }
+void ToggleIconButtonComponent::setIconInset (float inset) { iconInset = inset; ++lookGeneration; repaint(); }
 
 void ToggleIconButtonComponent::setRippleEnabled (bool enabled)
 {
@@ -62,11 +61,15 @@ void ToggleIconButtonComponent::setRippleEnabled (bool enabled)
 
     if (rippleEnabled)
     {
-        startTimer (16);
+        if (rippleTicker == nullptr)
+            rippleTicker = std::make_unique<FrameTicker> (*this, [this] { rippleStep(); });
+
+        rippleTicker->start (ripplePeriodMs);
     }
     else
     {
-        stopTimer();
+        rippleTicker.reset();
+        rippleBase = {};
         repaint();
     }
 }
@@ -78,7 +81,7 @@ void ToggleIconButtonComponent::setUpAsCloseButton (const juce::String& svgText)
     setDesignStyle (WhiteCircle);
 }
 
-void ToggleIconButtonComponent::timerCallback()
+void ToggleIconButtonComponent::rippleStep()
 {
     if (ripplePause > 0)
     {
@@ -112,12 +115,14 @@ float ToggleIconButtonComponent::rippleRadius() const noexcept
 
 bool ToggleIconButtonComponent::showsRipple() const noexcept
 {
-    const auto style = (designStyle >= Glass && designStyle <= Bare) ? designStyle : Standard;
+    const auto style = effectiveStyle();
     return rippleEnabled && ! getToggleState() && (style == Standard || style == Glass);
 }
 
 void ToggleIconButtonComponent::refreshThemeColours()
 {
+    ++lookGeneration;
+
     if (iconText.isNotEmpty())
     {
         icon = Theme::SvgIcon::createTintedDrawableFromSvg (iconText, TC::Button::ICON_COLOR);
@@ -179,6 +184,101 @@ void ToggleIconButtonComponent::drawRipple (juce::Graphics& g) const
     g.fillEllipse (cx - r, cy - r, 2.0f * r, 2.0f * r);
 }
 
+void ToggleIconButtonComponent::paintGlassBase (juce::Graphics& g, bool hovered) const
+{
+    const auto w = (float) getWidth(), h = (float) getHeight();
+    const juce::Rectangle<float> a (0.7f, 0.7f, std::max (w - 1.4f, 0.0f), std::max (h - 1.4f, 0.0f));
+    const auto on = getToggleState();
+    const auto c = TC::Button::ICON_COLOR;
+
+    juce::ColourGradient glass (TC::Graph::PLOT_BACKGROUND.withAlpha ((juce::uint8) 0xF0), a.getCentreX(), 0.7f,
+                                TC::Graph::PLOT_BACKGROUND.withAlpha ((juce::uint8) 0x94), a.getCentreX(), 0.7f + a.getHeight(), false);
+    glass.addColour (0.4, TC::Graph::VECTORSCOPE_POINT.withAlpha ((juce::uint8) 0x1F));
+    glass.addColour (1.0, TC::Graph::PLOT_BACKGROUND.withAlpha ((juce::uint8) 0xBD));
+    g.setGradientFill (glass);
+    g.fillEllipse (a);
+
+    if (on)
+    {
+        g.setGradientFill (diagonal (TC::Button::PINK_GRADIENT_1, TC::Button::PINK_GRADIENT_2, w, h));
+        g.fillEllipse (a);
+        g.setGradientFill (diagonal (TC::Button::BORDER_ACTIVE_1, TC::Button::BORDER_ACTIVE_2, w, h));
+        g.drawEllipse (a, 1.4f);
+    }
+    else
+    {
+        if (hovered)
+        {
+            g.setGradientFill (diagonal (TC::CorePalette::ACCENT_PINK.withAlpha ((juce::uint8) 0x29),
+                                         TC::CorePalette::ACCENT_PURPLE.withAlpha ((juce::uint8) 0x1F), w, h));
+            g.fillEllipse (a);
+        }
+
+        g.setGradientFill (diagonal (TC::Graph::VECTORSCOPE_GRID.withAlpha ((juce::uint8) 0xC2),
+                                     TC::CorePalette::ACCENT_PINK.withAlpha ((juce::uint8) (hovered ? 0x85 : 0x4C)), w, h));
+        g.drawEllipse (a, 1.4f);
+        g.setColour (TC::Graph::VECTORSCOPE_GRID.withAlpha ((juce::uint8) 0x38));
+        g.drawEllipse ({ 2.7f, 2.7f, std::max (w - 5.4f, 0.0f), std::max (h - 5.4f, 0.0f) }, 0.7f);
+    }
+
+    drawIcon (g, on ? c : c.withAlpha ((juce::uint8) (hovered ? 0xD1 : 0x94)));
+}
+
+void ToggleIconButtonComponent::paintStandardBase (juce::Graphics& g, bool hovered) const
+{
+    const auto w = (float) getWidth(), h = (float) getHeight();
+    const juce::Rectangle<float> a (0.7f, 0.7f, std::max (w - 1.4f, 0.0f), std::max (h - 1.4f, 0.0f));
+    const auto on = getToggleState();
+
+    g.setColour (TC::Button::DARK_FILL);
+    g.fillEllipse (a);
+
+    if (on)
+    {
+        g.setGradientFill (diagonal (TC::Button::PINK_GRADIENT_1, TC::Button::PINK_GRADIENT_2, w, h));
+        g.fillEllipse (a);
+    }
+    else if (hovered)
+    {
+        g.setGradientFill (diagonal (TC::Button::NESTED_HOVER_FILL_1, TC::Button::NESTED_HOVER_FILL_2, w, h));
+        g.fillEllipse (a);
+    }
+
+    g.setGradientFill (on ? diagonal (TC::Button::BORDER_ACTIVE_1, TC::Button::BORDER_ACTIVE_2, w, h)
+                          : diagonal (TC::Button::BORDER_NORMAL_1, TC::Button::BORDER_NORMAL_2, w, h));
+    g.drawEllipse (a, 1.4f);
+    drawIcon (g, TC::Button::ICON_COLOR);
+}
+
+void ToggleIconButtonComponent::paintBase (juce::Graphics& g, bool hovered) const
+{
+    if (effectiveStyle() == Glass)
+        paintGlassBase (g, hovered);
+    else
+        paintStandardBase (g, hovered);
+}
+
+ToggleIconButtonComponent::DesignStyle ToggleIconButtonComponent::effectiveStyle() const noexcept
+{
+    return (designStyle >= Glass && designStyle <= Bare) ? designStyle : Standard;
+}
+
+// A ripple frame changes only the disc: what lies under it comes from an image drawn once per look.
+void ToggleIconButtonComponent::paintBaseUnderRipple (juce::Graphics& g, bool hovered)
+{
+    const RippleBaseKey key { getWidth(), getHeight(), hovered, lookGeneration, TC::Button::ICON_COLOR, TC::Text::PRIMARY, TC::Button::DARK_FILL };
+
+    if (! rippleBase.isValid() || key != rippleBaseKey)
+    {
+        rippleBase = juce::Image (juce::Image::ARGB, std::max (1, getWidth()), std::max (1, getHeight()), true);
+        juce::Graphics baseGraphics (rippleBase);
+        paintBase (baseGraphics, hovered);
+        rippleBaseKey = key;
+    }
+
+    ImageInClip::drawAt (g, rippleBase, 0, 0);
+}
+
 void ToggleIconButtonComponent::paintButton (juce::Graphics& g, bool hovered, bool down)
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
@@ -201,43 +301,21 @@ void ToggleIconButtonComponent::paintButton (juce::Graphics& g, bool hovered, bo
         }
     };
 
-    const auto style = (designStyle >= Glass && designStyle <= Bare) ? designStyle : Standard;
+    const auto style = effectiveStyle();
+
+    if (showsRipple() && juce::approximatelyEqual (g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f))
+    {
+        paintBaseUnderRipple (g, hovered);
+        drawRipple (g);
+        overlays (style == Glass ? 0.55f : 1.0f);
+        return;
+    }
 
     switch (style)
     {
         case Glass:
         {
-            juce::ColourGradient glass (TC::Graph::PLOT_BACKGROUND.withAlpha ((juce::uint8) 0xF0), a.getCentreX(), 0.7f,
-                                        TC::Graph::PLOT_BACKGROUND.withAlpha ((juce::uint8) 0x94), a.getCentreX(), 0.7f + a.getHeight(), false);
-            glass.addColour (0.4, TC::Graph::VECTORSCOPE_POINT.withAlpha ((juce::uint8) 0x1F));
-            glass.addColour (1.0, TC::Graph::PLOT_BACKGROUND.withAlpha ((juce::uint8) 0xBD));
-            g.setGradientFill (glass);
-            g.fillEllipse (a);
-
-            if (on)
-            {
-                g.setGradientFill (diagonal (TC::Button::PINK_GRADIENT_1, TC::Button::PINK_GRADIENT_2, w, h));
-                g.fillEllipse (a);
-                g.setGradientFill (diagonal (TC::Button::BORDER_ACTIVE_1, TC::Button::BORDER_ACTIVE_2, w, h));
-                g.drawEllipse (a, 1.4f);
-            }
-            else
-            {
-                if (hovered)
-                {
-                    g.setGradientFill (diagonal (TC::CorePalette::ACCENT_PINK.withAlpha ((juce::uint8) 0x29),
-                                                 TC::CorePalette::ACCENT_PURPLE.withAlpha ((juce::uint8) 0x1F), w, h));
-                    g.fillEllipse (a);
-                }
-
-                g.setGradientFill (diagonal (TC::Graph::VECTORSCOPE_GRID.withAlpha ((juce::uint8) 0xC2),
-                                             TC::CorePalette::ACCENT_PINK.withAlpha ((juce::uint8) (hovered ? 0x85 : 0x4C)), w, h));
-                g.drawEllipse (a, 1.4f);
-                g.setColour (TC::Graph::VECTORSCOPE_GRID.withAlpha ((juce::uint8) 0x38));
-                g.drawEllipse ({ 2.7f, 2.7f, std::max (w - 5.4f, 0.0f), std::max (h - 5.4f, 0.0f) }, 0.7f);
-            }
-
-            drawIcon (g, on ? c : c.withAlpha ((juce::uint8) (hovered ? 0xD1 : 0x94)));
+            paintGlassBase (g, hovered);
 
             if (rippleEnabled && ! on)
                 drawRipple (g);
@@ -332,24 +410,7 @@ void ToggleIconButtonComponent::paintButton (juce::Graphics& g, bool hovered, bo
         case Standard:
         default:
         {
-            g.setColour (TC::Button::DARK_FILL);
-            g.fillEllipse (a);
-
-            if (on)
-            {
-                g.setGradientFill (diagonal (TC::Button::PINK_GRADIENT_1, TC::Button::PINK_GRADIENT_2, w, h));
-                g.fillEllipse (a);
-            }
-            else if (hovered)
-            {
-                g.setGradientFill (diagonal (TC::Button::NESTED_HOVER_FILL_1, TC::Button::NESTED_HOVER_FILL_2, w, h));
-                g.fillEllipse (a);
-            }
-
-            g.setGradientFill (on ? diagonal (TC::Button::BORDER_ACTIVE_1, TC::Button::BORDER_ACTIVE_2, w, h)
-                                  : diagonal (TC::Button::BORDER_NORMAL_1, TC::Button::BORDER_NORMAL_2, w, h));
-            g.drawEllipse (a, 1.4f);
-            drawIcon (g, c);
+            paintStandardBase (g, hovered);
 
             if (rippleEnabled && ! on)
                 drawRipple (g);

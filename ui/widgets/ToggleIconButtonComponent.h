@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/theme/ThemeRefreshable.h"
+#include "ui/widgets/FrameTicker.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -8,10 +9,9 @@
 
 // The icon button of the whole interface: one tinted SVG icon on one of seven drawn backgrounds, with hover
 // and press overlays and, on request, a pulsing ripple. A click flips its toggle state unless the owner
-// makes it momentary.
+// makes it momentary. The ripple steps on the window's display frames, one step per 16 ms.
 class ToggleIconButtonComponent : public juce::Button,
-                                  public Theme::ThemeRefreshable,
-                                  private juce::Timer
+                                  public Theme::ThemeRefreshable
 {
 public:
     enum DesignStyle : int
@@ -48,17 +48,36 @@ public:
 
     void refreshThemeColours() override;
 
-    void rippleTick() { timerCallback(); }
+    void rippleTick() { rippleStep(); }
+    bool isRippleTicking() const noexcept { return rippleTicker != nullptr && rippleTicker->isRunning(); }
+    FrameTicker* getRippleTicker() noexcept { return rippleTicker.get(); }
+
+    static constexpr int ripplePeriodMs = 16;
 
 protected:
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
 private:
-    void timerCallback() override;
+    void rippleStep();
     bool showsRipple() const noexcept;
     float rippleRadius() const noexcept;
     void drawIcon (juce::Graphics&, juce::Colour colour) const;
     void drawRipple (juce::Graphics&) const;
+    DesignStyle effectiveStyle() const noexcept;
+    void paintGlassBase (juce::Graphics&, bool hovered) const;
+    void paintStandardBase (juce::Graphics&, bool hovered) const;
+    void paintBase (juce::Graphics&, bool hovered) const;
+    void paintBaseUnderRipple (juce::Graphics&, bool hovered);
+
+    // What the layers under the ripple were drawn for.
+    struct RippleBaseKey
+    {
+        int width = 0, height = 0;
+        bool hovered = false;
+        juce::uint32 generation = 0;
+        juce::Colour icon, primary, darkFill;
+        bool operator== (const RippleBaseKey&) const = default;
+    };
 
     DesignStyle designStyle = Standard;
     std::unique_ptr<juce::Drawable> icon;
@@ -69,6 +88,10 @@ private:
     bool rippleEnabled = false;
     float ripplePhase = 0.0f;
     int ripplePause = 0;
+    std::unique_ptr<FrameTicker> rippleTicker;
+    juce::uint32 lookGeneration = 0;
+    juce::Image rippleBase;
+    RippleBaseKey rippleBaseKey;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToggleIconButtonComponent)
 };

@@ -1,6 +1,8 @@
 #include "ControlsTestSupport.h"
 #include "ui/controls/DriveReductionEditor.h"
 #include "ui/controls/MultibandEditorPanel.h"
+#include "support/ManualPacerClock.h"
+#include "support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +211,43 @@ TEST_F (DriveReductionEditorTest, ShowsTheOperatingPointOfItsOwnTypeOnly)
 
     processor.driveCurveType = 1;
     EXPECT_EQ (pixel(), without);
+}
+
+TEST_F (DriveReductionEditorTest, ReadsTheOperatingPointEvery33MillisecondsOfDisplayFrames)
+{
+    brisolan::test::ManualPacerClock clock;
+    IXENLimiterAudioProcessor processor;
+    loadEnglishTexts();
+    DriveReductionEditor withProcessor (processor.getParameterTree(), &processor, Mode::Standard);
+    host.addAndMakeVisible (withProcessor);
+    withProcessor.setBounds (0, 0, 500, 300);
+    brisolan::test::RepaintRecorder repaints (withProcessor);
+
+    processor.driveCurveType = 2;
+    processor.driveCurveDriveDb = 6.0f;
+    processor.driveCurvePublished = true;
+
+    // Frames of a 100 Hz display: the point is read at the fourth frame, the first one a period on.
+    auto& frames = const_cast<FrameTicker&> (withProcessor.getPollTicker());
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        clock.advance (10.0);
+        frames.frame();
+    }
+
+    EXPECT_EQ (repaints.count(), 0);
+    clock.advance (10.0);
+    frames.frame();
+    EXPECT_EQ (repaints.count(), 1);
+
+    // A point that stands still is not painted again.
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        clock.advance (10.0);
+        frames.frame();
+    }
+
+    EXPECT_EQ (repaints.count(), 1);
 }
 
 //==============================================================================

@@ -1,4 +1,5 @@
 #include "ui/widgets/ToggleIconButtonComponent.h"
+#include "support/ManualPacerClock.h"
 #include "support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
@@ -61,5 +62,103 @@ TEST (ToggleIconButtonRipple, AButtonThatCannotShowTheRippleIsNotRepaintedByIt)
         // The phase still runs, so the ripple is where it should be once the button can show it.
         EXPECT_GT (button.getRipplePause() + button.getRipplePhase(), 0.0f);
         button.setRippleEnabled (false);
+    }
+}
+
+TEST (ToggleIconButtonRipple, StepsEvery16MillisecondsOfDisplayFramesWhateverTheirRate)
+{
+    // One ripple is 60 steps of 16 ms: it ends, and its pause begins, 960 ms after it started.
+    for (const auto frameMs : { 10.0, 1000.0 / 60.0 })
+    {
+        brisolan::test::ManualPacerClock clock;
+        ToggleIconButtonComponent button;
+        button.setSize (32, 32);
+        button.setRippleEnabled (true);
+        ASSERT_TRUE (button.isRippleTicking());
+
+        double elapsed = 0.0;
+        const auto framesThrough = [&] (double ms)
+        {
+            for (; elapsed + frameMs <= ms + 1.0e-6; elapsed += frameMs)
+            {
+                clock.advance (frameMs);
+                button.getRippleTicker()->frame();
+            }
+        };
+
+        framesThrough (950.0);
+        EXPECT_EQ (button.getRipplePause(), 0) << frameMs;
+        EXPECT_GT (button.getRipplePhase(), 0.95f) << frameMs;
+        framesThrough (970.0);
+        EXPECT_EQ (button.getRipplePause(), 30) << frameMs;
+
+        button.setRippleEnabled (false);
+        EXPECT_FALSE (button.isRippleTicking());
+    }
+}
+
+namespace
+{
+struct PaintableButton : ToggleIconButtonComponent
+{
+    using ToggleIconButtonComponent::paintButton;
+
+    juce::Image render (bool hovered, bool down)
+    {
+        juce::Image image (juce::Image::ARGB, getWidth(), getHeight(), true);
+        juce::Graphics g (image);
+        paintButton (g, hovered, down);
+        return image;
+    }
+};
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
+} // namespace
+
+TEST (ToggleIconButtonRipple, TheLayersUnderTheRippleComeFromAnImageThatLooksAsTheyDoAndFollowsTheirChanges)
+{
+    // At phase 0 the ripple draws nothing: a button with the ripple on must look as one without it.
+    for (const auto style : { ToggleIconButtonComponent::Standard, ToggleIconButtonComponent::Glass })
+    {
+        PaintableButton plain, rippling;
+
+        for (auto* button : { &plain, &rippling })
+        {
+            button->setSize (30, 30);
+            button->setDesignStyle (style);
+        }
+
+        rippling.setRippleEnabled (true);
+
+        for (const auto hovered : { false, true })
+            for (const auto down : { false, true })
+            {
+                // Twice: the first paint draws the image, the second only uses it.
+                EXPECT_TRUE (samePixels (rippling.render (hovered, down), plain.render (hovered, down))) << (int) style << hovered << down;
+                EXPECT_TRUE (samePixels (rippling.render (hovered, down), plain.render (hovered, down))) << (int) style << hovered << down;
+            }
+
+        // A new style, icon or size is drawn again, not taken from the old image.
+        const auto other = style == ToggleIconButtonComponent::Glass ? ToggleIconButtonComponent::Standard : ToggleIconButtonComponent::Glass;
+        plain.setDesignStyle (other);
+        rippling.setDesignStyle (other);
+        EXPECT_TRUE (samePixels (rippling.render (false, false), plain.render (false, false)));
+
+        const auto square = juce::String ("<svg viewBox='0 0 10 10'><rect x='2' y='2' width='6' height='6' fill='white'/></svg>");
+        plain.setIconFromSvg (square);
+        rippling.setIconFromSvg (square);
+        EXPECT_TRUE (samePixels (rippling.render (false, false), plain.render (false, false)));
+
+        plain.setSize (40, 40);
+        rippling.setSize (40, 40);
+        EXPECT_TRUE (samePixels (rippling.render (false, false), plain.render (false, false)));
     }
 }
