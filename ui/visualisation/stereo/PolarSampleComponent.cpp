@@ -24,6 +24,9 @@ float magnitude (const PolarSampleComponent::PointSlot& s) noexcept { return std
 
 int batchLevel (float v) noexcept { return juce::jlimit (0, 15, (int) std::floor (16.0f * v)); }
 
+// A slot with a NaN sample has no place on the plot, so the point list leaves it out.
+bool listed (const PolarSampleComponent::PointSlot& s) noexcept { return ! std::isnan (s.x) && ! std::isnan (s.y); }
+
 // Every drawing of a slot (dot, link, halo, particle, 3D dot) needs it farther out than a hundredth of the radius.
 bool showsDot (const PolarSampleComponent::PointSlot& s) noexcept { return magnitude (s) > 0.01f; }
 
@@ -113,7 +116,8 @@ void PolarSampleComponent::pushSample (float left, float right, float)
     const juce::ScopedLock lock (dataLock);
     auto& slot = pointRing[(size_t) writeIndex];
     // Silence over silence changes no dot; the ages of the shown dots are the tick's concern.
-    if ((left != slot.x || right != slot.y) && (showsDot (slot) || showsDot ({ left, right })))
+    const PointSlot kept { left, right };
+    if (listed (kept) != listed (slot) || ((left != slot.x || right != slot.y) && (showsDot (slot) || showsDot (kept))))
         ++changeCount;
     slot = { left, right, -1.0f, keptCount };
     writeIndex = (writeIndex + 1) % ringSize;
@@ -237,8 +241,10 @@ void PolarSampleComponent::tickFlat()
     auto& random = juce::Random::getSystemRandom();
     for (const auto& slot : pointRing)
     {
+        if (keptCount - slot.seq > 9u || (int) particles.size() >= maxParticles)
+            continue;
         const auto m = magnitude (slot);
-        if (! (m > 0.7f) || (int) particles.size() >= maxParticles || keptCount - slot.seq > 9u)
+        if (! (m > 0.7f))
             continue;
         bool lower = false;
         const auto theta = frameAngle (slot.x, slot.y, lower);
@@ -250,6 +256,11 @@ void PolarSampleComponent::tickFlat()
 
     if (w <= 0.0f || h <= 0.0f)
         return;
+    // Unless a kept frame changed a dot or the list, or the geometry changed, the points stand where they
+    // stood: only their ages move on.
+    if (changeCount == listedCount && refreshAges())
+        return;
+    listedCount = changeCount;
     plotCentreX = 0.5f * w;
     plotBaselineY = 0.85f * h;
     plotRadius = juce::jmin (0.85f * h - 10.0f, 0.45f * w);
@@ -264,6 +275,20 @@ void PolarSampleComponent::tickFlat()
             continue;
         cachedPoints.push_back ({ x, y, rho, lower, (int32_t) (keptCount - slot.seq) });
     }
+}
+
+bool PolarSampleComponent::refreshAges()
+{
+    size_t k = 0;
+    for (const auto& slot : pointRing)
+    {
+        if (! listed (slot))
+            continue;
+        if (k == cachedPoints.size())
+            return false;
+        cachedPoints[k++].age = (int32_t) (keptCount - slot.seq);
+    }
+    return k == cachedPoints.size();
 }
 
 void PolarSampleComponent::repaintTraces()

@@ -111,6 +111,8 @@ private:
     void buttonClicked (juce::Button*) override;
     void applyViewMode (int mode);
     void tickFlat();
+    // Brings the ages of the listed points up to date; false when the list no longer matches the ring.
+    bool refreshAges();
     void paintFlat (juce::Graphics&);
     void paint3D (juce::Graphics&);
     void paintParticles (juce::Graphics&, float r);
@@ -122,7 +124,8 @@ private:
     std::array<PointSlot, ringSize> pointRing {};
     int writeIndex = 0;
     uint32_t keptCount = 0, tickedKeptCount = 0;
-    uint32_t changeCount = 0, shownCount = ~0u;   // kept frames that changed a dot; as of the last repaint
+    // Kept frames that changed a dot or the point list; as of the last repaint and of the last list.
+    uint32_t changeCount = 0, shownCount = ~0u, listedCount = ~0u;
     bool youngLinks = false;
     int decimationCounter = 0;
     juce::CriticalSection dataLock;
