@@ -18,6 +18,7 @@
 # by a timer, 48 kHz, 256-frame periods) behind ALSA's default device (the throw-away home's .asoundrc), and
 # pink noise read into the device's input; the input starts unmuted, and the device is opened at the
 # server's 48 kHz (a saved device setup), so that no rate converter runs inside the application.
+# PROGRAMME=silence plays the same way, with digital silence (zeros) in place of the pink noise.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 APP="${1:-$ROOT/build/release/BrisolanLimiter_artefacts/RelWithDebInfo/Standalone/Brisolan Limiter}"
@@ -97,26 +98,35 @@ open(sys.argv[1], 'wb').write(out.tobytes())
 PYTHON
 }
 
+PLAYING=0
+case "${PROGRAMME:-0}" in
+    1|silence) PLAYING=1 ;;
+esac
+
 JACK_PID=""
 # A server stopped by SIGINT leaves the process-wide table of JACK servers as it found it.
 stop_jack() { [ -n "$JACK_PID" ] && kill -INT "$JACK_PID" 2>/dev/null; wait "$JACK_PID" 2>/dev/null || true; JACK_PID=""; }
-if [ "${PROGRAMME:-0}" = 1 ]; then
-    PINK=$(mktemp --suffix .raw)
-    write_pink_noise "$PINK"
+if [ "$PLAYING" = 1 ]; then
+    INPUT_RAW=$(mktemp --suffix .raw)
+    if [ "$PROGRAMME" = silence ]; then
+        head -c $(( 48000 * 40 * 8 )) /dev/zero > "$INPUT_RAW"
+    else
+        write_pink_noise "$INPUT_RAW"
+    fi
     export JACK_DEFAULT_SERVER="brisolan-measure-$$"
     export JACK_NO_AUDIO_RESERVATION=1
     jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 -C 2 -P 2 > /dev/null 2>&1 &
     JACK_PID=$!
-    trap 'stop_jack; rm -f "$PINK"' EXIT
+    trap 'stop_jack; rm -f "$INPUT_RAW"' EXIT
     sleep 2
     kill -0 "$JACK_PID" 2>/dev/null || { echo "the JACK server did not start" >&2; exit 1; }
 fi
 
-# The throw-away home's ALSA default: the pink noise in, the JACK server's ports out.
+# The throw-away home's ALSA default: the programme file in, the JACK server's ports out.
 write_asoundrc() {
     cat > "$1/.asoundrc" <<ALSA
 pcm.!default { type plug; slave.pcm "brisolan_noise" }
-pcm.brisolan_noise { type file; slave.pcm "brisolan_jack"; file "/dev/null"; infile "$PINK"; format "raw" }
+pcm.brisolan_noise { type file; slave.pcm "brisolan_jack"; file "/dev/null"; infile "$INPUT_RAW"; format "raw" }
 pcm.brisolan_jack {
     type jack
     playback_ports { 0 system:playback_1 1 system:playback_2 }
@@ -131,11 +141,11 @@ X_FIGURES=()
 
 for run in $(seq 1 "$RUNS"); do
     HOME_DIR=$(mktemp -d)
-    if [ "${PROGRAMME:-0}" = 1 ]; then
+    if [ "$PLAYING" = 1 ]; then
         write_asoundrc "$HOME_DIR"
     fi
     STATE_DIR="$HOME_DIR/Music/brisolan/product/BRISOLAN_LIMITER/state"
-    if [ "${PROGRAMME:-0}" = 1 ]; then
+    if [ "$PLAYING" = 1 ]; then
         # The device at the JACK server's own rate, as a user picks it: at any other rate ALSA's rate
         # converter would run inside the application and be counted as its cost.
         mkdir -p "$STATE_DIR"

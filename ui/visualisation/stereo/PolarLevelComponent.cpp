@@ -12,6 +12,9 @@ juce::Point<float> polar (float cx, float baseY, float rho, float sinPhi, float 
 {
     return { cx + rho * sinPhi, baseY - rho * cosPhi };
 }
+
+// What the paint draws from an entry (outline, spoke, needle) needs a level above 0.001.
+bool drawsTrace (const PolarLevelComponent::PolarLevelEntry& e) noexcept { return e.valid && e.level > 0.001f; }
 } // namespace
 
 PolarLevelComponent::PolarLevelComponent() { setSize (200, 200); }
@@ -52,21 +55,25 @@ void PolarLevelComponent::pushSample (float left, float right)
     if (c <= 0)
         return;
     decimationCounter = 0;
-    history[(size_t) writeIndex] = makeEntry (left, right);
+    auto& slot = history[(size_t) writeIndex];
+    const auto kept = makeEntry (left, right);
+    // Only an entry loud enough to be drawn, coming or going, changes the picture.
+    if ((kept.left != slot.left || kept.right != slot.right) && (drawsTrace (kept) || drawsTrace (slot)))
+        ++changeCount;
+    slot = kept;
     writeIndex = (writeIndex + 1) % historySize;
-    ++keptCount;
 }
 
 void PolarLevelComponent::timerCallback()
 {
-    bool framesKept = false;
+    bool changed = false;
     {
         const juce::ScopedLock lock (dataLock);
-        framesKept = keptCount != shownCount;
-        shownCount = keptCount;
+        changed = changeCount != shownCount;
+        shownCount = changeCount;
     }
 
-    if (framesKept || peaksFalling)
+    if (changed || peaksFalling)
         repaintTraces();
 }
 

@@ -40,8 +40,8 @@ public:
     // What the last tick repainted: where the traces were and can be now.
     juce::Rectangle<int> getLastRepaintArea() const noexcept { return lastRepaintArea; }
 
-    // The 16 ms tick, public so tests can step it. It repaints when frames were kept since the last one
-    // or a peak outline is still falling.
+    // The 16 ms tick, public so tests can step it. It repaints when a kept frame changed a drawn entry
+    // since the last one or a peak outline is still falling.
     void timerCallback();
 
 private:
@@ -60,7 +60,7 @@ private:
     std::array<float, numBins> binSin {}, binCos {}, spokeSin {}, spokeCos {};
     std::array<bool, numBins> spokeFront {};
     bool active = false;
-    uint32_t keptCount = 0, shownCount = 0;
+    uint32_t changeCount = 0, shownCount = 0;   // kept entries that changed what is drawn; as of the last tick
     bool peaksFalling = false;
     juce::CriticalSection dataLock;
     PacedTimer frames { [this] { timerCallback(); } };

@@ -6,6 +6,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <limits>
 
 // The perspective card lives in the 3D source.
@@ -22,6 +23,18 @@ constexpr auto piSample = juce::MathConstants<float>::pi;
 float magnitude (const PolarSampleComponent::PointSlot& s) noexcept { return std::sqrt (s.x * s.x + s.y * s.y); }
 
 int batchLevel (float v) noexcept { return juce::jlimit (0, 15, (int) std::floor (16.0f * v)); }
+
+// A slot with a NaN sample has no place on the plot, so the point list leaves it out.
+bool listed (const PolarSampleComponent::PointSlot& s) noexcept { return ! std::isnan (s.x) && ! std::isnan (s.y); }
+
+// Every drawing of a slot (dot, link, halo, particle, 3D dot) needs it farther out than a hundredth of the radius.
+bool showsDot (const PolarSampleComponent::PointSlot& s) noexcept { return magnitude (s) > 0.01f; }
+
+// Links and halos are drawn around every eighth point beyond a twentieth of the radius, fading with age up to 90.
+bool linksPoint (size_t index, const PolarSampleComponent::CachedPoint& p, float r) noexcept
+{
+    return index % 8 == 0 && p.radiusPx > 0.05f * r && p.age <= 90;
+}
 } // namespace
 
 float PolarSampleComponent::frameAngle (float left, float right, bool& lowerHalf) noexcept
@@ -52,10 +65,12 @@ PolarSampleComponent::PolarSampleComponent()
     for (auto& centres : dotCentres)
         centres.reserve (ringSize);
     particles.reserve ((size_t) maxParticles);
-    for (auto& p : stemPaths)
-        p.preallocateSpace (108);
-    for (auto& p : dotPaths)
-        p.preallocateSpace (1616);
+    for (auto* paths : { &stemPaths, &previousStemPaths })
+        for (auto& p : *paths)
+            p.preallocateSpace (108);
+    for (auto* paths : { &dotPaths, &previousDotPaths })
+        for (auto& p : *paths)
+            p.preallocateSpace (1616);
     setup3DPerspectiveControls();
     frames.start (16);
 }
@@ -99,7 +114,12 @@ void PolarSampleComponent::pushSample (float left, float right, float)
     decimationCounter = 0;
     const juce::ScopedNoDenormals noDenormals;
     const juce::ScopedLock lock (dataLock);
-    pointRing[(size_t) writeIndex] = { left, right, -1.0f, keptCount };
+    auto& slot = pointRing[(size_t) writeIndex];
+    // Silence over silence changes no dot; the ages of the shown dots are the tick's concern.
+    const PointSlot kept { left, right };
+    if (listed (kept) != listed (slot) || ((left != slot.x || right != slot.y) && (showsDot (slot) || showsDot (kept))))
+        ++changeCount;
+    slot = { left, right, -1.0f, keptCount };
     writeIndex = (writeIndex + 1) % ringSize;
     ++keptCount;
 }
@@ -113,6 +133,7 @@ void PolarSampleComponent::setActive (bool on)
     writeIndex = 0;
     keptCount = 0;
     decimationCounter = 0;
+    ++changeCount;
     if (on)
         frames.start (16);
     else
@@ -170,6 +191,7 @@ void PolarSampleComponent::applyViewMode (int mode)
     if (mode == viewMode)
         return;
     viewMode = mode;
+    ++changeCount;   // the flat point list was left as it was in 3D
     threeDButton.setToggleState (mode == 1, juce::dontSendNotification);
     if (mode == 1)
         update3DCache();
@@ -185,16 +207,22 @@ void PolarSampleComponent::timerCallback()
     if (viewMode == 1)
     {
         update3DPerspectiveControlVisibility();
-        update3DCache();
-        repaint();
+        if (update3DCache())
+            repaint();
         return;
     }
-    // The flat picture changes with new frames and with living particles only.
-    const auto hadParticles = ! particles.empty();
+    // The flat picture changes with frames that change a dot and, in party mode, with living particles
+    // and, while links and halos are drawn, with every kept frame: their points' ages set their fade.
+    const auto hadParticles = ! particles.empty(), hadYoungLinks = youngLinks;
     tickFlat();
-    if (keptCount != shownCount || hadParticles || ! particles.empty())
+    size_t index = 0;
+    youngLinks = std::any_of (cachedPoints.begin(), cachedPoints.end(),
+                              [&] (const CachedPoint& p) { return linksPoint (index++, p, plotRadius); });
+    const auto aged = keptCount != tickedKeptCount && (hadYoungLinks || youngLinks);
+    tickedKeptCount = keptCount;
+    if (changeCount != shownCount || (particlesEnabled && (hadParticles || ! particles.empty() || aged)))
     {
-        shownCount = keptCount;
+        shownCount = changeCount;
         repaintTraces();
     }
 }
@@ -213,8 +241,10 @@ void PolarSampleComponent::tickFlat()
     auto& random = juce::Random::getSystemRandom();
     for (const auto& slot : pointRing)
     {
+        if (keptCount - slot.seq > 9u || (int) particles.size() >= maxParticles)
+            continue;
         const auto m = magnitude (slot);
-        if (! (m > 0.7f) || (int) particles.size() >= maxParticles || keptCount - slot.seq > 9u)
+        if (! (m > 0.7f))
             continue;
         bool lower = false;
         const auto theta = frameAngle (slot.x, slot.y, lower);
@@ -226,6 +256,11 @@ void PolarSampleComponent::tickFlat()
 
     if (w <= 0.0f || h <= 0.0f)
         return;
+    // Unless a kept frame changed a dot or the list, or the geometry changed, the points stand where they
+    // stood: only their ages move on.
+    if (changeCount == listedCount && refreshAges())
+        return;
+    listedCount = changeCount;
     plotCentreX = 0.5f * w;
     plotBaselineY = 0.85f * h;
     plotRadius = juce::jmin (0.85f * h - 10.0f, 0.45f * w);
@@ -240,6 +275,20 @@ void PolarSampleComponent::tickFlat()
             continue;
         cachedPoints.push_back ({ x, y, rho, lower, (int32_t) (keptCount - slot.seq) });
     }
+}
+
+bool PolarSampleComponent::refreshAges()
+{
+    size_t k = 0;
+    for (const auto& slot : pointRing)
+    {
+        if (! listed (slot))
+            continue;
+        if (k == cachedPoints.size())
+            return false;
+        cachedPoints[k++].age = (int32_t) (keptCount - slot.seq);
+    }
+    return k == cachedPoints.size();
 }
 
 void PolarSampleComponent::repaintTraces()
@@ -266,6 +315,7 @@ void PolarSampleComponent::repaintTraces()
 void PolarSampleComponent::resized()
 {
     shownTraceArea = getLocalBounds();
+    ++changeCount;   // the point list is rebuilt for the new geometry at the next tick
     const auto w = getWidth(), h = getHeight();
     const auto s = juce::jmax (1.0f, juce::jmin ((float) w / 200.0f, (float) h / 200.0f));
     const auto bh = (int) (20.0f * 0.8f * s), bw = (int) (40.0f * 0.8f * s);

@@ -74,9 +74,11 @@ public:
     void refreshThemeColours() override;
     void localeChanged() override;
 
-    // The 16 ms tick, public so tests can step it.
+    // The 16 ms tick, public so tests can step it. It repaints only when the picture changed: a dot, in
+    // party mode a particle or the fade of a link or halo, in 3D any stem or dot.
     void timerCallback();
-    void update3DCache();
+    // Rebuilds the 3D stems and dots; true when they differ from the ones before.
+    bool update3DCache();
     void setViewValues (float newYaw, float newPitch, float newRoll, float newPerspective);
 
     // The perspective card's fade step for a given hover state (the tick passes the real pointer state).
@@ -109,6 +111,8 @@ private:
     void buttonClicked (juce::Button*) override;
     void applyViewMode (int mode);
     void tickFlat();
+    // Brings the ages of the listed points up to date; false when the list no longer matches the ring.
+    bool refreshAges();
     void paintFlat (juce::Graphics&);
     void paint3D (juce::Graphics&);
     void paintParticles (juce::Graphics&, float r);
@@ -119,14 +123,16 @@ private:
 
     std::array<PointSlot, ringSize> pointRing {};
     int writeIndex = 0;
-    uint32_t keptCount = 0;
-    uint32_t shownCount = ~0u;
+    uint32_t keptCount = 0, tickedKeptCount = 0;
+    // Kept frames that changed a dot or the point list; as of the last repaint and of the last list.
+    uint32_t changeCount = 0, shownCount = ~0u, listedCount = ~0u;
+    bool youngLinks = false;
     int decimationCounter = 0;
     juce::CriticalSection dataLock;
     bool active = false;
     std::vector<CachedPoint> cachedPoints;
     float plotCentreX = 0.0f, plotBaselineY = 0.0f, plotRadius = 0.0f;
-    std::array<juce::Path, 24> stemPaths, dotPaths;
+    std::array<juce::Path, 24> stemPaths, dotPaths, previousStemPaths, previousDotPaths;
     juce::Image hemisphereCache;
     uint32_t hemisphereColourKey = 0;
     int viewMode = 0;

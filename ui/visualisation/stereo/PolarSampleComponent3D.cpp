@@ -85,14 +85,18 @@ PolarSampleComponent::ProjectionContext PolarSampleComponent::makeProjectionCont
     return c;
 }
 
-void PolarSampleComponent::update3DCache()
+bool PolarSampleComponent::update3DCache()
 {
-    for (auto& p : stemPaths)
-        p.clear();
-    for (auto& p : dotPaths)
-        p.clear();
+    for (size_t i = 0; i < stemPaths.size(); ++i)
+    {
+        stemPaths[i].swapWithPath (previousStemPaths[i]);
+        dotPaths[i].swapWithPath (previousDotPaths[i]);
+        stemPaths[i].clear();
+        dotPaths[i].clear();
+    }
+    const auto changed = [this] { return stemPaths != previousStemPaths || dotPaths != previousDotPaths; };
     if (getWidth() < 1 || getHeight() < 1)
-        return;
+        return changed();
     const auto context = makeProjectionContext (getWidth(), getHeight(), yaw, pitch, roll, perspective);
 
     // Non-finite slots stay out of the loudness, so the height gain stays finite.
@@ -140,6 +144,7 @@ void PolarSampleComponent::update3DCache()
             stemPaths[index].lineTo (top);
         }
     }
+    return changed();
 }
 
 int PolarSampleComponent::countDots3D() const

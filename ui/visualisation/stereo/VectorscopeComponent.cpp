@@ -12,6 +12,8 @@ float clampUnit (float v) noexcept
         return 0.0f;   // a NaN never reaches the path
     return juce::jlimit (-1.0f, 1.0f, v);
 }
+
+bool drawsDot (VectorscopeComponent::VectorscopePoint p) noexcept { return std::abs (p.x) + std::abs (p.y) >= 1.0e-5f; }
 } // namespace
 
 VectorscopeComponent::VectorscopeComponent() { setSize (200, 200); }
@@ -25,9 +27,13 @@ void VectorscopeComponent::pushSample (float left, float right) noexcept
     if (c <= 0)
         return;
     decimationCounter = 0;
-    pointRing[(size_t) writeIndex] = { clampUnit (left), clampUnit (right) };
+    auto& slot = pointRing[(size_t) writeIndex];
+    const VectorscopePoint kept { clampUnit (left), clampUnit (right) };
+    // Only a frame that moves, brings or takes away a dot changes the picture; silence over silence does not.
+    if ((kept.x != slot.x || kept.y != slot.y) && (drawsDot (kept) || drawsDot (slot)))
+        ++changeCount;
+    slot = kept;
     writeIndex = (writeIndex + 1) % ringSize;
-    ++keptCount;
 }
 
 void VectorscopeComponent::setActive (bool on)
@@ -38,7 +44,7 @@ void VectorscopeComponent::setActive (bool on)
     pointRing.fill ({});
     writeIndex = 0;
     decimationCounter = 0;
-    ++keptCount;   // the emptied ring is shown at the next tick
+    ++changeCount;   // the emptied ring is shown at the next tick
     if (on)
         frames.start (33);
     else
@@ -73,9 +79,9 @@ void VectorscopeComponent::resized() { shownDotsArea = getLocalBounds(); }
 
 void VectorscopeComponent::timerCallback()
 {
-    if (keptCount == shownCount)
+    if (changeCount == shownCount)
         return;
-    shownCount = keptCount;
+    shownCount = changeCount;
     const auto now = dotsArea();
     lastRepaintArea = shownDotsArea.getUnion (now);
     shownDotsArea = now;
@@ -116,7 +122,7 @@ void VectorscopeComponent::paint (juce::Graphics& g)
     layers.beginFrame (g);
     dotCentres.clear();
     for (const auto& p : pointRing)
-        if (std::abs (p.x) + std::abs (p.y) >= 1.0e-5f)
+        if (drawsDot (p))
             dotCentres.push_back (dotCentre (p.x, p.y, cx, cy, r));
     layers.fillDots (dotCentres, dotDiameter (w, h), StereoFieldDrawing::withAlpha (VECTORSCOPE_POINT, 0xE0));
     layers.finishFrame (g, w, h);

@@ -38,8 +38,8 @@ public:
 
     void resized() override;
 
-    // The 33 ms tick, public so tests can step it. The picture is the ring alone: a tick repaints only
-    // when frames were kept since the last one, and only where the dots were and are.
+    // The 33 ms tick, public so tests can step it. The picture is the ring's dots alone: a tick repaints
+    // only when a kept frame changed a dot since the last one, and only where the dots were and are.
     void timerCallback();
     juce::Rectangle<int> getLastRepaintArea() const noexcept { return lastRepaintArea; }
 
@@ -50,7 +50,7 @@ private:
     std::array<VectorscopePoint, ringSize> pointRing {};
     int writeIndex = 0;
     int decimationCounter = 0;
-    uint32_t keptCount = 0, shownCount = 0;
+    uint32_t changeCount = 0, shownCount = 0;
     bool active = false;
     PlotLayerFrame layers;
     std::vector<juce::Point<float>> dotCentres;

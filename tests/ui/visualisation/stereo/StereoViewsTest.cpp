@@ -414,6 +414,125 @@ TEST (StereoViewsAtRest, FlatPolarSampleRepaintsForNewFramesAndLivingParticlesOn
     v.setActive (false);
 }
 
+namespace
+{
+// Ticks a view as its timer does, `pushes` frames of one kind before each tick, and paints it after every
+// tick that asked for a repaint, as the framework would; returns how many ticks asked.
+template <typename View, typename Frames>
+int repaintingTicks (View& view, int ticks, int pushes, Frames&& frame)
+{
+    int repainting = 0;
+    for (int i = 0; i < ticks; ++i)
+    {
+        for (int k = 0; k < pushes; ++k)
+        {
+            const auto [l, r] = frame();
+            view.pushSample (l, r);
+        }
+        brisolan::test::RepaintRecorder repaints (view);
+        view.timerCallback();
+        if (repaints.count() > 0)
+        {
+            ++repainting;
+            paintView (view);
+        }
+    }
+    return repainting;
+}
+
+std::function<std::pair<float, float>()> steady (float l, float r) { return [l, r] { return std::pair { l, r }; }; }
+} // namespace
+
+// Frames that keep arriving change nothing once they only replace frames like themselves (silence over
+// silence, a steady level over itself) and every trail of what came before has faded: no tick repaints.
+// The first frame that changes a dot or a trace repaints again.
+TEST (StereoViewsAtRest, AStillSignalRepaintsNothingOnceTheTrailsHaveFadedAndAChangeRepaints)
+{
+    using namespace stereo_test;
+    const auto check = [] (auto& view, std::pair<float, float> still)
+    {
+        view.setSize (300, 200);
+        view.setActive (true);
+        SignalSource noise (Signal::noise);
+        EXPECT_EQ (repaintingTicks (view, 3, 800, [&] { return noise.next(); }), 3);
+        // Long enough for the level view's peaks of the noise to fall to nothing.
+        repaintingTicks (view, 1000, 800, steady (still.first, still.second));
+
+        EXPECT_EQ (repaintingTicks (view, 60, 800, steady (still.first, still.second)), 0);
+        EXPECT_EQ (repaintingTicks (view, 1, 2, steady (0.5f, 0.1f)), 1);
+        view.setActive (false);
+    };
+    for (const auto& still : { std::pair { 0.0f, 0.0f }, std::pair { 0.4f, -0.2f } })
+    {
+        SCOPED_TRACE (testing::Message() << "still frame " << still.first << ", " << still.second);
+        VectorscopeComponent scope;
+        PolarSampleComponent sample;
+        PolarLevelComponent level;
+        {
+            SCOPED_TRACE ("vectorscope");
+            check (scope, still);
+        }
+        {
+            SCOPED_TRACE ("polar sample");
+            check (sample, still);
+        }
+        {
+            SCOPED_TRACE ("polar level");
+            check (level, still);
+        }
+    }
+}
+
+// In party mode the links and halos around the newest loud points fade as later frames age them, and the
+// particles fly for 50 ticks: every tick repaints while any of them is still drawn, even when the later
+// frames are silence, and none once all have gone.
+TEST (StereoViewsAtRest, PolarSamplePartyRepaintsUntilItsParticlesAndLinksHaveFaded)
+{
+    PolarSampleComponent v;
+    v.setSize (400, 300);
+    v.setActive (true);
+    v.getParticlesButton().triggerClick();
+    brisolan::test::pumpMessages();
+    ASSERT_TRUE (v.getParticlesButton().getToggleState());
+
+    repaintingTicks (v, 1, 2 * 9, steady (0.6f, 0.6f));   // nine loud points, two of them with links
+    ASSERT_FALSE (v.getParticles().empty());
+
+    // One silent frame kept per tick: the loud points age by one per tick, up to 90 within 82 ticks.
+    EXPECT_EQ (repaintingTicks (v, 80, 2, steady (0.0f, 0.0f)), 80);
+    repaintingTicks (v, 20, 2, steady (0.0f, 0.0f));
+    EXPECT_TRUE (v.getParticles().empty());
+    EXPECT_EQ (repaintingTicks (v, 60, 2, steady (0.0f, 0.0f)), 0);
+    EXPECT_EQ (repaintingTicks (v, 1, 2, steady (0.6f, 0.6f)), 1);
+    v.setActive (false);
+}
+
+// The 3D view repaints while its picture moves: new dots, and the height of held dots rising with the
+// smoothed level; once that has settled, and after silence has replaced the dots, its ticks repaint nothing.
+TEST (StereoViewsAtRest, PolarSample3DRepaintsWhileItsDotsMoveOnly)
+{
+    IXENLimiterAudioProcessor processor;
+    PolarSampleComponent v;
+    v.setSize (400, 300);
+    v.connectToParameters (processor.getParameterTree());
+    v.getThreeDButton().triggerClick();
+    brisolan::test::pumpMessages();
+    ASSERT_EQ (v.getViewMode(), 1);
+    v.setActive (true);
+
+    stereo_test::SignalSource tone (stereo_test::Signal::quadrature);
+    EXPECT_EQ (repaintingTicks (v, 6, 800, [&] { return tone.next(); }), 6);
+    EXPECT_EQ (repaintingTicks (v, 5, 0, steady (0.0f, 0.0f)), 5);   // no new frames: the heights still rise
+    repaintingTicks (v, 200, 0, steady (0.0f, 0.0f));
+    EXPECT_EQ (repaintingTicks (v, 30, 0, steady (0.0f, 0.0f)), 0);
+
+    EXPECT_GT (repaintingTicks (v, 6, 800, steady (0.0f, 0.0f)), 0);
+    EXPECT_EQ (v.countDots3D(), 0);
+    EXPECT_EQ (repaintingTicks (v, 200, 800, steady (0.0f, 0.0f)), 0);
+    EXPECT_EQ (repaintingTicks (v, 1, 2, steady (0.5f, 0.1f)), 1);
+    v.setActive (false);
+}
+
 // Of the two horizontal spokes under the diameter line, the sample view draws the right-hand one in the outer
 // ring's stronger alpha; the level view draws both alike.
 TEST (PolarGrid, OnlyTheSampleViewBrightensTheRightHandSpoke)
@@ -533,14 +652,18 @@ TEST (StereoViewsRepaint, WhatAPaintChangesAfterATickLiesInsideWhatTheTickAskedT
         brisolan::test::RepaintRecorder repaints (*c.container);
         auto picture = graph_test::paintWhole (*c.container);
         auto lastTick = 0.0;
-        for (int step = 0; step < 36; ++step)
+        // Six steps of each signal, then silence, which replaces the dots over a few steps and then changes nothing.
+        for (int step = 0; step < 48; ++step)
         {
-            SignalSource source (phases[step / 6]);
+            SignalSource source (phases[juce::jmin (step / 6, 5)]);
+            const auto gain = step < 36 ? 0.8f : 0.0f;
             for (int i = 0; i < 384; ++i)
             {
-                const auto [l, r] = source.next();
-                c.container->pushSample (0.8f * l, 0.8f * r);
-                c.container->addMeterFrame (0.8f * l, 0.8f * r);
+                auto [l, r] = source.next();
+                l *= gain;
+                r *= gain;
+                c.container->pushSample (l, r);
+                c.container->addMeterFrame (l, r);
             }
             // The polar sample container repaints its meters at most every 16 ms.
             while (StereoFieldContainer::nowMs() - lastTick < 17.0)
