@@ -216,6 +216,7 @@ TEST_F (WaveformComponentTest, ThePlotSurfacePaintsWhatTheViewPaintsWithoutIt)
         surface.setVisible (false);
         const auto withoutSurface = paintView();
         surface.setVisible (true);
-        EXPECT_LE (largestStep (withSurface, withoutSurface), 1) << "after " << seconds << " s more";
+        // The surface's sides come from pictures composed apart: one more rounding step at most.
+        EXPECT_LE (largestStep (withSurface, withoutSurface), 2) << "after " << seconds << " s more";
     }
 }

@@ -70,18 +70,39 @@ void WaveformLayerImage::draw (juce::Graphics& g, juce::Rectangle<float> area) c
     if (! image.isValid() || area.isEmpty())
         return;
     const auto w = image.getWidth(), h = image.getHeight();
-    const auto sx = area.getWidth() / (float) w, sy = area.getHeight() / (float) h;
+    const auto sx = area.getWidth() / (float) w;
     juce::Graphics::ScopedSaveState saved (g);
     // Device pixels onto device pixels: a copy, never a resampling, wherever the plot lies.
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     const auto place = [&] (int ringLeft, int width, int screenLeft)
     {
         if (width > 0)
-            g.drawImageTransformed (image.getClippedImage ({ ringLeft, 0, width, h }),
-                                    juce::AffineTransform::scale (sx, sy).translated (area.getX() + (float) screenLeft * sx, area.getY()));
+            drawVisiblePart (g, image.getClippedImage ({ ringLeft, 0, width, h }),
+                             { area.getX() + (float) screenLeft * sx, area.getY(), (float) width * sx, area.getHeight() });
     };
     place (seam, w - seam, 0);
     place (0, seam, w - seam);
+}
+
+void WaveformLayerImage::drawVisiblePart (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<float> area)
+{
+    if (! picture.isValid() || area.isEmpty())
+        return;
+    const auto clip = g.getClipBounds().toFloat().getIntersection (area);
+    if (clip.isEmpty())
+        return;
+    // The framework blits an image row by row over its whole height whatever the clip: only the pixels
+    // behind the clip are handed over.
+    const auto sx = (float) picture.getWidth() / area.getWidth(), sy = (float) picture.getHeight() / area.getHeight();
+    const auto left = std::max (0, (int) std::floor ((clip.getX() - area.getX()) * sx));
+    const auto top = std::max (0, (int) std::floor ((clip.getY() - area.getY()) * sy));
+    const auto right = std::min (picture.getWidth(), (int) std::ceil ((clip.getRight() - area.getX()) * sx));
+    const auto bottom = std::min (picture.getHeight(), (int) std::ceil ((clip.getBottom() - area.getY()) * sy));
+    if (right <= left || bottom <= top)
+        return;
+    g.drawImageTransformed (picture.getClippedImage ({ left, top, right - left, bottom - top }),
+                            juce::AffineTransform::scale (1.0f / sx, 1.0f / sy)
+                                .translated (area.getX() + (float) left / sx, area.getY() + (float) top / sy));
 }
 
 juce::Image WaveformLayerImage::picture() const
