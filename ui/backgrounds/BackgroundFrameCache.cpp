@@ -1,5 +1,7 @@
 #include "ui/backgrounds/BackgroundFrameCache.h"
 
+#include "ui/widgets/OpaqueCover.h"
+
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -277,6 +279,7 @@ void BackgroundFrameCache::paint (juce::Graphics& g)
             lastOtherMotionAt = clock();
     }
 
+    OpaqueCover::excludeCovered (g, style);
     g.setColour (juce::Colours::black.withAlpha (style.getAlpha()));
 
     if (picture.getBounds() == bounds)

@@ -7,6 +7,7 @@
 #include "ui/backgrounds/HexagonalGridBackgroundTesk.h"
 #include "ui/backgrounds/NoiseGrainBackgroundTesk.h"
 #include "ui/theme/ThemeManager.h"
+#include "ui/widgets/OpaqueCover.h"
 
 namespace
 {
@@ -268,6 +269,7 @@ void DynamicBackgroundContainer::paint (juce::Graphics& g)
 {
     if (! snapshotMode || ! snapshotImage.isValid())
         return;
+    OpaqueCover::excludeCovered (g, *this);
 
     if (snapshotImage.getBounds() == getLocalBounds())
         g.drawImageAt (snapshotImage, 0, 0);

@@ -1,6 +1,7 @@
 #include "ui/widgets/RoundedPanelBase.h"
 
 #include "ui/theme/ThemeManager.h"
+#include "ui/widgets/OpaqueCover.h"
 
 namespace RP = TemplateConstantsV2::RoundedPanel;
 
@@ -221,6 +222,7 @@ void RoundedPanelBase::paint (juce::Graphics& g)
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto recipe = makeBodyRecipe (scale);
 
+    OpaqueCover::excludeCovered (g, *this);
     if (recipe.showsAnything() && ! getLocalBounds().isEmpty())
     {
         if (! (recipe == bodyRecipe) || ! bodyImage.isValid())
