@@ -1,6 +1,7 @@
 #include "ui/backgrounds/BackgroundFrameCache.h"
 
 #include "ui/widgets/OpaqueCover.h"
+#include "ui/widgets/VisibleImagePart.h"
 
 #include <cmath>
 #include <cstring>
@@ -283,7 +284,7 @@ void BackgroundFrameCache::paint (juce::Graphics& g)
     g.setColour (juce::Colours::black.withAlpha (style.getAlpha()));
 
     if (picture.getBounds() == bounds)
-        g.drawImageAt (picture, 0, 0);
+        VisibleImagePart::draw (g, picture, bounds.toFloat());
     else
         g.drawImageTransformed (picture, juce::AffineTransform::scale ((float) bounds.getWidth() / (float) picture.getWidth(),
                                                                        (float) bounds.getHeight() / (float) picture.getHeight()),

@@ -8,6 +8,7 @@
 #include "ui/backgrounds/NoiseGrainBackgroundTesk.h"
 #include "ui/theme/ThemeManager.h"
 #include "ui/widgets/OpaqueCover.h"
+#include "ui/widgets/VisibleImagePart.h"
 
 namespace
 {
@@ -272,7 +273,7 @@ void DynamicBackgroundContainer::paint (juce::Graphics& g)
     OpaqueCover::excludeCovered (g, *this);
 
     if (snapshotImage.getBounds() == getLocalBounds())
-        g.drawImageAt (snapshotImage, 0, 0);
+        VisibleImagePart::draw (g, snapshotImage, getLocalBounds().toFloat());
     else
         g.drawImageTransformed (snapshotImage, juce::AffineTransform::scale ((float) getWidth() / (float) snapshotImage.getWidth(),
                                                                              (float) getHeight() / (float) snapshotImage.getHeight()));

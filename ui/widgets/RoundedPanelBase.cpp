@@ -2,6 +2,7 @@
 
 #include "ui/theme/ThemeManager.h"
 #include "ui/widgets/OpaqueCover.h"
+#include "ui/widgets/VisibleImagePart.h"
 
 namespace RP = TemplateConstantsV2::RoundedPanel;
 
@@ -236,10 +237,7 @@ void RoundedPanelBase::paint (juce::Graphics& g)
             bodyRecipe = recipe;
         }
 
-        if (juce::approximatelyEqual (scale, 1.0f))
-            g.drawImageAt (bodyImage, 0, 0);
-        else
-            g.drawImageTransformed (bodyImage, juce::AffineTransform::scale (1.0f / scale));
+        VisibleImagePart::draw (g, bodyImage, { 0.0f, 0.0f, (float) bodyImage.getWidth() / scale, (float) bodyImage.getHeight() / scale });
     }
     else
     {

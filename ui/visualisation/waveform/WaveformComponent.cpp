@@ -6,6 +6,7 @@
 #include "ui/locale/TooltipStrings.h"
 #include "ui/theme/ThemeManager.h"
 #include "ui/visualisation/graphs/AxisLabelThinning.h"
+#include "ui/widgets/VisibleImagePart.h"
 
 #include <algorithm>
 #include <array>
@@ -487,7 +488,7 @@ void WaveformComponent::paintView (juce::Graphics& g)
         // the card around it and the plot's rounded corners.
         if (layersShown)
             excludePlotInside (g);
-        WaveformLayerImage::drawVisiblePart (g, staticLayer, getLocalBounds().toFloat());
+        VisibleImagePart::draw (g, staticLayer, getLocalBounds().toFloat());
     }
     if (yAxisHovered && (plotShown || mode == ConsumerMode::editor))
         paintHoverHighlight (g);
@@ -754,7 +755,7 @@ void WaveformComponent::paintSurfaceSides (juce::Graphics& g, float scale, bool 
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     g.setOpacity (1.0f);
     for (size_t i = 0; i < sides.size(); ++i)
-        WaveformLayerImage::drawVisiblePart (g, surfaceSides[i], sides[i]);
+        VisibleImagePart::draw (g, surfaceSides[i], sides[i]);
 }
 
 void WaveformComponent::paintPlotSurface (juce::Graphics& g)
@@ -788,8 +789,8 @@ void WaveformComponent::paintEdgeFades (juce::Graphics& g, float pw, float ph, f
     }
     juce::Graphics::ScopedSaveState saved (g);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    WaveformLayerImage::drawVisiblePart (g, leftFade, { plotLeft, plotTop, fw, ph });
-    WaveformLayerImage::drawVisiblePart (g, rightFade, { plotLeft + pw - fw, plotTop, fw, ph });
+    VisibleImagePart::draw (g, leftFade, { plotLeft, plotTop, fw, ph });
+    VisibleImagePart::draw (g, rightFade, { plotLeft + pw - fw, plotTop, fw, ph });
 }
 
 void WaveformComponent::paintCallouts (juce::Graphics& g)

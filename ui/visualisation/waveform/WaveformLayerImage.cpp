@@ -1,6 +1,7 @@
 #include "ui/visualisation/waveform/WaveformLayerImage.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/widgets/VisibleImagePart.h"
 
 #include <algorithm>
 #include <array>
@@ -141,7 +142,7 @@ void WaveformLayerImage::drawRows (juce::Graphics& g, juce::Rectangle<float> are
     const auto place = [&] (int ringLeft, int width, int screenLeft)
     {
         if (width > 0 && rows > 0)
-            drawVisiblePart (g, image.getClippedImage ({ ringLeft, firstRow, width, rows }),
+            VisibleImagePart::draw (g, image.getClippedImage ({ ringLeft, firstRow, width, rows }),
                              { area.getX() + (float) screenLeft * sx, area.getY() + (float) firstRow * sy, (float) width * sx, (float) rows * sy });
     };
     place (seam, w - seam, 0);
@@ -233,27 +234,6 @@ void WaveformLayerImage::findDrawnRows (int ringLeft, int width)
     for (int x = 0; x < width; ++x)
         if (openSince[(size_t) x] >= 0)
             closeRun (drawnRuns[(size_t) (ringLeft + x)], { openSince[(size_t) x], h });
-}
-
-void WaveformLayerImage::drawVisiblePart (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<float> area)
-{
-    if (! picture.isValid() || area.isEmpty())
-        return;
-    const auto clip = g.getClipBounds().toFloat().getIntersection (area);
-    if (clip.isEmpty())
-        return;
-    // The framework blits an image row by row over its whole height whatever the clip: only the pixels
-    // behind the clip are handed over.
-    const auto sx = (float) picture.getWidth() / area.getWidth(), sy = (float) picture.getHeight() / area.getHeight();
-    const auto left = std::max (0, (int) std::floor ((clip.getX() - area.getX()) * sx));
-    const auto top = std::max (0, (int) std::floor ((clip.getY() - area.getY()) * sy));
-    const auto right = std::min (picture.getWidth(), (int) std::ceil ((clip.getRight() - area.getX()) * sx));
-    const auto bottom = std::min (picture.getHeight(), (int) std::ceil ((clip.getBottom() - area.getY()) * sy));
-    if (right <= left || bottom <= top)
-        return;
-    g.drawImageTransformed (picture.getClippedImage ({ left, top, right - left, bottom - top }),
-                            juce::AffineTransform::scale (1.0f / sx, 1.0f / sy)
-                                .translated (area.getX() + (float) left / sx, area.getY() + (float) top / sy));
 }
 
 juce::Image WaveformLayerImage::picture() const

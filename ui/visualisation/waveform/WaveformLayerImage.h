@@ -38,8 +38,6 @@ public:
 
     // Draws the plot into `area` (the context's coordinates; the image is `area` at device resolution).
     void draw (juce::Graphics& g, juce::Rectangle<float> area) const;
-    // Draws `picture` stretched over `area`, handing over only the part the context's clip shows.
-    static void drawVisiblePart (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<float> area);
     // The picture as it appears on screen, seam undone, copied pixel by pixel (for checks).
     juce::Image picture() const;
     // How many of the image's rows hold anything but the background (for checks).
