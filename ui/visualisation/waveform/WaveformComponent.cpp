@@ -789,6 +789,8 @@ void WaveformComponent::paintEdgeFades (juce::Graphics& g, float pw, float ph, f
     }
     juce::Graphics::ScopedSaveState saved (g);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    // At full strength whatever colour the zero line left in the context.
+    g.setOpacity (1.0f);
     VisibleImagePart::draw (g, leftFade, { plotLeft, plotTop, fw, ph });
     VisibleImagePart::draw (g, rightFade, { plotLeft + pw - fw, plotTop, fw, ph });
 }
