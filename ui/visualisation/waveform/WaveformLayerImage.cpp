@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -174,7 +175,7 @@ int WaveformLayerImage::drawnRows() const
     return (int) std::count (rows.begin(), rows.end(), true);
 }
 
-void WaveformLayerImage::findDrawnRows (int ringLeft, int width)
+void WaveformLayerImage::searchDrawnRows (int ringLeft, int width)
 {
     if (width < 1)
         return;
@@ -213,21 +214,40 @@ void WaveformLayerImage::findDrawnRows (int ringLeft, int width)
         }
         column.runs[(size_t) column.count++] = run;
     };
+    std::vector<juce::PixelRGB> plainRow ((size_t) width);
+    int open = 0;
     for (int y = 0; y < h; ++y)
     {
         const auto background = rowColours[(size_t) y];
         const auto* row = reinterpret_cast<const juce::PixelRGB*> (pixels.getLinePointer (y));
+        // Most rows of a full redraw are background all across: one comparison of the whole row.
+        std::fill (plainRow.begin(), plainRow.end(), background);
+        if (std::memcmp (row, plainRow.data(), (size_t) width * sizeof (juce::PixelRGB)) == 0)
+        {
+            for (int x = 0; open > 0 && x < width; ++x)
+                if (openSince[(size_t) x] >= 0)
+                {
+                    closeRun (drawnRuns[(size_t) (ringLeft + x)], { openSince[(size_t) x], y });
+                    openSince[(size_t) x] = -1;
+                    --open;
+                }
+            continue;
+        }
         for (int x = 0; x < width; ++x)
         {
             const auto differs = row[x].getRed() != background.getRed() || row[x].getGreen() != background.getGreen()
                                  || row[x].getBlue() != background.getBlue();
             auto& since = openSince[(size_t) x];
             if (differs && since < 0)
+            {
                 since = y;
+                ++open;
+            }
             else if (! differs && since >= 0)
             {
                 closeRun (drawnRuns[(size_t) (ringLeft + x)], { since, y });
                 since = -1;
+                --open;
             }
         }
     }
@@ -382,4 +402,20 @@ void WaveformLayerImage::redraw (const WaveformHistoryModel& model, int firstCol
                alpha (G::INPUT_WAVEFORM, 0xE6), 0.35f);
     findDrawnRows (ringLeft, firstPart);
     findDrawnRows (0, (w - clipLeft) - firstPart);
+}
+
+void WaveformLayerImage::findDrawnRows (int ringLeft, int width)
+{
+    // A full redraw counts every row as drawn rather than search the whole image: its columns are
+    // searched as they come back in from the right.
+    if (width == image.getWidth())
+    {
+        for (auto& column : drawnRuns)
+        {
+            column.runs[0] = { 0, image.getHeight() };
+            column.count = 1;
+        }
+        return;
+    }
+    searchDrawnRows (ringLeft, width);
 }

@@ -54,6 +54,7 @@ private:
     void takeRowColours();
     void fillBackground (int ringLeft, int width);
     void findDrawnRows (int ringLeft, int width);
+    void searchDrawnRows (int ringLeft, int width);
     std::vector<bool> rowsDrawn() const;
     void drawRows (juce::Graphics& g, juce::Rectangle<float> area, int firstRow, int endRow) const;
     float yOf (float db) const noexcept;

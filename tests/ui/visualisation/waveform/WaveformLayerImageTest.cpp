@@ -205,7 +205,7 @@ TEST (WaveformLayerImage, FilledRowsShowWhatTheImageHolds)
         return background;
     };
     WaveformLayerImage::Geometry geometry;
-    geometry.pixelsPerColumn = 2.0;
+    geometry.pixelsPerColumn = 6.0;
     geometry.input = true;
 
     WaveformLayerImage layers;
@@ -234,19 +234,20 @@ TEST (WaveformLayerImage, FilledRowsShowWhatTheImageHolds)
         geometry.height = height;
         geometry.background = backgroundOf (height);
         ++geometry.backgroundGeneration;
-        for (int step = 0; step < 40; ++step)
+        for (int step = 0; step < 60; ++step)
         {
-            addLevel (1 + step % 4, 0.02f + 0.03f * (float) step);
+            addLevel (1 + step % 4, 0.02f + 0.02f * (float) step);
             geometry.newestColumn = model.getCount() - 1;
             layers.update (model, geometry);
             if (step % 13 != 0)
                 continue;
-            const auto rows = layers.drawnRows();
-            EXPECT_GT (rows, 0);
-            EXPECT_LT (rows, height) << "some rows hold only the background, or nothing is filled";
             EXPECT_EQ (showsTheImage (1.0f, { 0, 0, width, height }), 0) << width << "x" << height << ", step " << step;
             EXPECT_EQ (showsTheImage (1.0f, { 30, height / 3, width / 2, height / 3 }), 0) << "through a clip";
             EXPECT_EQ (showsTheImage (2.0f, { 0, 0, width / 2, height / 2 }), 0) << "at pixel scale 2";
         }
+        // Once every column came in by scrolling, the rows above the loudest stay plain fills.
+        const auto rows = layers.drawnRows();
+        EXPECT_GT (rows, 0);
+        EXPECT_LT (rows, height) << "some rows hold only the background, or nothing is filled";
     }
 }
