@@ -1,5 +1,8 @@
 #include "ui/backgrounds/BackgroundFrameCache.h"
 
+#include "ui/widgets/OpaqueCover.h"
+#include "ui/widgets/VisibleImagePart.h"
+
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -277,10 +280,11 @@ void BackgroundFrameCache::paint (juce::Graphics& g)
             lastOtherMotionAt = clock();
     }
 
+    OpaqueCover::excludeCovered (g, style);
     g.setColour (juce::Colours::black.withAlpha (style.getAlpha()));
 
     if (picture.getBounds() == bounds)
-        g.drawImageAt (picture, 0, 0);
+        VisibleImagePart::draw (g, picture, bounds.toFloat());
     else
         g.drawImageTransformed (picture, juce::AffineTransform::scale ((float) bounds.getWidth() / (float) picture.getWidth(),
                                                                        (float) bounds.getHeight() / (float) picture.getHeight()),

@@ -7,6 +7,8 @@
 #include "ui/backgrounds/HexagonalGridBackgroundTesk.h"
 #include "ui/backgrounds/NoiseGrainBackgroundTesk.h"
 #include "ui/theme/ThemeManager.h"
+#include "ui/widgets/OpaqueCover.h"
+#include "ui/widgets/VisibleImagePart.h"
 
 namespace
 {
@@ -268,9 +270,10 @@ void DynamicBackgroundContainer::paint (juce::Graphics& g)
 {
     if (! snapshotMode || ! snapshotImage.isValid())
         return;
+    OpaqueCover::excludeCovered (g, *this);
 
     if (snapshotImage.getBounds() == getLocalBounds())
-        g.drawImageAt (snapshotImage, 0, 0);
+        VisibleImagePart::draw (g, snapshotImage, getLocalBounds().toFloat());
     else
         g.drawImageTransformed (snapshotImage, juce::AffineTransform::scale ((float) getWidth() / (float) snapshotImage.getWidth(),
                                                                              (float) getHeight() / (float) snapshotImage.getHeight()));

@@ -1,7 +1,8 @@
 #include "ui/widgets/RoundedPanelBase.h"
 
 #include "ui/theme/ThemeManager.h"
-#include "ui/widgets/ImageInClip.h"
+#include "ui/widgets/OpaqueCover.h"
+#include "ui/widgets/VisibleImagePart.h"
 
 namespace RP = TemplateConstantsV2::RoundedPanel;
 
@@ -219,13 +220,7 @@ void RoundedPanelBase::paintBody (juce::Graphics& g, const BodyRecipe& recipe) c
 
 void RoundedPanelBase::drawPicture (juce::Graphics& g, const juce::Image& picture, float scale)
 {
-    if (! juce::approximatelyEqual (scale, 1.0f))
-    {
-        g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / scale));
-        return;
-    }
-
-    ImageInClip::drawAt (g, picture, 0, 0);
+    VisibleImagePart::draw (g, picture, { 0.0f, 0.0f, (float) picture.getWidth() / scale, (float) picture.getHeight() / scale });
 }
 
 void RoundedPanelBase::paint (juce::Graphics& g)
@@ -233,6 +228,7 @@ void RoundedPanelBase::paint (juce::Graphics& g)
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto recipe = makeBodyRecipe (scale);
 
+    OpaqueCover::excludeCovered (g, *this);
     if (recipe.showsAnything() && ! getLocalBounds().isEmpty())
     {
         if (! (recipe == bodyRecipe) || ! bodyImage.isValid())

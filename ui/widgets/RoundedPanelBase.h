@@ -74,8 +74,8 @@ public:
     bool showsSurface() const noexcept { return ! backgroundHidden || borderThickness > 0.0f; }
 
 protected:
-    // Draws a picture of the component, held at `scale` pixels per unit, at its origin. At unit scale only the
-    // part the clip holds is handed on: the renderer sets a clip up as large as the picture it is given.
+    // Draws a picture of the component, held at `scale` pixels per unit, at its origin; only the part the clip
+    // holds is handed on.
     static void drawPicture (juce::Graphics&, const juce::Image& picture, float scale);
 
 private:

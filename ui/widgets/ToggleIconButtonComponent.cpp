@@ -1,7 +1,7 @@
 #include "ui/widgets/ToggleIconButtonComponent.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
-#include "ui/widgets/ImageInClip.h"
+#include "ui/widgets/VisibleImagePart.h"
 #include "ui/widgets/SvgIcon.h"
 #include "ui/widgets/WidgetIcons.h"
 
@@ -276,7 +276,7 @@ void ToggleIconButtonComponent::paintBaseUnderRipple (juce::Graphics& g, bool ho
         rippleBaseKey = key;
     }
 
-    ImageInClip::drawAt (g, rippleBase, 0, 0);
+    VisibleImagePart::drawAt (g, rippleBase, 0, 0);
 }
 
 void ToggleIconButtonComponent::paintButton (juce::Graphics& g, bool hovered, bool down)

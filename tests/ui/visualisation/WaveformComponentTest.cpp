@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 using namespace graph_test;
@@ -216,6 +217,33 @@ TEST_F (WaveformComponentTest, ThePlotSurfacePaintsWhatTheViewPaintsWithoutIt)
         surface.setVisible (false);
         const auto withoutSurface = paintView();
         surface.setVisible (true);
-        EXPECT_LE (largestStep (withSurface, withoutSurface), 1) << "after " << seconds << " s more";
+        // The surface's sides come from pictures composed apart: one more rounding step at most.
+        EXPECT_LE (largestStep (withSurface, withoutSurface), 2) << "after " << seconds << " s more";
     }
+}
+
+// The edge fades cover all three layers at their own strength: with the gain-reduction layer on (whose
+// zero line is drawn just before them) they are as dark as with it off, away from anything that layer draws.
+TEST_F (WaveformComponentTest, TheEdgeFadesKeepTheirStrengthWhateverLayersShow)
+{
+    auto& view = makeView (GraphContentFactory::Host::tile, { 0, 0, 900, 400 });
+    view.setSampleRate (48000.0);
+    play (2.0, [&] { view.tick(); });
+    const auto pixelsAtTheEdges = [&view]
+    {
+        juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true);
+        juce::Graphics g (image);
+        view.paintEntireComponent (g, true);
+        // Rows just under the plot's top, above the zero line, in both fades and in the middle.
+        const auto plot = view.plotArea();
+        const auto y = plot.getY() + 20;
+        return std::array { image.getPixelAt (plot.getX() + 2, y), image.getPixelAt (plot.getRight() - 3, y) };
+    };
+    auto& gainReduction = view.getLayerButton (2);
+    gainReduction.setToggleState (true, juce::sendNotificationSync);
+    const auto withZeroLine = pixelsAtTheEdges();
+    gainReduction.setToggleState (false, juce::sendNotificationSync);
+    const auto withoutIt = pixelsAtTheEdges();
+    for (size_t i = 0; i < withZeroLine.size(); ++i)
+        EXPECT_EQ (withZeroLine[i].toString(), withoutIt[i].toString()) << (i == 0 ? "left fade" : "right fade");
 }

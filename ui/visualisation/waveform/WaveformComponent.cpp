@@ -6,8 +6,10 @@
 #include "ui/locale/TooltipStrings.h"
 #include "ui/theme/ThemeManager.h"
 #include "ui/visualisation/graphs/AxisLabelThinning.h"
+#include "ui/widgets/VisibleImagePart.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace
@@ -438,7 +440,7 @@ void WaveformComponent::updatePlotSurface()
 {
     const auto plot = plotArea();
     const auto inset = (int) std::ceil (cornerRadius ((float) plot.getWidth(), (float) plot.getHeight()));
-    const auto inside = plot.reduced (inset, 0);
+    const auto inside = plot.reduced (0, inset);
     const auto shown = getWidth() >= 76 && getHeight() >= 71 && graphToggle.getToggleState() && ! inside.isEmpty();
     if (shown)
         plotSurface.setBounds (inside);
@@ -456,6 +458,27 @@ float WaveformComponent::yFor (float db) const noexcept
 void WaveformComponent::paint (juce::Graphics& g)
 {
     const auto start = juce::Time::getHighResolutionTicks();
+    const auto plot = plotArea();
+    if (plotSurface.isVisible() && plot.contains (g.getClipBounds()))
+    {
+        // A scroll step leaves this view only the plot's rows above and below the surface (its rounded
+        // corners): each band is drawn alone, so that no clip region or path spans the plot's height.
+        for (const auto& band : { plot.withBottom (plotSurface.getY()), plot.withTop (plotSurface.getBottom()) })
+        {
+            juce::Graphics::ScopedSaveState saved (g);
+            if (g.reduceClipRegion (band))
+                paintView (g);
+        }
+    }
+    else
+    {
+        paintView (g);
+    }
+    lastPaintMs = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start) * 1000.0;
+}
+
+void WaveformComponent::paintView (juce::Graphics& g)
+{
     const auto plotShown = getWidth() >= 76 && getHeight() >= 71;
     const auto layersShown = plotShown && graphToggle.getToggleState();
     updateStaticLayer (g);
@@ -465,7 +488,7 @@ void WaveformComponent::paint (juce::Graphics& g)
         // the card around it and the plot's rounded corners.
         if (layersShown)
             excludePlotInside (g);
-        g.drawImage (staticLayer, getLocalBounds().toFloat());
+        VisibleImagePart::draw (g, staticLayer, getLocalBounds().toFloat());
     }
     if (yAxisHovered && (plotShown || mode == ConsumerMode::editor))
         paintHoverHighlight (g);
@@ -473,7 +496,6 @@ void WaveformComponent::paint (juce::Graphics& g)
         paintLayers (g);
     if (plotShown)
         paintCallouts (g);
-    lastPaintMs = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start) * 1000.0;
 }
 
 void WaveformComponent::updateStaticLayer (juce::Graphics& g)
@@ -631,22 +653,50 @@ bool WaveformComponent::paintLayers (juce::Graphics& g)
         return false;
 
     juce::Graphics::ScopedSaveState saved (g);
-    // Between the rounded corners (all the plot surface paints) the plot's outline clips as its rectangle
-    // does, and only its top and bottom edges show.
-    const auto cp = cornerRadius (pw, ph);
-    const auto betweenCorners = plotArea().reduced ((int) std::ceil (cp), 0).contains (g.getClipBounds());
-    const auto clipToPlot = [&]
+    const juce::Rectangle<float> plot (plotLeft, plotTop, pw, ph);
+    if (plotSurface.isVisible() && plotSurface.getBounds().contains (g.getClipBounds()) && pw >= 2.0f * fadeWidth (pw) + 1.0f)
     {
-        if (betweenCorners)
-            g.reduceClipRegion (plotArea());
-        else
-            reduceClipToRoundedBounds (g, { plotLeft, plotTop, pw, ph });
-    };
+        // The surface's rows lie between the rounded corners: the plot clips as its rectangle, and what lies
+        // over the layers at its sides (outline, zero line, fade) comes from two pictures drawn once.
+        g.reduceClipRegion (plotArea());
+        layerImage.draw (g, plot);
+        const auto fw = fadeWidth (pw);
+        if (geometry.gainReduction && w >= 76)
+        {
+            g.setColour (withAlphaByte (C::Graph::GR_LINE, 0x99));
+            g.fillRect (plotLeft + fw, (float) (int) yFor (0.0f), pw - 2.0f * fw, 1.0f);
+        }
+        paintSurfaceSides (g, scale, geometry.gainReduction);
+        return true;
+    }
+
+    // Between the rounded corners the plot's outline clips as its rectangle does, and only its top and
+    // bottom edges show.
+    const auto betweenCorners = plotArea().reduced ((int) std::ceil (cornerRadius (pw, ph)), 0).contains (g.getClipBounds());
     {
         juce::Graphics::ScopedSaveState clipped (g);
-        clipToPlot();
-        layerImage.draw (g, { plotLeft, plotTop, pw, ph });
+        clipToPlot (g, betweenCorners);
+        layerImage.draw (g, plot);
     }
+    paintOverLayers (g, betweenCorners, geometry.gainReduction, scale);
+    return true;
+}
+
+float WaveformComponent::fadeWidth (float plotWidth) noexcept { return std::min (0.5f * plotWidth, 18.0f); }
+
+void WaveformComponent::clipToPlot (juce::Graphics& g, bool asRectangle) const
+{
+    if (asRectangle)
+        g.reduceClipRegion (plotArea());
+    else
+        reduceClipToRoundedBounds (g, { plotLeft, plotTop, (float) getWidth() - 75.0f, (float) getHeight() - 70.0f });
+}
+
+void WaveformComponent::paintOverLayers (juce::Graphics& g, bool betweenCorners, bool gainReduction, float scale)
+{
+    const auto w = getWidth();
+    const auto pw = (float) w - 75.0f, ph = (float) getHeight() - 70.0f;
+    const auto cp = cornerRadius (pw, ph);
     const auto border = borderGradient ({ plotLeft, plotTop }, { plotLeft + pw, plotTop + ph });
     const auto strokeBorder = [&]
     {
@@ -667,9 +717,9 @@ bool WaveformComponent::paintLayers (juce::Graphics& g)
     {
         strokeBorder();
     }
-    clipToPlot();
+    clipToPlot (g, betweenCorners);
 
-    if (geometry.gainReduction && w >= 76)
+    if (gainReduction && w >= 76)
     {
         g.setColour (withAlphaByte (C::Graph::GR_LINE, 0x99));
         g.fillRect (plotLeft, (float) (int) yFor (0.0f), pw, 1.0f);
@@ -677,7 +727,35 @@ bool WaveformComponent::paintLayers (juce::Graphics& g)
 
     if (w >= 80 && getHeight() >= 72)
         paintEdgeFades (g, pw, ph, scale);
-    return true;
+}
+
+void WaveformComponent::paintSurfaceSides (juce::Graphics& g, float scale, bool gainReduction)
+{
+    const auto surface = plotSurface.getBounds();
+    const auto pw = (float) getWidth() - 75.0f;
+    const auto fw = fadeWidth (pw);
+    const std::array<juce::Rectangle<float>, 2> sides { juce::Rectangle<float> (plotLeft, (float) surface.getY(), fw, (float) surface.getHeight()),
+                                                        { plotLeft + pw - fw, (float) surface.getY(), fw, (float) surface.getHeight() } };
+    const SidesKey key { getWidth(), getHeight(), scale, model.getFloorDb(), gainReduction, themeGeneration, surface };
+    if (! (key == sidesKey) || ! surfaceSides[0].isValid())
+    {
+        for (size_t i = 0; i < sides.size(); ++i)
+        {
+            const auto& side = sides[i];
+            surfaceSides[i] = juce::Image (juce::Image::ARGB, std::max (1, juce::roundToInt (side.getWidth() * scale)),
+                                           std::max (1, juce::roundToInt (side.getHeight() * scale)), true);
+            juce::Graphics sg (surfaceSides[i]);
+            sg.addTransform (juce::AffineTransform::translation (-side.getX(), -side.getY()).scaled (scale));
+            sg.reduceClipRegion (side.toNearestInt());
+            paintOverLayers (sg, false, gainReduction, scale);
+        }
+        sidesKey = key;
+    }
+    juce::Graphics::ScopedSaveState saved (g);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.setOpacity (1.0f);
+    for (size_t i = 0; i < sides.size(); ++i)
+        VisibleImagePart::draw (g, surfaceSides[i], sides[i]);
 }
 
 void WaveformComponent::paintPlotSurface (juce::Graphics& g)
@@ -694,7 +772,7 @@ void WaveformComponent::paintPlotSurface (juce::Graphics& g)
 void WaveformComponent::paintEdgeFades (juce::Graphics& g, float pw, float ph, float scale)
 {
     // Both fades are drawn once into images: a copy per frame costs less than a gradient.
-    const auto fw = std::min (0.5f * pw, 18.0f);
+    const auto fw = fadeWidth (pw);
     const auto edge = withAlphaByte (C::Graph::PLOT_BACKGROUND, 0xE6);
     const auto iw = std::max (1, juce::roundToInt (fw * scale)), ih = std::max (1, juce::roundToInt (ph * scale));
     if (! leftFade.isValid() || leftFade.getWidth() != iw || leftFade.getHeight() != ih || fadeColour != edge)
@@ -711,8 +789,10 @@ void WaveformComponent::paintEdgeFades (juce::Graphics& g, float pw, float ph, f
     }
     juce::Graphics::ScopedSaveState saved (g);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImage (leftFade, { plotLeft, plotTop, fw, ph });
-    g.drawImage (rightFade, { plotLeft + pw - fw, plotTop, fw, ph });
+    // At full strength whatever colour the zero line left in the context.
+    g.setOpacity (1.0f);
+    VisibleImagePart::draw (g, leftFade, { plotLeft, plotTop, fw, ph });
+    VisibleImagePart::draw (g, rightFade, { plotLeft + pw - fw, plotTop, fw, ph });
 }
 
 void WaveformComponent::paintCallouts (juce::Graphics& g)

@@ -19,6 +19,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
 
@@ -129,6 +130,7 @@ private:
     // The picture only moves when a column closes or the view state changes; other ticks paint nothing.
     void repaintIfChanged();
 
+    void paintView (juce::Graphics&);
     void paintCard (juce::Graphics&) const;
     void paintPlotFrame (juce::Graphics&) const;
     void paintHoverHighlight (juce::Graphics&) const;
@@ -136,6 +138,12 @@ private:
     void paintPlotSurface (juce::Graphics&);
     void updatePlotSurface();
     void paintEdgeFades (juce::Graphics&, float plotWidth, float plotHeight, float scale);
+    // The outline, the zero line and the edge fades over the layers, as the context's clip allows.
+    void paintOverLayers (juce::Graphics&, bool betweenCorners, bool gainReduction, float scale);
+    // The same over the surface's two side columns, from pictures redrawn only when they change.
+    void paintSurfaceSides (juce::Graphics&, float scale, bool gainReduction);
+    void clipToPlot (juce::Graphics&, bool asRectangle) const;
+    static float fadeWidth (float plotWidth) noexcept;
     void paintCallouts (juce::Graphics&);
     float yFor (float db) const noexcept;
     void updateStaticLayer (juce::Graphics&);
@@ -191,6 +199,21 @@ private:
     PictureKey lastPicture;
 
     juce::Image staticLayer, plotBackground, leftFade, rightFade;
+    struct SidesKey
+    {
+        int width = 0, height = 0;
+        float scale = 0.0f, floorDb = 0.0f;
+        bool gainReduction = false;
+        int theme = -1;
+        juce::Rectangle<int> surface;
+        bool operator== (const SidesKey& o) const noexcept
+        {
+            return width == o.width && height == o.height && scale == o.scale && floorDb == o.floorDb && gainReduction == o.gainReduction
+                   && theme == o.theme && surface == o.surface;
+        }
+    };
+    SidesKey sidesKey;
+    std::array<juce::Image, 2> surfaceSides;
     juce::Colour fadeColour;
     int backgroundGeneration = 0, backgroundRebuilds = 0, staticKey = 0;
     double lastPaintMs = 0.0, lastSurfacePaintMs = 0.0, lastScrollRepaintMs = 0.0;

@@ -1,10 +1,12 @@
 #include "ui/visualisation/waveform/WaveformLayerImage.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/widgets/VisibleImagePart.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -16,6 +18,22 @@ bool sameFrame (const WaveformLayerImage::Geometry& a, const WaveformLayerImage:
            && a.themeGeneration == b.themeGeneration && a.backgroundGeneration == b.backgroundGeneration;
 }
 } // namespace
+
+void WaveformLayerImage::takeRowColours()
+{
+    const auto h = drawn.height;
+    rowColours.assign ((size_t) h, {});
+    const auto hasBackground = drawn.background.isValid() && drawn.background.getHeight() > 0;
+    std::unique_ptr<juce::Image::BitmapData> source;
+    if (hasBackground)
+        source = std::make_unique<juce::Image::BitmapData> (drawn.background, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < h; ++y)
+    {
+        // Each row takes its background pixel as an opaque colour, a plain fill across the plot.
+        const auto colour = hasBackground ? source->getPixelColour (0, std::min (y, drawn.background.getHeight() - 1)) : juce::Colours::black;
+        rowColours[(size_t) y].setARGB (0xFF, colour.getRed(), colour.getGreen(), colour.getBlue());
+    }
+}
 
 float WaveformLayerImage::yOf (float db) const noexcept
 {
@@ -57,6 +75,8 @@ void WaveformLayerImage::update (const WaveformHistoryModel& model, const Geomet
     if (! imageFits)
         image = juce::Image (juce::Image::RGB, g.width, g.height, false);
     drawn = g;
+    takeRowColours();
+    drawnRuns.assign ((size_t) g.width, {});
     originX = desiredOrigin;
     seam = 0;
     valid = true;
@@ -69,28 +89,184 @@ void WaveformLayerImage::draw (juce::Graphics& g, juce::Rectangle<float> area) c
 {
     if (! image.isValid() || area.isEmpty())
         return;
-    const auto w = image.getWidth(), h = image.getHeight();
-    const auto sx = area.getWidth() / (float) w, sy = area.getHeight() / (float) h;
+    const auto h = image.getHeight();
     juce::Graphics::ScopedSaveState saved (g);
     // Device pixels onto device pixels: a copy, never a resampling, wherever the plot lies.
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto whole = [] (float v) { return std::abs (v - std::round (v)) < 1.0e-3f; };
+    const auto rowsLandOnPixels = whole (scale) && scale >= 1.0f && whole (area.getX()) && whole (area.getY())
+                                  && juce::roundToInt (area.getWidth() * scale) == image.getWidth()
+                                  && juce::roundToInt (area.getHeight() * scale) == h && (int) rowColours.size() == h;
+    if (! rowsLandOnPixels)
+    {
+        drawRows (g, area, 0, h);
+        return;
+    }
+    // Rows no column draws on are plain fills of their background colour, cheaper than a copy.
+    const auto clip = g.getClipBounds().toFloat().getIntersection (area);
+    if (clip.isEmpty())
+        return;
+    const auto firstRow = std::max (0, (int) std::floor ((clip.getY() - area.getY()) * scale));
+    const auto endRow = std::min (h, (int) std::ceil ((clip.getBottom() - area.getY()) * scale));
+    const auto rowHasDrawing = rowsDrawn();
+    for (int row = firstRow; row < endRow;)
+    {
+        auto next = row + 1;
+        if (rowHasDrawing[(size_t) row])
+        {
+            while (next < endRow && rowHasDrawing[(size_t) next])
+                ++next;
+            drawRows (g, area, row, next);
+        }
+        else
+        {
+            const auto colour = rowColours[(size_t) row];
+            while (next < endRow && ! rowHasDrawing[(size_t) next] && rowColours[(size_t) next].getNativeARGB() == colour.getNativeARGB())
+                ++next;
+            g.setColour (juce::Colour (colour.getRed(), colour.getGreen(), colour.getBlue()));
+            const juce::Rectangle<float> rows (area.getX(), area.getY() + (float) row / scale, area.getWidth(), (float) (next - row) / scale);
+            if (juce::approximatelyEqual (scale, 1.0f))
+                g.fillRect (rows.toNearestInt());
+            else
+                g.fillRect (rows);
+        }
+        row = next;
+    }
+}
+
+void WaveformLayerImage::drawRows (juce::Graphics& g, juce::Rectangle<float> area, int firstRow, int endRow) const
+{
+    const auto w = image.getWidth(), h = image.getHeight();
+    const auto sx = area.getWidth() / (float) w, sy = area.getHeight() / (float) h;
+    const auto rows = endRow - firstRow;
     const auto place = [&] (int ringLeft, int width, int screenLeft)
     {
-        if (width > 0)
-            g.drawImageTransformed (image.getClippedImage ({ ringLeft, 0, width, h }),
-                                    juce::AffineTransform::scale (sx, sy).translated (area.getX() + (float) screenLeft * sx, area.getY()));
+        if (width > 0 && rows > 0)
+            VisibleImagePart::draw (g, image.getClippedImage ({ ringLeft, firstRow, width, rows }),
+                             { area.getX() + (float) screenLeft * sx, area.getY() + (float) firstRow * sy, (float) width * sx, (float) rows * sy });
     };
     place (seam, w - seam, 0);
     place (0, seam, w - seam);
+}
+
+std::vector<bool> WaveformLayerImage::rowsDrawn() const
+{
+    const auto h = image.getHeight();
+    std::vector<int> starts ((size_t) h + 1, 0);
+    for (const auto& column : drawnRuns)
+        for (int i = 0; i < column.count; ++i)
+        {
+            ++starts[(size_t) column.runs[(size_t) i].first];
+            --starts[(size_t) column.runs[(size_t) i].end];
+        }
+    std::vector<bool> rows ((size_t) h, false);
+    for (int y = 0, open = 0; y < h; ++y)
+    {
+        open += starts[(size_t) y];
+        rows[(size_t) y] = open > 0;
+    }
+    return rows;
+}
+
+int WaveformLayerImage::drawnRows() const
+{
+    const auto rows = rowsDrawn();
+    return (int) std::count (rows.begin(), rows.end(), true);
+}
+
+void WaveformLayerImage::searchDrawnRows (int ringLeft, int width)
+{
+    if (width < 1)
+        return;
+    const auto h = image.getHeight();
+    const juce::Image::BitmapData pixels (image, ringLeft, 0, width, h, juce::Image::BitmapData::readOnly);
+    std::vector<int> openSince ((size_t) width, -1);
+    for (int x = 0; x < width; ++x)
+        drawnRuns[(size_t) (ringLeft + x)].count = 0;
+    const auto closeRun = [] (ColumnRuns& column, Run run)
+    {
+        if (column.count == maxRuns)
+        {
+            // Merge the two neighbours with the smallest gap between them (the new run counts as one).
+            auto& last = column.runs[(size_t) maxRuns - 1];
+            auto best = maxRuns - 1;
+            auto bestGap = run.first - last.end;
+            for (int i = 0; i + 1 < maxRuns; ++i)
+            {
+                const auto gap = column.runs[(size_t) i + 1].first - column.runs[(size_t) i].end;
+                if (gap < bestGap)
+                {
+                    bestGap = gap;
+                    best = i;
+                }
+            }
+            if (best == maxRuns - 1)
+            {
+                last.end = run.end;
+                return;
+            }
+            column.runs[(size_t) best].end = column.runs[(size_t) best + 1].end;
+            for (int i = best + 1; i + 1 < maxRuns; ++i)
+                column.runs[(size_t) i] = column.runs[(size_t) i + 1];
+            column.runs[(size_t) maxRuns - 1] = run;
+            return;
+        }
+        column.runs[(size_t) column.count++] = run;
+    };
+    std::vector<juce::PixelRGB> plainRow ((size_t) width);
+    int open = 0;
+    for (int y = 0; y < h; ++y)
+    {
+        const auto background = rowColours[(size_t) y];
+        const auto* row = reinterpret_cast<const juce::PixelRGB*> (pixels.getLinePointer (y));
+        // Most rows of a full redraw are background all across: one comparison of the whole row.
+        std::fill (plainRow.begin(), plainRow.end(), background);
+        if (std::memcmp (row, plainRow.data(), (size_t) width * sizeof (juce::PixelRGB)) == 0)
+        {
+            for (int x = 0; open > 0 && x < width; ++x)
+                if (openSince[(size_t) x] >= 0)
+                {
+                    closeRun (drawnRuns[(size_t) (ringLeft + x)], { openSince[(size_t) x], y });
+                    openSince[(size_t) x] = -1;
+                    --open;
+                }
+            continue;
+        }
+        for (int x = 0; x < width; ++x)
+        {
+            const auto differs = row[x].getRed() != background.getRed() || row[x].getGreen() != background.getGreen()
+                                 || row[x].getBlue() != background.getBlue();
+            auto& since = openSince[(size_t) x];
+            if (differs && since < 0)
+            {
+                since = y;
+                ++open;
+            }
+            else if (! differs && since >= 0)
+            {
+                closeRun (drawnRuns[(size_t) (ringLeft + x)], { since, y });
+                since = -1;
+                --open;
+            }
+        }
+    }
+    for (int x = 0; x < width; ++x)
+        if (openSince[(size_t) x] >= 0)
+            closeRun (drawnRuns[(size_t) (ringLeft + x)], { openSince[(size_t) x], h });
 }
 
 juce::Image WaveformLayerImage::picture() const
 {
     if (! image.isValid())
         return {};
-    juce::Image unrolled (juce::Image::RGB, image.getWidth(), image.getHeight(), false);
-    juce::Graphics g (unrolled);
-    draw (g, unrolled.getBounds().toFloat());
+    const auto w = image.getWidth(), h = image.getHeight();
+    juce::Image unrolled (juce::Image::RGB, w, h, false);
+    const juce::Image::BitmapData from (image, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData to (unrolled, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            to.setPixelColour (x, y, from.getPixelColour ((x + seam) % w, y));
     return unrolled;
 }
 
@@ -100,18 +276,10 @@ void WaveformLayerImage::fillBackground (int ringLeft, int width)
         return;
     const auto h = drawn.height;
     juce::Image::BitmapData target (image, ringLeft, 0, width, h, juce::Image::BitmapData::writeOnly);
-    const auto hasBackground = drawn.background.isValid() && drawn.background.getHeight() > 0;
-    std::unique_ptr<juce::Image::BitmapData> source;
-    if (hasBackground)
-        source = std::make_unique<juce::Image::BitmapData> (drawn.background, juce::Image::BitmapData::readOnly);
     for (int y = 0; y < h; ++y)
     {
-        // Each row takes its background pixel as an opaque colour, a plain fill across the strip.
-        const auto colour = hasBackground ? source->getPixelColour (0, std::min (y, drawn.background.getHeight() - 1)) : juce::Colours::black;
-        juce::PixelRGB pixel;
-        pixel.setARGB (0xFF, colour.getRed(), colour.getGreen(), colour.getBlue());
         auto* row = reinterpret_cast<juce::PixelRGB*> (target.getLinePointer (y));
-        std::fill (row, row + width, pixel);
+        std::fill (row, row + width, rowColours[(size_t) y]);
     }
 }
 
@@ -151,7 +319,11 @@ void WaveformLayerImage::redraw (const WaveformHistoryModel& model, int firstCol
     const auto first = model.copyColumns (from, drawn.newestColumn - from + 1, columns);
     const auto n = (int) columns.output.size();
     if (n < 1 || drawn.newestColumn < 0)
+    {
+        findDrawnRows (ringLeft, firstPart);
+        findDrawnRows (0, (w - clipLeft) - firstPart);
         return;
+    }
 
     const auto ppc = drawn.pixelsPerColumn;
     const auto decimate = ppc < 1.0;
@@ -228,4 +400,22 @@ void WaveformLayerImage::redraw (const WaveformHistoryModel& model, int firstCol
         layer (columns.input, false, bottom,
                juce::ColourGradient (alpha (G::INPUT_WAVEFORM, 0xB2), 0.0f, 0.0f, alpha (G::INPUT_WAVEFORM_GRADIENT, 0x03), 0.0f, bottom, false),
                alpha (G::INPUT_WAVEFORM, 0xE6), 0.35f);
+    findDrawnRows (ringLeft, firstPart);
+    findDrawnRows (0, (w - clipLeft) - firstPart);
+}
+
+void WaveformLayerImage::findDrawnRows (int ringLeft, int width)
+{
+    // A full redraw counts every row as drawn rather than search the whole image: its columns are
+    // searched as they come back in from the right.
+    if (width == image.getWidth())
+    {
+        for (auto& column : drawnRuns)
+        {
+            column.runs[0] = { 0, image.getHeight() };
+            column.count = 1;
+        }
+        return;
+    }
+    searchDrawnRows (ringLeft, width);
 }

@@ -4,13 +4,18 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
+#include <vector>
+
 // The plot of a waveform view (its background and grid, then the gain-reduction, output and input layers)
 // kept in an opaque image at device resolution. Each column has a fixed place in time: the newest sits on
 // the plot's right edge and a column moves left as newer ones arrive. The image is a ring: scrolling by
 // whole pixels only moves its seam, only the newest strip is drawn again, and the picture is drawn in two
 // parts either side of the seam. Being opaque, it is copied onto the screen rather than blended. The
 // background is one opaque column of the plot's static picture repeated across, so it looks the same
-// wherever a pixel has moved. Message thread only.
+// wherever a pixel has moved. The image keeps, for each of its columns, the rows where anything but the
+// background lies; the rows that no column draws on are filled with their background colour on screen
+// instead of copied. Message thread only.
 class WaveformLayerImage
 {
 public:
@@ -33,8 +38,10 @@ public:
 
     // Draws the plot into `area` (the context's coordinates; the image is `area` at device resolution).
     void draw (juce::Graphics& g, juce::Rectangle<float> area) const;
-    // The picture as it appears on screen, seam undone (for checks).
+    // The picture as it appears on screen, seam undone, copied pixel by pixel (for checks).
     juce::Image picture() const;
+    // How many of the image's rows hold anything but the background (for checks).
+    int drawnRows() const;
     bool isEmpty() const noexcept { return ! image.isValid(); }
 
     // The image's x of an absolute column (device pixels).
@@ -44,7 +51,12 @@ public:
 
 private:
     void redraw (const WaveformHistoryModel& model, int firstColumn, int clipLeft);
+    void takeRowColours();
     void fillBackground (int ringLeft, int width);
+    void findDrawnRows (int ringLeft, int width);
+    void searchDrawnRows (int ringLeft, int width);
+    std::vector<bool> rowsDrawn() const;
+    void drawRows (juce::Graphics& g, juce::Rectangle<float> area, int firstRow, int endRow) const;
     float yOf (float db) const noexcept;
 
     juce::Image image;
@@ -54,5 +66,19 @@ private:
     bool valid = false;
     int fullRedraws = 0, partialRedraws = 0;
     WaveformHistoryModel::VisibleColumns columns;
+    // Per image column, up to `maxRuns` runs of rows [first, end) that differ from the background; more
+    // runs are merged over their smallest gap, so a run may hold background rows too, never the reverse.
+    struct Run
+    {
+        int first = 0, end = 0;
+    };
+    static constexpr int maxRuns = 4;
+    struct ColumnRuns
+    {
+        std::array<Run, maxRuns> runs;
+        int count = 0;
+    };
+    std::vector<ColumnRuns> drawnRuns;
+    std::vector<juce::PixelRGB> rowColours;
     std::vector<juce::Point<float>> points;
 };

@@ -406,13 +406,13 @@ TEST_F (WaveformContainerTest, ScrollingPlotRepaintsNothingBehindIt)
     const auto plot = view->plotArea();
     ASSERT_TRUE (surface.isVisible());
     EXPECT_TRUE (surface.isOpaque());
-    EXPECT_EQ (surface.getBounds(), plot.reduced (15, 0)) << "clear of the plot's rounded corners";
+    EXPECT_EQ (surface.getBounds(), plot.reduced (0, 15)) << "clear of the plot's rounded corners";
 
     const auto paintPlot = [&behind, plot]
     {
         juce::Image image (juce::Image::ARGB, 1400, 760, true);
         juce::Graphics g (image);
-        g.reduceClipRegion (plot.reduced (15, 0));
+        g.reduceClipRegion (plot.reduced (0, 15));
         behind.paintEntireComponent (g, true);
         return image;
     };

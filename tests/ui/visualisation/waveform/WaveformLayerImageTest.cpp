@@ -178,3 +178,76 @@ TEST (WaveformLayerImage, NarrowColumnsKeepTheHighestPeakOfEachPixel)
     EXPECT_GT (image.getPixelAt (peakX, 14).getBrightness(), 0.1f) << "the one loud column survives the decimation";
     EXPECT_EQ (image.getPixelAt (peakX - 6, 14).getARGB(), 0xFF000000u);
 }
+
+// Rows that no column draws on are filled with their background colour on screen rather than copied: the
+// screen must still show the image pixel for pixel, wherever the history has scrolled to and after a
+// resize, at pixel scale 1 and 2, and through a clip that cuts rows in half.
+TEST (WaveformLayerImage, FilledRowsShowWhatTheImageHolds)
+{
+    // Quiet at first, then ever louder: new columns draw on rows that no column drew on before.
+    WaveformHistoryModel model (WaveformHistoryModel::Flavour::window);
+    const auto addLevel = [&model] (int columns, float level)
+    {
+        SharedVisualization::MeterFrame frame;
+        frame.inputL = frame.inputR = level * 0.8f;
+        frame.outputL = frame.outputR = std::min (level, 0.9f);
+        frame.gainL = frame.gainR = level > 0.9f ? 0.9f / level : 1.0f;
+        for (int i = 0; i < columns * WaveformHistoryModel::framesPerColumn; ++i)
+            model.addFrame (frame);
+    };
+    addLevel (400, 0.02f);
+
+    const auto backgroundOf = [] (int height)
+    {
+        juce::Image background (juce::Image::ARGB, 1, height, false);
+        for (int y = 0; y < height; ++y)
+            background.setPixelAt (0, y, juce::Colour (0xFF09040Fu).interpolatedWith (juce::Colour (0xFF301848u), (float) y / (float) height));
+        return background;
+    };
+    WaveformLayerImage::Geometry geometry;
+    geometry.pixelsPerColumn = 6.0;
+    geometry.input = true;
+
+    WaveformLayerImage layers;
+    const auto showsTheImage = [&layers] (float scale, juce::Rectangle<int> clip)
+    {
+        const auto picture = layers.picture();
+        juce::Image screen (juce::Image::ARGB, picture.getWidth(), picture.getHeight(), true);
+        {
+            juce::Graphics g (screen);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            g.reduceClipRegion (clip);
+            layers.draw (g, { 0.0f, 0.0f, (float) picture.getWidth() / scale, (float) picture.getHeight() / scale });
+        }
+        const auto inside = (clip.toFloat() * scale).getSmallestIntegerContainer();
+        int mismatches = 0;
+        for (int y = 0; y < picture.getHeight(); ++y)
+            for (int x = 0; x < picture.getWidth(); ++x)
+                if (inside.contains (x, y) && (inside.reduced (1).contains (x, y) || scale == 1.0f))
+                    mismatches += screen.getPixelAt (x, y) != picture.getPixelAt (x, y) ? 1 : 0;
+        return mismatches;
+    };
+
+    for (const auto& [width, height] : { std::pair { 600, 240 }, std::pair { 520, 300 } })
+    {
+        geometry.width = width;
+        geometry.height = height;
+        geometry.background = backgroundOf (height);
+        ++geometry.backgroundGeneration;
+        for (int step = 0; step < 60; ++step)
+        {
+            addLevel (1 + step % 4, 0.02f + 0.02f * (float) step);
+            geometry.newestColumn = model.getCount() - 1;
+            layers.update (model, geometry);
+            if (step % 13 != 0)
+                continue;
+            EXPECT_EQ (showsTheImage (1.0f, { 0, 0, width, height }), 0) << width << "x" << height << ", step " << step;
+            EXPECT_EQ (showsTheImage (1.0f, { 30, height / 3, width / 2, height / 3 }), 0) << "through a clip";
+            EXPECT_EQ (showsTheImage (2.0f, { 0, 0, width / 2, height / 2 }), 0) << "at pixel scale 2";
+        }
+        // Once every column came in by scrolling, the rows above the loudest stay plain fills.
+        const auto rows = layers.drawnRows();
+        EXPECT_GT (rows, 0);
+        EXPECT_LT (rows, height) << "some rows hold only the background, or nothing is filled";
+    }
+}
