@@ -6,6 +6,7 @@
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/visualisation/graphs/AxisLabelThinning.h"
+#include "ui/widgets/PaintBeneath.h"
 
 namespace
 {
@@ -715,7 +716,7 @@ void FFTComponent::paintPlotInside (juce::Graphics& g)
 
     if (! prepareFrame (scale))
     {
-        plotSurface.paintBeneath (g);
+        PaintBeneath::paint (plotSurface, g);
         return;
     }
     if (! base.isValid())
@@ -743,7 +744,7 @@ void FFTComponent::takeUnderlay (juce::Rectangle<int> area)
         {
             const juce::Graphics::ScopedSaveState saved (u);
             u.setOrigin (plotSurface.getPosition());
-            plotSurface.paintBeneath (u);
+            PaintBeneath::paint (plotSurface, u);
         }
         u.drawImage (gridImage, getLocalBounds().toFloat());
     }

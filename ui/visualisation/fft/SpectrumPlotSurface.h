@@ -6,7 +6,7 @@
 
 // An opaque child over the spectrum's plot. Being opaque, it spares everything behind it (the tile's card,
 // the page's card, the editor's background) a repaint when the curves move: its owner paints a copy of what
-// lies beneath, taken by `paintBeneath`, and the plot over it through `onPaint`. It never takes the mouse.
+// lies beneath, taken by `PaintBeneath`, and the plot over it through `onPaint`. It never takes the mouse.
 class SpectrumPlotSurface : public juce::Component
 {
 public:
@@ -15,9 +15,4 @@ public:
     std::function<void (juce::Graphics&)> onPaint;
 
     void paint (juce::Graphics&) override;
-
-    // Paints what the framework would paint beneath this component, in its coordinates: each ancestor's own
-    // paint and, at each level, the siblings below the way down, with their children. Returns false when the
-    // component has no parent, so that nothing lies beneath.
-    bool paintBeneath (juce::Graphics&) const;
 };

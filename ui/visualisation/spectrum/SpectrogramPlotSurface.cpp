@@ -1,6 +1,7 @@
 #include "ui/visualisation/spectrum/SpectrogramPlotSurface.h"
 
 #include "processor/state/CostPacer.h"
+#include "ui/widgets/PaintBeneath.h"
 
 #include <cmath>
 
@@ -25,43 +26,6 @@ bool SpectrogramPlotSurface::canCoverBeneath() const
         if (c->isTransformed() || c->getAlpha() < 1.0f || c->getComponentEffect() != nullptr)
             return false;
     return ! isTransformed();
-}
-
-void SpectrogramPlotSurface::paintBeneath (juce::Graphics& g)
-{
-    juce::Array<juce::Component*> chain;
-    for (auto* c = getParentComponent(); c != nullptr; c = c->getParentComponent())
-        chain.insert (0, c);
-    chain.add (this);
-    for (int i = 0; i + 1 < chain.size(); ++i)
-    {
-        auto* ancestor = chain[i];
-        const auto origin = getLocalPoint (ancestor, juce::Point<int>());
-        const juce::Graphics::ScopedSaveState saved (g);
-        g.setOrigin (origin);
-        // Each ancestor paints within its own bounds and its parent's.
-        for (int j = 0; j < i; ++j)
-            g.reduceClipRegion (getLocalArea (chain[j], chain[j]->getLocalBounds()) - origin);
-        if (! g.reduceClipRegion (ancestor->getLocalBounds()))
-            return;
-        ancestor->paint (g);
-        for (auto* child : ancestor->getChildren())
-        {
-            if (child == chain[i + 1])
-                break;
-            if (! child->isVisible())
-                continue;
-            const juce::Graphics::ScopedSaveState inChild (g);
-            g.setOrigin (child->getPosition());
-            // As the window paints a child: from its cached image when it keeps one.
-            if (! g.reduceClipRegion (child->getLocalBounds()))
-                continue;
-            if (auto* cached = child->getCachedComponentImage())
-                cached->paint (g);
-            else
-                child->paintEntireComponent (g, false);
-        }
-    }
 }
 
 void SpectrogramPlotSurface::paint (juce::Graphics& g)
@@ -113,7 +77,7 @@ void SpectrogramPlotSurface::paint (juce::Graphics& g)
         if (cover)
         {
             beneath.fillAll (juce::Colours::black);
-            paintBeneath (beneath);
+            PaintBeneath::paint (*this, beneath);
         }
         else
         {

@@ -37,9 +37,6 @@ public:
 private:
     // Whether every ancestor is drawn plainly (opaque, untransformed, without an effect).
     bool canCoverBeneath() const;
-    // Paints what the window paints beneath this surface, in its coordinates: each ancestor's own paint and
-    // the siblings before it.
-    void paintBeneath (juce::Graphics&);
 
     juce::Image underlay;
     float underlayScale = 0.0f;
