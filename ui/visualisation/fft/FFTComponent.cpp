@@ -7,6 +7,7 @@
 #include "ui/locale/LocaleStrings.h"
 #include "ui/visualisation/graphs/AxisLabelThinning.h"
 #include "ui/widgets/PaintBeneath.h"
+#include "ui/widgets/VisibleImagePart.h"
 
 namespace
 {
@@ -667,10 +668,8 @@ bool FFTComponent::prepareFrame (float scale)
 void FFTComponent::drawPicture (juce::Graphics& g, juce::Point<int> origin, float scale) const
 {
     const auto at = plotPicture.getArea().getPosition() - (origin.toFloat() * scale).roundToInt();
-    if (juce::approximatelyEqual (scale, 1.0f))
-        g.drawImageAt (plotPicture.getImage(), at.x, at.y);
-    else
-        g.drawImageTransformed (plotPicture.getImage(), juce::AffineTransform::translation ((float) at.x, (float) at.y).scaled (1.0f / scale));
+    const auto& image = plotPicture.getImage();
+    VisibleImagePart::draw (g, image, juce::Rectangle<int> (at.x, at.y, image.getWidth(), image.getHeight()).toFloat() / scale);
 }
 
 void FFTComponent::paint (juce::Graphics& g)
