@@ -4,6 +4,7 @@
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/visualisation/graphs/AxisLabelThinning.h"
+#include "ui/widgets/VisibleImagePart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -634,7 +635,7 @@ void SpectrogramComponent::paint (juce::Graphics& g)
         cachedBackgroundKey = key;
         ++backgroundRedraws;
     }
-    g.drawImage (backgroundImage, getLocalBounds().toFloat());
+    VisibleImagePart::draw (g, backgroundImage, getLocalBounds().toFloat());
 }
 
 void SpectrogramComponent::paintBackground (juce::Graphics& g, const Projection& p)

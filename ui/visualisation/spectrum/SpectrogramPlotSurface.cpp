@@ -2,6 +2,7 @@
 
 #include "processor/state/CostPacer.h"
 #include "ui/widgets/PaintBeneath.h"
+#include "ui/widgets/VisibleImagePart.h"
 
 #include <cmath>
 
@@ -92,10 +93,8 @@ void SpectrogramPlotSurface::paint (juce::Graphics& g)
     raster.begin (underlay, pixels);
     if (onDrawSlices)
         onDrawSlices (raster, scale);
-    if (juce::approximatelyEqual (scale, 1.0f))
-        g.drawImageAt (raster.getImage(), 0, 0);
-    else
-        g.drawImageTransformed (raster.getImage(), juce::AffineTransform::scale (1.0f / scale));
+    const auto& image = raster.getImage();
+    VisibleImagePart::draw (g, image, image.getBounds().toFloat() / scale);
     // A frame's repaint lies wholly on the surface, so the window's paint beneath it, which counts the
     // window's paint as paced work, never begins: the frame counts itself.
     const auto cost = fresh.isEmpty() ? pacer.recordWorkSince (start) : pacer.now() - start;
