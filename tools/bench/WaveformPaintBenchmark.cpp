@@ -5,13 +5,17 @@
 // paints a full-size gradient as the editor's background would (the frame then repaints the backdrop too,
 // wherever the plot does not cover it).
 //   waveformPaint: one full repaint (first frame, resize, zoom, theme).
-//   waveformFrame: the steady state: one new column, then the repaint of the plot area that it causes.
+//   waveformFrame: the steady state: one new column (the picture scrolled on), then a repaint of the whole
+//   plot area.
 //   waveformProgrammeFrame: one 16 ms frame with programme running through the processor, as a graph tile:
 //   the tick's drain of what the processor wrote in that frame (four 4 ms ticks' worth at once), then the
-//   repaint of the plot area. The processor's blocks are not timed.
+//   repaint of the whole plot area (second argument 0) or of the area the view asked for (1). The
+//   processor's blocks are not timed; the frame budget's clock moves a second per frame, so no frame is
+//   held back.
 // A frame at 60 fps has 16.7 ms of message-thread time.
 
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "processor/state/CostPacer.h"
 #include "tools/bench/BenchShots.h"
 #include "tools/bench/ProgrammeSignal.h"
 #include "ui/visualisation/waveform/WaveformContainer.h"
@@ -124,6 +128,7 @@ void waveformFrame (benchmark::State& state)
         bench.addFrames (1024);
         bench.view->getModel().updatePeakCallouts (48000.0 / 1024.0);
         state.ResumeTiming();
+        bench.view->showNewColumns();
         bench.paint (bench.view->plotArea());
         benchmark::DoNotOptimize (bench.image.getPixelAt (100, 100));
     }
@@ -133,7 +138,10 @@ void waveformProgrammeFrame (benchmark::State& state)
 {
     constexpr int samplesPerBlock = 256, blocksPerFrame = 3; // 16 ms at 48 kHz
     const auto width = (int) state.range (0), height = (int) state.range (1);
+    const auto askedArea = state.range (2) == 1;
     const juce::ScopedJuceInitialiser_GUI gui;
+    double clockMs = 0.0;
+    CostPacer::messageThread().setClock ([&clockMs] { return clockMs; });
     IXENLimiterAudioProcessor processor;
     processor.setRateAndBufferSizeDetails (48000.0, samplesPerBlock);
     processor.prepareToPlay (48000.0, samplesPerBlock);
@@ -161,9 +169,13 @@ void waveformProgrammeFrame (benchmark::State& state)
     };
     const auto drainAndPaint = [&]
     {
+        clockMs += 1000.0;
         view.tick();
         juce::Graphics g (image);
-        g.reduceClipRegion (view.plotArea());
+        if (askedArea)
+            g.reduceClipRegion (view.getLastFrameArea());
+        else
+            g.reduceClipRegion (view.plotArea());
         parent.paintEntireComponent (g, true);
     };
 
@@ -183,9 +195,10 @@ void waveformProgrammeFrame (benchmark::State& state)
         benchmark::DoNotOptimize (image.getPixelAt (100, 100));
     }
 
-    BenchShots::save (image, "waveform_programme_" + juce::String (width) + "x" + juce::String (height));
+    BenchShots::save (image, "waveform_programme_" + juce::String (width) + "x" + juce::String (height) + (askedArea ? "_asked" : ""));
     view.setViewEnabled (false);
     processor.releaseResources();
+    CostPacer::messageThread().setClock ([] { return juce::Time::getMillisecondCounterHiRes(); });
 }
 } // namespace
 
@@ -202,4 +215,8 @@ static void waveformCases (benchmark::internal::Benchmark* cases)
 
 BENCHMARK (waveformPaint)->Apply (waveformCases);
 BENCHMARK (waveformFrame)->Apply (waveformCases);
-BENCHMARK (waveformProgrammeFrame)->Args ({ 560, 420 })->Args ({ 2300, 1700 })->Unit (benchmark::kMillisecond);
+BENCHMARK (waveformProgrammeFrame)
+    ->Args ({ 560, 420, 0 })
+    ->Args ({ 2300, 1700, 0 })
+    ->Args ({ 2300, 1700, 1 })
+    ->Unit (benchmark::kMillisecond);

@@ -787,6 +787,13 @@ juce::Rectangle<float> WaveformAdaptTimelineOverlay::cardBounds() const
     return { 67.0f, top, W - 79.0f, h0 - std::min (h0, reserve) };
 }
 
+juce::Rectangle<int> WaveformAdaptTimelineOverlay::scrollingArea() const
+{
+    if (! graphEnabled || model.isCollapsed())
+        return {};
+    return cardBounds().getSmallestIntegerContainer();
+}
+
 juce::StringArray WaveformAdaptTimelineOverlay::statusLines() const
 {
     const auto& s = model.getLatestSample();

@@ -74,6 +74,8 @@ public:
     bool isEvidenceShown() const noexcept { return evidenceShown; }
     bool isAnalysisRunning() const noexcept { return analysisRunning; }
     juce::Rectangle<float> cardBounds() const;
+    // Where the overlay's picture moves with the history (the expanded card); empty while nothing does.
+    juce::Rectangle<int> scrollingArea() const;
 
     juce::String analyzingText() const;
     juce::String holdText() const { return eventLabels[1]; }

@@ -316,9 +316,7 @@ void WaveformComponent::repaintIfChanged()
     const auto onlyColumns = key.columns != lastPicture.columns && key.visibleSeconds == lastPicture.visibleSeconds
                              && key.scrollOffsetSeconds == lastPicture.scrollOffsetSeconds && key.paused == lastPicture.paused
                              && key.floorDb == lastPicture.floorDb && key.layers == lastPicture.layers;
-    // A scroll step waits while the last paint would take more than 40 % of the message thread's time.
-    const auto now = juce::Time::getMillisecondCounterHiRes();
-    if (onlyColumns && now - lastScrollRepaintMs < 2.5 * (lastPaintMs + lastSurfacePaintMs))
+    if (onlyColumns && framePacer.msUntilMayRun() > 0.0)
     {
         scrollRepaintDeferred = true;
         return;
@@ -327,13 +325,87 @@ void WaveformComponent::repaintIfChanged()
     lastPicture = key;
     if (onlyColumns)
     {
-        lastScrollRepaintMs = now;
-        repaint (plotArea());
+        showNewColumns();
+        return;
     }
-    else
+    // Anything else may move the whole view. Only the tick scrolls the picture on (a paint would not know
+    // what else to repaint), so a jump ahead, as when the view runs again after a pause, is taken here.
+    if (layerScale > 0.0f && ! layerImage.isEmpty())
+        updateLayerImage (layerGeometry (layerScale));
+    repaint();
+}
+
+void WaveformComponent::showNewColumns()
+{
+    const auto start = framePacer.now();
+    const auto plot = plotArea();
+    lastFrameArea = plot;
+    if (! (layerScale > 0.0f) || layerImage.isEmpty() || ! plotSurface.isVisible())
     {
-        repaint();
+        repaint (plot);
+        return;
     }
+    auto area = calloutArea();
+    const auto fullRedraws = layerImage.getFullRedraws();
+    updateLayerImage (layerGeometry (layerScale));
+    if (layerImage.getFullRedraws() != fullRedraws)
+    {
+        scrollCostMs = framePacer.now() - start;
+        repaint (plot);
+        return;
+    }
+    area.add (calloutArea());
+    // Image rows to the view's rows, rounded outwards (a row more either side at a fractional scale).
+    const auto pad = juce::approximatelyEqual (layerScale, std::round (layerScale)) ? 0 : 1;
+    for (const auto rows : layerImage.rowsChangedByLastUpdate())
+    {
+        const auto top = (int) std::floor ((float) plot.getY() + (float) rows.getStart() / layerScale) - pad;
+        const auto bottom = (int) std::ceil ((float) plot.getY() + (float) rows.getEnd() / layerScale) + pad;
+        area.add (plot.withTop (top).withBottom (bottom));
+    }
+    if (adaptOverlay != nullptr)
+        area.add (adaptOverlay->getLocalArea (this, adaptOverlay->scrollingArea()));
+    area.clipTo (plot);
+    area.consolidate();
+    lastFrameArea = area;
+    for (const auto& r : area)
+        repaint (r);
+    scrollCostMs = framePacer.now() - start;
+}
+
+void WaveformComponent::recordPaintCost (double startMs)
+{
+    // The paint of a frame owes idle time for the scroll step before it too.
+    framePacer.recordWorkSince (startMs - scrollCostMs);
+    scrollCostMs = 0.0;
+}
+
+WaveformLayerImage::Geometry WaveformComponent::layerGeometry (float scale) const
+{
+    const auto pw = (float) getWidth() - 75.0f, ph = (float) getHeight() - 70.0f;
+    const auto cps = getColumnRate();
+    WaveformLayerImage::Geometry geometry;
+    geometry.width = juce::roundToInt (pw * scale);
+    geometry.height = juce::roundToInt (ph * scale);
+    geometry.scale = scale;
+    geometry.pixelsPerColumn = cps > 0.0 ? (double) geometry.width / (model.getClampedVisibleSeconds() * cps) : 1.0;
+    const auto offsetColumns = model.isPaused() && cps > 0.0 ? std::max (0, juce::roundToInt (model.getScrollOffsetSeconds() * cps)) : 0;
+    geometry.newestColumn = model.getCount() - 1 - offsetColumns;
+    geometry.floorDb = model.getFloorDb();
+    geometry.topDb = WaveformYAxis::topDb;
+    geometry.input = inputButton.getToggleState();
+    geometry.output = outputButton.getToggleState();
+    geometry.gainReduction = gainReductionButton.getToggleState();
+    geometry.themeGeneration = themeGeneration;
+    geometry.background = plotBackground;
+    geometry.backgroundGeneration = backgroundGeneration;
+    return geometry;
+}
+
+void WaveformComponent::updateLayerImage (const WaveformLayerImage::Geometry& geometry)
+{
+    layerImage.update (model, geometry);
+    shownCallouts = model.getPeakCallouts();
 }
 
 juce::Rectangle<int> WaveformComponent::plotArea() const noexcept
@@ -457,7 +529,7 @@ float WaveformComponent::yFor (float db) const noexcept
 
 void WaveformComponent::paint (juce::Graphics& g)
 {
-    const auto start = juce::Time::getHighResolutionTicks();
+    const auto start = framePacer.now();
     const auto plot = plotArea();
     if (plotSurface.isVisible() && plot.contains (g.getClipBounds()))
     {
@@ -474,7 +546,7 @@ void WaveformComponent::paint (juce::Graphics& g)
     {
         paintView (g);
     }
-    lastPaintMs = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start) * 1000.0;
+    recordPaintCost (start);
 }
 
 void WaveformComponent::paintView (juce::Graphics& g)
@@ -632,23 +704,16 @@ bool WaveformComponent::paintLayers (juce::Graphics& g)
     if (! (scale > 0.0f))
         scale = 1.0f;
 
-    const auto cps = getColumnRate();
-    WaveformLayerImage::Geometry geometry;
-    geometry.width = juce::roundToInt (pw * scale);
-    geometry.height = juce::roundToInt (ph * scale);
-    geometry.scale = scale;
-    geometry.pixelsPerColumn = cps > 0.0 ? (double) geometry.width / (model.getClampedVisibleSeconds() * cps) : 1.0;
-    const auto offsetColumns = model.isPaused() && cps > 0.0 ? std::max (0, juce::roundToInt (model.getScrollOffsetSeconds() * cps)) : 0;
-    geometry.newestColumn = model.getCount() - 1 - offsetColumns;
-    geometry.floorDb = model.getFloorDb();
-    geometry.topDb = WaveformYAxis::topDb;
-    geometry.input = inputButton.getToggleState();
-    geometry.output = outputButton.getToggleState();
-    geometry.gainReduction = gainReductionButton.getToggleState();
-    geometry.themeGeneration = themeGeneration;
-    geometry.background = plotBackground;
-    geometry.backgroundGeneration = backgroundGeneration;
-    layerImage.update (model, geometry);
+    const auto geometry = layerGeometry (scale);
+    layerScale = scale;
+    // Scroll steps are the tick's, which repaints what they change; a paint brings in anything else.
+    if (! layerImage.wouldScroll (geometry))
+    {
+        const auto fullRedraws = layerImage.getFullRedraws();
+        updateLayerImage (geometry);
+        if (layerImage.getFullRedraws() != fullRedraws && ! g.getClipBounds().contains (plotSurface.getBounds()))
+            repaint (plotArea());
+    }
     if (layerImage.isEmpty())
         return false;
 
@@ -760,13 +825,13 @@ void WaveformComponent::paintSurfaceSides (juce::Graphics& g, float scale, bool 
 
 void WaveformComponent::paintPlotSurface (juce::Graphics& g)
 {
-    const auto start = juce::Time::getHighResolutionTicks();
+    const auto start = framePacer.now();
     g.setOrigin (-plotSurface.getPosition());
     updateStaticLayer (g);
     if (! paintLayers (g))
         g.fillAll (Theme::ThemeManager::getInstance().getSeeds().backgroundBase.withAlpha (1.0f));
     paintCallouts (g);
-    lastSurfacePaintMs = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start) * 1000.0;
+    recordPaintCost (start);
 }
 
 void WaveformComponent::paintEdgeFades (juce::Graphics& g, float pw, float ph, float scale)
@@ -795,43 +860,64 @@ void WaveformComponent::paintEdgeFades (juce::Graphics& g, float pw, float ph, f
     VisibleImagePart::draw (g, rightFade, { plotLeft + pw - fw, plotTop, fw, ph });
 }
 
+std::vector<WaveformComponent::CalloutPlace> WaveformComponent::placeCallouts() const
+{
+    std::vector<CalloutPlace> places;
+    const auto pw = (float) getWidth() - 75.0f;
+    const auto q = pw / (float) model.getClampedVisibleSeconds();
+    const juce::Font font (12.0f);
+    for (int index = 0; index < (int) shownCallouts.size(); ++index)
+    {
+        const auto& callout = shownCallouts[(size_t) index];
+        if (! callout.active || callout.peakDb < -900.0f)
+            continue;
+        CalloutPlace place;
+        place.index = index;
+        place.x = (float) (getWidth() - 10) - (float) callout.secondsAgo * q;
+        place.y = yFor (callout.peakDb);
+        const auto Y = (int) std::nearbyint (place.y);
+        const auto u = (place.x - plotLeft) / pw;
+        if (u <= 0.1f)
+        {
+            place.opacity = std::min (1.0f, (u - 0.05f) / 0.05f);
+            if (place.opacity <= 0.0f)
+                continue;
+        }
+        place.lineEnd = Y + 9;
+        place.text = juce::String (callout.peakDb, 1) + " dB";
+        const auto tw = (int) std::ceil (font.getStringWidthFloat (place.text));
+        const auto th = (int) std::ceil (font.getHeight());
+        const auto cw = tw + 8, ch = th + 4;
+        place.chip = { (int) std::nearbyint (place.x) - cw / 2, Y + 10, cw, ch };
+        place.textArea = { place.chip.getX() + 4, place.chip.getY() + 2, std::max (0, tw), std::max (0, th) };
+        places.push_back (place);
+    }
+    return places;
+}
+
+juce::RectangleList<int> WaveformComponent::calloutArea() const
+{
+    juce::RectangleList<int> area;
+    for (const auto& place : placeCallouts())
+    {
+        const auto top = (int) std::floor (place.y) - 1;
+        area.add ({ (int) std::floor (place.x) - 1, top, 3, place.lineEnd + 2 - top });
+        area.add (place.chip.expanded (2));
+    }
+    return area;
+}
+
 void WaveformComponent::paintCallouts (juce::Graphics& g)
 {
     const auto pw = (float) getWidth() - 75.0f, ph = (float) getHeight() - 70.0f;
-    const auto q = pw / (float) model.getClampedVisibleSeconds();
     juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (65, 40, (int) pw, (int) ph);
-    const juce::Font font (12.0f);
-    g.setFont (font);
-
-    const auto& callouts = model.getPeakCallouts();
-    for (int index = 0; index < (int) callouts.size(); ++index)
+    g.setFont (juce::Font (12.0f));
+    for (const auto& place : placeCallouts())
     {
-        const auto& callout = callouts[(size_t) index];
-        if (! callout.active || callout.peakDb < -900.0f)
-            continue;
-        const auto x = (float) (getWidth() - 10) - (float) callout.secondsAgo * q;
-        const auto y = yFor (callout.peakDb);
-        const auto Y = (int) std::nearbyint (y);
-        const auto u = (x - plotLeft) / pw;
-        auto a = 1.0f;
-        if (u <= 0.1f)
-        {
-            a = std::min (1.0f, (u - 0.05f) / 0.05f);
-            if (a <= 0.0f)
-                continue;
-        }
-
-        const auto text = juce::String (callout.peakDb, 1) + " dB";
-        const auto tw = (int) std::ceil (font.getStringWidthFloat (text));
-        const auto th = (int) std::ceil (font.getHeight());
-        const auto cw = tw + 8, ch = th + 4;
-
-        g.setColour (C::Graph::INPUT_WAVEFORM.withAlpha (opacityByte (a)));
-        g.drawLine (x, y, x, (float) Y + 9.0f, 1.0f);
-
-        const juce::Rectangle<int> chip ((int) std::nearbyint (x) - cw / 2, Y + 10, cw, ch);
-        paintCalloutChip (g, index, text, chip, { chip.getX() + 4, chip.getY() + 2, std::max (0, tw), std::max (0, th) }, a);
+        g.setColour (C::Graph::INPUT_WAVEFORM.withAlpha (opacityByte (place.opacity)));
+        g.drawLine (place.x, place.y, place.x, (float) place.lineEnd, 1.0f);
+        paintCalloutChip (g, place.index, place.text, place.chip, place.textArea, place.opacity);
     }
 }
 

@@ -59,6 +59,12 @@ public:
 
     // The 4 ms tick; public so tests can drive it without waiting.
     void tick();
+    // Scrolls the plot's picture on to the newest columns and repaints only where it changed: the rows
+    // where the layers lie or lay, the callouts' old and new places and the overlay's moving card. The tick
+    // runs it once a column closed and the frame budget allows; public so benchmarks can time a frame.
+    void showNewColumns();
+    // What the last showNewColumns() repainted.
+    const juce::RectangleList<int>& getLastFrameArea() const noexcept { return lastFrameArea; }
     void resetWaveformData();
 
     WaveformHistoryModel& getModel() noexcept { return model; }
@@ -145,6 +151,21 @@ private:
     void clipToPlot (juce::Graphics&, bool asRectangle) const;
     static float fadeWidth (float plotWidth) noexcept;
     void paintCallouts (juce::Graphics&);
+    struct CalloutPlace
+    {
+        int index = 0;
+        float x = 0.0f, y = 0.0f, opacity = 1.0f;
+        int lineEnd = 0;
+        juce::String text;
+        juce::Rectangle<int> chip, textArea;
+    };
+    // Where the callouts of the picture shown lie, in the view's coordinates.
+    std::vector<CalloutPlace> placeCallouts() const;
+    juce::RectangleList<int> calloutArea() const;
+    WaveformLayerImage::Geometry layerGeometry (float scale) const;
+    // Brings the layer image up to the history; the callouts shown move with it.
+    void updateLayerImage (const WaveformLayerImage::Geometry&);
+    void recordPaintCost (double startMs);
     float yFor (float db) const noexcept;
     void updateStaticLayer (juce::Graphics&);
     void updatePlotBackground (float scale);
@@ -216,7 +237,13 @@ private:
     std::array<juce::Image, 2> surfaceSides;
     juce::Colour fadeColour;
     int backgroundGeneration = 0, backgroundRebuilds = 0, staticKey = 0;
-    double lastPaintMs = 0.0, lastSurfacePaintMs = 0.0, lastScrollRepaintMs = 0.0;
+    // The frame budget: after a frame (its scroll step and its paint) that cost c ms, no scroll step for
+    // 4c ms, so that a big view takes a bounded share of the message thread and a small one is not held back.
+    CostPacer framePacer { 4.0, [] { return CostPacer::messageThread().now(); } };
+    double scrollCostMs = 0.0;
+    float layerScale = 0.0f;
+    std::array<WaveformHistoryModel::PeakCallout, 3> shownCallouts {};
+    juce::RectangleList<int> lastFrameArea;
     float staticFloorDb = 0.0f;
     bool staticDirty = true, staticPlotCovered = false;
 };

@@ -41,12 +41,37 @@ float WaveformLayerImage::yOf (float db) const noexcept
     return h - (db - drawn.floorDb) / (drawn.topDb - drawn.floorDb) * h;
 }
 
+bool WaveformLayerImage::wouldScroll (const Geometry& g) const noexcept
+{
+    return valid && image.isValid() && image.getWidth() == g.width && image.getHeight() == g.height && sameFrame (g, drawn)
+           && g.newestColumn > drawn.newestColumn && drawn.newestColumn >= 0
+           && (double) (g.newestColumn - drawn.newestColumn) * g.pixelsPerColumn < 0.5 * g.width;
+}
+
+void WaveformLayerImage::noteChangedRows (const std::vector<bool>& before)
+{
+    drawnRowMask = rowsDrawn();
+    changedRows.clear();
+    for (int y = 0, h = (int) drawnRowMask.size(); y < h; ++y)
+    {
+        const auto changed = drawnRowMask[(size_t) y] || (y < (int) before.size() && before[(size_t) y]);
+        if (! changed)
+            continue;
+        if (! changedRows.empty() && changedRows.back().getEnd() == y)
+            changedRows.back().setEnd (y + 1);
+        else
+            changedRows.push_back ({ y, y + 1 });
+    }
+}
+
 void WaveformLayerImage::update (const WaveformHistoryModel& model, const Geometry& g)
 {
     if (g.width < 1 || g.height < 1)
     {
         image = {};
         valid = false;
+        drawnRowMask.clear();
+        changedRows.clear();
         return;
     }
 
@@ -58,7 +83,11 @@ void WaveformLayerImage::update (const WaveformHistoryModel& model, const Geomet
     if (canScroll)
     {
         if (g.newestColumn == drawn.newestColumn)
+        {
+            changedRows.clear();
             return;
+        }
+        const auto before = drawnRowMask;
         const auto shift = std::max (0, (int) std::lround (originX - desiredOrigin));
         originX -= shift;
         seam = (seam + shift) % g.width;
@@ -69,6 +98,7 @@ void WaveformLayerImage::update (const WaveformHistoryModel& model, const Geomet
         drawn.newestColumn = g.newestColumn;
         redraw (model, oldNewest - back, clipLeft);
         ++partialRedraws;
+        noteChangedRows (before);
         return;
     }
 
@@ -83,6 +113,8 @@ void WaveformLayerImage::update (const WaveformHistoryModel& model, const Geomet
     ++fullRedraws;
     const auto visibleColumns = (int) std::ceil ((double) g.width / g.pixelsPerColumn) + 2;
     redraw (model, g.newestColumn - visibleColumns, 0);
+    // A new picture may differ anywhere.
+    noteChangedRows (std::vector<bool> ((size_t) g.height, true));
 }
 
 void WaveformLayerImage::draw (juce::Graphics& g, juce::Rectangle<float> area) const
@@ -97,7 +129,7 @@ void WaveformLayerImage::draw (juce::Graphics& g, juce::Rectangle<float> area) c
     const auto whole = [] (float v) { return std::abs (v - std::round (v)) < 1.0e-3f; };
     const auto rowsLandOnPixels = whole (scale) && scale >= 1.0f && whole (area.getX()) && whole (area.getY())
                                   && juce::roundToInt (area.getWidth() * scale) == image.getWidth()
-                                  && juce::roundToInt (area.getHeight() * scale) == h && (int) rowColours.size() == h;
+                                  && juce::roundToInt (area.getHeight() * scale) == h && (int) rowColours.size() == h && (int) drawnRowMask.size() == h;
     if (! rowsLandOnPixels)
     {
         drawRows (g, area, 0, h);
@@ -109,7 +141,7 @@ void WaveformLayerImage::draw (juce::Graphics& g, juce::Rectangle<float> area) c
         return;
     const auto firstRow = std::max (0, (int) std::floor ((clip.getY() - area.getY()) * scale));
     const auto endRow = std::min (h, (int) std::ceil ((clip.getBottom() - area.getY()) * scale));
-    const auto rowHasDrawing = rowsDrawn();
+    const auto& rowHasDrawing = drawnRowMask;
     for (int row = firstRow; row < endRow;)
     {
         auto next = row + 1;
@@ -171,8 +203,7 @@ std::vector<bool> WaveformLayerImage::rowsDrawn() const
 
 int WaveformLayerImage::drawnRows() const
 {
-    const auto rows = rowsDrawn();
-    return (int) std::count (rows.begin(), rows.end(), true);
+    return (int) std::count (drawnRowMask.begin(), drawnRowMask.end(), true);
 }
 
 void WaveformLayerImage::searchDrawnRows (int ringLeft, int width)

@@ -35,6 +35,11 @@ public:
     // Brings the image up to date with the history.
     void update (const WaveformHistoryModel& model, const Geometry& geometry);
     void invalidate() noexcept { valid = false; }
+    // Whether update() with `geometry` would only scroll the picture on by newer columns.
+    bool wouldScroll (const Geometry& geometry) const noexcept;
+    // The image's rows, as runs [start, end), where the last update may have changed what shows: rows that
+    // held or hold anything but the background. Elsewhere both pictures are the same plain fill.
+    const std::vector<juce::Range<int>>& rowsChangedByLastUpdate() const noexcept { return changedRows; }
 
     // Draws the plot into `area` (the context's coordinates; the image is `area` at device resolution).
     void draw (juce::Graphics& g, juce::Rectangle<float> area) const;
@@ -56,6 +61,7 @@ private:
     void findDrawnRows (int ringLeft, int width);
     void searchDrawnRows (int ringLeft, int width);
     std::vector<bool> rowsDrawn() const;
+    void noteChangedRows (const std::vector<bool>& before);
     void drawRows (juce::Graphics& g, juce::Rectangle<float> area, int firstRow, int endRow) const;
     float yOf (float db) const noexcept;
 
@@ -80,5 +86,7 @@ private:
     };
     std::vector<ColumnRuns> drawnRuns;
     std::vector<juce::PixelRGB> rowColours;
+    std::vector<bool> drawnRowMask;
+    std::vector<juce::Range<int>> changedRows;
     std::vector<juce::Point<float>> points;
 };
