@@ -48,14 +48,29 @@ bool WaveformLayerImage::wouldScroll (const Geometry& g) const noexcept
            && (double) (g.newestColumn - drawn.newestColumn) * g.pixelsPerColumn < 0.5 * g.width;
 }
 
-void WaveformLayerImage::noteChangedRows (const std::vector<bool>& before)
+void WaveformLayerImage::noteChangedRows (const std::vector<juce::uint32>& plainBefore)
 {
     drawnRowMask = rowsDrawn();
-    changedRows.clear();
-    for (int y = 0, h = (int) drawnRowMask.size(); y < h; ++y)
+    const auto w = image.getWidth(), h = image.getHeight();
+    plainRows.assign ((size_t) h, 0);
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < h; ++y)
     {
-        const auto changed = drawnRowMask[(size_t) y] || (y < (int) before.size() && before[(size_t) y]);
-        if (! changed)
+        if (! drawnRowMask[(size_t) y])
+        {
+            plainRows[(size_t) y] = rowColours[(size_t) y].getNativeARGB();
+            continue;
+        }
+        const auto* line = pixels.getLinePointer (y);
+        const auto stride = (size_t) pixels.pixelStride;
+        if (w < 2 || std::memcmp (line, line + stride, (size_t) (w - 1) * stride) == 0)
+            plainRows[(size_t) y] = reinterpret_cast<const juce::PixelRGB*> (line)->getNativeARGB();
+    }
+    changedRows.clear();
+    for (int y = 0; y < h; ++y)
+    {
+        const auto plain = plainRows[(size_t) y];
+        if (plain != 0 && y < (int) plainBefore.size() && plainBefore[(size_t) y] == plain)
             continue;
         if (! changedRows.empty() && changedRows.back().getEnd() == y)
             changedRows.back().setEnd (y + 1);
@@ -71,6 +86,7 @@ void WaveformLayerImage::update (const WaveformHistoryModel& model, const Geomet
         image = {};
         valid = false;
         drawnRowMask.clear();
+        plainRows.clear();
         changedRows.clear();
         return;
     }
@@ -87,7 +103,7 @@ void WaveformLayerImage::update (const WaveformHistoryModel& model, const Geomet
             changedRows.clear();
             return;
         }
-        const auto before = drawnRowMask;
+        const auto before = plainRows;
         const auto shift = std::max (0, (int) std::lround (originX - desiredOrigin));
         originX -= shift;
         seam = (seam + shift) % g.width;
@@ -114,7 +130,7 @@ void WaveformLayerImage::update (const WaveformHistoryModel& model, const Geomet
     const auto visibleColumns = (int) std::ceil ((double) g.width / g.pixelsPerColumn) + 2;
     redraw (model, g.newestColumn - visibleColumns, 0);
     // A new picture may differ anywhere.
-    noteChangedRows (std::vector<bool> ((size_t) g.height, true));
+    noteChangedRows ({});
 }
 
 void WaveformLayerImage::draw (juce::Graphics& g, juce::Rectangle<float> area) const
@@ -129,34 +145,33 @@ void WaveformLayerImage::draw (juce::Graphics& g, juce::Rectangle<float> area) c
     const auto whole = [] (float v) { return std::abs (v - std::round (v)) < 1.0e-3f; };
     const auto rowsLandOnPixels = whole (scale) && scale >= 1.0f && whole (area.getX()) && whole (area.getY())
                                   && juce::roundToInt (area.getWidth() * scale) == image.getWidth()
-                                  && juce::roundToInt (area.getHeight() * scale) == h && (int) rowColours.size() == h && (int) drawnRowMask.size() == h;
+                                  && juce::roundToInt (area.getHeight() * scale) == h && (int) rowColours.size() == h && (int) plainRows.size() == h;
     if (! rowsLandOnPixels)
     {
         drawRows (g, area, 0, h);
         return;
     }
-    // Rows no column draws on are plain fills of their background colour, cheaper than a copy.
+    // Rows of one colour all across (most are the background) are plain fills, cheaper than a copy.
     const auto clip = g.getClipBounds().toFloat().getIntersection (area);
     if (clip.isEmpty())
         return;
     const auto firstRow = std::max (0, (int) std::floor ((clip.getY() - area.getY()) * scale));
     const auto endRow = std::min (h, (int) std::ceil ((clip.getBottom() - area.getY()) * scale));
-    const auto& rowHasDrawing = drawnRowMask;
     for (int row = firstRow; row < endRow;)
     {
         auto next = row + 1;
-        if (rowHasDrawing[(size_t) row])
+        const auto colour = plainRows[(size_t) row];
+        if (colour == 0)
         {
-            while (next < endRow && rowHasDrawing[(size_t) next])
+            while (next < endRow && plainRows[(size_t) next] == 0)
                 ++next;
             drawRows (g, area, row, next);
         }
         else
         {
-            const auto colour = rowColours[(size_t) row];
-            while (next < endRow && ! rowHasDrawing[(size_t) next] && rowColours[(size_t) next].getNativeARGB() == colour.getNativeARGB())
+            while (next < endRow && plainRows[(size_t) next] == colour)
                 ++next;
-            g.setColour (juce::Colour (colour.getRed(), colour.getGreen(), colour.getBlue()));
+            g.setColour (juce::Colour (colour));
             const juce::Rectangle<float> rows (area.getX(), area.getY() + (float) row / scale, area.getWidth(), (float) (next - row) / scale);
             if (juce::approximatelyEqual (scale, 1.0f))
                 g.fillRect (rows.toNearestInt());

@@ -37,8 +37,8 @@ public:
     void invalidate() noexcept { valid = false; }
     // Whether update() with `geometry` would only scroll the picture on by newer columns.
     bool wouldScroll (const Geometry& geometry) const noexcept;
-    // The image's rows, as runs [start, end), where the last update may have changed what shows: rows that
-    // held or hold anything but the background. Elsewhere both pictures are the same plain fill.
+    // The image's rows, as runs [start, end), where the last update may have changed what shows: all but
+    // the rows that were and are one colour all across (the background, a flat line), the same colour.
     const std::vector<juce::Range<int>>& rowsChangedByLastUpdate() const noexcept { return changedRows; }
 
     // Draws the plot into `area` (the context's coordinates; the image is `area` at device resolution).
@@ -61,7 +61,7 @@ private:
     void findDrawnRows (int ringLeft, int width);
     void searchDrawnRows (int ringLeft, int width);
     std::vector<bool> rowsDrawn() const;
-    void noteChangedRows (const std::vector<bool>& before);
+    void noteChangedRows (const std::vector<juce::uint32>& plainBefore);
     void drawRows (juce::Graphics& g, juce::Rectangle<float> area, int firstRow, int endRow) const;
     float yOf (float db) const noexcept;
 
@@ -87,6 +87,9 @@ private:
     std::vector<ColumnRuns> drawnRuns;
     std::vector<juce::PixelRGB> rowColours;
     std::vector<bool> drawnRowMask;
+    // Per row, its colour (opaque ARGB) where the whole row is that one colour, 0 otherwise: such rows are
+    // filled on screen rather than copied.
+    std::vector<juce::uint32> plainRows;
     std::vector<juce::Range<int>> changedRows;
     std::vector<juce::Point<float>> points;
 };
