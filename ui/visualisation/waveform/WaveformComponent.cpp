@@ -350,7 +350,8 @@ void WaveformComponent::showNewColumns()
     updateLayerImage (layerGeometry (layerScale));
     if (layerImage.getFullRedraws() != fullRedraws)
     {
-        scrollCostMs = framePacer.now() - start;
+        frameCostMs = framePacer.now() - start;
+        framePending = true;
         repaint (plot);
         return;
     }
@@ -370,14 +371,24 @@ void WaveformComponent::showNewColumns()
     lastFrameArea = area;
     for (const auto& r : area)
         repaint (r);
-    scrollCostMs = framePacer.now() - start;
+    frameCostMs = framePacer.now() - start;
+    framePending = true;
+}
+
+double WaveformComponent::startPaintPiece()
+{
+    // The pieces of one frame's paint (the corner bands, the surface) and the scroll step before them owe
+    // idle time together; a paint once that time is over begins a new frame.
+    if (! framePending && framePacer.msUntilMayRun() <= 0.0)
+        frameCostMs = 0.0;
+    framePending = false;
+    return framePacer.now();
 }
 
 void WaveformComponent::recordPaintCost (double startMs)
 {
-    // The paint of a frame owes idle time for the scroll step before it too.
-    framePacer.recordWorkSince (startMs - scrollCostMs);
-    scrollCostMs = 0.0;
+    frameCostMs += framePacer.now() - startMs;
+    framePacer.recordWorkSince (framePacer.now() - frameCostMs);
 }
 
 WaveformLayerImage::Geometry WaveformComponent::layerGeometry (float scale) const
@@ -529,7 +540,7 @@ float WaveformComponent::yFor (float db) const noexcept
 
 void WaveformComponent::paint (juce::Graphics& g)
 {
-    const auto start = framePacer.now();
+    const auto start = startPaintPiece();
     const auto plot = plotArea();
     if (plotSurface.isVisible() && plot.contains (g.getClipBounds()))
     {
@@ -825,7 +836,7 @@ void WaveformComponent::paintSurfaceSides (juce::Graphics& g, float scale, bool 
 
 void WaveformComponent::paintPlotSurface (juce::Graphics& g)
 {
-    const auto start = framePacer.now();
+    const auto start = startPaintPiece();
     g.setOrigin (-plotSurface.getPosition());
     updateStaticLayer (g);
     if (! paintLayers (g))

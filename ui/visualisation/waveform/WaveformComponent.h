@@ -165,6 +165,7 @@ private:
     WaveformLayerImage::Geometry layerGeometry (float scale) const;
     // Brings the layer image up to the history; the callouts shown move with it.
     void updateLayerImage (const WaveformLayerImage::Geometry&);
+    double startPaintPiece();
     void recordPaintCost (double startMs);
     float yFor (float db) const noexcept;
     void updateStaticLayer (juce::Graphics&);
@@ -240,7 +241,8 @@ private:
     // The frame budget: after a frame (its scroll step and its paint) that cost c ms, no scroll step for
     // 4c ms, so that a big view takes a bounded share of the message thread and a small one is not held back.
     CostPacer framePacer { 4.0, [] { return CostPacer::messageThread().now(); } };
-    double scrollCostMs = 0.0;
+    double frameCostMs = 0.0;
+    bool framePending = false;
     float layerScale = 0.0f;
     std::array<WaveformHistoryModel::PeakCallout, 3> shownCallouts {};
     juce::RectangleList<int> lastFrameArea;

@@ -251,3 +251,67 @@ TEST (WaveformLayerImage, FilledRowsShowWhatTheImageHolds)
         EXPECT_LT (rows, height) << "some rows hold only the background, or nothing is filled";
     }
 }
+
+TEST (WaveformLayerImage, AScrollStepChangesNoRowButThoseItReports)
+{
+    // Quiet programme under a flat gain-reduction line, with a loud column now and then that scrolls in,
+    // along and out: every row left out of the report shows the same before and after the step.
+    WaveformHistoryModel model (WaveformHistoryModel::Flavour::window);
+    int clock = 0;
+    const auto addColumn = [&model, &clock] (bool loud)
+    {
+        SharedVisualization::MeterFrame frame;
+        const auto level = loud ? 0.7f : (float) (0.12 + 0.02 * std::sin ((double) clock++ * 0.4));
+        frame.inputL = frame.inputR = frame.outputL = frame.outputR = level;
+        frame.gainL = frame.gainR = 1.0f;
+        for (int i = 0; i < WaveformHistoryModel::framesPerColumn; ++i)
+            model.addFrame (frame);
+    };
+    WaveformLayerImage::Geometry geometry;
+    geometry.width = 400;
+    geometry.height = 200;
+    geometry.pixelsPerColumn = 5.0;
+    geometry.background = juce::Image (juce::Image::ARGB, 1, geometry.height, false);
+    for (int y = 0; y < geometry.height; ++y)
+        geometry.background.setPixelAt (0, y, juce::Colour (0xFF09040Fu).interpolatedWith (juce::Colour (0xFF301848u), (float) y / 200.0f));
+
+    WaveformLayerImage layers;
+    for (int i = 0; i < 200; ++i)
+        addColumn (false);
+    geometry.newestColumn = model.getCount() - 1;
+    layers.update (model, geometry);
+    const auto covered = [&layers] (int y)
+    {
+        for (const auto rows : layers.rowsChangedByLastUpdate())
+            if (rows.contains (y))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE (covered (0) && covered (geometry.height - 1)) << "a new picture is reported changed all over";
+
+    int quietSteps = 0;
+    for (int step = 0; step < 150; ++step)
+    {
+        SCOPED_TRACE ("step " + juce::String (step));
+        for (int c = 0; c < 1 + step % 2; ++c)
+            addColumn (step == 10 || step == 11);
+        const auto before = layers.picture();
+        geometry.newestColumn = model.getCount() - 1;
+        layers.update (model, geometry);
+        const auto after = layers.picture();
+        int reported = 0;
+        for (int y = 0; y < geometry.height; ++y)
+        {
+            if (covered (y))
+            {
+                ++reported;
+                continue;
+            }
+            for (int x = 0; x < geometry.width; ++x)
+                ASSERT_EQ (before.getPixelAt (x, y), after.getPixelAt (x, y)) << "row " << y << " left out of the report changed at x " << x;
+        }
+        if (step > 120)
+            quietSteps += reported < geometry.height / 3 ? 1 : 0;
+    }
+    EXPECT_EQ (quietSteps, 29) << "once the loud columns are gone, only the rows the quiet programme reaches are reported";
+}
