@@ -27,6 +27,15 @@ int floorOf (float v) noexcept
     const auto i = (int) v;
     return i - (v < (float) i ? 1 : 0);
 }
+
+constexpr int64_t fixedOne = 1 << 16;
+
+int64_t fixedOf (float v) noexcept
+{
+    const auto x = (double) v * (double) fixedOne + 0.5;
+    const auto i = (int64_t) x;
+    return i - (x < (double) i ? 1 : 0);
+}
 } // namespace
 
 void SliceRaster::setGradient (const juce::ColourGradient& gradient, juce::Point<float> from, juce::Point<float> to)
@@ -65,22 +74,33 @@ void SliceRaster::addRun (float from, float to, float across, float slope, float
     const auto cellStart = alongX ? area.getY() : area.getX(), cellCount = alongX ? area.getHeight() : area.getWidth();
     const auto first = juce::jmax (alongX ? area.getX() : area.getY(), floorOf (from));
     const auto last = juce::jmin ((alongX ? area.getRight() : area.getBottom()) - 1, floorOf (to));
-    const auto half = 0.5f * thickness;
+    if (thickness > 1.0f)
+    {
+        const auto half = 0.5f * thickness;
+        for (int step = first; step <= last; ++step)
+        {
+            const auto start = juce::jmax (from, (float) step), end = juce::jmin (to, (float) step + 1.0f);
+            const auto share = end - start;
+            const auto low = across + slope * (0.5f * (start + end) - from) - half;
+            const auto high = low + thickness;
+            for (auto cell = floorOf (low); (float) cell < high; ++cell)
+                put<Pixel, alongX> (step, cell, (juce::jmin (high, (float) cell + 1.0f) - juce::jmax (low, (float) cell)) * share, cellStart, cellCount);
+        }
+        return;
+    }
+    // A band thinner than a pixel lies across two cells at most: the same sums in 16.16 fixed point.
+    const auto f0 = fixedOf (from), f1 = fixedOf (to), a0 = fixedOf (across), perStep = fixedOf (slope), thick = fixedOf (thickness);
+    const auto alpha = (int64_t) (alphaScale * 256.0f + 0.5f);
     for (int step = first; step <= last; ++step)
     {
-        const auto start = juce::jmax (from, (float) step), end = juce::jmin (to, (float) step + 1.0f);
+        const auto stepStart = (int64_t) step * fixedOne;
+        const auto start = std::max (f0, stepStart), end = std::min (f1, stepStart + fixedOne);
         const auto share = end - start;
-        const auto low = across + slope * (0.5f * (start + end) - from) - half;
-        auto cell = floorOf (low);
-        if (thickness <= 1.0f)
-        {
-            const auto inFirst = juce::jmin (thickness, (float) (cell + 1) - low);
-            put<Pixel, alongX> (step, cell, inFirst * share, cellStart, cellCount);
-            put<Pixel, alongX> (step, cell + 1, (thickness - inFirst) * share, cellStart, cellCount);
-            continue;
-        }
-        for (const auto high = low + thickness; (float) cell < high; ++cell)
-            put<Pixel, alongX> (step, cell, (juce::jmin (high, (float) cell + 1.0f) - juce::jmax (low, (float) cell)) * share, cellStart, cellCount);
+        const auto low = a0 + ((perStep * (start + end - 2 * f0)) >> 17) - thick / 2;
+        const auto cell = low >> 16;
+        const auto inFirst = std::min (thick, ((cell + 1) << 16) - low);
+        putLevel<Pixel, alongX> (step, (int) cell, (uint32_t) (((inFirst * share >> 16) * alpha + (1 << 23)) >> 24), cellStart, cellCount);
+        putLevel<Pixel, alongX> (step, (int) cell + 1, (uint32_t) ((((thick - inFirst) * share >> 16) * alpha + (1 << 23)) >> 24), cellStart, cellCount);
     }
 }
 

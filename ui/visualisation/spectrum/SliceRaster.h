@@ -34,17 +34,17 @@ private:
         return colours[(size_t) (t <= 0.0f ? 0 : (t >= (float) (lookupSize - 1) ? lookupSize - 1 : (int) t))];
     }
     template <typename Pixel, bool alongX>
-    forcedinline void put (int step, int cell, float amount, int cellStart, int cellCount) noexcept
-    {
-        if ((unsigned) (cell - cellStart) < (unsigned) cellCount)
-            cover<Pixel> (alongX ? step : cell, alongX ? cell : step, amount);
-    }
-    template <typename Pixel>
-    forcedinline void cover (int x, int y, float amount) noexcept
+    forcedinline void putLevel (int step, int cell, uint32_t level, int cellStart, int cellCount) noexcept
     {
         // Without a test for a level of 0, which leaves the pixel as it is: the test is the dearer of the two.
-        const auto level = (uint32_t) (alphaScale * juce::jlimit (0.0f, 1.0f, amount) + 0.5f);
-        reinterpret_cast<Pixel*> (pixelBase + y * lineStride + x * (int) sizeof (Pixel))->blend (segmentColour, level);
+        if ((unsigned) (cell - cellStart) < (unsigned) cellCount)
+            reinterpret_cast<Pixel*> (pixelBase + (alongX ? cell : step) * lineStride + (alongX ? step : cell) * (int) sizeof (Pixel))
+                ->blend (segmentColour, level);
+    }
+    template <typename Pixel, bool alongX>
+    forcedinline void put (int step, int cell, float amount, int cellStart, int cellCount) noexcept
+    {
+        putLevel<Pixel, alongX> (step, cell, (uint32_t) (alphaScale * juce::jlimit (0.0f, 1.0f, amount) + 0.5f), cellStart, cellCount);
     }
 
     static constexpr int lookupSize = 1024;

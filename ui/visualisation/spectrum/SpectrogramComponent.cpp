@@ -963,15 +963,25 @@ void SpectrogramComponent::prepareSlices (const Projection& p, float pixelScale,
 
 void SpectrogramComponent::addToFootprint (const std::vector<juce::Point<float>>& points, float toComponent, juce::Point<float> origin)
 {
-    // Two device pixels either side of a segment hold all it covers, and one more for the rounding.
+    // Two device pixels either side of a segment hold all it covers, and one more for the rounding. A run
+    // of segments is counted by its bounds: a slice spans the plot, a run of them only a few pixels of it.
+    constexpr size_t run = 16;
     const auto margin = 2.0f * toComponent + 1.0f;
     const auto bands = (int) sliceFrame.footprint.size();
-    for (size_t i = 1; i < points.size(); ++i)
+    for (size_t start = 0; start + 1 < points.size(); start += run)
     {
-        const auto a = points[i - 1] * toComponent + origin, b = points[i] * toComponent + origin;
-        const auto left = (int) std::floor (std::min (a.x, b.x) - margin), right = (int) std::ceil (std::max (a.x, b.x) + margin);
-        const auto first = juce::jlimit (0, bands - 1, (int) std::floor ((std::min (a.y, b.y) - margin) / (float) footprintBand));
-        const auto last = juce::jlimit (0, bands - 1, (int) std::floor ((std::max (a.y, b.y) + margin) / (float) footprintBand));
+        const auto end = std::min (points.size(), start + run + 1);
+        auto low = points[start], high = low;
+        for (auto i = start + 1; i < end; ++i)
+        {
+            low = { std::min (low.x, points[i].x), std::min (low.y, points[i].y) };
+            high = { std::max (high.x, points[i].x), std::max (high.y, points[i].y) };
+        }
+        low = low * toComponent + origin;
+        high = high * toComponent + origin;
+        const auto left = (int) std::floor (low.x - margin), right = (int) std::ceil (high.x + margin);
+        const auto first = juce::jlimit (0, bands - 1, (int) std::floor ((low.y - margin) / (float) footprintBand));
+        const auto last = juce::jlimit (0, bands - 1, (int) std::floor ((high.y + margin) / (float) footprintBand));
         for (auto band = first; band <= last; ++band)
         {
             auto& span = sliceFrame.footprint[(size_t) band];

@@ -95,8 +95,8 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     // The 55 ms tick, paced: a late tick is skipped, never queued. A frame (its tick and its paint) that cost
-    // c ms also makes the ticks of the next 4c ms skip theirs, so a large view takes at most a fifth of the
-    // thread for its frames.
+    // c ms also makes the ticks of the next 9c ms skip theirs, so a large view takes at most a tenth of the
+    // thread for its frames: beside other views on a large page it shows fewer frames rather than more cost.
     void timerCallback();
     void startTimer (int periodMs) { frameTimer.start (periodMs); }
     void stopTimer() { frameTimer.stop(); }
@@ -207,7 +207,7 @@ private:
     int backgroundRedraws = 0;
     std::atomic<bool> repaintPending { true };
     PacedTimer frameTimer { [this] { timerCallback(); } };
-    CostPacer framePacer { 4.0, [] { return CostPacer::messageThread().now(); } };
+    CostPacer framePacer { 9.0, [] { return CostPacer::messageThread().now(); } };
     double tickCostMs = 0.0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SpectrogramComponent)

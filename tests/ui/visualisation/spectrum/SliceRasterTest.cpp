@@ -27,8 +27,9 @@ std::vector<juce::Point<float>> jaggedLine (float top)
 }
 } // namespace
 
-// The lines leave the ink and the colours of the same polylines stroked as paths with a gradient, and stay
-// inside their clip.
+// At the widths a slice is drawn at (the thin stroke at one and two device pixels per point, and a wide one)
+// the lines leave the ink and the colours of the same polylines stroked as paths with a gradient, each patch
+// of a few pixels about as inked as the paths leave it, and stay inside their clip.
 TEST (SliceRaster, LinesLookLikeStrokedPathsWithTheirGradient)
 {
     const juce::Colour from (0xFF7A2BF0u), to (0xFFF02BB0u);
@@ -36,42 +37,57 @@ TEST (SliceRaster, LinesLookLikeStrokedPathsWithTheirGradient)
     const juce::Rectangle<int> clip (10, 10, 180, 150);
     const juce::Image blank (juce::Image::ARGB, size, size, true);
 
-    SliceRaster raster;
-    raster.begin (blank, clip);
-    raster.setGradient (juce::ColourGradient (from, start, to, end, false), start, end);
-    juce::Image stroked (juce::Image::ARGB, size, size, true);
-    juce::Graphics g (stroked);
-    g.reduceClipRegion (clip);
-    for (const auto& [top, alpha] : { std::pair { 30.0f, 0.4f }, std::pair { 60.0f, 0.9f }, std::pair { 140.0f, 0.7f } })
+    for (const auto width : { 0.45f, 0.9f, 1.35f })
     {
-        const auto points = jaggedLine (top);
-        raster.drawPolyline (points, 0.45f, alpha);
-        juce::Path path;
-        path.startNewSubPath (points.front());
-        for (size_t i = 1; i < points.size(); ++i)
-            path.lineTo (points[i]);
-        g.setGradientFill (juce::ColourGradient (from.withAlpha (alpha), start, to.withAlpha (alpha), end, false));
-        g.strokePath (path, juce::PathStrokeType (0.45f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-    }
-    const auto& drawn = raster.getImage();
-    EXPECT_NEAR (inkOf (drawn) / inkOf (stroked), 1.0, 0.06);
+        SCOPED_TRACE (width);
+        SliceRaster raster;
+        raster.begin (blank, clip);
+        raster.setGradient (juce::ColourGradient (from, start, to, end, false), start, end);
+        juce::Image stroked (juce::Image::ARGB, size, size, true);
+        juce::Graphics g (stroked);
+        g.reduceClipRegion (clip);
+        for (const auto& [top, alpha] : { std::pair { 30.0f, 0.4f }, std::pair { 60.0f, 0.9f }, std::pair { 140.0f, 0.7f } })
+        {
+            const auto points = jaggedLine (top);
+            raster.drawPolyline (points, width, alpha);
+            juce::Path path;
+            path.startNewSubPath (points.front());
+            for (size_t i = 1; i < points.size(); ++i)
+                path.lineTo (points[i]);
+            g.setGradientFill (juce::ColourGradient (from.withAlpha (alpha), start, to.withAlpha (alpha), end, false));
+            g.strokePath (path, juce::PathStrokeType (width, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+        }
+        const auto& drawn = raster.getImage();
+        EXPECT_NEAR (inkOf (drawn) / inkOf (stroked), 1.0, 0.06);
 
-    // Colour: the ink-weighted mean of red against blue follows the gradient as the paths' does.
-    const auto redShare = [] (const juce::Image& image)
-    {
-        double red = 0.0, blue = 0.0;
+        // Placement: the ink of each 4x4 patch against the paths', summed over the patches.
+        constexpr int patch = 4;
+        double apart = 0.0;
+        for (int y = 0; y < size; y += patch)
+            for (int x = 0; x < size; x += patch)
+            {
+                const juce::Rectangle<int> cell (x, y, patch, patch);
+                apart += std::abs (inkOf (drawn.getClippedImage (cell)) - inkOf (stroked.getClippedImage (cell)));
+            }
+        EXPECT_LT (apart / inkOf (stroked), 0.1);
+
+        // Colour: the ink-weighted mean of red against blue follows the gradient as the paths' does.
+        const auto redShare = [] (const juce::Image& image)
+        {
+            double red = 0.0, blue = 0.0;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                    red += image.getPixelAt (x, y).getPixelARGB().getRed(), blue += image.getPixelAt (x, y).getPixelARGB().getBlue();
+            return red / (red + blue);
+        };
+        EXPECT_NEAR (redShare (drawn), redShare (stroked), 0.01);
+
+        int outside = 0;
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x)
-                red += image.getPixelAt (x, y).getPixelARGB().getRed(), blue += image.getPixelAt (x, y).getPixelARGB().getBlue();
-        return red / (red + blue);
-    };
-    EXPECT_NEAR (redShare (drawn), redShare (stroked), 0.01);
-
-    int outside = 0;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            outside += ! clip.contains (x, y) && drawn.getPixelAt (x, y).getAlpha() != 0 ? 1 : 0;
-    EXPECT_EQ (outside, 0);
+                outside += ! clip.contains (x, y) && drawn.getPixelAt (x, y).getAlpha() != 0 ? 1 : 0;
+        EXPECT_EQ (outside, 0);
+    }
 }
 
 // Each frame starts from the background again: nothing of the last frame's lines is left.

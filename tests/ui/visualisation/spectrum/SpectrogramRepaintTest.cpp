@@ -184,7 +184,7 @@ TEST (SpectrogramRepaint, AFramesPaintCountsAsPacedWork)
     EXPECT_GT (CostPacer::messageThread().msUntilMayRun(), 0.0);
 }
 
-// A frame that cost c ms makes the view's own ticks of the next 4c ms skip their frames; after that the
+// A frame that cost c ms makes the view's own ticks of the next 9c ms skip their frames; after that the
 // next tick makes one again.
 TEST (SpectrogramRepaint, AFramesCostHoldsBackTheNextFrames)
 {
