@@ -293,7 +293,7 @@ void FFTComponent::addMovedBands (juce::RectangleList<int>& moved)
     // its pixels change, as the fill under a curve shades by height alone. The margin holds the strokes.
     // The picture is composed again in narrow strips of these spans; the repaint takes a few bands of them,
     // each as high as the curves reached in it.
-    constexpr int stripColumns = 8;
+    constexpr float stripWidth = 8.0f;
     constexpr float margin = 4.0f;
     const auto plot = getPlotBounds();
     const auto bandCount = repaintBands (plot.getWidth());
@@ -338,6 +338,8 @@ void FFTComponent::addMovedBands (juce::RectangleList<int>& moved)
             const auto right = to == m - 1 ? plot.getRight() + margin : std::round (columnX (to));
             return span (from - 2, to + 2).withLeft (left).withRight (right).getSmallestIntegerContainer();
         };
+        // Strips about 8 points wide, whatever the spacing of the curve's points.
+        const auto stripColumns = std::max (2, juce::roundToInt (stripWidth * (float) (m - 1) / plot.getWidth()));
         for (int from = 0; from < m - 1; from += stripColumns)
             markPictureStale (columnsArea (from, std::min (m - 1, from + stripColumns)));
         for (int b = 0; b < bandCount; ++b)
