@@ -41,9 +41,15 @@ float columnLevel (const std::vector<float>& levels, int n, int m, int j)
     return *std::max_element (levels.begin() + from, levels.begin() + to);
 }
 
-// A curve's move is repainted in a few bands: a long list of small areas makes every image drawn under
-// them (the cards, the background) costly to clip.
-constexpr int repaintBands = 8;
+// A curve's move is repainted in bands about this wide, and never more than a few dozen: a long list of
+// small areas makes every image drawn under them (the cards, the background) costly to clip, and a wide
+// band repaints all the heights the curves take across it.
+constexpr float repaintBandWidth = 64.0f;
+
+int repaintBands (float plotWidth)
+{
+    return juce::jlimit (8, 40, (int) (plotWidth / repaintBandWidth));
+}
 
 float plotScale (int width, int height)
 {
@@ -287,10 +293,11 @@ void FFTComponent::addMovedBands (juce::RectangleList<int>& moved)
     // its pixels change, as the fill under a curve shades by height alone. The margin holds the strokes.
     // The picture is composed again in narrow strips of these spans; the repaint takes a few bands of them,
     // each as high as the curves reached in it.
-    constexpr int stripColumns = 8;
+    constexpr float stripWidth = 8.0f;
     constexpr float margin = 4.0f;
     const auto plot = getPlotBounds();
-    std::array<std::vector<juce::Rectangle<int>>, repaintBands> bands;
+    const auto bandCount = repaintBands (plot.getWidth());
+    std::vector<std::vector<juce::Rectangle<int>>> bands ((size_t) bandCount);
     std::vector<float> low, high;
     for (int v = 0; v < SpectralAnalyzer::numViews; ++v)
     {
@@ -331,10 +338,12 @@ void FFTComponent::addMovedBands (juce::RectangleList<int>& moved)
             const auto right = to == m - 1 ? plot.getRight() + margin : std::round (columnX (to));
             return span (from - 2, to + 2).withLeft (left).withRight (right).getSmallestIntegerContainer();
         };
+        // Strips about 8 points wide, whatever the spacing of the curve's points.
+        const auto stripColumns = std::max (2, juce::roundToInt (stripWidth * (float) (m - 1) / plot.getWidth()));
         for (int from = 0; from < m - 1; from += stripColumns)
             markPictureStale (columnsArea (from, std::min (m - 1, from + stripColumns)));
-        for (int b = 0; b < repaintBands; ++b)
-            bands[(size_t) b].push_back (columnsArea (b * (m - 1) / repaintBands, (b + 1) * (m - 1) / repaintBands));
+        for (int b = 0; b < bandCount; ++b)
+            bands[(size_t) b].push_back (columnsArea (b * (m - 1) / bandCount, (b + 1) * (m - 1) / bandCount));
     }
     // The bands lie side by side; where two curves' spans in a band overlap they are joined, so that the list
     // stays short and no area in it overlaps another.
@@ -705,10 +714,11 @@ void FFTComponent::paintPlotInside (juce::Graphics& g)
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     // Where this paint reaches beyond what the curves asked to repaint, something beneath may have changed
     // (the background, a card, the theme): what lies beneath is taken again there.
-    juce::RectangleList<int> elsewhere (plotSurface.getLocalBounds());
-    for (const auto& area : askedRepaints)
-        elsewhere.subtract (area - plotSurface.getPosition());
-    askedRepaints.clear();
+    juce::RectangleList<int> elsewhere (plotSurface.getLocalBounds()), asked;
+    asked.swapWith (askedRepaints);
+    asked.offsetAll (-plotSurface.getPosition());
+    for (const auto& area : asked)
+        elsewhere.subtract (area);
     auto beneathChanged = false;
     for (const auto& area : elsewhere)
         beneathChanged = beneathChanged || g.clipRegionIntersects (area);
@@ -718,11 +728,21 @@ void FFTComponent::paintPlotInside (juce::Graphics& g)
         PaintBeneath::paint (plotSurface, g);
         return;
     }
-    if (! base.isValid())
-        takeUnderlay (plotSurface.getBounds());
-    else if (beneathChanged)
-        takeUnderlay (g.getClipBounds() + plotSurface.getPosition());
-    drawPicture (g, plotSurface.getPosition(), scale);
+    if (! base.isValid() || beneathChanged)
+    {
+        takeUnderlay (base.isValid() ? g.getClipBounds() + plotSurface.getPosition() : plotSurface.getBounds());
+        drawPicture (g, plotSurface.getPosition(), scale);
+        return;
+    }
+    // One asked area at a time: the renderer clips an image to a long list of areas slowly.
+    for (const auto& area : asked)
+    {
+        if (! g.clipRegionIntersects (area))
+            continue;
+        const juce::Graphics::ScopedSaveState save (g);
+        g.reduceClipRegion (area);
+        drawPicture (g, plotSurface.getPosition(), scale);
+    }
 }
 
 void FFTComponent::takeUnderlay (juce::Rectangle<int> area)

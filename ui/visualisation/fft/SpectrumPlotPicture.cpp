@@ -1,5 +1,6 @@
 #include "ui/visualisation/fft/SpectrumPlotPicture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -64,6 +65,8 @@ void SpectrumPlotPicture::setLayers (juce::Rectangle<int> areaToCover, const juc
 
 void SpectrumPlotPicture::setCurves (std::vector<Curve> curvesToDraw)
 {
+    // The passes' tables outlast a frame: the strokes change with the views shown, not with the levels.
+    auto previous = std::move (curves);
     curves.clear();
     curves.reserve (curvesToDraw.size());
     // The fill's colours as the software renderer takes them: a table along the gradient, indexed per row.
@@ -76,20 +79,59 @@ void SpectrumPlotPicture::setCurves (std::vector<Curve> curvesToDraw)
         const auto top = p.curve.fill.point1.transformedBy (toPixels).y, bottom = p.curve.fill.point2.transformedBy (toPixels).y;
         p.fillScale = juce::roundToInt ((double) ((int64_t) p.fillEntries << 12) / (double) (bottom - top));
         p.fillStart = juce::roundToInt (top * (float) p.fillScale);
-        for (size_t s = 0; s < p.strokeColours.size(); ++s)
+        const auto same = std::find_if (previous.begin(), previous.end(), [&p] (const Prepared& q)
         {
-            p.strokeColours[s] = p.curve.strokes[s].colour.getPixelARGB();
-            const auto half = 0.5f * p.curve.strokes[s].width * scale;
-            // A pixel whose centre lies further than this from the line keeps nothing of it.
-            const auto reach = half + 0.5f;
-            p.reach = std::max (p.reach, reach);
-            p.reachSquared[s] = reach * reach;
-            p.stepsPerSquare[s] = (float) Prepared::coverageSteps / p.reachSquared[s];
-            p.shifts[s] = p.curve.strokes[s].offsetY * scale;
-            for (int i = 0; i < Prepared::coverageSteps; ++i)
-                p.coverage[s][(size_t) i] = (juce::uint8) juce::roundToInt (
-                    255.0f * lineCoverage (std::sqrt (((float) i + 0.5f) / p.stepsPerSquare[s]), half));
+            return std::equal (q.curve.strokes.begin(), q.curve.strokes.end(), p.curve.strokes.begin(), [] (const Stroke& a, const Stroke& b)
+                               { return a.colour == b.colour && a.width == b.width && a.offsetY == b.offsetY; });
+        });
+        if (same != previous.end() && previousScale == scale)
+        {
+            p.passes = same->passes;
+            p.numPasses = same->numPasses;
+            p.reach = same->reach;
+            p.lowShift = same->lowShift;
+            p.highShift = same->highShift;
         }
+        else
+        {
+            preparePasses (p);
+        }
+    }
+    previousScale = scale;
+}
+
+void SpectrumPlotPicture::preparePasses (Prepared& p) const
+{
+    const auto& strokes = p.curve.strokes;
+    for (size_t first = 0; first < strokes.size();)
+    {
+        auto end = first + 1;
+        while (end < strokes.size() && strokes[end].offsetY == strokes[first].offsetY)
+            ++end;
+        auto& pass = p.passes[(size_t) p.numPasses++];
+        pass.shift = strokes[first].offsetY * scale;
+        p.lowShift = std::min (p.lowShift, pass.shift);
+        p.highShift = std::max (p.highShift, pass.shift);
+        // A pixel whose centre lies further than this from the line keeps nothing of it.
+        auto passReach = 0.0f;
+        for (auto s = first; s < end; ++s)
+            passReach = std::max (passReach, 0.5f * strokes[s].width * scale + 0.5f);
+        p.reach = std::max (p.reach, passReach);
+        pass.reachSquared = passReach * passReach;
+        pass.stepsPerSquare = (float) Prepared::coverageSteps / pass.reachSquared;
+        for (int i = 0; i < Prepared::coverageSteps; ++i)
+        {
+            const auto distance = std::sqrt (((float) i + 0.5f) / pass.stepsPerSquare);
+            juce::PixelARGB colour (0, 0, 0, 0);
+            for (auto s = first; s < end; ++s)
+            {
+                auto layer = strokes[s].colour.getPixelARGB();
+                layer.multiplyAlpha (juce::roundToInt (255.0f * lineCoverage (distance, 0.5f * strokes[s].width * scale)));
+                colour.blend (layer);
+            }
+            pass.colours[(size_t) i] = colour;
+        }
+        first = end;
     }
 }
 
@@ -211,14 +253,13 @@ void SpectrumPlotPicture::composeFill (const Prepared& p, Canvas& canvas) const
 
 void SpectrumPlotPicture::composeStrokes (const Prepared& p, Canvas& canvas, int x) const
 {
-    // The three strokes of one column at once, each pixel blended with them in order; strokes at the same
-    // offset share their distance to the line.
+    // The strokes of one column at once, each pixel blended with the passes in order; the distances to the
+    // line are found for a few rows at a time.
+    using Lanes = juce::dsp::SIMDRegister<float>;
+    constexpr auto lanes = (int) Lanes::size();
     const auto& c = p.curve;
     const auto n = (int) c.ys.size();
-    const auto& shifts = p.shifts;
     const auto reach = p.reach;
-    const auto lowShift = std::min (0.0f, *std::min_element (shifts.begin(), shifts.end()));
-    const auto highShift = std::max (0.0f, *std::max_element (shifts.begin(), shifts.end()));
     const auto centre = (float) x + 0.5f;
     const auto first = (int) std::floor ((centre - reach - c.firstX) / c.spacing);
     const auto last = (int) std::floor ((centre + reach - c.firstX) / c.spacing);
@@ -245,40 +286,60 @@ void SpectrumPlotPicture::composeStrokes (const Prepared& p, Canvas& canvas, int
         high = std::max (high, std::max (y1, y2));
     }
     const auto& region = canvas.region;
-    const auto top = std::max (region.getY(), (int) std::floor (low + lowShift - reach));
-    const auto bottom = std::min (region.getBottom(), (int) std::ceil (high + highShift + reach) + 1);
+    const auto top = std::max (region.getY(), (int) std::floor (low + p.lowShift - reach));
+    const auto bottom = std::min (region.getBottom(), (int) std::ceil (high + p.highShift + reach) + 1);
+    if (bottom <= top)
+        return;
+
+    // Per pass, the squared distance of each row's pixel centre from the nearest segment. A segment is
+    // measured only on the rows it can reach: on the others it lies beyond every stroke's reach.
+    const auto groups = (bottom - top + lanes - 1) / lanes;
+    nearest.assign ((size_t) (groups * p.numPasses), Lanes::expand (std::numeric_limits<float>::max()));
+    Lanes laneRows;
+    for (int i = 0; i < lanes; ++i)
+        laneRows.set ((size_t) i, (float) i);
+    for (int s = 0; s < p.numPasses; ++s)
+    {
+        const auto shift = p.passes[(size_t) s].shift;
+        auto* distances = nearest.data() + s * groups;
+        for (int k = 0; k < count; ++k)
+        {
+            const auto& g = segments[(size_t) k];
+            const auto firstRow = std::max (top, (int) std::floor (g.low + shift - 0.5f));
+            const auto lastRow = std::min (bottom - 1, (int) std::ceil (g.high + shift - 0.5f));
+            if (lastRow < firstRow)
+                continue;
+            const auto along = (centre - g.x1) * g.dx;
+            for (auto q = (firstRow - top) / lanes; q <= (lastRow - top) / lanes; ++q)
+            {
+                const auto py = (Lanes::expand ((float) (top + q * lanes)) + laneRows) + 0.5f - shift;
+                const auto t = Lanes::min (Lanes::max (((py - g.y1) * g.dy + along) * g.inverse, Lanes::expand (0.0f)),
+                                           Lanes::expand (1.0f));
+                const auto ex = (t * g.dx + g.x1) - centre, ey = (t * g.dy + g.y1) - py;
+                distances[q] = Lanes::min (distances[q], ex * ex + ey * ey);
+            }
+        }
+    }
+
     auto* pixel = (juce::PixelARGB*) canvas.out.getPixelPointer (x - region.getX(), 0);
     const auto* clip = canvas.clip.getPixelPointer (x - region.getX(), 0);
     for (auto y = top; y < bottom; ++y)
     {
         auto& dest = *(juce::PixelARGB*) ((juce::uint8*) pixel + (y - region.getY()) * canvas.out.lineStride);
         const int cover = clip[(y - region.getY()) * canvas.clip.lineStride];
-        auto squared = 0.0f;
-        for (size_t s = 0; s < shifts.size(); ++s)
+        const auto q = (y - top) / lanes;
+        const auto lane = (size_t) ((y - top) % lanes);
+        for (int s = 0; s < p.numPasses; ++s)
         {
-            if (s == 0 || shifts[s] != shifts[s - 1])
-            {
-                const auto py = (float) y + 0.5f - shifts[s];
-                squared = std::numeric_limits<float>::max();
-                for (int k = 0; k < count; ++k)
-                {
-                    const auto& g = segments[(size_t) k];
-                    if (py < g.low || py > g.high)
-                        continue;
-                    const auto t = juce::jlimit (0.0f, 1.0f, ((centre - g.x1) * g.dx + (py - g.y1) * g.dy) * g.inverse);
-                    const auto ex = g.x1 + t * g.dx - centre, ey = g.y1 + t * g.dy - py;
-                    squared = std::min (squared, ex * ex + ey * ey);
-                }
-            }
-            if (squared >= p.reachSquared[s])
+            const auto& pass = p.passes[(size_t) s];
+            const auto squared = nearest[(size_t) (s * groups + q)].get (lane);
+            if (squared >= pass.reachSquared)
                 continue;
-            auto level = (int) p.coverage[s][(size_t) (squared * p.stepsPerSquare[s])];
+            auto colour = pass.colours[(size_t) (squared * pass.stepsPerSquare)];
             if (cover != 255)
-                level = (level * cover + 127) / 255;
-            if (level >= 255)
-                dest.blend (p.strokeColours[s]);
-            else if (level > 0)
-                dest.blend (p.strokeColours[s], (juce::uint32) level);
+                colour.multiplyAlpha (cover);
+            if (colour.getAlpha() != 0)
+                dest.blend (colour);
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_dsp/juce_dsp.h>
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -52,13 +53,18 @@ private:
         Curve curve;
         juce::HeapBlock<juce::PixelARGB> fillTable;
         int fillEntries = 0, fillScale = 0, fillStart = 0;
-        std::array<juce::PixelARGB, 3> strokeColours;
-        // Per stroke, how much of a pixel it covers by the squared distance of the pixel's centre from the
-        // line, in steps up to the square of its reach.
-        static constexpr int coverageSteps = 256;
-        std::array<std::array<juce::uint8, coverageSteps>, 3> coverage;
-        std::array<float, 3> reachSquared, stepsPerSquare, shifts;
-        float reach = 0.0f;
+        // Strokes that follow one another at the same offset are blended as one pass: per step of the squared
+        // distance of a pixel's centre from the line, up to the square of the pass's reach, the colour (its
+        // alpha premultiplied) that their coverages there give, the later over the earlier.
+        static constexpr int coverageSteps = 1024;
+        struct Pass
+        {
+            float shift = 0.0f, reachSquared = 0.0f, stepsPerSquare = 0.0f;
+            std::array<juce::PixelARGB, coverageSteps> colours;
+        };
+        std::array<Pass, 3> passes;
+        int numPasses = 0;
+        float reach = 0.0f, lowShift = 0.0f, highShift = 0.0f;
     };
 
     // The part of the picture being composed; x and y are the images' pixels.
@@ -70,14 +76,16 @@ private:
         void blend (int x, int y, juce::PixelARGB colour, float coverage);
     };
 
+    void preparePasses (Prepared&) const;
     void composeFill (const Prepared&, Canvas&) const;
     void composeStrokes (const Prepared&, Canvas&, int x) const;
 
     juce::Rectangle<int> area;
     juce::Image picture, grid, overlay, mask, base;
-    float scale = 1.0f;
+    float scale = 1.0f, previousScale = 0.0f;
     std::vector<Prepared> curves;
     int64_t composedPixels = 0;
     std::vector<juce::Range<int>> overlayGaps, solidRows;
     mutable std::vector<int> solidFrom, solidTo;
+    mutable std::vector<juce::dsp::SIMDRegister<float>> nearest;
 };

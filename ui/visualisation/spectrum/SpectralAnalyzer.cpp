@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 
 const std::array<float, 8> SpectralAnalyzer::averagingTimes { 0.02f, 0.1f, 0.2f, 0.3f, 0.5f, 0.7f, 0.9f, 1.0f };
 const std::array<float, 8> SpectralAnalyzer::averagingWeights { 0.5654018f, 0.1535183f, 0.0799556f, 0.0540406f,
@@ -36,6 +37,8 @@ SpectralAnalyzer::SpectralAnalyzer (Settings defaults)
 {
     forwardFFT = std::make_unique<juce::dsp::FFT> (fftOrder);
     makeWindow();
+    pairInput.resize ((size_t) fftSize);
+    pairOutput.resize ((size_t) fftSize);
     for (int c = 0; c < numViews; ++c)
     {
         channelInputs[(size_t) c].assign ((size_t) fftSize, 0.0f);
@@ -92,8 +95,14 @@ bool SpectralAnalyzer::pushSample (float leftSample, float rightSample)
 void SpectralAnalyzer::analyseFrame()
 {
     const std::lock_guard<std::recursive_mutex> guard (analysisLock);
-    for (int c = 0; c < numViews; ++c)
-        analyseChannel (c);
+    // Two real channels share one complex transform; mid is the stereo sum: the same input, the same
+    // history, the same levels.
+    analysePair (stereo, left);
+    analysePair (right, sides);
+    fftWorkBuffers[mid] = fftWorkBuffers[stereo];
+    smoothedDb[mid] = smoothedDb[stereo];
+    ballisticDb[mid] = ballisticDb[stereo];
+    channelHasData[mid] = channelHasData[stereo];
 
     writePosition = 0;
     for (auto& input : channelInputs)
@@ -104,24 +113,34 @@ void SpectralAnalyzer::analyseFrame()
     ++framesAnalysed;
 }
 
-void SpectralAnalyzer::analyseChannel (int c)
+void SpectralAnalyzer::analysePair (int a, int b)
+{
+    // The transform of a + ib: a's spectrum is (Z[k] + conj Z[n-k]) / 2, b's is (Z[k] - conj Z[n-k]) / 2i.
+    const auto n = fftSize;
+    const auto u = levelFactorFor (n);
+    const auto scale = ((float) n * (float) n / 1024.0f) / (u * u * windowEnergy);
+    const auto& inA = channelInputs[(size_t) a];
+    const auto& inB = channelInputs[(size_t) b];
+    for (int i = 0; i < n; ++i)
+        pairInput[(size_t) i] = { inA[(size_t) i] * window[(size_t) i] * scale, inB[(size_t) i] * window[(size_t) i] * scale };
+    forwardFFT->perform (pairInput.data(), pairOutput.data(), false);
+    auto& workA = fftWorkBuffers[(size_t) a];
+    auto& workB = fftWorkBuffers[(size_t) b];
+    for (int k = 0; k < n; ++k)
+    {
+        const auto z = pairOutput[(size_t) k], w = std::conj (pairOutput[(size_t) ((n - k) & (n - 1))]);
+        workA[(size_t) k] = 0.5f * std::sqrt (std::norm (z + w));
+        workB[(size_t) k] = 0.5f * std::sqrt (std::norm (z - w));
+    }
+    updateLevels (a);
+    updateLevels (b);
+}
+
+void SpectralAnalyzer::updateLevels (int c)
 {
     auto& work = fftWorkBuffers[(size_t) c];
     const auto n = fftSize;
-    std::copy_n (channelInputs[(size_t) c].begin(), n, work.begin());
-    juce::FloatVectorOperations::multiply (work.data(), window.data(), std::min (n, (int) window.size()));
-
-    const auto u = levelFactorFor (n);
     const auto g = binGainFor (n);
-    const auto scale = ((float) n * (float) n / 1024.0f) / (u * u * windowEnergy);
-    juce::FloatVectorOperations::multiply (work.data(), scale, n);
-
-    forwardFFT->performRealOnlyForwardTransform (work.data(), false);
-    for (int k = 0; k < n; ++k)
-    {
-        const auto re = work[(size_t) (2 * k)], im = work[(size_t) (2 * k + 1)];
-        work[(size_t) k] = std::sqrt (re * re + im * im);
-    }
     std::fill (work.begin() + n, work.end(), 0.0f);
 
     const auto edge = g / (float) n, inner = 2.0f * g / (float) n;
@@ -213,6 +232,8 @@ void SpectralAnalyzer::reconfigure (int newOrder, int newWindowType)
     windowType = (newWindowType >= 0 && newWindowType <= 7) ? newWindowType : 2;
     forwardFFT = std::make_unique<juce::dsp::FFT> (fftOrder);
     makeWindow();
+    pairInput.resize ((size_t) fftSize);
+    pairOutput.resize ((size_t) fftSize);
 
     const auto newPoints = fftSize / 2;
     for (int c = 0; c < numViews; ++c)

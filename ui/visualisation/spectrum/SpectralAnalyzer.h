@@ -83,13 +83,15 @@ public:
 
 private:
     void analyseFrame();
-    void analyseChannel (int c);
+    void analysePair (int a, int b);
+    void updateLevels (int c);
     void makeWindow();
     void makePointTable();
 
     int fftOrder, fftSize, numDisplayPoints;
     std::unique_ptr<juce::dsp::FFT> forwardFFT;
     std::vector<float> window;
+    std::vector<juce::dsp::Complex<float>> pairInput, pairOutput;
     float windowEnergy = 1.0f;
     int windowType = 2;
     std::array<std::vector<float>, numViews> channelInputs, fftWorkBuffers, smoothedDb, ballisticDb;

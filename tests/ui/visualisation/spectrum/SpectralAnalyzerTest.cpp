@@ -174,6 +174,35 @@ TEST (SpectralAnalyzerNoise, NonFiniteSamplesNeverReachTheLevelsAndTheDisplayRec
     EXPECT_NEAR (*std::max_element (levels.begin(), levels.end()), expectedSineDb (c, 0.1), 1.0);
 }
 
+// Each channel's curve depends on its own signal only: a tone on the other side of the stereo pair leaves
+// the left and the right curves as they are with that side silent, and mid stays the stereo curve.
+TEST (SpectralAnalyzerNoise, EachChannelsCurveIsItsOwnWhateverTheOtherSideCarries)
+{
+    SpectralAnalyzer both, leftOnly, rightOnly;
+    for (auto* a : { &both, &leftOnly, &rightOnly })
+        a->setSampleRate (analyzerTestRate);
+    PinkNoise noise;
+    for (int i = 0; i < 1536 * 40; ++i)
+    {
+        const auto l = noise.next();
+        const auto r = (float) (0.3 * std::sin (2.0 * juce::MathConstants<double>::pi * 3000.0 * i / analyzerTestRate));
+        both.pushSample (l, r);
+        leftOnly.pushSample (l, 0.0f);
+        rightOnly.pushSample (0.0f, r);
+    }
+    const auto largestDifference = [] (const std::vector<float>& a, const std::vector<float>& b)
+    {
+        auto most = 0.0f;
+        for (size_t i = 0; i < a.size(); ++i)
+            most = std::max (most, std::abs (a[i] - b[i]));
+        return most;
+    };
+    EXPECT_LT (largestDifference (both.getLevels (SpectralAnalyzer::left), leftOnly.getLevels (SpectralAnalyzer::left)), 0.05f);
+    EXPECT_LT (largestDifference (both.getLevels (SpectralAnalyzer::right), rightOnly.getLevels (SpectralAnalyzer::right)), 0.05f);
+    EXPECT_GT (largestDifference (both.getLevels (SpectralAnalyzer::left), both.getLevels (SpectralAnalyzer::right)), 20.0f);
+    EXPECT_EQ (both.getLevels (SpectralAnalyzer::stereo), both.getLevels (SpectralAnalyzer::mid));
+}
+
 TEST (SpectralAnalyzerBehaviour, FramingSilenceTablesAndResize)
 {
     SpectralAnalyzer a;
