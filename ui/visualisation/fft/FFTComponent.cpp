@@ -218,7 +218,7 @@ void FFTComponent::timerCallback()
     // Only a new analysis frame can move the curves, and only a visible move is worth a repaint: curves
     // that have settled on the floor stay put while silence keeps arriving.
     const auto frames = analyzer.getFramesAnalysed();
-    if (frames == seenFrames)
+    if (frames == seenFrames || framePacer.msUntilMayRun() > 0.0)
         return;
     seenFrames = frames;
     repaintMoves();
@@ -706,7 +706,8 @@ void FFTComponent::paintPlotSurface (juce::Graphics& g)
     auto& pacer = CostPacer::messageThread();
     const auto start = pacer.now();
     paintPlotInside (g);
-    pacer.recordWorkSince (start);
+    const auto cost = pacer.recordWorkSince (start);
+    framePacer.recordWorkSince (framePacer.now() - cost);
 }
 
 void FFTComponent::paintPlotInside (juce::Graphics& g)

@@ -123,4 +123,7 @@ private:
     static constexpr int defaultPeriodMs = 16;
     int repaintPeriodMs = defaultPeriodMs;
     PacedTimer repaintTimer { [this] { timerCallback(); } };
+    // A large plot's frame is costly: after a frame that cost c, the curves wait 4c before they move again,
+    // so the spectrum takes at most a fifth of the message thread beside the other views.
+    CostPacer framePacer { 4.0, [] { return CostPacer::messageThread().now(); } };
 };

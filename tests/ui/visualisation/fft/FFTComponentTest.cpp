@@ -1,3 +1,4 @@
+#include "support/ManualPacerClock.h"
 #include "support/RepaintRecorder.h"
 #include "ui/visualisation/GraphTestSupport.h"
 #include "ui/visualisation/fft/FFTComponent.h"
@@ -284,6 +285,7 @@ juce::Image overBackdrop (Backdrop& backdrop, FFTComponent& alone)
 // backdrop changed) takes it again.
 TEST (FFTComponent, TheOpaquePlotShowsWhatLiesBeneathItAndTakesItAgainWhenItChanges)
 {
+    brisolan::test::ManualPacerClock clock; // paints cost nothing: no frame is held back
     Backdrop backdrop;
     backdrop.setSize (700, 400);
     FFTComponent view, alone;
@@ -332,4 +334,56 @@ TEST (FFTComponent, TheOpaquePlotShowsWhatLiesBeneathItAndTakesItAgainWhenItChan
     page = graph_test::paintWhole (backdrop);
     EXPECT_GT (view.getUnderlayTakes(), takes);
     EXPECT_LT (differingPixels (page, overBackdrop (backdrop, alone), 4), 50) << "the plot kept the old backdrop";
+}
+
+// A costly frame holds the curves back: after a plot paint that cost c, the ticks move nothing for 4c, then
+// the curves move again, as they have moved meanwhile.
+TEST (FFTComponent, AFrameThatCostCHoldsTheCurvesForFourTimesC)
+{
+    brisolan::test::ManualPacerClock clock;
+    clock.advance (1000.0);
+    struct CostlyBackdrop : Backdrop
+    {
+        brisolan::test::ManualPacerClock* clock = nullptr;
+        double costMs = 0.0;
+        void paint (juce::Graphics& g) override
+        {
+            Backdrop::paint (g);
+            clock->advance (costMs);
+        }
+    } backdrop;
+    backdrop.clock = &clock;
+    backdrop.setSize (700, 400);
+    FFTComponent view;
+    backdrop.addAndMakeVisible (view);
+    view.setBounds (backdrop.getLocalBounds());
+    view.setSampleRate (48000.0);
+    view.setEnabled (true);
+    PlotProgramme programme;
+    const auto moves = [&] (double hz)
+    {
+        brisolan::test::RepaintRecorder repaints (view);
+        programme.feed (view, 1536, hz); // a new analysis frame or more
+        view.timerCallback();
+        return repaints.count();
+    };
+    programme.feed (view, 24000, 500.0);
+    view.timerCallback();
+
+    // The plot takes what lies beneath it inside its own paint: that paint costs the backdrop's time.
+    backdrop.costMs = 5.0;
+    graph_test::paintWhole (backdrop);
+    backdrop.costMs = 0.0;
+    EXPECT_EQ (moves (900.0), 0) << "moved within the frame budget";
+    clock.advance (4.0 * 5.0 - 1.0);
+    EXPECT_EQ (moves (1400.0), 0) << "moved before four times the frame's cost was over";
+    clock.advance (2.0);
+    EXPECT_GT (moves (2000.0), 0) << "held back after the budget was over";
+
+    // Cheap frames hold nothing back.
+    for (int step = 0; step < 5; ++step)
+    {
+        graph_test::paintWhole (backdrop);
+        EXPECT_GT (moves (step % 2 == 0 ? 600.0 : 3000.0), 0) << "step " << step;
+    }
 }
