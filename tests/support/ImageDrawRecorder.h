@@ -20,39 +20,7 @@ public:
         juce::LowLevelGraphicsSoftwareRenderer::drawImage (image, transform);
     }
 
-    // A picture filled in as a pattern counts as the part of it the fill covers.
-    void setFill (const juce::FillType& fill) override
-    {
-        fillIsPicture = fill.isTiledImage();
-        juce::LowLevelGraphicsSoftwareRenderer::setFill (fill);
-    }
-
-    void fillRect (const juce::Rectangle<int>& area, bool replaceExistingContents) override
-    {
-        if (fillIsPicture)
-            drawn.push_back (area.getIntersection (getClipBounds()));
-        juce::LowLevelGraphicsSoftwareRenderer::fillRect (area, replaceExistingContents);
-    }
-
-    void saveState() override
-    {
-        savedFills.push_back (fillIsPicture);
-        juce::LowLevelGraphicsSoftwareRenderer::saveState();
-    }
-
-    void restoreState() override
-    {
-        if (! savedFills.empty())
-        {
-            fillIsPicture = savedFills.back();
-            savedFills.pop_back();
-        }
-        juce::LowLevelGraphicsSoftwareRenderer::restoreState();
-    }
-
     std::vector<juce::Rectangle<int>> drawn;
-    bool fillIsPicture = false;
-    std::vector<bool> savedFills;
 };
 
 // What a paint of a component, clipped to an area of it, drew: the picture it left and the pictures it copied.

@@ -218,25 +218,8 @@ void RoundedPanelBase::paintBody (juce::Graphics& g, const BodyRecipe& recipe) c
     }
 }
 
-// A small repaint is mostly a list of small rectangles (a meter's moving ends). Drawn as an image, the
-// picture's visible part becomes an edge table clipped to that list line by line; filled as a pattern
-// into the list, each rectangle is a plain copy. A large repaint copies faster as an image.
 void RoundedPanelBase::drawPicture (juce::Graphics& g, const juce::Image& picture, float scale)
 {
-    const auto visible = g.getClipBounds().getIntersection (picture.getBounds());
-
-    if (scale == 1.0f && g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f
-        && visible.getWidth() * visible.getHeight() <= smallRepaintPixels)
-    {
-        if (! visible.isEmpty())
-        {
-            const juce::Graphics::ScopedSaveState saved (g);
-            g.setFillType (juce::FillType (picture, {}));
-            g.fillRect (visible);
-        }
-        return;
-    }
-
     VisibleImagePart::draw (g, picture, { 0.0f, 0.0f, (float) picture.getWidth() / scale, (float) picture.getHeight() / scale });
 }
 

@@ -70,9 +70,6 @@ public:
     // The pastel shift of a backing colour: towards pastel for a positive amount, deeper for a negative one.
     static juce::Colour shiftTowardsPastel (juce::Colour colour, float amount, juce::uint8 alpha);
 
-    // The largest repaint, in pixels of its bounds, whose picture is filled in as a pattern.
-    static constexpr int smallRepaintPixels = 32768;
-
     // Shows something of its own: a fill or a border.
     bool showsSurface() const noexcept { return ! backgroundHidden || borderThickness > 0.0f; }
 

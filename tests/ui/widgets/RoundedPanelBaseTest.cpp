@@ -194,39 +194,6 @@ TEST (RoundedPanelBase, APartialRepaintLeavesWhatAFullOneWould)
     }
 }
 
-// A frame of a meter repaints a few scattered bands: each leaves what a full repaint (which copies the
-// picture as an image) leaves, and nothing is drawn between them.
-TEST (RoundedPanelBase, ScatteredSmallRepaintsLeaveWhatAFullOneWould)
-{
-    RoundedPanelBase card;
-    card.setBorderThickness (2.0f);
-    card.setSize (400, 120);
-    ASSERT_GT (card.getWidth() * card.getHeight(), RoundedPanelBase::smallRepaintPixels);
-    const auto full = paintClipped (card, card.getLocalBounds());
-
-    juce::RectangleList<int> bands;
-    for (const auto band : { juce::Rectangle<int> (0, 30, 9, 18), juce::Rectangle<int> (191, 30, 9, 18),
-                             juce::Rectangle<int> (380, 100, 20, 20), juce::Rectangle<int> (40, 0, 80, 2) })
-        bands.add (band);
-
-    juce::Image partial (juce::Image::ARGB, card.getWidth(), card.getHeight(), true);
-    {
-        juce::Graphics g (partial);
-        g.reduceClipRegion (bands);
-        card.paintEntireComponent (g, true);
-    }
-
-    for (const auto& band : bands)
-        EXPECT_TRUE (samePixels (partial, full, band)) << band.toString();
-
-    auto between = 0;
-    for (int y = 0; y < card.getHeight(); ++y)
-        for (int x = 0; x < card.getWidth(); ++x)
-            if (! bands.containsPoint (juce::Point<int> (x, y)) && ! partial.getPixelAt (x, y).isTransparent())
-                ++between;
-    EXPECT_EQ (between, 0);
-}
-
 // A small repaint hands the renderer only the part of the card's picture it covers: given the whole picture,
 // the renderer sets up a clip as large as the picture for every repaint, however small.
 TEST (RoundedPanelBase, APartialRepaintCopiesOnlyThePartOfThePictureItCovers)
