@@ -288,55 +288,11 @@ void CompositeMeter::paintFill (juce::Graphics& g, const juce::Rectangle<float>&
     if (fill.isEmpty())
         return;
 
-    if (g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f)
-    {
-        g.setFillType (juce::FillType (stripFor (barArea, emphasised), juce::AffineTransform::translation (barArea.getPosition().toFloat())));
-        g.fillRoundedRectangle (fill, 3.0f);
-        return;
-    }
-
-    const auto bar = insetBar (barArea);
-    g.setGradientFill (makeGradient (bar, 0xBF));
+    // The secondary layer's two coats (75 % then 90 % opaque) as the one coat they make together.
+    constexpr auto oneCoat = (juce::uint8) 0xBF;
+    constexpr auto twoCoats = (juce::uint8) (0xBF + 0xE6 - (0xBF * 0xE6 + 127) / 255);
+    g.setGradientFill (makeGradient (insetBar (barArea), emphasised ? twoCoats : oneCoat));
     g.fillRoundedRectangle (fill, 3.0f);
-
-    if (emphasised)
-    {
-        g.setGradientFill (makeGradient (bar, 0xE6));
-        g.fillRoundedRectangle (fill, 3.0f);
-    }
-}
-
-// The strip spans the whole bar area, so that the fill's shape alone decides the coverage of every pixel.
-const juce::Image& CompositeMeter::stripFor (juce::Rectangle<int> barArea, bool emphasised) const
-{
-    const FillStrip wanted { barArea, emphasised, TC::Meter::GRADIENT_PURPLE, TC::Meter::GRADIENT_MID, TC::Meter::GRADIENT_PINK, {} };
-    const auto same = [&wanted] (const FillStrip& strip)
-    {
-        return strip.image.isValid() && strip.barArea == wanted.barArea && strip.emphasised == wanted.emphasised
-            && strip.from == wanted.from && strip.middle == wanted.middle && strip.to == wanted.to;
-    };
-
-    // One strip for each bar and layer kind, so that the two bars of a stereo meter keep theirs.
-    auto& strip = strips[(barArea == leftBarArea ? 0u : 2u) + (emphasised ? 1u : 0u)];
-    if (same (strip))
-        return strip.image;
-
-    strip = wanted;
-    strip.image = juce::Image (juce::Image::ARGB, barArea.getWidth(), barArea.getHeight(), true);
-    juce::Graphics g (strip.image);
-    g.setOrigin (-barArea.getPosition());
-    const auto bar = insetBar (barArea);
-
-    for (const auto alpha : { (juce::uint8) 0xBF, (juce::uint8) 0xE6 })
-    {
-        if (alpha == 0xE6 && ! emphasised)
-            break;
-
-        g.setGradientFill (makeGradient (bar, alpha));
-        g.fillRect (barArea);
-    }
-
-    return strip.image;
 }
 
 juce::Rectangle<int> CompositeMeter::readoutArea (juce::Rectangle<int> barArea) const

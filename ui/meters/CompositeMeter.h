@@ -2,7 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <array>
 #include <functional>
 
 namespace Gui
@@ -125,24 +124,13 @@ private:
     void showChanges (ChannelLook& shown, const ChannelLook& wanted);
     void paintChannel (juce::Graphics&, const ChannelLook&) const;
     void paintFill (juce::Graphics&, const juce::Rectangle<float>& fill, juce::Rectangle<int> barArea, bool emphasised) const;
-    const juce::Image& stripFor (juce::Rectangle<int> barArea, bool emphasised) const;
     juce::Rectangle<int> readoutArea (juce::Rectangle<int> barArea) const;
     juce::Rectangle<int> readoutTextArea (juce::Rectangle<int> barArea) const;
     juce::ColourGradient makeGradient (juce::Rectangle<float> bar, juce::uint8 alpha) const;
     juce::Rectangle<float> insetBar (juce::Rectangle<int> barArea) const;
 
-    // A bar's whole gradient, as one layer (or, emphasised, two) paints it: a fill copies its part.
-    struct FillStrip
-    {
-        juce::Rectangle<int> barArea;
-        bool emphasised = false;
-        juce::Colour from, middle, to;
-        juce::Image image;
-    };
-
     Mode mode;
     ChannelState left, right;
-    mutable std::array<FillStrip, 4> strips;
     const bool showChannelLabels, inverted, reductionStyle;
     const float minDb, maxDb;
     const bool horizontal;

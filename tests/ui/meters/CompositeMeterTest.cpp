@@ -226,9 +226,9 @@ TEST (CompositeMeterPaint, ASteadyLevelFillsTheBarWithTheGradient)
     EXPECT_EQ (image.getPixelAt (24, 3).getAlpha(), 0);
 }
 
-// The bars come from cached gradient strips: they look as the layers' own gradient fills (the secondary one
-// twice, 75 % then 90 % opaque) look, in every orientation, until a theme changes the gradient's colours.
-TEST (CompositeMeterPaint, StripFillsLookAsTheLayersGradientFills)
+// The secondary layer is one coat of the gradient: it looks as the two it stands for (75 % then 90 %
+// opaque), over the primary layer, in every orientation.
+TEST (CompositeMeterPaint, TheSecondaryLayersOneCoatLooksAsItsTwo)
 {
     for (const auto horizontal : { false, true })
         for (const auto inverted : { false, true })
@@ -277,8 +277,8 @@ TEST (CompositeMeterPaint, StripFillsLookAsTheLayersGradientFills)
             {
                 const auto fill = channel->look.primary.fill.getSmallestIntegerContainer();
                 ASSERT_FALSE (fill.isEmpty());
-                // Inside the fill, clear of the readout text and of the edges, where the one emphasised strip and
-                // the two layers it stands for blend a partly covered pixel slightly differently.
+                // Inside the fill, clear of the readout text and of the edges, where one coat and the two it stands
+                // for blend a partly covered pixel slightly differently.
                 const auto area = channel->look.barArea;
                 const auto inner = fill.getIntersection (horizontal ? area.withTrimmedLeft (80) : area.withTrimmedBottom (30)).reduced (3);
                 for (int y = inner.getY(); y < inner.getBottom(); ++y)
