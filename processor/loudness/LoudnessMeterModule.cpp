@@ -19,12 +19,15 @@ constexpr auto MINIMUM_POLL_INTERVAL = std::chrono::microseconds (2000);
 
 double usableRate (double rate) noexcept { return std::isfinite (rate) && rate > 0.0 ? rate : 48000.0; }
 
-// The time one batch of audio takes to arrive, and never less than 2 ms: the worker wakes about once per
-// batch (each pass drains every complete batch, so a longer sleep never limits its throughput).
-std::chrono::microseconds pollIntervalAt (double rate) noexcept
+// The wait until the whole batches of about one meter frame (16 ms) of audio are queued, counting what
+// already waits, and never less than 2 ms: the readers take the figures once a frame, and each pass
+// drains every complete batch, so a longer sleep never limits the worker's throughput.
+std::chrono::microseconds waitForNextRound (double rate, int queuedSamples) noexcept
 {
-    const auto batch = std::chrono::microseconds ((long long) (1.0e6 * LoudnessMeterModule::batchFrames / usableRate (rate)));
-    return std::max (MINIMUM_POLL_INTERVAL, batch);
+    const auto frameRate = usableRate (rate);
+    const auto batches = std::max (1, (int) std::ceil (0.016 * frameRate / LoudnessMeterModule::batchFrames));
+    const auto missing = std::max (0, batches * LoudnessMeterModule::batchFrames - queuedSamples / 2);
+    return std::max (MINIMUM_POLL_INTERVAL, std::chrono::microseconds ((long long) (1.0e6 * missing / frameRate)));
 }
 
 // Two seconds, or two blocks and a batch when that is more, of stereo frames, plus the slot a full ring
@@ -200,7 +203,8 @@ void LoudnessMeterModule::processingThreadMain()
         if (prepared)
             drainQueuedBatches();
         std::unique_lock lock (stopMutex);
-        stopRequested.wait_for (lock, pollIntervalAt (sampleRate.load()), [this] { return shouldStop.load(); });
+        stopRequested.wait_for (lock, waitForNextRound (sampleRate.load(), getQueuedSamples()),
+                                [this] { return shouldStop.load(); });
     }
 }
 

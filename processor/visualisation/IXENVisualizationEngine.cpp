@@ -25,12 +25,25 @@ float rmsDb (double sumOfSquares, int length) noexcept
     return root > 1.0e-6 ? std::max ((float) (20.0 * std::log10 (root)), floorDb) : floorDb;
 }
 
+// Peaks ramp over three batches, everything else over six.
+int stepsOf (size_t smoother) noexcept { return (smoother % 4) < 2 ? 3 : 6; }
+
 float averageReductionDb (double gainSum, int length) noexcept
 {
     const auto argument = gainSum / (double) length + 1.0e-6;
     return argument > 1.0e-6 ? (float) (-20.0 * std::log10 (argument)) : 100.0f;
 }
 } // namespace
+
+//==============================================================================
+void MeterSnapshot::markRead() const noexcept
+{
+    reads.fetch_add (1);
+
+    if (resting.load())
+        if (auto* thread = worker.load())
+            thread->notify();
+}
 
 //==============================================================================
 void LinearMeterSmoother::reset (float initialValue, int stepsToTarget) noexcept
@@ -84,11 +97,7 @@ void MeteringProcessingThread::resetSmoothers() noexcept
 {
     // Order of the snapshot: input peaks, input RMS, output peaks, output RMS, reduction peaks, averages.
     for (size_t i = 0; i < smoothers.size(); ++i)
-    {
-        const auto isLevel = i < 8;
-        const auto isPeak = (i % 4) < 2;
-        smoothers[i].reset (isLevel ? floorDb : 0.0f, isPeak ? 3 : 6);
-    }
+        smoothers[i].reset (i < 8 ? floorDb : 0.0f, stepsOf (i));
 }
 
 int MeteringProcessingThread::windowLengthFor (double rate) noexcept
@@ -111,6 +120,15 @@ void MeteringProcessingThread::rebuildWindows (int length)
 }
 
 bool MeteringProcessingThread::processBatch()
+{
+    if (! consumeBatch())
+        return false;
+
+    publish();
+    return true;
+}
+
+bool MeteringProcessingThread::consumeBatch()
 {
     const auto length = windowLengthFor (sampleRate.load());
     if (length != windowLength)
@@ -176,15 +194,15 @@ bool MeteringProcessingThread::processBatch()
     {
         smoothers[i].feed (measured[i], (i % 4) < 2);
         smoothers[i].advance();
+        lastMeasured[i] = measured[i];
     }
 
-    publish();
     return true;
 }
 
 void MeteringProcessingThread::publish() noexcept
 {
-    auto& s = snapshots[threadNumber == 7 ? 1u : 0u];
+    auto& s = ownSnapshot();
     std::atomic<float>* fields[12] = { &s.inputPeakL, &s.inputPeakR, &s.inputRmsL, &s.inputRmsR,
                                        &s.outputPeakL, &s.outputPeakR, &s.outputRmsL, &s.outputRmsR,
                                        &s.gainReductionPeakL, &s.gainReductionPeakR,
@@ -194,10 +212,79 @@ void MeteringProcessingThread::publish() noexcept
     s.valid.store (true, std::memory_order_release);
 }
 
+int MeteringProcessingThread::runRound()
+{
+    auto& s = ownSnapshot();
+
+    if (const auto reads = s.reads.load(); reads != readsSeen)
+    {
+        readsSeen = reads;
+        unreadRounds = 0;
+
+        if (s.resting.load())
+            catchUp();
+    }
+
+    if (s.resting.load())
+        return restingPollMs;
+
+    const auto worked = processBatch();
+
+    if (++unreadRounds >= unreadRoundsBeforeRest)
+    {
+        rest();
+        return restingPollMs;
+    }
+
+    return worked ? batchPeriodMs : idlePollMs;
+}
+
+// A reader that marks its read after the rest is announced either sees it and wakes the thread, or its
+// read is seen here.
+void MeteringProcessingThread::rest() noexcept
+{
+    auto& s = ownSnapshot();
+    s.valid.store (false);
+    s.resting.store (true);
+
+    if (s.reads.load() != readsSeen)
+    {
+        readsSeen = s.reads.load();
+        unreadRounds = 0;
+        catchUp();
+    }
+}
+
+void MeteringProcessingThread::catchUp()
+{
+    auto& s = ownSnapshot();
+    s.resting.store (false);
+    rebuildWindows (windowLengthFor (sampleRate.load()));
+    resetSmoothers();
+
+    if (auto* ring = meterBuffer.load())
+    {
+        const auto cursor = SharedVisualization::SharedMeterBuffer::cursorFor (threadNumber);
+        ring->keepNewest (cursor, std::min (ring->numAvailable (cursor), windowLength));
+    }
+
+    auto consumed = false;
+    while (consumeBatch())
+        consumed = true;
+
+    if (! consumed)
+        return;
+
+    // The ramps would start from silence: the snapshot shows the window's figures as they are.
+    for (size_t i = 0; i < smoothers.size(); ++i)
+        smoothers[i].reset (lastMeasured[i], stepsOf (i));
+    publish();
+}
+
 void MeteringProcessingThread::run()
 {
     while (! threadShouldExit() && keepRunning.load())
-        wait (processBatch() ? batchPeriodMs : idlePollMs);
+        wait (runRound());
 }
 
 //==============================================================================
@@ -219,7 +306,10 @@ IXENVisualizationEngine::~IXENVisualizationEngine()
             }
         }
         for (auto& s : *snapshots)
+        {
             s.valid = false;
+            s.worker = nullptr;
+        }
         running = false;
     }
 
@@ -246,6 +336,9 @@ void IXENVisualizationEngine::start (SharedVisualization::SharedMeterBuffer& met
         auto& thread = meteringThreads[i];
         if (thread == nullptr)
             thread = std::make_unique<MeteringProcessingThread> (6 + (int) i, *snapshots);
+
+        (*snapshots)[i].worker.store (thread.get());
+        (*snapshots)[i].resting.store (false);
 
         thread->setMeterBuffer (meterBuffer);
         thread->setSampleRate (sampleRate);

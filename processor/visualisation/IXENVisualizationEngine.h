@@ -11,9 +11,12 @@
 
 namespace IXENVisualization
 {
-// One published set of meter figures in dB; readers use it only while `valid` is set.
+// One published set of meter figures in dB; readers use it only while `valid` is set. Each read is to be
+// marked: a snapshot nobody reads for a while rests (not valid, its thread idle) until the next read.
 struct MeterSnapshot
 {
+    void markRead() const noexcept;
+
     std::atomic<float> inputPeakL { -100.0f }, inputPeakR { -100.0f };
     std::atomic<float> inputRmsL { -100.0f }, inputRmsR { -100.0f };
     std::atomic<float> outputPeakL { -100.0f }, outputPeakR { -100.0f };
@@ -21,6 +24,10 @@ struct MeterSnapshot
     std::atomic<float> gainReductionPeakL { 0.0f }, gainReductionPeakR { 0.0f };
     std::atomic<float> gainReductionAverageL { 0.0f }, gainReductionAverageR { 0.0f };
     std::atomic<bool> valid { false };
+
+    mutable std::atomic<uint32_t> reads { 0 };
+    std::atomic<bool> resting { false };
+    std::atomic<juce::Thread*> worker { nullptr };
 };
 
 using SnapshotBlock = std::array<MeterSnapshot, 2>;
@@ -47,6 +54,10 @@ public:
     static constexpr int maxRecordsPerBatch = 2048;
     static constexpr int batchPeriodMs = 16;
     static constexpr int idlePollMs = 10;
+    // Rounds without a read of the snapshot before the thread rests, and its poll while it rests (a read
+    // wakes it at once).
+    static constexpr int unreadRoundsBeforeRest = 60;
+    static constexpr int restingPollMs = 250;
     // The thread leaves within one batch of being told to; the bound only matters on a starved machine,
     // where a thread killed by force would take the whole process with it.
     static constexpr int stopTimeoutMs = 10000;
@@ -70,11 +81,20 @@ public:
     // owns this object's cursor may call it (the worker itself, or a test while the worker is not running).
     bool processBatch();
 
+    // One round of the worker: a batch, or a rest while nobody reads the snapshot; returns the wait before
+    // the next round. A read after a rest first measures the newest window whole, so the snapshot
+    // publishes what a thread that never rested would show. Same callers as processBatch.
+    int runRound();
+
     void run() override;
 
 private:
     void rebuildWindows (int length);
+    bool consumeBatch();
     void publish() noexcept;
+    void rest() noexcept;
+    void catchUp();
+    MeterSnapshot& ownSnapshot() noexcept { return snapshots[threadNumber == 7 ? 1u : 0u]; }
 
     const int threadNumber;
     std::atomic<SharedVisualization::SharedMeterBuffer*> meterBuffer { nullptr };
@@ -82,12 +102,15 @@ private:
     std::atomic<bool> keepRunning { true };
     std::atomic<double> sampleRate { 48000.0 };
     std::array<LinearMeterSmoother, 12> smoothers;
+    std::array<float, 12> lastMeasured {};
 
     // Sliding windows: input L/R, output L/R, gain L/R.
     int windowLength = 0;
     std::array<std::vector<float>, 6> windows;
     std::array<double, 6> sums {};
     int writePosition = 0;
+    uint32_t readsSeen = 0;
+    int unreadRounds = 0;
 };
 
 // Reduces the processor's meter ring into ready-made snapshots for the meter panels. Owned by the

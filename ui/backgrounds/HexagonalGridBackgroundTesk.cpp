@@ -22,7 +22,11 @@ HexagonalGridBackgroundTesk::HexagonalGridBackgroundTesk (bool isStill) : Hexago
 
 void HexagonalGridBackgroundTesk::updateLevels()
 {
-    if (levelSnapshot == nullptr || ! levelSnapshot->valid.load())
+    if (levelSnapshot == nullptr)
+        return;
+
+    levelSnapshot->markRead();
+    if (! levelSnapshot->valid.load())
         return;
 
     const auto level = (levelSnapshot->inputRmsL.load() + levelSnapshot->inputRmsR.load()) / 2.0f;

@@ -288,15 +288,11 @@ void CompositeMeter::paintFill (juce::Graphics& g, const juce::Rectangle<float>&
     if (fill.isEmpty())
         return;
 
-    const auto bar = insetBar (barArea);
-    g.setGradientFill (makeGradient (bar, 0xBF));
+    // The secondary layer's two coats (75 % then 90 % opaque) as the one coat they make together.
+    constexpr auto oneCoat = (juce::uint8) 0xBF;
+    constexpr auto twoCoats = (juce::uint8) (0xBF + 0xE6 - (0xBF * 0xE6 + 127) / 255);
+    g.setGradientFill (makeGradient (insetBar (barArea), emphasised ? twoCoats : oneCoat));
     g.fillRoundedRectangle (fill, 3.0f);
-
-    if (emphasised)
-    {
-        g.setGradientFill (makeGradient (bar, 0xE6));
-        g.fillRoundedRectangle (fill, 3.0f);
-    }
 }
 
 juce::Rectangle<int> CompositeMeter::readoutArea (juce::Rectangle<int> barArea) const

@@ -39,6 +39,9 @@ float MeterValueFeed::gainToReductionDb (float gain) noexcept
 
 void MeterValueFeed::update (const IXENVisualization::MeterSnapshot* snapshot)
 {
+    if (snapshot != nullptr)
+        snapshot->markRead();
+
     if (snapshot != nullptr && snapshot->valid.load())
         copySnapshot (*snapshot);
     else

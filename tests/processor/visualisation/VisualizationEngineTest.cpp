@@ -49,6 +49,19 @@ struct ManualMeter
     }
 
     Values values() const { return read (snapshots[0]); }
+
+    // Rounds as the worker runs them, one batch of frames pushed before each; `reading` marks a read first.
+    void rounds (int count, bool reading, const std::function<MeterFrame (int64_t)>& signal)
+    {
+        for (int r = 0; r < count; ++r)
+        {
+            for (int i = 0; i < MeteringProcessingThread::maxRecordsPerBatch; ++i)
+                ring->push (signal (frame++));
+            if (reading)
+                snapshots[0].markRead();
+            meter.runRound();
+        }
+    }
 };
 
 constexpr double twoPi = 6.283185307179586;
@@ -206,6 +219,7 @@ TEST (VisualizationEngine, ThreadsPublishBothSnapshotsAndStopWithTheEngine)
         for (int i = 0; i < 2; ++i)
         {
             const auto& s = engine->getSnapshot (i);
+            s.markRead();
             if (! s.valid || std::abs (s.outputRmsR.load() - db (0.5)) > 0.01f
                 || std::abs (s.gainReductionAverageL.load() - 6.0206f) > 0.01f)
                 return false;
@@ -224,4 +238,60 @@ TEST (VisualizationEngine, ThreadsPublishBothSnapshotsAndStopWithTheEngine)
     const auto before = std::chrono::steady_clock::now();
     engine.reset();
     EXPECT_LT (std::chrono::steady_clock::now() - before, std::chrono::milliseconds (MeteringProcessingThread::stopTimeoutMs));
+}
+
+// Nobody reading: the thread rests (the snapshot not valid, the frames left waiting). The next read
+// measures the newest 300 ms whole: the same figures as a thread that was read all along, with no ramp
+// up from silence.
+TEST (VisualizationEngine, AnUnreadSnapshotRestsAndTheNextReadShowsTheWindowAsItIs)
+{
+    const auto signal = [] (int64_t n)
+    {
+        const auto sine = 0.5f * (float) std::sin (twoPi * 1000.0 * (double) n / 48000.0);
+        return MeterFrame { sine, 1.0f, 0.25f * sine, 0.0f, 0.5f, 1.0f };
+    };
+    ManualMeter read, unread;
+    read.rounds (MeteringProcessingThread::unreadRoundsBeforeRest + 20, true, signal);
+    unread.rounds (MeteringProcessingThread::unreadRoundsBeforeRest, false, signal);
+    EXPECT_TRUE (unread.snapshots[0].resting.load());
+    EXPECT_FALSE (unread.snapshots[0].valid.load());
+    EXPECT_TRUE (read.snapshots[0].valid.load());
+
+    unread.rounds (20, false, signal);
+    EXPECT_EQ (unread.ring->numAvailable (6), 20 * MeteringProcessingThread::maxRecordsPerBatch);
+
+    unread.snapshots[0].markRead();
+    EXPECT_EQ (unread.meter.runRound(), MeteringProcessingThread::idlePollMs);   // caught up: nothing left
+    EXPECT_FALSE (unread.snapshots[0].resting.load());
+    ASSERT_TRUE (unread.snapshots[0].valid.load());
+    EXPECT_EQ (unread.ring->numAvailable (6), 0);
+
+    const auto a = read.values(), b = unread.values();
+    for (auto [x, y] : { std::pair { a.inPeakL, b.inPeakL }, { a.inRmsL, b.inRmsL }, { a.inRmsR, b.inRmsR },
+                         { a.outPeakL, b.outPeakL }, { a.outRmsL, b.outRmsL }, { a.outRmsR, b.outRmsR },
+                         { a.grPeakL, b.grPeakL }, { a.grAvgL, b.grAvgL }, { a.grAvgR, b.grAvgR } })
+        EXPECT_NEAR (x, y, 0.01f);
+}
+
+// A read marked while the thread rests wakes it, whatever its poll.
+TEST (VisualizationEngine, AReadWakesARestingThread)
+{
+    auto ring = std::make_unique<SharedMeterBuffer>();
+    auto engine = std::make_unique<IXENVisualizationEngine>();
+    engine->start (*ring, 48000.0);
+    const auto& snapshot = engine->getSnapshot (0);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+    while (! snapshot.resting.load() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    ASSERT_TRUE (snapshot.resting.load());
+
+    for (int i = 0; i < 4800; ++i)
+        ring->push ({ 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f });
+    snapshot.markRead();
+    while (! snapshot.valid.load() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    EXPECT_TRUE (snapshot.valid.load());
+    EXPECT_NEAR (snapshot.outputPeakL.load(), db (0.5), 0.01);
+    EXPECT_FALSE (engine->getSnapshot (1).valid.load());
 }

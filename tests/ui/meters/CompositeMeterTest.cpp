@@ -226,6 +226,74 @@ TEST (CompositeMeterPaint, ASteadyLevelFillsTheBarWithTheGradient)
     EXPECT_EQ (image.getPixelAt (24, 3).getAlpha(), 0);
 }
 
+// The secondary layer is one coat of the gradient: it looks as the two it stands for (75 % then 90 %
+// opaque), over the primary layer, in every orientation.
+TEST (CompositeMeterPaint, TheSecondaryLayersOneCoatLooksAsItsTwo)
+{
+    for (const auto horizontal : { false, true })
+        for (const auto inverted : { false, true })
+        {
+            SCOPED_TRACE (juce::String (horizontal ? "horizontal" : "vertical") + (inverted ? " inverted" : ""));
+            const auto reading = [inverted] { return inverted ? 7.3f : -17.3f; };
+            auto meter = makeMeter (reading, inverted, horizontal, CompositeMeter::Stereo, reading);
+            if (horizontal)
+            {
+                meter->leftBarArea = { 0, 0, 170, 48 };
+                meter->rightBarArea = { 0, 53, 170, 48 };
+                meter->setBounds (0, 0, 200, 120);
+            }
+            tickTimes (*meter, 40);
+            const auto image = paintImage (*meter);
+
+            juce::Image expected (juce::Image::ARGB, meter->getWidth(), meter->getHeight(), true);
+            {
+                juce::Graphics g (expected);
+                for (const auto* channel : { &meter->getLeft(), &meter->getRight() })
+                {
+                    const auto area = channel->look.barArea;
+                    auto bar = juce::Rectangle<float> ((float) area.getX() + 2.0f, (float) area.getY() + 2.0f,
+                                                       (float) area.getWidth() - 4.0f, (float) area.getHeight() - 4.0f);
+                    if (inverted)
+                        bar = horizontal ? bar.withWidth (bar.getWidth() - 0.042f * bar.getWidth())
+                                         : bar.withTrimmedTop (0.042f * bar.getHeight());
+                    const juce::Point<float> low = horizontal ? juce::Point<float> (bar.getX(), bar.getCentreY()) : juce::Point<float> (bar.getCentreX(), bar.getBottom());
+                    const juce::Point<float> high = horizontal ? juce::Point<float> (bar.getRight(), bar.getCentreY()) : juce::Point<float> (bar.getCentreX(), bar.getY());
+                    const auto start = inverted ? high : low, end = inverted ? low : high;
+                    auto fill = [&] (juce::Rectangle<float> shape, juce::uint8 alpha)
+                    {
+                        juce::ColourGradient gradient (TC::Meter::GRADIENT_PURPLE.withAlpha (alpha), start, TC::Meter::GRADIENT_PINK.withAlpha (alpha), end, false);
+                        gradient.addColour (0.5, TC::Meter::GRADIENT_MID.withAlpha (alpha));
+                        g.setGradientFill (gradient);
+                        g.fillRoundedRectangle (shape, 3.0f);
+                    };
+                    fill (channel->look.primary.fill, 0xBF);
+                    fill (channel->look.secondary.fill, 0xBF);
+                    fill (channel->look.secondary.fill, 0xE6);
+                }
+            }
+
+            auto compared = 0, worst = 0;
+            for (const auto* channel : { &meter->getLeft(), &meter->getRight() })
+            {
+                const auto fill = channel->look.primary.fill.getSmallestIntegerContainer();
+                ASSERT_FALSE (fill.isEmpty());
+                // Inside the fill, clear of the readout text and of the edges, where one coat and the two it stands
+                // for blend a partly covered pixel slightly differently.
+                const auto area = channel->look.barArea;
+                const auto inner = fill.getIntersection (horizontal ? area.withTrimmedLeft (80) : area.withTrimmedBottom (30)).reduced (3);
+                for (int y = inner.getY(); y < inner.getBottom(); ++y)
+                    for (int x = inner.getX(); x < inner.getRight(); ++x, ++compared)
+                    {
+                        const auto a = image.getPixelAt (x, y), b = expected.getPixelAt (x, y);
+                        worst = std::max ({ worst, std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                            std::abs (a.getBlue() - b.getBlue()), std::abs (a.getAlpha() - b.getAlpha()) });
+                    }
+            }
+            EXPECT_GT (compared, 1000);
+            EXPECT_LE (worst, 2);
+        }
+}
+
 struct RestCase
 {
     const char* name;

@@ -27,6 +27,7 @@ bool feedUntilSettled (IXENLimiterAudioProcessor& processor, float level, float 
         for (int s = 0; s < 2; ++s)
         {
             const auto& snapshot = engine->getSnapshot (s);
+            snapshot.markRead();
             settled = settled && snapshot.valid && std::abs (snapshot.gainReductionAverageL - expectedReduction) < 0.01f
                    && std::abs (snapshot.gainReductionPeakR - expectedReduction) < 0.01f;
         }
