@@ -17,26 +17,41 @@ int repaintsOverTicks (ToggleIconButtonComponent& button, int ticks)
 }
 } // namespace
 
-TEST (ToggleIconButtonRipple, RepaintsEachStepOfAVisibleRippleAndNothingDuringItsPause)
+TEST (ToggleIconButtonRipple, RepaintsEverySecondStepOfAVisibleRippleAndNothingDuringItsPause)
 {
     ToggleIconButtonComponent button;
     button.setSize (32, 32);
     button.setRippleEnabled (true);
 
-    // A young ripple is a small disc in the middle: only the square around it is repainted.
+    // A young ripple is a small disc in the middle: only the square around it is repainted, after two steps.
     {
         brisolan::test::RepaintRecorder repaints (button);
+        button.rippleTick();
+        EXPECT_EQ (repaints.count(), 0);
         button.rippleTick();
         ASSERT_EQ (repaints.count(), 1);
         EXPECT_TRUE (repaints.bounds().contains (juce::Point<int> (16, 16)));
         EXPECT_LE (repaints.bounds().getWidth(), 4);
     }
 
-    // One ripple is 60 ticks, each a new frame; the last one clears the disc and starts the 30-tick pause.
-    EXPECT_EQ (repaintsOverTicks (button, 59), 59);
+    // The square covers the disc painted last as well as the new one.
+    {
+        brisolan::test::RepaintRecorder repaints (button);
+        for (int i = 0; i < 40; ++i)
+            button.rippleTick();
+        const auto painted = repaints.getAreas().back();
+        repaints.clear();
+        button.rippleTick();
+        button.rippleTick();
+        ASSERT_EQ (repaints.count(), 1);
+        EXPECT_TRUE (repaints.bounds().contains (painted));
+    }
+
+    // One ripple is 60 steps; the last one clears the disc and starts the 30-step pause.
+    EXPECT_EQ (repaintsOverTicks (button, 16), 8);
     EXPECT_EQ (button.getRipplePause(), 30);
     EXPECT_EQ (repaintsOverTicks (button, 30), 0);
-    EXPECT_EQ (repaintsOverTicks (button, 1), 1);
+    EXPECT_EQ (repaintsOverTicks (button, 2), 1);
     button.setRippleEnabled (false);
 }
 
