@@ -10,7 +10,7 @@
 // The icon button of the whole interface: one tinted SVG icon on one of seven drawn backgrounds, with hover
 // and press overlays and, on request, a pulsing ripple. A click flips its toggle state unless the owner
 // makes it momentary. The ripple steps on the window's display frames, one step per 16 ms, and is
-// repainted every second step.
+// repainted every third step.
 class ToggleIconButtonComponent : public juce::Button,
                                   public Theme::ThemeRefreshable
 {
@@ -54,7 +54,7 @@ public:
     FrameTicker* getRippleTicker() noexcept { return rippleTicker.get(); }
 
     static constexpr int ripplePeriodMs = 16;
-    static constexpr int rippleStepsPerRepaint = 2;
+    static constexpr int rippleStepsPerRepaint = 3;
 
 protected:
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
