@@ -82,6 +82,10 @@ public:
     // deferred-work check calls it.
     void runPendingChainWork();
 
+    // The deferred-work check, which a window showing the processor may run from its display frames (and
+    // must tell when they stop); with no window its own timer runs it.
+    DeferredWorkPoller& getDeferredWork() noexcept { return deferredWork; }
+
     ParameterUpdateManager& getUpdateManager() noexcept { return updateManager; }
     LimiterChain& getLimiterChain() noexcept { return limiterChain; }
     const BlockStatistics& getBlockStatistics() const noexcept { return blockStatistics; }

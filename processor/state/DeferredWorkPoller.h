@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/state/PacedTimer.h"
+#include "processor/state/FrameDrivenPoll.h"
 
 #include <functional>
 
@@ -8,16 +8,15 @@
 // (the audio thread, or a host thread that may be it) leave work for the message thread as atomic flags,
 // and the check picks them up: raising a flag never locks or allocates, posting a message does.
 // The check is paced, so a slow preparation raised on every block runs once per pace for all the raises.
-class DeferredWorkPoller
+// A window that shows the processor may run the check from its display frames (see FrameDrivenPoll).
+class DeferredWorkPoller : public FrameDrivenPoll
 {
 public:
-    explicit DeferredWorkPoller (std::function<void()> checkToRun, int intervalMs = 30) : timer (std::move (checkToRun))
+    static constexpr int defaultIntervalMs = 30;
+
+    explicit DeferredWorkPoller (std::function<void()> checkToRun, int intervalMs = defaultIntervalMs)
+        : FrameDrivenPoll (std::move (checkToRun))
     {
-        timer.start (intervalMs);
+        start (intervalMs);
     }
-
-private:
-    PacedTimer timer;
-
-    JUCE_DECLARE_NON_COPYABLE (DeferredWorkPoller)
 };

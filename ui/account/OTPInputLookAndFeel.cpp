@@ -1,6 +1,7 @@
 #include "ui/account/OTPInputLookAndFeel.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/widgets/FocusOnlyCaret.h"
 
 void OTPInputLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor&)
 {
@@ -10,4 +11,9 @@ void OTPInputLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, i
     gradient.addColour (0.5, C::DialogOverlay::BORDER_2);
     g.setGradientFill (gradient);
     g.drawRoundedRectangle (r, 0.1f * r.getHeight(), 1.5f);
+}
+
+juce::CaretComponent* OTPInputLookAndFeel::createCaretComponent (juce::Component* keyFocusOwner)
+{
+    return new FocusOnlyCaret (keyFocusOwner);
 }

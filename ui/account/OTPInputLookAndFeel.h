@@ -8,4 +8,6 @@ class OTPInputLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
     void drawTextEditorOutline (juce::Graphics&, int width, int height, juce::TextEditor&) override;
+    // Carets that blink only while their editor has the focus.
+    juce::CaretComponent* createCaretComponent (juce::Component* keyFocusOwner) override;
 };

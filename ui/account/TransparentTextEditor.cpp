@@ -1,6 +1,7 @@
 #include "ui/account/TransparentTextEditor.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/widgets/FocusOnlyCaret.h"
 
 namespace
 {
@@ -50,6 +51,12 @@ void TransparentTextEditor::PillShapedTextEditorLookAndFeel::drawPopupMenuBackgr
 void TransparentTextEditor::PillShapedTextEditorLookAndFeel::drawPopupMenuBackgroundWithOptions (juce::Graphics& g, int width, int height, const juce::PopupMenu::Options&)
 {
     drawPopupMenuBackground (g, width, height);
+}
+
+// The field paints its own caret bar; the framework's blinks only while the field has the focus.
+juce::CaretComponent* TransparentTextEditor::PillShapedTextEditorLookAndFeel::createCaretComponent (juce::Component* keyFocusOwner)
+{
+    return new FocusOnlyCaret (keyFocusOwner);
 }
 
 //==============================================================================

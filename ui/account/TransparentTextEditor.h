@@ -18,6 +18,7 @@ public:
         void drawTextEditorOutline (juce::Graphics&, int width, int height, juce::TextEditor&) override;
         void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
         void drawPopupMenuBackgroundWithOptions (juce::Graphics&, int width, int height, const juce::PopupMenu::Options&) override;
+        juce::CaretComponent* createCaretComponent (juce::Component* keyFocusOwner) override;
     };
 
     TransparentTextEditor (const juce::String& componentName, juce::juce_wchar passwordCharacter);

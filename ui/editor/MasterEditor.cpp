@@ -26,7 +26,8 @@ juce::Component* MasterEditor::getMostRecentEditor()
 MasterEditor::MasterEditor (IXENLimiterAudioProcessor& processorToUse)
     : juce::AudioProcessorEditor (processorToUse),
       processor (processorToUse),
-      sizePersistence (*this, processorToUse.getParameterTree().state)
+      sizePersistence (*this, processorToUse.getParameterTree().state),
+      framePolls (*this, processorToUse.getDeferredWork())
 {
     auto& parameters = processor.getParameterTree();
 

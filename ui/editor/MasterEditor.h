@@ -2,6 +2,7 @@
 
 #include "ui/account/AuthLandingOverlay.h"
 #include "ui/editor/CompactLayoutProvider.h"
+#include "ui/editor/EditorFramePolls.h"
 #include "ui/editor/EditorSizePersistence.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -78,6 +79,8 @@ public:
     // The most recently built editor of the process, or null.
     static juce::Component* getMostRecentEditor();
 
+    EditorFramePolls& getFramePolls() noexcept { return framePolls; }
+
 private:
     void applyResizeLimits();
     void applySizeRules();
@@ -87,6 +90,7 @@ private:
     std::unique_ptr<IXENLimiterAudioProcessorEditorV2> mainEditor;
     std::unique_ptr<AuthLandingOverlay> authOverlay;
     EditorSizePersistence sizePersistence;
+    EditorFramePolls framePolls;
     bool initialLayoutSyncScheduled = false;
     bool initialLayoutSynced = false;
 

@@ -102,18 +102,29 @@ OptimizationPanel::OptimizationPanel (juce::AudioProcessorValueTreeState& s, IXE
     setBorderThickness (1.4f);
     setLookAndFeel (&lookAndFeel);
     localeChanged();
-    updateTimer.startTimer (100);
+    updateTicker.start (updatePeriodMs);
 }
 
 OptimizationPanel::~OptimizationPanel()
 {
     LocaleManager::getInstance().removeLocaleListener (this);
-    updateTimer.stopTimer();
+    updateTicker.stop();
     glitchResetButton.onClick = nullptr;
     cpuResetButton.onClick = nullptr;
     glitchResetButton.setLookAndFeel (nullptr);
     cpuResetButton.setLookAndFeel (nullptr);
     setLookAndFeel (nullptr);
+}
+
+// A panel hidden below its window (the editor's inline strip while the drawer shows the figures, or a drawer
+// slid out) reads nothing.
+void OptimizationPanel::updateIfShowing()
+{
+    for (const juce::Component* c = this; c->getParentComponent() != nullptr; c = c->getParentComponent())
+        if (! c->isVisible())
+            return;
+
+    updateMetricsDisplay();
 }
 
 //==============================================================================

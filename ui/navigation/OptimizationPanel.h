@@ -2,6 +2,7 @@
 
 #include "ui/locale/LocaleListener.h"
 #include "ui/widgets/AppDesLookAndFeel.h"
+#include "ui/widgets/FrameTicker.h"
 #include "ui/widgets/HorizontalButton.h"
 #include "ui/widgets/RoundedPanelBase.h"
 
@@ -14,7 +15,8 @@ class IXENLimiterAudioProcessor;
 class TargetRegistry;
 
 // The performance figures of the running processor: load, block time, latency, event counts and one
-// status line naming the worst current condition. Refreshed every 100 ms for the panel's whole life.
+// status line naming the worst current condition. Refreshed every 100 ms on its window's display frames,
+// while it shows.
 class OptimizationPanel : public RoundedPanelBase,
                           public LocaleListener
 {
@@ -70,27 +72,13 @@ public:
     const juce::Label& getStatusLabel() const noexcept { return statusLabel; }
     HorizontalButton& getGlitchResetButton() noexcept { return glitchResetButton; }
     HorizontalButton& getCpuResetButton() noexcept { return cpuResetButton; }
+    FrameTicker& getUpdateTicker() noexcept { return updateTicker; }
+
+    static constexpr int updatePeriodMs = 100;
 
 private:
     void applyLocale();
-    class MetricsUpdateTimer : public juce::Timer
-    {
-    public:
-        explicit MetricsUpdateTimer (OptimizationPanel& p) : panel (p) {}
-        // A panel hidden below its window (the editor's inline strip while the drawer shows the figures, or a
-        // drawer slid out) reads nothing.
-        void timerCallback() override
-        {
-            for (const juce::Component* c = &panel; c->getParentComponent() != nullptr; c = c->getParentComponent())
-                if (! c->isVisible())
-                    return;
-
-            panel.updateMetricsDisplay();
-        }
-
-    private:
-        OptimizationPanel& panel;
-    };
+    void updateIfShowing();
 
     void setValue (Row row, const juce::String& text, juce::Colour colour);
     void layOutNarrow();
@@ -102,7 +90,7 @@ private:
     std::array<juce::Label, numRows> nameLabels, valueLabels;
     juce::Label statusLabel;
     HorizontalButton glitchResetButton { "resetGlitch" }, cpuResetButton { "resetCpu" };
-    MetricsUpdateTimer updateTimer { *this };
+    FrameTicker updateTicker { *this, [this] { updateIfShowing(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (OptimizationPanel)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OptimizationPanel)

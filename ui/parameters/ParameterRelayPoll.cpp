@@ -6,8 +6,8 @@ void ParameterRelayPoll::add (Client& client)
 {
     clients.push_back (&client);
 
-    if (! timer.isRunning())
-        timer.start (intervalMs);
+    if (! poll.isRunning())
+        poll.start (intervalMs);
 }
 
 void ParameterRelayPoll::remove (Client& client)

@@ -1,6 +1,7 @@
 #include "ui/widgets/AppDesLookAndFeel.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/widgets/FocusOnlyCaret.h"
 
 namespace TC = TemplateConstantsV2;
 
@@ -32,6 +33,11 @@ AppDesLookAndFeel::AppDesLookAndFeel()
 }
 
 AppDesLookAndFeel::~AppDesLookAndFeel() = default;
+
+juce::CaretComponent* AppDesLookAndFeel::createCaretComponent (juce::Component* keyFocusOwner)
+{
+    return new FocusOnlyCaret (keyFocusOwner);
+}
 
 void AppDesLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar&, int x, int y, int width, int height,
                                        bool isScrollbarVertical, int thumbStartPosition, int thumbSize, bool, bool)

@@ -28,6 +28,9 @@ public:
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPosProportional,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
 
+    // Carets that blink only while their editor has the focus.
+    juce::CaretComponent* createCaretComponent (juce::Component* keyFocusOwner) override;
+
     // A slider inside a column of the control panel draws a wider track and a larger thumb.
     static bool isControlPanelSlider (const juce::Component& slider);
 

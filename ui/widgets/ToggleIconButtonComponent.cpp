@@ -58,6 +58,8 @@ void ToggleIconButtonComponent::setRippleEnabled (bool enabled)
 
     rippleEnabled = enabled;
     ripplePhase = 0.0f;
+    paintedRippleRadius = 0.0f;
+    rippleStepsUnpainted = 0;
 
     if (rippleEnabled)
     {
@@ -89,22 +91,26 @@ void ToggleIconButtonComponent::rippleStep()
         return;
     }
 
-    const auto radiusBefore = rippleRadius();
     ripplePhase += 0.0167f;
+    ++rippleStepsUnpainted;
+    const auto ended = ripplePhase >= 1.0f;
 
-    if (ripplePhase >= 1.0f)
+    if (ended)
     {
         ripplePhase = 0.0f;
         ripplePause = 30;
     }
 
     // A button that is on, or whose style has no ripple layer, looks the same at every phase. Otherwise
-    // only the square around the larger of the old and the new disc changes.
-    if (showsRipple())
+    // only the square around the larger of the painted and the new disc changes; it is repainted every
+    // few steps, and at the end of a ripple, which clears the disc.
+    if (showsRipple() && (ended || rippleStepsUnpainted >= rippleStepsPerRepaint))
     {
-        const auto r = std::max (radiusBefore, rippleRadius()) + 1.0f;
+        const auto r = std::max (paintedRippleRadius, rippleRadius()) + 1.0f;
         const auto cx = (float) getWidth() / 2.0f, cy = (float) getHeight() / 2.0f;
         repaint (juce::Rectangle<float> (cx - r, cy - r, 2.0f * r, 2.0f * r).getSmallestIntegerContainer());
+        paintedRippleRadius = rippleRadius();
+        rippleStepsUnpainted = 0;
     }
 }
 

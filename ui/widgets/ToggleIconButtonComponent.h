@@ -9,7 +9,8 @@
 
 // The icon button of the whole interface: one tinted SVG icon on one of seven drawn backgrounds, with hover
 // and press overlays and, on request, a pulsing ripple. A click flips its toggle state unless the owner
-// makes it momentary. The ripple steps on the window's display frames, one step per 16 ms.
+// makes it momentary. The ripple steps on the window's display frames, one step per 16 ms, and is
+// repainted every third step.
 class ToggleIconButtonComponent : public juce::Button,
                                   public Theme::ThemeRefreshable
 {
@@ -53,6 +54,7 @@ public:
     FrameTicker* getRippleTicker() noexcept { return rippleTicker.get(); }
 
     static constexpr int ripplePeriodMs = 16;
+    static constexpr int rippleStepsPerRepaint = 3;
 
 protected:
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
@@ -88,6 +90,8 @@ private:
     bool rippleEnabled = false;
     float ripplePhase = 0.0f;
     int ripplePause = 0;
+    int rippleStepsUnpainted = 0;
+    float paintedRippleRadius = 0.0f;
     std::unique_ptr<FrameTicker> rippleTicker;
     juce::uint32 lookGeneration = 0;
     juce::Image rippleBase;

@@ -153,6 +153,28 @@ TEST (MasterEditor, InitialLayoutSyncWaitsUntilTheEditorIsOnScreen)
     editor->removeFromDesktop();
 }
 
+// On a window, the editor runs the processor's deferred work on its frames; closed, it hands it back to the
+// processor's own timer.
+TEST (MasterEditor, RunsTheProcessorsDeferredWorkOnItsFramesWhileItIsOpen)
+{
+    if (! brisolan::test::hasDisplay())
+        GTEST_SKIP() << "needs a display";
+
+    auto processor = editor_test::makeProcessor();
+    auto& deferredWork = processor->getDeferredWork();
+    auto editor = openEditor (*processor);
+    brisolan::test::prepareX11ForWindows();
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    EXPECT_TRUE (brisolan::test::pumpUntil ([&deferredWork] { return deferredWork.isRidingFrames(); }));
+    EXPECT_EQ (deferredWork.getTimerPeriodMs(), FrameDrivenPoll::restingPeriodMs);
+
+    editor->removeFromDesktop();
+    editor.reset();
+    EXPECT_FALSE (deferredWork.isRidingFrames());
+    EXPECT_EQ (deferredWork.getTimerPeriodMs(), DeferredWorkPoller::defaultIntervalMs);
+}
+
 // Dragging the control panel's edge to a wider step widens the window when the limiter panel no longer fits
 // beside the navigation; a narrower step lowers the minimum again and leaves the size alone.
 TEST (MasterEditor, ControlPanelWidthStepsMoveTheMinimumAndGrowTheEditor)

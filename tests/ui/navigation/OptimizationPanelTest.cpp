@@ -10,6 +10,7 @@
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/editor/RightSlidePanelHost.h"
 
+#include "support/ManualPacerClock.h"
 #include "support/Screenshots.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,38 @@ TEST_F (OptimizationPanelProcessorTest, AnUnpreparedProcessorShowsNoLatencyAndNa
     EXPECT_GE (panel.getValueLabel (Panel::cpuLoad).getWidth(), 0);
 }
 
+TEST_F (OptimizationPanelProcessorTest, ReadsTheFiguresOnItsWindowsFramesOnlyWhileItShows)
+{
+    brisolan::test::ManualPacerClock clock;
+    Panel panel (processor->getParameterTree(), *processor);
+    editor_test::Parent parent (panel, { 0, 0, 396, 600 });
+    auto& ticker = panel.getUpdateTicker();
+    EXPECT_TRUE (ticker.isRunning());
+    EXPECT_EQ (ticker.getPeriodMs(), Panel::updatePeriodMs);
+    const auto unread = panel.getStatusLabel().getText();
+    ASSERT_EQ (unread, "Audio Status: NO DEVICE OPEN");
+
+    // Blocks arrive: the next reading names them in the status line.
+    processor->setRateAndBufferSizeDetails (48000.0, 512);
+    processor->prepareToPlay (48000.0, 512);
+    runSineBlocks (*processor, 4, 0.5f);
+
+    clock.advance (Panel::updatePeriodMs - 1);
+    ticker.frame();
+    EXPECT_EQ (panel.getStatusLabel().getText(), unread) << "not yet due";
+
+    panel.setVisible (false);
+    clock.advance (Panel::updatePeriodMs);
+    ticker.frame();
+    EXPECT_EQ (panel.getStatusLabel().getText(), unread) << "a hidden panel reads nothing";
+
+    panel.setVisible (true);
+    clock.advance (Panel::updatePeriodMs);
+    ticker.frame();
+    EXPECT_TRUE (panel.getStatusLabel().getText().contains ("Blk:4")) << panel.getStatusLabel().getText();
+    processor->releaseResources();
+}
+
 // Machines run for days: before any audio, the stall counts from the program's start, not the machine's.
 TEST (OptimizationPanelStall, BeforeAnyAudioTheStallCountsFromTheProgramsStart)
 {
@@ -319,8 +352,12 @@ TEST_F (OptimizationDrawerTest, OpeningBuildsOnceMirrorsNav4AndOtherDrawersClose
     EXPECT_EQ (host->getRight(), editor->getWidth());
     EXPECT_EQ (panel->getTitleLabel().getText(), "OPTIMIZATION DATA");
     EXPECT_EQ (panel->getPerformancePanel().getY(), 58);
-    ASSERT_TRUE (brisolan::test::pumpUntil ([panel] { return panel->getPerformancePanel().getStatusLabel().getText().startsWith ("STALL"); }))
-        << "the status never named the stall";
+    // The editor is on no window here: the test gives the panel its frames.
+    ASSERT_TRUE (brisolan::test::pumpUntil ([panel]
+    {
+        panel->getPerformancePanel().getUpdateTicker().frame();
+        return panel->getPerformancePanel().getStatusLabel().getText().startsWith ("STALL");
+    })) << "the status never named the stall";
     brisolan::test::saveScreenshotOnDarkBackground (*editor, "optimization_drawer_before_audio");
 
     runSineBlocks (*processor, 20, 0.5f);

@@ -17,26 +17,48 @@ int repaintsOverTicks (ToggleIconButtonComponent& button, int ticks)
 }
 } // namespace
 
-TEST (ToggleIconButtonRipple, RepaintsEachStepOfAVisibleRippleAndNothingDuringItsPause)
+TEST (ToggleIconButtonRipple, RepaintsEveryFewStepsOfAVisibleRippleAndNothingDuringItsPause)
 {
+    constexpr auto every = ToggleIconButtonComponent::rippleStepsPerRepaint;
+    static_assert (every > 1);
     ToggleIconButtonComponent button;
     button.setSize (32, 32);
     button.setRippleEnabled (true);
+    int steps = 0;
 
     // A young ripple is a small disc in the middle: only the square around it is repainted.
     {
         brisolan::test::RepaintRecorder repaints (button);
+        for (; steps < every - 1; ++steps)
+            button.rippleTick();
+        EXPECT_EQ (repaints.count(), 0);
         button.rippleTick();
+        ++steps;
         ASSERT_EQ (repaints.count(), 1);
         EXPECT_TRUE (repaints.bounds().contains (juce::Point<int> (16, 16)));
         EXPECT_LE (repaints.bounds().getWidth(), 4);
     }
 
-    // One ripple is 60 ticks, each a new frame; the last one clears the disc and starts the 30-tick pause.
-    EXPECT_EQ (repaintsOverTicks (button, 59), 59);
+    // The square covers the disc painted last as well as the new one.
+    {
+        brisolan::test::RepaintRecorder repaints (button);
+        for (int i = 0; i < 40; ++i, ++steps)
+            button.rippleTick();
+        const auto painted = repaints.getAreas().back();
+        repaints.clear();
+        for (int i = 0; i < every; ++i, ++steps)
+            button.rippleTick();
+        ASSERT_EQ (repaints.count(), 1);
+        EXPECT_TRUE (repaints.bounds().contains (painted));
+    }
+
+    // One ripple is 60 steps; the last one clears the disc and starts the 30-step pause.
+    EXPECT_EQ (repaintsOverTicks (button, 59 - steps), 59 / every - steps / every);
+    EXPECT_EQ (button.getRipplePause(), 0);
+    EXPECT_EQ (repaintsOverTicks (button, 1), 1);
     EXPECT_EQ (button.getRipplePause(), 30);
     EXPECT_EQ (repaintsOverTicks (button, 30), 0);
-    EXPECT_EQ (repaintsOverTicks (button, 1), 1);
+    EXPECT_EQ (repaintsOverTicks (button, every), 1);
     button.setRippleEnabled (false);
 }
 
