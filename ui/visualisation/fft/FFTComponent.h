@@ -6,11 +6,11 @@
 #include "ui/parameters/RelayedComboBoxAttachment.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/fft/SpectrumPlotPicture.h"
-#include "ui/visualisation/fft/SpectrumPlotSurface.h"
 #include "ui/visualisation/graphs/GraphFrameSink.h"
 #include "ui/visualisation/spectrum/ArrowOnlyComboBoxLookAndFeel.h"
 #include "ui/visualisation/spectrum/SpectralAnalyzer.h"
 #include "ui/widgets/HorizontalButton.h"
+#include "ui/widgets/OpaquePlotSurface.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -103,7 +103,7 @@ private:
     float dbFloor = -100.0f;
     juce::Image gridImage, overlayImage, plotMask;
     SpectrumPlotPicture plotPicture;
-    SpectrumPlotSurface plotSurface;
+    OpaquePlotSurface plotSurface;
     // What lies beneath the plot, copied, with the grid over it; and what the curves asked to repaint since
     // the surface's last paint.
     juce::Image base;

@@ -11,10 +11,10 @@
 #include "ui/visualisation/waveform/WaveformHistoryModel.h"
 #include "ui/visualisation/waveform/WaveformLayerImage.h"
 #include "ui/visualisation/waveform/WaveformPeakTableComponent.h"
-#include "ui/visualisation/waveform/WaveformPlotSurface.h"
 #include "ui/visualisation/waveform/WaveformTransportToolbar.h"
 #include "ui/visualisation/waveform/WaveformYAxis.h"
 #include "ui/widgets/HorizontalButton.h"
+#include "ui/widgets/OpaquePlotSurface.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -201,7 +201,7 @@ private:
     int themeGeneration = 0;
 
     // Paints the same plot picture as the view, in the view's coordinates.
-    WaveformPlotSurface plotSurface;
+    OpaquePlotSurface plotSurface;
 
     // Card, plot fill, scale, grid and border: redrawn only when size, pixel scale, floor, theme, backgroundKey()
     // or whether the layers cover the plot change.

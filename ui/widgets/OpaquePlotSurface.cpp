@@ -1,12 +1,12 @@
-#include "ui/visualisation/waveform/WaveformPlotSurface.h"
+#include "ui/widgets/OpaquePlotSurface.h"
 
-WaveformPlotSurface::WaveformPlotSurface()
+OpaquePlotSurface::OpaquePlotSurface()
 {
     setOpaque (true);
     setInterceptsMouseClicks (false, false);
 }
 
-void WaveformPlotSurface::paint (juce::Graphics& g)
+void OpaquePlotSurface::paint (juce::Graphics& g)
 {
     if (onPaint)
         onPaint (g);
