@@ -1,5 +1,6 @@
 #include "ui/widgets/FocusOnlyCaret.h"
 
+#include "support/ManualPacerClock.h"
 #include "support/MessagePump.h"
 #include "support/TestEnvironment.h"
 #include "support/X11TestDisplay.h"
@@ -11,7 +12,10 @@
 #include <memory>
 
 // The carets of the interface's text editors blink, on the window's frames, only while their editor has the
-// keyboard focus: a field that is not focused, or is hidden with its dialog, wakes nothing.
+// keyboard focus: a field that is not focused, or is hidden with its dialog, wakes nothing. Once a field has
+// the focus the test delivers no more window events and runs the frames itself, on a test clock: another
+// window on the display taking the focus (tests run side by side on one display) would stop the caret, as it
+// should.
 
 namespace
 {
@@ -35,6 +39,8 @@ TEST (FocusOnlyCaret, BlinksOnlyWhileItsEditorHasTheFocus)
         GTEST_SKIP() << "needs a display";
 
     brisolan::test::prepareX11ForWindows();
+    brisolan::test::ManualPacerClock clock;
+    clock.advance (1000.0); // whatever the set-up's work owed on the real clock is over
     AppDesLookAndFeel look;
     juce::Component window;
     window.setLookAndFeel (&look);
@@ -64,8 +70,15 @@ TEST (FocusOnlyCaret, BlinksOnlyWhileItsEditorHasTheFocus)
     auto* plainCaret = caretOf (plain);
     EXPECT_TRUE (plainCaret->isBlinking());
     EXPECT_TRUE (plainCaret->isVisible());
-    EXPECT_TRUE (brisolan::test::pumpUntil ([plainCaret] { return ! plainCaret->isVisible(); })) << "it blinks on the frames";
-    EXPECT_TRUE (brisolan::test::pumpUntil ([plainCaret] { return plainCaret->isVisible(); }));
+    const auto blinkOnce = [&clock, plainCaret]
+    {
+        clock.advance (FocusOnlyCaret::blinkPeriodMs + 1.0);
+        plainCaret->getBlinker().frame();
+    };
+    blinkOnce();
+    EXPECT_FALSE (plainCaret->isVisible()) << "it blinks on the frames";
+    blinkOnce();
+    EXPECT_TRUE (plainCaret->isVisible());
     EXPECT_FALSE (caretOf (field)->isBlinking());
 
     field.grabKeyboardFocus();
