@@ -15,7 +15,7 @@ packages=(
   fonts-noto-cjk fonts-dejavu-core
   lilv-utils liblilv-dev python3 openssl
   libdbus-1-dev dbus-daemon
-  libicu-dev libpng-dev libjpeg-dev zlib1g-dev
+  libicu-dev libpng-dev libjpeg-dev zlib1g-dev libexpat1-dev
   jalv jackd2 libasound2-plugins gdb
 )
 
