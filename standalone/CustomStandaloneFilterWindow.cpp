@@ -1,5 +1,6 @@
 #include "standalone/CustomStandaloneFilterWindow.h"
 
+#include "platform/WindowPlacement.h"
 #include "standalone/AudioSettingsDrawerPanel.h"
 #include "standalone/StateFiles.h"
 #include "ui/editor/MasterEditor.h"
@@ -174,50 +175,17 @@ void CustomStandaloneFilterWindow::notifyMuteInputListeners (bool isMuted)
 juce::Point<int> CustomStandaloneFilterWindow::computeWindowPosition (std::optional<juce::Point<int>> savedPosition, int w, int h,
                                                                       const juce::Array<juce::Displays::Display>& displays)
 {
-    if (displays.isEmpty())
-        return {};
-
-    if (! savedPosition.has_value())
-    {
-        const auto* primary = &displays.getReference (0);
-
-        for (auto& display : displays)
-            if (display.isMain)
-            {
-                primary = &display;
-                break;
-            }
-
-        const auto area = primary->userArea;
-        return { area.getX() + area.getWidth() / 2 - w / 2, area.getY() + area.getHeight() / 2 - h / 2 };
-    }
-
-    const juce::Rectangle<int> window (savedPosition->x, savedPosition->y, w, h);
-    const auto* chosen = &displays.getReference (0);
-    juce::int64 largestOverlap = -1;
-
-    for (auto& display : displays)
-    {
-        const auto overlap = display.totalArea.getIntersection (window);
-        const auto overlapArea = (juce::int64) overlap.getWidth() * overlap.getHeight();
-
-        if (overlapArea >= largestOverlap)
-        {
-            chosen = &display;
-            largestOverlap = overlapArea;
-        }
-    }
-
-    const auto area = chosen->userArea;
-    return { juce::jlimit (area.getX(), juce::jmax (area.getX(), area.getRight() - w), savedPosition->x),
-             juce::jlimit (area.getY(), juce::jmax (area.getY(), area.getBottom() - h), savedPosition->y) };
+    WindowPlacement::Request request;
+    request.size = { w, h };
+    request.remembered = savedPosition;
+    return WindowPlacement::place (request, displays).getPosition();
 }
 
 void CustomStandaloneFilterWindow::restoreWindowPosition()
 {
     const auto w = getWidth();
     const auto h = getHeight();
-    const auto& displays = juce::Desktop::getInstance().getDisplays().displays;
+    const auto& displays = WindowPlacement::desktopDisplays();
     std::optional<juce::Point<int>> saved;
 
     if (! displays.isEmpty())

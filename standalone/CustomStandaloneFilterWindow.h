@@ -38,7 +38,8 @@ public:
     std::unique_ptr<AudioSettingsContent> createAudioSettingsContent (juce::AudioProcessorValueTreeState& state) override;
 
     // Where the window of size w by h opens: at the saved position moved inside the display it
-    // overlaps most, or centred on the primary display when no position was saved.
+    // overlaps most, or centred on the primary display when no position was saved; with no display at
+    // all, at the default place of every window of the program (WindowPlacement).
     static juce::Point<int> computeWindowPosition (std::optional<juce::Point<int>> savedPosition, int w, int h,
                                                    const juce::Array<juce::Displays::Display>& displays);
 

@@ -1,6 +1,7 @@
 #include "update/UserManualWindow.h"
 
 #include "platform/ExternalOpener.h"
+#include "platform/WindowPlacement.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "update/ManualCopies.h"
 
@@ -16,8 +17,14 @@ UserManualWindow::UserManualWindow (const juce::String& interfaceLanguage, std::
 
     setResizable (true, true);
     setUsingNativeTitleBar (true);
-    centreWithSize (1000, 700);
     setResizeLimits (800, 600, 1400, 1000);
+
+    // Opened from a click in the editor's window, which is then the active one.
+    WindowPlacement::Request placement;
+    placement.size = { 1000, 700 };
+    placement.limits = WindowPlacement::limitsOf (getConstrainer());
+    placement.owner = WindowPlacement::ownerBoundsOf (juce::TopLevelWindow::getActiveTopLevelWindow());
+    WindowPlacement::apply (*this, placement);
 
     if (language != dialog->getCurrentLanguage())
         dialog->selectLanguage (language);

@@ -2,6 +2,7 @@
 #include "StandaloneFixture.h"
 #include "support/TestEnvironment.h"
 
+#include "platform/WindowPlacement.h"
 #include "standalone/CustomStandaloneFilterWindow.h"
 
 #include <gmock/gmock.h>
@@ -54,9 +55,12 @@ INSTANTIATE_TEST_SUITE_P (Displays, CustomStandaloneFilterWindowPlacement, ::tes
     Placement { "larger_than_the_area_sits_top_left", juce::Point<int> (2000, 300), 1500, 1200, { 1920, 0 } }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
-TEST (CustomStandaloneFilterWindowPlacementEdge, NoDisplaysMeansTheOrigin)
+// With no display to check a saved place against, the window opens where every window of the program
+// opens then.
+TEST (CustomStandaloneFilterWindowPlacementEdge, NoDisplaysMeansTheDefaultPlace)
 {
-    EXPECT_EQ (CustomStandaloneFilterWindow::computeWindowPosition (juce::Point<int> (300, 300), 400, 300, {}), juce::Point<int>());
+    EXPECT_EQ (CustomStandaloneFilterWindow::computeWindowPosition (juce::Point<int> (300, 300), 400, 300, {}), WindowPlacement::defaultTopLeft);
+    EXPECT_EQ (CustomStandaloneFilterWindow::computeWindowPosition (std::nullopt, 400, 300, {}), WindowPlacement::defaultTopLeft);
 }
 
 class CustomStandaloneFilterWindowTest : public StandaloneFixture

@@ -1,5 +1,7 @@
 #include "ui/editor/EditorSizeRules.h"
 
+#include "platform/WindowPlacement.h"
+
 const juce::Identifier EditorSizeRules::savedWidthProperty { "ui_editor_main_w" };
 const juce::Identifier EditorSizeRules::savedHeightProperty { "ui_editor_main_h" };
 
@@ -34,22 +36,7 @@ int EditorSizeRules::chooseDisplay (const juce::Array<juce::Displays::Display>& 
 {
     const auto largestOverlap = [&displays] (juce::Rectangle<int> bounds)
     {
-        auto best = -1;
-        auto bestArea = -1;
-
-        for (int i = 0; i < displays.size(); ++i)
-        {
-            const auto overlap = displays.getReference (i).totalArea.getIntersection (bounds);
-            const auto area = overlap.getWidth() * overlap.getHeight();
-
-            if (area >= bestArea)
-            {
-                best = i;
-                bestArea = area;
-            }
-        }
-
-        return best;
+        return (int) (WindowPlacement::largestOverlap (displays, bounds) - displays.begin());
     };
 
     if (displays.isEmpty())
@@ -98,8 +85,7 @@ juce::Point<int> EditorSizeRules::clampToUserArea (juce::Point<int> size, int mi
 
 void EditorSizeRules::clampEditorSizeToDisplay (const juce::Component& component, int& width, int& height, int minWidth, int minHeight)
 {
-    const auto& desktopDisplays = juce::Desktop::getInstance().getDisplays();
-    const auto& displays = desktopDisplays.displays;
+    const auto& displays = WindowPlacement::desktopDisplays();
 
     const auto componentBounds = component.isShowing() || component.getPeer() != nullptr ? component.getScreenBounds() : juce::Rectangle<int>();
     juce::Rectangle<int> parentBounds;
@@ -112,7 +98,7 @@ void EditorSizeRules::clampEditorSizeToDisplay (const juce::Component& component
 
     if (const auto index = chooseDisplay (displays, componentBounds, parentBounds, mouse); index >= 0)
         userArea = displays.getReference (index).userArea;
-    else if (const auto* primary = desktopDisplays.getPrimaryDisplay())
+    else if (const auto* primary = WindowPlacement::primary (displays))
         userArea = primary->userArea;
 
     const auto clamped = clampToUserArea ({ width, height }, minWidth, minHeight, userArea);

@@ -176,7 +176,7 @@ void GraphButtonPopup::applyPillWindows()
         {
             pillChanged[(size_t) i] = false;
             opened = true;
-            if (auto* window = DetachedWindows::open (processor, kind))
+            if (auto* window = DetachedWindows::open (processor, kind, this))
                 ChildWindowHelper::orderWindowAboveParent (window, getTopLevelComponent(),
                                                            fallbackWindowParent != nullptr ? fallbackWindowParent() : nullptr);
         }

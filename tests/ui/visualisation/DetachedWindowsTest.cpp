@@ -85,7 +85,7 @@ TEST_F (DetachedWindowsTest, OpeningTwiceBuildsOneWindowAndTheCloseButtonDeletes
     auto* second = DetachedWindows::open (*processor, GraphKind::spectrum);
     EXPECT_EQ (first, second);
     EXPECT_NE (dynamic_cast<IXENWindowing::FFTWindow*> (first), nullptr);
-    EXPECT_EQ (dynamic_cast<DetachedGraphWindow*> (first)->getName(), "FFTWindow");
+    EXPECT_EQ (dynamic_cast<DetachedGraphWindow*> (first)->getName(), "FFT") << "titled as its button";
 
     dynamic_cast<DetachedGraphWindow*> (first)->closeButtonPressed();
     EXPECT_NE (window (GraphKind::spectrum), nullptr);   // nothing happens inside the handler

@@ -329,7 +329,7 @@ void GraphPanel::setTileGraphActive (GraphTile& tile, bool active)
 
 bool GraphPanel::openStandaloneWindow (GraphKind kind)
 {
-    auto* window = DetachedWindows::open (processor, kind);
+    auto* window = DetachedWindows::open (processor, kind, this);
     if (window == nullptr)
         return false;
     ChildWindowHelper::orderWindowAboveParent (window, getTopLevelComponent(),

@@ -2,7 +2,7 @@
 
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/constants/TemplateConstantsV2.h"
-#include "ui/locale/LocaleManager.h"
+#include "ui/locale/LocaleStrings.h"
 #include "ui/visualisation/graphs/GraphContentFactory.h"
 #include "ui/visualisation/graphs/GraphFrameSink.h"
 #include "ui/visualisation/graphs/StereoRunningWindows.h"
@@ -12,22 +12,15 @@ namespace IXENWindowing
 namespace
 {
 const DetachedGraphWindow::Spec specs[] = {
-    { GraphKind::vectorscope, "Vectorscope", IXENMeterWindow::Vectorscope, 800, 600, "lissajousButton" },
-    { GraphKind::polar_sample, "Polar Sample", IXENMeterWindow::PolarSample, 532, 400, "polarSampleButton" },
-    { GraphKind::polar_level, "Polar Level", IXENMeterWindow::PolarLevel, 532, 400, "polarLevelButton" },
-    { GraphKind::spectrum, "FFTWindow", IXENMeterWindow::FFT, 390, 280, "spectrumButton" },
-    { GraphKind::spectrogram, "Spectrogram", IXENMeterWindow::Spectrogram, 800, 500, "spectrogramButton" },
-    { GraphKind::waveform, "Waveform", IXENMeterWindow::Waveform, 600, 400, "waveformGraphButton" },
-    { GraphKind::metering, "Metering", IXENMeterWindow::Metering, 400, 350, "meteringWindowButton" },
-    { GraphKind::loudness, "Loudness Meter", IXENMeterWindow::LoudnessMeter, 555, 300, "loudnessWindowButton" },
+    { GraphKind::vectorscope, LocaleStrings::windowbuttonpanel_vectorscope, IXENMeterWindow::Vectorscope, 800, 600, "lissajousButton" },
+    { GraphKind::polar_sample, LocaleStrings::windowbuttonpanel_polar_sample, IXENMeterWindow::PolarSample, 532, 400, "polarSampleButton" },
+    { GraphKind::polar_level, LocaleStrings::windowbuttonpanel_polar_level, IXENMeterWindow::PolarLevel, 532, 400, "polarLevelButton" },
+    { GraphKind::spectrum, LocaleStrings::windowbuttonpanel_spectrum, IXENMeterWindow::FFT, 390, 280, "spectrumButton" },
+    { GraphKind::spectrogram, LocaleStrings::windowbuttonpanel_spectrogram, IXENMeterWindow::Spectrogram, 800, 500, "spectrogramButton" },
+    { GraphKind::waveform, LocaleStrings::windowbuttonpanel_waveform, IXENMeterWindow::Waveform, 600, 400, "waveformGraphButton" },
+    { GraphKind::metering, LocaleStrings::windowbuttonpanel_metering, IXENMeterWindow::Metering, 400, 350, "meteringWindowButton" },
+    { GraphKind::loudness, LocaleStrings::windowbuttonpanel_loudness, IXENMeterWindow::LoudnessMeter, 555, 300, "loudnessWindowButton" },
 };
-
-juce::String titleFor (const DetachedGraphWindow::Spec& spec)
-{
-    if (spec.kind == GraphKind::spectrogram)
-        return LocaleManager::getInstance().getString ("spectrogram_title");
-    return spec.title;
-}
 
 } // namespace
 
@@ -37,7 +30,7 @@ const DetachedGraphWindow::Spec& DetachedGraphWindow::specFor (GraphKind kind)
 }
 
 DetachedGraphWindow::DetachedGraphWindow (GraphKind kind, IXENLimiterAudioProcessor& owner, juce::AudioProcessorValueTreeState& state)
-    : IXENMeterWindow (titleFor (specFor (kind)), specFor (kind).type, specFor (kind).builtWidth, specFor (kind).builtHeight),
+    : IXENMeterWindow (LocaleStrings::getLocalizedText (specFor (kind).titleTable, state), specFor (kind).type, specFor (kind).builtWidth, specFor (kind).builtHeight),
       spec (specFor (kind)), processor (&owner), apvts (state)
 {
 }
@@ -95,7 +88,6 @@ void DetachedGraphWindow::setupWindowProperties()
         constrainer->setSizeLimits (r.minW, r.minH, r.maxW, r.maxH);
         setConstrainer (constrainer.get());
         setResizable (true, true);
-        centreWithSize (r.w, r.h);
     };
 
     switch (spec.kind)
@@ -110,7 +102,7 @@ void DetachedGraphWindow::setupWindowProperties()
             tooltip->attachToComponent (this);
             break;
         case GraphKind::metering:
-            centreWithSize (335, 370);
+            setSize (335, 370);
             setResizable (true, true);
             refreshThemeColours();
             break;
@@ -121,7 +113,6 @@ void DetachedGraphWindow::setupWindowProperties()
         default:
             setResizable (true, true);
             setSize (800, 600);
-            centreWithSize (800, 600);
             constrainer = std::make_unique<juce::ComponentBoundsConstrainer>();
             constrainer->setMinimumHeight (80);
             if (spec.kind != GraphKind::vectorscope)

@@ -27,7 +27,7 @@ public:
     struct Spec
     {
         GraphKind kind;
-        const char* title;
+        const char* const* titleTable;   // the name its graph button shows, per language
         WindowType type;
         int builtWidth, builtHeight;
         const char* buttonParameter;

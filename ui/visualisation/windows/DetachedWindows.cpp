@@ -1,5 +1,6 @@
 #include "ui/visualisation/windows/DetachedWindows.h"
 
+#include "platform/WindowPlacement.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/visualisation/windows/VectorscopeWindow.h"
 #include "ui/visualisation/windows/PolarSampleWindow.h"
@@ -35,22 +36,21 @@ std::unique_ptr<IXENWindowing::DetachedGraphWindow> build (GraphKind kind, IXENL
 
 bool validKind (GraphKind kind) { return kind >= 0 && kind < IXENLimiterAudioProcessor::numDetachedWindowKinds; }
 
-// Every window opens centred; one opened while another shows around the same centre steps down and to the
-// right, so that no window hides another whole.
-void cascadeFromOpenWindows (IXENLimiterAudioProcessor& processor, juce::TopLevelWindow& window)
+// A new window opens on the display of the window it belongs to, over that window, and where it would
+// hide a window already showing, or be hidden by it, it steps aside.
+void placeNewWindow (IXENLimiterAudioProcessor& processor, IXENWindowing::DetachedGraphWindow& window, const juce::Component* owner)
 {
-    for (auto moved = true; moved;)
-    {
-        moved = false;
-        for (auto& other : processor.detachedWindows)
-        {
-            if (other != nullptr && other->isVisible() && other->getBounds().getCentre().getDistanceFrom (window.getBounds().getCentre()) < 16)
-            {
-                window.setTopLeftPosition (window.getPosition() + juce::Point<int> (32, 32));
-                moved = true;
-            }
-        }
-    }
+    if (owner == nullptr)
+        owner = processor.getActiveEditor();
+
+    WindowPlacement::Request request;
+    request.size = { window.getWidth(), window.getHeight() };
+    request.limits = WindowPlacement::limitsOf (window.getConstrainer());
+    request.owner = WindowPlacement::ownerBoundsOf (owner);
+    for (auto& other : processor.detachedWindows)
+        if (other != nullptr && other.get() != &window && other->isVisible())
+            request.openWindows.push_back (other->getBounds());
+    WindowPlacement::apply (window, request);
 }
 
 void setButtonParameter (IXENLimiterAudioProcessor& processor, const juce::String& id, bool on)
@@ -87,7 +87,7 @@ juce::TopLevelWindow* find (IXENLimiterAudioProcessor& processor, GraphKind kind
     return validKind (kind) ? processor.detachedWindows[(size_t) kind].get() : nullptr;
 }
 
-juce::TopLevelWindow* open (IXENLimiterAudioProcessor& processor, GraphKind kind)
+juce::TopLevelWindow* open (IXENLimiterAudioProcessor& processor, GraphKind kind, const juce::Component* owner)
 {
     if (! validKind (kind))
         return nullptr;
@@ -98,7 +98,7 @@ juce::TopLevelWindow* open (IXENLimiterAudioProcessor& processor, GraphKind kind
         auto window = build (kind, processor);
         window->createContentComponent();
         window->setupWindowProperties();
-        cascadeFromOpenWindows (processor, *window);
+        placeNewWindow (processor, *window, owner);
         window->startDataTimer();
         auto* raw = window.get();
         slot = std::move (window);

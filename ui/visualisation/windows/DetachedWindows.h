@@ -7,12 +7,14 @@
 class IXENLimiterAudioProcessor;
 
 // The open and close operations of the processor's detached windows, one pair per graph kind. Opening
-// builds the window on first use, shows it, raises it and sets its button parameter to 1; closing sets the
+// builds the window on first use, places it near the window of `owner` (a component of the editor; the
+// processor's editor when null) beside the windows already showing, shows it, raises it and sets its
+// button parameter to 1; closing sets the
 // parameter to 0 and deletes the window. A window closed from inside one of its own callbacks is hidden at
 // once and deleted once that callback has returned. Message thread only.
 namespace DetachedWindows
 {
-juce::TopLevelWindow* open (IXENLimiterAudioProcessor& processor, GraphKind kind);
+juce::TopLevelWindow* open (IXENLimiterAudioProcessor& processor, GraphKind kind, const juce::Component* owner = nullptr);
 void close (IXENLimiterAudioProcessor& processor, GraphKind kind);
 juce::TopLevelWindow* find (IXENLimiterAudioProcessor& processor, GraphKind kind);
 const char* buttonParameterFor (GraphKind kind);

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
+#include <vector>
+
+// Where the program's own desktop windows open. A window opens on the display of the window it belongs
+// to (the editor's), else on the primary display, sized within its own limits and that display's user
+// area. The desktop can report no display at all (the framework found none when it last looked); a window
+// then opens at a fixed place, sized within its own limits only. Nothing here reads a display the list
+// does not hold. Message thread only.
+namespace WindowPlacement
+{
+using DisplayList = juce::Array<juce::Displays::Display>;
+
+// Where a window opens when there is no display to place it on.
+inline constexpr juce::Point<int> defaultTopLeft { 64, 64 };
+
+// Windows that would hide one another open this far apart; each keeps at least this much of itself, along
+// one whole side, uncovered by any other one it was placed beside.
+inline constexpr int cascadeStep = 32;
+
+struct SizeLimits
+{
+    int minWidth = 1, minHeight = 1;
+    int maxWidth = 1 << 15, maxHeight = 1 << 15;
+    double aspectRatio = 0.0;   // width / height kept while fitting; 0 keeps none
+};
+
+// The limits a window's constrainer sets; the loosest ones without a constrainer.
+SizeLimits limitsOf (const juce::ComponentBoundsConstrainer* constrainer);
+
+// The framework's list of displays as it stands (it may be empty).
+const DisplayList& desktopDisplays();
+
+// The display whose total area the bounds overlap most, the later one on equal terms; null for no display.
+const juce::Displays::Display* largestOverlap (const DisplayList& displays, juce::Rectangle<int> bounds);
+
+// The main display, else the first one; null for no display.
+const juce::Displays::Display* primary (const DisplayList& displays);
+
+// The user area a window belonging to `owner` (that window's screen bounds, empty for none) opens in: the
+// area of the display the owner overlaps most, else the primary display's; nothing when there is no display.
+std::optional<juce::Rectangle<int>> userAreaFor (const DisplayList& displays, juce::Rectangle<int> owner);
+
+// The wanted size within the limits (keeping their aspect ratio) and, as far as the minimum allows, within
+// the area.
+juce::Point<int> fitSize (juce::Point<int> wanted, const SizeLimits& limits, std::optional<juce::Rectangle<int>> area);
+
+// Whether one of the two windows, lying over the other, would leave less than a cascade step of it showing
+// along every side.
+bool hideEachOther (juce::Rectangle<int> a, juce::Rectangle<int> b);
+
+struct Request
+{
+    juce::Point<int> size;
+    SizeLimits limits;
+    juce::Rectangle<int> owner;                      // screen bounds of the window it belongs to; empty for none
+    std::vector<juce::Rectangle<int>> openWindows;   // showing windows it must not hide nor be hidden by
+    std::optional<juce::Point<int>> remembered;      // a top-left to reopen at, instead of centring
+};
+
+// The new window's bounds. Its size is fitted (fitSize) to the user area (userAreaFor). A remembered
+// top-left is kept, moved into the user area of the display the window then overlaps most. Otherwise the
+// window is centred on its owner, else on the area, kept inside the area and, where it would hide an open
+// window or be hidden by one, moved by whole cascade steps to the nearest place where it does neither
+// (down and to the right first). Without any display the window opens at defaultTopLeft, stepped down and
+// to the right past the open windows in the same way.
+juce::Rectangle<int> place (const Request& request, const DisplayList& displays);
+
+// The screen bounds of the desktop window holding the component; empty when it is not on the desktop.
+juce::Rectangle<int> ownerBoundsOf (const juce::Component* component);
+
+// Sets a desktop window's bounds by place() on the desktop's displays.
+void apply (juce::Component& window, const Request& request);
+} // namespace WindowPlacement
