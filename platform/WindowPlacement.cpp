@@ -93,7 +93,8 @@ juce::Point<int> fitSize (juce::Point<int> wanted, const SizeLimits& limits, std
         h = std::min (h, std::max (minH, area->getHeight()));
     }
 
-    if (limits.aspectRatio > 0.0)
+    // A size given whole is kept; one cut down to fit keeps the window's proportions.
+    if (limits.aspectRatio > 0.0 && (w != wanted.x || h != wanted.y))
     {
         if ((double) w > (double) h * limits.aspectRatio)
             w = std::max (minW, (int) std::lround ((double) h * limits.aspectRatio));

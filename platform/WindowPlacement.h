@@ -44,8 +44,8 @@ const juce::Displays::Display* primary (const DisplayList& displays);
 // area of the display the owner overlaps most, else the primary display's; nothing when there is no display.
 std::optional<juce::Rectangle<int>> userAreaFor (const DisplayList& displays, juce::Rectangle<int> owner);
 
-// The wanted size within the limits (keeping their aspect ratio) and, as far as the minimum allows, within
-// the area.
+// The wanted size within the limits and, as far as the minimum allows, within the area; a size cut down to
+// fit keeps the limits' aspect ratio.
 juce::Point<int> fitSize (juce::Point<int> wanted, const SizeLimits& limits, std::optional<juce::Rectangle<int>> area);
 
 // Whether one of the two windows, lying over the other, would leave less than a cascade step of it showing

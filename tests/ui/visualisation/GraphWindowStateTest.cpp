@@ -2,6 +2,7 @@
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/visualisation/GraphTestSupport.h"
 #include "ui/visualisation/windows/DetachedWindows.h"
+#include "ui/visualisation/windows/WindowRectangles.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ protected:
 } // namespace
 
 // Beside the limiter panel the inspector is full with two graphs: WAVEFORM, METERING and LOUD open as
-// windows, none centred on another, their buttons light while the windows show, and a second click closes
+// windows, none hiding another, their buttons light while the windows show, and a second click closes
 // each window again.
 TEST_F (GraphWindowState, AGraphButtonClosesTheWindowItsGraphOpenedIn)
 {
@@ -103,11 +104,9 @@ TEST_F (GraphWindowState, AGraphButtonClosesTheWindowItsGraphOpenedIn)
         EXPECT_TRUE (inspector().getGraphButton (kind).getToggleState()) << (int) kind;
     }
 
-    // None of the three lies centred on another.
-    const auto centre = [&] (GraphKind kind) { return window (kind)->getBounds().getCentre(); };
-    EXPECT_GE (centre (GraphKind::waveform).getDistanceFrom (centre (GraphKind::metering)), 16);
-    EXPECT_GE (centre (GraphKind::waveform).getDistanceFrom (centre (GraphKind::loudness)), 16);
-    EXPECT_GE (centre (GraphKind::metering).getDistanceFrom (centre (GraphKind::loudness)), 16);
+    // None of the three hides another, whichever lies on top.
+    EXPECT_TRUE (window_test::noneHidesAnother ({ window (GraphKind::waveform)->getBounds(), window (GraphKind::metering)->getBounds(),
+                                                  window (GraphKind::loudness)->getBounds() }));
 
     for (auto kind : { GraphKind::waveform, GraphKind::metering, GraphKind::loudness })
     {
