@@ -22,6 +22,17 @@ bool covers (juce::Rectangle<int> top, juce::Rectangle<int> under)
     return showing < cascadeStep;
 }
 
+juce::int64 coveredArea (juce::Rectangle<int> candidate, const std::vector<juce::Rectangle<int>>& open)
+{
+    juce::int64 covered = 0;
+    for (const auto& other : open)
+    {
+        const auto overlap = candidate.getIntersection (other);
+        covered += (juce::int64) overlap.getWidth() * overlap.getHeight();
+    }
+    return covered;
+}
+
 int conflictsWith (juce::Rectangle<int> candidate, const std::vector<juce::Rectangle<int>>& open)
 {
     auto count = 0;
@@ -144,12 +155,13 @@ juce::Rectangle<int> place (const Request& request, const DisplayList& displays)
 
     const auto centre = request.owner.isEmpty() ? area->getCentre() : request.owner.getCentre();
     const auto preferred = keptInside ({ centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y }, *area);
-    if (conflictsWith (preferred, open) == 0)
+    if (coveredArea (preferred, open) == 0)
         return preferred;
 
-    // Every place a whole number of steps away, nearest ring first; on a ring down and to the right first,
-    // then the diagonal. Where every place hides something, the one hiding the fewest windows.
-    using Key = std::tuple<int, int, int, int, int, int, int>;
+    // Every place a whole number of steps away that hides no window, over the owner (its centre on the
+    // owner's window), covering the least of the open windows, nearest first; on equal terms down and to
+    // the right, then the diagonal. Where every place hides something, the one hiding the fewest windows.
+    using Key = std::tuple<int, int, juce::int64, int, int, int, int, int, int>;
     auto best = preferred;
     std::optional<Key> bestKey;
     const auto columns = area->getWidth() / cascadeStep + 1, rows = area->getHeight() / cascadeStep + 1;
@@ -158,8 +170,10 @@ juce::Rectangle<int> place (const Request& request, const DisplayList& displays)
         for (int j = -rows; j <= rows; ++j)
         {
             const auto candidate = keptInside (preferred.translated (i * cascadeStep, j * cascadeStep), *area);
-            const Key key { conflictsWith (candidate, open), std::max (std::abs (i), std::abs (j)), (i < 0 ? 1 : 0) + (j < 0 ? 1 : 0),
-                            i != j ? 1 : 0, std::abs (i) + std::abs (j), -j, -i };
+            const auto awayFromOwner = ! request.owner.isEmpty() && ! request.owner.contains (candidate.getCentre());
+            const Key key { conflictsWith (candidate, open), awayFromOwner ? 1 : 0, coveredArea (candidate, open),
+                            std::max (std::abs (i), std::abs (j)), (i < 0 ? 1 : 0) + (j < 0 ? 1 : 0), i != j ? 1 : 0,
+                            std::abs (i) + std::abs (j), -j, -i };
             if (! bestKey.has_value() || key < *bestKey)
             {
                 best = candidate;

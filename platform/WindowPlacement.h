@@ -63,10 +63,10 @@ struct Request
 
 // The new window's bounds. Its size is fitted (fitSize) to the user area (userAreaFor). A remembered
 // top-left is kept, moved into the user area of the display the window then overlaps most. Otherwise the
-// window is centred on its owner, else on the area, kept inside the area and, where it would hide an open
-// window or be hidden by one, moved by whole cascade steps to the nearest place where it does neither
-// (down and to the right first). Without any display the window opens at defaultTopLeft, stepped down and
-// to the right past the open windows in the same way.
+// window is centred on its owner, else on the area, and kept inside the area; where it would lie over an
+// open window it moves by whole cascade steps to the nearest place that hides no open window and is not
+// hidden by one, still over its owner, and covers the least of the open windows. Without any display the
+// window opens at defaultTopLeft, stepped down and to the right until it hides none of the open windows.
 juce::Rectangle<int> place (const Request& request, const DisplayList& displays);
 
 // The screen bounds of the desktop window holding the component; empty when it is not on the desktop.
