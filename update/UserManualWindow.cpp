@@ -60,7 +60,7 @@ void UserManualWindow::showAndBringToFront()
 
 bool UserManualWindow::canEmbedWebView()
 {
-    return juce::JUCEApplicationBase::isStandaloneApp();
+    return juce::JUCEApplicationBase::isStandaloneApp() && WindowPlacement::primary (WindowPlacement::desktopDisplays()) != nullptr;
 }
 
 bool UserManualWindow::openInSystemBrowser (const juce::String& language)

@@ -23,7 +23,9 @@ public:
 
     // Whether this process may host the web view. The framework runs it in a child made by fork(): the
     // application re-executes itself cleanly, but inside a plug-in host the child would be a copy of the
-    // host's process, so plug-ins show the manual in the system browser instead.
+    // host's process, so plug-ins show the manual in the system browser instead. So does the application
+    // while the desktop reports no display: the framework's web view reads the primary display while it
+    // is being built.
     static bool canEmbedWebView();
 
     // What the bottom menu calls. Standalone: a new window for the interface language (not yet shown).

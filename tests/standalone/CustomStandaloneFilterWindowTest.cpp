@@ -1,5 +1,6 @@
 #include "support/X11TestDisplay.h"
 #include "StandaloneFixture.h"
+#include "support/ScopedNoDisplays.h"
 #include "support/TestEnvironment.h"
 
 #include "platform/WindowPlacement.h"
@@ -184,6 +185,23 @@ TEST_F (CustomStandaloneFilterWindowTest, PositionIsRestoredAndOtherAttributesSu
     EXPECT_EQ (saved->getStringAttribute ("theme"), "night");
     EXPECT_EQ (saved->getIntAttribute ("windowX"), 50);
     EXPECT_EQ (saved->getIntAttribute ("windowY"), 60);
+}
+
+// The desktop reports no display: the window opens at the default place, whatever was saved, at the
+// size its editor gives it.
+TEST_F (CustomStandaloneFilterWindowTest, OpensAtTheDefaultPlaceWhileTheDesktopReportsNoDisplay)
+{
+    writeStateFile ("window_state.xml", R"(<WindowState windowX="21" windowY="33"/>)");
+    brisolan::test::ScopedNoDisplays noDisplays;
+
+    auto window = makeWindow();
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_EQ (window->getPosition(), WindowPlacement::defaultTopLeft);
+    auto* editor = window->getContentComponent();
+    ASSERT_NE (editor, nullptr);
+    const auto border = window->getContentComponentBorder();
+    EXPECT_EQ (window->getWidth(), editor->getWidth() + border.getLeftAndRight());
+    EXPECT_EQ (window->getHeight(), editor->getHeight() + border.getTopAndBottom());
 }
 
 struct UnusableWindowState

@@ -1,7 +1,10 @@
 #include "update/UserManualWindow.h"
 
+#include "platform/ExternalOpener.h"
+#include "platform/WindowPlacement.h"
 #include "support/MessagePump.h"
 #include "support/PageProcessLingers.h"
+#include "support/ScopedNoDisplays.h"
 #include "support/Watchdog.h"
 #include "support/ScopedStandaloneApp.h"
 #include "support/TestEnvironment.h"
@@ -188,6 +191,36 @@ TEST (UserManualWindow, TheWindowLaysOutItsControlsAndClosesThroughItsOwner)
     window.reset();
     EXPECT_TRUE (closedWebViewsAreGone());
     EXPECT_EQ (ManualCopies::folder().getNumberOfChildFiles (juce::File::findFiles), 0) << "a copy of the page stayed in the cache";
+}
+
+// The manual's window opens centred on the primary display, at its own size, when no window of the
+// program is active. While the desktop reports no display the application shows the manual in the system
+// browser, as a plug-in does, and builds no window.
+TEST (UserManualWindow, OpensOnThePrimaryDisplayOrInTheBrowserWithoutOne)
+{
+    LocaleManager::getInstance().initialize ("en");
+    ScopedStandaloneApp standalone;
+    {
+        auto window = UserManualWindow::open ("en", [] {});
+        ASSERT_NE (window, nullptr);
+        const auto* primary = WindowPlacement::primary (WindowPlacement::desktopDisplays());
+        ASSERT_NE (primary, nullptr);
+        EXPECT_EQ (window->getBounds().getCentre(), primary->userArea.getCentre());
+        EXPECT_EQ (window->getWidth(), 1000);
+        EXPECT_EQ (window->getHeight(), 700);
+    }
+    EXPECT_TRUE (closedWebViewsAreGone());
+
+    juce::StringArray opened;
+    ExternalOpener::setLauncher ([&] (const juce::StringArray& arguments) { opened.add (arguments[1]); return true; });
+    {
+        brisolan::test::ScopedNoDisplays noDisplays;
+        EXPECT_FALSE (UserManualWindow::canEmbedWebView());
+        EXPECT_EQ (UserManualWindow::open ("de", [] {}), nullptr);
+    }
+    ExternalOpener::setLauncher ({});
+    ASSERT_EQ (opened.size(), 1);
+    EXPECT_TRUE (opened[0].contains ("BrisolanLimiter_UserManual_de_browser-"));
 }
 
 // Closing the window ends the page process and every process of the web engine under it: none is left
