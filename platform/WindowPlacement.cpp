@@ -86,7 +86,9 @@ const juce::Displays::Display* primary (const DisplayList& displays)
 
 std::optional<juce::Rectangle<int>> userAreaFor (const DisplayList& displays, juce::Rectangle<int> owner)
 {
-    const auto* display = owner.isEmpty() ? primary (displays) : largestOverlap (displays, owner);
+    const auto* display = largestOverlap (displays, owner);
+    if (display == nullptr || ! display->totalArea.intersects (owner))
+        display = primary (displays);
     if (display == nullptr)
         return std::nullopt;
     return display->userArea;

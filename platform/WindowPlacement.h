@@ -41,7 +41,8 @@ const juce::Displays::Display* largestOverlap (const DisplayList& displays, juce
 const juce::Displays::Display* primary (const DisplayList& displays);
 
 // The user area a window belonging to `owner` (that window's screen bounds, empty for none) opens in: the
-// area of the display the owner overlaps most, else the primary display's; nothing when there is no display.
+// area of the display the owner overlaps most, else (no owner, or one on no display) the primary display's;
+// nothing when there is no display.
 std::optional<juce::Rectangle<int>> userAreaFor (const DisplayList& displays, juce::Rectangle<int> owner);
 
 // The wanted size within the limits and, as far as the minimum allows, within the area; a size cut down to

@@ -41,6 +41,8 @@ TEST (WindowPlacement, TheDisplayIsTheOwnersElseThePrimaryElseNone)
     EXPECT_EQ (WindowPlacement::userAreaFor (twoDisplays, { -100, 100, 400, 300 }), juce::Rectangle<int> (0, 30, 1920, 1050))
         << "the one it overlaps most";
     EXPECT_EQ (WindowPlacement::userAreaFor (twoDisplays, {}), juce::Rectangle<int> (0, 30, 1920, 1050)) << "no owner: the primary";
+    EXPECT_EQ (WindowPlacement::userAreaFor (twoDisplays, { 5000, 5000, 400, 300 }), juce::Rectangle<int> (0, 30, 1920, 1050))
+        << "an owner on no display: the primary";
     EXPECT_EQ (WindowPlacement::primary ({ makeDisplay ({ 0, 0, 800, 600 }, { 0, 0, 800, 600 }, false) })->totalArea.getWidth(), 800)
         << "a list without a main display: its first";
     EXPECT_FALSE (WindowPlacement::userAreaFor ({}, { 0, 0, 400, 300 }).has_value());
