@@ -1,5 +1,6 @@
 #include "standalone/CustomStandaloneFilterWindow.h"
 
+#include "platform/text/BoundedXml.h"
 #include "standalone/AudioSettingsDrawerPanel.h"
 #include "standalone/StateFiles.h"
 #include "ui/editor/MasterEditor.h"
@@ -242,7 +243,7 @@ void CustomStandaloneFilterWindow::restoreWindowPosition()
 void CustomStandaloneFilterWindow::saveWindowPosition()
 {
     const auto file = CustomStandalonePluginHolder::getWindowStateFile();
-    auto root = file.existsAsFile() ? juce::parseXML (file) : nullptr;
+    auto root = BoundedXml::parse (file);
 
     if (root == nullptr)
         root = std::make_unique<juce::XmlElement> ("WindowState");

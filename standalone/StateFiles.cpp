@@ -1,6 +1,7 @@
 #include "standalone/StateFiles.h"
 
 #include "platform/WholeFileWriter.h"
+#include "platform/text/BoundedXml.h"
 
 namespace StateFiles
 {
@@ -23,8 +24,8 @@ XmlRead readXml (const juce::File& file)
     if (file.isDirectory())
         read.problem = setAside (file, "is a folder");
     else if (file.existsAsFile())
-        if (read.root = juce::parseXML (file); read.root == nullptr)
-            read.problem = setAside (file, "is not well-formed XML");
+        if (auto xml = BoundedXml::read (file); (read.root = std::move (xml.root)) == nullptr)
+            read.problem = setAside (file, xml.problem);
 
     return read;
 }
