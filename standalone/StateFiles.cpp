@@ -5,8 +5,6 @@
 
 namespace StateFiles
 {
-namespace
-{
 juce::String setAside (const juce::File& file, const juce::String& reason)
 {
     const auto kept = file.getSiblingFile (file.getFileName() + ".unreadable");
@@ -15,7 +13,6 @@ juce::String setAside (const juce::File& file, const juce::String& reason)
     juce::Logger::writeToLog (problem);
     return problem;
 }
-} // namespace
 
 XmlRead readXml (const juce::File& file)
 {

@@ -435,15 +435,20 @@ TEST_P (StandaloneAppHostileFile, StartsShowsItsWindowAndQuitsNormally)
     app.sendQuitSignal();
     EXPECT_EQ (app.waitForExit(), 0) << errorLog.loadFileAsString();
 
+    // No hostile text is a processor state, and the XML state files take any well-formed document.
     const auto isStateFile = file.getParentDirectory() == stateFolder;
-    const auto refusedXml = file.hasFileExtension ("xml") && ! text.parsedAs.has_value();
+    const auto refused = ! file.hasFileExtension ("xml") || ! text.parsedAs.has_value();
     juce::MemoryBlock kept;
 
-    if (isStateFile && refusedXml)
+    if (isStateFile && refused)
     {
         ASSERT_TRUE (file.getSiblingFile (file.getFileName() + ".unreadable").loadFileAsData (kept));
         EXPECT_EQ (kept, original) << "kept aside as it was";
-        EXPECT_NE (BoundedXml::parse (file), nullptr) << "rewritten whole at quit";
+
+        if (file.hasFileExtension ("xml"))
+        {
+            EXPECT_NE (BoundedXml::parse (file), nullptr) << "rewritten whole at quit";
+        }
     }
     else if (! isStateFile)
     {
