@@ -67,6 +67,8 @@ find_package(nlohmann_json 3.10 CONFIG REQUIRED)
 pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
 # Full Unicode case mapping for the interface's upper-case titles, independent of the process locale.
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
+# XML from outside the process is parsed by a reader that keeps its own stack (platform/text/BoundedXml).
+pkg_check_modules(EXPAT REQUIRED IMPORTED_TARGET expat)
 # Pictures from outside the process are decoded with the libraries' own error handling.
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
@@ -88,6 +90,7 @@ target_link_libraries(BrisolanLimiter
         PkgConfig::QRCODEGEN
         PkgConfig::ALSA
         PkgConfig::ICU
+        PkgConfig::EXPAT
         PNG::PNG
         JPEG::JPEG)
 

@@ -1,5 +1,7 @@
 #include "platform/ClipboardAccess.h"
 
+#include "platform/text/OutsideText.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace
@@ -15,7 +17,12 @@ public:
 
     juce::String readText() override
     {
-        return hasDisplay() ? juce::SystemClipboard::getTextFromClipboard() : juce::String();
+        if (! hasDisplay())
+            return {};
+
+        // Another program's bytes: text that is not valid UTF-8 is no text of ours.
+        const auto text = juce::SystemClipboard::getTextFromClipboard();
+        return OutsideText::isValid (text) ? text : juce::String();
     }
 
 private:

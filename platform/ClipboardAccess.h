@@ -11,7 +11,7 @@ struct ClipboardAccess
     virtual ~ClipboardAccess() = default;
 
     virtual void copyText (const juce::String& text) = 0;
-    virtual juce::String readText() = 0;   // empty when the clipboard holds no text
+    virtual juce::String readText() = 0;   // empty when the clipboard holds no text, or no valid UTF-8
 };
 
 // The desktop's clipboard. Without a display both calls do nothing (reading gives empty text).

@@ -1,6 +1,7 @@
 #include "standalone/CustomStandaloneFilterWindow.h"
 
 #include "platform/WindowPlacement.h"
+#include "platform/text/BoundedXml.h"
 #include "standalone/AudioSettingsDrawerPanel.h"
 #include "standalone/StateFiles.h"
 #include "ui/editor/MasterEditor.h"
@@ -210,7 +211,7 @@ void CustomStandaloneFilterWindow::restoreWindowPosition()
 void CustomStandaloneFilterWindow::saveWindowPosition()
 {
     const auto file = CustomStandalonePluginHolder::getWindowStateFile();
-    auto root = file.existsAsFile() ? juce::parseXML (file) : nullptr;
+    auto root = BoundedXml::parse (file);
 
     if (root == nullptr)
         root = std::make_unique<juce::XmlElement> ("WindowState");

@@ -155,8 +155,15 @@ void CustomStandalonePluginHolder::loadPluginState()
     if (saved.problem.isNotEmpty())
         stateFileProblems.add (saved.problem);
 
-    if (saved.bytes.getSize() > 0)
-        processor->setStateInformation (saved.bytes.getData(), (int) saved.bytes.getSize());
+    if (saved.bytes.getSize() == 0)
+        return;
+
+    processor->setStateInformation (saved.bytes.getData(), (int) saved.bytes.getSize());
+
+    // The next save replaces the file with the defaults; what the user had stays beside it.
+    if (auto* product = dynamic_cast<IXENLimiterAudioProcessor*> (processor.get()))
+        if (const auto loaded = product->getLastStateLoadResult(); loaded.failed())
+            stateFileProblems.add (StateFiles::setAside (getPluginStateFile(), "cannot be used (" + loaded.getErrorMessage().trimCharactersAtEnd (".") + ")"));
 }
 
 void CustomStandalonePluginHolder::saveAudioDeviceState()

@@ -1,10 +1,9 @@
 #include "standalone/StateFiles.h"
 
 #include "platform/WholeFileWriter.h"
+#include "platform/text/BoundedXml.h"
 
 namespace StateFiles
-{
-namespace
 {
 juce::String setAside (const juce::File& file, const juce::String& reason)
 {
@@ -14,7 +13,6 @@ juce::String setAside (const juce::File& file, const juce::String& reason)
     juce::Logger::writeToLog (problem);
     return problem;
 }
-} // namespace
 
 XmlRead readXml (const juce::File& file)
 {
@@ -23,8 +21,8 @@ XmlRead readXml (const juce::File& file)
     if (file.isDirectory())
         read.problem = setAside (file, "is a folder");
     else if (file.existsAsFile())
-        if (read.root = juce::parseXML (file); read.root == nullptr)
-            read.problem = setAside (file, "is not well-formed XML");
+        if (auto xml = BoundedXml::read (file); (read.root = std::move (xml.root)) == nullptr)
+            read.problem = setAside (file, xml.problem);
 
     return read;
 }

@@ -27,6 +27,10 @@ struct BytesRead
 
 BytesRead readBytes (const juce::File& file);
 
+// For a file read whole whose content its user then refused: copies it to "<name>.unreadable", notes the
+// problem on the console and returns it.
+juce::String setAside (const juce::File& file, const juce::String& reason);
+
 juce::Result writeXml (const juce::File& file, const juce::XmlElement& root);
 juce::Result writeBytes (const juce::File& file, const juce::MemoryBlock& bytes);
 } // namespace StateFiles

@@ -1,6 +1,7 @@
 #include "presets/library/PresetFiles.h"
 
 #include "platform/WholeFileWriter.h"
+#include "platform/text/BoundedXml.h"
 
 #include <filesystem>
 
@@ -87,9 +88,7 @@ bool liesInside (const juce::File& file, const juce::File& folder)
 
 std::unique_ptr<juce::XmlElement> parseXml (const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return nullptr;
-    return juce::parseXML (file);
+    return BoundedXml::parse (file);
 }
 
 juce::Result writeWholeFile (const juce::File& target, const juce::String& text)

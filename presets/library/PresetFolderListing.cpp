@@ -1,5 +1,7 @@
 #include "presets/library/PresetFolderListing.h"
 
+#include "platform/text/BoundedXml.h"
+
 #include <algorithm>
 
 juce::String PresetFolderListing::displayNameFor (const juce::File& file)
@@ -51,7 +53,7 @@ const std::vector<PresetFolderListing::Entry>& PresetFolderListing::folderEntrie
 
     for (const auto& file : folder.folder.findChildFiles (juce::File::findFiles, false, "*.xml"))
     {
-        if (requireXmlRoot && juce::parseXML (file) == nullptr)
+        if (requireXmlRoot && BoundedXml::parse (file) == nullptr)
             continue;
 
         cached.entries.push_back ({ displayNameFor (file), file, folder.isFactory });

@@ -1,4 +1,5 @@
 #include "presets/library/PresetService.h"
+#include "platform/text/BoundedXml.h"
 
 #include "presets/library/PresetFileIdentity.h"
 #include "presets/library/PresetFiles.h"
@@ -203,10 +204,11 @@ std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& file, juce:
         return {};
     }
 
-    auto root = juce::parseXML (file);
-    if (root == nullptr)
-        error = "Preset file is not valid XML: " + file.getFileName();
-    return root;
+    auto read = BoundedXml::read (file);
+    if (read.root == nullptr)
+        error = read.problem == BoundedXml::notWellFormed ? "Preset file is not valid XML: " + file.getFileName()
+                                                          : "Preset file is unreadable (" + read.problem + "): " + file.getFileName();
+    return std::move (read.root);
 }
 
 PresetService::SaveResult writePlanned (const juce::XmlElement& document, const PresetFileIdentity::WritePlan& plan, int savedCount)
@@ -605,9 +607,9 @@ PresetService::SaveResult PresetService::saveGraphsPreset (const PresetLocations
     if (layoutText.isEmpty())
         layoutText = emptyGraphLayoutText (panel);
 
-    auto layout = juce::parseXML (layoutText);
+    auto layout = BoundedXml::parse (layoutText, BoundedXml::Text::kept);
     if (layout == nullptr || ! layout->getTagName().equalsIgnoreCase ("GraphLayout"))
-        layout = juce::parseXML (emptyGraphLayoutText (panel));
+        layout = BoundedXml::parse (emptyGraphLayoutText (panel), BoundedXml::Text::kept);
 
     const auto addLayout = [&] (juce::XmlElement& root)
     {

@@ -1,6 +1,7 @@
 #include "processor/state/ProductStateClipboard.h"
 
-#include "processor/state/BoundedXml.h"
+#include "platform/text/BoundedXml.h"
+#include "platform/text/OutsideText.h"
 #include "processor/state/StateBlob.h"
 
 #include <array>
@@ -56,7 +57,7 @@ juce::String rowToClipboardText (const Row& row, const juce::String& productName
 
 ClipboardRead rowFromClipboardText (const juce::String& text)
 {
-    const auto document = BoundedXml::parse (text);
+    const auto document = OutsideText::isValid (text) ? BoundedXml::parse (text) : nullptr;
 
     if (document == nullptr || ! document->hasTagName (clipboardType))
         return refused ("The clipboard holds no product state.");

@@ -1,6 +1,7 @@
 #include "processor/state/StateBlob.h"
 
-#include "processor/state/BoundedXml.h"
+#include "platform/text/BoundedXml.h"
+#include "platform/text/OutsideText.h"
 #include "processor/state/ValueTreeStreamCheck.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -45,10 +46,7 @@ std::optional<juce::String> wrappedText (const char* data, int size)
     const auto* end = static_cast<const char*> (std::memchr (text, 0, (size_t) available));
     const auto numBytes = end != nullptr ? (int) (end - text) : available;
 
-    if (! juce::CharPointer_UTF8::isValidString (text, numBytes))
-        return juce::String();
-
-    return juce::String::fromUTF8 (text, numBytes);
+    return OutsideText::fromBytes (text, (size_t) numBytes).value_or (juce::String());
 }
 
 StateBlob::Loaded refused (const juce::String& why)

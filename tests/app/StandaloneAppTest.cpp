@@ -1,6 +1,8 @@
 // Starts the built application under the test's X display with its own HOME, quits it the two ways a
 // user can, and checks what it left in the product's "state" folder.
+#include "platform/text/BoundedXml.h"
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "support/HostileTexts.h"
 #include "support/X11TestDisplay.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
@@ -376,3 +378,85 @@ TEST_P (StandaloneAppSignals, EndTheAppAsANormalQuitThatWritesItsState)
 
 INSTANTIATE_TEST_SUITE_P (Signals, StandaloneAppSignals, ::testing::Values (SIGTERM, SIGINT, SIGHUP),
                           [] (const auto& testInfo) { return std::string (sigabbrev_np (testInfo.param)); });
+
+// Each hostile text in each place the app reads at start: it starts, shows its window, quits with status 0,
+// keeps a refused state file aside as it found it and leaves every preset file as it was.
+namespace
+{
+struct HostilePlace
+{
+    const char* name;
+    const char* path;        // below the home folder
+    bool wrapInStateForm;    // as the processor's own blob wraps its XML
+};
+
+const HostilePlace hostilePlaces[] = {
+    { "window_state", "Music/brisolan/product/BRISOLAN_LIMITER/state/window_state.xml", false },
+    { "audio_device_state", "Music/brisolan/product/BRISOLAN_LIMITER/state/audio_device_state.xml", false },
+    { "plugin_state", "Music/brisolan/product/BRISOLAN_LIMITER/state/plugin_state.bin", false },
+    { "plugin_state_wrapped", "Music/brisolan/product/BRISOLAN_LIMITER/state/plugin_state.bin", true },
+    { "user_preset", "Music/brisolan/shared/preset/Limiter/USER/SAFETY_COLUMN/Hostile.xml", false },
+    { "graph_layout_preset", "Music/brisolan/shared/preset/Graphs/USER/FULL/Hostile.xml", false },
+    { "colour_preset", "Music/brisolan/shared/preset/Color/USER/COLOR/Hostile.xml", false },
+};
+
+std::string wrappedState (const std::string& text)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.size());
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+    return std::string (static_cast<const char*> (out.getData()), out.getDataSize());
+}
+
+class StandaloneAppHostileFile : public StandaloneApp,
+                                 public ::testing::WithParamInterface<std::tuple<HostilePlace, brisolan::test::HostileText>>
+{
+};
+
+std::string hostileFileCaseName (const ::testing::TestParamInfo<std::tuple<HostilePlace, brisolan::test::HostileText>>& info)
+{
+    return std::string (std::get<0> (info.param).name) + "_" + std::get<1> (info.param).name;
+}
+} // namespace
+
+TEST_P (StandaloneAppHostileFile, StartsShowsItsWindowAndQuitsNormally)
+{
+    const auto& [place, text] = GetParam();
+    const auto bytes = place.wrapInStateForm ? wrappedState (text.bytes) : text.bytes;
+    const auto file = home.getChildFile (place.path);
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+    const juce::MemoryBlock original (bytes.data(), bytes.size());
+
+    RunningApp app (home, errorLog);
+    ASSERT_TRUE (app.waitForWindow().isNotEmpty()) << errorLog.loadFileAsString();
+    app.sendQuitSignal();
+    EXPECT_EQ (app.waitForExit(), 0) << errorLog.loadFileAsString();
+
+    // No hostile text is a processor state, and the XML state files take any well-formed document.
+    const auto isStateFile = file.getParentDirectory() == stateFolder;
+    const auto refused = ! file.hasFileExtension ("xml") || ! text.parsedAs.has_value();
+    juce::MemoryBlock kept;
+
+    if (isStateFile && refused)
+    {
+        ASSERT_TRUE (file.getSiblingFile (file.getFileName() + ".unreadable").loadFileAsData (kept));
+        EXPECT_EQ (kept, original) << "kept aside as it was";
+
+        if (file.hasFileExtension ("xml"))
+        {
+            EXPECT_NE (BoundedXml::parse (file), nullptr) << "rewritten whole at quit";
+        }
+    }
+    else if (! isStateFile)
+    {
+        ASSERT_TRUE (file.loadFileAsData (kept));
+        EXPECT_EQ (kept, original) << "a preset file is never rewritten";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Places, StandaloneAppHostileFile,
+                          ::testing::Combine (::testing::ValuesIn (hostilePlaces), ::testing::ValuesIn (brisolan::test::hostileXmlTexts())),
+                          hostileFileCaseName);

@@ -1,0 +1,200 @@
+#include "platform/text/BoundedXml.h"
+
+#include <expat.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace BoundedXml
+{
+namespace
+{
+// Builds the tree from the parser's events. Each open element collects its children and receives them
+// when it closes, prepended last to first: the framework's own append walks the whole list of siblings.
+class TreeBuilder
+{
+public:
+    TreeBuilder (Text contentToUse) : content (contentToUse), parser (XML_ParserCreate ("UTF-8"))
+    {
+        if (parser == nullptr)
+            return;
+
+        XML_SetUserData (parser, this);
+        XML_SetElementHandler (parser, &TreeBuilder::startElement, &TreeBuilder::endElement);
+        XML_SetCharacterDataHandler (parser, &TreeBuilder::characterData);
+        XML_SetStartDoctypeDeclHandler (parser, &TreeBuilder::startDoctype);
+    }
+
+    ~TreeBuilder()
+    {
+        if (parser != nullptr)
+            XML_ParserFree (parser);
+    }
+
+    TreeBuilder (const TreeBuilder&) = delete;
+    TreeBuilder& operator= (const TreeBuilder&) = delete;
+
+    Read run (const char* bytes, size_t numBytes)
+    {
+        if (parser == nullptr)
+            return { nullptr, "cannot be read" };
+
+        if (XML_Parse (parser, bytes, (int) numBytes, XML_TRUE) != XML_STATUS_OK)
+            return { nullptr, problem.isNotEmpty() ? problem : juce::String (notWellFormed) };
+
+        if (root == nullptr)
+            return { nullptr, notWellFormed };
+
+        return { std::move (root), {} };
+    }
+
+private:
+    struct OpenElement
+    {
+        std::unique_ptr<juce::XmlElement> element;
+        std::vector<std::unique_ptr<juce::XmlElement>> children;
+    };
+
+    void refuse (const juce::String& why)
+    {
+        if (problem.isEmpty())
+            problem = why;
+
+        XML_StopParser (parser, XML_FALSE);
+    }
+
+    bool takeNode()
+    {
+        if (++nodes <= maxNodes)
+            return true;
+
+        refuse ("holds too many elements");
+        return false;
+    }
+
+    void flushText()
+    {
+        if (content == Text::kept && ! open.empty() && pendingText.find_first_not_of (" \t\r\n") != std::string::npos
+            && takeNode())
+            open.back().children.emplace_back (juce::XmlElement::createTextElement (
+                juce::String::fromUTF8 (pendingText.data(), (int) pendingText.size())));
+
+        pendingText.clear();
+    }
+
+    static void XMLCALL startElement (void* userData, const XML_Char* name, const XML_Char** attributes)
+    {
+        auto& builder = *static_cast<TreeBuilder*> (userData);
+
+        if (builder.problem.isNotEmpty())
+            return;
+
+        builder.flushText();
+
+        if ((int) builder.open.size() >= maxDepth)
+            return builder.refuse ("nests deeper than " + juce::String (maxDepth) + " levels");
+
+        if (! builder.takeNode())
+            return;
+
+        auto element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (name));
+
+        for (int i = 0; attributes[i] != nullptr && attributes[i + 1] != nullptr; i += 2)
+        {
+            if (i / 2 >= maxAttributesPerElement)
+                return builder.refuse ("holds too many attributes");
+
+            if (! builder.takeNode())
+                return;
+
+            element->setAttribute (juce::String::fromUTF8 (attributes[i]), juce::String::fromUTF8 (attributes[i + 1]));
+        }
+
+        builder.open.push_back ({ std::move (element), {} });
+    }
+
+    static void XMLCALL endElement (void* userData, const XML_Char*)
+    {
+        auto& builder = *static_cast<TreeBuilder*> (userData);
+
+        // After a refusal the parser may still report the end of the element it was in.
+        if (builder.problem.isNotEmpty())
+            return;
+
+        builder.flushText();
+
+        if (builder.open.empty())
+            return;
+
+        auto closing = std::move (builder.open.back());
+        builder.open.pop_back();
+
+        for (auto child = closing.children.rbegin(); child != closing.children.rend(); ++child)
+            closing.element->prependChildElement (child->release());
+
+        if (builder.open.empty())
+            builder.root = std::move (closing.element);
+        else
+            builder.open.back().children.push_back (std::move (closing.element));
+    }
+
+    static void XMLCALL characterData (void* userData, const XML_Char* text, int length)
+    {
+        auto& builder = *static_cast<TreeBuilder*> (userData);
+
+        if (builder.content == Text::kept)
+            builder.pendingText.append (text, (size_t) length);
+    }
+
+    // The product writes no document type, and one would bring entity expansion with it.
+    static void XMLCALL startDoctype (void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    {
+        static_cast<TreeBuilder*> (userData)->refuse ("declares a document type");
+    }
+
+    Text content;
+    XML_Parser parser;
+    std::vector<OpenElement> open;
+    std::unique_ptr<juce::XmlElement> root;
+    std::string pendingText;
+    int nodes = 0;
+    juce::String problem;
+};
+} // namespace
+
+Read read (const juce::String& text, Text content)
+{
+    // Counted to the terminator: a string built from outside bytes may hold sequences its own count would
+    // read differently.
+    const auto numBytes = std::strlen (text.toRawUTF8());
+
+    if (numBytes == 0)
+        return { nullptr, "is empty" };
+
+    if (numBytes > maxBytes)
+        return { nullptr, "is too large" };
+
+    return TreeBuilder (content).run (text.toRawUTF8(), numBytes);
+}
+
+Read read (const juce::File& file, Text content)
+{
+    const auto text = OutsideText::fromFile (file, maxBytes);
+
+    if (! text)
+        return { nullptr, "cannot be read as text" };
+
+    return read (*text, content);
+}
+
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text, Text content)
+{
+    return read (text, content).root;
+}
+
+std::unique_ptr<juce::XmlElement> parse (const juce::File& file, Text content)
+{
+    return read (file, content).root;
+}
+} // namespace BoundedXml

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/text/OutsideText.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+#include <memory>
+
+// XML from outside the program (host projects, preset and state files, the clipboard), read into the
+// framework's element tree by a parser that keeps its own stack, so no nesting can exhaust ours. Text past
+// any limit below is refused as it is met; a refusal never leaves part of a tree behind.
+namespace BoundedXml
+{
+constexpr int maxDepth = 64;
+constexpr size_t maxBytes = OutsideText::maxFileBytes;
+
+// Elements, attributes and text elements together; far beyond any file of the product's own.
+constexpr int maxNodes = 100000;
+constexpr int maxAttributesPerElement = 4096;
+
+// Whether the character data between elements becomes text elements (those holding only white space never
+// do), or is dropped as the processor state does.
+enum class Text
+{
+    dropped,
+    kept
+};
+
+// The problem of text that is not XML at all (or not whole, valid text), as against one past a limit.
+inline const char* const notWellFormed = "is not well-formed XML";
+
+struct Read
+{
+    std::unique_ptr<juce::XmlElement> root; // the document element; null when refused
+    juce::String problem;                   // short, for a message: "is not well-formed XML", ...; empty on success
+};
+
+Read read (const juce::String& text, Text content = Text::dropped);
+
+// The file's text as OutsideText::fromFile takes it, then read as above.
+Read read (const juce::File& file, Text content = Text::kept);
+
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text, Text content = Text::dropped);
+std::unique_ptr<juce::XmlElement> parse (const juce::File& file, Text content = Text::kept);
+} // namespace BoundedXml

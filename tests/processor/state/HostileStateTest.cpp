@@ -1,0 +1,126 @@
+// Every form a host or the clipboard hands the processor, holding each hostile text: the processor refuses
+// it, keeps the state it had and goes on working.
+#include "StateTestSupport.h"
+
+#include "processor/state/ValueTreeStreamCheck.h"
+#include "support/HostileTexts.h"
+
+using namespace brisolan::test;
+
+namespace
+{
+enum class Place
+{
+    wrappedHostState,
+    plainHostState,
+    clipboardPaste
+};
+
+juce::MemoryBlock wrapped (const std::string& text)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.size());
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+// A value tree stream of the given depth, every level a "Parameters" node with one child.
+juce::MemoryBlock deepValueTree (int depth)
+{
+    juce::MemoryOutputStream out;
+
+    for (int i = 0; i < depth; ++i)
+    {
+        out.writeString ("Parameters");
+        out.writeCompressedInt (0);
+        out.writeCompressedInt (i + 1 < depth ? 1 : 0);
+    }
+
+    return out.getMemoryBlock();
+}
+
+std::string caseName (const ::testing::TestParamInfo<std::tuple<Place, HostileText>>& info)
+{
+    static const char* const placeNames[] = { "wrapped_host_state", "plain_host_state", "clipboard_paste" };
+    return std::string (placeNames[(int) std::get<0> (info.param)]) + "_" + std::get<1> (info.param).name;
+}
+
+class HostileState : public ProcessorFixture,
+                     public ::testing::WithParamInterface<std::tuple<Place, HostileText>>
+{
+protected:
+    // Refused, nothing changed, and the processor still saves and takes back its own state.
+    void expectRefusedAndStillWorking (const juce::MemoryBlock& blob)
+    {
+        const auto before = stateText (*processor);
+        loadState (*processor, blob);
+        pumpMessages();
+
+        EXPECT_TRUE (processor->getLastStateLoadResult().failed());
+        EXPECT_EQ (stateText (*processor), before);
+        expectStillWorking();
+    }
+
+    void expectStillWorking()
+    {
+        setPlainValue (*processor, "threshold", -4.0f);
+        const auto saved = saveState (*processor);
+        setPlainValue (*processor, "threshold", -8.0f);
+        loadState (*processor, saved);
+        EXPECT_TRUE (processor->getLastStateLoadResult().wasOk());
+        EXPECT_FLOAT_EQ (plainValue (*processor, "threshold"), -4.0f);
+    }
+};
+} // namespace
+
+TEST_P (HostileState, IsRefusedAndTheProcessorKeepsItsState)
+{
+    const auto& [place, text] = GetParam();
+    setPlainValue (*processor, "threshold", -9.0f);
+
+    switch (place)
+    {
+        case Place::wrappedHostState:
+            expectRefusedAndStillWorking (wrapped (text.bytes));
+            break;
+
+        case Place::plainHostState:
+            expectRefusedAndStillWorking (juce::MemoryBlock (text.bytes.data(), text.bytes.size()));
+            break;
+
+        case Place::clipboardPaste:
+        {
+            ASSERT_TRUE (processor->copyLiveProductStateToInternalClipboard ("Kept"));
+            const auto before = stateText (*processor);
+            clipboard->text = juce::String::fromUTF8 (text.bytes.data(), (int) text.bytes.size());
+
+            const auto result = processor->copySystemClipboardToInternalClipboard();
+
+            EXPECT_TRUE (result.failed());
+            EXPECT_EQ (processor->getProductState().getInternalClipboard().label, "Kept");
+            EXPECT_EQ (stateText (*processor), before);
+            expectStillWorking();
+            break;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Places, HostileState,
+    ::testing::Combine (::testing::Values (Place::wrappedHostState, Place::plainHostState, Place::clipboardPaste),
+                        ::testing::ValuesIn (hostileXmlTexts())),
+    caseName);
+
+TEST_F (ProcessorFixture, AHostStateThatIsADeepOrDamagedValueTreeIsRefused)
+{
+    const auto before = stateText (*processor);
+
+    for (const auto& blob : { deepValueTree (300000), deepValueTree (ValueTreeStreamCheck::maxDepth + 2), juce::MemoryBlock (binaryGarbage (1 << 16).data(), 1 << 16) })
+    {
+        loadState (*processor, blob);
+        EXPECT_TRUE (processor->getLastStateLoadResult().failed());
+        EXPECT_EQ (stateText (*processor), before);
+    }
+}
