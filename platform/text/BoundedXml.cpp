@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -161,6 +162,37 @@ private:
     int nodes = 0;
     juce::String problem;
 };
+
+bool isXmlCharacter (unsigned long c)
+{
+    return c == 0x9 || c == 0xa || c == 0xd || (c >= 0x20 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd)
+        || (c >= 0x10000 && c <= 0x10ffff);
+}
+
+// The framework writes a control character of a string as a numeric reference ("&#1;"), which XML does
+// not allow and the parser refuses. Such a reference becomes the replacement character, so one odd
+// character in a name costs that character, not the whole state.
+std::string withReferencesToNonCharactersReplaced (const char* bytes, size_t numBytes)
+{
+    std::string text (bytes, numBytes);
+
+    for (auto at = text.find ("&#"); at != std::string::npos; at = text.find ("&#", at + 1))
+    {
+        const auto hex = at + 2 < text.size() && (text[at + 2] == 'x' || text[at + 2] == 'X');
+        const auto digits = at + (hex ? 3 : 2);
+        auto end = digits;
+        unsigned long value = 0;
+
+        while (end < text.size() && end - digits < 8
+               && (hex ? std::isxdigit ((unsigned char) text[end]) : std::isdigit ((unsigned char) text[end])))
+            value = value * (hex ? 16 : 10) + (unsigned long) juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) text[end++]);
+
+        if (end > digits && end < text.size() && text[end] == ';' && ! isXmlCharacter (value))
+            text.replace (at, end + 1 - at, "&#xFFFD;");
+    }
+
+    return text;
+}
 } // namespace
 
 Read read (const juce::String& text, Text content)
@@ -175,7 +207,11 @@ Read read (const juce::String& text, Text content)
     if (numBytes > maxBytes)
         return { nullptr, "is too large" };
 
-    return TreeBuilder (content).run (text.toRawUTF8(), numBytes);
+    if (std::strstr (text.toRawUTF8(), "&#") == nullptr)
+        return TreeBuilder (content).run (text.toRawUTF8(), numBytes);
+
+    const auto replaced = withReferencesToNonCharactersReplaced (text.toRawUTF8(), numBytes);
+    return TreeBuilder (content).run (replaced.data(), replaced.size());
 }
 
 Read read (const juce::File& file, Text content)

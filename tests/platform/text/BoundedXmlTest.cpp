@@ -89,3 +89,18 @@ TEST (BoundedXml, ADocumentTheProductWritesReadsBackAsItWas)
     ASSERT_NE (read, nullptr);
     EXPECT_TRUE (read->isEquivalentTo (&root, false));
 }
+
+TEST (BoundedXml, AControlCharacterTheFrameworkWroteCostsThatCharacterOnly)
+{
+    juce::XmlElement root ("STATE");
+    root.setAttribute ("name", juce::String ("a") + juce::String::charToString (1) + "b");
+    root.setAttribute ("other", "kept &#1; as text");
+
+    const auto written = root.toString();
+    ASSERT_TRUE (written.contains ("&#1;"));
+
+    const auto read = BoundedXml::parse (written);
+    ASSERT_NE (read, nullptr);
+    EXPECT_EQ (read->getStringAttribute ("name"), juce::String ("a") + juce::String::charToString (0xfffd) + "b");
+    EXPECT_EQ (read->getStringAttribute ("other"), "kept &#1; as text");
+}
