@@ -19,6 +19,7 @@
 #include "ui/navigation/SettingsGeneralPanel.h"
 #include "ui/editor/GraphInspectorPanel.h"
 #include "ui/editor/WindowButtonPanel.h"
+#include "ui/visualisation/windows/DetachedWindows.h"
 #include "ui/editor/WorkspacePlaceholder.h"
 #include "ui/visualisation/graphs/GraphPanel.h"
 #include "ui/visualisation/waveform/WaveformContainer.h"
@@ -90,6 +91,9 @@ IXENLimiterAudioProcessorEditorV2::IXENLimiterAudioProcessorEditorV2 (IXENLimite
     setSize (saved ? saved->x : EditorSizeRules::defaultWidth, saved ? saved->y : EditorSizeRules::defaultHeight);
 
     readStoredLayoutState();
+    // No window opens with the editor: a window that a loaded project claims, but that is not there, is
+    // not shown, and its button must not say it is.
+    DetachedWindows::matchButtonParametersToWindows (processor);
     // Read before the navigation cards are built: their first update may run click rules that write these.
     const auto reopenAdaptiveInput = parameterIsOn ("nav5_button") && ! parameterIsOn ("nav2_button");
     meterFrames.start (16);
