@@ -7,6 +7,8 @@
 #include "ui/visualisation/stereo/StereoFieldContainer.h"
 #include "ui/visualisation/graphs/StereoRunningWindows.h"
 #include "ui/visualisation/windows/DetachedWindows.h"
+#include "ui/visualisation/waveform/WaveformComponent.h"
+#include "ui/visualisation/waveform/WaveformGraphBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -493,4 +495,91 @@ TEST_F (GraphPanelTest, WindowOpenedFromATileIsKeptAboveThePanelsWindow)
     ChildWindowHelper::detachChildWindowsForParent (&host);
     EXPECT_EQ (ChildWindowHelper::transientParentOf (window), 0u);
     host.clearContentComponent();
+}
+
+namespace
+{
+// Whether the waveform view shows more of its plot between its transport row and its adaptive control strip
+// than the row covers of it.
+bool showsWaveformPlot (WaveformComponent& view)
+{
+    const auto plot = view.plotArea();
+    const auto& row = view.getToolbar();
+    auto clearBottom = plot.getBottom();
+    if (auto* overlay = view.getOverlay())
+        if (auto& strip = overlay->getControlStripPanel(); strip.isVisible() && ! strip.getBounds().isEmpty())
+            clearBottom = std::min (clearBottom, view.getLocalArea (&strip, strip.getLocalBounds()).getY());
+    const auto rowBottom = row.isVisible() ? row.getBottom() : plot.getY();
+    return clearBottom - rowBottom >= rowBottom - plot.getY() && clearBottom - rowBottom > 0;
+}
+} // namespace
+
+// A waveform tile at any height from its kind's minimum to the height it can use shows its plot.
+TEST_F (GraphPanelTest, AWaveformTileShowsItsPlotAtEveryHeightFromItsMinimum)
+{
+    WaveformGraphBuilder::registerBuilder();
+    const juce::ScopeGuard placeholderWaveform { [] { GraphContentFactory::setBuilder (GraphKind::waveform, {}); } };
+    auto& p = build();
+    p.getGraphButton (GraphKind::waveform).onClick();
+    auto* tile = p.findTile (GraphKind::waveform);
+    ASSERT_NE (tile, nullptr);
+    auto* view = dynamic_cast<WaveformComponent*> (tile->getContent());
+    ASSERT_NE (view, nullptr);
+    ASSERT_NE (view->getOverlay(), nullptr);
+    ASSERT_TRUE (view->getOverlay()->getControlStripPanel().isVisible()) << "the adaptive strip shows in a tile";
+
+    const auto minimum = GraphSizeSpecs::minimumSize (GraphKind::waveform);
+    for (auto width : { minimum.w, 1000 })
+        for (auto height = minimum.h; height <= GraphSizeSpecs::maxUsefulHeight (GraphKind::waveform, width); ++height)
+        {
+            tile->setSize (width, height);
+            EXPECT_TRUE (showsWaveformPlot (*view)) << width << " x " << height;
+        }
+}
+
+// Seven graphs in the automatic arrangement, which picks Column + Rows for them at the graph page's size
+// beside the navigation column (1016 x 836): a waveform tile holds its view at a height where the plot shows
+// more below the view's transport row than that row covers of it. Where the seven do not fit so, what does
+// not fit is left out, as any graph without room, and its button is unlit; every tile shown keeps its
+// kind's minimum size.
+TEST_F (GraphPanelTest, SevenGraphsInTheAutomaticArrangementShowTheWaveformsPlotOrLeaveAGraphOut)
+{
+    WaveformGraphBuilder::registerBuilder();
+    const juce::ScopeGuard placeholderWaveform { [] { GraphContentFactory::setBuilder (GraphKind::waveform, {}); } };
+    state.state.setProperty ("graph_layout_full",
+                             "<GraphLayout><Graph kind=\"polar_sample\"/><Graph kind=\"polar_level\"/><Graph kind=\"spectrum\"/>"
+                             "<Graph kind=\"spectrogram\"/><Graph kind=\"waveform\"/><Graph kind=\"metering\"/><Graph kind=\"loudness\"/></GraphLayout>",
+                             nullptr);
+    auto& p = build();
+    ASSERT_EQ (p.getTiles().size(), 7u);
+
+    struct Size { int w, h; bool allFit; };
+    for (const auto size : { Size { 1016, 836, false }, Size { 1200, 900, true }, Size { 2340, 1900, true } })
+    {
+        const auto name = juce::String (size.w) + " x " + juce::String (size.h);
+        backdrop.setSize (size.w, size.h);
+        panel->setBounds (backdrop.getLocalBounds());
+        pumpMessages();
+        saveScreenshot (backdrop, "graph_panel_seven_graphs_" + juce::String (size.w) + "x" + juce::String (size.h));
+        const auto& result = p.getLayoutResult();
+        EXPECT_FALSE (p.getLayoutState().pinned);
+        EXPECT_EQ (result.hidden.empty(), size.allFit) << name;
+        EXPECT_EQ (p.getLayoutState().graphs.size(), 7u) << name << ": what is left out stays chosen";
+
+        for (const auto& t : result.tiles)
+        {
+            const auto minimum = GraphSizeSpecs::minimumSize (t.kind);
+            EXPECT_GE (t.bounds.w, minimum.w) << name << ", kind " << (int) t.kind;
+            EXPECT_GE (t.bounds.h, minimum.h) << name << ", kind " << (int) t.kind;
+        }
+
+        ASSERT_TRUE (p.showsTile (GraphKind::waveform)) << name;
+        auto* view = dynamic_cast<WaveformComponent*> (p.findTile (GraphKind::waveform)->getContent());
+        ASSERT_NE (view, nullptr) << name;
+        EXPECT_TRUE (showsWaveformPlot (*view)) << name;
+
+        for (int k = 0; k < 8; ++k)
+            EXPECT_EQ (p.getGraphButton ((GraphKind) k).getToggleState(), p.showsTile ((GraphKind) k)) << name << ", kind " << k;
+    }
+    EXPECT_EQ (p.getLayoutResult().macro, heroColumnBands);
 }
