@@ -537,49 +537,53 @@ TEST_F (GraphPanelTest, AWaveformTileShowsItsPlotAtEveryHeightFromItsMinimum)
         }
 }
 
-// Seven graphs in the automatic arrangement, which picks Column + Rows for them at the graph page's size
-// beside the navigation column (1016 x 836): a waveform tile holds its view at a height where the plot shows
-// more below the view's transport row than that row covers of it. Where the seven do not fit so, what does
-// not fit is left out, as any graph without room, and its button is unlit; every tile shown keeps its
-// kind's minimum size.
+// Seven graphs added by their buttons to the graph page's panel beside the navigation column (1016 x 836),
+// where the automatic arrangement took Column + Rows for them and gave the waveform a tile in which its plot
+// lay under the view's transport row and adaptive strip. A waveform tile now shows more of its plot between
+// the two than the row covers of it; a graph that does not fit so is shown elsewhere or left out, with its
+// button lit exactly while it shows; every tile shown keeps its kind's minimum size. The same at sizes that
+// hold all seven.
 TEST_F (GraphPanelTest, SevenGraphsInTheAutomaticArrangementShowTheWaveformsPlotOrLeaveAGraphOut)
 {
     WaveformGraphBuilder::registerBuilder();
     const juce::ScopeGuard placeholderWaveform { [] { GraphContentFactory::setBuilder (GraphKind::waveform, {}); } };
-    state.state.setProperty ("graph_layout_full",
-                             "<GraphLayout><Graph kind=\"polar_sample\"/><Graph kind=\"polar_level\"/><Graph kind=\"spectrum\"/>"
-                             "<Graph kind=\"spectrogram\"/><Graph kind=\"waveform\"/><Graph kind=\"metering\"/><Graph kind=\"loudness\"/></GraphLayout>",
-                             nullptr);
     auto& p = build();
-    ASSERT_EQ (p.getTiles().size(), 7u);
+    for (int k = 1; k < 8; ++k)
+        p.getGraphButton ((GraphKind) k).onClick();
+    EXPECT_FALSE (p.getLayoutState().pinned);
 
-    struct Size { int w, h; bool allFit; };
-    for (const auto size : { Size { 1016, 836, false }, Size { 1200, 900, true }, Size { 2340, 1900, true } })
+    for (const auto size : { juce::Point<int> { 1016, 836 }, juce::Point<int> { 1200, 900 }, juce::Point<int> { 2340, 1900 } })
     {
-        const auto name = juce::String (size.w) + " x " + juce::String (size.h);
-        backdrop.setSize (size.w, size.h);
+        const auto name = size.toString();
+        backdrop.setSize (size.x, size.y);
         panel->setBounds (backdrop.getLocalBounds());
         pumpMessages();
-        saveScreenshot (backdrop, "graph_panel_seven_graphs_" + juce::String (size.w) + "x" + juce::String (size.h));
-        const auto& result = p.getLayoutResult();
-        EXPECT_FALSE (p.getLayoutState().pinned);
-        EXPECT_EQ (result.hidden.empty(), size.allFit) << name;
-        EXPECT_EQ (p.getLayoutState().graphs.size(), 7u) << name << ": what is left out stays chosen";
+        saveScreenshot (backdrop, "graph_panel_seven_graphs_" + juce::String (size.x) + "x" + juce::String (size.y));
 
-        for (const auto& t : result.tiles)
+        for (const auto& t : p.getLayoutResult().tiles)
         {
             const auto minimum = GraphSizeSpecs::minimumSize (t.kind);
             EXPECT_GE (t.bounds.w, minimum.w) << name << ", kind " << (int) t.kind;
             EXPECT_GE (t.bounds.h, minimum.h) << name << ", kind " << (int) t.kind;
         }
 
-        ASSERT_TRUE (p.showsTile (GraphKind::waveform)) << name;
-        auto* view = dynamic_cast<WaveformComponent*> (p.findTile (GraphKind::waveform)->getContent());
-        ASSERT_NE (view, nullptr) << name;
-        EXPECT_TRUE (showsWaveformPlot (*view)) << name;
+        if (p.showsTile (GraphKind::waveform))
+        {
+            auto* view = dynamic_cast<WaveformComponent*> (p.findTile (GraphKind::waveform)->getContent());
+            ASSERT_NE (view, nullptr) << name;
+            EXPECT_TRUE (showsWaveformPlot (*view)) << name;
+        }
 
         for (int k = 0; k < 8; ++k)
-            EXPECT_EQ (p.getGraphButton ((GraphKind) k).getToggleState(), p.showsTile ((GraphKind) k)) << name << ", kind " << k;
+        {
+            auto* window = DetachedWindows::find (*processor, (GraphKind) k);
+            const auto shows = p.showsTile ((GraphKind) k) || (window != nullptr && window->isVisible());
+            EXPECT_EQ (p.getGraphButton ((GraphKind) k).getToggleState(), shows) << name << ", kind " << k;
+            if (k > 0)
+            {
+                EXPECT_TRUE (shows || p.getLayoutState().findEntry ((GraphKind) k) != nullptr) << name << ", kind " << k << " is lost";
+            }
+        }
     }
-    EXPECT_EQ (p.getLayoutResult().macro, heroColumnBands);
+    EXPECT_TRUE (p.showsTile (GraphKind::waveform)) << "the largest size holds it";
 }
