@@ -538,8 +538,8 @@ TEST_F (GraphPanelTest, AWaveformTileShowsItsPlotAtEveryHeightFromItsMinimum)
 }
 
 // Seven graphs added by their buttons to the graph page's panel beside the navigation column (1016 x 836),
-// where the automatic arrangement took Column + Rows for them and gave the waveform a tile in which its plot
-// lay under the view's transport row and adaptive strip. A waveform tile now shows more of its plot between
+// where the automatic arrangement gave the waveform a tile in which its plot lay under the view's transport
+// row and adaptive strip. A waveform tile now shows more of its plot between
 // the two than the row covers of it; a graph that does not fit so is shown elsewhere or left out, with its
 // button lit exactly while it shows; every tile shown keeps its kind's minimum size. The same at sizes that
 // hold all seven.
