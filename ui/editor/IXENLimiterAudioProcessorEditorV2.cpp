@@ -19,6 +19,7 @@
 #include "ui/navigation/SettingsGeneralPanel.h"
 #include "ui/editor/GraphInspectorPanel.h"
 #include "ui/editor/WindowButtonPanel.h"
+#include "ui/visualisation/windows/DetachedWindows.h"
 #include "ui/editor/WorkspacePlaceholder.h"
 #include "ui/visualisation/graphs/GraphPanel.h"
 #include "ui/visualisation/waveform/WaveformContainer.h"
@@ -86,15 +87,20 @@ IXENLimiterAudioProcessorEditorV2::IXENLimiterAudioProcessorEditorV2 (IXENLimite
     LocaleManager::getInstance().initialize ("en");
     LocaleManager::getInstance().addLocaleListener (this);
 
+    // Read before the first layout and the navigation cards' first update: both write these.
+    const auto reopenAdaptiveInput = parameterIsOn ("nav5_button") && ! parameterIsOn ("nav2_button");
+    const auto rightColumnStoredOpen = parameterIsOn ("right_column_open");
+
     const auto saved = EditorSizeRules::readSavedSize (state.state);
     setSize (saved ? saved->x : EditorSizeRules::defaultWidth, saved ? saved->y : EditorSizeRules::defaultHeight);
 
     readStoredLayoutState();
-    // Read before the navigation cards are built: their first update may run click rules that write these.
-    const auto reopenAdaptiveInput = parameterIsOn ("nav5_button") && ! parameterIsOn ("nav2_button");
+    // No window opens with the editor: a window that a loaded project claims, but that is not there, is
+    // not shown, and its button must not say it is.
+    DetachedWindows::matchButtonParametersToWindows (processor);
     meterFrames.start (16);
     buildWorkspace();
-    applyStartLayout (reopenAdaptiveInput);
+    applyStartLayout (reopenAdaptiveInput, rightColumnStoredOpen);
 
     setLookAndFeel (&lookAndFeel);
     meterContainer->setRowToggleCallback ([safeThis = SafeEditor (this)]
@@ -579,14 +585,13 @@ void IXENLimiterAudioProcessorEditorV2::openMigrationDialog()
 // The work areas open in the same state whatever the navigation parameters hold, but for the right column.
 // Reopening the adaptive input first leaves the waveform's switch and its adaptive timeline on. The
 // constructor makes its changes at once, on whichever thread builds the editor.
-void IXENLimiterAudioProcessorEditorV2::applyStartLayout (bool reopenAdaptiveInput)
+void IXENLimiterAudioProcessorEditorV2::applyStartLayout (bool reopenAdaptiveInput, bool rightColumnStoredOpen)
 {
     if (reopenAdaptiveInput)
         applyChanges ({ Change::set (Kind::adaptiveInput, true) });
 
     const auto before = workAreas.state();
-    auto* rightColumn = state.getParameter ("right_column_open");
-    workAreas.reset (WorkAreaModel::startState (rightColumn != nullptr && rightColumn->getValue() > 0.5f));
+    workAreas.reset (WorkAreaModel::startState (rightColumnStoredOpen));
     showWorkAreas (before);
     showPanels();
 }
@@ -669,7 +674,7 @@ void IXENLimiterAudioProcessorEditorV2::showPanels()
 {
     const auto& now = workAreas.state();
     setVisibleIfExists (graphPanel.get(), now.graphPage());
-    setVisibleIfExists (graphInspectorPanel.get(), now.inspector);
+    setVisibleIfExists (graphInspectorPanel.get(), now.inspector());
     setVisibleIfExists (limiterSlotPanel.get(), now.limiterPanel);
     setVisibleIfExists (waveformContainer.get(), true);
     setVisibleIfExists (helpPanel.get(), now.helpPanel);
@@ -678,15 +683,14 @@ void IXENLimiterAudioProcessorEditorV2::showPanels()
     resized();
 }
 
+// A parameter written here clicks its card, whose report of the same state changes nothing.
 void IXENLimiterAudioProcessorEditorV2::writeMirroredParameters()
 {
     const auto mirrored = workAreas.parameters();
-    const std::pair<const char*, bool> values[] = { { "nav1_button", mirrored.graphs }, { "nav2_button", mirrored.limiter },
-                                                    { "nav5_button", mirrored.adaptiveInput }, { "nav4_button", mirrored.diagnostics } };
 
-    for (const auto& [id, on] : values)
-        if (parameterIsOn (id) != on)
-            setParameter (id, on);
+    for (const auto& [id, value] : WorkAreaModel::Parameters::mirrors)
+        if (state.getParameter (id) != nullptr && parameterIsOn (id) != mirrored.*value)
+            setParameter (id, mirrored.*value);
 }
 
 void IXENLimiterAudioProcessorEditorV2::setParameter (const juce::String& id, bool on)
@@ -776,7 +780,6 @@ void IXENLimiterAudioProcessorEditorV2::closeReservePanel()
     MessageThreadCall::run (*this, [] (auto& editor)
     {
         editor.applyChanges ({ Change::set (Kind::testPanel, false) });
-        editor.setParameter ("nav6_button", false);
     });
 }
 
@@ -987,18 +990,16 @@ void IXENLimiterAudioProcessorEditorV2::resized()
 
     if (layout.laidOut)
     {
+        // Whether the open right column has room is the window's to say; the inspector shows as the
+        // model then says.
+        if (workAreas.state().rightColumn)
+            workAreas.apply (Change::set (Kind::rightColumnRoom, layout.graphInspector.visible));
+
         applyLayout (layout);
         sizePersistence.schedule();
     }
 
-    if (auto* inspectorActive = state.getParameter ("graph_inspector_active"))
-    {
-        const auto onScreen = graphInspectorPanel != nullptr && graphInspectorPanel->isVisible();
-
-        if ((inspectorActive->getValue() > 0.5f) != onScreen)
-            inspectorActive->setValueNotifyingHost (onScreen ? 1.0f : 0.0f);
-    }
-
+    writeMirroredParameters();
     reportMinimumSizes();
 }
 

@@ -254,7 +254,7 @@ private:
     void buildWorkspace();
     void wireBars();
     void createLibraryPanel();
-    void applyStartLayout (bool reopenAdaptiveInput);
+    void applyStartLayout (bool reopenAdaptiveInput, bool rightColumnStoredOpen);
     void restoreSavedRoute();
     void readStoredLayoutState();
     void applyLayout (const WorkspaceLayout::Result& layout);

@@ -36,7 +36,7 @@ WindowButtonPanel::WindowButtonPanel (juce::AudioProcessorValueTreeState& state,
 
 WindowButtonPanel::~WindowButtonPanel()
 {
-    reconcileWindowParameters();
+    DetachedWindows::matchButtonParametersToWindows (processor);
     LocaleManager::getInstance().removeLocaleListener (this);
     pill->removeListener (this);
     arrow->getButton().removeListener (this);
@@ -44,24 +44,6 @@ WindowButtonPanel::~WindowButtonPanel()
     if (auto* parent = popup->getParentComponent())
         parent->removeChildComponent (popup.get());
     setLookAndFeel (nullptr);
-}
-
-void WindowButtonPanel::reconcileWindowParameters()
-{
-    for (int k = 0; k < (int) GraphKind::mobile; ++k)
-    {
-        const auto kind = (GraphKind) k;
-        auto* parameter = apvts.getParameter (DetachedWindows::buttonParameterFor (kind));
-
-        if (parameter == nullptr)
-            continue;
-
-        const auto* window = DetachedWindows::find (processor, kind);
-        const auto target = window != nullptr && window->isVisible() ? 1.0f : 0.0f;
-
-        if (std::abs (parameter->getValue() - target) > 0.01f)
-            parameter->setValueNotifyingHost (target);
-    }
 }
 
 void WindowButtonPanel::resetToHidden()

@@ -29,7 +29,6 @@ private:
     void buttonClicked (juce::Button*) override;
     void localeChanged() override;
     void placePopup();
-    void reconcileWindowParameters();
 
     std::unique_ptr<HorizontalButton> pill;
     std::unique_ptr<ArrowButtonComponent> arrow;

@@ -96,7 +96,8 @@ const std::array<Transition, WorkAreaModel::numKinds> transitions {
     [] (State& s, int v) { openLimiterRoute (s, v != 0); },
     [] (State& s, int v) { openAdaptiveInput (s, v != 0); },
     [] (State& s, int v) { s.rightColumn = v != 0; },
-    [] (State& s, int v) { s.inspector = v != 0; },
+    [] (State& s, int v) { s.rightColumn = v != 0; },
+    [] (State& s, int v) { s.rightColumnRoom = v != 0; },
     [] (State& s, int v) { s.drivePanel = v != 0; },
     [] (State& s, int v) { s.testPanel = v != 0; },
     [] (State& s, int v) { s.helpPanel = v != 0; },
@@ -114,9 +115,28 @@ WorkAreaModel::State WorkAreaModel::startState (bool rightColumnOpen)
     return s;
 }
 
+const WorkAreaModel::Parameters::Mirror WorkAreaModel::Parameters::mirrors[10] = {
+    { "nav1_button", &Parameters::graphs },          { "nav2_button", &Parameters::limiter },
+    { "nav3_button", &Parameters::drivePanel },      { "nav4_button", &Parameters::diagnostics },
+    { "nav5_button", &Parameters::adaptiveInput },   { "nav6_button", &Parameters::testPanel },
+    { "nav7_button", &Parameters::helpPanel },       { "nav8_button", &Parameters::meters },
+    { "right_column_open", &Parameters::rightColumn }, { "graph_inspector_active", &Parameters::inspector },
+};
+
 WorkAreaModel::Parameters WorkAreaModel::parametersFor (const State& s) noexcept
 {
-    return { s.route == graphs, s.route == limiter, s.adaptiveInput, s.drawer == Drawer::diagnostics };
+    Parameters p;
+    p.graphs = s.route == graphs;
+    p.limiter = s.route == limiter;
+    p.drivePanel = s.drivePanel;
+    p.diagnostics = s.drawer == Drawer::diagnostics;
+    p.adaptiveInput = s.adaptiveInput;
+    p.testPanel = s.testPanel;
+    p.helpPanel = s.helpPanel;
+    p.meters = s.meters;
+    p.rightColumn = s.rightColumn;
+    p.inspector = s.inspector();
+    return p;
 }
 
 WorkAreaModel::State WorkAreaModel::transition (State s, Change change)

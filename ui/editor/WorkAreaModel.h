@@ -19,7 +19,8 @@ struct WorkAreaRoutes
 // The editor's work areas as plain state: the main route, the panels beside it, the right-hand drawer, and
 // the navigation parameters that mirror them. Every change goes through apply(), which looks it up in one
 // table of transitions. A change that leaves the state as it was is no change: a parameter or card that
-// reports back the state it was just given ends there, so nothing can bounce between them.
+// reports back the state it was just given ends there, so nothing can bounce between them. The editor
+// shows what the state says and writes every mirroring parameter from it, and from nothing else.
 class WorkAreaModel : public WorkAreaRoutes
 {
 public:
@@ -42,7 +43,8 @@ public:
         limiterRoute,   // opened: the limiter route with its panel; closed: its panel, and the route to input
         adaptiveInput,  // opened: the input route with the waveform's adaptive timeline
         rightColumn,
-        inspector,
+        inspector,      // the graph inspector: the right column holds it, and opens and closes with it
+        rightColumnRoom, // the window leaves the right column room, as the editor's layout finds it
         drivePanel,
         testPanel,
         helpPanel,
@@ -51,7 +53,7 @@ public:
         openDrawer,     // the value is the drawer; the others close
         closeDrawer     // the value is the drawer; closes it when it is the open one
     };
-    static constexpr int numKinds = 13;
+    static constexpr int numKinds = 14;
 
     struct Change
     {
@@ -67,7 +69,7 @@ public:
     {
         int route = limiter;
         bool limiterPanel = true, adaptiveInput = false;
-        bool rightColumn = false, inspector = false;
+        bool rightColumn = false, rightColumnRoom = true;
         bool drivePanel = false, testPanel = false, helpPanel = false;
         bool meters = true, meterRow = true;
         // The graph page hides the meters and remembers whether they were shown.
@@ -75,16 +77,31 @@ public:
         Drawer drawer = Drawer::none;
 
         bool graphPage() const noexcept { return route == graphs; }
+        // The graph inspector is on screen: the right column is open and has room.
+        bool inspector() const noexcept { return rightColumn && rightColumnRoom; }
         bool operator== (const State&) const = default;
     };
 
-    // The navigation parameters the state sets with host notification.
+    // The parameters that mirror the state, which the editor sets from it with host notification.
     struct Parameters
     {
         bool graphs = false;        // "nav1_button"
         bool limiter = false;       // "nav2_button"
-        bool adaptiveInput = false; // "nav5_button"
+        bool drivePanel = false;    // "nav3_button"
         bool diagnostics = false;   // "nav4_button"
+        bool adaptiveInput = false; // "nav5_button"
+        bool testPanel = false;     // "nav6_button"
+        bool helpPanel = false;     // "nav7_button"
+        bool meters = false;        // "nav8_button"
+        bool rightColumn = false;   // "right_column_open"
+        bool inspector = false;     // "graph_inspector_active"
+
+        struct Mirror
+        {
+            const char* parameterId;
+            bool Parameters::*value;
+        };
+        static const Mirror mirrors[10];
     };
 
     // The state the editor opens with: the limiter route, the side panels hidden, the meters shown.

@@ -3,6 +3,7 @@
 #include "ui/editor/TooltipRelay.h"
 #include "ui/meters/MeterContainerWithSliders.h"
 #include "ui/meters/MeterRowWithSliders.h"
+#include "ui/navigation/HelpPanel.h"
 #include "ui/navigation/NavigationMasterPanel.h"
 #include "ui/navigation/NavigationPanel.h"
 #include "support/Screenshots.h"
@@ -10,6 +11,8 @@
 #include "support/X11TestDisplay.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -72,9 +75,10 @@ TEST_F (MainEditorTest, OpensOnTheLimiterRouteWithTheFixedStartLayout)
     EXPECT_EQ (e.getMeterRow()->getBounds(), juce::Rectangle<int> (190, 652, 766, 80));
     EXPECT_FALSE (e.findWorkspaceChild ("graphPanel")->isVisible());
 
-    // The flags the next project will find: nothing was written for the hidden areas.
-    EXPECT_TRUE (isOn (state, "nav3_button"));
-    EXPECT_TRUE (isOn (state, "nav7_button"));
+    // The flags the next project will find say what shows: the hidden areas' are off.
+    for (const auto* id : { "nav3_button", "nav6_button", "nav7_button" })
+        EXPECT_FALSE (isOn (state, id)) << id;
+    EXPECT_TRUE (isOn (state, "nav8_button"));
 
     editor.reset();
 }
@@ -220,6 +224,71 @@ TEST_F (MainEditorTest, GraphPageHidesTheMetersAndLeavingItRestoresThem)
     e.setMeterContainerVisible (true);
     e.setActiveMainRoute (Editor::limiter);
     EXPECT_FALSE (e.isMeterContainerVisible());
+}
+
+// Through the editor's own calls and the navigation cards alike, every parameter that mirrors a work area
+// says what the editor shows, and every card is lit exactly while its parameter is on: the meters' card goes
+// out while the graph page hides the meters, and "graph_inspector_active" follows the inspector on screen.
+TEST_F (MainEditorTest, EveryNavigationParameterAndCardSaysWhatTheEditorShows)
+{
+    auto& e = open();
+    using Card = NavigationPanel::Card;
+    const auto click = [&e] (Card c)
+    {
+        e.getNavigationPanel()->getCard (c)->triggerClick();
+        editor_test::pumpMessages();
+    };
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Step steps[] = {
+        { "the start", [] {} },
+        { "help shown", [&] { e.setHelpPanelVisible (true); } },
+        { "test panel shown", [&] { e.setReservePanelVisible (true); } },
+        { "drive panel shown", [&] { e.setDrivePanelVisible (true); } },
+        { "right column opened", [&] { e.setRightColumnOpen (true); } },
+        { "graph page by its card", [&] { click (Card::graphs); } },
+        { "meters shown on the graph page", [&] { click (Card::meters); } },
+        { "meters hidden on the graph page", [&] { click (Card::meters); } },
+        { "meters shown again on the graph page", [&] { click (Card::meters); } },
+        { "the graph page left for the limiter", [&] { click (Card::limiter); } },
+        { "test panel closed by its own button", [&] { e.setReservePanelVisible (false); } },
+        { "help closed by its card", [&] { click (Card::help); } },
+        { "no room for the right column", [&] { e.setSize (385, 560); } },
+        { "room again", [&] { e.setSize (1400, 900); } },
+        { "inspector hidden", [&] { e.setGraphInspectorPanelVisible (false); } },
+        { "split by its card", [&] { click (Card::split); } },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        step.make();
+        editor_test::pumpMessages();
+
+        auto* inspector = e.findWorkspaceChild ("graphInspectorPanel");
+        const auto metersShown = e.getMeterRow()->isVisible() || e.getMeterContainer()->isVisible();
+        const std::pair<const char*, bool> shown[] = {
+            { "nav1_button", e.findWorkspaceChild ("graphPanel")->isVisible() },
+            { "nav2_button", e.getActiveMainRoute() == Editor::limiter },
+            { "nav3_button", e.isDrivePanelVisible() },
+            { "nav6_button", e.isReservePanelVisible() },
+            { "nav7_button", e.getHelpPanel()->isVisible() },
+            { "nav8_button", metersShown },
+            { "right_column_open", e.isRightColumnOpen() },
+            { "graph_inspector_active", inspector->isVisible() && ! inspector->getBounds().isEmpty() },
+        };
+        for (const auto& [id, on] : shown)
+            EXPECT_EQ (isOn (state, id), on) << id;
+
+        for (int c = 0; c < NavigationPanel::numCards; ++c)
+            EXPECT_EQ (e.getNavigationPanel()->getCard ((Card) c)->getToggleState(), isOn (state, NavigationPanel::parameterIdFor ((Card) c)))
+                << NavigationPanel::parameterIdFor ((Card) c);
+    }
+    EXPECT_EQ (e.getActiveMainRoute(), Editor::limiter);
 }
 
 TEST_F (MainEditorTest, OnlyTheShownMeterLayoutIsFedAtTheNextTick)

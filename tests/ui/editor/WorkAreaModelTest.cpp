@@ -28,7 +28,7 @@ std::vector<Change> everyChange()
         changes.push_back (Change::toRoute (route));
 
     for (auto kind : { Kind::graphPage, Kind::limiterRoute, Kind::adaptiveInput, Kind::rightColumn, Kind::inspector,
-                       Kind::drivePanel, Kind::testPanel, Kind::helpPanel, Kind::meters, Kind::meterRow })
+                       Kind::rightColumnRoom, Kind::drivePanel, Kind::testPanel, Kind::helpPanel, Kind::meters, Kind::meterRow })
         for (auto on : { false, true })
             changes.push_back (Change::set (kind, on));
 
@@ -45,7 +45,7 @@ std::string describe (const State& s)
 {
     std::string text = "route " + std::to_string (s.route) + ", drawer " + std::to_string ((int) s.drawer);
     const std::pair<const char*, bool> flags[] = { { "limiter", s.limiterPanel }, { "adaptive", s.adaptiveInput },
-                                                   { "right", s.rightColumn },    { "inspector", s.inspector },
+                                                   { "right", s.rightColumn },    { "room", s.rightColumnRoom },
                                                    { "drive", s.drivePanel },     { "test", s.testPanel },
                                                    { "help", s.helpPanel },       { "meters", s.meters },
                                                    { "row", s.meterRow },         { "hidden", s.metersHiddenByRoute },
@@ -61,7 +61,7 @@ std::string describe (const State& s)
 std::uint32_t key (const State& s)
 {
     std::uint32_t k = (std::uint32_t) s.route << 4 | (std::uint32_t) ((int) s.drawer + 1);
-    for (auto flag : { s.limiterPanel, s.adaptiveInput, s.rightColumn, s.inspector, s.drivePanel, s.testPanel, s.helpPanel,
+    for (auto flag : { s.limiterPanel, s.adaptiveInput, s.rightColumn, s.rightColumnRoom, s.drivePanel, s.testPanel, s.helpPanel,
                        s.meters, s.meterRow, s.metersHiddenByRoute, s.metersBeforeRoute })
         k = k << 1 | (flag ? 1u : 0u);
     return k;
@@ -105,7 +105,7 @@ std::set<std::string> changedFields (const State& a, const State& b)
     note ("limiterPanel", a.limiterPanel != b.limiterPanel);
     note ("adaptiveInput", a.adaptiveInput != b.adaptiveInput);
     note ("rightColumn", a.rightColumn != b.rightColumn);
-    note ("inspector", a.inspector != b.inspector);
+    note ("rightColumnRoom", a.rightColumnRoom != b.rightColumnRoom);
     note ("drivePanel", a.drivePanel != b.drivePanel);
     note ("testPanel", a.testPanel != b.testPanel);
     note ("helpPanel", a.helpPanel != b.helpPanel);
@@ -151,7 +151,15 @@ const Row rows[] = {
           EXPECT_EQ (a.limiterPanel, b.limiterPanel);
       } },
     { "the right column", Kind::rightColumn, { "rightColumn" }, [] (const State&, int on, const State& a) { EXPECT_EQ (a.rightColumn, on != 0); } },
-    { "the inspector", Kind::inspector, { "inspector" }, [] (const State&, int on, const State& a) { EXPECT_EQ (a.inspector, on != 0); } },
+    { "the inspector", Kind::inspector, { "rightColumn" }, [] (const State&, int on, const State& a)
+      {
+          EXPECT_EQ (a.rightColumn, on != 0) << "the right column opens and closes with its inspector";
+          EXPECT_EQ (a.inspector(), on != 0 && a.rightColumnRoom);
+      } },
+    { "the right column's room", Kind::rightColumnRoom, { "rightColumnRoom" }, [] (const State& b, int room, const State& a)
+      {
+          EXPECT_EQ (a.inspector(), b.rightColumn && room != 0) << "the inspector shows only where the column has room";
+      } },
     { "the drive panel", Kind::drivePanel, { "drivePanel" }, [] (const State&, int on, const State& a) { EXPECT_EQ (a.drivePanel, on != 0); } },
     { "the test panel", Kind::testPanel, { "testPanel" }, [] (const State&, int on, const State& a) { EXPECT_EQ (a.testPanel, on != 0); } },
     { "the help panel", Kind::helpPanel, { "helpPanel" }, [] (const State&, int on, const State& a) { EXPECT_EQ (a.helpPanel, on != 0); } },
@@ -235,7 +243,72 @@ TEST (WorkAreaModelTest, TheStartIsTheLimiterRouteWithTheMetersAndOnlyTheStoredR
         EXPECT_TRUE (s.meters);
         EXPECT_TRUE (s.meterRow);
         EXPECT_EQ (s.rightColumn, rightColumn);
-        EXPECT_FALSE (s.adaptiveInput || s.inspector || s.drivePanel || s.testPanel || s.helpPanel);
+        EXPECT_FALSE (s.adaptiveInput || s.drivePanel || s.testPanel || s.helpPanel);
+        EXPECT_EQ (s.inspector(), rightColumn);
         EXPECT_EQ (s.drawer, Drawer::none);
+    }
+}
+
+// Every parameter that mirrors a work area says what the state says, in every state the model can reach:
+// the meters' card is off while the graph page hides the meters, and "graph_inspector_active" is on exactly
+// while the inspector is on screen. A parameter written so clicks its card, and the change the card then
+// reports leaves every mirrored parameter as it was, so the two never bounce.
+TEST (WorkAreaModelTest, EveryMirroredParameterSaysWhatTheStateSaysAndReportedBackChangesNone)
+{
+    struct Card
+    {
+        const char* parameterId;
+        Kind kind;
+    };
+    // The cards bound to a mirrored parameter, and the change each reports when its parameter is written.
+    const Card cards[] = { { "nav1_button", Kind::graphPage },    { "nav2_button", Kind::limiterRoute }, { "nav3_button", Kind::drivePanel },
+                           { "nav5_button", Kind::adaptiveInput }, { "nav6_button", Kind::testPanel },    { "nav7_button", Kind::helpPanel },
+                           { "nav8_button", Kind::meters },        { "right_column_open", Kind::rightColumn } };
+    const auto mirrored = [] (const Model::Parameters& p, const char* id)
+    {
+        for (const auto& [mirrorId, value] : Model::Parameters::mirrors)
+            if (std::string (mirrorId) == id)
+                return p.*value;
+        ADD_FAILURE() << id << " is mirrored by nothing";
+        return false;
+    };
+    const auto all = [&] (const Model::Parameters& p)
+    {
+        std::string text;
+        for (const auto& [id, value] : Model::Parameters::mirrors)
+            text += std::string (id) + (p.*value ? "=1 " : "=0 ");
+        return text;
+    };
+
+    for (const auto& s : reachableStates())
+    {
+        const auto p = Model::parametersFor (s);
+        EXPECT_EQ (p.graphs, s.route == Model::graphs);
+        EXPECT_EQ (p.limiter, s.route == Model::limiter);
+        EXPECT_EQ (p.drivePanel, s.drivePanel);
+        EXPECT_EQ (p.diagnostics, s.drawer == Drawer::diagnostics);
+        EXPECT_EQ (p.adaptiveInput, s.adaptiveInput);
+        EXPECT_EQ (p.testPanel, s.testPanel);
+        EXPECT_EQ (p.helpPanel, s.helpPanel);
+        EXPECT_EQ (p.meters, s.meters);
+        if (! s.graphPage())
+        {
+            EXPECT_FALSE (Model::parametersFor (Model::transition (s, Change::set (Kind::graphPage, true))).meters)
+                << "the meters' card stays lit while the graph page hides the meters";
+        }
+        EXPECT_EQ (p.rightColumn, s.rightColumn);
+        EXPECT_EQ (p.inspector, s.rightColumn && s.rightColumnRoom);
+
+        for (const auto& card : cards)
+        {
+            const auto after = Model::transition (s, Change::set (card.kind, mirrored (p, card.parameterId)));
+            EXPECT_EQ (all (Model::parametersFor (after)), all (p)) << card.parameterId << " reported back from " << describe (s);
+        }
+
+        if (HasFailure())
+        {
+            ADD_FAILURE() << "in " << describe (s);
+            return;
+        }
     }
 }

@@ -93,12 +93,12 @@ TEST (GraphLayoutSolver, RegionSharingTable)
 {
     struct Case { int height; std::vector<float> weights; std::vector<int> expected; bool belowMinimum; };
     const Case cases[] = {
-        { 400, { 1.0f, 1.0f }, { 196, 196 }, false },
+        { 520, { 1.0f, 1.0f }, { 256, 256 }, false },
         { 300, { 1.0f, 1.0f, 0.1f }, { 118, 118, 48 }, true },
         { 100, { 1.0f, 1.0f, 1.0f }, { 28, 28, 28 }, true },
-        // Room for both minimums: the weight no longer shares the waveform below its 140.
-        { 500, { 3.0f, 1.0f }, { 352, 140 }, false },
-        { 560, { 1.0f, 1.0f, 1.0f }, { 190, 177, 177 }, false },
+        // Room for both minimums: the weight no longer shares the waveform below its 250.
+        { 500, { 3.0f, 1.0f }, { 242, 250 }, false },
+        { 620, { 1.0f, 1.0f, 1.0f }, { 190, 250, 164 }, false },
     };
     const GraphKind kinds[] = { GraphKind::spectrum, GraphKind::waveform, GraphKind::metering };
 
@@ -112,13 +112,13 @@ TEST (GraphLayoutSolver, RegionSharingTable)
         EXPECT_EQ (r.tiles.back().belowMinimum, c.belowMinimum) << c.height;
     }
 
-    const auto r = layout (stackState ({ entry (GraphKind::spectrum), entry (GraphKind::waveform) }), stack, rect (0, 0, 400, 400), both);
-    EXPECT_EQ (r.tiles[1].bounds.y, 204);
+    const auto r = layout (stackState ({ entry (GraphKind::spectrum), entry (GraphKind::waveform) }), stack, rect (0, 0, 400, 520), both);
+    EXPECT_EQ (r.tiles[1].bounds.y, 264);
     ASSERT_EQ (r.dividers.size(), 1u);
     EXPECT_EQ (r.dividers[0].betweenTiles, 1);
-    EXPECT_EQ (r.dividers[0].value, 196);
+    EXPECT_EQ (r.dividers[0].value, 256);
     EXPECT_EQ (r.dividers[0].minValue, 48);
-    EXPECT_EQ (r.dividers[0].maxValue, 344);
+    EXPECT_EQ (r.dividers[0].maxValue, 464);
     EXPECT_EQ (r.dividers[0].kindA, GraphKind::spectrum);
     EXPECT_EQ (r.dividers[0].kindB, GraphKind::waveform);
 }
@@ -153,11 +153,11 @@ TEST (GraphLayoutSolver, StoredDividersKeepBothSidesAtTheirMinimumWhenTheyFit)
     struct Case { const char* name; std::vector<GraphKind> bands; int storedBandHeight; LayoutRect area; int expected, floor; };
     const std::vector<GraphKind> spectrumAndWaveform { GraphKind::spectrum, GraphKind::waveform };
     const Case cases[] = {
-        { "small_value_raised_to_the_spectrogram_use", spectrumAndWaveform, 150, rect (0, 0, 2340, 1850), 1842 - 1437, 2 * 48 + 8 },
-        { "small_value_raised_to_the_minimum", spectrumAndWaveform, 150, rect (0, 0, 1000, 700), 190 + 8 + 140, 2 * 48 + 8 },
+        { "small_value_raised_to_the_spectrogram_use", spectrumAndWaveform, 150, rect (0, 0, 2340, 1950), 1942 - 1437, 2 * 48 + 8 },
+        { "small_value_raised_to_the_minimum", spectrumAndWaveform, 150, rect (0, 0, 1000, 800), 190 + 8 + 250, 2 * 48 + 8 },
         { "value_within_minimums_kept", spectrumAndWaveform, 600, rect (0, 0, 2340, 1850), 600, 2 * 48 + 8 },
         { "large_value_lowered_to_the_bands_use", spectrumAndWaveform, 1700, rect (0, 0, 2340, 1850), 400 + 8 + 320, 2 * 48 + 8 },
-        { "large_value_leaves_the_hero_its_minimum", spectrumAndWaveform, 1700, rect (0, 0, 1000, 700), 692 - 300, 2 * 48 + 8 },
+        { "large_value_leaves_the_hero_its_minimum", spectrumAndWaveform, 1700, rect (0, 0, 1000, 800), 792 - 300, 2 * 48 + 8 },
         // Neither side can have its minimum: both fall short in proportion and the handle cannot move.
         { "no_room_for_both_shares_in_proportion", { GraphKind::spectrum }, 150, rect (0, 0, 1000, 250), 190 * 242 / (190 + 300), 190 * 242 / (190 + 300) },
     };

@@ -7,6 +7,8 @@
 #include "ui/visualisation/stereo/StereoFieldContainer.h"
 #include "ui/visualisation/graphs/StereoRunningWindows.h"
 #include "ui/visualisation/windows/DetachedWindows.h"
+#include "ui/visualisation/waveform/WaveformComponent.h"
+#include "ui/visualisation/waveform/WaveformGraphBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -493,4 +495,95 @@ TEST_F (GraphPanelTest, WindowOpenedFromATileIsKeptAboveThePanelsWindow)
     ChildWindowHelper::detachChildWindowsForParent (&host);
     EXPECT_EQ (ChildWindowHelper::transientParentOf (window), 0u);
     host.clearContentComponent();
+}
+
+namespace
+{
+// Whether the waveform view shows more of its plot between its transport row and its adaptive control strip
+// than the row covers of it.
+bool showsWaveformPlot (WaveformComponent& view)
+{
+    const auto plot = view.plotArea();
+    const auto& row = view.getToolbar();
+    auto clearBottom = plot.getBottom();
+    if (auto* overlay = view.getOverlay())
+        if (auto& strip = overlay->getControlStripPanel(); strip.isVisible() && ! strip.getBounds().isEmpty())
+            clearBottom = std::min (clearBottom, view.getLocalArea (&strip, strip.getLocalBounds()).getY());
+    const auto rowBottom = row.isVisible() ? row.getBottom() : plot.getY();
+    return clearBottom - rowBottom >= rowBottom - plot.getY() && clearBottom - rowBottom > 0;
+}
+} // namespace
+
+// A waveform tile at any height from its kind's minimum to the height it can use shows its plot.
+TEST_F (GraphPanelTest, AWaveformTileShowsItsPlotAtEveryHeightFromItsMinimum)
+{
+    WaveformGraphBuilder::registerBuilder();
+    const juce::ScopeGuard placeholderWaveform { [] { GraphContentFactory::setBuilder (GraphKind::waveform, {}); } };
+    auto& p = build();
+    p.getGraphButton (GraphKind::waveform).onClick();
+    auto* tile = p.findTile (GraphKind::waveform);
+    ASSERT_NE (tile, nullptr);
+    auto* view = dynamic_cast<WaveformComponent*> (tile->getContent());
+    ASSERT_NE (view, nullptr);
+    ASSERT_NE (view->getOverlay(), nullptr);
+    ASSERT_TRUE (view->getOverlay()->getControlStripPanel().isVisible()) << "the adaptive strip shows in a tile";
+
+    const auto minimum = GraphSizeSpecs::minimumSize (GraphKind::waveform);
+    for (auto width : { minimum.w, 1000 })
+        for (auto height = minimum.h; height <= GraphSizeSpecs::maxUsefulHeight (GraphKind::waveform, width); ++height)
+        {
+            tile->setSize (width, height);
+            EXPECT_TRUE (showsWaveformPlot (*view)) << width << " x " << height;
+        }
+}
+
+// Seven graphs added by their buttons to the graph page's panel beside the navigation column (1016 x 836),
+// where the automatic arrangement gave the waveform a tile in which its plot lay under the view's transport
+// row and adaptive strip. A waveform tile now shows more of its plot between
+// the two than the row covers of it; a graph that does not fit so is shown elsewhere or left out, with its
+// button lit exactly while it shows; every tile shown keeps its kind's minimum size. The same at sizes that
+// hold all seven.
+TEST_F (GraphPanelTest, SevenGraphsInTheAutomaticArrangementShowTheWaveformsPlotOrLeaveAGraphOut)
+{
+    WaveformGraphBuilder::registerBuilder();
+    const juce::ScopeGuard placeholderWaveform { [] { GraphContentFactory::setBuilder (GraphKind::waveform, {}); } };
+    auto& p = build();
+    for (int k = 1; k < 8; ++k)
+        p.getGraphButton ((GraphKind) k).onClick();
+    EXPECT_FALSE (p.getLayoutState().pinned);
+
+    for (const auto size : { juce::Point<int> { 1016, 836 }, juce::Point<int> { 1200, 900 }, juce::Point<int> { 2340, 1900 } })
+    {
+        const auto name = size.toString();
+        backdrop.setSize (size.x, size.y);
+        panel->setBounds (backdrop.getLocalBounds());
+        pumpMessages();
+        saveScreenshot (backdrop, "graph_panel_seven_graphs_" + juce::String (size.x) + "x" + juce::String (size.y));
+
+        for (const auto& t : p.getLayoutResult().tiles)
+        {
+            const auto minimum = GraphSizeSpecs::minimumSize (t.kind);
+            EXPECT_GE (t.bounds.w, minimum.w) << name << ", kind " << (int) t.kind;
+            EXPECT_GE (t.bounds.h, minimum.h) << name << ", kind " << (int) t.kind;
+        }
+
+        if (p.showsTile (GraphKind::waveform))
+        {
+            auto* view = dynamic_cast<WaveformComponent*> (p.findTile (GraphKind::waveform)->getContent());
+            ASSERT_NE (view, nullptr) << name;
+            EXPECT_TRUE (showsWaveformPlot (*view)) << name;
+        }
+
+        for (int k = 0; k < 8; ++k)
+        {
+            auto* window = DetachedWindows::find (*processor, (GraphKind) k);
+            const auto shows = p.showsTile ((GraphKind) k) || (window != nullptr && window->isVisible());
+            EXPECT_EQ (p.getGraphButton ((GraphKind) k).getToggleState(), shows) << name << ", kind " << k;
+            if (k > 0)
+            {
+                EXPECT_TRUE (shows || p.getLayoutState().findEntry ((GraphKind) k) != nullptr) << name << ", kind " << k << " is lost";
+            }
+        }
+    }
+    EXPECT_TRUE (p.showsTile (GraphKind::waveform)) << "the largest size holds it";
 }

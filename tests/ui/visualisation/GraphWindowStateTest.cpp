@@ -1,5 +1,6 @@
 #include "ui/editor/GraphInspectorPanel.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
+#include "ui/navigation/NavigationPanel.h"
 #include "ui/visualisation/GraphTestSupport.h"
 #include "ui/visualisation/windows/DetachedWindows.h"
 #include "ui/visualisation/windows/WindowRectangles.h"
@@ -202,3 +203,170 @@ TEST_F (GraphWindowState, AClickWhereOpenWasDoesNotDetachTheTileThatMovedThere)
     DetachedWindows::close (*processor, GraphKind::vectorscope);
     editor->removeFromDesktop();
 }
+
+namespace
+{
+const char* const kindNames[] = { "VECTOR", "P.SAMPLE", "P.LEVEL", "FFT", "SPECTROGRAM", "WAVEFORM", "METERING", "LOUD" };
+
+// Whether a panel's tile of the kind is on the panel where a user sees it: placed, with an area.
+bool tileShows (GraphPanel& panel, GraphKind kind)
+{
+    auto* tile = panel.findTile (kind);
+    return tile != nullptr && tile->isVisible() && ! tile->getBounds().isEmpty() && tile->getParentComponent() == &panel;
+}
+
+// The kinds whose buttons on the panel are lit, and the kinds that show: in a tile of it or in their window.
+struct LitAndShown
+{
+    juce::StringArray lit, shown;
+};
+
+LitAndShown litAndShown (GraphPanel& panel, IXENLimiterAudioProcessor& processor)
+{
+    LitAndShown result;
+    for (int k = 0; k < 8; ++k)
+    {
+        const auto kind = (GraphKind) k;
+        auto* window = DetachedWindows::find (processor, kind);
+        if (panel.getGraphButton (kind).getToggleState())
+            result.lit.add (kindNames[k]);
+        if (tileShows (panel, kind) || (window != nullptr && window->isVisible()))
+            result.shown.add (kindNames[k]);
+    }
+    return result;
+}
+} // namespace
+
+// A graph window left open when the app quits: the project keeps its window parameter on, but nothing opens
+// a window when the editor is built again. The graph's button is then unlit, as its graph shows nowhere, and
+// one click shows the graph again (here in its window, as it still does not fit beside the others).
+TEST_F (GraphWindowState, AWindowLeftOpenAtQuitLeavesAnUnlitButtonThatOneClickShowsAgain)
+{
+    editor = std::make_unique<IXENLimiterAudioProcessorEditorV2> (*processor, state);
+    editor->setBounds (0, 0, 960, 780);
+    pumpMessages();
+    click (*editor->getNavigationPanel()->getCard (NavigationPanel::Card::split));
+    ASSERT_TRUE (editor->isRightColumnOpen());
+    for (auto kind : { GraphKind::vectorscope, GraphKind::polar_sample, GraphKind::loudness })
+        click (inspector().getGraphButton (kind));
+    ASSERT_NE (window (GraphKind::loudness), nullptr) << "LOUD does not fit beside the other two";
+    ASSERT_TRUE (windowParameter (GraphKind::loudness));
+
+    // Quit: the editor goes, then the state is saved, then the processor goes with its windows.
+    editor.reset();
+    pumpMessages();
+    juce::MemoryBlock saved;
+    processor->getStateInformation (saved);
+    processor.reset();
+    pumpMessages();
+
+    processor = std::make_unique<IXENLimiterAudioProcessor>();
+    auto& reopened = processor->getParameterTree();
+    processor->setStateInformation (saved.getData(), (int) saved.getSize());
+    ASSERT_TRUE (reopened.getParameter ("loudnessWindowButton")->getValue() > 0.5f) << "the project claims the window";
+    editor = std::make_unique<IXENLimiterAudioProcessorEditorV2> (*processor, reopened);
+    editor->setBounds (0, 0, 960, 780);
+    editor->setActiveMainRoute (IXENLimiterAudioProcessorEditorV2::limiter);
+    pumpMessages();
+    ASSERT_TRUE (editor->isRightColumnOpen());
+    saveScreenshot (*editor, "graph_window_left_open_at_quit_reopened");
+
+    EXPECT_EQ (window (GraphKind::loudness), nullptr) << "no window opens at start";
+    for (auto* panel : { &page(), &inspector() })
+    {
+        const auto seen = litAndShown (*panel, *processor);
+        EXPECT_EQ (seen.lit.joinIntoString (" "), seen.shown.joinIntoString (" ")) << (panel == &page() ? "page" : "inspector");
+    }
+    EXPECT_FALSE (inspector().getGraphButton (GraphKind::loudness).getToggleState());
+    EXPECT_FALSE (reopened.getParameter ("loudnessWindowButton")->getValue() > 0.5f) << "the parameter says what shows";
+
+    click (inspector().getGraphButton (GraphKind::loudness));
+    ASSERT_NE (window (GraphKind::loudness), nullptr) << "the first click shows the graph";
+    EXPECT_TRUE (window (GraphKind::loudness)->isVisible());
+    EXPECT_TRUE (inspector().getGraphButton (GraphKind::loudness).getToggleState());
+    EXPECT_TRUE (page().getGraphButton (GraphKind::loudness).getToggleState());
+}
+
+// Every graph on at the largest size, then the window made smaller, and under the split column with five
+// graphs of its own: at every size each button is lit exactly while its graph shows. A click on a graph left
+// out for want of room shows it, in its window, and takes it out of that panel's layout.
+TEST_F (GraphWindowState, AButtonIsLitOnlyWhileItsGraphShowsAtEverySize)
+{
+    struct Step
+    {
+        juce::Point<int> size;
+        bool graphsRoute, split;
+        const char* shot;
+    };
+    const Step steps[] = {
+        { { 2550, 2040 }, true, false, "graph_page_eight_graphs_2550x2040" },
+        { { 960, 780 }, true, false, "graph_page_eight_graphs_960x780" },
+        { { 900, 560 }, true, false, "graph_page_eight_graphs_900x560" },
+        { { 1600, 1200 }, true, false, "graph_page_eight_graphs_1600x1200" },
+        { { 960, 780 }, true, true, "graph_page_eight_graphs_split_960x780" },
+        { { 960, 780 }, false, true, "graph_split_five_graphs_limiter_960x780" },
+    };
+
+    state.state.setProperty ("graph_layout_split",
+                             "<GraphLayout mode=\"split\"><Graph kind=\"vectorscope\"/><Graph kind=\"polar_sample\"/><Graph kind=\"spectrum\"/>"
+                             "<Graph kind=\"metering\"/><Graph kind=\"loudness\"/></GraphLayout>", nullptr);
+    editor = std::make_unique<IXENLimiterAudioProcessorEditorV2> (*processor, state);
+    editor->setBounds (0, 0, 2550, 2040);
+    editor->setGraphPanelVisible (true);
+    pumpMessages();
+    for (int k = 0; k < 8; ++k)
+        click (page().getGraphButton ((GraphKind) k));
+    ASSERT_EQ (page().getLayoutState().graphs.size(), 8u);
+
+    const auto checkEveryButton = [&] (const juce::String& name)
+    {
+        for (auto* panel : { &page(), &inspector() })
+        {
+            if (! visibleInEditor (panel))
+                continue;
+            const auto seen = litAndShown (*panel, *processor);
+            EXPECT_EQ (seen.lit.joinIntoString (" "), seen.shown.joinIntoString (" ")) << name << (panel == &page() ? ", page" : ", inspector");
+        }
+    };
+
+    for (const auto& step : steps)
+    {
+        const auto name = step.size.toString() + (step.graphsRoute ? " graph page" : " limiter") + (step.split ? " split" : "");
+        editor->setBounds (0, 0, step.size.x, step.size.y);
+        if (step.graphsRoute)
+            editor->setGraphPanelVisible (true);
+        else
+            editor->setActiveMainRoute (IXENLimiterAudioProcessorEditorV2::limiter);
+        editor->setRightColumnOpen (step.split);
+        pumpMessages();
+        saveScreenshot (*editor, step.shot);
+        checkEveryButton (name);
+        EXPECT_EQ (page().getLayoutState().graphs.size(), 8u) << name << ": what does not fit stays chosen";
+    }
+
+    // A graph that is chosen but left out: its button is unlit, and a click shows the graph in its window.
+    const auto clickOneLeftOut = [&] (GraphPanel& panel, const juce::String& name)
+    {
+        auto left = GraphKind::mobile;
+        for (const auto& entry : panel.getLayoutState().graphs)
+            if (! tileShows (panel, entry.kind) && left == GraphKind::mobile)
+                left = entry.kind;
+        ASSERT_NE (left, GraphKind::mobile) << name << ": a graph is left out";
+        auto& button = panel.getGraphButton (left);
+        EXPECT_FALSE (button.getToggleState()) << name;
+        click (button);
+        ASSERT_NE (window (left), nullptr) << name << ": the click shows " << kindNames[(int) left];
+        EXPECT_TRUE (window (left)->isVisible()) << name;
+        EXPECT_TRUE (button.getToggleState()) << name;
+        EXPECT_EQ (panel.getLayoutState().findEntry (left), nullptr) << name;
+        EXPECT_EQ (placesShowing (left), 1) << name;
+        checkEveryButton (name + ", after the click");
+    };
+
+    clickOneLeftOut (inspector(), "split beside the limiter");
+    editor->setRightColumnOpen (false);
+    editor->setGraphPanelVisible (true);
+    pumpMessages();
+    clickOneLeftOut (page(), "graph page at 960 x 780");
+}
+

@@ -14,7 +14,10 @@ Size minimumSize (int kind) noexcept
         case GraphKind::polar_level:  return { 180, 172 };
         case GraphKind::spectrum:     return { 340, 190 };
         case GraphKind::spectrogram:  return { 372, 300 };
-        case GraphKind::waveform:     return { 320, 140 };
+        // The waveform view lays its transport row over the top of its plot and, from 162 px up, its
+        // adaptive control strip over the lower half: lower than 210 px its plot shows less between the
+        // two than the row covers of it.
+        case GraphKind::waveform:     return { 320, 250 };
         case GraphKind::metering:     return { 347, 160 };
         case GraphKind::loudness:     return { 592, 220 };
         default:                      return { 12, 40 };

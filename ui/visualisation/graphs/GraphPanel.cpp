@@ -372,10 +372,11 @@ void GraphPanel::removeGraphFromOwnButton (GraphKind kind, juce::Button& button,
 }
 
 // A graph button shows whether its graph is shown, in a tile of this panel or in its window, and a click
-// takes it away from where it shows or, when it shows nowhere, adds it.
+// takes it away from where it shows or, when it shows nowhere, shows it. A graph chosen but left out for
+// want of room shows nowhere.
 void GraphPanel::toggleGraph (GraphKind kind)
 {
-    if (findTile (kind) != nullptr)
+    if (showsTile (kind))
         removeGraph (kind);
     else if (DetachedWindows::showsInWindow (processor, kind))
         DetachedWindows::closeAndTurnOff (processor, kind);
@@ -410,14 +411,15 @@ void GraphPanel::retireTile (std::unique_ptr<GraphTile> tile)
 
 void GraphPanel::addGraph (GraphKind kind)
 {
-    if (findTile (kind) != nullptr || DetachedWindows::showsInWindow (processor, kind))
+    if (showsTile (kind) || DetachedWindows::showsInWindow (processor, kind))
     {
         syncButtonStates();
         selectorBar->resized();
         return;
     }
 
-    if (layoutState.findEntry (kind) == nullptr)
+    const auto leftOut = layoutState.findEntry (kind) != nullptr;
+    if (! leftOut)
         layoutState.graphs.push_back ({ kind, hero, false, false, 1.0f, 0 });
 
     const auto area = getTileArea();
@@ -426,7 +428,11 @@ void GraphPanel::addGraph (GraphKind kind)
 
     if (! fits)
     {
-        layoutState.removeEntries (kind);
+        // It shows in its window instead, and the panel keeps no entry of it.
+        if (leftOut)
+            removeGraph (kind);
+        else
+            layoutState.removeEntries (kind);
         openStandaloneWindow (kind);
         syncButtonStates();
         selectorBar->resized();
@@ -452,17 +458,25 @@ void GraphPanel::addGraph (GraphKind kind)
     commitLayout();
 }
 
-void GraphPanel::syncButtonStates()
+bool GraphPanel::showsTile (GraphKind kind) const noexcept
 {
+    return findTile (kind) != nullptr && layoutResult.findTile (kind) != nullptr;
+}
+
+bool GraphPanel::syncButtonStates()
+{
+    auto changed = false;
     for (int k = 0; k < numPlaceableKinds; ++k)
     {
-        const auto shown = findTile ((GraphKind) k) != nullptr || DetachedWindows::showsInWindow (processor, (GraphKind) k);
+        const auto shown = showsTile ((GraphKind) k) || DetachedWindows::showsInWindow (processor, (GraphKind) k);
         auto& button = getGraphButton ((GraphKind) k);
+        changed = changed || button.getToggleState() != shown;
         if (auto* h = dynamic_cast<HorizontalButton*> (&button))
             h->setToggleState (shown, juce::dontSendNotification);
         else
             button.setToggleState (shown, juce::dontSendNotification);
     }
+    return changed;
 }
 
 void GraphPanel::setBarCollapsed (bool collapsed)
@@ -575,6 +589,10 @@ void GraphPanel::resized()
             tile->setVisible (false);
         }
     }
+
+    // What the layout leaves out shows nowhere: its button goes out with it, and comes back on with it.
+    if (syncButtonStates())
+        selectorBar->resized();
 
     for (size_t i = 0; i < layoutResult.dividers.size(); ++i)
     {

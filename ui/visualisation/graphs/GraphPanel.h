@@ -114,6 +114,9 @@ public:
     void updateMacroPickerItems();
 
     GraphTile* findTile (GraphKind kind) const noexcept;
+    // Whether the kind shows in a tile of this panel: hosted and placed by the last layout. A graph chosen but
+    // left out for want of room has a hosted tile that the layout does not place.
+    bool showsTile (GraphKind kind) const noexcept;
     const std::vector<std::unique_ptr<GraphTile>>& getTiles() const noexcept { return tiles; }
     const GraphLayout::GraphLayoutState& getLayoutState() const noexcept { return layoutState; }
     const GraphLayout::Result& getLayoutResult() const noexcept { return layoutResult; }
@@ -142,7 +145,8 @@ private:
 
     void loadInitialLayout();
     void retireTile (std::unique_ptr<GraphTile> tile);
-    void syncButtonStates();
+    // True when a button changed.
+    bool syncButtonStates();
     void setBarCollapsed (bool collapsed);
     void freezeSplitDividers();
     void commitLayout();

@@ -82,6 +82,15 @@ void closeAndTurnOff (IXENLimiterAudioProcessor& processor, GraphKind kind)
     setButtonParameter (processor, buttonParameterFor (kind), false);
 }
 
+void matchButtonParametersToWindows (IXENLimiterAudioProcessor& processor)
+{
+    for (int k = 0; k < IXENLimiterAudioProcessor::numDetachedWindowKinds; ++k)
+    {
+        const auto* window = find (processor, (GraphKind) k);
+        setButtonParameter (processor, buttonParameterFor ((GraphKind) k), window != nullptr && window->isVisible());
+    }
+}
+
 juce::TopLevelWindow* find (IXENLimiterAudioProcessor& processor, GraphKind kind)
 {
     return validKind (kind) ? processor.detachedWindows[(size_t) kind].get() : nullptr;

@@ -24,6 +24,9 @@ bool showsInWindow (IXENLimiterAudioProcessor& processor, GraphKind kind);
 // Closes the kind's window, and turns its parameter off also when no window is held (a state loaded
 // without an editor can leave it on).
 void closeAndTurnOff (IXENLimiterAudioProcessor& processor, GraphKind kind);
+// Sets each kind's button parameter to whether its window is held and shown. A project saved while a window
+// showed still claims it when it is loaded again, but no window opens with it.
+void matchButtonParametersToWindows (IXENLimiterAudioProcessor& processor);
 
 inline juce::TopLevelWindow* openVectorscopeWindow (IXENLimiterAudioProcessor& p) { return open (p, GraphKind::vectorscope); }
 inline juce::TopLevelWindow* openPolarSampleWindow (IXENLimiterAudioProcessor& p) { return open (p, GraphKind::polar_sample); }
