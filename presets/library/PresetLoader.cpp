@@ -1,5 +1,7 @@
 #include "presets/library/PresetLoader.h"
 
+#include "processor/state/ProductStateHistoryLabels.h"
+
 namespace
 {
 std::optional<PresetLocations::GraphPanel> graphPanelOf (const juce::String& group)
@@ -97,6 +99,12 @@ PresetService::LoadResult PresetLoader::load (const Request& request, juce::Audi
     state.state.setProperty ("currentPresetCategory", group, nullptr);
     state.state.setProperty ("currentPresetFilePath", request.file.getFullPathName(), nullptr);
     state.state.setProperty ("currentPresetDirty", false, nullptr);
+
+    // Loading the preset already marked current changes no tracking property and so records no row by
+    // itself; the active slot would keep the state from before the load.
+    if (hooks.commitHistoryRow)
+        hooks.commitHistoryRow (ProductState::presetTrackingLabel);
+
     return result;
 }
 

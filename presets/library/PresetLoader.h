@@ -25,9 +25,11 @@ public:
         std::function<bool (PresetLocations::GraphPanel, const juce::String& layoutText)> applyGraphLayout;
         std::function<void()> graphLayoutsChanged;
         std::function<bool (const juce::NamedValueSet& seeds)> applyColorTheme;
+        std::function<void (const juce::String& label)> commitHistoryRow;   // after a load that succeeded
     };
 
-    // On success the preset is marked current (name, category, file, not edited); a failure marks nothing.
+    // On success the preset is marked current (name, category, file, not edited) and the loaded state is
+    // recorded as a history row, which the active state slot mirrors; a failure marks and records nothing.
     static PresetService::LoadResult load (const Request& request, juce::AudioProcessorValueTreeState& state, const Hooks& hooks);
 
     // After a limiter-stage, output or safety group: the stage's limiter type, the output algorithm and the

@@ -66,9 +66,22 @@ PresetSaver::NameProblem PresetSaver::checkName (const juce::String& name)
 {
     if (name.isEmpty())
         return NameProblem::empty;
-    if (name.containsAnyOf ("/<>:\"|?*\\"))
+    if (name.trim().isEmpty())
+        return NameProblem::onlySpaces;
+    if (name.containsAnyOf (forbiddenNameCharacters))
         return NameProblem::invalidCharacters;
     return NameProblem::none;
+}
+
+juce::String PresetSaver::forbiddenCharactersIn (const juce::String& name)
+{
+    juce::String found;
+
+    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
+        if (juce::String (forbiddenNameCharacters).containsChar (*p) && ! found.containsChar (*p))
+            found += juce::String::charToString (*p);
+
+    return found;
 }
 
 juce::String PresetSaver::groupForType (const juce::String& typeId, bool isLimiter1)

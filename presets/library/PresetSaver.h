@@ -15,6 +15,7 @@ public:
     {
         none,
         empty,
+        onlySpaces,
         invalidCharacters
     };
 
@@ -51,7 +52,13 @@ public:
     using OverwriteQuestion = std::function<void (const juce::String& name, Kind kind, std::function<void (bool overwrite)> answer)>;
     using Completion = std::function<void (const Outcome&)>;
 
+    // The characters no preset name may hold: file names on some systems cannot.
+    static constexpr const char* forbiddenNameCharacters = "/:*?<>|\\\"";
+
     static NameProblem checkName (const juce::String& name);
+
+    // The forbidden characters the name holds, each once, in the order they first appear.
+    static juce::String forbiddenCharactersIn (const juce::String& name);
 
     // "SIMPLE" with stage 1 gives "SIMPLE_L1"; other types give themselves, upper-cased.
     static juce::String groupForType (const juce::String& typeId, bool isLimiter1);

@@ -330,8 +330,9 @@ void IXENLimiterAudioProcessor::restartHistoryAfterLoad()
     unregisterProductStatePropertyListeners();
     watchStateTree();
     restartProductStateHistory ("Loaded state");
-    ensureActiveProductStateSlot ("Loaded state");
-    notifyProductStateActionStateChanged();
+
+    // The active slot holds the loaded state, not what it held before the load.
+    productState.commit ("Loaded state", false);
 }
 
 //==============================================================================

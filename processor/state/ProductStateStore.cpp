@@ -51,10 +51,23 @@ void Store::commit (const juce::String& label, bool recordHistory)
     notifyActionStateChanged();
 }
 
+void Store::keepLiveStateInActiveSlot()
+{
+    if (! isSlot (activeProductStateSlot))
+        return;
+
+    auto& active = productStateSlots[(size_t) activeProductStateSlot];
+
+    if (auto live = capture (active.isPresent() ? active.label : juce::String ("Top bar slot")); live.isPresent())
+        active = std::move (live);
+}
+
 void Store::selectSlot (int slot)
 {
     if (! isSlot (slot))
         return;
+
+    keepLiveStateInActiveSlot();
 
     if (productStateSlots[(size_t) slot].isPresent())
     {
@@ -78,6 +91,7 @@ bool Store::pasteIntoSlot (int slot)
     if (! isSlot (slot) || ! internalClipboardRow.isPresent())
         return false;
 
+    keepLiveStateInActiveSlot();
     productStateSlots[(size_t) slot] = internalClipboardRow;
     apply (internalClipboardRow);
     activeProductStateSlot = slot;

@@ -35,10 +35,13 @@ public:
     // and always the active slot's copy.
     void commit (const juce::String& label, bool recordHistory);
 
-    // The top bar's slot button: an empty slot captures the live state, a filled one is restored.
+    // The top bar's slot button: an empty slot captures the live state, a filled one is restored. The slot
+    // left behind first takes the live state, so it comes back as the user last saw it, also after a change
+    // that recorded no row (a preset load, automation).
     void selectSlot (int slot);
 
-    // The slot button while paste is armed: the internal clipboard row goes into the slot and is restored.
+    // The slot button while paste is armed: the internal clipboard row goes into the slot and is restored;
+    // the slot left behind takes the live state first.
     // Returns false (nothing changes) when the clipboard holds no row.
     bool pasteIntoSlot (int slot);
 
@@ -61,6 +64,7 @@ public:
 private:
     static bool isSlot (int slot) noexcept { return slot >= 0 && slot < numSlots; }
     bool step (const Row* target, int rememberedSlot);
+    void keepLiveStateInActiveSlot();
 
     Capture capture;
     Apply apply;

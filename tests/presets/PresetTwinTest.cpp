@@ -191,6 +191,15 @@ INSTANTIATE_TEST_SUITE_P (Names, PresetSaverNames,
                                              TwinNameCase { "slash", "A/B", PresetSaver::NameProblem::invalidCharacters },
                                              TwinNameCase { "colon", "A:B", PresetSaver::NameProblem::invalidCharacters },
                                              TwinNameCase { "backslash", "A\\B", PresetSaver::NameProblem::invalidCharacters },
+                                             TwinNameCase { "quote", "A\"B", PresetSaver::NameProblem::invalidCharacters },
+                                             TwinNameCase { "only_spaces", "   ", PresetSaver::NameProblem::onlySpaces },
                                              TwinNameCase { "brackets_and_dots", "Warm [v2] 1.0", PresetSaver::NameProblem::none }),
                           [] (const auto& instance) { return std::string (instance.param.label); });
+
+TEST (PresetSaverForbidden, NamesEachForbiddenCharacterOnceInTheOrderTyped)
+{
+    EXPECT_EQ (PresetSaver::forbiddenCharactersIn ("a*b/c*d\\e"), "*/\\");
+    EXPECT_EQ (PresetSaver::forbiddenCharactersIn ("Warm [v2] 1.0"), "");
+    EXPECT_EQ (PresetSaver::forbiddenCharactersIn ("/:*?<>|\\\""), juce::String (PresetSaver::forbiddenNameCharacters));
+}
 } // namespace

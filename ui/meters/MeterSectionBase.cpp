@@ -1,6 +1,7 @@
 #include "ui/meters/MeterSectionBase.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/widgets/TypedNumber.h"
 
 namespace TC = TemplateConstantsV2;
 
@@ -113,13 +114,7 @@ void MeterSectionBase::setupValueLabelEditing()
 
 std::optional<double> MeterSectionBase::parseTypedValue (const juce::String& typed)
 {
-    const auto cleaned = typed.trim().replaceCharacter (',', '.').retainCharacters ("0123456789.-+");
-
-    if (cleaned.isEmpty() || cleaned == "-" || cleaned == "+" || cleaned == ".")
-        return std::nullopt;
-
-    auto text = cleaned.getCharPointer();
-    return juce::CharacterFunctions::readDoubleValue (text);
+    return TypedNumber::readInCurrentLanguage (typed);
 }
 
 void MeterSectionBase::commitTypedValue()

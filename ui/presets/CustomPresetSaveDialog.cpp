@@ -204,14 +204,19 @@ void CustomPresetSaveDialog::toggleChanged()
 
 void CustomPresetSaveDialog::onSave()
 {
-    const auto name = nameEditor.getText().trim();
+    const auto typedName = nameEditor.getText();
 
-    if (name.isEmpty())
+    if (const auto problem = PresetSaver::checkName (typedName); problem != PresetSaver::NameProblem::none)
     {
         if (nameEditor.isShowing())
             nameEditor.grabKeyboardFocus();
+
+        if (onNameRefused)
+            onNameRefused (problem, typedName);
         return;
     }
+
+    const auto name = typedName.trim();
 
     const auto typeText = typeComboBox.getText().trim();
 

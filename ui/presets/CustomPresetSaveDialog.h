@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presets/library/PresetSaver.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/presets/PresetDialogPillButtonLookAndFeel.h"
 #include "ui/presets/PresetTypeDropdownLookAndFeel.h"
@@ -8,8 +9,9 @@
 #include <functional>
 
 // The card in which the user names a new preset, picks its type (and the limiter column of a limiter-pass
-// type) and adds a description. It checks only that a name and a type were given, and hands the values to
-// its owner through a posted callback; the owner writes the file and destroys the card.
+// type) and adds a description. A name the library refuses keeps the card open with everything typed and
+// is reported to the owner, which says why; otherwise the card hands the values to its owner through a
+// posted callback, and the owner writes the file and destroys the card.
 class CustomPresetSaveDialog : public juce::Component,
                                public Theme::ThemeRefreshable,
                                public LocaleListener
@@ -38,6 +40,7 @@ public:
 
     std::function<void (const juce::String& name, const juce::String& groupId, const juce::String& description, bool limiter1Column)> onSaveCallback;
     std::function<void()> onCancelCallback;
+    std::function<void (PresetSaver::NameProblem problem, const juce::String& typedName)> onNameRefused;
 
     const juce::String& getTitle() const noexcept { return title; }
     const juce::Label& getNameLabel() const noexcept { return nameLabel; }

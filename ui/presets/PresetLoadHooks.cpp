@@ -37,6 +37,8 @@ PresetLoader::Hooks forProcessor (IXENLimiterAudioProcessor& processor)
         return true;
     };
 
+    hooks.commitHistoryRow = [&processor] (const juce::String& label) { processor.commitProductStateHistoryRow (label); };
+
     return hooks;
 }
 } // namespace PresetLoadHooks

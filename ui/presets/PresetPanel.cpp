@@ -1092,6 +1092,11 @@ void PresetPanel::showSavePresetDialog()
         if (auto* panel = weak.get())
             panel->saveDialog.reset();
     };
+    saveDialog->onNameRefused = [weak] (PresetSaver::NameProblem problem, const juce::String& typedName)
+    {
+        if (auto* panel = weak.get())
+            panel->showNotice (panelText ("presetpanel_save_error_title"), nameProblemMessage (problem, typedName));
+    };
 
     PresetDialogCard::showIn (dialogLayer, *saveDialog, 500, 400);
 }
@@ -1136,11 +1141,8 @@ void PresetPanel::completeSave (const PresetSaver::Outcome& outcome, const juce:
     using Error = PresetService::SaveError;
     using Kind = PresetSaver::Kind;
 
-    if (outcome.nameProblem == PresetSaver::NameProblem::empty)
-        return showNotice (errorTitle, panelText ("presetpanel_name_empty"));
-
-    if (outcome.nameProblem == PresetSaver::NameProblem::invalidCharacters)
-        return showNotice (errorTitle, panelText ("presetpanel_name_invalid_chars"));
+    if (outcome.nameProblem != PresetSaver::NameProblem::none)
+        return showNotice (errorTitle, nameProblemMessage (outcome.nameProblem, shownName));
 
     if (outcome.cancelled)
         return;
@@ -1192,6 +1194,30 @@ void PresetPanel::completeSave (const PresetSaver::Outcome& outcome, const juce:
         showNotice (panelText ("presetpanel_saved_title"), panelText ("presetpanel_graphs_preset_label") + " '" + shownName + "' " + panelText ("presetpanel_saved_successfully"));
     else
         showNotice (panelText ("presetpanel_saved_title"), panelText ("presetpanel_preset_label") + " '" + shownName + "' " + panelText ("presetpanel_saved_successfully") + count);
+}
+
+juce::String PresetPanel::nameProblemMessage (PresetSaver::NameProblem problem, const juce::String& name)
+{
+    const auto spaced = [] (const juce::String& characters)
+    {
+        juce::StringArray each;
+        for (auto p = characters.getCharPointer(); ! p.isEmpty(); ++p)
+            each.add (juce::String::charToString (*p));
+        return each.joinIntoString (" ");
+    };
+
+    switch (problem)
+    {
+        case PresetSaver::NameProblem::empty:       return panelText ("presetpanel_name_empty");
+        case PresetSaver::NameProblem::onlySpaces:  return panelText ("presetpanel_name_only_spaces");
+        case PresetSaver::NameProblem::invalidCharacters:
+            return panelText ("presetpanel_name_invalid_chars")
+                .replace ("{chars}", spaced (PresetSaver::forbiddenCharactersIn (name)))
+                .replace ("{all}", spaced (PresetSaver::forbiddenNameCharacters));
+        case PresetSaver::NameProblem::none:        break;
+    }
+
+    return {};
 }
 
 void PresetPanel::markCurrentPreset (const juce::String& name, const juce::String& groupId, const juce::File& file)

@@ -162,6 +162,7 @@ private:
     void showNotice (const juce::String& title, const juce::String& message);
     void showLoadError (const juce::String& titleKey, const juce::String& messageKey, const juce::String& name);
     void completeSave (const PresetSaver::Outcome& outcome, const juce::String& name);
+    static juce::String nameProblemMessage (PresetSaver::NameProblem problem, const juce::String& name);
     // Sets the state properties that name the loaded preset (an empty name and file: none).
     void markCurrentPreset (const juce::String& name, const juce::String& groupId, const juce::File& file);
 

@@ -3,6 +3,7 @@
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleCase.h"
 #include "ui/widgets/TitleFitting.h"
+#include "ui/widgets/TypedNumber.h"
 
 namespace TC = TemplateConstantsV2;
 
@@ -108,39 +109,13 @@ juce::String RotaryKnobContainer::formatValue (double value, int places)
     return juce::String ((juce::int64) std::round (value));
 }
 
-std::optional<double> RotaryKnobContainer::parseLeadingNumber (const juce::String& text)
-{
-    auto p = text.getCharPointer();
-
-    while (juce::CharacterFunctions::isWhitespace (*p))
-        ++p;
-
-    if (*p == '+' || *p == '-')
-        ++p;
-
-    auto digits = 0;
-
-    for (; juce::CharacterFunctions::isDigit (*p); ++p)
-        ++digits;
-
-    if (*p == '.')
-        for (++p; juce::CharacterFunctions::isDigit (*p); ++p)
-            ++digits;
-
-    if (digits == 0)
-        return std::nullopt;
-
-    return text.getDoubleValue();
-}
-
+// A value beyond the range is taken as the nearest end of it, as a preset file's is.
 void RotaryKnobContainer::commitTypedValue (const juce::String& text)
 {
-    const auto typed = parseLeadingNumber (text);
+    if (const auto typed = TypedNumber::readInCurrentLanguage (text))
+        slider.setValue (juce::jlimit (slider.getMinimum(), slider.getMaximum(), *typed), juce::sendNotificationSync);
 
-    if (typed && std::isfinite (*typed) && *typed >= slider.getMinimum() && *typed <= slider.getMaximum())
-        slider.setValue (*typed, juce::sendNotificationSync);
-    else
-        updateValueDisplay();
+    updateValueDisplay();
 }
 
 void RotaryKnobContainer::updateValueDisplay()

@@ -5,7 +5,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
-#include <optional>
 
 // The knob: a rotary slider drawn as a faint track with a coloured value arc and a marker dot, the value as
 // an editable number in the middle of the dial and an upper-case title below that shrinks, and if it must
@@ -47,9 +46,6 @@ public:
 
     // The value as the label shows it: exactly that many decimals, or a whole number rounded half away from zero.
     static juce::String formatValue (double value, int decimalPlaces);
-
-    // The number a typed text starts with; nothing when it starts with no number at all.
-    static std::optional<double> parseLeadingNumber (const juce::String& text);
 
     // Runs what committing an edit of the value label runs.
     void commitTypedValue (const juce::String& text);

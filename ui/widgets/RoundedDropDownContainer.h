@@ -35,6 +35,9 @@ public:
     public:
         explicit DropDownLookAndFeel (RoundedDropDownContainer& dropDown) : owner (&dropDown) {}
 
+        // The same face and menu for a combo box that is no drop-down of this kind (font height 14).
+        DropDownLookAndFeel() : owner (nullptr) { refreshThemeColours(); }
+
         void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
         void drawPopupMenuBackgroundWithOptions (juce::Graphics&, int width, int height, const juce::PopupMenu::Options&) override;
         void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,

@@ -1,5 +1,7 @@
 #include "StateTestSupport.h"
 
+#include <thread>
+
 using namespace brisolan::test;
 
 namespace
@@ -15,6 +17,7 @@ class ProductStateSlotsTest : public ProcessorFixture
 protected:
     const ProductState::Store& store() { return processor->getProductState(); }
     float threshold() { return plainValue (*processor, "threshold"); }
+    float slotThreshold (int slot) { return (float) store().getSlot (slot).mainState.getChildWithProperty ("id", "threshold")["value"]; }
 
     void edit (float thresholdDb, const juce::String& label)
     {
@@ -141,7 +144,7 @@ TEST_F (ProductStateSlotsTest, PastingIntoASlotRestoresTheCopiedState)
     EXPECT_FLOAT_EQ (plainValue (*processor, "drive"), 6.0f);
 }
 
-TEST_F (ProductStateSlotsTest, ALoadRestartsTheHistoryAndFillsOnlyAnEmptyActiveSlot)
+TEST_F (ProductStateSlotsTest, ALoadRestartsTheHistoryAndTheActiveSlotTakesTheLoadedState)
 {
     edit (-3.0f, "Before load");
     const auto blob = saveState (*processor);
@@ -157,8 +160,100 @@ TEST_F (ProductStateSlotsTest, ALoadRestartsTheHistoryAndFillsOnlyAnEmptyActiveS
     EXPECT_EQ (store().getHistory().getRow (0).label, "Loaded state");
     EXPECT_FALSE (store().getHistory().canUndo());
     EXPECT_EQ (store().getActiveSlot(), 3);
-    EXPECT_EQ (store().getSlot (3).label, "In D");   // filled already: left alone
+    EXPECT_EQ (store().getSlot (3).label, "Loaded state");
+    EXPECT_FLOAT_EQ (slotThreshold (3), -3.0f);
     EXPECT_GE (listener.calls, 1);
+}
+
+namespace
+{
+// Whatever brought the state into the active slot, leaving the slot and coming back shows it as it was
+// left; the slot switched away from is never rewound to an older row.
+struct SlotChange
+{
+    const char* label;
+    std::function<void (IXENLimiterAudioProcessor&)> change;   // leaves threshold at -9 dB in the active slot
+};
+
+const SlotChange slotChanges[] = {
+    { "host_state", [] (IXENLimiterAudioProcessor& p)
+      {
+          const auto before = plainValue (p, "threshold");
+          setPlainValue (p, "threshold", -9.0f);
+          const auto blob = saveState (p);
+          setPlainValue (p, "threshold", before);
+          p.commitProductStateHistoryRow ("Undone");
+          loadState (p, blob);
+      } },
+    { "host_state_off_the_message_thread", [] (IXENLimiterAudioProcessor& p)
+      {
+          const auto before = plainValue (p, "threshold");
+          setPlainValue (p, "threshold", -9.0f);
+          const auto blob = saveState (p);
+          setPlainValue (p, "threshold", before);
+          p.commitProductStateHistoryRow ("Undone");
+          std::thread ([&p, blob] { loadState (p, blob); }).join();
+          pumpMessages();
+      } },
+    { "paste", [] (IXENLimiterAudioProcessor& p)
+      {
+          setPlainValue (p, "threshold", -9.0f);
+          p.copyLiveProductStateToInternalClipboard ("Top bar copy");
+          setPlainValue (p, "threshold", 0.0f);
+          p.commitProductStateHistoryRow ("Undone");
+          p.pasteInternalClipboardIntoProductStateSlot (p.getProductState().getActiveSlot());
+      } },
+    { "change_that_records_no_row", [] (IXENLimiterAudioProcessor& p) { setPlainValue (p, "threshold", -9.0f); } },
+};
+
+class ProductStateSlotChange : public ProductStateSlotsTest, public ::testing::WithParamInterface<SlotChange>
+{
+};
+} // namespace
+
+TEST_P (ProductStateSlotChange, TheSlotComesBackAsItWasLeft)
+{
+    edit (-2.0f, "A edit");
+    processor->selectProductStateSlot (1);
+    edit (-4.0f, "B edit");
+
+    GetParam().change (*processor);
+    ASSERT_FLOAT_EQ (threshold(), -9.0f);
+    const auto activeSlot = store().getActiveSlot();
+    ASSERT_EQ (activeSlot, 1);
+
+    // To a filled slot and back, then to an empty one and back after an undo there.
+    processor->selectProductStateSlot (0);
+    EXPECT_FLOAT_EQ (threshold(), -2.0f);
+    processor->selectProductStateSlot (1);
+    EXPECT_FLOAT_EQ (threshold(), -9.0f);
+
+    processor->selectProductStateSlot (3);
+    processor->undoProductState();
+    EXPECT_EQ (store().getActiveSlot(), 3);
+    processor->selectProductStateSlot (1);
+    EXPECT_FLOAT_EQ (threshold(), -9.0f);
+    EXPECT_FLOAT_EQ (slotThreshold (1), -9.0f);
+    EXPECT_FLOAT_EQ (slotThreshold (0), -2.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryKind, ProductStateSlotChange, ::testing::ValuesIn (slotChanges),
+                          [] (const auto& instance) { return std::string (instance.param.label); });
+
+TEST_F (ProductStateSlotsTest, PastingIntoAnotherSlotLeavesTheActiveSlotAsItWasShown)
+{
+    setPlainValue (*processor, "threshold", -9.0f);
+    ASSERT_TRUE (processor->copyLiveProductStateToInternalClipboard ("Top bar copy"));
+    setPlainValue (*processor, "threshold", -5.0f);
+
+    ASSERT_TRUE (processor->pasteInternalClipboardIntoProductStateSlot (2));
+    EXPECT_FLOAT_EQ (threshold(), -9.0f);
+    EXPECT_FLOAT_EQ (slotThreshold (0), -5.0f);
+
+    processor->selectProductStateSlot (0);
+    EXPECT_FLOAT_EQ (threshold(), -5.0f);
+    processor->selectProductStateSlot (2);
+    EXPECT_FLOAT_EQ (threshold(), -9.0f);
 }
 
 // Undo and redo leave the restored state in the active slot, but only a capture that holds a row replaces

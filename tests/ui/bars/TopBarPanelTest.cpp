@@ -378,21 +378,23 @@ TEST_F (TopBarPanelTest, SlotsCaptureApplyAndPasteTheProcessorState)
     EXPECT_FLOAT_EQ (plainValue (tree(), "threshold"), -1.0f);
 
     setPlain (tree(), "threshold", -3.0f);
-    topBar.handleProductStateAction (D);
+    topBar.handleProductStateAction (D);   // C is left showing -3 dB and keeps it
     EXPECT_EQ (store.getActiveSlot(), D);
+    setPlain (tree(), "threshold", -1.0f);
 
     topBar.handleProductStateAction (C);   // filled: applied
-    EXPECT_FLOAT_EQ (plainValue (tree(), "threshold"), -1.0f);
+    EXPECT_FLOAT_EQ (plainValue (tree(), "threshold"), -3.0f);
     EXPECT_EQ (store.getActiveSlot(), C);
 
     topBar.handleProductStateAction (HorizontalButtonWDualToggle::Copy);
     EXPECT_TRUE (topBar.isCopyArmed());
     setPlain (tree(), "threshold", -5.0f);
-    topBar.handleProductStateAction (D);   // armed: pastes the copied -1 dB state over D and applies it
+    topBar.handleProductStateAction (D);   // armed: pastes the copied -3 dB state over D and applies it
     EXPECT_FALSE (topBar.isCopyArmed());
-    EXPECT_FLOAT_EQ (plainValue (tree(), "threshold"), -1.0f);
+    EXPECT_FLOAT_EQ (plainValue (tree(), "threshold"), -3.0f);
     EXPECT_EQ (store.getActiveSlot(), D);
-    EXPECT_TRUE (store.getSlot (D).holdsSameStateAs (store.getSlot (C)));
+    EXPECT_TRUE (store.getSlot (D).holdsSameStateAs (store.getInternalClipboard()));
+    EXPECT_FLOAT_EQ ((float) store.getSlot (C).mainState.getChildWithProperty ("id", "threshold")["value"], -5.0f);
 
     topBar.handleProductStateAction (HorizontalButtonWDualToggle::Copy);
     topBar.handleProductStateAction (HorizontalButtonWDualToggle::Copy);   // the second press only disarms

@@ -1,6 +1,7 @@
 #include "ControlsTestSupport.h"
 #include "support/RepaintRecorder.h"
 #include "ui/controls/ControlPanel.h"
+#include "ui/locale/LocaleManager.h"
 
 #include <gtest/gtest.h>
 
@@ -478,6 +479,31 @@ TEST_F (ControlPanelTest, ADimmedKnobRefusesATypedValue)
     set ("outputLevelingEnabled", 1.0f);
     knob->commitTypedValue ("0.2");
     EXPECT_NEAR (tree.get ("outputPeakSmoother"), 0.2f, 1.0e-6f);
+}
+
+// Release typed out of its range lands at the nearest end, and a decimal comma counts where the language
+// writes one.
+TEST_F (ControlPanelTest, ATypedReleaseIsClampedAndReadWithTheLanguagesDecimalMark)
+{
+    build();
+    auto* knob = panel->findKnob (Column::pass1Simple, "releaseSimpleLimiter1Slot1");
+    ASSERT_NE (knob, nullptr);
+
+    const std::tuple<const char*, const char*, float> cases[] = {
+        { "en", "9999", 500.0f }, { "en", "0.5", 1.0f }, { "en", "-50", 1.0f }, { "en", "12.5", 12.5f },
+        { "de", "1,5", 1.5f }, { "fr", "2,5 ms", 2.5f }, { "ru", "9999", 500.0f },
+    };
+
+    for (const auto& [language, typed, expected] : cases)
+    {
+        LocaleManager::getInstance().loadLocale (language);
+        set ("releaseSimpleLimiter1Slot1", 40.0f);
+        knob->commitTypedValue (typed);
+        EXPECT_NEAR (tree.get ("releaseSimpleLimiter1Slot1"), expected, 1.0e-3f) << language << " " << typed;
+        EXPECT_NEAR (knob->getSlider().getValue(), expected, 1.0e-3) << language << " " << typed;
+    }
+
+    LocaleManager::getInstance().loadLocale ("en");
 }
 
 TEST_F (ControlPanelTest, HostAutomationFromAnotherThreadReachesTheControls)

@@ -277,23 +277,101 @@ TEST_F (PresetBrowserFlow, AGraphLayoutRowAppliesItsLayoutAndNoParameter)
     EXPECT_EQ (property ("currentPresetCategory").toString(), "GRAPHS_FULL");
 }
 
-TEST_F (PresetBrowserFlow, SaveRefusesBadNamesWithANoticeAndWritesNothing)
+// A name the library refuses is named in a notice over the save dialog, which keeps the typed name, type
+// and description, so the user mends the name and saves.
+TEST_F (PresetBrowserFlow, SaveRefusesBadNamesWithANoticeAndKeepsTheDialogAsTyped)
 {
-    saveThroughDialog ("a/b", 2);
-    ASSERT_NE (panel->getNoticeDialog(), nullptr);
-    EXPECT_EQ (panel->getNoticeDialog()->getMessage(), "Preset name contains invalid characters");
-    pressNoticeOk();
-    EXPECT_EQ (userFolder ("FULL_STATE").getNumberOfChildFiles (juce::File::findFiles), 0);
+    const std::pair<juce::String, juce::String> cases[] = {
+        { "a/b", "Not allowed in a preset name: /\nNo name may hold any of / : * ? < > | \\ \"" },
+        { "Warm: *best*?", "Not allowed in a preset name: : * ?\nNo name may hold any of / : * ? < > | \\ \"" },
+        { "<Loud|er>", "Not allowed in a preset name: < | >\nNo name may hold any of / : * ? < > | \\ \"" },
+        { "back\\slash \"quoted\"", "Not allowed in a preset name: \\ \"\nNo name may hold any of / : * ? < > | \\ \"" },
+        { "   ", "The preset name cannot be spaces only" },
+        { "", "Preset name cannot be empty" },
+    };
 
-    // A blank name never leaves the dialog.
+    for (const auto& [name, message] : cases)
+    {
+        press (panel->getSaveButton());
+        auto* dialog = panel->getSaveDialog();
+        ASSERT_NE (dialog, nullptr);
+        dialog->nameEditor.setText (name, true);
+        dialog->typeComboBox.setSelectedId (2, juce::sendNotificationSync);
+        dialog->descriptionEditor.setText ("bright and wide", true);
+        press (dialog->saveButton);
+        pumpMessages();
+
+        ASSERT_NE (panel->getNoticeDialog(), nullptr) << name;
+        EXPECT_EQ (panel->getNoticeDialog()->getTitle(), "Save Error");
+        EXPECT_EQ (panel->getNoticeDialog()->getMessage(), message);
+        ASSERT_EQ (panel->getSaveDialog(), dialog) << name;
+        EXPECT_EQ (dialog->getParentComponent(), &panel->getDialogLayer());
+        EXPECT_EQ (dialog->nameEditor.getText(), name);
+        EXPECT_EQ (dialog->typeComboBox.getSelectedId(), 2);
+        EXPECT_EQ (dialog->descriptionEditor.getText(), "bright and wide");
+        EXPECT_EQ (userFolder ("FULL_STATE").getNumberOfChildFiles (juce::File::findFiles), 0) << name;
+
+        pressNoticeOk();
+        ASSERT_EQ (panel->getSaveDialog(), dialog);
+        press (dialog->cancelButton);
+        pumpMessages();
+    }
+
+    // Mended, the same dialog saves.
     press (panel->getSaveButton());
     auto* dialog = panel->getSaveDialog();
     ASSERT_NE (dialog, nullptr);
-    dialog->nameEditor.setText ("   ", true);
+    dialog->nameEditor.setText ("a/b", true);
     dialog->typeComboBox.setSelectedId (2, juce::sendNotificationSync);
     press (dialog->saveButton);
-    EXPECT_EQ (panel->getSaveDialog(), dialog);
-    EXPECT_EQ (dialog->getParentComponent(), &panel->getDialogLayer());
+    pressNoticeOk();
+    dialog->nameEditor.setText ("a-b", true);
+    press (dialog->saveButton);
+    pumpMessages();
+    EXPECT_EQ (panel->getSaveDialog(), nullptr);
+    EXPECT_TRUE (fullStateFile ("a-b").existsAsFile());
+}
+
+// The refusals read in every language, with the characters named as typed.
+TEST_F (PresetBrowserFlow, NameRefusalsAreInTheLanguageShown)
+{
+    for (const auto* language : { "en", "ru", "jp", "pt", "de", "es", "fr" })
+    {
+        LocaleManager::getInstance().loadLocale (language);
+        juce::StringArray seen;
+
+        for (const auto* name : { "a:b", "   " })
+        {
+            press (panel->getSaveButton());
+            auto* dialog = panel->getSaveDialog();
+            ASSERT_NE (dialog, nullptr);
+            dialog->nameEditor.setText (name, true);
+            dialog->typeComboBox.setSelectedId (2, juce::sendNotificationSync);
+            press (dialog->saveButton);
+            ASSERT_NE (panel->getNoticeDialog(), nullptr) << language;
+            const auto message = panel->getNoticeDialog()->getMessage();
+            EXPECT_FALSE (message.contains ("presetpanel_")) << language;
+            EXPECT_FALSE (message.contains ("{")) << language;
+            EXPECT_EQ (panel->getNoticeDialog()->getTitle(), LocaleManager::getInstance().getString ("presetpanel_save_error_title"));
+            seen.add (message);
+            if (seen.size() == 1)
+                saveScreenshot (parent, juce::String ("preset_save_name_refused_") + language);
+            pressNoticeOk();
+            ASSERT_EQ (panel->getSaveDialog(), dialog) << language;
+            press (dialog->cancelButton);
+            pumpMessages();
+        }
+
+        EXPECT_TRUE (seen[0].contains (":")) << language << ": " << seen[0];
+        EXPECT_TRUE (seen[0].contains ("/ : * ? < > | \\ \"")) << language << ": " << seen[0];
+        EXPECT_NE (seen[0], seen[1]);
+        if (juce::String (language) != "en")
+        {
+            EXPECT_FALSE (seen[1].startsWith ("The preset name")) << language;
+        }
+    }
+
+    LocaleManager::getInstance().loadLocale ("en");
 }
 
 TEST_F (PresetBrowserFlow, FactoryPresetsAndColourPresetsAreNotResavedAndSayWhy)

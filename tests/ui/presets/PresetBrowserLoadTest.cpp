@@ -1,5 +1,8 @@
 #include "PresetBrowserTestSupport.h"
 
+#include "presets/library/PresetLoader.h"
+#include "ui/presets/PresetLoadHooks.h"
+
 // What a load and the factory reset started from the browser do to a real processor: the chain's
 // warm-up, the moment without table text, the notice that names unreadable entries, and the reset's one
 // history row, clean preset mark and receipt.
@@ -116,4 +119,100 @@ TEST_F (PresetBrowserLoad, FactoryResetRecordsOneHistoryRowLeavesThePresetUnedit
     EXPECT_EQ (history.getRow (history.size() - 1).label, "Factory defaults");
     EXPECT_EQ (processor.getEssentialsReceipt(), "Factory defaults restored");
 }
+
+// A preset loaded into a state slot stays in it: the user's steps, save P1 in slot A, change it, load P1
+// again, then slot D, two undos there, and back to A.
+TEST_F (PresetBrowserLoad, APresetLoadedIntoASlotIsWhatTheSlotShowsWhenTheUserComesBack)
+{
+    const juce::String attack ("standardAttackL2S1");
+    const auto& store = processor.getProductState();
+    const auto gesture = [this, &attack] (float value)
+    {
+        auto* p = tree().getParameter (attack);
+        p->beginChangeGesture();
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+        p->endChangeGesture();
+        pumpMessages();
+    };
+
+    ASSERT_EQ (store.getActiveSlot(), 0);
+    tree().state.setProperty ("selectedPresetCategory", "FULL_STATE", nullptr);   // the browser shows the full states
+    pumpMessages();
+    gesture (2.0f);
+    panel->performSavePreset ("P1", "FULL_STATE", {}, false);
+    pumpMessages();
+    gesture (4.0f);
+    ASSERT_TRUE ((bool) property ("currentPresetDirty"));
+
+    const auto row = rowOf ("P1");
+    ASSERT_GT (row, 0);
+    doubleClickRow (3, row);
+    pumpMessages();
+    EXPECT_FLOAT_EQ (plain (attack), 2.0f);
+    EXPECT_EQ (property ("currentPresetName").toString(), "P1");
+
+    processor.selectProductStateSlot (3);
+    EXPECT_FLOAT_EQ (plain (attack), 2.0f);
+    ASSERT_TRUE (processor.undoProductState());
+    EXPECT_FLOAT_EQ (plain (attack), 4.0f);
+    ASSERT_TRUE (processor.undoProductState());
+    EXPECT_FLOAT_EQ (plain (attack), 2.0f);
+
+    processor.selectProductStateSlot (0);
+    EXPECT_FLOAT_EQ (plain (attack), 2.0f);
+    EXPECT_FALSE ((bool) property ("currentPresetDirty"));
+    EXPECT_EQ (property ("currentPresetName").toString(), "P1");
+}
+
+// Each kind of preset the browser and the top bar load is what the active slot holds right after the load, and what
+// the slot shows after a switch away and back.
+struct SlotLoadCase
+{
+    const char* label;
+    juce::String group;
+    juce::String body;
+    juce::String parameterId;
+    float loaded;
+};
+
+const SlotLoadCase slotLoadCases[] = {
+    { "full_state", "FULL_STATE", "<Parameters name=\"Loaded\" category=\"FULL_STATE\" parameterGroupId=\"FULL_STATE\"><PARAM id=\"threshold\" value=\"-4\"/></Parameters>",
+      "threshold", -4.0f },
+    { "group", "GLOBAL_COLUMN", "<PARAMETERS name=\"Loaded\" parameterGroupId=\"GLOBAL_COLUMN\" threshold=\"-5\"/>", "threshold", -5.0f },
+};
+
+class PresetBrowserSlotLoad : public PresetBrowserLoad, public ::testing::WithParamInterface<SlotLoadCase>
+{
+};
+
+TEST_P (PresetBrowserSlotLoad, TheActiveSlotHoldsTheLoadedPreset)
+{
+    const auto& c = GetParam();
+    const auto file = shared.getChildFile ("Loaded.xml");
+    ASSERT_TRUE (file.replaceWithText (c.body));
+    const auto& store = processor.getProductState();
+    processor.selectProductStateSlot (1);
+    ASSERT_EQ (store.getActiveSlot(), 1);
+
+    // Loaded twice: the second load changes no tracking property.
+    const auto hooks = PresetLoadHooks::forProcessor (processor);
+    for (int load = 0; load < 2; ++load)
+    {
+        setPlain (c.parameterId, -1.0f);
+        processor.commitProductStateHistoryRow ("Changed");
+        ASSERT_TRUE (PresetLoader::load ({ file, c.group, "Loaded", true }, tree(), hooks).success) << load;
+        EXPECT_FLOAT_EQ (plain (c.parameterId), c.loaded);
+        EXPECT_FLOAT_EQ ((float) store.getSlot (1).mainState.getChildWithProperty ("id", c.parameterId)["value"], c.loaded) << load;
+        ASSERT_TRUE (processor.undoProductState());
+        EXPECT_FLOAT_EQ (plain (c.parameterId), -1.0f) << "an undo goes back to before the load";
+        ASSERT_TRUE (processor.redoProductState());
+    }
+
+    processor.selectProductStateSlot (0);
+    processor.selectProductStateSlot (1);
+    EXPECT_FLOAT_EQ (plain (c.parameterId), c.loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryKind, PresetBrowserSlotLoad, ::testing::ValuesIn (slotLoadCases),
+                          [] (const auto& instance) { return std::string (instance.param.label); });
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/visualisation/GraphTestSupport.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/visualisation/fft/SharedFftContainer.h"
+#include "ui/visualisation/spectrum/ArrowOnlyComboBoxLookAndFeel.h"
 #include "ui/visualisation/spectrum/SharedSpectrogramContainer.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,113 @@ TEST_F (SpectrumContainers, SpectrogramDropDownsDriveTheViewAndTheHistoryListMat
     EXPECT_EQ (SharedSpectrogramContainer::historyRowsForItem (99), 60);
     EXPECT_EQ (SharedSpectrogramContainer::slicesForItem (0), 80);
     EXPECT_FLOAT_EQ (SharedSpectrogramContainer::fadeForItem (-1), 0.38f);
+}
+
+// The chevron beside STEREO and the settings' dB Floor are one setting: the same choices, and a pick in
+// either, or a change of the parameter, shows in both and in the view at once.
+TEST_F (SpectrumContainers, TheSpectrogramFloorChevronAndTheSettingsDbFloorAreOneSetting)
+{
+    SharedSpectrogramContainer container (state());
+    auto parent = Hosted::around (container, 900, 520);
+    auto& view = container.getSpectrogram();
+    auto& chevron = view.getFloorSelector();
+    auto& settings = container.getDropDown (SharedSpectrogramContainer::dbFloorSetting).getComboBox();
+    auto* parameter = dynamic_cast<juce::AudioParameterChoice*> (state().getParameter ("spectrogram_db_floor"));
+    ASSERT_NE (parameter, nullptr);
+
+    ASSERT_EQ (chevron.getNumItems(), settings.getNumItems());
+    for (int i = 0; i < chevron.getNumItems(); ++i)
+    {
+        EXPECT_EQ (chevron.getItemText (i), settings.getItemText (i));
+        EXPECT_EQ (chevron.getItemId (i), settings.getItemId (i));
+    }
+
+    EXPECT_EQ (chevron.getSelectedId(), 4);
+    EXPECT_EQ (settings.getSelectedId(), 4);
+    EXPECT_EQ (view.getDbFloor(), -100.0f);
+
+    struct Pick { juce::ComboBox* box; int id; float floor; };
+    for (const auto& pick : { Pick { &chevron, 2, -60.0f }, Pick { &settings, 5, -120.0f }, Pick { &chevron, 1, -40.0f } })
+    {
+        pick.box->setSelectedId (pick.id, juce::sendNotificationSync);
+        graph_test::pumpMessages();
+        EXPECT_EQ (parameter->getIndex(), pick.id - 1);
+        EXPECT_EQ (chevron.getSelectedId(), pick.id);
+        EXPECT_EQ (settings.getSelectedId(), pick.id);
+        EXPECT_EQ (view.getDbFloor(), pick.floor);
+    }
+
+    setChoice ("spectrogram_db_floor", 2);   // a preset or the host
+    graph_test::pumpMessages();
+    EXPECT_EQ (chevron.getSelectedId(), 3);
+    EXPECT_EQ (settings.getSelectedId(), 3);
+    EXPECT_EQ (view.getDbFloor(), -80.0f);
+
+    // A container built later starts from the same value in both places.
+    SharedSpectrogramContainer later (state());
+    EXPECT_EQ (later.getSpectrogram().getFloorSelector().getSelectedId(), 3);
+    EXPECT_EQ (later.getSpectrogram().getDbFloor(), -80.0f);
+}
+
+// The floor chevrons open the menu every drop-down of the product shows, ticked item and all.
+TEST (ArrowOnlyComboBoxMenu, IsDrawnAsTheDropDownsMenuIs)
+{
+    ArrowOnlyComboBoxLookAndFeel chevron;
+    RoundedDropDownContainer::DropDownLookAndFeel dropDown;
+    const auto draw = [] (juce::LookAndFeel& lookAndFeel)
+    {
+        juce::Image image (juce::Image::ARGB, 120, 100, true);
+        juce::Graphics g (image);
+        lookAndFeel.drawPopupMenuBackground (g, 120, 100);
+        const char* const texts[] { "-40", "-60", "-80" };
+        for (int i = 0; i < 3; ++i)
+            lookAndFeel.drawPopupMenuItem (g, { 4, 6 + 28 * i, 112, 26 }, false, true, i == 2, i == 1, false, texts[i], {}, nullptr, nullptr);
+        return image;
+    };
+
+    const auto a = draw (chevron), b = draw (dropDown);
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            differing += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0);
+    EXPECT_EQ (chevron.getPopupMenuFont().getHeight(), dropDown.getPopupMenuFont().getHeight());
+    EXPECT_TRUE (chevron.getPopupMenuFont().isBold());
+}
+
+// The spectrogram with its floor menu open, over a window as a user sees it.
+TEST_F (SpectrumContainers, SpectrogramFloorMenuScreenshot)
+{
+    juce::DocumentWindow window ("spectrogram", juce::Colours::black, 0, false);
+    SharedSpectrogramContainer container (state());
+    container.setSize (900, 520);
+    window.setContentNonOwned (&container, true);
+    window.setUsingNativeTitleBar (false);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    setChoice ("spectrogram_db_floor", 1);
+    graph_test::pumpMessages();
+
+    auto& chevron = container.getSpectrogram().getFloorSelector();
+    chevron.showPopup();
+    EXPECT_TRUE (graph_test::pumpUntil ([&chevron] { return chevron.isPopupActive(); }, 2000));
+    graph_test::pumpMessages();
+    graph_test::saveScreenshot (window, "spectrogram_floor_menu");
+    juce::PopupMenu::dismissAllActiveMenus();
+    graph_test::pumpMessages();
+
+    // The settings' dB Floor beside it, for comparison.
+    container.getSettingsButton().triggerClick();
+    graph_test::pumpMessages();
+    auto& settings = container.getDropDown (SharedSpectrogramContainer::dbFloorSetting).getComboBox();
+    settings.showPopup();
+    EXPECT_TRUE (graph_test::pumpUntil ([&settings] { return settings.isPopupActive(); }, 2000));
+    graph_test::pumpMessages();
+    graph_test::saveScreenshot (window, "spectrogram_settings_db_floor_menu");
+    juce::PopupMenu::dismissAllActiveMenus();
+    graph_test::pumpMessages();
+    window.clearContentComponent();
+    window.removeFromDesktop();
 }
 
 TEST_F (SpectrumContainers, SpectrogramViewControlPanelLayoutAndFade)

@@ -1,4 +1,5 @@
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleManager.h"
 #include "ui/widgets/RotaryKnobContainer.h"
 #include "WidgetTestSupport.h"
 
@@ -28,40 +29,6 @@ INSTANTIATE_TEST_SUITE_P (Values, RotaryKnobFormat, ::testing::Values (
     FormatCase { -12.345, 2, "-12.35" },
     FormatCase { 4000.0, 3, "4000.000" }),
     [] (const auto& testInfo) { return "case_" + std::to_string (testInfo.index); });
-
-struct ParseCase
-{
-    const char* typed;
-    bool valid;
-    double value;
-};
-
-class RotaryKnobParse : public ::testing::TestWithParam<ParseCase> {};
-
-TEST_P (RotaryKnobParse, ReadsTheLeadingNumberOnly)
-{
-    const auto& c = GetParam();
-    const auto parsed = RotaryKnobContainer::parseLeadingNumber (c.typed);
-    ASSERT_EQ (parsed.has_value(), c.valid) << c.typed;
-
-    if (c.valid)
-    {
-        EXPECT_DOUBLE_EQ (*parsed, c.value);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P (Texts, RotaryKnobParse, ::testing::Values (
-    ParseCase { "3.5 dB", true, 3.5 },
-    ParseCase { "1e3", true, 1000.0 },
-    ParseCase { "  -2", true, -2.0 },
-    ParseCase { ".5", true, 0.5 },
-    ParseCase { "+7ms", true, 7.0 },
-    ParseCase { "", false, 0.0 },
-    ParseCase { "abc", false, 0.0 },
-    ParseCase { "-", false, 0.0 },
-    ParseCase { ".", false, 0.0 },
-    ParseCase { "dB 3", false, 0.0 }),
-    [] (const auto& testInfo) { return "text_" + std::to_string (testInfo.index); });
 
 class RotaryKnobEntry : public ::testing::Test
 {
@@ -93,22 +60,43 @@ TEST_F (RotaryKnobEntry, TextWithoutANumberOnlyRestoresTheDisplay)
     EXPECT_EQ (knob.getValueLabel().getText(), "7.0");
 }
 
-TEST_F (RotaryKnobEntry, OutOfRangeOrNonFiniteEntriesChangeNothing)
+// Out of range is taken as the nearest end of the range, as a preset file's value is; what is no number
+// (or none a double holds) changes nothing.
+TEST_F (RotaryKnobEntry, OutOfRangeEntriesAreClampedAndUnreadableOnesChangeNothing)
 {
     knob.setRange (20.0, 20000.0, 1.0);
     knob.setDecimalPlaces (0);
-    knob.setValue (4000.0);
 
-    for (const auto* typed : { "25000", "19", "1e400", "letters" })
+    const std::pair<const char*, double> cases[] = {
+        { "25000", 20000.0 }, { "19", 20.0 }, { "-50", 20.0 }, { "0.5", 20.0 }, { "1e400", 4000.0 }, { "letters", 4000.0 },
+        { "1e3", 1000.0 }, { "1,000,000 Hz", 20000.0 },
+    };
+
+    for (const auto& [typed, expected] : cases)
     {
+        knob.setValue (4000.0);
         knob.commitTypedValue (typed);
-        EXPECT_DOUBLE_EQ (knob.getSlider().getValue(), 4000.0) << typed;
-        EXPECT_EQ (knob.getValueLabel().getText(), "4000") << typed;
+        EXPECT_DOUBLE_EQ (knob.getSlider().getValue(), expected) << typed;
+        EXPECT_EQ (knob.getValueLabel().getText(), juce::String (juce::roundToInt (expected))) << typed;
+    }
+}
+
+// "1,5" from a user whose language writes a decimal comma is one and a half.
+TEST_F (RotaryKnobEntry, ReadsTheDecimalCommaOfTheLanguageShown)
+{
+    knob.setRange (0.0, 10.0, 0.01);
+    knob.setDecimalPlaces (2);
+
+    for (const auto* language : { "de", "fr", "es", "pt", "ru" })
+    {
+        LocaleManager::getInstance().loadLocale (language);
+        knob.setValue (7.0);
+        knob.commitTypedValue ("1,5");
+        EXPECT_DOUBLE_EQ (knob.getSlider().getValue(), 1.5) << language;
+        EXPECT_EQ (knob.getValueLabel().getText(), "1.50") << language;
     }
 
-    knob.commitTypedValue ("1e3");
-    EXPECT_DOUBLE_EQ (knob.getSlider().getValue(), 1000.0);
-    EXPECT_EQ (knob.getValueLabel().getText(), "1000");
+    LocaleManager::getInstance().loadLocale ("en");
 }
 
 TEST_F (RotaryKnobEntry, EditingThroughTheLabelCommitsOnTextChange)

@@ -28,37 +28,15 @@ void ArrowOnlyComboBoxLookAndFeel::drawComboBox (juce::Graphics& g, int width, i
     g.drawLine (0.82f * w, 0.35f * h, 0.5f * w, 0.65f * h, 2.0f);
 }
 
+// The menu's background is drawn before its items: the colours are taken afresh for each open menu.
 void ArrowOnlyComboBoxLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
-    g.fillAll (TemplateConstantsV2::Graph::PILL_POPUP_BG);
-    g.setColour (TemplateConstantsV2::Graph::PILL_BUTTON_BORDER);
-    g.drawRect (0, 0, width, height, 1);
+    refreshThemeColours();
+    drawRoundedPopupMenuBackground (g, width, height);
 }
 
-void ArrowOnlyComboBoxLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area,
-                                                      bool isSeparator, bool, bool isHighlighted, bool, bool,
-                                                      const juce::String& text, const juce::String&,
-                                                      const juce::Drawable*, const juce::Colour*)
+void ArrowOnlyComboBoxLookAndFeel::drawPopupMenuBackgroundWithOptions (juce::Graphics& g, int width, int height,
+                                                                      const juce::PopupMenu::Options&)
 {
-    if (isSeparator)
-    {
-        g.setColour (TemplateConstantsV2::Graph::PILL_BUTTON_BORDER);
-        g.fillRect (area.getX() + 5, area.getY() + std::min (area.getHeight(), area.getHeight() / 2 - 1),
-                    std::max (0, area.getWidth() - 10), 1);
-        return;
-    }
-    if (isHighlighted)
-    {
-        g.setColour (TemplateConstantsV2::Graph::PILL_POPUP_HIGHLIGHT);
-        g.fillRect (area);
-    }
-    g.setColour (TemplateConstantsV2::Text::PRIMARY);
-    g.setFont (juce::Font (14.0f));
-    g.drawText (text, area.getX() + 10, area.getY(), std::max (0, area.getWidth() - 20), area.getHeight(),
-                juce::Justification::centredLeft, true);
-}
-
-juce::Font ArrowOnlyComboBoxLookAndFeel::getPopupMenuFont()
-{
-    return juce::Font (14.0f);
+    drawPopupMenuBackground (g, width, height);
 }

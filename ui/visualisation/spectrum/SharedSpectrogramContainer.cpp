@@ -115,6 +115,7 @@ SharedSpectrogramContainer::SharedSpectrogramContainer (juce::AudioProcessorValu
 SharedSpectrogramContainer::~SharedSpectrogramContainer()
 {
     fadeTimer.stop();
+    floorSelectorAttachment.reset();
     for (auto& a : comboAttachments)
         a.reset();
     for (auto& a : sliderAttachments)
@@ -222,9 +223,13 @@ void SharedSpectrogramContainer::setupSettingsOverlay()
         if (apvts.getParameter (controlRows[c].parameterId) != nullptr)
             sliderAttachments[(size_t) c] = std::make_unique<RelayedSliderAttachment> (
                 apvts, controlRows[c].parameterId, rows[(size_t) c]->getSlider());
+    // The chevron beside the view buttons and the settings' dB Floor are one setting.
     if (apvts.getParameter ("spectrogram_db_floor") != nullptr)
+    {
         comboAttachments[dbFloorSetting] = std::make_unique<RelayedComboBoxAttachment> (
             apvts, "spectrogram_db_floor", dropDowns[dbFloorSetting]->getComboBox());
+        floorSelectorAttachment = std::make_unique<RelayedComboBoxAttachment> (apvts, "spectrogram_db_floor", spectrogram.getFloorSelector());
+    }
 
     for (auto s : { historySetting, slicesSetting, fadeSetting, intensitySetting })
         installHandler (s);

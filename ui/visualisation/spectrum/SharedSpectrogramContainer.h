@@ -99,6 +99,7 @@ private:
     std::array<std::unique_ptr<SpectrogramViewControlRow>, numControls> rows;
     juce::Rectangle<int> viewControlPanelBounds;
     std::array<std::unique_ptr<RelayedComboBoxAttachment>, numSettings> comboAttachments;
+    std::unique_ptr<RelayedComboBoxAttachment> floorSelectorAttachment;
     std::array<std::unique_ptr<RelayedSliderAttachment>, numControls> sliderAttachments;
     PacedTimer fadeTimer { [this] { timerCallback(); } };
 

@@ -88,9 +88,10 @@ SpectrogramComponent::SpectrogramComponent (juce::AudioProcessorValueTreeState* 
         addAndMakeVisible (*b);
     }
 
-    floorSelector.addItemList ({ "-20 dB", "-40 dB", "-60 dB", "-80 dB", "-100 dB" }, 1);
+    // The choices of the settings' dB Floor, which the owner binds this selector to as well.
+    floorSelector.addItemList ({ "-40", "-60", "-80", "-100", "-120" }, 1);
     floorSelector.setJustificationType (juce::Justification::centred);
-    floorSelector.setSelectedId (5, juce::dontSendNotification);
+    floorSelector.setSelectedId (4, juce::dontSendNotification);
     floorSelector.setLookAndFeel (&floorSelectorLookAndFeel);
     juce::Component::SafePointer<SpectrogramComponent> safe (this);
     floorSelector.onChange = [safe]
@@ -100,7 +101,7 @@ SpectrogramComponent::SpectrogramComponent (juce::AudioProcessorValueTreeState* 
         const auto id = safe->floorSelector.getSelectedId();
         if (id >= 1 && id <= 5)
         {
-            safe->dbFloor = -20.0f * (float) id;
+            safe->dbFloor = -20.0f * (float) (id + 1);
             safe->dbCeiling = 0.0f;
         }
         safe->repaint();

@@ -1,6 +1,7 @@
 #include "ui/visualisation/spectrum/SpectrogramViewControlRow.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/widgets/TypedNumber.h"
 
 SpectrogramViewControlRow::SpectrogramViewControlRow (const juce::String& name, MiniSliderLnF& sliderLook)
 {
@@ -37,14 +38,10 @@ SpectrogramViewControlRow::~SpectrogramViewControlRow()
 bool SpectrogramViewControlRow::commitText (const juce::String& text)
 {
     const auto trimmed = text.trim();
-    const auto startsWithNumber = trimmed.isNotEmpty()
-        && (juce::CharacterFunctions::isDigit (trimmed[0])
-            || ((trimmed[0] == '-' || trimmed[0] == '+' || trimmed[0] == '.') && trimmed.containsAnyOf ("0123456789")
-                && (juce::CharacterFunctions::isDigit (trimmed[1]) || trimmed[1] == '.')));
-    const auto value = trimmed.getDoubleValue();
-    const auto readable = startsWithNumber && std::isfinite (value);
+    const auto value = TypedNumber::readInCurrentLanguage (trimmed);
+    const auto readable = value.has_value();
     if (readable)
-        slider.setValue (slider.getRange().clipValue (value), juce::sendNotificationSync);
+        slider.setValue (slider.getRange().clipValue (*value), juce::sendNotificationSync);
     valueLabel.setText ({}, juce::dontSendNotification);
     updateValueText();
     return readable;

@@ -2,6 +2,7 @@
 
 #include "ui/parameters/RelayedParameterAttachment.h"
 #include "ui/visualisation/stereo/StereoFieldDrawing.h"
+#include "ui/widgets/TypedNumber.h"
 
 namespace
 {
@@ -488,12 +489,8 @@ private:
 
     void typedValue()
     {
-        const auto text = valueLabel.getText().trim();
-        const auto start = text.getCharPointer();
-        auto p = start;
-        const auto v = juce::CharacterFunctions::readDoubleValue (p);
-        if (p != start && std::isfinite (v))   // text that is no number at all restores the value
-            slider.setValue (juce::jlimit (slider.getMinimum(), slider.getMaximum(), v), juce::sendNotificationAsync);
+        if (const auto v = TypedNumber::readInCurrentLanguage (valueLabel.getText()))   // no number at all restores the value
+            slider.setValue (juce::jlimit (slider.getMinimum(), slider.getMaximum(), *v), juce::sendNotificationAsync);
         else
             valueLabel.setText (juce::String (slider.getValue(), decimals), juce::dontSendNotification);
     }

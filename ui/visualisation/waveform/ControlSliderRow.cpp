@@ -1,6 +1,7 @@
 #include "ui/visualisation/waveform/ControlSliderRow.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/widgets/TypedNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,13 +51,8 @@ void ControlSliderRow::updateValueText()
 
 void ControlSliderRow::valueTyped()
 {
-    const auto t = valueLabel.getText().trim();
-    if (t.containsAnyOf ("0123456789"))
-    {
-        const auto v = t.getDoubleValue();
-        if (std::isfinite (v))
-            slider.setValue (std::clamp (v, slider.getMinimum(), slider.getMaximum()), juce::sendNotificationAsync);
-    }
+    if (const auto v = TypedNumber::readInCurrentLanguage (valueLabel.getText()))
+        slider.setValue (std::clamp (*v, slider.getMinimum(), slider.getMaximum()), juce::sendNotificationAsync);
     updateValueText();
 }
 
