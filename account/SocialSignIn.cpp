@@ -1,6 +1,6 @@
 #include "account/SocialSignIn.h"
 
-#include "account/AnswerJson.h"
+#include "platform/text/BoundedJson.h"
 
 namespace social
 {
@@ -19,7 +19,7 @@ juce::String emailFromIdentityToken (const juce::String& identityToken)
     if (! juce::Base64::convertFromBase64 (decoded, payload))
         return {};
 
-    const auto parsed = AnswerJson::parse (decoded.toUTF8());
+    const auto parsed = BoundedJson::parse (decoded.toUTF8());
     auto* object = parsed.getDynamicObject();
     if (object == nullptr || ! object->hasProperty ("email"))
         return {};
