@@ -153,7 +153,7 @@ TEST_F (AuthLandingOverlayTest, AcceptingTheTermsKeepsTheRestOfTheFile)
 // A name the reader refuses never comes back as a file it refuses: the sign-in would be lost at the next start.
 TEST_F (AuthLandingOverlayTest, AcceptingTheTermsOverAFileWithAZeroInANameLeavesAFileThatReadsBack)
 {
-    for (const auto* text : { R"({"\u0000": 1, "token": "acc", "cloudSyncMode": false})", R"({"token": "acc", "token\u0000": "x"})" })
+    for (const auto* text : { R"({"\u0000": 1, "token": "acc", "termsAccepted": true})", R"({"token": "acc", "token\u0000": "x", "termsAccepted": true})" })
     {
         SCOPED_TRACE (text);
         tokenPath().getParentDirectory().createDirectory();
