@@ -24,7 +24,6 @@ const char* const languageNames[] = { "ENGLISH (EN)", "РУССКИЙ (RU)", "�
                                       "DEUTSCH (DE)", "ESPAÑOL (ES)", "FRANÇAIS (FR)" };
 
 const juce::String onlineManualAddress { "https://brisolan.audio/manual/limiter" };
-
 } // namespace
 
 const juce::StringArray& UserManualDialog::languageCodes()
