@@ -7,6 +7,7 @@
 #include "account/TokenFile.h"
 #include "platform/PathConstants.h"
 #include "platform/text/BoundedJson.h"
+#include "platform/text/OutsideText.h"
 
 namespace
 {
@@ -65,7 +66,7 @@ bool LoginUtilities::readJwtExpiry (const juce::String& token, juce::Time& expir
     if (! juce::Base64::convertFromBase64 (decoded, payload))
         return false;
 
-    const auto claims = BoundedJson::parse (decoded.toUTF8());
+    const auto claims = BoundedJson::parse (OutsideText::fromBytes (decoded.getData(), decoded.getDataSize()).value_or (juce::String()));
     if (! loginHas (claims, "exp"))
         return false;
 

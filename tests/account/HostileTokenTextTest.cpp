@@ -14,9 +14,14 @@ juce::String bracketsNested (int depth)
     return juce::String::repeatedString ("[", depth) + juce::String::repeatedString ("]", depth);
 }
 
+juce::String jwtPartOfBytes (const std::string& bytes)
+{
+    return juce::Base64::toBase64 (bytes.data(), bytes.size()).replace ("+", "-").replace ("/", "_").replace ("=", "");
+}
+
 juce::String jwtPart (const juce::String& text)
 {
-    return juce::Base64::toBase64 (text.toRawUTF8(), text.getNumBytesAsUTF8()).replace ("+", "-").replace ("/", "_").replace ("=", "");
+    return jwtPartOfBytes (text.toStdString());
 }
 } // namespace
 
@@ -33,6 +38,10 @@ TEST (HostileTokenText, ATokenWhosePayloadNestsDeeplyHasNoExpiry)
     // As deep as a token's length allows, behind a quote that hides the brackets from a scan for strings.
     const auto hidden = jwtPart (R"({"alg":"HS256"})") + "." + jwtPart ("{\"exp\":1700000000,\"x\":['\"'," + bracketsNested (2000) + "]}") + ".sig";
     EXPECT_FALSE (LoginUtilities::readJwtExpiry (hidden, expiry));
+
+    // A payload whose bytes are no valid text, cut inside its last character or not.
+    for (const auto* payload : { "{\"exp\":1700000000,\"x\":\"\xc3(\"}", "{\"exp\":1700000000}\xe2\x82" })
+        EXPECT_FALSE (LoginUtilities::readJwtExpiry (jwtPart (R"({"alg":"HS256"})") + "." + jwtPartOfBytes (payload) + ".sig", expiry)) << payload;
 }
 
 TEST (HostileTokenText, EveryHostileTextInTheTokenFileLeavesNoSession)

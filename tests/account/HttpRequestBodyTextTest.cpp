@@ -47,3 +47,15 @@ TEST_F (HttpRequestBodyText, ABodyThatIsNotWholeValidTextIsAFailedAnswer)
         EXPECT_EQ (response.body.toStdString(), c.expectedUtf8.value_or (""));
     }
 }
+
+TEST_F (HttpRequestBodyText, AHeaderLineThatIsNotValidTextIsLeftOut)
+{
+    const std::string raw = "HTTP/1.1 200 OK\r\nX-Bad: caf\xc3(\r\nX-Good: yes\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}";
+    server.script (R"({"GET /probe": {"raw_base64": ")" + juce::Base64::toBase64 (raw.data(), raw.size()) + "\"}}");
+
+    const auto response = HttpRequest (juce::URL (server.baseUrl() + "probe")).withTimeout (20000).send (nullptr);
+    EXPECT_TRUE (response.isSuccess());
+    EXPECT_EQ (response.header ("X-Good"), "yes");
+    EXPECT_FALSE (response.headers.getAllKeys().contains ("X-Bad", true));
+    EXPECT_EQ (response.body, "{}");
+}

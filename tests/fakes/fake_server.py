@@ -19,6 +19,7 @@ answers is used one per request, the last one repeating. An answer is an object 
   nest            [open, close, depth]: "$nest" in "text" or "jwt_payload" becomes open * depth + close * depth
   jwt_payload     a text; the text "$jwt" in "json" becomes a signed-looking token with this payload
   raw             these bytes sent in place of the whole answer (status line and headers too), then close
+  raw_base64      the same, given in Base64
   bytes           a body of that many bytes (a repeating pattern)
   headers         [[name, value], ...] sent in this order
   delay_ms        wait this long before answering
@@ -241,9 +242,9 @@ class Handler(BaseHTTPRequestHandler):
             return self._send(401, b'{"detail": "Authentication credentials were not provided."}',
                               [["Content-Type", "application/json"]])
 
-        if "raw" in answer:
+        if "raw" in answer or "raw_base64" in answer:
             try:
-                self.wfile.write(answer["raw"].encode())
+                self.wfile.write(answer["raw"].encode() if "raw" in answer else base64.b64decode(answer["raw_base64"]))
                 self.wfile.flush()
             except (BrokenPipeError, ConnectionResetError):
                 pass
