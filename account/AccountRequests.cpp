@@ -1,6 +1,5 @@
 #include "account/AccountRequests.h"
 
-#include "account/AnswerJson.h"
 #include "account/AuthResponseText.h"
 #include "account/HttpRequest.h"
 #include "account/ServerAddress.h"
@@ -8,6 +7,7 @@
 #include "account/TempSession.h"
 #include "account/TokenFile.h"
 #include "platform/PathConstants.h"
+#include "platform/text/BoundedJson.h"
 
 #include <juce_events/juce_events.h>
 
@@ -40,7 +40,7 @@ bool AccountRequests::deleteAccount (const juce::String& token, juce::String& er
                           .withTimeout (accountRequestTimeoutMs)
                           .withRedirects (0)
                           .send (requests);
-    const auto reply = AnswerJson::parse (sent.body);
+    const auto reply = BoundedJson::parse (sent.body);
     if (! sent.isSuccess())
     {
         error = AuthResponseText::has (reply, "detail") ? AuthResponseText::flattenErrorVar (reply["detail"]) : "HTTP " + juce::String (sent.status);

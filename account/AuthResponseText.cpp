@@ -1,6 +1,6 @@
 #include "account/AuthResponseText.h"
 
-#include "account/AnswerJson.h"
+#include "platform/text/BoundedJson.h"
 #include "ui/locale/LocaleManager.h"
 
 namespace AuthResponseText
@@ -135,7 +135,7 @@ namespace
 {
 juce::String tokenFromObjectText (const juce::String& candidate)
 {
-    const auto parsed = AnswerJson::parse (candidate);
+    const auto parsed = BoundedJson::parse (candidate);
     if (parsed.getDynamicObject() == nullptr)
         return {};
     if (has (parsed, "access_token"))
@@ -147,7 +147,7 @@ juce::String tokenFromObjectText (const juce::String& candidate)
 
 juce::String refreshFromObjectText (const juce::String& candidate)
 {
-    const auto parsed = AnswerJson::parse (candidate);
+    const auto parsed = BoundedJson::parse (candidate);
     return text (parsed, "refresh_token");
 }
 } // namespace

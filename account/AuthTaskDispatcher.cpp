@@ -1,9 +1,9 @@
 #include "account/AuthTaskDispatcher.h"
 
-#include "account/AnswerJson.h"
 #include "account/AuthResponseText.h"
 #include "account/ClientKind.h"
 #include "account/ServerAddress.h"
+#include "platform/text/BoundedJson.h"
 
 using namespace AuthResponseText;
 
@@ -156,7 +156,7 @@ void AuthTaskDispatcher::getProfile (const juce::String& accessToken, std::funct
         const auto response = send (*s, apiUrl ("api/v1/profile/"), bearerLine (accessToken) + acceptLine, nullptr, requestTimeoutMs, 5);
         if (response.aborted || ! callback)
             return;
-        const auto answer = response.connected ? AnswerJson::parse (response.body) : juce::var();
+        const auto answer = response.connected ? BoundedJson::parse (response.body) : juce::var();
         const auto ok = response.connected && isObject (answer) && ! has (answer, "detail") && ! has (answer, "error");
         juce::MessageManager::callAsync ([callback, ok, answer] { callback (ok, answer); });
     });
@@ -178,7 +178,7 @@ void AuthTaskDispatcher::registerAccount (const juce::String& email, const juce:
 
         // A field-error answer (400 with {"email": [...]}) carries neither "error" nor "detail": the
         // status decides as well, so a refused registration is never reported as created.
-        const auto answer = AnswerJson::parse (response.body);
+        const auto answer = BoundedJson::parse (response.body);
         if (response.isSuccess() && isObject (answer) && ! has (answer, "error") && ! has (answer, "detail"))
         {
             // The tokens are handed on as written, but only when they are tokens.
@@ -220,7 +220,7 @@ void AuthTaskDispatcher::login (const juce::String& email, const juce::String& p
         if (! response.connected)
             return fail ("Network error");
 
-        const auto answer = AnswerJson::parse (response.body);
+        const auto answer = BoundedJson::parse (response.body);
 
         if (response.status == 202 && has (answer, "challenge"))
         {
@@ -297,7 +297,7 @@ void AuthTaskDispatcher::refreshToken (const juce::String& refreshTokenText, Res
         if (response.aborted)
             return;
 
-        const auto answer = response.connected ? AnswerJson::parse (response.body) : juce::var();
+        const auto answer = response.connected ? BoundedJson::parse (response.body) : juce::var();
         juce::String accessToken, newRefreshToken;
         const auto usable = readAccessToken (answer, "token", accessToken) && readRefreshToken (answer, "refresh_token", newRefreshToken);
 
@@ -323,7 +323,7 @@ void AuthTaskDispatcher::validateToken (const juce::String& accessToken, std::fu
         if (response.aborted)
             return;
 
-        const auto answer = response.connected ? AnswerJson::parse (response.body) : juce::var();
+        const auto answer = response.connected ? BoundedJson::parse (response.body) : juce::var();
         auto verdict = TokenCheck::unknown;
         if (response.status == 401)
             verdict = TokenCheck::unauthorised;
@@ -397,7 +397,7 @@ void AuthTaskDispatcher::requestLoginTwoFactorCode (const juce::String& email, R
         if (! response.connected)
             return reply (false, "Network error");
 
-        const auto answer = AnswerJson::parse (response.body);
+        const auto answer = BoundedJson::parse (response.body);
         if (isCleanSuccess (response, answer))
             return reply (true, text (answer, "message"));
         reply (false, twoFactorErrorText (answer, "2FA request failed"));
@@ -437,7 +437,7 @@ void AuthTaskDispatcher::verifyLoginTwoFactorCode (const juce::String& email, co
         if (! response.connected)
             return reply (false, "Network error");
 
-        const auto answer = AnswerJson::parse (response.body);
+        const auto answer = BoundedJson::parse (response.body);
         if (isCleanSuccess (response, answer))
         {
             // A success needs a token: from "token", else "access_token"; never the body itself.
@@ -495,7 +495,7 @@ AuthTaskDispatcher::SocialAuthResult AuthTaskDispatcher::requestSocialJson (cons
     if (response.connected)
     {
         result.statusCode = response.status;
-        result.json = AnswerJson::parse (response.body);
+        result.json = BoundedJson::parse (response.body);
         const auto& answer = result.json;
 
         if (has (answer, "detail"))

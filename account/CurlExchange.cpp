@@ -1,5 +1,7 @@
 #include "account/CurlExchange.h"
 
+#include "platform/text/OutsideText.h"
+
 #include <curl/curl.h>
 
 #include <cstring>
@@ -81,7 +83,11 @@ size_t CurlExchange::onHeader (char* data, size_t size, size_t count, void* self
 {
     auto& exchange = *static_cast<CurlExchange*> (self);
     const auto length = size * count;
-    const auto line = juce::String::fromUTF8 (data, (int) length).trimEnd();
+    // A line that is not valid text is no header the client reads.
+    const auto text = OutsideText::fromBytes (data, length);
+    if (! text.has_value())
+        return length;
+    const auto line = text->trimEnd();
 
     if (line.startsWithIgnoreCase ("HTTP/"))
     {

@@ -2,6 +2,7 @@
 
 #include "account/CurlExchange.h"
 #include "account/ServerAddress.h"
+#include "platform/text/OutsideText.h"
 
 #include <atomic>
 #include <chrono>
@@ -282,11 +283,18 @@ HttpResponse HttpRequest::send (ActiveRequests* requests, BodySink* sink) const
         response.timedOut = expired();
         response.bodyComplete = ! stream.isError() && ! response.timedOut
                              && (response.totalLength < 0 || response.received == response.totalLength);
-        if (readWhole)
+        if (readWhole && response.bodyComplete)
         {
-            response.connected = response.bodyComplete;
-            if (response.connected)
-                response.body = collected.toUTF8();
+            // A body that is not whole, valid text is no answer, like one cut short.
+            if (const auto text = OutsideText::fromBytes (collected.getData(), collected.getDataSize()))
+            {
+                response.connected = true;
+                response.body = *text;
+            }
+            else
+            {
+                response.notText = true;
+            }
         }
         return response;
     }

@@ -13,12 +13,13 @@ struct HttpResponse
     // A whole answer arrived: a status line, the headers to their end and, unless a sink took it, the full
     // body within the size cap and the deadline. False for no network, refused, TLS failure, abort, refused
     // header lines, headers cut short, and for a body that was cut short, too large or still arriving at
-    // the deadline: an answer that did not arrive whole is no answer.
+    // the deadline, and for a body that is not valid text: an answer that did not arrive whole is no answer.
     bool connected = false;
     bool aborted = false;            // the pool was destroyed while the request ran
     bool redirectRefused = false;    // a redirect left https or the allowed hosts
     bool timedOut = false;           // the deadline passed before the answer was read
     bool tooLarge = false;           // the body exceeded the cap
+    bool notText = false;            // the body arrived whole but is not valid UTF-8 (or marked UTF-16) text
     int status = 0;
     juce::StringPairArray headers;
     juce::int64 totalLength = -1;    // the announced length, -1 when none was given

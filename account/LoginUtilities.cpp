@@ -1,12 +1,13 @@
 #include "account/LoginUtilities.h"
 
-#include "account/AnswerJson.h"
 #include "account/AppState.h"
 #include "account/AuthResponseText.h"
 #include "account/TaskManager.h"
 #include "account/TempSession.h"
 #include "account/TokenFile.h"
 #include "platform/PathConstants.h"
+#include "platform/text/BoundedJson.h"
+#include "platform/text/OutsideText.h"
 
 namespace
 {
@@ -65,7 +66,7 @@ bool LoginUtilities::readJwtExpiry (const juce::String& token, juce::Time& expir
     if (! juce::Base64::convertFromBase64 (decoded, payload))
         return false;
 
-    const auto claims = AnswerJson::parse (decoded.toUTF8());
+    const auto claims = BoundedJson::parse (OutsideText::fromBytes (decoded.getData(), decoded.getDataSize()).value_or (juce::String()));
     if (! loginHas (claims, "exp"))
         return false;
 
@@ -216,7 +217,7 @@ void LoginUtilities::persistRefreshedSession (const juce::String& refreshTokenUs
 //==============================================================================
 bool LoginUtilities::storeSignIn (const juce::String& tokenPairText)
 {
-    const auto answer = AnswerJson::parse (tokenPairText);
+    const auto answer = BoundedJson::parse (tokenPairText);
     juce::String token, refresh;
     if (! AuthResponseText::readAccessToken (answer, "token", token) || ! AuthResponseText::readRefreshToken (answer, "refresh_token", refresh)
         || token.isEmpty())
@@ -378,7 +379,7 @@ void LoginUtilities::refreshToken (std::function<void (bool, juce::String)> call
                 return;
             }
 
-            const auto parsed = AnswerJson::parse (answer);
+            const auto parsed = BoundedJson::parse (answer);
             const auto newAccess = AuthResponseText::text (parsed, "token");
             const auto newRefresh = AuthResponseText::text (parsed, "refresh_token");
             if (newRefresh.isNotEmpty())
@@ -483,7 +484,7 @@ void LoginUtilities::login (const juce::String& email, const juce::String& passw
 
             if (ok)
             {
-                self->accessToken = AuthResponseText::text (AnswerJson::parse (answer), "token");
+                self->accessToken = AuthResponseText::text (BoundedJson::parse (answer), "token");
                 self->accessTokenExpiry = self->accessExpiryFor (self->accessToken);
             }
             self->setLoggedInState (ok);

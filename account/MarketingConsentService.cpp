@@ -1,12 +1,12 @@
 #include "account/MarketingConsentService.h"
 
-#include "account/AnswerJson.h"
 #include "account/AuthResponseText.h"
 #include "account/HttpRequest.h"
 #include "account/LoginUtilities.h"
 #include "account/ServerAddress.h"
 #include "account/TaskManager.h"
 #include "account/TempSession.h"
+#include "platform/text/BoundedJson.h"
 
 #include <juce_events/juce_events.h>
 
@@ -43,7 +43,7 @@ bool MarketingConsentService::readProfile (const juce::String& token, Profile& p
         return false;
     }
 
-    const auto data = AnswerJson::parse (fetched.body);
+    const auto data = BoundedJson::parse (fetched.body);
     if (data.getDynamicObject() == nullptr)
     {
         profile.errorMessage = "Invalid profile response";
@@ -86,7 +86,7 @@ bool MarketingConsentService::updateConsent (const juce::String& token, bool ena
         return false;
     }
 
-    const auto reply = AnswerJson::parse (sent.body);
+    const auto reply = BoundedJson::parse (sent.body);
     if (AuthResponseText::has (reply, "success") && ! (bool) reply["success"])
     {
         profile.errorMessage = AuthResponseText::has (reply, "error") ? AuthResponseText::flattenErrorVar (reply["error"]) : juce::String ("Preference update failed");

@@ -1,6 +1,7 @@
 #include "account/SocialSignIn.h"
 
-#include "account/AnswerJson.h"
+#include "platform/text/BoundedJson.h"
+#include "platform/text/OutsideText.h"
 
 namespace social
 {
@@ -19,7 +20,7 @@ juce::String emailFromIdentityToken (const juce::String& identityToken)
     if (! juce::Base64::convertFromBase64 (decoded, payload))
         return {};
 
-    const auto parsed = AnswerJson::parse (decoded.toUTF8());
+    const auto parsed = BoundedJson::parse (OutsideText::fromBytes (decoded.getData(), decoded.getDataSize()).value_or (juce::String()));
     auto* object = parsed.getDynamicObject();
     if (object == nullptr || ! object->hasProperty ("email"))
         return {};

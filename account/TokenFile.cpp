@@ -1,6 +1,6 @@
 #include "account/TokenFile.h"
 
-#include "account/AnswerJson.h"
+#include "platform/text/BoundedJson.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,9 +10,7 @@ namespace TokenFile
 {
 juce::var read (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > AnswerJson::maxBytes)
-        return {};
-    return AnswerJson::parse (file.loadFileAsString());
+    return BoundedJson::parseFile (file);
 }
 
 juce::String format (const juce::var& object)
@@ -48,7 +46,12 @@ bool write (const juce::File& file, const juce::var& object)
         return false;
     ::chmod (folder.getFullPathName().toRawUTF8(), 0700);
 
-    const auto bytes = format (object).toStdString();
+    // A file the reader would refuse loses the session at the next start: the old file stays instead.
+    const auto text = format (object);
+    if (BoundedJson::parse (text).getDynamicObject() == nullptr)
+        return false;
+
+    const auto bytes = text.toStdString();
     const auto temp = folder.getChildFile ("." + file.getFileName() + "." + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + ".tmp");
 
     // Created with its final permissions, so the secret is never readable by others, even briefly.

@@ -1,6 +1,8 @@
 #include "platform/MediaBridgeClient.h"
 
 #include "platform/linux/BridgeProcess.h"
+#include "platform/text/BoundedJson.h"
+#include "platform/text/OutsideText.h"
 
 #include <cerrno>
 #include <cmath>
@@ -209,7 +211,8 @@ void MediaBridgeClient::readLoop()
 
 bool MediaBridgeClient::handleLine (const std::string& bytes)
 {
-    const auto line = juce::String::fromUTF8 (bytes.data(), (int) bytes.size()).trim();
+    // A line that is not whole, valid text counts as an empty one.
+    const auto line = OutsideText::fromBytes (bytes.data(), bytes.size()).value_or (juce::String()).trim();
 
     if (awaitingFirstLine)
         return checkFirstLine (line);
@@ -253,7 +256,7 @@ bool MediaBridgeClient::checkFirstLine (const juce::String& line)
 
 void MediaBridgeClient::handleRecordLine (const juce::String& line)
 {
-    const auto parsed = juce::JSON::parse (line);
+    const auto parsed = BoundedJson::parse (line, maxLineBytes);
     if (! parsed.isObject())
         return;
 

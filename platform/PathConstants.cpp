@@ -1,5 +1,7 @@
 #include "platform/PathConstants.h"
 
+#include "platform/text/OutsideText.h"
+
 namespace PathConstants
 {
 juce::File getHomeDirectory()
@@ -41,7 +43,7 @@ juce::File getDownloadsDirectory()
     const auto home = getHomeDirectory();
     const auto configHome = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
     const auto configFolder = juce::File::isAbsolutePath (configHome) ? juce::File (configHome) : home.getChildFile (".config");
-    const auto named = downloadsDirectoryFrom (configFolder.getChildFile ("user-dirs.dirs").loadFileAsString(), home);
+    const auto named = downloadsDirectoryFrom (OutsideText::fromFile (configFolder.getChildFile ("user-dirs.dirs")).value_or (juce::String()), home);
     return named != juce::File() ? named : home.getChildFile ("Downloads");
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ExternalOpener.h"
 #include "platform/PathConstants.h"
 #include "platform/WebViewLibraries.h"
+#include "platform/text/OutsideText.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
 #include "update/ManualAlertLookAndFeel.h"
@@ -23,11 +24,6 @@ const char* const languageNames[] = { "ENGLISH (EN)", "РУССКИЙ (RU)", "�
                                       "DEUTSCH (DE)", "ESPAÑOL (ES)", "FRANÇAIS (FR)" };
 
 const juce::String onlineManualAddress { "https://brisolan.audio/manual/limiter" };
-
-juce::String readManualFile (const juce::File& file)
-{
-    return file.loadFileAsString();
-}
 } // namespace
 
 const juce::StringArray& UserManualDialog::languageCodes()
@@ -53,16 +49,13 @@ juce::String UserManualDialog::builtInManual (const juce::String& code)
 
 juce::String UserManualDialog::getManualContentForLanguage (const juce::String& code)
 {
-    const auto file = PathConstants::getManualFileForLanguage (code);
-    if (file.existsAsFile())
-        return readManualFile (file);
+    // A copy that is not valid text counts as missing.
+    if (const auto page = OutsideText::fromFile (PathConstants::getManualFileForLanguage (code)))
+        return *page;
 
     if (code != "en")
-    {
-        const auto english = PathConstants::getManualFileForLanguage ("en");
-        if (english.existsAsFile())
-            return readManualFile (english);
-    }
+        if (const auto english = OutsideText::fromFile (PathConstants::getManualFileForLanguage ("en")))
+            return *english;
 
     // No installer places the manual on this platform: the program carries its own copy.
     for (const auto& c : { code, juce::String ("en") })

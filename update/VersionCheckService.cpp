@@ -1,8 +1,8 @@
 #include "update/VersionCheckService.h"
 
-#include "account/AnswerJson.h"
 #include "account/HttpRequest.h"
 #include "account/ServerAddress.h"
+#include "platform/text/BoundedJson.h"
 #include "ui/locale/LocaleManager.h"
 
 namespace
@@ -48,7 +48,7 @@ bool VersionCheckService::checkForUpdates (VersionInfo& info, juce::String& erro
             error = locale ("version_check_service_error") + juce::String (response.status);
             return false;
         }
-        return readAnswer (AnswerJson::parse (response.body), languageCode, info, error);
+        return readAnswer (BoundedJson::parse (response.body), languageCode, info, error);
     }
     catch (const std::exception& e)
     {

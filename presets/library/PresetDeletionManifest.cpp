@@ -1,6 +1,8 @@
 #include "presets/library/PresetDeletionManifest.h"
 
 #include "platform/PathConstants.h"
+#include "platform/text/BoundedJson.h"
+#include "platform/text/OutsideText.h"
 #include "presets/library/PresetFiles.h"
 #include "presets/library/SharedLockFile.h"
 
@@ -18,8 +20,7 @@ juce::Result readLog (const juce::File& logFile, juce::var& root)
     if (! PresetFiles::isRegularFile (logFile))
         return juce::Result::fail ("the deletion log is not a file: " + logFile.getFullPathName());
 
-    juce::var parsed;
-    if (juce::JSON::parse (logFile.loadFileAsString(), parsed).wasOk() && parsed.getDynamicObject() != nullptr)
+    if (const auto parsed = BoundedJson::parseFile (logFile, OutsideText::maxFileBytes); parsed.getDynamicObject() != nullptr)
     {
         root = parsed;
         return juce::Result::ok();

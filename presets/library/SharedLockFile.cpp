@@ -1,5 +1,6 @@
 #include "presets/library/SharedLockFile.h"
 
+#include "platform/text/BoundedJson.h"
 #include "presets/library/PresetFileIdentity.h"
 #include "presets/library/PresetFiles.h"
 
@@ -91,8 +92,9 @@ void SharedLockFile::release()
     if (! PresetFiles::isRegularFile (file))
         return;
 
-    const auto content = juce::JSON::parse (file.loadFileAsString());
-    if (content.getProperty ("token", {}).toString() == token)
+    // A file that cannot be read is not the one this instance wrote: it stays.
+    const auto content = BoundedJson::parseFile (file);
+    if (content.getDynamicObject() != nullptr && content.getProperty ("token", {}).toString() == token)
         file.deleteFile();
 }
 

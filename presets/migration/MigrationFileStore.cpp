@@ -1,6 +1,8 @@
 #include "presets/migration/MigrationFileStore.h"
 
 #include "platform/PathConstants.h"
+#include "platform/text/BoundedJson.h"
+#include "platform/text/OutsideText.h"
 #include "presets/library/PresetFiles.h"
 
 namespace Migration
@@ -28,10 +30,7 @@ juce::File FileStore::stateDirectory() const
 juce::var FileStore::readDoneLog() const
 {
     const auto file = stateDirectory().getChildFile ("migrations.json");
-    if (! file.existsAsFile())
-        return {};
-    juce::var parsed;
-    return juce::JSON::parse (file.loadFileAsString(), parsed).wasOk() ? parsed : juce::var();
+    return BoundedJson::parseFile (file, OutsideText::maxFileBytes);
 }
 
 bool FileStore::isRecordedDone (const std::string& id) const

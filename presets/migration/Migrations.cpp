@@ -1,5 +1,6 @@
 #include "presets/migration/Migrations.h"
 
+#include "platform/text/BoundedJson.h"
 #include "presets/migration/SoftColumnPresets.h"
 
 namespace Migration
@@ -57,11 +58,8 @@ void refreshAndRunAutomatic (Registry& registry)
 
 bool isSignedInByTokenFile (const juce::File& tokenFile)
 {
-    if (! tokenFile.existsAsFile())
-        return false;
-
-    juce::var parsed;
-    if (juce::JSON::parse (tokenFile.loadFileAsString(), parsed).failed() || parsed.getDynamicObject() == nullptr)
+    const auto parsed = BoundedJson::parseFile (tokenFile);
+    if (parsed.getDynamicObject() == nullptr)
         return false;
 
     const auto token = parsed.getProperty ("token", {});

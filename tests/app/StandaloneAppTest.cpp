@@ -1,6 +1,7 @@
 // Starts the built application under the test's X display with its own HOME, quits it the two ways a
 // user can, and checks what it left in the product's "state" folder.
 #include "platform/text/BoundedXml.h"
+#include "fakes/HostileJson.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "support/HostileTexts.h"
 #include "support/X11TestDisplay.h"
@@ -460,3 +461,48 @@ TEST_P (StandaloneAppHostileFile, StartsShowsItsWindowAndQuitsNormally)
 INSTANTIATE_TEST_SUITE_P (Places, StandaloneAppHostileFile,
                           ::testing::Combine (::testing::ValuesIn (hostilePlaces), ::testing::ValuesIn (brisolan::test::hostileXmlTexts())),
                           hostileFileCaseName);
+// A file someone else wrote, in a place the app reads at start or on its first screen: the app opens with
+// what it can read and quits normally, and the file stays as it was.
+struct HostileJsonFile
+{
+    const char* name;
+    const char* path;            // below the home folder
+    bool withMigrationPending;   // a file in the retired preset folder, so the start asks whether the user is signed in
+};
+
+class StandaloneAppHostileJsonFile : public StandaloneApp, public ::testing::WithParamInterface<HostileJsonFile>
+{
+};
+
+TEST_P (StandaloneAppHostileJsonFile, OpensAndQuitsNormallyAndKeepsTheFile)
+{
+    const auto& place = GetParam();
+
+    for (const auto& hostile : brisolan::test::hostileJsonTexts())
+    {
+        SCOPED_TRACE (hostile.name);
+        home.getChildFile ("Music").deleteRecursively();
+        const auto file = home.getChildFile (place.path);
+        ASSERT_TRUE (hostile.writeTo (file));
+
+        if (place.withMigrationPending)
+        {
+            const auto old = home.getChildFile ("Music/brisolan/shared/preset/Limiter/USER/SOFT_COLUMN/a.xml");
+            ASSERT_TRUE (old.getParentDirectory().createDirectory().wasOk());
+            ASSERT_TRUE (old.replaceWithText (R"(<?xml version="1.0"?><PRESET name="a" preset_uuid="u-1" version="1"/>)"));
+        }
+
+        RunningApp app (home, errorLog);
+        ASSERT_TRUE (app.waitForWindow().isNotEmpty()) << errorLog.loadFileAsString();
+        app.sendQuitSignal();
+        EXPECT_EQ (app.waitForExit(), 0) << errorLog.loadFileAsString();
+
+        juce::MemoryBlock bytes;
+        EXPECT_TRUE (file.loadFileAsData (bytes) && bytes == hostile.asData()) << "the file stays as it was";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Files, StandaloneAppHostileJsonFile,
+                          ::testing::Values (HostileJsonFile { "token_file", "Music/brisolan/product/BRISOLAN_LIMITER/data/token_data.json", true },
+                                             HostileJsonFile { "colour_theme_file", "Music/brisolan/product/BRISOLAN_LIMITER/state/color_theme.json", false }),
+                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });

@@ -15,9 +15,11 @@ answers is used one per request, the last one repeating. An answer is an object 
   status          HTTP status (200)
   json            a JSON value to send; the texts "$access" and "$refresh" become fresh signed-looking tokens
   text            a body sent as it stands
+  base64          a body of these bytes, given in Base64 (bytes that are no valid UTF-8)
   nest            [open, close, depth]: "$nest" in "text" or "jwt_payload" becomes open * depth + close * depth
   jwt_payload     a text; the text "$jwt" in "json" becomes a signed-looking token with this payload
   raw             these bytes sent in place of the whole answer (status line and headers too), then close
+  raw_base64      the same, given in Base64
   bytes           a body of that many bytes (a repeating pattern)
   headers         [[name, value], ...] sent in this order
   delay_ms        wait this long before answering
@@ -240,9 +242,9 @@ class Handler(BaseHTTPRequestHandler):
             return self._send(401, b'{"detail": "Authentication credentials were not provided."}',
                               [["Content-Type", "application/json"]])
 
-        if "raw" in answer:
+        if "raw" in answer or "raw_base64" in answer:
             try:
-                self.wfile.write(answer["raw"].encode())
+                self.wfile.write(answer["raw"].encode() if "raw" in answer else base64.b64decode(answer["raw_base64"]))
                 self.wfile.flush()
             except (BrokenPipeError, ConnectionResetError):
                 pass
@@ -264,6 +266,8 @@ class Handler(BaseHTTPRequestHandler):
                 headers.append(["Content-Type", "application/json"])
         elif "text" in answer:
             payload = nested(answer["text"], answer).encode()
+        elif "base64" in answer:
+            payload = base64.b64decode(answer["base64"])
         elif "bytes" in answer:
             pattern = bytes((i * 7 + 3) % 251 for i in range(251 * 256))
             count = int(answer["bytes"])

@@ -6,6 +6,7 @@
 #include "account/TempSession.h"
 #include "account/TokenFile.h"
 #include "platform/PathConstants.h"
+#include "platform/text/BoundedJson.h"
 #include "ui/account/AccountDialogCard.h"
 #include "ui/account/AccountPanelComponent.h"
 #include "ui/account/AccountPages.h"
@@ -28,14 +29,14 @@ juce::String text (const juce::var& object, std::initializer_list<const char*> k
 
 bool usableTokenAnswer (const juce::String& answer)
 {
-    const auto parsed = juce::JSON::parse (answer);
+    const auto parsed = BoundedJson::parse (answer);
     return parsed.getDynamicObject() != nullptr && AuthResponseText::text (parsed, "token").isNotEmpty();
 }
 // The token pair of a verified code: "access_token" before "token"; a text that is no JSON object is
 // the access token itself.
 juce::String twoFactorTokenPair (const juce::String& answer)
 {
-    const auto parsed = juce::JSON::parse (answer);
+    const auto parsed = BoundedJson::parse (answer);
     auto access = answer;
     juce::String refresh;
     if (auto* object = parsed.getDynamicObject())

@@ -1,5 +1,6 @@
 #include "ui/account/IdentityClaim.h"
 
+#include "platform/text/BoundedJson.h"
 #include "ui/account/AccountDialogText.h"
 
 using Kind = IdentityClaim::Request::Kind;
@@ -105,7 +106,7 @@ IdentityClaim::Requests IdentityClaim::loginAnswered (bool ok, const juce::Strin
 
     if (ok)
     {
-        const auto parsed = juce::JSON::parse (answer);
+        const auto parsed = BoundedJson::parse (answer);
         if (auto* object = parsed.getDynamicObject(); object != nullptr && object->hasProperty ("token"))
         {
             Request store { Kind::storeLogin };
@@ -278,7 +279,7 @@ IdentityClaim::Requests IdentityClaim::codeAnswered (bool ok, const juce::String
 
     Request tokens { claim != nullptr ? Kind::storeLogin : Kind::signInWith };
     tokens.accessToken = answer;
-    const auto parsed = juce::JSON::parse (answer);
+    const auto parsed = BoundedJson::parse (answer);
     if (auto* object = parsed.getDynamicObject())
     {
         if (object->hasProperty ("token"))

@@ -1,5 +1,7 @@
 #include "ui/locale/LocaleManager.h"
 
+#include "platform/text/BoundedJson.h"
+#include "platform/text/OutsideText.h"
 #include "ui/locale/LocaleJsonData.h"
 #include "ui/locale/LocaleTypeface.h"
 
@@ -68,8 +70,9 @@ void LocaleManager::initializeWithFallbackFolder (const juce::String& languageCo
     {
         const auto file = folder.getChildFile (fallbackLanguage + ".json");
 
+        // Beside the bundle, where anyone may have put it: read as outside text.
         if (file.existsAsFile())
-            parseLocaleString (file.loadFileAsString(), fallbackStrings);
+            readStrings (BoundedJson::parseFile (file, OutsideText::maxFileBytes), fallbackStrings);
     }
 
     loadLocale (languageCode);
@@ -98,10 +101,12 @@ bool LocaleManager::loadTable (const juce::String& languageCode, const char* dat
 
 bool LocaleManager::parseLocaleString (const juce::String& text, StringMap& target)
 {
-    if (text.isEmpty())
-        return false;
+    // The compiled-in tables are the product's own text.
+    return text.isNotEmpty() && readStrings (juce::JSON::parse (text), target);
+}
 
-    auto parsed = juce::JSON::parse (text);
+bool LocaleManager::readStrings (const juce::var& parsed, StringMap& target)
+{
     auto* object = parsed.getDynamicObject();
 
     if (object == nullptr)

@@ -51,6 +51,8 @@ private:
     void initializeWithFallbackFolder (const juce::String& languageCode, const juce::File& folder);
     bool loadTable (const juce::String& languageCode, const char* data, int size);
     static bool parseLocaleString (const juce::String& text, StringMap& target);
+    // The string members of a parsed table; false, target untouched, when it is no object.
+    static bool readStrings (const juce::var& parsed, StringMap& target);
     void notifyLocaleChanged();
     void tellListeners();
 

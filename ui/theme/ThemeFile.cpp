@@ -1,6 +1,7 @@
 #include "ui/theme/ThemeFile.h"
 
 #include "platform/PathConstants.h"
+#include "platform/text/BoundedJson.h"
 #include "ui/theme/ThemeDetail.h"
 
 namespace Theme
@@ -96,11 +97,8 @@ ThemeFile::ReadResult ThemeFile::read (const juce::File& file)
         return read;
     }
 
-    juce::var parsed;
-    if (const auto parse = juce::JSON::parse (file.loadFileAsString(), parsed); parse.failed())
-        read.result = juce::Result::fail ("the theme file is not valid JSON: " + parse.getErrorMessage());
-    else if (parsed.getDynamicObject() == nullptr)
-        read.result = juce::Result::fail ("the theme file does not hold a JSON object");
+    if (const auto parsed = BoundedJson::parseFile (file); parsed.getDynamicObject() == nullptr)
+        read.result = juce::Result::fail ("the theme file does not hold a readable JSON object");
     else
         read.root = parsed;
 
@@ -128,10 +126,7 @@ ThemeFile::UserSlots ThemeFile::readUserSlots (const juce::File& file)
 {
     UserSlots slots;
 
-    if (! file.existsAsFile())
-        return slots;
-
-    const auto parsed = juce::JSON::parse (file.loadFileAsString());
+    const auto parsed = BoundedJson::parseFile (file);
     const auto* array = parsed.getProperty ("userSlots", {}).getArray();
 
     if (! parsed.isObject() || array == nullptr)

@@ -150,6 +150,30 @@ TEST_F (AuthLandingOverlayTest, AcceptingTheTermsKeepsTheRestOfTheFile)
     EXPECT_FALSE (terms.isVisible());
 }
 
+// A name the reader refuses never comes back as a file it refuses: the sign-in would be lost at the next start.
+TEST_F (AuthLandingOverlayTest, AcceptingTheTermsOverAFileWithAZeroInANameLeavesAFileThatReadsBack)
+{
+    for (const auto* text : { R"({"\u0000": 1, "token": "acc", "termsAccepted": true})", R"({"token": "acc", "token\u0000": "x", "termsAccepted": true})" })
+    {
+        SCOPED_TRACE (text);
+        tokenPath().getParentDirectory().createDirectory();
+        tokenPath().replaceWithText (text);
+        auto overlay = build ([] (LoginUtilities& s) { s.termsAccepted = false; });
+        ASSERT_NE (overlay->getTermsDialog(), nullptr);
+        overlay->setView (View::landing);
+
+        auto& terms = *overlay->getTermsDialog();
+        terms.getAgreeBox().triggerClick();
+        pumpMessages();
+        terms.getContinueButton().triggerClick();
+        pumpMessages();
+
+        const auto file = TokenFile::read (tokenPath());
+        ASSERT_NE (file.getDynamicObject(), nullptr) << tokenPath().loadFileAsString();
+        EXPECT_TRUE ((bool) file["termsAccepted"]);
+    }
+}
+
 TEST_F (AuthLandingOverlayTest, RestorePublishesALiveTokenAndRefreshesALapsedOne)
 {
     brisolan::test::FakeAccountServer server;

@@ -1,4 +1,6 @@
-#include "account/AnswerJson.h"
+#include "platform/text/BoundedJson.h"
+
+#include "platform/text/OutsideText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,14 +25,15 @@ public:
         return add (integer ((juce::int64) value));
     }
     bool number_float (number_float_t value, const string_t&) override { return add (value); }
-    bool string (string_t& value) override { return add (textOf (value)); }
+    bool string (string_t& value) override { return ! holdsZero (value) && add (textOf (value)); }
     bool binary (binary_t&) override { return false; }
 
     bool start_object (std::size_t) override { return open (juce::var (new juce::DynamicObject())); }
     bool key (string_t& name) override
     {
-        // The framework's own reader refuses an empty name: so does this one.
-        if (name.empty())
+        // The framework's own reader refuses an empty name: so does this one, also one that only a zero
+        // character would tell from another.
+        if (name.empty() || holdsZero (name))
             return false;
         keys.back() = juce::Identifier (textOf (name));
         return true;
@@ -49,6 +52,8 @@ private:
         return value;
     }
 
+    static bool holdsZero (const string_t& text) { return text.find ('\0') != string_t::npos; }
+
     static juce::String textOf (const string_t& text) { return juce::String::fromUTF8 (text.data(), (int) text.size()); }
 
     bool add (juce::var value)
@@ -66,7 +71,7 @@ private:
 
     bool open (juce::var container)
     {
-        if ((int) containers.size() >= AnswerJson::maxDepth)
+        if ((int) containers.size() >= BoundedJson::maxDepth)
             return false;
         if (! containers.empty() && ! add (container))
             return false;
@@ -89,12 +94,12 @@ private:
 };
 } // namespace
 
-namespace AnswerJson
+namespace BoundedJson
 {
-juce::var parse (const juce::String& text)
+juce::var parse (const juce::String& text, size_t byteLimit)
 {
     const auto length = text.getNumBytesAsUTF8();
-    if (length == 0 || length > (size_t) maxBytes)
+    if (length == 0 || length > byteLimit)
         return {};
 
     const auto* begin = text.toRawUTF8();
@@ -103,4 +108,10 @@ juce::var parse (const juce::String& text)
         return {};
     return builder.result;
 }
-} // namespace AnswerJson
+
+juce::var parseFile (const juce::File& file, size_t byteLimit)
+{
+    const auto text = OutsideText::fromFile (file, byteLimit);
+    return text.has_value() ? parse (*text, byteLimit) : juce::var();
+}
+} // namespace BoundedJson
