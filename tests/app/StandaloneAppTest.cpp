@@ -208,11 +208,15 @@ protected:
 using ParameterValues = std::map<juce::String, float>;
 
 // "force_reset" is a momentary button: it always returns to off once its reset has been asked for. The
-// editor puts its work areas into a fixed start layout when it opens and writes the others on the way.
+// editor puts its work areas into a fixed start layout when it opens and mirrors every one of them into its
+// parameter, and a graph's window parameter says whether its window shows, which none does at start.
 bool keepsItsValue (const juce::AudioProcessorParameter& parameter)
 {
-    static const juce::StringArray changing { "force_reset", "nav2_button", "nav4_button", "nav5_button", "waveformON",
-                                              "graph_inspector_active" };
+    static const juce::StringArray changing { "force_reset", "nav2_button", "nav3_button", "nav4_button", "nav5_button",
+                                              "nav6_button", "nav7_button", "nav8_button", "waveformON",
+                                              "graph_inspector_active", "lissajousButton", "loudnessWindowButton",
+                                              "meteringWindowButton", "polarLevelButton", "polarSampleButton",
+                                              "spectrogramButton", "spectrumButton", "waveformGraphButton" };
     auto* withId = dynamic_cast<const juce::AudioProcessorParameterWithID*> (&parameter);
     return withId != nullptr && ! changing.contains (withId->paramID);
 }
@@ -226,6 +230,18 @@ ParameterValues valuesOf (const IXENLimiterAudioProcessor& processor)
             values[dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter)->paramID] = parameter->getValue();
 
     return values;
+}
+
+// The identifiers whose values differ, for a failure a reader can act on.
+std::string differingValues (const ParameterValues& found, const ParameterValues& expected)
+{
+    std::string differing;
+
+    for (const auto& [id, value] : expected)
+        if (const auto it = found.find (id); it == found.end() || it->second != value)
+            differing += id.toStdString() + " ";
+
+    return differing;
 }
 
 // A processor state with every parameter moved off its default.
@@ -288,7 +304,7 @@ TEST_F (StandaloneApp, KeepsStateMuteAndWindowPositionAcrossRuns)
     auto device = stateXml ("audio_device_state.xml");
     ASSERT_NE (device, nullptr);
     EXPECT_EQ (device->getStringAttribute ("shouldMuteInput"), "0");
-    EXPECT_EQ (parameterValuesOf (stateFile ("plugin_state.bin")), edited);
+    EXPECT_EQ (differingValues (parameterValuesOf (stateFile ("plugin_state.bin")), edited), "");
 
     {
         RunningApp app (home, errorLog);
@@ -305,7 +321,7 @@ TEST_F (StandaloneApp, KeepsStateMuteAndWindowPositionAcrossRuns)
     device = stateXml ("audio_device_state.xml");
     ASSERT_NE (device, nullptr);
     EXPECT_EQ (device->getStringAttribute ("shouldMuteInput"), "0");
-    EXPECT_EQ (parameterValuesOf (stateFile ("plugin_state.bin")), edited);
+    EXPECT_EQ (differingValues (parameterValuesOf (stateFile ("plugin_state.bin")), edited), "");
 }
 
 class StandaloneAppDamagedState : public StandaloneApp, public ::testing::WithParamInterface<const char*>
@@ -373,7 +389,7 @@ TEST_P (StandaloneAppSignals, EndTheAppAsANormalQuitThatWritesItsState)
         auto device = stateXml ("audio_device_state.xml");
         ASSERT_NE (device, nullptr);
         EXPECT_EQ (device->getStringAttribute ("shouldMuteInput"), "0");
-        EXPECT_EQ (parameterValuesOf (stateFile ("plugin_state.bin")), edited);
+        EXPECT_EQ (differingValues (parameterValuesOf (stateFile ("plugin_state.bin")), edited), "");
     }
 }
 
