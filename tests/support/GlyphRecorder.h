@@ -1,6 +1,10 @@
 #pragma once
 
+#include "ui/backgrounds/BackgroundFrameCache.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
 
 #include <map>
 #include <vector>
@@ -28,7 +32,8 @@ public:
         juce::String text;
         juce::Rectangle<float> ink;
         juce::Rectangle<float> clip;
-        bool cut = false;  // some ink lies outside the clip it was drawn under
+        bool cut = false;  // some ink lies outside the clip it was drawn under (beyond antialiasing sideways,
+                           // beyond a pixel up or down, where accents and descenders may brush the edge)
     };
 
     explicit GlyphRecorder (const juce::Image& target) : juce::LowLevelGraphicsSoftwareRenderer (target) {}
@@ -108,7 +113,7 @@ public:
             auto& run = result.back();
             run.text << juce::String::charToString (g.character);
             run.ink = run.ink.getUnion (g.ink);
-            if (! g.ink.isEmpty() && ! g.clip.expanded (0.5f).contains (g.ink))
+            if (! g.ink.isEmpty() && ! g.clip.expanded (0.5f, 1.0f).contains (g.ink))
                 run.cut = true;
             previous = &g;
         }
@@ -160,15 +165,33 @@ private:
     std::vector<juce::AffineTransform> saved;
 };
 
-// What painting the component (with its children) draws as text.
+// What painting the component (with its children) draws as text. A child buffered to an image paints into
+// that image, out of the recorder's sight: the framework's buffers are dropped for the paint and put back
+// after it (the background's own frame cache stays, it draws no text).
 inline std::vector<GlyphRecorder::Run> paintedRuns (juce::Component& component)
 {
+    std::vector<juce::Component::SafePointer<juce::Component>> buffered;
+    const std::function<void (juce::Component&)> unbuffer = [&] (juce::Component& c)
+    {
+        if (auto* cache = c.getCachedComponentImage(); cache != nullptr && dynamic_cast<BackgroundFrameCache*> (cache) == nullptr)
+        {
+            c.setCachedComponentImage (nullptr);
+            buffered.emplace_back (&c);
+        }
+        for (auto* child : c.getChildren())
+            unbuffer (*child);
+    };
+    unbuffer (component);
+
     juce::Image image (juce::Image::ARGB, std::max (1, component.getWidth()), std::max (1, component.getHeight()), true);
     GlyphRecorder recorder (image);
     {
         juce::Graphics g (recorder);
         component.paintEntireComponent (g, true);
     }
+    for (auto& c : buffered)
+        if (c != nullptr)
+            c->setBufferedToImage (true);
     return recorder.runs();
 }
 
