@@ -3,6 +3,10 @@
 #include "ui/editor/EditorTestSupport.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/locale/LocaleManager.h"
+#include "ui/navigation/LibraryPanel.h"
+#include "ui/presets/CustomPresetSaveDialog.h"
+#include "ui/presets/PresetPanel.h"
+#include "ui/widgets/ScrollingNameLabel.h"
 
 #include "support/GlyphRecorder.h"
 #include "support/Screenshots.h"
@@ -36,15 +40,40 @@ bool isCardDescription (const juce::String& run)
     return false;
 }
 
-// The painted texts that are cut by their component's edge or shortened with an ellipsis.
+// Texts whose own words end in dots (a field's placeholder), so the dots are no ellipsis.
+bool endsInItsOwnDots (const juce::String& run)
+{
+    for (const auto* key : { "presetpanel_search_placeholder", "presetdialog_enter_description" })
+        if (LocaleManager::getInstance().getString (key).removeCharacters (" ") == run)
+            return true;
+    return false;
+}
+
+// The painted texts that are cut by their component's edge or shortened with an ellipsis. A row that a list
+// has scrolled partly out of view is cut at one edge, above or below: that is no label cut; a box too low for
+// its centred text cuts it at both.
 juce::StringArray cutTexts (juce::Component& root)
 {
+    // A name wider than its cell scrolls through it as a ticker.
+    juce::StringArray tickers;
+    const std::function<void (juce::Component&)> findTickers = [&] (juce::Component& c)
+    {
+        if (auto* ticker = dynamic_cast<ScrollingNameLabel*> (&c))
+            tickers.add (ticker->getText().removeCharacters (" "));
+        for (auto* child : c.getChildren())
+            findTickers (*child);
+    };
+    findTickers (root);
+
     juce::StringArray cut;
     for (const auto& run : brisolan::test::paintedRuns (root))
     {
-        if (isCardDescription (run.text))
+        if (isCardDescription (run.text) || endsInItsOwnDots (run.text) || tickers.contains (run.text))
             continue;
-        if (run.cut || run.text.contains (juce::String::charToString ((juce::juce_wchar) 0x2026)) || run.text.endsWith ("..."))
+        const auto sideways = run.ink.getX() < run.clip.getX() - 0.5f || run.ink.getRight() > run.clip.getRight() + 0.5f;
+        const auto scrolledRow = run.ink.getY() >= run.clip.getY() - 1.0f || run.ink.getBottom() <= run.clip.getBottom() + 1.0f;
+        const auto ellipsis = run.text.contains (juce::String::charToString ((juce::juce_wchar) 0x2026)) || run.text.endsWith ("...");
+        if (ellipsis || sideways || (run.cut && ! scrolledRow))
             cut.add (run.text + " " + run.ink.toString() + " in " + run.clip.toString());
     }
     return cut;
@@ -55,6 +84,9 @@ TEST (PaintedLabelsFit, EveryLanguageAtTheSmallestSizesUnderSplit)
 {
     brisolan::test::prepareX11ForWindows();
     auto processor = editor_test::makeProcessor();
+    // Two tiles in the split column, so their buttons are painted too.
+    processor->getParameterTree().state.setProperty ("graph_layout_split",
+                                                     "<GraphLayout mode=\"split\"><Graph kind=\"vectorscope\"/><Graph kind=\"spectrum\"/></GraphLayout>", nullptr);
     const juce::Point<int> sizes[] = { { 900, 560 }, { 960, 780 } };
     for (int language = 0; language < (int) std::size (languageCodes); ++language)
     {
@@ -68,8 +100,25 @@ TEST (PaintedLabelsFit, EveryLanguageAtTheSmallestSizesUnderSplit)
             editor_test::pumpMessages();
             const auto name = juce::String (languageCodes[language]) + "_" + juce::String (size.x) + "x" + juce::String (size.y);
             brisolan::test::saveScreenshot (editor, "labels_split_limiter_" + name);
-            const auto cut = cutTexts (editor);
-            EXPECT_TRUE (cut.isEmpty()) << name << ":\n" << cut.joinIntoString ("\n");
+            auto cut = cutTexts (editor);
+            EXPECT_TRUE (cut.isEmpty()) << name << ", limiter:\n" << cut.joinIntoString ("\n");
+
+            editor.togglePresetsPage();
+            auto* library = editor.getLibraryPanel();
+            ASSERT_TRUE (brisolan::test::pumpUntil ([library] { return library->isShowing() && library->getVisibleFraction() >= 1.0f; })) << name;
+            brisolan::test::saveScreenshot (editor, "labels_split_browser_" + name);
+            cut = cutTexts (editor);
+            EXPECT_TRUE (cut.isEmpty()) << name << ", browser:\n" << cut.joinIntoString ("\n");
+
+            auto* browser = editor.getPresetPanel();
+            browser->getSaveButton().triggerClick();
+            editor_test::pumpMessages();
+            ASSERT_NE (browser->getSaveDialog(), nullptr) << name;
+            brisolan::test::saveScreenshot (editor, "labels_split_save_dialog_" + name);
+            cut = cutTexts (editor);
+            EXPECT_TRUE (cut.isEmpty()) << name << ", save dialog:\n" << cut.joinIntoString ("\n");
+            browser->getSaveDialog()->cancelButton.triggerClick();
+            editor_test::pumpMessages();
         }
     }
     LocaleManager::getInstance().loadLocale ("en");
