@@ -1,11 +1,13 @@
 // The real editor in every language at its smallest sizes, the split column open: every text the editor
-// paints shows whole, inside the component that paints it, and none ends in an ellipsis.
+// paints shows whole, inside the component that paints it and clear of a pill's round ends, and none ends in
+// an ellipsis.
 #include "ui/editor/EditorTestSupport.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/navigation/LibraryPanel.h"
 #include "ui/presets/CustomPresetSaveDialog.h"
 #include "ui/presets/PresetPanel.h"
+#include "ui/widgets/HorizontalButton.h"
 #include "ui/widgets/ScrollingNameLabel.h"
 
 #include "support/GlyphRecorder.h"
@@ -54,16 +56,29 @@ bool endsInItsOwnDots (const juce::String& run)
 // its centred text cuts it at both.
 juce::StringArray cutTexts (juce::Component& root)
 {
-    // A name wider than its cell scrolls through it as a ticker.
+    // A name wider than its cell scrolls through it as a ticker. A pill's label keeps clear of its round ends.
     juce::StringArray tickers;
-    const std::function<void (juce::Component&)> findTickers = [&] (juce::Component& c)
+    struct Pill { juce::Rectangle<float> bounds, pill; };
+    std::vector<Pill> pills;
+    const std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
     {
         if (auto* ticker = dynamic_cast<ScrollingNameLabel*> (&c))
             tickers.add (ticker->getText().removeCharacters (" "));
+        if (auto* pill = dynamic_cast<HorizontalButton*> (&c))
+            pills.push_back ({ root.getLocalArea (pill, pill->getLocalBounds()).toFloat(), root.getLocalArea (pill, pill->getPillArea()) });
         for (auto* child : c.getChildren())
-            findTickers (*child);
+            if (child->isVisible())
+                visit (*child);
     };
-    findTickers (root);
+    visit (root);
+    // A run drawn under the clip of a pill button is that button's label.
+    const auto pastItsPill = [&pills] (const brisolan::test::GlyphRecorder::Run& run)
+    {
+        for (const auto& [bounds, pill] : pills)
+            if (bounds.expanded (0.5f).contains (run.clip) && pill.contains (run.ink.getCentre()))
+                return run.ink.getX() < pill.getX() + 3.0f || run.ink.getRight() > pill.getRight() - 3.0f;
+        return false;
+    };
 
     juce::StringArray cut;
     for (const auto& run : brisolan::test::paintedRuns (root))
@@ -73,7 +88,7 @@ juce::StringArray cutTexts (juce::Component& root)
         const auto sideways = run.ink.getX() < run.clip.getX() - 0.5f || run.ink.getRight() > run.clip.getRight() + 0.5f;
         const auto scrolledRow = run.ink.getY() >= run.clip.getY() - 1.0f || run.ink.getBottom() <= run.clip.getBottom() + 1.0f;
         const auto ellipsis = run.text.contains (juce::String::charToString ((juce::juce_wchar) 0x2026)) || run.text.endsWith ("...");
-        if (ellipsis || sideways || (run.cut && ! scrolledRow))
+        if (ellipsis || sideways || (run.cut && ! scrolledRow) || pastItsPill (run))
             cut.add (run.text + " " + run.ink.toString() + " in " + run.clip.toString());
     }
     return cut;
