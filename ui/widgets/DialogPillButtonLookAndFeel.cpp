@@ -51,9 +51,9 @@ void DialogPillButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce:
 
 int DialogPillButtonLookAndFeel::widthToShowLabel (const juce::String& label, int buttonHeight)
 {
-    // The framework's button face for that height, measured bold so that either face fits.
+    // The framework's button face for that height, squeezed as far as the fitted text drawing squeezes.
     const auto size = std::min (16.0f, (float) buttonHeight * 0.6f);
-    return (int) std::ceil (juce::Font (size, juce::Font::bold).getStringWidthFloat (label)) + 2 * textMargin;
+    return (int) std::ceil (juce::Font (size).getStringWidthFloat (label) * squeeze) + 2 * textMargin;
 }
 
 void DialogPillButtonLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
@@ -71,7 +71,7 @@ void DialogPillButtonLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextB
     // A label too wide for the pill takes a smaller face, as the graph buttons' do, before it is squeezed or cut.
     const auto font = getTextButtonFont (button, h);
     const auto label = button.getButtonText();
-    g.setFont (font.withHeight (HorizontalButtonWToggle::fitFontHeight (label, font.getHeight(), (float) (w - 2 * textMargin))));
+    g.setFont (font.withHeight (HorizontalButtonWToggle::fitFontHeight (label, font.getHeight(), (float) (w - 2 * textMargin) / squeeze)));
     g.setColour (colour);
-    g.drawFittedText (label, textMargin, inset, w - 2 * textMargin, h - 2 * inset, juce::Justification::centred, 2);
+    g.drawFittedText (label, textMargin, inset, w - 2 * textMargin, h - 2 * inset, juce::Justification::centred, 2, squeeze);
 }
