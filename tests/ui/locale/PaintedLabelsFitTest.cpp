@@ -1,6 +1,7 @@
 // The real editor in every language at its smallest sizes, the split column open: every text the editor
 // paints shows whole, inside the component that paints it and clear of a pill's round ends, and none ends in
 // an ellipsis.
+#include "ui/controls/ControlPanel.h"
 #include "ui/editor/EditorTestSupport.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/locale/LocaleManager.h"
@@ -60,10 +61,16 @@ juce::StringArray cutTexts (juce::Component& root)
     juce::StringArray tickers;
     struct Pill { juce::Rectangle<float> bounds, pill; };
     std::vector<Pill> pills;
+    // The limiter panel's content scrolls: it shows up to the strip of its vertical bar, and what lies past
+    // that edge is reached by scrolling.
+    std::vector<float> scrollEdges;
     const std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
     {
         if (auto* ticker = dynamic_cast<ScrollingNameLabel*> (&c))
             tickers.add (ticker->getText().removeCharacters (" "));
+        if (auto* panel = dynamic_cast<ControlPanel*> (&c))
+            if (auto& bar = panel->getScrollView().getVerticalScrollBar(); bar.isVisible())
+                scrollEdges.push_back ((float) root.getLocalArea (&bar, bar.getLocalBounds()).getX() - 2.0f);
         if (auto* pill = dynamic_cast<HorizontalButton*> (&c))
             pills.push_back ({ root.getLocalArea (pill, pill->getLocalBounds()).toFloat(), root.getLocalArea (pill, pill->getPillArea()) });
         for (auto* child : c.getChildren())
@@ -85,10 +92,11 @@ juce::StringArray cutTexts (juce::Component& root)
     {
         if (isCardDescription (run.text) || endsInItsOwnDots (run.text) || tickers.contains (run.text))
             continue;
-        const auto sideways = run.ink.getX() < run.clip.getX() - 0.5f || run.ink.getRight() > run.clip.getRight() + 0.5f;
+        const auto atScrollEdge = std::any_of (scrollEdges.begin(), scrollEdges.end(), [&run] (float edge) { return std::abs (run.clip.getRight() - edge) < 1.0f; });
+        const auto sideways = run.ink.getX() < run.clip.getX() - 0.5f || (run.ink.getRight() > run.clip.getRight() + 0.5f && ! atScrollEdge);
         const auto scrolledRow = run.ink.getY() >= run.clip.getY() - 1.0f || run.ink.getBottom() <= run.clip.getBottom() + 1.0f;
         const auto ellipsis = run.text.contains (juce::String::charToString ((juce::juce_wchar) 0x2026)) || run.text.endsWith ("...");
-        if (ellipsis || sideways || (run.cut && ! scrolledRow) || pastItsPill (run))
+        if (ellipsis || sideways || (run.cut && ! scrolledRow && ! atScrollEdge) || pastItsPill (run))
             cut.add (run.text + " " + run.ink.toString() + " in " + run.clip.toString());
     }
     return cut;
