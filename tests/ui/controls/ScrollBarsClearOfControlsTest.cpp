@@ -1,5 +1,5 @@
-// The limiter panel's scroll bars beside the split column at the smallest sizes: a bar shown covers no
-// control, as the rectangles the framework clips each control to show it.
+// The limiter panel's scroll bars beside the split column at the smallest sizes: a bar shown covers none of
+// the panel's columns and controls, as the rectangles the framework clips each of them to show it.
 #include "ui/controls/ControlPanel.h"
 #include "ui/controls/LimiterSlotPanel.h"
 #include "ui/editor/EditorTestSupport.h"
@@ -9,6 +9,8 @@
 #include "support/X11TestDisplay.h"
 
 #include <gtest/gtest.h>
+
+#include <typeinfo>
 
 namespace
 {
@@ -21,23 +23,21 @@ juce::Rectangle<int> shownArea (juce::Component& root, juce::Component& c)
     return area;
 }
 
-// The controls (components that take clicks or paint a value) that show under a rectangle.
-juce::StringArray controlsUnder (juce::Component& root, juce::Component& skip, juce::Rectangle<int> bar)
+// What of the panel's content (its columns and every control in them) shows under a rectangle.
+juce::StringArray contentUnder (juce::Component& root, juce::Component& panel, juce::Component& skip, juce::Rectangle<int> bar)
 {
     juce::StringArray found;
     const std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
     {
         if (&c == &skip || ! c.isVisible())
             return;
-        const auto leaf = c.getNumChildComponents() == 0;
-        if (leaf && (dynamic_cast<juce::Button*> (&c) != nullptr || dynamic_cast<juce::Slider*> (&c) != nullptr || dynamic_cast<juce::Label*> (&c) != nullptr
-                     || dynamic_cast<juce::ComboBox*> (&c) != nullptr))
-            if (const auto area = shownArea (root, c); area.intersects (bar))
-                found.add (c.getName() + " " + area.toString());
+        if (const auto area = shownArea (root, c); area.intersects (bar))
+            found.add (juce::String (typeid (c).name()) + " " + c.getName() + " " + area.toString());
         for (auto* child : c.getChildren())
             visit (*child);
     };
-    visit (root);
+    for (auto* child : panel.getChildren())
+        visit (*child);
     return found;
 }
 } // namespace
@@ -68,7 +68,7 @@ TEST (ScrollBarsClearOfControls, TheLimiterPanelsBarsCoverNoControlBesideTheSpli
                 continue;
             ++barsShown;
             const auto area = shownArea (editor, *bar);
-            const auto under = controlsUnder (editor, view, area);
+            const auto under = contentUnder (editor, panel, view, area);
             EXPECT_TRUE (under.isEmpty()) << name << ": the bar at " << area.toString() << " covers\n" << under.joinIntoString ("\n");
         }
         EXPECT_GT (barsShown, 0) << name << ": the panel overflows, so it shows its bars";
