@@ -74,13 +74,15 @@ INSTANTIATE_TEST_SUITE_P (Languages, UpperCaseInEveryLanguage,
 namespace
 {
 // What the settings drawer must paint in each language, written out here: its title, its two sections, the
-// volume slider card's title, the drop-down's shown value (off) and its menu's first entry (on).
+// volume slider card's title, the drop-down's shown value (off) and its menu's first entry (on); and two of
+// the navigation cards' titles.
 struct PaintedLanguage
 {
     const char* code;
     int index;
     const char* expected[5];
     const char* menuEntry;
+    const char* cards[2];  // the navigation cards of the adaptive drive and of the graphs
 };
 
 class PaintedCapitals : public editor_test::EditorDrawerFixture, public ::testing::WithParamInterface<PaintedLanguage>
@@ -97,7 +99,7 @@ juce::String withoutSpaces (const juce::String& text)
 
 // The painted glyphs, read back, against capitals written in the test: an upper-casing that leaves accented
 // or Cyrillic letters small fails here whatever the labels hold.
-TEST_P (PaintedCapitals, TheSettingsDrawerAndItsMenuPaintWholeCapitals)
+TEST_P (PaintedCapitals, TheCardsTheSettingsDrawerAndItsMenuPaintWholeCapitals)
 {
     std::setlocale (LC_ALL, "C");
     const auto& language = GetParam();
@@ -105,6 +107,10 @@ TEST_P (PaintedCapitals, TheSettingsDrawerAndItsMenuPaintWholeCapitals)
     parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) language.index));
     LocaleManager::getInstance().loadLocale (language.code);
     editor_test::pumpMessages();
+
+    const auto editorPainted = withoutSpaces (brisolan::test::paintedTexts (*editor).joinIntoString (""));
+    for (const auto* expected : language.cards)
+        EXPECT_TRUE (editorPainted.contains (withoutSpaces (juce::String::fromUTF8 (expected)))) << juce::String::fromUTF8 (expected) << " not in " << editorPainted;
 
     editor->openSettingsGeneralDrawer();
     ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return settled (Editor::Drawer::generalSettings); }));
@@ -128,11 +134,11 @@ TEST_P (PaintedCapitals, TheSettingsDrawerAndItsMenuPaintWholeCapitals)
 
 INSTANTIATE_TEST_SUITE_P (Languages, PaintedCapitals,
     ::testing::Values (
-        PaintedLanguage { "en", 0, { "SETTINGS", "PREFERENCES", "SYSTEM", "ALWAYS SHOW VOLUME SLIDER", "OFF" }, "ON" },
-        PaintedLanguage { "ru", 1, { "НАСТРОЙКИ", "ПРЕДПОЧТЕНИЯ", "СИСТЕМА", "ВСЕГДА ПОКАЗЫВАТЬ РЕГУЛЯТОР ГРОМКОСТИ", "ВЫКЛ" }, "ВКЛ" },
-        PaintedLanguage { "jp", 2, { "設定", "環境設定", "システム", "音量スライダーを常に表示", "オフ" }, "オン" },
-        PaintedLanguage { "pt", 3, { "CONFIGURAÇÕES", "PREFERÊNCIAS", "SISTEMA", "SEMPRE MOSTRAR O CONTROLE DE VOLUME", "DESLIGADO" }, "LIGADO" },
-        PaintedLanguage { "de", 4, { "EINSTELLUNGEN", "VOREINSTELLUNGEN", "SYSTEM", "LAUTSTÄRKEREGLER IMMER ANZEIGEN", "AUS" }, "EIN" },
-        PaintedLanguage { "es", 5, { "AJUSTES", "PREFERENCIAS", "SISTEMA", "MOSTRAR SIEMPRE EL CONTROL DE VOLUMEN", "DESACTIVADO" }, "ACTIVADO" },
-        PaintedLanguage { "fr", 6, { "RÉGLAGES", "PRÉFÉRENCES", "SYSTÈME", "TOUJOURS AFFICHER LE CURSEUR DE VOLUME", "DÉSACTIVÉ" }, "ACTIVÉ" }),
+        PaintedLanguage { "en", 0, { "SETTINGS", "PREFERENCES", "SYSTEM", "ALWAYS SHOW VOLUME SLIDER", "OFF" }, "ON", { "ADAPTIVE DRIVE", "GRAPHS" } },
+        PaintedLanguage { "ru", 1, { "НАСТРОЙКИ", "ПРЕДПОЧТЕНИЯ", "СИСТЕМА", "ВСЕГДА ПОКАЗЫВАТЬ РЕГУЛЯТОР ГРОМКОСТИ", "ВЫКЛ" }, "ВКЛ", { "АДАПТИВНЫЙ DRIVE", "ГРАФИКИ" } },
+        PaintedLanguage { "jp", 2, { "設定", "環境設定", "システム", "音量スライダーを常に表示", "オフ" }, "オン", { "アダプティブドライブ", "グラフ" } },
+        PaintedLanguage { "pt", 3, { "CONFIGURAÇÕES", "PREFERÊNCIAS", "SISTEMA", "SEMPRE MOSTRAR O CONTROLE DE VOLUME", "DESLIGADO" }, "LIGADO", { "DRIVE ADAPTATIVO", "GRÁFICOS" } },
+        PaintedLanguage { "de", 4, { "EINSTELLUNGEN", "VOREINSTELLUNGEN", "SYSTEM", "LAUTSTÄRKEREGLER IMMER ANZEIGEN", "AUS" }, "EIN", { "ADAPTIVER DRIVE", "GRAFIKEN" } },
+        PaintedLanguage { "es", 5, { "AJUSTES", "PREFERENCIAS", "SISTEMA", "MOSTRAR SIEMPRE EL CONTROL DE VOLUMEN", "DESACTIVADO" }, "ACTIVADO", { "DRIVE ADAPTATIVO", "GRÁFICOS" } },
+        PaintedLanguage { "fr", 6, { "RÉGLAGES", "PRÉFÉRENCES", "SYSTÈME", "TOUJOURS AFFICHER LE CURSEUR DE VOLUME", "DÉSACTIVÉ" }, "ACTIVÉ", { "DRIVE ADAPTATIF", "GRAPHIQUES" } }),
     [] (const auto& testInfo) { return std::string (testInfo.param.code); });
