@@ -188,7 +188,8 @@ void closeAlerts()
 // the system browser; when none starts, the user is told, with the path of the page that was written.
 TEST (UserManual, WithNoBrowserToShowTheManualTheUserIsToldWherePageIs)
 {
-    const brisolan::test::ScopedRestore back ([] { WebViewLibraries::setAvailableForTests ({}); ExternalOpener::setLauncher ({}); closeAlerts(); });
+    // The harness puts the launcher and the web engine's answer back; the alerts are this test's own.
+    const brisolan::test::ScopedRestore back ([] { closeAlerts(); });
     LocaleManager::getInstance().loadLocale ("fr");
     struct Case { const char* name; bool standalone; bool browserStarts; };
     const Case cases[] = {
