@@ -2,6 +2,7 @@
 
 #include "platform/WebPageProcess.h"
 
+#include <atomic>
 #include <dlfcn.h>
 
 namespace WebViewLibraries
@@ -19,18 +20,42 @@ const char* const libraryNames[] = { "libwebkit2gtk-4.0.so", "libgtk-3.so" };
         WebPageProcess::exitOnTermination();
     return true;
 }();
+
+std::atomic<int>& availabilityForTests()
+{
+    static std::atomic<int> answer { -1 };
+    return answer;
+}
+
+bool pinLibraries()
+{
+    static const bool allLoaded = []
+    {
+        // RTLD_NODELETE marks the objects (and so, through them, everything they load) as never unloaded;
+        // the handles are deliberately never closed.
+        auto loaded = true;
+        for (const auto* name : libraryNames)
+            loaded = dlopen (name, RTLD_LAZY | RTLD_NODELETE) != nullptr && loaded;
+        return loaded;
+    }();
+    return allLoaded;
+}
 } // namespace
 
 void keepLoaded()
 {
-    static const bool pinned = []
-    {
-        // RTLD_NODELETE marks the objects (and so, through them, everything they load) as never unloaded;
-        // the handles are deliberately never closed.
-        for (const auto* name : libraryNames)
-            dlopen (name, RTLD_LAZY | RTLD_NODELETE);
-        return true;
-    }();
-    (void) pinned;
+    pinLibraries();
+}
+
+bool areAvailable()
+{
+    if (const auto answer = availabilityForTests().load(); answer >= 0)
+        return answer == 1;
+    return pinLibraries();
+}
+
+void setAvailableForTests (std::optional<bool> available)
+{
+    availabilityForTests() = available.has_value() ? (*available ? 1 : 0) : -1;
 }
 } // namespace WebViewLibraries

@@ -500,6 +500,14 @@ void UpdateDialog::onDownloadComplete (bool success)
     statusLabel->setText (text, juce::dontSendNotification);
     downloadButton->setButtonText (text);
 
+    // A failure stays until the user closes the card; only a card that cannot be closed (a forced
+    // update) goes by itself, so that it does not stand in the way for good.
+    if (! success && dismissButton != nullptr)
+    {
+        dismissButton->setEnabled (true);
+        return;
+    }
+
     juce::Timer::callAfterDelay (1500, [safe = juce::Component::SafePointer<UpdateDialog> (this)]
     {
         auto* card = safe.getComponent();

@@ -304,25 +304,34 @@ void UserManualDialog::closeWindow()
 
 void UserManualDialog::openInBrowser()
 {
-    const auto content = getManualContentForLanguage (currentLanguage);
-    const auto copy = content.isNotEmpty() ? ManualCopies::write (currentLanguage, "browser", content) : juce::File();
+    handToSystemBrowser (currentLanguage);
+}
+
+bool UserManualDialog::handToSystemBrowser (const juce::String& code)
+{
+    const auto content = getManualContentForLanguage (code);
+    const auto copy = content.isNotEmpty() ? ManualCopies::write (code, "browser", content) : juce::File();
 
     if (copy != juce::File())
     {
-        if (copy.existsAsFile())
+        if (! copy.existsAsFile())
         {
-            if (! ExternalOpener::openLocal (copy))
-                ManualAlertLookAndFeel::show (juce::MessageBoxIconType::WarningIcon, manualText ("manual_open_error_title"),
-                                              manualText ("manual_browser_failed_message"));
-        }
-        else
             ManualAlertLookAndFeel::show (juce::MessageBoxIconType::WarningIcon, manualText ("manual_open_error_title"),
                                           manualText ("manual_open_error_message"));
-        return;
+            return false;
+        }
+        if (ExternalOpener::openLocal (copy))
+            return true;
+
+        // The page is written: the user can still open it by hand.
+        ManualAlertLookAndFeel::show (juce::MessageBoxIconType::WarningIcon, manualText ("manual_open_error_title"),
+                                      manualText ("manual_browser_failed_message").replace ("{path}", "\n" + copy.getFullPathName()));
+        return false;
     }
 
     ManualAlertLookAndFeel::show (juce::MessageBoxIconType::InfoIcon, manualText ("manual_not_available_title"),
-                                  manualText ("manual_not_available_message").replace ("{language}", currentLanguage));
+                                  manualText ("manual_not_available_message").replace ("{language}", code));
+    return false;
 }
 
 void UserManualDialog::applyThemeColours()

@@ -37,6 +37,10 @@ public:
     void selectLanguage (const juce::String& code);  // as a drop-down choice does
     void openInBrowser();
 
+    // Writes the browser copy of a language and hands it to the system; when that fails, an alert says
+    // why, with the page's path when the page was written. True when the copy was handed over.
+    static bool handToSystemBrowser (const juce::String& code);
+
     void refreshThemeColours() override;
     void paint (juce::Graphics&) override;
     void resized() override;

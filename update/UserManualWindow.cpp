@@ -1,9 +1,8 @@
 #include "update/UserManualWindow.h"
 
-#include "platform/ExternalOpener.h"
+#include "platform/WebViewLibraries.h"
 #include "platform/WindowPlacement.h"
 #include "ui/constants/TemplateConstantsV2.h"
-#include "update/ManualCopies.h"
 
 UserManualWindow::UserManualWindow (const juce::String& interfaceLanguage, std::function<void()> onCloseRequested)
     : juce::DocumentWindow ("Brisolan Limiter - User Manual", TemplateConstantsV2::CorePalette::DARK_BG, juce::DocumentWindow::allButtons),
@@ -65,15 +64,13 @@ bool UserManualWindow::canEmbedWebView()
 
 bool UserManualWindow::openInSystemBrowser (const juce::String& language)
 {
-    const auto code = language.isEmpty() ? juce::String ("en") : language;
-    const auto content = UserManualDialog::getManualContentForLanguage (code);
-    const auto copy = content.isNotEmpty() ? ManualCopies::write (code, "browser", content) : juce::File();
-    return copy.existsAsFile() && ExternalOpener::openLocal (copy);
+    return UserManualDialog::handToSystemBrowser (language.isEmpty() ? juce::String ("en") : language);
 }
 
 std::unique_ptr<juce::DocumentWindow> UserManualWindow::open (const juce::String& interfaceLanguage, std::function<void()> closeRequested)
 {
-    if (! canEmbedWebView())
+    // Without the web engine the window's view would stay empty: the page goes to the browser instead.
+    if (! canEmbedWebView() || ! WebViewLibraries::areAvailable())
     {
         openInSystemBrowser (interfaceLanguage);
         return nullptr;

@@ -28,11 +28,12 @@ public:
     // is being built.
     static bool canEmbedWebView();
 
-    // What the bottom menu calls. Standalone: a new window for the interface language (not yet shown).
-    // Plug-in: writes the browser copy, hands it to the system browser and returns nothing.
+    // What the bottom menu calls. Standalone with the web engine: a new window for the interface language
+    // (not yet shown). Otherwise: writes the browser copy, hands it to the system browser (or tells the
+    // user where the page is when no browser starts) and returns nothing.
     static std::unique_ptr<juce::DocumentWindow> open (const juce::String& interfaceLanguage, std::function<void()> closeRequested);
 
-    // The plug-in path of open(): the browser copy of the language, handed to the system. True when handed over.
+    // The browser path of open(): the browser copy of the language, handed to the system. True when handed over.
     static bool openInSystemBrowser (const juce::String& language);
 
 private:

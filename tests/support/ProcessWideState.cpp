@@ -6,6 +6,7 @@
 #include "platform/ExternalOpener.h"
 #include "platform/SharedBridgeState.h"
 #include "platform/SystemVolumeControl.h"
+#include "platform/WebViewLibraries.h"
 #include "presets/library/PresetDirectoryManager.h"
 #include "ui/editor/ThemeAutoSwitcher.h"
 #include "ui/locale/LocaleManager.h"
@@ -42,6 +43,7 @@ void afterTest()
     AppState::getInstance().exchangeLoggedIn (false);
     TempSession::setToken ({});
     ExternalOpener::setLauncher ({});
+    WebViewLibraries::setAvailableForTests ({});
     SystemVolumeControl::setBackend (nullptr);
     SystemVolumeControl::setTargetDeviceName ({});
 

@@ -194,6 +194,36 @@ TEST_F (UpdateDownloadTest, TruncatedOrWrongHashDownloadsFailAndLeaveNoInstaller
     }
 }
 
+// The card that closes itself after a success (1.5 s) must not take a failure with it before it can be
+// read: the failure stays until the user dismisses it.
+TEST_F (UpdateDownloadTest, AFailedDownloadStaysOnItsCardUntilDismissed)
+{
+    struct Case { const char* name; const char* script; juce::String hash; const char* status; };
+    const Case cases[] = {
+        { "wrong hash", R"({"GET /downloads/*": {"status": 200, "bytes": 200000}})", juce::String::repeatedString ("ab", 32), "DOWNLOAD FAILED ITS CHECK" },
+        { "error page", R"({"GET /downloads/*": {"status": 500, "text": "broken"}})", {}, "DOWNLOAD FAILED" },
+    };
+    for (const auto& c : cases)
+    {
+        server.script (c.script);
+        finished = false;
+        ASSERT_EQ (download ("downloads/BrisolanLimiter.dmg", c.hash), c.status) << c.name;
+        bool dismissed = false;
+        card->onDismiss = [&dismissed] { dismissed = true; };
+
+        // Twice as long as the card takes to go after a success, timers and posted calls delivered.
+        EXPECT_FALSE (pumpUntil ([this] { return finished || card->getParentComponent() == nullptr; }, 3000)) << c.name;
+        EXPECT_EQ (card->getParentComponent(), &parent) << c.name;
+        EXPECT_EQ (card->getStatusLabel().getText(), c.status) << c.name;
+        ASSERT_NE (card->getDismissButton(), nullptr);
+        EXPECT_TRUE (card->getDismissButton()->isEnabled()) << c.name;
+
+        card->getDismissButton()->onClick();
+        EXPECT_TRUE (pumpUntil ([&dismissed] { return dismissed; })) << c.name;
+        EXPECT_EQ (card->getParentComponent(), nullptr) << c.name;
+    }
+}
+
 TEST_F (UpdateDownloadTest, AnInstallerOffTheConfiguredHostsIsNeverFetchedNorOpened)
 {
     auto info = infoWith ({});

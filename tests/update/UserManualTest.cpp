@@ -6,12 +6,18 @@
 
 #include "platform/ExternalOpener.h"
 #include "platform/PathConstants.h"
+#include "platform/WebViewLibraries.h"
+#include "support/GlyphRecorder.h"
+#include "support/ScopedRestore.h"
+#include "support/ScopedStandaloneApp.h"
 #include "support/MessagePump.h"
 #include "support/Screenshots.h"
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleManager.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sys/stat.h>
 
 namespace
@@ -157,6 +163,76 @@ TEST (UserManual, PluginsOpenTheManualInTheSystemBrowser)
     ExternalOpener::setLauncher ({});
     ASSERT_EQ (opened.size(), 1);
     EXPECT_TRUE (opened[0].startsWith (juce::URL (ManualCopies::folder()).toString (false) + "/BrisolanLimiter_UserManual_de_browser-"));
+}
+
+namespace
+{
+std::vector<juce::AlertWindow*> openAlerts()
+{
+    std::vector<juce::AlertWindow*> alerts;
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
+            alerts.push_back (alert);
+    return alerts;
+}
+
+void closeAlerts()
+{
+    for (auto* alert : openAlerts())
+        alert->exitModalState (0);
+    brisolan::test::pumpMessages();
+}
+} // namespace
+
+// Without a web view (a plug-in, or the application on a machine without the web engine) the manual goes to
+// the system browser; when none starts, the user is told, with the path of the page that was written.
+TEST (UserManual, WithNoBrowserToShowTheManualTheUserIsToldWherePageIs)
+{
+    // The harness puts the launcher and the web engine's answer back; the alerts are this test's own.
+    const brisolan::test::ScopedRestore back ([] { closeAlerts(); });
+    LocaleManager::getInstance().loadLocale ("fr");
+    struct Case { const char* name; bool standalone; bool browserStarts; };
+    const Case cases[] = {
+        { "plug-in, no browser", false, false },
+        { "plug-in, browser", false, true },
+        { "application without web engine, no browser", true, false },
+        { "application without web engine, browser", true, true },
+    };
+    for (const auto& c : cases)
+    {
+        std::optional<brisolan::test::ScopedStandaloneApp> standalone;
+        if (c.standalone)
+            standalone.emplace();
+        WebViewLibraries::setAvailableForTests (false);
+        juce::StringArray opened;
+        ExternalOpener::setLauncher ([&] (const juce::StringArray& arguments) { opened.add (arguments[1]); return c.browserStarts; });
+
+        EXPECT_EQ (UserManualWindow::open ("fr", {}), nullptr) << c.name;
+        brisolan::test::pumpMessages();
+
+        const auto copies = ManualCopies::folder().findChildFiles (juce::File::findFiles, false, "BrisolanLimiter_UserManual_fr_browser-*");
+        ASSERT_EQ (opened.size(), 1) << c.name;
+        ASSERT_FALSE (copies.isEmpty()) << c.name;
+        const auto alerts = openAlerts();
+        if (c.browserStarts)
+        {
+            EXPECT_TRUE (alerts.empty()) << c.name;
+        }
+        else
+        {
+            ASSERT_EQ (alerts.size(), 1u) << c.name;
+            EXPECT_TRUE (alerts[0]->isShowing()) << c.name;
+            brisolan::test::saveScreenshot (*alerts[0], juce::String ("manual_no_browser_alert_") + (c.standalone ? "application" : "plugin"));
+            // The alert as drawn, in the user's language, naming the page's path.
+            const auto painted = brisolan::test::paintedTexts (*alerts[0]).joinIntoString ("");
+            const auto path = juce::URL::removeEscapeChars (opened[0].fromFirstOccurrenceOf ("file://", false, false));
+            EXPECT_TRUE (painted.contains (juce::String ("Aucun navigateur").removeCharacters (" "))) << c.name << ": " << painted;
+            EXPECT_TRUE (painted.contains (path.removeCharacters (" "))) << c.name << ": " << painted << " lacks " << path;
+            EXPECT_TRUE (juce::File (path).existsAsFile()) << c.name;
+        }
+        closeAlerts();
+        ManualCopies::folder().deleteRecursively();
+    }
 }
 
 TEST (UserManual, TheManualsWarningIconSitsWhollyInsideItsAlert)

@@ -338,12 +338,14 @@ ControlPanel::ControlPanel (juce::AudioProcessorValueTreeState& state)
 
     scrollView.onBarMoved = [this] { postToPanel ([] (ControlPanel& p) { p.resized(); p.repaint(); }); };
     scrollView.onHintStep = [this] { resized(); };
+    contentArea.setInterceptsMouseClicks (false, true);
+    addAndMakeVisible (contentArea);
     addAndMakeVisible (scrollView);
 
     for (int i = 0; i < numColumns; ++i)
     {
         auto column = std::make_unique<InnerColumnComponent>();
-        addAndMakeVisible (*column);
+        contentArea.addAndMakeVisible (*column);
         column->setName ("column" + juce::String (i));
         columnHolder ((Column) i) = std::move (column);
     }
@@ -498,12 +500,12 @@ std::unique_ptr<RoundedDropDownContainer> ControlPanel::makeTypeDropdown (const 
 void ControlPanel::buildHeaderAndGlobalColumn()
 {
     limiter1TypeDropdown = makeTypeDropdown ("typeLimiter1Slot1");
-    addAndMakeVisible (*limiter1TypeDropdown);
+    contentArea.addAndMakeVisible (*limiter1TypeDropdown);
     attachCombo (limiter1TypeAttachment, limiter1TypeDropdown.get(), "typeLimiter1Slot1");
     limiter1TypeDropdown->getComboBox().addListener (this);
 
     limiter2TypeDropdown = makeTypeDropdown ("typeLimiter2Slot1");
-    addChildComponent (*limiter2TypeDropdown);
+    contentArea.addChildComponent (*limiter2TypeDropdown);
     attachCombo (limiter2TypeAttachment, limiter2TypeDropdown.get(), "typeLimiter2Slot1");
     limiter2TypeDropdown->getComboBox().addListener (this);
 
@@ -514,7 +516,7 @@ void ControlPanel::buildHeaderAndGlobalColumn()
     if (parameterExists ("softSafetyAlgorithm"))
         softSafetyTypeDropdown->getComboBox().setSelectedItemIndex (parameterIndex ("softSafetyAlgorithm"), juce::dontSendNotification);
 
-    addChildComponent (*softSafetyTypeDropdown);
+    contentArea.addChildComponent (*softSafetyTypeDropdown);
     attachCombo (softSafetyTypeAttachment, softSafetyTypeDropdown.get(), "softSafetyAlgorithm");
     softSafetyTypeDropdown->getComboBox().addListener (this);
 
@@ -1181,6 +1183,15 @@ void ControlPanel::resized()
     const auto availH = h - top - headerH;
     scrollView.layOutBars (availW, availH);
     scrollView.setContentSize (layout.totalWidth, contentHeight(), ControlPanelLayout::scrollViewWidth (availW), availH);
+
+    // The content shows only where no bar lies: a bar shown takes a strip at the right or the bottom for
+    // itself, so it never covers a control (the scroll ranges reach past the content's ends by more).
+    auto contentBounds = getLocalBounds();
+    if (const auto& bar = scrollView.getVerticalScrollBar(); bar.isVisible())
+        contentBounds.setRight (std::max (0, bar.getX() - 2));
+    if (const auto& bar = scrollView.getHorizontalScrollBar(); bar.isVisible())
+        contentBounds.setBottom (std::max (0, bar.getY() - 2));
+    contentArea.setBounds (contentBounds);
 
     // Everything below is placed in content coordinates; the scroll offset is applied here only. A slot
     // that is not shown gets empty bounds.

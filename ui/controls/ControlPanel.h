@@ -171,6 +171,8 @@ private:
     juce::Point<int> dragStartPosition;
     juce::AudioProcessorValueTreeState& valueTreeState;
     ControlScrollView scrollView;
+    // Holds the header and the columns, at the panel's origin, and clips them off the bars' strips.
+    juce::Component contentArea;
     bool overResizeEdge = false;
     int widthAtDragStart = 0;
     EditGesture widthGesture;

@@ -6,6 +6,8 @@
 #include "ui/locale/TooltipStrings.h"
 #include "ui/parameters/EditGesture.h"
 
+#include <array>
+
 namespace
 {
 struct ColumnToggleSpec
@@ -137,8 +139,33 @@ void LimiterSlotPanel::resized()
     const auto b = w >= 232 ? std::min ((w - 136) / 4, 85) : 24;
     const auto a = (w - 4 * b - 136) / 2;
 
-    for (int i = 0; i < 4; ++i)
-        columnToggles[(size_t) i]->setBounds (a + 120 + i * (b + 2), 5, b, 30);
+    // Equal tabs while every label shows whole in one; otherwise each tab takes the width its label needs
+    // at the smallest face and the tabs share what is left, so no label is cut where the strip has room.
+    std::array<int, 4> widths { b, b, b, b };
+    auto needed = 3 * 2;
+    auto allFit = true;
+    std::array<int, 4> needs {};
+    for (size_t i = 0; i < needs.size(); ++i)
+    {
+        needs[i] = columnToggles[i]->widthToShowLabel();
+        needed += needs[i];
+        allFit = allFit && needs[i] <= b;
+    }
+    const auto tabRoom = 4 * b + 3 * 2;
+    if (! allFit && needed <= tabRoom)
+    {
+        const auto share = (tabRoom - needed) / 4;
+        for (size_t i = 0; i < widths.size(); ++i)
+            widths[i] = needs[i] + share;
+        widths[3] += tabRoom - needed - 4 * share;
+    }
+
+    auto tabX = a + 120;
+    for (size_t i = 0; i < widths.size(); ++i)
+    {
+        columnToggles[i]->setBounds (tabX, 5, widths[i], 30);
+        tabX += widths[i] + 2;
+    }
 
     controlPanel->setBounds (0, strip, w, h - strip);
 }
@@ -200,6 +227,7 @@ void LimiterSlotPanel::localeChanged()
         button.setTooltip (TooltipStrings::getTooltipText (columnToggleSpecs[i].tooltipEntry, valueTreeState));
     }
 
+    resized();
     repaint();
 }
 

@@ -296,10 +296,15 @@ void CustomPresetSaveDialog::resized()
 
     descriptionEditor.setBounds (description);
 
+    // 80 px each, or what a longer label needs to show whole at the buttons' face.
     auto buttons = area.removeFromBottom (std::min (area.getHeight(), 40));
-    cancelButton.setBounds (buttons.removeFromRight (std::min (buttons.getWidth(), 80)));
+    const auto buttonWidth = [h = buttons.getHeight()] (const juce::Button& b)
+    {
+        return std::max (80, DialogPillButtonLookAndFeel::widthToShowLabel (b.getButtonText(), h));
+    };
+    cancelButton.setBounds (buttons.removeFromRight (std::min (buttons.getWidth(), buttonWidth (cancelButton))));
     buttons.removeFromRight (std::min (buttons.getWidth(), 10));
-    saveButton.setBounds (buttons.removeFromRight (std::min (buttons.getWidth(), 80)));
+    saveButton.setBounds (buttons.removeFromRight (std::min (buttons.getWidth(), buttonWidth (saveButton))));
 }
 
 void CustomPresetSaveDialog::applyFieldColours (juce::TextEditor& editor, juce::Colour ink)

@@ -1,6 +1,8 @@
 #include "ui/presets/PresetTableModel.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/widgets/HorizontalButtonWToggle.h"
+#include "ui/widgets/TitleFitting.h"
 #include "ui/widgets/ScrollingNameLabel.h"
 
 namespace TC = TemplateConstantsV2;
@@ -9,11 +11,36 @@ using Kind = PresetPanel::TableRow::Kind;
 
 namespace
 {
+// A text too wide for its cell takes a smaller face, as the graph buttons' labels do, or, in a row with room
+// for two lines, breaks between words into two lines, whichever shows it at the larger face.
 void drawCellText (juce::Graphics& g, const juce::String& text, juce::Colour colour, juce::Font font, int x, int reduction, int width, int height)
 {
+    const juce::Rectangle<int> box (x, 0, std::max (width - reduction, 0), height);
+    const auto available = (float) box.getWidth();
+    const auto widthAt = [] (const juce::String& t, float size) { return juce::Font (size, juce::Font::bold).getStringWidthFloat (t); };
+    const auto oneLine = HorizontalButtonWToggle::fitFontHeight (text, font.getHeight(), available);
+    const auto fitsOneLine = widthAt (text, oneLine) <= available;
     g.setColour (colour);
-    g.setFont (font);
-    g.drawText (text, juce::Rectangle<int> (x, 0, std::max (width - reduction, 0), height), juce::Justification::centredLeft, true);
+
+    const auto indent = text.substring (0, text.length() - text.trimStart().length());
+    const auto [line1, line2] = TitleFitting::splitIntoTwoLines (text.trimStart());
+    const auto twoLineRoom = (float) height / 2.0f - 1.0f;
+    if ((! fitsOneLine || oneLine < font.getHeight()) && line1.isNotEmpty() && twoLineRoom >= 9.0f)
+    {
+        const auto wider = indent + (widthAt (line1, oneLine) >= widthAt (line2, oneLine) ? line1 : line2);
+        const auto twoLine = HorizontalButtonWToggle::fitFontHeight (wider, std::min (font.getHeight(), twoLineRoom), available);
+        if (widthAt (wider, twoLine) <= available && (! fitsOneLine || twoLine > oneLine))
+        {
+            g.setFont (font.withHeight (twoLine));
+            auto area = box;
+            g.drawText (indent + line1, area.removeFromTop (height / 2), juce::Justification::bottomLeft, true);
+            g.drawText (indent + line2, area, juce::Justification::topLeft, true);
+            return;
+        }
+    }
+
+    g.setFont (font.withHeight (oneLine));
+    g.drawText (text, box, juce::Justification::centredLeft, true);
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "ui/widgets/DialogPillButtonLookAndFeel.h"
 
+#include "ui/widgets/HorizontalButtonWToggle.h"
+
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/constants/TemplateConstantsV2Default.h"
 
@@ -47,6 +49,13 @@ void DialogPillButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce:
     g.strokePath (outline, { 1.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt });
 }
 
+int DialogPillButtonLookAndFeel::widthToShowLabel (const juce::String& label, int buttonHeight)
+{
+    // The framework's button face for that height, squeezed as far as the fitted text drawing squeezes.
+    const auto size = std::min (16.0f, (float) buttonHeight * 0.6f);
+    return (int) std::ceil (juce::Font (size).getStringWidthFloat (label) * squeeze) + 2 * textMargin;
+}
+
 void DialogPillButtonLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
     const auto w = button.getWidth(), h = button.getHeight();
@@ -59,7 +68,10 @@ void DialogPillButtonLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextB
         return;
 
     const auto inset = std::min (4, juce::roundToInt ((float) h * 0.3f));
-    g.setFont (getTextButtonFont (button, h));
+    // A label too wide for the pill takes a smaller face, as the graph buttons' do, before it is squeezed or cut.
+    const auto font = getTextButtonFont (button, h);
+    const auto label = button.getButtonText();
+    g.setFont (font.withHeight (HorizontalButtonWToggle::fitFontHeight (label, font.getHeight(), (float) (w - 2 * textMargin) / squeeze)));
     g.setColour (colour);
-    g.drawFittedText (button.getButtonText(), 20, inset, w - 40, h - 2 * inset, juce::Justification::centred, 2);
+    g.drawFittedText (label, textMargin, inset, w - 2 * textMargin, h - 2 * inset, juce::Justification::centred, 2, squeeze);
 }

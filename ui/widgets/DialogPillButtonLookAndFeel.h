@@ -13,6 +13,14 @@ public:
                                bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
+    // The narrowest button of that height whose label shows whole at its own face, narrowed at most as far
+    // as `squeeze` allows. A narrower button draws its label at a smaller face.
+    static int widthToShowLabel (const juce::String& label, int buttonHeight);
+    // The label keeps this far from each end of the pill.
+    static constexpr int textMargin = 20;
+    // How far a label may be narrowed before it takes a smaller face.
+    static constexpr float squeeze = 0.7f;
+
     // Owners call this from their own theme refresh, before they repaint.
     void refreshThemeColours();
 

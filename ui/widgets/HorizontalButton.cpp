@@ -1,5 +1,7 @@
 #include "ui/widgets/HorizontalButton.h"
 
+#include "ui/widgets/HorizontalButtonWToggle.h"
+
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/widgets/SvgIcon.h"
 
@@ -131,6 +133,14 @@ void HorizontalButton::timerCallback()
     repaint();
 }
 
+int HorizontalButton::widthToShowLabel() const
+{
+    const auto label = getButtonText();
+    const auto fitted = HorizontalButtonWToggle::fitFontHeight (label, fontHeight, 0.0f);
+    const auto iconRoom = icon != nullptr ? fontHeight + 6.0f : 0.0f;
+    return (int) std::ceil (juce::Font (fitted, juce::Font::bold).getStringWidthFloat (label) + labelMargin + iconRoom);
+}
+
 juce::Rectangle<float> HorizontalButton::getPillArea() const
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
@@ -228,8 +238,10 @@ void HorizontalButton::paintPill (juce::Graphics& g, juce::Rectangle<float> r, b
     g.drawRoundedRectangle (inner, radius, 1.4f);
 
     const auto labelColour = getLabelColour();
-    const juce::Font font (fontHeight, juce::Font::bold);
     const auto buttonText = getButtonText();
+    // A label too wide for the pill takes a smaller face, as the graph buttons' do, before it is cut.
+    const auto iconRoom = icon != nullptr ? std::min (0.64f * r.getHeight(), fontHeight + 2.0f) + 4.0f : 0.0f;
+    const juce::Font font (HorizontalButtonWToggle::fitFontHeight (buttonText, fontHeight, r.getWidth() - labelMargin - iconRoom), juce::Font::bold);
     g.setFont (font);
     g.setColour (labelColour);
 

@@ -37,6 +37,12 @@ public:
     float getPulsePhase() const noexcept { return pulsePhase; }
     int getPulsePause() const noexcept { return pulsePause; }
 
+    // The narrowest button whose label shows whole, at the smallest face the label may take. A label that
+    // does not fit the pill at its set height is drawn at the largest smaller one that fits.
+    int widthToShowLabel() const;
+    // What the label keeps clear of the pill's ends, both together.
+    static constexpr float labelMargin = 10.0f;
+
     // The rectangle the pill occupies, and the bar that marks the on state under it.
     juce::Rectangle<float> getPillArea() const;
     juce::Rectangle<float> getUnderlineBarArea() const;

@@ -4,7 +4,10 @@
 #include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"
 
+#include "support/GlyphRecorder.h"
 #include "support/Screenshots.h"
+#include "ui/navigation/SettingsGeneralPanel.h"
+#include "ui/widgets/RoundedDropDownContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -67,3 +70,75 @@ TEST_P (UpperCaseInEveryLanguage, TheControlPanelAndTheSettingsDrawerShowWholeCa
 INSTANTIATE_TEST_SUITE_P (Languages, UpperCaseInEveryLanguage,
                           ::testing::Values (ShownLanguage { "fr", 6 }, ShownLanguage { "es", 5 }, ShownLanguage { "pt", 3 }, ShownLanguage { "de", 4 }, ShownLanguage { "ru", 1 }),
                           [] (const auto& testInfo) { return std::string (testInfo.param.code); });
+
+namespace
+{
+// What the settings drawer must paint in each language, written out here: its title, its two sections, the
+// volume slider card's title, the drop-down's shown value (off) and its menu's first entry (on); and two of
+// the navigation cards' titles.
+struct PaintedLanguage
+{
+    const char* code;
+    int index;
+    const char* expected[5];
+    const char* menuEntry;
+    const char* cards[2];  // the navigation cards of the adaptive drive and of the graphs
+};
+
+class PaintedCapitals : public editor_test::EditorDrawerFixture, public ::testing::WithParamInterface<PaintedLanguage>
+{
+protected:
+    void TearDown() override { LocaleManager::getInstance().loadLocale ("en"); }
+};
+
+juce::String withoutSpaces (const juce::String& text)
+{
+    return text.removeCharacters (" \n");
+}
+} // namespace
+
+// The painted glyphs, read back, against capitals written in the test: an upper-casing that leaves accented
+// or Cyrillic letters small fails here whatever the labels hold.
+TEST_P (PaintedCapitals, TheCardsTheSettingsDrawerAndItsMenuPaintWholeCapitals)
+{
+    std::setlocale (LC_ALL, "C");
+    const auto& language = GetParam();
+    auto* parameter = processor->getParameterTree().getParameter ("current_language");
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) language.index));
+    LocaleManager::getInstance().loadLocale (language.code);
+    editor_test::pumpMessages();
+
+    const auto editorPainted = withoutSpaces (brisolan::test::paintedTexts (*editor).joinIntoString (""));
+    for (const auto* expected : language.cards)
+        EXPECT_TRUE (editorPainted.contains (withoutSpaces (juce::String::fromUTF8 (expected)))) << juce::String::fromUTF8 (expected) << " not in " << editorPainted;
+
+    editor->openSettingsGeneralDrawer();
+    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return settled (Editor::Drawer::generalSettings); }));
+    auto* settings = editor->getSettingsGeneralPanel();
+    ASSERT_NE (settings, nullptr);
+    const auto painted = withoutSpaces (brisolan::test::paintedTexts (*settings).joinIntoString (""));
+    for (const auto* expected : language.expected)
+        EXPECT_TRUE (painted.contains (withoutSpaces (juce::String::fromUTF8 (expected)))) << juce::String::fromUTF8 (expected) << " not in " << painted;
+
+    auto* dropDown = settings->getDropDown (SettingsGeneralPanel::volumeSlider);
+    ASSERT_NE (dropDown, nullptr);
+    juce::Image image (juce::Image::ARGB, 240, 30, true);
+    brisolan::test::GlyphRecorder recorder (image);
+    {
+        juce::Graphics g (recorder);
+        dropDown->getDropDownLookAndFeel().drawPopupMenuItem (g, { 0, 0, 240, 30 }, false, true, false, false, false,
+                                                              dropDown->getComboBox().getItemText (0), {}, nullptr, nullptr);
+    }
+    EXPECT_EQ (recorder.texts().joinIntoString (""), withoutSpaces (juce::String::fromUTF8 (language.menuEntry)));
+}
+
+INSTANTIATE_TEST_SUITE_P (Languages, PaintedCapitals,
+    ::testing::Values (
+        PaintedLanguage { "en", 0, { "SETTINGS", "PREFERENCES", "SYSTEM", "ALWAYS SHOW VOLUME SLIDER", "OFF" }, "ON", { "ADAPTIVE DRIVE", "GRAPHS" } },
+        PaintedLanguage { "ru", 1, { "НАСТРОЙКИ", "ПРЕДПОЧТЕНИЯ", "СИСТЕМА", "ВСЕГДА ПОКАЗЫВАТЬ РЕГУЛЯТОР ГРОМКОСТИ", "ВЫКЛ" }, "ВКЛ", { "АДАПТИВНЫЙ DRIVE", "ГРАФИКИ" } },
+        PaintedLanguage { "jp", 2, { "設定", "環境設定", "システム", "音量スライダーを常に表示", "オフ" }, "オン", { "アダプティブドライブ", "グラフ" } },
+        PaintedLanguage { "pt", 3, { "CONFIGURAÇÕES", "PREFERÊNCIAS", "SISTEMA", "SEMPRE MOSTRAR O CONTROLE DE VOLUME", "DESLIGADO" }, "LIGADO", { "DRIVE ADAPTATIVO", "GRÁFICOS" } },
+        PaintedLanguage { "de", 4, { "EINSTELLUNGEN", "VOREINSTELLUNGEN", "SYSTEM", "LAUTSTÄRKEREGLER IMMER ANZEIGEN", "AUS" }, "EIN", { "ADAPTIVER DRIVE", "GRAFIKEN" } },
+        PaintedLanguage { "es", 5, { "AJUSTES", "PREFERENCIAS", "SISTEMA", "MOSTRAR SIEMPRE EL CONTROL DE VOLUMEN", "DESACTIVADO" }, "ACTIVADO", { "DRIVE ADAPTATIVO", "GRÁFICOS" } },
+        PaintedLanguage { "fr", 6, { "RÉGLAGES", "PRÉFÉRENCES", "SYSTÈME", "TOUJOURS AFFICHER LE CURSEUR DE VOLUME", "DÉSACTIVÉ" }, "ACTIVÉ", { "DRIVE ADAPTATIF", "GRAPHIQUES" } }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.code); });

@@ -814,6 +814,7 @@ void GraphPanel::applyLocale()
         tile->getLockButton().setStateTexts (lm.getString ("graphpanel_lock_button"), lm.getString ("graphpanel_lock_button"));
         tile->getLockButton().setTooltip (lm.getString ("graphpanel_lock_tooltip"));
         tile->getRemoveButton().setTooltip (lm.getString ("graphpanel_remove_tooltip"));
+        tile->resized();  // the header's buttons take their new labels' widths
     }
 
     updateMacroPickerItems();

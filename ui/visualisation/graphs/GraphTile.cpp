@@ -88,7 +88,9 @@ void GraphTile::resized()
 
     // A narrow header drops LOCK, then OPEN, so that every button it keeps has its full width and the
     // title keeps room to be read; the remove button always stays.
-    constexpr int removeW = 26, openW = 52, lockW = 48, titleRoom = 70;
+    // LOCK and OPEN widen to what a longer label needs at its smallest face.
+    constexpr int removeW = 26, titleRoom = 70;
+    const auto openW = std::max (52, openButton->widthToShowLabel()), lockW = std::max (48, lockButton->widthToShowLabel());
     const auto showOpen = w >= removeW + 4 + openW + 6 + titleRoom;
     const auto showLock = w >= removeW + 4 + openW + 4 + lockW + 6 + titleRoom;
 

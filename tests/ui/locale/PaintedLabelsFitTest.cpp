@@ -1,0 +1,148 @@
+// The real editor in every language at its smallest sizes, the split column open: every text the editor
+// paints shows whole, inside the component that paints it and clear of a pill's round ends, and none ends in
+// an ellipsis.
+#include "ui/controls/ControlPanel.h"
+#include "ui/editor/EditorTestSupport.h"
+#include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
+#include "ui/locale/LocaleManager.h"
+#include "ui/navigation/LibraryPanel.h"
+#include "ui/presets/CustomPresetSaveDialog.h"
+#include "ui/presets/PresetPanel.h"
+#include "ui/widgets/HorizontalButton.h"
+#include "ui/widgets/ScrollingNameLabel.h"
+
+#include "support/GlyphRecorder.h"
+#include "support/Screenshots.h"
+#include "support/X11TestDisplay.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const char* const languageCodes[] = { "en", "ru", "jp", "pt", "de", "es", "fr" };
+
+void showLanguage (IXENLimiterAudioProcessor& processor, int index)
+{
+    auto* parameter = processor.getParameterTree().getParameter ("current_language");
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) index));
+    LocaleManager::getInstance().loadLocale (languageCodes[index]);
+    editor_test::pumpMessages();
+}
+
+// A navigation card's description is one line, shortened with an ellipsis where the card is narrow (its
+// expanded card shows it whole).
+bool isCardDescription (const juce::String& run)
+{
+    for (const auto* key : { "navigationpanel_graphs_description", "navigationpanel_limiter_description", "navigationpanel_adaptive_drive_description" })
+    {
+        const auto whole = LocaleManager::getInstance().getString (key).removeCharacters (" ");
+        const auto shown = run.upToLastOccurrenceOf ("...", false, false);
+        if (shown.isNotEmpty() && whole.startsWith (shown))
+            return true;
+    }
+    return false;
+}
+
+// Texts whose own words end in dots (a field's placeholder), so the dots are no ellipsis.
+bool endsInItsOwnDots (const juce::String& run)
+{
+    for (const auto* key : { "presetpanel_search_placeholder", "presetdialog_enter_description" })
+        if (LocaleManager::getInstance().getString (key).removeCharacters (" ") == run)
+            return true;
+    return false;
+}
+
+// The painted texts that are cut by their component's edge or shortened with an ellipsis. A row that a list
+// has scrolled partly out of view is cut at one edge, above or below: that is no label cut; a box too low for
+// its centred text cuts it at both.
+juce::StringArray cutTexts (juce::Component& root)
+{
+    // A name wider than its cell scrolls through it as a ticker. A pill's label keeps clear of its round ends.
+    juce::StringArray tickers;
+    struct Pill { juce::Rectangle<float> bounds, pill; };
+    std::vector<Pill> pills;
+    // The limiter panel's content scrolls: it shows up to the strip of its vertical bar, and what lies past
+    // that edge is reached by scrolling.
+    std::vector<float> scrollEdges;
+    const std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
+    {
+        if (auto* ticker = dynamic_cast<ScrollingNameLabel*> (&c))
+            tickers.add (ticker->getText().removeCharacters (" "));
+        if (auto* panel = dynamic_cast<ControlPanel*> (&c))
+            if (auto& bar = panel->getScrollView().getVerticalScrollBar(); bar.isVisible())
+                scrollEdges.push_back ((float) root.getLocalArea (&bar, bar.getLocalBounds()).getX() - 2.0f);
+        if (auto* pill = dynamic_cast<HorizontalButton*> (&c))
+            pills.push_back ({ root.getLocalArea (pill, pill->getLocalBounds()).toFloat(), root.getLocalArea (pill, pill->getPillArea()) });
+        for (auto* child : c.getChildren())
+            if (child->isVisible())
+                visit (*child);
+    };
+    visit (root);
+    // A run drawn under the clip of a pill button is that button's label.
+    const auto pastItsPill = [&pills] (const brisolan::test::GlyphRecorder::Run& run)
+    {
+        for (const auto& [bounds, pill] : pills)
+            if (bounds.expanded (0.5f).contains (run.clip) && pill.contains (run.ink.getCentre()))
+                return run.ink.getX() < pill.getX() + 3.0f || run.ink.getRight() > pill.getRight() - 3.0f;
+        return false;
+    };
+
+    juce::StringArray cut;
+    for (const auto& run : brisolan::test::paintedRuns (root))
+    {
+        if (isCardDescription (run.text) || endsInItsOwnDots (run.text) || tickers.contains (run.text))
+            continue;
+        const auto atScrollEdge = std::any_of (scrollEdges.begin(), scrollEdges.end(), [&run] (float edge) { return std::abs (run.clip.getRight() - edge) < 1.0f; });
+        const auto sideways = run.ink.getX() < run.clip.getX() - 0.5f || (run.ink.getRight() > run.clip.getRight() + 0.5f && ! atScrollEdge);
+        const auto scrolledRow = run.ink.getY() >= run.clip.getY() - 1.0f || run.ink.getBottom() <= run.clip.getBottom() + 1.0f;
+        const auto ellipsis = run.text.contains (juce::String::charToString ((juce::juce_wchar) 0x2026)) || run.text.endsWith ("...");
+        if (ellipsis || sideways || (run.cut && ! scrolledRow && ! atScrollEdge) || pastItsPill (run))
+            cut.add (run.text + " " + run.ink.toString() + " in " + run.clip.toString());
+    }
+    return cut;
+}
+} // namespace
+
+TEST (PaintedLabelsFit, EveryLanguageAtTheSmallestSizesUnderSplit)
+{
+    brisolan::test::prepareX11ForWindows();
+    auto processor = editor_test::makeProcessor();
+    // Two tiles in the split column, so their buttons are painted too.
+    processor->getParameterTree().state.setProperty ("graph_layout_split",
+                                                     "<GraphLayout mode=\"split\"><Graph kind=\"vectorscope\"/><Graph kind=\"spectrum\"/></GraphLayout>", nullptr);
+    const juce::Point<int> sizes[] = { { 900, 560 }, { 960, 780 } };
+    for (int language = 0; language < (int) std::size (languageCodes); ++language)
+    {
+        for (const auto size : sizes)
+        {
+            IXENLimiterAudioProcessorEditorV2 editor (*processor, processor->getParameterTree());
+            editor.setBounds (0, 0, size.x, size.y);
+            showLanguage (*processor, language);
+            editor.setActiveMainRoute (IXENLimiterAudioProcessorEditorV2::limiter);
+            editor.setRightColumnOpen (true);
+            editor_test::pumpMessages();
+            const auto name = juce::String (languageCodes[language]) + "_" + juce::String (size.x) + "x" + juce::String (size.y);
+            brisolan::test::saveScreenshot (editor, "labels_split_limiter_" + name);
+            auto cut = cutTexts (editor);
+            EXPECT_TRUE (cut.isEmpty()) << name << ", limiter:\n" << cut.joinIntoString ("\n");
+
+            editor.togglePresetsPage();
+            auto* library = editor.getLibraryPanel();
+            ASSERT_TRUE (brisolan::test::pumpUntil ([library] { return library->isShowing() && library->getVisibleFraction() >= 1.0f; })) << name;
+            brisolan::test::saveScreenshot (editor, "labels_split_browser_" + name);
+            cut = cutTexts (editor);
+            EXPECT_TRUE (cut.isEmpty()) << name << ", browser:\n" << cut.joinIntoString ("\n");
+
+            auto* browser = editor.getPresetPanel();
+            browser->getSaveButton().triggerClick();
+            editor_test::pumpMessages();
+            ASSERT_NE (browser->getSaveDialog(), nullptr) << name;
+            brisolan::test::saveScreenshot (editor, "labels_split_save_dialog_" + name);
+            cut = cutTexts (editor);
+            EXPECT_TRUE (cut.isEmpty()) << name << ", save dialog:\n" << cut.joinIntoString ("\n");
+            browser->getSaveDialog()->cancelButton.triggerClick();
+            editor_test::pumpMessages();
+        }
+    }
+    LocaleManager::getInstance().loadLocale ("en");
+}
