@@ -2,8 +2,6 @@
 
 #include "deliverables/X11Client.h"
 
-#include "platform/PictureDecoder.h"
-
 #include "support/TestFolders.h"
 
 #include <cstdlib>
@@ -49,30 +47,6 @@ bool grabScreen (juce::Rectangle<int> area, const juce::File& file)
                     + juce::String (area.getY());
     runTool ({ "import", "-window", "root", "-crop", crop, "+repage", file.getFullPathName() });
     return file.existsAsFile();
-}
-
-int differingPixels (const juce::File& first, const juce::File& second)
-{
-    // A grab cut short by its time bound leaves a damaged file: that is no picture, never the test's end.
-    const auto load = [] (const juce::File& file)
-    {
-        juce::MemoryBlock bytes;
-        return file.loadFileAsData (bytes) ? PictureDecoder::decode (bytes.getData(), bytes.getSize()) : juce::Image();
-    };
-    const auto a = load (first);
-    const auto b = load (second);
-    if (! a.isValid() || ! b.isValid())
-        return -1;
-    if (a.getBounds() != b.getBounds())
-        return std::max (a.getWidth() * a.getHeight(), b.getWidth() * b.getHeight());
-    const juce::Image::BitmapData pixelsA (a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData pixelsB (b, juce::Image::BitmapData::readOnly);
-    int differing = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (pixelsA.getPixelColour (x, y) != pixelsB.getPixelColour (x, y))
-                ++differing;
-    return differing;
 }
 
 namespace

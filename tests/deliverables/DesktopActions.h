@@ -14,8 +14,6 @@ void clickAt (juce::Point<int> screen);
 void dragBetween (juce::Point<int> from, juce::Point<int> to);
 // The screen's area as a PNG file.
 bool grabScreen (juce::Rectangle<int> area, const juce::File& file);
-// How many pixels two screenshots differ in (all of them when their sizes differ); -1 when one cannot be read.
-int differingPixels (const juce::File& first, const juce::File& second);
 // How many pixels of a screen area two pictures of one format (of the screen areas `firstShows` and
 // `secondShows`) differ in by more than `tolerance` in a colour channel; the part of the area one of them does
 // not show counts as differing.

@@ -26,24 +26,35 @@ constexpr float windowContentShare = 0.02f;
 // The limiter's columns scroll by exactly as far as a drag on their background goes.
 constexpr juce::Point<int> scrollDrag { 0, 400 };
 
-// The parts of the editor (960 x 780) where the steps' effects show.
+// The parts of the editor (960 x 780) where the steps' effects show, as the editor lays them out on its first
+// page with the meter row shown.
 const juce::Rectangle<int> limiterColumns { 200, 150, 735, 480 };
+// The limiter page's own power switch, which shows the same setting as the limiter card's.
 const juce::Rectangle<int> limiterPower { 200, 53, 23, 23 };
+// The HELP tile's switch: its state is all the hover help's switch shows.
 const juce::Rectangle<int> hoverHelpSwitch { 82, 245, 23, 23 };
+// The help panel's strip at the foot of the work area, where the meter row stood.
 const juce::Rectangle<int> helpPanel { 200, 675, 735, 55 };
 const juce::Rectangle<int> meterRow { 200, 660, 735, 70 };
+// The second graph panel's picker, where the limiter's tabs and column heads stood.
 const juce::Rectangle<int> splitPanel { 530, 75, 370, 55 };
+// The drive editor's strip under the limiter's columns.
 const juce::Rectangle<int> driveEditor { 200, 360, 735, 270 };
+// The head of the test panel's column at the limiter page's right.
 const juce::Rectangle<int> testPanel { 690, 85, 250, 60 };
+// A page of the work area.
 const juce::Rectangle<int> workArea { 200, 100, 730, 530 };
+// The adaptive drive's readout under its card, and the cards it moves down.
 const juce::Rectangle<int> levelingReadout { 10, 110, 170, 120 };
 const juce::Rectangle<int> graphTiles { 205, 150, 720, 450 };
+// The menus' lists, away from the buttons that open them.
 const juce::Rectangle<int> presetMenu { 205, 135, 170, 95 };
 const juce::Rectangle<int> categoryMenu { 240, 60, 150, 350 };
 const juce::Rectangle<int> graphLayoutMenu { 220, 635, 150, 55 };
 const juce::Rectangle<int> bottomMenu { 12, 525, 226, 210 };
-const juce::Rectangle<int> drawer { 560, 100, 380, 600 };
 const juce::Rectangle<int> languageMenu { 160, 650, 95, 85 };
+// A drawer slid in from the right.
+const juce::Rectangle<int> drawer { 560, 100, 380, 600 };
 
 using Action = EditorStep::Action;
 using Window = EditorStep::Window;
