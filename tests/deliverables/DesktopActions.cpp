@@ -2,12 +2,11 @@
 
 #include "deliverables/X11Client.h"
 
-#include "platform/PictureDecoder.h"
-
 #include "support/TestFolders.h"
 
 #include <cstdlib>
 #include <map>
+#include <unordered_map>
 
 namespace brisolan::test
 {
@@ -35,6 +34,12 @@ void clickAt (juce::Point<int> screen)
     runTool ({ "xdotool", "mousemove", juce::String (screen.x), juce::String (screen.y), "click", "1" });
 }
 
+void dragBetween (juce::Point<int> from, juce::Point<int> to)
+{
+    runTool ({ "xdotool", "mousemove", juce::String (from.x), juce::String (from.y), "mousedown", "1", "mousemove", juce::String (to.x),
+               juce::String (to.y), "mouseup", "1" });
+}
+
 bool grabScreen (juce::Rectangle<int> area, const juce::File& file)
 {
     file.deleteFile();
@@ -44,28 +49,55 @@ bool grabScreen (juce::Rectangle<int> area, const juce::File& file)
     return file.existsAsFile();
 }
 
-int differingPixels (const juce::File& first, const juce::File& second)
+namespace
 {
-    // A grab cut short by its time bound leaves a damaged file: that is no picture, never the test's end.
-    const auto load = [] (const juce::File& file)
+// The colour bytes of a pixel of an RGB or ARGB picture, blue first.
+bool differsBeyond (const juce::uint8* a, const juce::uint8* b, int tolerance)
+{
+    return std::abs ((int) a[0] - (int) b[0]) > tolerance || std::abs ((int) a[1] - (int) b[1]) > tolerance || std::abs ((int) a[2] - (int) b[2]) > tolerance;
+}
+} // namespace
+
+int differingPixelsIn (juce::Rectangle<int> screenArea, const juce::Image& first, juce::Rectangle<int> firstShows, const juce::Image& second,
+                       juce::Rectangle<int> secondShows, int tolerance)
+{
+    if (! first.isValid() || ! second.isValid() || first.getFormat() != second.getFormat())
+        return screenArea.getWidth() * screenArea.getHeight();
+    firstShows.setSize (std::min (firstShows.getWidth(), first.getWidth()), std::min (firstShows.getHeight(), first.getHeight()));
+    secondShows.setSize (std::min (secondShows.getWidth(), second.getWidth()), std::min (secondShows.getHeight(), second.getHeight()));
+    const auto common = screenArea.getIntersection (firstShows).getIntersection (secondShows);
+    const juce::Image::BitmapData pixelsA (first, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pixelsB (second, juce::Image::BitmapData::readOnly);
+    auto differing = screenArea.getWidth() * screenArea.getHeight() - common.getWidth() * common.getHeight();
+    for (int y = common.getY(); y < common.getBottom(); ++y)
     {
-        juce::MemoryBlock bytes;
-        return file.loadFileAsData (bytes) ? PictureDecoder::decode (bytes.getData(), bytes.getSize()) : juce::Image();
-    };
-    const auto a = load (first);
-    const auto b = load (second);
-    if (! a.isValid() || ! b.isValid())
-        return -1;
-    if (a.getBounds() != b.getBounds())
-        return std::max (a.getWidth() * a.getHeight(), b.getWidth() * b.getHeight());
-    const juce::Image::BitmapData pixelsA (a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData pixelsB (b, juce::Image::BitmapData::readOnly);
-    int differing = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (pixelsA.getPixelColour (x, y) != pixelsB.getPixelColour (x, y))
+        const auto* a = pixelsA.getPixelPointer (common.getX() - firstShows.getX(), y - firstShows.getY());
+        const auto* b = pixelsB.getPixelPointer (common.getX() - secondShows.getX(), y - secondShows.getY());
+        for (int x = 0; x < common.getWidth(); ++x, a += pixelsA.pixelStride, b += pixelsB.pixelStride)
+            if (differsBeyond (a, b, tolerance))
                 ++differing;
+    }
     return differing;
+}
+
+int pixelsUnlikeTheBackground (const juce::Image& picture, int tolerance)
+{
+    if (! picture.isValid())
+        return 0;
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+    const auto packed = [] (const juce::uint8* p) { return (juce::uint32) p[0] | ((juce::uint32) p[1] << 8) | ((juce::uint32) p[2] << 16); };
+    std::unordered_map<juce::uint32, int> counts;
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            ++counts[packed (pixels.getPixelPointer (x, y))];
+    const auto background = std::max_element (counts.begin(), counts.end(), [] (const auto& a, const auto& b) { return a.second < b.second; })->first;
+    const juce::uint8 backgroundBytes[] { (juce::uint8) background, (juce::uint8) (background >> 8), (juce::uint8) (background >> 16) };
+    int unlike = 0;
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            if (differsBeyond (pixels.getPixelPointer (x, y), backgroundBytes, tolerance))
+                ++unlike;
+    return unlike;
 }
 
 juce::StringArray topLevelWindowsOf (int pid)

@@ -10,10 +10,18 @@ namespace brisolan::test
 {
 void movePointerTo (juce::Point<int> screen);
 void clickAt (juce::Point<int> screen);
+// Presses the left button at one point, moves the pointer to the other in one motion and lets go there.
+void dragBetween (juce::Point<int> from, juce::Point<int> to);
 // The screen's area as a PNG file.
 bool grabScreen (juce::Rectangle<int> area, const juce::File& file);
-// How many pixels two screenshots differ in (all of them when their sizes differ); -1 when one cannot be read.
-int differingPixels (const juce::File& first, const juce::File& second);
+// How many pixels of a screen area two pictures of one format (of the screen areas `firstShows` and
+// `secondShows`) differ in by more than `tolerance` in a colour channel; the part of the area one of them does
+// not show counts as differing.
+int differingPixelsIn (juce::Rectangle<int> screenArea, const juce::Image& first, juce::Rectangle<int> firstShows, const juce::Image& second,
+                       juce::Rectangle<int> secondShows, int tolerance);
+// How many pixels of the picture differ from its most common colour by more than `tolerance` in a channel: a
+// window that shows nothing yet is one colour.
+int pixelsUnlikeTheBackground (const juce::Image& picture, int tolerance);
 // The visible top-level windows a process owns, as the X server's ids.
 juce::StringArray topLevelWindowsOf (int pid);
 // A window's area on screen.

@@ -1,6 +1,7 @@
 #include "deliverables/X11Client.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <dlfcn.h>
 #include <poll.h>
@@ -27,12 +28,20 @@ struct Xlib
         find (nextEvent, "XNextEvent");
         find (defaultRootWindow, "XDefaultRootWindow");
         find (connectionNumber, "XConnectionNumber");
+        find (getImage, "XGetImage");
+        find (setErrorHandler, "XSetErrorHandler");
+        find (sync, "XSync");
+        find (displayWidth, "XDisplayWidth");
+        find (displayHeight, "XDisplayHeight");
+        find (defaultScreen, "XDefaultScreen");
     }
 
     bool complete() const
     {
         return openDisplay != nullptr && closeDisplay != nullptr && internAtom != nullptr && sendEvent != nullptr && flush != nullptr
-            && selectInput != nullptr && pending != nullptr && nextEvent != nullptr && defaultRootWindow != nullptr && connectionNumber != nullptr;
+            && selectInput != nullptr && pending != nullptr && nextEvent != nullptr && defaultRootWindow != nullptr && connectionNumber != nullptr
+            && getImage != nullptr && setErrorHandler != nullptr && sync != nullptr && displayWidth != nullptr && displayHeight != nullptr
+            && defaultScreen != nullptr;
     }
 
     Display* (*openDisplay) (const char*) = nullptr;
@@ -45,7 +54,31 @@ struct Xlib
     int (*nextEvent) (Display*, XEvent*) = nullptr;
     Window (*defaultRootWindow) (Display*) = nullptr;
     int (*connectionNumber) (Display*) = nullptr;
+    XImage* (*getImage) (Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long, int) = nullptr;
+    XErrorHandler (*setErrorHandler) (XErrorHandler) = nullptr;
+    int (*sync) (Display*, Bool) = nullptr;
+    int (*displayWidth) (Display*, int) = nullptr;
+    int (*displayHeight) (Display*, int) = nullptr;
+    int (*defaultScreen) (Display*) = nullptr;
 };
+
+// A failed request (an area the screen lost meanwhile) ends the request, never the test program.
+int ignoreError (Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// The shift that brings a channel's mask down to its lowest bit.
+int lowestBit (unsigned long mask)
+{
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0)
+    {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
 
 const Xlib& xlib (void* library)
 {
@@ -124,6 +157,41 @@ std::optional<double> X11Client::ping (unsigned long window, int timeoutMs)
         poll (&descriptor, 1, 20);
     }
     return std::nullopt;
+}
+
+juce::Image X11Client::grabScreen (juce::Rectangle<int> area)
+{
+    if (display == nullptr)
+        return {};
+    auto* connection = static_cast<Display*> (display);
+    const auto& x = xlib (library);
+    const auto screen = x.defaultScreen (connection);
+    area = area.getIntersection ({ 0, 0, x.displayWidth (connection, screen), x.displayHeight (connection, screen) });
+    if (area.isEmpty())
+        return {};
+
+    x.setErrorHandler (ignoreError);
+    auto* image = x.getImage (connection, x.defaultRootWindow (connection), area.getX(), area.getY(), (unsigned int) area.getWidth(),
+                              (unsigned int) area.getHeight(), AllPlanes, ZPixmap);
+    x.sync (connection, False);
+    if (image == nullptr)
+        return {};
+
+    juce::Image picture (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+    {
+        const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::writeOnly);
+        const auto redShift = lowestBit (image->red_mask), greenShift = lowestBit (image->green_mask), blueShift = lowestBit (image->blue_mask);
+        for (int row = 0; row < area.getHeight(); ++row)
+            for (int column = 0; column < area.getWidth(); ++column)
+            {
+                const auto value = XGetPixel (image, column, row);
+                pixels.setPixelColour (column, row,
+                                       juce::Colour ((juce::uint8) ((value & image->red_mask) >> redShift), (juce::uint8) ((value & image->green_mask) >> greenShift),
+                                                     (juce::uint8) ((value & image->blue_mask) >> blueShift)));
+            }
+    }
+    XDestroyImage (image);
+    return picture;
 }
 
 bool X11Client::requestClose (unsigned long window)

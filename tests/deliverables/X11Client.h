@@ -1,11 +1,13 @@
 #pragma once
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <optional>
 
 namespace brisolan::test
 {
 // A connection of the test's own to the X server, for what a window manager asks of a window: whether its
-// program still answers (the window manager's ping) and to close it.
+// program still answers (the window manager's ping) and to close it; and for pictures of the screen.
 class X11Client
 {
 public:
@@ -22,6 +24,8 @@ public:
     std::optional<double> ping (unsigned long window, int timeoutMs);
     // Sends the close request of a window's close button.
     bool requestClose (unsigned long window);
+    // What the screen shows in the area (clipped to the screen); an invalid image when it cannot be read.
+    juce::Image grabScreen (juce::Rectangle<int> area);
 
 private:
     unsigned long atom (const char* name);
