@@ -1,16 +1,19 @@
 #include "support/ProcessWideState.h"
 
 #include "account/AppState.h"
+#include "account/ServerAddress.h"
 #include "account/TaskManager.h"
 #include "account/TempSession.h"
 #include "platform/ExternalOpener.h"
 #include "platform/SharedBridgeState.h"
 #include "platform/SystemVolumeControl.h"
 #include "presets/library/PresetDirectoryManager.h"
+#include "processor/state/CostPacer.h"
 #include "ui/editor/ThemeAutoSwitcher.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/presets/FilterMenuLookAndFeel.h"
 #include "ui/theme/ThemeManager.h"
+#include "ui/visualisation/graphs/GraphContentFactory.h"
 #include "update/RetiringWebViews.h"
 
 namespace brisolan::test::ProcessWideState
@@ -41,6 +44,7 @@ void afterTest()
 {
     AppState::getInstance().exchangeLoggedIn (false);
     TempSession::setToken ({});
+    ServerAddress::setBaseUrlOverride ({});
     ExternalOpener::setLauncher ({});
     SystemVolumeControl::setBackend (nullptr);
     SystemVolumeControl::setTargetDeviceName ({});
@@ -58,5 +62,13 @@ void afterTest()
     Theme::ThemeManager::getInstance().reset();
     FilterMenuLookAndFeel::getInstance().reset();
     LocaleManager::getInstance().reset (startLanguage());
+
+    // The built-in view of every graph kind (an editor registers the waveform's).
+    for (int kind = 0; kind < GraphLayout::numPlaceableKinds; ++kind)
+        GraphContentFactory::setBuilder ((GraphKind) kind, {});
+
+    // Last, once nothing of the test's runs on: the message thread's clock is the real one again, owing
+    // no idle time for the test's work.
+    CostPacer::messageThread().setClock ([] { return juce::Time::getMillisecondCounterHiRes(); });
 }
 } // namespace brisolan::test::ProcessWideState
