@@ -9,7 +9,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <utility>
 #include <unistd.h>
 
 #ifndef JUCE_WEB_BROWSER
@@ -72,9 +71,6 @@ void restoreEnvironment (const Environment& wanted)
 class FreshStartForEachTest : public ::testing::EmptyTestEventListener
 {
 public:
-    explicit FreshStartForEachTest (std::filesystem::path processHomeToUse)
-        : processHome (std::move (processHomeToUse)) {}
-
 #if BRISOLAN_TESTS_LINK_SHARED_CODE
     void OnEnvironmentsSetUpEnd (const ::testing::UnitTest&) override { brisolan::test::ProcessWideState::takeStartState(); }
 #endif
@@ -99,7 +95,7 @@ public:
     }
 
 private:
-    std::filesystem::path processHome, testHome;
+    std::filesystem::path testHome;
     Environment environmentBefore;
 };
 } // namespace
@@ -131,7 +127,7 @@ int main (int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (const std::string flag ("--skip_exit_code="), argument (argv[i]); argument.rfind (flag, 0) == 0)
             skipExitCode = std::atoi (argument.c_str() + flag.size());
-    ::testing::UnitTest::GetInstance()->listeners().Append (new FreshStartForEachTest (home));
+    ::testing::UnitTest::GetInstance()->listeners().Append (new FreshStartForEachTest);
 
     // The test display is a bare X server: create the window-manager atoms before the framework connects.
     if (const char* display = std::getenv ("DISPLAY"); display != nullptr && *display != '\0')
