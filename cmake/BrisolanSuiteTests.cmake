@@ -4,13 +4,14 @@
 # that need a process, the display's focus or minutes of their own are registered one by one.
 #
 # Every entry writes its tests' results, skips and their reasons among them, to a file of its own in
-# test_results_directory (GoogleTest's XML), and ctest shows an entry as skipped when the test main reports
-# skipped tests and no failure (a failure always shows as one).
+# test_results_directory (GoogleTest's XML). ctest shows an entry as skipped only by the exit status
+# skip_exit_code, which the test main returns (asked with --skip_exit_code) when every test of the entry
+# skipped and none failed; an entry that also passed tests passes, and any other status but 0 is a failure.
 #
 # Set by the including file: test_executable, test_label, test_working_directory, test_list_file,
 # test_results_directory, own_process_filter, serial_filter, long_filter, long_serial_filter,
 # no_display_filter (gtest filter patterns), suite_timeout_base, suite_timeout_per_test, test_timeout,
-# long_test_timeout.
+# long_test_timeout, skip_exit_code.
 
 cmake_policy(PUSH)
 cmake_policy(SET CMP0057 NEW)
@@ -46,9 +47,9 @@ function(brisolan_entry script_var name filter properties)
     string(REPLACE "/" "_" results_name "${name}")
     string(APPEND ${script_var}
         "add_test([==[${name}]==] [==[${test_executable}]==] [==[--gtest_filter=${filter}]==] "
-        "[==[--gtest_output=xml:${test_results_directory}/${results_name}.xml]==])\n"
+        "[==[--gtest_output=xml:${test_results_directory}/${results_name}.xml]==] [==[--skip_exit_code=${skip_exit_code}]==])\n"
         "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${test_working_directory}]==] "
-        "SKIP_REGULAR_EXPRESSION [==[brisolan-test: [0-9]+ skipped, none failed]==] ${properties})\n")
+        "SKIP_RETURN_CODE ${skip_exit_code} ${properties})\n")
     set(${script_var} "${${script_var}}" PARENT_SCOPE)
 endfunction()
 

@@ -40,6 +40,7 @@ TEST (AuthResponseText, TokensAreDugOutOfTheirFields)
 
 TEST (ServerAddress, TheBaseAddressMayBeHttpsOrALoopbackServerOnly)
 {
+    const auto configured = ServerAddress::getBaseUrl();
     EXPECT_FALSE (ServerAddress::setBaseUrlOverride ("http://accounts.example.test/"));
     EXPECT_FALSE (ServerAddress::setBaseUrlOverride ("http://127.0.0.1.evil.test/"));
     EXPECT_TRUE (ServerAddress::setBaseUrlOverride ("https://accounts.example.test/api"));
@@ -53,4 +54,5 @@ TEST (ServerAddress, TheBaseAddressMayBeHttpsOrALoopbackServerOnly)
     EXPECT_EQ (ServerAddress::getBaseUrl(), "http://127.0.0.1:8123/");
     EXPECT_TRUE (ServerAddress::isPermittedUrl (juce::URL ("http://127.0.0.1:8123/x")));
     EXPECT_TRUE (ServerAddress::setBaseUrlOverride ({}));
+    EXPECT_EQ (ServerAddress::getBaseUrl(), configured) << "an empty address gives the configured one back";
 }

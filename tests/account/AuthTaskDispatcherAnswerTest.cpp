@@ -225,7 +225,6 @@ TEST (AuthTaskDispatcherOffline, NoServerGivesTheNetworkAnswersAndAnUnknownToken
     EXPECT_EQ (check.get<0>(), AuthTaskDispatcher::TokenCheck::unknown);
     EXPECT_FALSE (device.get<0>());
     EXPECT_EQ (device.get<2>(), "Network error");
-    ServerAddress::setBaseUrlOverride ({});
 }
 
 //==============================================================================

@@ -54,5 +54,4 @@ TEST (ServerAddress, RedirectsWithUserInfoAreRefusedAndAnotherPortIsAnotherOrigi
     EXPECT_FALSE (ServerAddress::isSameOrigin (start, juce::URL ("https://accounts.example.test:8443/api/v1/profile/")));
     EXPECT_FALSE (ServerAddress::isSameOrigin (start, juce::URL ("https://cdn.accounts.example.test/x")));
     EXPECT_FALSE (ServerAddress::isSameOrigin (start, juce::URL ("http://accounts.example.test:443/x")));
-    EXPECT_TRUE (ServerAddress::setBaseUrlOverride ({}));
 }

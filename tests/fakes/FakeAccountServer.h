@@ -28,8 +28,6 @@ public:
 
     ~FakeAccountServer()
     {
-        if (isBase)
-            ServerAddress::setBaseUrlOverride ({});
         process.kill();
         process.waitForProcessToFinish (2000);
     }

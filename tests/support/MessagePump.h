@@ -23,8 +23,17 @@ inline void pumpMessages (int rounds = 8)
         }
 }
 
-// Delivers messages, timer callbacks included, until the condition holds or the time is up.
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 20000)
+// How many times longer the ThreadSanitizer tree takes for the same work: a wait for an event gives up that
+// much later there. Only the time a test is given to fail changes, never what it passes by.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr int slowTreeFactor = 5;
+#else
+inline constexpr int slowTreeFactor = 1;
+#endif
+
+namespace detail
+{
+inline bool pumpUntilDeadline (const std::function<bool()>& condition, double timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
 
@@ -39,11 +48,18 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 2
 
     return true;
 }
+} // namespace detail
+
+// Delivers messages, timer callbacks included, until the condition holds or the time is up.
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 20000)
+{
+    return detail::pumpUntilDeadline (condition, (double) timeoutMs * slowTreeFactor);
+}
 
 // Keeps the message loop running for a while, so timers and delayed calls fire.
 inline void pumpFor (int milliseconds)
 {
-    pumpUntil ([] { return false; }, milliseconds);
+    detail::pumpUntilDeadline ([] { return false; }, milliseconds);
     pumpMessages();
 }
 } // namespace brisolan::test

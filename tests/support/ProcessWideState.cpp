@@ -1,6 +1,7 @@
 #include "support/ProcessWideState.h"
 
 #include "account/AppState.h"
+#include "account/ServerAddress.h"
 #include "account/TaskManager.h"
 #include "account/TempSession.h"
 #include "platform/ExternalOpener.h"
@@ -8,10 +9,12 @@
 #include "platform/SystemVolumeControl.h"
 #include "platform/WebViewLibraries.h"
 #include "presets/library/PresetDirectoryManager.h"
+#include "processor/state/CostPacer.h"
 #include "ui/editor/ThemeAutoSwitcher.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/presets/FilterMenuLookAndFeel.h"
 #include "ui/theme/ThemeManager.h"
+#include "ui/visualisation/graphs/GraphContentFactory.h"
 #include "update/RetiringWebViews.h"
 
 namespace brisolan::test::ProcessWideState
@@ -42,6 +45,7 @@ void afterTest()
 {
     AppState::getInstance().exchangeLoggedIn (false);
     TempSession::setToken ({});
+    ServerAddress::setBaseUrlOverride ({});
     ExternalOpener::setLauncher ({});
     WebViewLibraries::setAvailableForTests ({});
     SystemVolumeControl::setBackend (nullptr);
@@ -60,5 +64,13 @@ void afterTest()
     Theme::ThemeManager::getInstance().reset();
     FilterMenuLookAndFeel::getInstance().reset();
     LocaleManager::getInstance().reset (startLanguage());
+
+    // The built-in view of every graph kind (an editor registers the waveform's).
+    for (int kind = 0; kind < GraphLayout::numPlaceableKinds; ++kind)
+        GraphContentFactory::setBuilder ((GraphKind) kind, {});
+
+    // Last, once nothing of the test's runs on: the message thread's clock is the real one again, owing
+    // no idle time for the test's work.
+    CostPacer::messageThread().setClock ([] { return juce::Time::getMillisecondCounterHiRes(); });
 }
 } // namespace brisolan::test::ProcessWideState

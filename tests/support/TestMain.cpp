@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
-#include <utility>
 #include <unistd.h>
 
 #ifndef JUCE_WEB_BROWSER
@@ -41,20 +41,43 @@ std::filesystem::path makeFreshHome()
     return pattern;
 }
 
+using Environment = std::map<std::string, std::string>;
+
+Environment currentEnvironment()
+{
+    Environment variables;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+    {
+        const std::string text (*entry);
+        if (const auto equals = text.find ('='); equals != std::string::npos)
+            variables.emplace (text.substr (0, equals), text.substr (equals + 1));
+    }
+    return variables;
+}
+
+void restoreEnvironment (const Environment& wanted)
+{
+    for (const auto& [name, value] : currentEnvironment())
+        if (wanted.count (name) == 0)
+            unsetenv (name.c_str());
+
+    for (const auto& [name, value] : wanted)
+        if (const char* now = std::getenv (name.c_str()); now == nullptr || value != now)
+            setenv (name.c_str(), value.c_str(), 1);
+}
+
 // Each test also finds the program's process-wide objects as the first test of the process found them
-// (support/ProcessWideState.h).
+// (support/ProcessWideState.h), and the environment as it was before the test, whatever the test set.
 class FreshStartForEachTest : public ::testing::EmptyTestEventListener
 {
 public:
-    explicit FreshStartForEachTest (std::filesystem::path processHomeToUse)
-        : processHome (std::move (processHomeToUse)) {}
-
 #if BRISOLAN_TESTS_LINK_SHARED_CODE
     void OnEnvironmentsSetUpEnd (const ::testing::UnitTest&) override { brisolan::test::ProcessWideState::takeStartState(); }
 #endif
 
     void OnTestStart (const ::testing::TestInfo&) override
     {
+        environmentBefore = currentEnvironment();
         testHome = makeFreshHome();
 #if BRISOLAN_TESTS_LINK_SHARED_CODE
         brisolan::test::ProcessWideState::beforeTest();
@@ -66,13 +89,14 @@ public:
 #if BRISOLAN_TESTS_LINK_SHARED_CODE
         brisolan::test::ProcessWideState::afterTest();
 #endif
-        setenv ("HOME", processHome.c_str(), 1);
+        restoreEnvironment (environmentBefore);
         std::error_code ignored;
         std::filesystem::remove_all (testHome, ignored);
     }
 
 private:
-    std::filesystem::path processHome, testHome;
+    std::filesystem::path testHome;
+    Environment environmentBefore;
 };
 } // namespace
 
@@ -98,7 +122,12 @@ int main (int argc, char** argv)
     // keeps their paths: the cache folder lasts as long as the process, not one test.
     setenv ("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
     ::testing::InitGoogleTest (&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append (new FreshStartForEachTest (home));
+    // ctest knows an entry whose tests all skipped by this status (cmake/BrisolanSuiteTests.cmake).
+    std::optional<int> skipExitCode;
+    for (int i = 1; i < argc; ++i)
+        if (const std::string flag ("--skip_exit_code="), argument (argv[i]); argument.rfind (flag, 0) == 0)
+            skipExitCode = std::atoi (argument.c_str() + flag.size());
+    ::testing::UnitTest::GetInstance()->listeners().Append (new FreshStartForEachTest);
 
     // The test display is a bare X server: create the window-manager atoms before the framework connects.
     if (const char* display = std::getenv ("DISPLAY"); display != nullptr && *display != '\0')
@@ -111,12 +140,12 @@ int main (int argc, char** argv)
         juce::DeletedAtShutdown::deleteAll();
     }
 
-    // ctest shows an entry whose run skipped tests as skipped (see cmake/BrisolanSuiteTests.cmake), but
-    // never one where a test failed.
-    if (const auto skipped = ::testing::UnitTest::GetInstance()->skipped_test_count(); result == 0 && skipped > 0)
-        std::printf ("brisolan-test: %d skipped, none failed\n", skipped);
-
     std::error_code ignored;
     std::filesystem::remove_all (home, ignored);
+
+    // Skipped only when every test that ran skipped; an entry that passed a test passed.
+    const auto& run = *::testing::UnitTest::GetInstance();
+    if (skipExitCode && result == 0 && run.skipped_test_count() > 0 && run.successful_test_count() == 0)
+        return *skipExitCode;
     return result;
 }

@@ -284,8 +284,6 @@ TEST (InstallerDownload, InstallersComeOnlyFromTheConfiguredHosts)
     EXPECT_TRUE (ServerAddress::isPermittedDownload (juce::URL ("https://eu.cdn.example.test/a.dmg")));
     EXPECT_TRUE (ServerAddress::isPermittedDownload (juce::URL ("https://other.test/a.dmg")));
     EXPECT_FALSE (ServerAddress::isPermittedDownload (juce::URL ("https://example.test/a.dmg")));
-    unsetenv ("BRISOLAN_DOWNLOAD_HOSTS");
-    ServerAddress::setBaseUrlOverride ({});
 
     const auto refused = InstallerDownload::run ("https://elsewhere.test/a.dmg", juce::File(), {});
     EXPECT_TRUE (refused.refused);

@@ -295,5 +295,4 @@ TEST (UpdateDownloadOwnership, TheLastHoldOnTheServicesAbortsADownloadUnderWayAn
         << "the download still waits for its answer";
 
     parent.removeChildComponent (&card);
-    ServerAddress::setBaseUrlOverride ({});
 }

@@ -114,7 +114,6 @@ TEST (VersionCheckService, NoServerGivesTheConnectionError)
     juce::String error;
     EXPECT_FALSE (VersionCheckService::checkForUpdates (info, error, "en"));
     EXPECT_EQ (error, locale ("version_check_connection_failed"));
-    ServerAddress::setBaseUrlOverride ({});
 }
 
 TEST (VersionCheckService, VersionTextsSplitAtDotsAsAtoiReadsThem)

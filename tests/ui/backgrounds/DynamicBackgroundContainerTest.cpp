@@ -1,6 +1,7 @@
 #include "BackgroundTestSupport.h"
 
 #include "processor/state/CostPacer.h"
+#include "support/ManualPacerClock.h"
 
 #include "processor/visualisation/IXENVisualizationEngine.h"
 #include "ui/backgrounds/AtmosphericBackground.h"
@@ -13,6 +14,8 @@
 #include "ui/backgrounds/ScanlinesBackground.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace
 {
@@ -146,21 +149,33 @@ TEST_F (DynamicBackgroundContainerTest, ABurstOfStyleChangesBuildsOnlyTheLastSty
 }
 
 // The snapshot is drawn in bands over several messages; a change that arrives meanwhile starts over, and the
-// finished picture is the whole style as one paint draws it, whatever the style.
+// finished picture is the whole style as one paint draws it, whatever the style. On the test's clock the
+// work that carries out the interrupted change costs a second: its bands wait until the test lets it pass.
 TEST_F (DynamicBackgroundContainerTest, ASnapshotDrawnInBandsIsTheWholePictureOfTheLastStyle)
 {
-    auto container = makeContainer();
+    std::unique_ptr<DynamicBackgroundContainer> container;
+    int interrupted = -1, costedChange = -1;
+    double costs = 0.0;
+    brisolan::test::ManualPacerClock clock ([&]
+    {
+        if (container != nullptr && container->getCurrentStyleIndex() == interrupted && std::exchange (costedChange, interrupted) != interrupted)
+            costs += 1000.0;
+        return costs;
+    });
+    container = makeContainer();
     ASSERT_TRUE (settle (*container));
 
     for (int index = 0; index < 22; ++index)
     {
         SCOPED_TRACE (styleNames()[index]);
-        const auto interrupted = (index + 11) % 22;
+        interrupted = (index + 11) % 22;
         tree.setStyle (interrupted);
         ASSERT_TRUE (pumpUntil ([&] { return container->getCurrentStyleIndex() == interrupted; }));
+        pumpMessages();
         EXPECT_FALSE (container->isSnapshotSharp()) << "a new snapshot shows its reduced frame first";
         EXPECT_EQ (container->getSnapshotImage().getBounds(), container->getLocalBounds());
 
+        clock.advance (2000.0);
         tree.setStyle (index);
         ASSERT_TRUE (settle (*container));
         ASSERT_EQ (container->getCurrentStyleIndex(), index);

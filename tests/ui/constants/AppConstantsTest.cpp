@@ -60,7 +60,6 @@ TEST (AppConstants, EnvironmentOverridesTheBuiltInAddress)
 
     ::setenv ("BRISOLAN_TEST_SERVICE_URL", "http://downgraded.example.test/", 1);
     EXPECT_TRUE (AppConstants::readHttpsSetting ("BRISOLAN_TEST_SERVICE_URL", "https://built.example.test", true).isEmpty());
-    ::unsetenv ("BRISOLAN_TEST_SERVICE_URL");
 }
 
 TEST (AppConstants, ServiceAddressesAreHttpsOrUnset)

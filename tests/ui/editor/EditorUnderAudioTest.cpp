@@ -258,6 +258,10 @@ TEST_F (EditorUnderAudio, OpeningAndClosingTheEditorRepeatedlyWhileAudioRuns)
     processor->setPlayConfigDetails (2, 2, 48000.0, 512);
     processor->prepareToPlay (48000.0, 512);
 
+    // The host's own lock, as the framework's player holds one: its audio callback runs the block under it
+    // (and the processor's callback lock inside), and it holds it to release and prepare the processor, so
+    // that no block runs meanwhile. No host calls releaseResources under the processor's callback lock.
+    juce::CriticalSection hostLock;
     std::atomic<bool> running { true };
     std::thread audio ([&]
     {
@@ -276,6 +280,7 @@ TEST_F (EditorUnderAudio, OpeningAndClosingTheEditorRepeatedlyWhileAudioRuns)
             }
 
             {
+                const juce::ScopedLock host (hostLock);
                 const juce::ScopedLock lock (processor->getCallbackLock());
                 processor->processBlock (buffer, midi);
             }
@@ -299,7 +304,7 @@ TEST_F (EditorUnderAudio, OpeningAndClosingTheEditorRepeatedlyWhileAudioRuns)
             // A host releasing the processor while the editor closes: the meters' reset must find them or nothing.
             if (i % 4 == 3)
             {
-                const juce::ScopedLock lock (processor->getCallbackLock());
+                const juce::ScopedLock host (hostLock);
                 processor->releaseResources();
                 processor->prepareToPlay (48000.0, 512);
             }

@@ -216,8 +216,11 @@ TEST (WorkAreaModelTest, EveryChangeFromEveryStateDoesWhatItsRowSaysAndNothingEl
             EXPECT_EQ (p.limiter, after.route == Model::limiter);
             EXPECT_EQ (p.adaptiveInput, after.adaptiveInput);
             EXPECT_EQ (p.diagnostics, after.drawer == Drawer::diagnostics);
-            EXPECT_FALSE (p.graphs && p.limiter);
-            EXPECT_FALSE (p.adaptiveInput && (p.graphs || p.limiter));
+            // At most one of the three cards is lit, and only where its route shows: the limiter's with its
+            // panel, the adaptive input's on the input route.
+            EXPECT_LE ((int) p.graphs + (int) p.limiter + (int) p.adaptiveInput, 1);
+            EXPECT_TRUE (! p.limiter || after.limiterPanel) << "the limiter's card is lit over a closed panel";
+            EXPECT_TRUE (! p.adaptiveInput || after.route == Model::input) << "the adaptive input's card is lit off the input route";
 
             // Reported again, as a card's parameter reports the state back, the change is no change.
             Model model;

@@ -122,7 +122,7 @@ TEST_F (DetachedWindowsTest, AWindowClosingItselfIsDeletedAfterItsCallbackReturn
 
 TEST_F (DetachedWindowsTest, WindowsDrainTheirOwnCursorWhileVisible)
 {
-    const ScopedPlaceholderBuilder stub (GraphKind::vectorscope);
+    usePlaceholderBuilder (GraphKind::vectorscope);
     auto* w = dynamic_cast<DetachedGraphWindow*> (DetachedWindows::open (*processor, GraphKind::vectorscope));
     auto* view = dynamic_cast<GraphPlaceholderView*> (w->getContainer());
     ASSERT_NE (view, nullptr);

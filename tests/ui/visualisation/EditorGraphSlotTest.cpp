@@ -2,7 +2,6 @@
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/visualisation/GraphTestSupport.h"
 #include "ui/visualisation/fft/FFTComponent.h"
-#include "ui/visualisation/graphs/GraphContentFactory.h"
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
 #include "ui/visualisation/waveform/WaveformGraphBuilder.h"
 #include "ui/visualisation/waveform/WaveformPeakTableComponent.h"
@@ -174,7 +173,6 @@ TEST (EditorGraphSlot, GraphPagesAtEveryEditorSize)
 {
     brisolan::test::prepareX11ForWindows();
     WaveformGraphBuilder::registerBuilder();
-    const juce::ScopeGuard placeholderWaveform { [] { GraphContentFactory::setBuilder (GraphKind::waveform, {}); } };
     auto processor = std::make_unique<IXENLimiterAudioProcessor>();
     auto& state = processor->getParameterTree();
     state.state.setProperty ("graph_layout_full",
@@ -291,7 +289,6 @@ TEST (EditorGraphSlot, FiveGraphsBesideTheWorkspaceKeepTheirMinimumsOrStayOut)
 {
     brisolan::test::prepareX11ForWindows();
     WaveformGraphBuilder::registerBuilder();
-    const juce::ScopeGuard placeholderWaveform { [] { GraphContentFactory::setBuilder (GraphKind::waveform, {}); } };
     auto processor = std::make_unique<IXENLimiterAudioProcessor>();
     auto& state = processor->getParameterTree();
     state.state.setProperty ("graph_layout_full", "<GraphLayout><Graph kind=\"spectrum\"/></GraphLayout>", nullptr);

@@ -269,7 +269,8 @@ TEST_F (GraphPanelTest, LockedTileKeepsItsSizeAndFreezesItsDividers)
 
 TEST_F (GraphPanelTest, DrainFeedsEachTileFromItsOwnCursorAtMost2048PerTick)
 {
-    const ScopedPlaceholderBuilder scopeStub (GraphKind::vectorscope), spectrumStub (GraphKind::spectrum);
+    usePlaceholderBuilder (GraphKind::vectorscope);
+    usePlaceholderBuilder (GraphKind::spectrum);
     auto& p = build();
     p.addGraph (GraphKind::vectorscope);
     p.addGraph (GraphKind::spectrum);

@@ -18,21 +18,15 @@ namespace graph_test
 using brisolan::test::pumpMessages;
 using brisolan::test::pumpUntil;
 
-// While it lives, tiles and windows of the kind host the frame-counting placeholder, so drain tests can
-// count what a view is fed whatever view the kind has.
-struct ScopedPlaceholderBuilder
+// For the rest of the test (the harness puts the built-in views back), tiles and windows of the kind host
+// the frame-counting placeholder, so drain tests can count what a view is fed whatever view the kind has.
+inline void usePlaceholderBuilder (GraphKind k)
 {
-    explicit ScopedPlaceholderBuilder (GraphKind k) : kind (k)
+    GraphContentFactory::setBuilder (k, [k] (GraphContentFactory::Host, juce::AudioProcessorValueTreeState&, IXENLimiterAudioProcessor&)
     {
-        GraphContentFactory::setBuilder (k, [k] (GraphContentFactory::Host, juce::AudioProcessorValueTreeState&, IXENLimiterAudioProcessor&)
-        {
-            return std::make_unique<GraphPlaceholderView> (GraphContentFactory::placeholderTitle (k), k <= GraphKind::polar_level);
-        });
-    }
-    ~ScopedPlaceholderBuilder() { GraphContentFactory::setBuilder (kind, {}); }
-
-    GraphKind kind;
-};
+        return std::make_unique<GraphPlaceholderView> (GraphContentFactory::placeholderTitle (k), k <= GraphKind::polar_level);
+    });
+}
 
 inline juce::File screenshotFolder() { return juce::File (brisolan::test::buildDirectory()).getChildFile ("screenshots"); }
 

@@ -1,3 +1,4 @@
+#include "support/ScopedRestore.h"
 #include "ui/editor/GraphInspectorPanel.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/navigation/NavigationPanel.h"
@@ -166,9 +167,11 @@ TEST_F (GraphWindowState, AGraphShowsInItsWindowOrInATileNeverInBoth)
 
 // OPEN on the top tile of the inspector's stack: the tile below moves up and its OPEN comes to lie under
 // the pointer. A second click there, with the pointer not moved, reaches no button; once the pointer has
-// moved on, that OPEN takes clicks again.
+// moved on, that OPEN takes clicks again. The test moves the display's pointer (it runs alone) and puts it
+// back where it was.
 TEST_F (GraphWindowState, AClickWhereOpenWasDoesNotDetachTheTileThatMovedThere)
 {
+    const brisolan::test::ScopedRestore pointerBack ([start = juce::Desktop::getMousePosition()] { juce::Desktop::setMousePosition (start); });
     state.state.setProperty ("graph_layout_split",
                              "<GraphLayout mode=\"split\"><Graph kind=\"vectorscope\"/><Graph kind=\"polar_sample\"/></GraphLayout>", nullptr);
     openEditor ({ 1400, 900 }, false);

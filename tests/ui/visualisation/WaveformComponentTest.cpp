@@ -27,8 +27,6 @@ protected:
         backdrop.setSize (1400, 520);
     }
 
-    void TearDown() override { GraphContentFactory::setBuilder (GraphKind::waveform, {}); }
-
     void setPlain (const juce::String& id, float value)
     {
         if (auto* parameter = state.getParameter (id))

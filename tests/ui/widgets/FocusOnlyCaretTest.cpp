@@ -40,7 +40,6 @@ TEST (FocusOnlyCaret, BlinksOnlyWhileItsEditorHasTheFocus)
 
     brisolan::test::prepareX11ForWindows();
     brisolan::test::ManualPacerClock clock;
-    clock.advance (1000.0); // whatever the set-up's work owed on the real clock is over
     AppDesLookAndFeel look;
     juce::Component window;
     window.setLookAndFeel (&look);

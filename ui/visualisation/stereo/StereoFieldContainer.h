@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/CostPacer.h"
 #include "processor/state/PacedTimer.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/graphs/GraphFrameSink.h"
@@ -32,7 +33,8 @@ public:
     // The meters' tick, public so benchmarks can step it.
     void timerCallback();
 
-    static double nowMs() noexcept { return juce::Time::getMillisecondCounterHiRes(); }
+    // The message thread's clock, the one its paced timers (the meters' among them) run on.
+    static double nowMs() { return CostPacer::messageThread().now(); }
 
 protected:
     StereoFieldContainer (int intervalMs, bool wideView);

@@ -341,7 +341,6 @@ TEST (FFTComponent, TheOpaquePlotShowsWhatLiesBeneathItAndTakesItAgainWhenItChan
 TEST (FFTComponent, AFrameThatCostCHoldsTheCurvesForFourTimesC)
 {
     brisolan::test::ManualPacerClock clock;
-    clock.advance (1000.0);
     struct CostlyBackdrop : Backdrop
     {
         brisolan::test::ManualPacerClock* clock = nullptr;

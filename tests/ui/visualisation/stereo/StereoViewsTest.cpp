@@ -634,6 +634,8 @@ TEST (StereoViewsPacing, EveryTickWaitsWhileTheMessageThreadOwesIdleTime)
 TEST (StereoViewsRepaint, WhatAPaintChangesAfterATickLiesInsideWhatTheTickAskedToRepaint)
 {
     using namespace stereo_test;
+    // The views and the meters read the time from the message thread's clock: the test steps it.
+    brisolan::test::ManualPacerClock clock;
     IXENLimiterAudioProcessor processor;
     auto& state = processor.getParameterTree();
     SharedVectorscopeContainer scope (state);
@@ -651,7 +653,6 @@ TEST (StereoViewsRepaint, WhatAPaintChangesAfterATickLiesInsideWhatTheTickAskedT
         c.container->setGraphActive (true);
         brisolan::test::RepaintRecorder repaints (*c.container);
         auto picture = graph_test::paintWhole (*c.container);
-        auto lastTick = 0.0;
         // Six steps of each signal, then silence, which replaces the dots over a few steps and then changes nothing.
         for (int step = 0; step < 48; ++step)
         {
@@ -665,10 +666,8 @@ TEST (StereoViewsRepaint, WhatAPaintChangesAfterATickLiesInsideWhatTheTickAskedT
                 c.container->pushSample (l, r);
                 c.container->addMeterFrame (l, r);
             }
-            // The polar sample container repaints its meters at most every 16 ms.
-            while (StereoFieldContainer::nowMs() - lastTick < 17.0)
-                juce::Thread::yield();
-            lastTick = StereoFieldContainer::nowMs();
+            // The polar sample container repaints its meters at most every 16 ms of the clock.
+            clock.advance (17.0);
             repaints.clear();
             c.tickView();
             c.container->timerCallback();

@@ -97,7 +97,6 @@ protected:
         card.reset();
         tile.reset();
         windowContent.reset();
-        GraphContentFactory::setBuilder (GraphKind::waveform, {});
         brisolan::test::pumpMessages();
     }
 

@@ -108,6 +108,9 @@ protected:
         return count;
     }
 
+    // The message thread's clock, which the view's frame budget reads, from before the view is made: the
+    // set-up's paints cost nothing on it, and only what a test advances it by counts.
+    brisolan::test::ManualPacerClock clock;
     Backdrop backdrop;
     ScrollingView view;
     juce::Image screen;
@@ -148,11 +151,9 @@ TEST_F (WaveformScrollStep, RepaintingOnlyWhatAStepAsksForShowsWhatAFullRepaintS
 
 TEST_F (WaveformScrollStep, AStepWaitsForTheFrameBudgetOfTheFrameBefore)
 {
-    brisolan::test::ManualPacerClock clock;
-    clock.advance (1000.0); // whatever the set-up's paint owed on the real clock is over
     view.setViewEnabled (true);
     constexpr double chipMs = 5.0;
-    view.onChip = [&clock] { clock.advance (chipMs); };
+    view.onChip = [this] { clock.advance (chipMs); };
     const auto newColumn = [&]
     {
         return repaintsOf ([&]
