@@ -135,17 +135,17 @@ public:
     // search fail, so it is repeated.
     juce::String waitForWindow()
     {
-        waitFor ([this]
-        {
-            if (pid <= 0)
-                return true;
-
-            const auto ids = run ({ "xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String (pid), "--name", "^Brisolan Limiter$" });
-            window = juce::StringArray::fromLines (ids)[0].trim();
-            return window.isNotEmpty();
-        }, 60000);
-
+        waitFor ([this] { return pid <= 0 || findWindow(); }, 60000);
         return window;
+    }
+
+    // The window showing now: the framework makes a new one when the window changes its title bar, so a
+    // window found while the app was starting may be gone.
+    bool findWindow()
+    {
+        const auto ids = run ({ "xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String (pid), "--name", "^Brisolan Limiter$" });
+        window = juce::StringArray::fromLines (ids)[0].trim();
+        return window.isNotEmpty();
     }
 
     juce::Point<int> windowPosition() const
@@ -154,16 +154,18 @@ public:
         return { lines[1].fromFirstOccurrenceOf ("=", false, false).getIntValue(), lines[2].fromFirstOccurrenceOf ("=", false, false).getIntValue() };
     }
 
-    bool moveWindow (juce::Point<int> target) const
+    bool moveWindow (juce::Point<int> target)
     {
         // Sent again until it holds: a window still settling on a loaded machine may place itself after the first.
         return waitFor ([this, target]
         {
+            if (! findWindow())
+                return false;
             if (windowPosition() == target)
                 return true;
             run ({ "xdotool", "windowmove", window, juce::String (target.x), juce::String (target.y) });
             return windowPosition() == target;
-        }, 20000);
+        }, 60000);
     }
     bool pressCloseButton() const { return requestClose (window); }
     void sendQuitSignal (int signal = SIGINT) const { kill (pid, signal); }
@@ -288,9 +290,10 @@ TEST_F (StandaloneApp, KeepsStateMuteAndWindowPositionAcrossRuns)
         screenshot.deleteFile();
         EXPECT_TRUE (waitFor ([&]
         {
-            run ({ "import", "-window", app.window, screenshot.getFullPathName() });
+            if (app.findWindow())
+                run ({ "import", "-window", app.window, screenshot.getFullPathName() });
             return screenshot.existsAsFile();
-        }, 20000));
+        }, 60000));
 
         ASSERT_TRUE (app.moveWindow ({ 64, 48 }));
         ASSERT_TRUE (app.pressCloseButton());
