@@ -1,4 +1,5 @@
 #include "platform/WindowPlacement.h"
+#include "support/TestDisplays.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +7,7 @@
 
 namespace
 {
-juce::Displays::Display makeDisplay (juce::Rectangle<int> total, juce::Rectangle<int> user, bool isMain)
-{
-    juce::Displays::Display display;
-    display.totalArea = total;
-    display.userArea = user;
-    display.isMain = isMain;
-    return display;
-}
+using brisolan::test::makeDisplay;
 
 // A second display left of the main one, and the main one with a panel along its top.
 const WindowPlacement::DisplayList twoDisplays {

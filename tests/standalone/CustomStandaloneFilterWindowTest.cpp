@@ -4,6 +4,7 @@
 #include "support/TestEnvironment.h"
 
 #include "platform/WindowPlacement.h"
+#include "support/TestDisplays.h"
 #include "standalone/CustomStandaloneFilterWindow.h"
 
 #include <gmock/gmock.h>
@@ -12,14 +13,7 @@
 
 namespace
 {
-juce::Displays::Display makeDisplay (juce::Rectangle<int> total, juce::Rectangle<int> user, bool isMain)
-{
-    juce::Displays::Display display;
-    display.totalArea = total;
-    display.userArea = user;
-    display.isMain = isMain;
-    return display;
-}
+using brisolan::test::makeDisplay;
 
 // A wide main display with a menu bar, and a second display to its right.
 const juce::Array<juce::Displays::Display> twoDisplays {
