@@ -137,19 +137,26 @@ juce::String closeWindowsBesides (int pid, const juce::StringArray& kept)
     if (others.isEmpty())
         return "no window to close";
 
+    // Asked again every second while a window stays: a host's loop under load may take a request while the
+    // window is still being shown and drop it.
     X11Client client;
-    for (const auto& window : others)
-        if (! client.requestClose ((unsigned long) window.getLargeIntValue()))
-            return "the close request could not be sent";
-
-    for (int attempt = 0; attempt < 100; ++attempt)
+    for (int attempt = 0; attempt < 300; ++attempt)
     {
+        if (attempt % 10 == 0)
+            for (const auto& window : others)
+                if (! client.requestClose ((unsigned long) window.getLargeIntValue()) && attempt == 0)
+                    return "the close request could not be sent";
+
         const auto open = topLevelWindowsOf (pid);
         if (std::none_of (open.begin(), open.end(), isOther))
             return {};
+        others.clear();
+        for (const auto& window : open)
+            if (isOther (window))
+                others.add (window);
         juce::Thread::sleep (100);
     }
-    return "a window is still open 10 s after its close request";
+    return "a window is still open 30 s after its close requests";
 }
 
 std::optional<juce::Rectangle<int>> findChildWindowArea (const juce::String& topLevel, juce::Point<int> size)

@@ -208,7 +208,7 @@ const std::vector<EditorStep>& editorWalk()
             click ("adaptive drive power off", { 158, 70 }, levelingReadout),
             click ("adaptive drive tab in", { 531, 64 }, { 515, 53, 32, 22 }),
             click ("adaptive drive tab gr", { 645, 64 }, { 629, 53, 32, 22 }),
-            click ("limiter card", { 60, 145 }, workArea),
+            click ("limiter card", { 60, 145 }, workArea, 0.1f),
             click ("graphs card", { 60, 196 }, workArea),
         };
 
@@ -250,7 +250,7 @@ const std::vector<EditorStep>& editorWalk()
             { "manual", { 125, 717 }, Action::clickForManual, bottomMenu, 0.2f },
             click ("language menu", { 139, 760 }, languageMenu),
             click ("language menu dismissed", restingPoint, languageMenu),
-            click ("limiter card again", { 60, 145 }, workArea),
+            click ("limiter card again", { 60, 145 }, workArea, 0.1f),
         });
         return walk;
     }();
