@@ -9,7 +9,7 @@
 #include "platform/SystemVolumeControl.h"
 #include "platform/WebViewLibraries.h"
 #include "presets/library/PresetDirectoryManager.h"
-#include "processor/state/CostPacer.h"
+#include "platform/pacing/CostPacer.h"
 #include "ui/editor/ThemeAutoSwitcher.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/presets/FilterMenuLookAndFeel.h"

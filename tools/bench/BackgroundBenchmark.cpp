@@ -12,7 +12,7 @@
 
 #include "processor/visualisation/IXENVisualizationEngine.h"
 #include "processor/visualisation/SharedVisualization.h"
-#include "processor/state/CostPacer.h"
+#include "platform/pacing/CostPacer.h"
 #include "support/MessagePump.h"
 #include "support/TreeProcessor.h"
 #include "tools/bench/BenchShots.h"

@@ -2,7 +2,7 @@
 // views, 48 kHz), and one paint of the spectrogram, flat and 3D, with a full history: at 760x480 and at the
 // tile it gets on the graph page of a 2550x2040 editor beside two more views.
 
-#include "processor/state/CostPacer.h"
+#include "platform/pacing/CostPacer.h"
 #include "tools/bench/BenchShots.h"
 #include "ui/visualisation/spectrum/SpectralAnalyzer.h"
 #include "ui/visualisation/spectrum/SpectrogramComponent.h"

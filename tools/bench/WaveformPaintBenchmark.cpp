@@ -15,7 +15,7 @@
 // A frame at 60 fps has 16.7 ms of message-thread time.
 
 #include "processor/IXENLimiterAudioProcessor.h"
-#include "processor/state/CostPacer.h"
+#include "platform/pacing/CostPacer.h"
 #include "tools/bench/BenchShots.h"
 #include "tools/bench/ProgrammeSignal.h"
 #include "ui/visualisation/waveform/WaveformContainer.h"

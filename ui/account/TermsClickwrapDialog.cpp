@@ -7,7 +7,7 @@
 #include "ui/account/AccountDialogText.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
-#include "ui/widgets/MessageThreadCall.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/state/PacedTimer.h"
+#include "platform/pacing/PacedTimer.h"
 #include "ui/backgrounds/AnimationClock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "processor/state/CoalescedCall.h"
-#include "processor/state/PacedTimer.h"
+#include "platform/pacing/CoalescedCall.h"
+#include "platform/pacing/PacedTimer.h"
 #include "ui/backgrounds/BackgroundWorkers.h"
 #include "ui/backgrounds/HeroWaveLayerCache.h"
 #include "ui/parameters/ParameterChangeRelay.h"

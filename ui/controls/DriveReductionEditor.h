@@ -1,13 +1,13 @@
 #pragma once
 
-#include "processor/state/MessageThreadCheck.h"
+#include "platform/pacing/MessageThreadCheck.h"
 #include "ui/controls/DriveReductionCurveModel.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/parameters/EditGesture.h"
 #include "ui/parameters/RelayedButtonAttachment.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/AppDesLookAndFeel.h"
-#include "ui/widgets/FrameTicker.h"
+#include "platform/pacing/FrameTicker.h"
 #include "ui/widgets/HorizontalButton.h"
 #include "ui/widgets/RoundedPanelBase.h"
 

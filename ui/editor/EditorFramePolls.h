@@ -1,8 +1,8 @@
 #pragma once
 
-#include "processor/state/DeferredWorkPoller.h"
+#include "platform/pacing/DeferredWorkPoller.h"
 #include "ui/parameters/ParameterRelayPoll.h"
-#include "ui/widgets/FrameTicker.h"
+#include "platform/pacing/FrameTicker.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/state/CoalescedCall.h"
+#include "platform/pacing/CoalescedCall.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/parameters/ParameterChangeRelay.h"
 #include "ui/parameters/RelayedButtonAttachment.h"

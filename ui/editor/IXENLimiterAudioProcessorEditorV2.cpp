@@ -36,7 +36,7 @@
 #include "ui/parameters/RelayedParameterAttachment.h"
 #include "ui/presets/PresetPanel.h"
 #include "ui/visualisation/graphs/ColumnResizeDividerComponent.h"
-#include "ui/widgets/MessageThreadCall.h"
+#include "platform/pacing/MessageThreadCall.h"
 #include "update/UserManualWindow.h"
 #include "update/VersionManager.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "processor/state/CoalescedCall.h"
-#include "processor/state/PaintCostBracket.h"
+#include "platform/pacing/CoalescedCall.h"
+#include "platform/pacing/PaintCostBracket.h"
 #include "ui/editor/EditorSizePersistence.h"
 #include "ui/editor/EditorSizeRules.h"
 #include "ui/editor/RightSlidePanelHost.h"
@@ -13,7 +13,7 @@
 #include "ui/parameters/ParameterChangeRelay.h"
 #include "ui/widgets/AppDesLookAndFeel.h"
 #include "ui/widgets/EventDrivenTooltip.h"
-#include "ui/widgets/FrameTicker.h"
+#include "platform/pacing/FrameTicker.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

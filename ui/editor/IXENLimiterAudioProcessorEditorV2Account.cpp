@@ -8,7 +8,7 @@
 #include "ui/account/AuthLandingOverlay.h"
 #include "ui/editor/MasterEditor.h"
 #include "ui/navigation/LibraryPanel.h"
-#include "ui/widgets/MessageThreadCall.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 namespace
 {

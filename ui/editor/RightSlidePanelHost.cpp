@@ -1,7 +1,7 @@
 #include "ui/editor/RightSlidePanelHost.h"
 
 #include "ui/widgets/AnimationCurves.h"
-#include "ui/widgets/MessageThreadCall.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 RightSlidePanelHost::RightSlidePanelHost()
 {

@@ -2,7 +2,7 @@
 
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/locale/LocaleManager.h"
-#include "ui/widgets/MessageThreadCall.h"
+#include "platform/pacing/MessageThreadCall.h"
 #include "ui/widgets/WidgetIcons.h"
 
 LoudnessMeterContainer::LoudnessMeterContainer (const juce::String& nameToUse, IXENLimiterAudioProcessor& processorToUse,

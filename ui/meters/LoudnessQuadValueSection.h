@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/state/PacedTimer.h"
+#include "platform/pacing/PacedTimer.h"
 #include "ui/widgets/RoundedPanelBase.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -5,7 +5,7 @@
 #include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/navigation/IxenPopupMenuLookAndFeel.h"
-#include "ui/widgets/MessageThreadCall.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "ui/locale/LocaleListener.h"
 #include "ui/widgets/AppDesLookAndFeel.h"
-#include "ui/widgets/FrameTicker.h"
+#include "platform/pacing/FrameTicker.h"
 #include "ui/widgets/HorizontalButton.h"
 #include "ui/widgets/RoundedPanelBase.h"
 

@@ -6,7 +6,7 @@
 #include "ui/locale/LocaleStrings.h"
 #include "ui/navigation/MiniSliderLnF.h"
 #include "ui/navigation/TestWaveformView.h"
-#include "ui/widgets/MessageThreadCall.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 #include <cmath>
 

@@ -10,7 +10,7 @@
 #include "ui/presets/MigrationDialog.h"
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
 #include "ui/widgets/LegacyDemoRegistration.h"
-#include "ui/widgets/MessageThreadCall.h"
+#include "platform/pacing/MessageThreadCall.h"
 #include "ui/widgets/MobileScrollBarStyle.h"
 #include "ui/widgets/WidgetIcons.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/state/MessageThreadCheck.h"
+#include "platform/pacing/MessageThreadCheck.h"
 #include "ui/parameters/ParameterRelayPoll.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

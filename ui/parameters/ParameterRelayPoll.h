@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/state/FrameDrivenPoll.h"
+#include "platform/pacing/FrameDrivenPoll.h"
 
 #include <atomic>
 #include <vector>

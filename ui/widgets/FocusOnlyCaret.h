@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/widgets/FrameTicker.h"
+#include "platform/pacing/FrameTicker.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

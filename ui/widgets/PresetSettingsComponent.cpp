@@ -5,7 +5,7 @@
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/widgets/LegacyDemoRegistration.h"
-#include "ui/widgets/MessageThreadCall.h"
+#include "platform/pacing/MessageThreadCall.h"
 #include "ui/widgets/WidgetIcons.h"
 
 namespace TC = TemplateConstantsV2;

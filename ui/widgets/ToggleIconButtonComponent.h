@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/theme/ThemeRefreshable.h"
-#include "ui/widgets/FrameTicker.h"
+#include "platform/pacing/FrameTicker.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #include "BackgroundTestSupport.h"
 
-#include "processor/state/CostPacer.h"
+#include "platform/pacing/CostPacer.h"
 #include "support/ManualPacerClock.h"
 
 #include "processor/visualisation/IXENVisualizationEngine.h"

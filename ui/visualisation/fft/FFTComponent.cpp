@@ -1,6 +1,6 @@
 #include "ui/visualisation/fft/FFTComponent.h"
 
-#include "processor/state/CostPacer.h"
+#include "platform/pacing/CostPacer.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"

@@ -1,5 +1,5 @@
 #include "ui/visualisation/graphs/GraphPanel.h"
-#include "ui/widgets/MessageThreadCall.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 #include "platform/ChildWindowHelper.h"
 #include "processor/IXENLimiterAudioProcessor.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/state/PacedTimer.h"
+#include "platform/pacing/PacedTimer.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/parameters/ParameterChangeRelay.h"
 #include "ui/theme/ThemeRefreshable.h"

@@ -1,5 +1,5 @@
 #include "ui/visualisation/graphs/GraphSelectorBar.h"
-#include "ui/widgets/MessageThreadCall.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 #include "ui/locale/LocaleManager.h"
 #include "ui/widgets/HorizontalButton.h"

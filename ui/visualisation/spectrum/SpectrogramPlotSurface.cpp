@@ -1,6 +1,6 @@
 #include "ui/visualisation/spectrum/SpectrogramPlotSurface.h"
 
-#include "processor/state/CostPacer.h"
+#include "platform/pacing/CostPacer.h"
 #include "ui/widgets/PaintBeneath.h"
 #include "ui/widgets/VisibleImagePart.h"
 

@@ -2,7 +2,7 @@
 
 #include "ui/locale/LocaleManager.h"
 #include "ui/visualisation/stereo/StereoFieldDrawing.h"
-#include "ui/widgets/MessageThreadCall.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

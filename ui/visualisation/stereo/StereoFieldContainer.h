@@ -1,7 +1,7 @@
 #pragma once
 
-#include "processor/state/CostPacer.h"
-#include "processor/state/PacedTimer.h"
+#include "platform/pacing/CostPacer.h"
+#include "platform/pacing/PacedTimer.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/graphs/GraphFrameSink.h"
 #include "ui/visualisation/stereo/PolarityLineDisplay.h"

@@ -1,5 +1,5 @@
 #include "ui/visualisation/waveform/WaveformAdaptTimelineOverlay.h"
-#include "ui/widgets/MessageThreadCall.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"

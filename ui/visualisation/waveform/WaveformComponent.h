@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/state/PacedTimer.h"
+#include "platform/pacing/PacedTimer.h"
 #include "processor/visualisation/SharedVisualization.h"
 #include "ui/parameters/RelayedButtonAttachment.h"
 #include "ui/parameters/RelayedSliderAttachment.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/state/PacedTimer.h"
+#include "platform/pacing/PacedTimer.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/RoundedPanelBase.h"
 #include "ui/widgets/ToggleIconButtonComponent.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "processor/state/PacedTimer.h"
-#include "processor/state/PaintCostBracket.h"
+#include "platform/pacing/PacedTimer.h"
+#include "platform/pacing/PaintCostBracket.h"
 #include "ui/visualisation/graphs/GraphLayoutState.h"
 #include "ui/visualisation/windows/StandaloneGraphWindowHost.h"
 #include "ui/visualisation/windows/WindowingFramework.h"

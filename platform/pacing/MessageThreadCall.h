@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/state/MessageThreadCheck.h"
+#include "platform/pacing/MessageThreadCheck.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

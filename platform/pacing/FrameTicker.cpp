@@ -1,4 +1,4 @@
-#include "ui/widgets/FrameTicker.h"
+#include "platform/pacing/FrameTicker.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/state/CostPacer.h"
+#include "platform/pacing/CostPacer.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,4 +1,4 @@
-#include "processor/state/PacedTimer.h"
+#include "platform/pacing/PacedTimer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/state/CostPacer.h"
+#include "platform/pacing/CostPacer.h"
 
 // Counts one paint of a window as paced work: from the first `begin` of the paint to its `end`. The
 // framework skips a component's own paint where opaque children cover the repainted area, so every part

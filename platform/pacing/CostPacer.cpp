@@ -1,4 +1,4 @@
-#include "processor/state/CostPacer.h"
+#include "platform/pacing/CostPacer.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,4 +1,4 @@
-#include "processor/state/PaintCostBracket.h"
+#include "platform/pacing/PaintCostBracket.h"
 
 void PaintCostBracket::begin()
 {

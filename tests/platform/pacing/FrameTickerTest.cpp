@@ -1,4 +1,4 @@
-#include "ui/widgets/FrameTicker.h"
+#include "platform/pacing/FrameTicker.h"
 #include "support/ManualPacerClock.h"
 #include "support/MessagePump.h"
 

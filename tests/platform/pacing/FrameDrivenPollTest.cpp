@@ -1,5 +1,5 @@
-#include "processor/state/DeferredWorkPoller.h"
-#include "processor/state/FrameDrivenPoll.h"
+#include "platform/pacing/DeferredWorkPoller.h"
+#include "platform/pacing/FrameDrivenPoll.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "processor/state/CoalescedCall.h"
-#include "processor/state/CostPacer.h"
-#include "processor/state/PacedTimer.h"
-#include "processor/state/PaintCostBracket.h"
+#include "platform/pacing/CoalescedCall.h"
+#include "platform/pacing/CostPacer.h"
+#include "platform/pacing/PacedTimer.h"
+#include "platform/pacing/PaintCostBracket.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "processor/state/CoalescedCall.h"
+#include "platform/pacing/CoalescedCall.h"
 
 CoalescedCall::CoalescedCall (std::function<void()> workToRun, CostPacer& pacerToUse)
     : work (std::move (workToRun)), pacer (pacerToUse), deferred ([this] { runDeferred(); }, pacerToUse)

@@ -1,4 +1,4 @@
-#include "processor/state/FrameDrivenPoll.h"
+#include "platform/pacing/FrameDrivenPoll.h"
 
 FrameDrivenPoll::FrameDrivenPoll (std::function<void()> checkToRun, CostPacer& pacerToUse)
     : check (std::move (checkToRun)), pacer (pacerToUse), timer ([this] { tick(); }, pacerToUse)
