@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pacing/PacedTimer.h"
+#include "platform/pacing/Tick.h"
 
 #include <functional>
 
@@ -21,7 +21,7 @@ private:
 
     std::function<void()> work;
     CostPacer& pacer;
-    PacedTimer deferred;
+    Tick deferred;
     bool working = false;
 
     JUCE_DECLARE_NON_COPYABLE (CoalescedCall)

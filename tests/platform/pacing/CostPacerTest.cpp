@@ -1,6 +1,6 @@
 #include "platform/pacing/CoalescedCall.h"
 #include "platform/pacing/CostPacer.h"
-#include "platform/pacing/PacedTimer.h"
+#include "platform/pacing/Tick.h"
 #include "platform/pacing/PaintCostBracket.h"
 #include "support/MessagePump.h"
 
@@ -86,10 +86,10 @@ TEST_F (PacedFixture, ABurstOfRequestsIsAppliedOnceWithTheLatestValue)
     EXPECT_EQ (applied, (std::vector<int> { 1, 40 }));
 }
 
-TEST_F (PacedFixture, APacedTimerSkipsItsTicksWhileIdleTimeIsOwed)
+TEST_F (PacedFixture, ATickOnItsTimerSkipsItsTicksWhileIdleTimeIsOwed)
 {
     int ticks = 0;
-    PacedTimer timer ([&] { ++ticks; }, pacer);
+    Tick timer ([&] { ++ticks; }, pacer);
     timer.start (1);
 
     const auto paintStart = pacer.now();

@@ -1,0 +1,168 @@
+#include "platform/pacing/Tick.h"
+
+#include "platform/pacing/FrameSource.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+// Every tick of the process, so that tests can step the ticks of a component they hold. Message thread.
+std::vector<Tick*>& everyTick()
+{
+    static std::vector<Tick*> ticks;
+    return ticks;
+}
+} // namespace
+
+Tick::Tick (juce::Component& ownerToUse, std::function<void()> workToRun, CostPacer& pacerToUse)
+    : work (std::move (workToRun)), pacer (pacerToUse), owner (&ownerToUse)
+{
+    ownerToUse.addComponentListener (this);
+    everyTick().push_back (this);
+}
+
+Tick::Tick (std::function<void()> workToRun, CostPacer& pacerToUse) : work (std::move (workToRun)), pacer (pacerToUse)
+{
+    everyTick().push_back (this);
+}
+
+Tick::~Tick()
+{
+    stopTimer();
+    setSource (nullptr);
+
+    if (auto* o = owner.getComponent())
+        o->removeComponentListener (this);
+
+    auto& ticks = everyTick();
+    ticks.erase (std::remove (ticks.begin(), ticks.end(), this), ticks.end());
+}
+
+void Tick::start (int period)
+{
+    periodMs = std::max (1, period);
+    nextDueMs = pacer.now() + periodMs;
+    running = true;
+    findSource();
+    startTimer (ridingFrames ? restingPeriodMs : periodMs);
+}
+
+void Tick::stop()
+{
+    running = false;
+    stopTimer();
+}
+
+void Tick::step()
+{
+    nextDueMs = pacer.now() + periodMs;
+    pacer.run (work);
+}
+
+void Tick::stepTicksOf (const juce::Component& ownerToStep)
+{
+    const auto ticks = everyTick();
+
+    for (auto* tick : ticks)
+    {
+        const auto& live = everyTick();
+
+        if (std::find (live.begin(), live.end(), tick) != live.end() && tick->owner.getComponent() == &ownerToStep)
+            tick->step();
+    }
+}
+
+void Tick::frame (double nowMs, bool mayRun)
+{
+    if (! running)
+        return;
+
+    lastFrameMs = nowMs;
+
+    if (! ridingFrames)
+    {
+        ridingFrames = true;
+        startTimer (restingPeriodMs);
+    }
+
+    if (! mayRun)
+        return;
+
+    // The work may stop or restart this tick.
+    for (int i = 0; i < maxTicksPerFrame && running && nowMs >= nextDueMs; ++i)
+    {
+        nextDueMs += periodMs;
+        pacer.run (work);
+    }
+
+    if (running && nowMs >= nextDueMs)
+        nextDueMs = nowMs + periodMs;
+}
+
+void Tick::setSource (FrameSource* newSource)
+{
+    if (newSource == source)
+        return;
+
+    if (source != nullptr)
+        source->remove (*this);
+
+    source = newSource;
+
+    if (source != nullptr)
+        source->add (*this);
+    else
+        carried = false;
+
+    // Frames of another window, or none: the timer runs the tick until frames come.
+    if (std::exchange (ridingFrames, false) && running)
+        startTimer (periodMs);
+}
+
+void Tick::findSource()
+{
+    if (carried)
+        return;
+
+    auto* o = owner.getComponent();
+    setSource (o != nullptr ? FrameSource::findFor (*o) : nullptr);
+}
+
+void Tick::componentBeingDeleted (juce::Component& component)
+{
+    component.removeComponentListener (this);
+    owner = nullptr;
+    findSource();
+}
+
+void Tick::timerCallback()
+{
+    if (ridingFrames)
+    {
+        if (pacer.now() - lastFrameMs < restingPeriodMs)
+            return;
+
+        ridingFrames = false;
+        startTimer (periodMs);
+    }
+
+    runOnTimer();
+}
+
+void Tick::runOnTimer()
+{
+    if (const auto wait = pacer.msUntilMayRun(); wait > 0.0)
+    {
+        startTimer (std::clamp ((int) std::ceil (wait), 1, periodMs));
+        return;
+    }
+
+    nextDueMs = pacer.now() + periodMs;
+    pacer.run (work);
+
+    // The work may have stopped or restarted this tick, or frames may have taken it over.
+    if (running && ! ridingFrames && getTimerInterval() != periodMs)
+        startTimer (periodMs);
+}

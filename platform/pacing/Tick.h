@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/pacing/CostPacer.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+class FrameSource;
+
+// Periodic work of the message thread, paced by the shared ledger: a tick due while the thread owes idle
+// time waits for it and then runs once, so a late tick is skipped, never queued.
+//
+// A tick made for a component rides the display frames of the window that component is on (that window's
+// FrameSource), so it adds no wake-up of its own and what it repaints is painted in the same frame. A tick
+// no window holds runs on its own timer until a window's FrameSource carries it. Whenever no frames come
+// (no window, a hidden one, a window that went), the tick's own timer runs it at its period; while frames
+// come, the timer only wakes every restingPeriodMs to take over should they stop.
+// Message thread only.
+class Tick : private juce::Timer,
+             private juce::ComponentListener
+{
+public:
+    Tick (juce::Component& owner, std::function<void()> work, CostPacer& pacer = CostPacer::messageThread());
+    explicit Tick (std::function<void()> work, CostPacer& pacer = CostPacer::messageThread());
+    ~Tick() override;
+
+    // Starts, or restarts with a new period; the first tick is due one period from now.
+    void start (int periodMs);
+    void stop();
+    bool isRunning() const noexcept { return running; }
+    int getPeriodMs() const noexcept { return periodMs; }
+    bool isRidingFrames() const noexcept { return ridingFrames; }
+    int getTimerPeriodMs() const noexcept { return getTimerInterval(); }
+
+    // Runs the work now, paced, as a due tick does. Tests step a component's ticks with stepTicksOf.
+    void step();
+    static void stepTicksOf (const juce::Component& owner);
+
+    static constexpr int maxTicksPerFrame = 2;
+    static constexpr int restingPeriodMs = 250;
+
+private:
+    friend class FrameSource;
+
+    // One display frame of the source this tick rides; `mayRun` is the frame's answer from the pacer.
+    void frame (double nowMs, bool mayRun);
+    void setSource (FrameSource* newSource);
+    void findSource();
+    void runOnTimer();
+
+    void timerCallback() override;
+    void componentParentHierarchyChanged (juce::Component&) override { findSource(); }
+    void componentBeingDeleted (juce::Component&) override;
+
+    std::function<void()> work;
+    CostPacer& pacer;
+    juce::Component::SafePointer<juce::Component> owner;
+    FrameSource* source = nullptr;
+    bool carried = false;
+    int periodMs = 0;
+    bool running = false, ridingFrames = false;
+    double nextDueMs = 0.0, lastFrameMs = 0.0;
+
+    JUCE_DECLARE_NON_COPYABLE (Tick)
+};
