@@ -38,6 +38,8 @@ IXENLimiterAudioProcessor::IXENLimiterAudioProcessor()
     // One-time corrections of the shared preset folders; the automatic ones run at once.
     presetFolderUpkeep = makePresetFolderUpkeep ([this] { presetLibraryBroadcaster.sendChangeMessage(); });
     presetFolderUpkeep->runAutomatic();
+
+    deferredWork.start (deferredWorkPeriodMs);
 }
 
 IXENLimiterAudioProcessor::~IXENLimiterAudioProcessor()

@@ -11,9 +11,9 @@
 #include "processor/shadow/IxenLimiterShadowProcessor.h"
 #include "processor/shadow/ShadowLifecycleCallbacks.h"
 #include "processor/state/ChainRequests.h"
-#include "platform/pacing/DeferredWorkPoller.h"
 #include "processor/state/EssentialsReceipt.h"
 #include "platform/pacing/MessageThreadCheck.h"
+#include "platform/pacing/Tick.h"
 #include "processor/state/ParameterSideEffects.h"
 #include "processor/state/ProductStateStore.h"
 #include "processor/state/ResetLevel.h"
@@ -84,7 +84,8 @@ public:
 
     // The deferred-work check, which a window showing the processor may run from its display frames (and
     // must tell when they stop); with no window its own timer runs it.
-    DeferredWorkPoller& getDeferredWork() noexcept { return deferredWork; }
+    Tick& getDeferredWork() noexcept { return deferredWork; }
+    static constexpr int deferredWorkPeriodMs = 30;
 
     ParameterUpdateManager& getUpdateManager() noexcept { return updateManager; }
     LimiterChain& getLimiterChain() noexcept { return limiterChain; }
@@ -474,8 +475,12 @@ private:
     std::atomic<bool> audioBlockInProgress { false };
     LimiterSelfTest selfTest { *this, selfTestRunning };
 
-    // Last: stopped before anything its check touches is destroyed.
-    DeferredWorkPoller deferredWork { [this] { runDeferredWork(); } };
+    // Threads that must not post messages (the audio thread, or a host thread that may be it) leave work for
+    // the message thread as atomic flags, and this tick picks them up: raising a flag never locks or
+    // allocates, posting a message does. It is paced, so a slow preparation raised on every block runs once
+    // per pace for all the raises; an open editor's frames carry it.
+    // Last: stopped before anything its work touches is destroyed.
+    Tick deferredWork { [this] { runDeferredWork(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IXENLimiterAudioProcessor)
 };

@@ -26,9 +26,11 @@ juce::Component* MasterEditor::getMostRecentEditor()
 MasterEditor::MasterEditor (IXENLimiterAudioProcessor& processorToUse)
     : juce::AudioProcessorEditor (processorToUse),
       processor (processorToUse),
-      sizePersistence (*this, processorToUse.getParameterTree().state),
-      framePolls (*this, processorToUse.getDeferredWork())
+      sizePersistence (*this, processorToUse.getParameterTree().state)
 {
+    frames.carry (processor.getDeferredWork());
+    frames.carry (relayPoll->getTick());
+
     auto& parameters = processor.getParameterTree();
 
     pluginEditorRef = this;

@@ -2,8 +2,9 @@
 
 #include "ui/account/AuthLandingOverlay.h"
 #include "ui/editor/CompactLayoutProvider.h"
-#include "ui/editor/EditorFramePolls.h"
 #include "ui/editor/EditorSizePersistence.h"
+#include "ui/parameters/ParameterRelayPoll.h"
+#include "platform/pacing/FrameSource.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -19,8 +20,10 @@ class StandaloneHost;
 // It decides the window size (limits clamped to the display the editor is on, the saved size restored and
 // saved again after resizes), boots the process theme, and keeps a process-wide weak reference to the newest
 // editor for detached windows that need a parent. The account overlay lies above the main editor, hidden
-// until it is asked for.
+// until it is asked for. Its window's display frames run the editor's ticks, the processor's deferred work and
+// the parameter relays' deliveries; when it goes, their own timers take over again.
 class MasterEditor : public juce::AudioProcessorEditor,
+                     public FrameSource::Holder,
                      public CompactLayoutProvider,
                      public juce::AudioProcessorValueTreeState::Listener,
                      public juce::ValueTree::Listener
@@ -79,7 +82,7 @@ public:
     // The most recently built editor of the process, or null.
     static juce::Component* getMostRecentEditor();
 
-    EditorFramePolls& getFramePolls() noexcept { return framePolls; }
+    FrameSource& getFrameSource() noexcept override { return frames; }
 
 private:
     void applyResizeLimits();
@@ -87,10 +90,11 @@ private:
     void runInitialLayoutSync();
 
     IXENLimiterAudioProcessor& processor;
+    FrameSource frames { *this };
+    juce::SharedResourcePointer<ParameterRelayPoll> relayPoll;
     std::unique_ptr<IXENLimiterAudioProcessorEditorV2> mainEditor;
     std::unique_ptr<AuthLandingOverlay> authOverlay;
     EditorSizePersistence sizePersistence;
-    EditorFramePolls framePolls;
     bool initialLayoutSyncScheduled = false;
     bool initialLayoutSynced = false;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pacing/FrameDrivenPoll.h"
+#include "platform/pacing/Tick.h"
 
 #include <atomic>
 #include <vector>
@@ -8,8 +8,8 @@
 // The one short poll of every relay of parameter changes in the process (held through a
 // juce::SharedResourcePointer): a relay marks it pending from whichever thread changed a parameter, and its
 // tick on the message thread hands each relay the chance to deliver. One timer for all of them keeps the
-// message thread from waking once per relay. An open editor runs the poll from its display frames, so that
-// it wakes the thread no more than the frames do (see FrameDrivenPoll).
+// message thread from waking once per relay. An open editor's frame source carries the poll's tick, so that
+// it wakes the thread no more than the frames do.
 class ParameterRelayPoll
 {
 public:
@@ -32,15 +32,12 @@ public:
     // Delivers now what is pending, as the tick does; message thread.
     void deliverAll();
 
-    // A display frame of an editor delivers, and the poll's own timer rests; message thread.
-    void frame() { poll.frame(); }
-    // The editor whose frames delivered has gone: the poll's timer delivers again.
-    void framesStopped() { poll.framesStopped(); }
-    const FrameDrivenPoll& getPoll() const noexcept { return poll; }
+    // The tick that delivers: an editor's frame source carries it while the editor is open.
+    Tick& getTick() noexcept { return poll; }
 
 private:
     std::vector<Client*> clients;
     std::atomic<bool> anyPending { false };
     bool delivering = false;
-    FrameDrivenPoll poll { [this] { deliverAll(); } };
+    Tick poll { [this] { deliverAll(); } };
 };

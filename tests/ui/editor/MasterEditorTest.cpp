@@ -3,6 +3,7 @@
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/editor/MasterEditor.h"
 #include "ui/editor/ThemeAutoSwitcher.h"
+#include "ui/parameters/RelayedButtonAttachment.h"
 #include "ui/controls/ControlPanel.h"
 #include "ui/controls/LimiterSlotPanel.h"
 #include "ui/meters/MeterContainerWithSliders.h"
@@ -13,6 +14,8 @@
 #include "support/X11TestDisplay.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace
 {
@@ -153,26 +156,58 @@ TEST (MasterEditor, InitialLayoutSyncWaitsUntilTheEditorIsOnScreen)
     editor->removeFromDesktop();
 }
 
-// On a window, the editor runs the processor's deferred work on its frames; closed, it hands it back to the
-// processor's own timer.
-TEST (MasterEditor, RunsTheProcessorsDeferredWorkOnItsFramesWhileItIsOpen)
+// On a window, the editor's frames run the processor's deferred work and the parameter relays' deliveries,
+// so that their timers only rest: a preparation the audio thread leaves is made, and a host's automation on
+// its audio thread reaches a control. Closed, the editor hands both back to their own timers at once.
+TEST (MasterEditor, RunsTheDeferredWorkAndTheRelaysOnItsFramesWhileItIsOpen)
 {
     if (! brisolan::test::hasDisplay())
         GTEST_SKIP() << "needs a display";
 
     auto processor = editor_test::makeProcessor();
+    auto& tree = processor->getParameterTree();
+    processor->setRateAndBufferSizeDetails (48000.0, 512);
+    processor->prepareToPlay (48000.0, 512);
+
+    juce::SharedResourcePointer<ParameterRelayPoll> relayPoll;
+    juce::ToggleButton button;
+    RelayedButtonAttachment attachment (tree, "limiter_bypass", button);
     auto& deferredWork = processor->getDeferredWork();
+    auto& relays = relayPoll->getTick();
+
     auto editor = openEditor (*processor);
     brisolan::test::prepareX11ForWindows();
     editor->addToDesktop (0);
     editor->setVisible (true);
-    EXPECT_TRUE (brisolan::test::pumpUntil ([&deferredWork] { return deferredWork.isRidingFrames(); }));
-    EXPECT_EQ (deferredWork.getTimerPeriodMs(), FrameDrivenPoll::restingPeriodMs);
+    ASSERT_TRUE (brisolan::test::pumpUntil ([&] { return deferredWork.isRidingFrames() && relays.isRidingFrames(); }));
+    EXPECT_EQ (deferredWork.getTimerPeriodMs(), Tick::restingPeriodMs);
+    EXPECT_EQ (relays.getTimerPeriodMs(), Tick::restingPeriodMs);
+
+    processor->requestReset (resetFull);
+    std::thread ([&processor]
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
+    }).join();
+    ASSERT_TRUE (processor->isFullPreparationPending());
+    EXPECT_TRUE (brisolan::test::pumpUntil ([&] { return ! processor->isFullPreparationPending(); }));
+
+    std::thread ([&tree] { editor_test::setPlain (tree, "limiter_bypass", 1.0f); }).join();
+    EXPECT_TRUE (brisolan::test::pumpUntil ([&] { return button.getToggleState(); }));
 
     editor->removeFromDesktop();
     editor.reset();
     EXPECT_FALSE (deferredWork.isRidingFrames());
-    EXPECT_EQ (deferredWork.getTimerPeriodMs(), DeferredWorkPoller::defaultIntervalMs);
+    EXPECT_EQ (deferredWork.getTimerPeriodMs(), IXENLimiterAudioProcessor::deferredWorkPeriodMs);
+    EXPECT_FALSE (relays.isRidingFrames());
+    EXPECT_EQ (relays.getTimerPeriodMs(), ParameterRelayPoll::intervalMs);
+
+    // With no editor, the timers do the work.
+    std::thread ([&tree] { editor_test::setPlain (tree, "limiter_bypass", 0.0f); }).join();
+    EXPECT_TRUE (brisolan::test::pumpUntil ([&] { return ! button.getToggleState(); }));
+    processor->releaseResources();
 }
 
 // Dragging the control panel's edge to a wider step widens the window when the limiter panel no longer fits

@@ -37,7 +37,7 @@ DetachedGraphWindow::DetachedGraphWindow (GraphKind kind, IXENLimiterAudioProces
 
 DetachedGraphWindow::~DetachedGraphWindow()
 {
-    dataTimer.stop();
+    dataTicks.stop();
     if (tooltip != nullptr)
         tooltip->detachFromComponent (this);
     clearContentComponent();
@@ -50,14 +50,14 @@ DetachedGraphWindow::~DetachedGraphWindow()
     container.reset();
 }
 
-bool DetachedGraphWindow::hasDataTimer() const noexcept
+bool DetachedGraphWindow::hasDataTicks() const noexcept
 {
     return spec.kind <= GraphKind::waveform;
 }
 
 void DetachedGraphWindow::detachFromProcessor()
 {
-    dataTimer.stop();
+    dataTicks.stop();
     onClose = nullptr;
     onParameterChange = nullptr;
 }

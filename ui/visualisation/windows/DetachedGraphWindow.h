@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/pacing/PacedTimer.h"
+#include "platform/pacing/FrameSource.h"
 #include "platform/pacing/PaintCostBracket.h"
+#include "platform/pacing/Tick.h"
 #include "ui/visualisation/graphs/GraphLayoutState.h"
 #include "ui/visualisation/windows/StandaloneGraphWindowHost.h"
 #include "ui/visualisation/windows/WindowingFramework.h"
@@ -18,11 +19,12 @@ namespace IXENWindowing
 {
 // One detached analysis window of a graph kind. The kinds differ only in data (title, size rules, ring
 // and cursor, button parameter), which the window takes from a table; the view itself comes from the
-// graph content factory, as in a tile.
-class DetachedGraphWindow : public IXENMeterWindow
+// graph content factory, as in a tile. Its display frames run the ticks of the view it shows.
+class DetachedGraphWindow : public IXENMeterWindow,
+                            public FrameSource::Holder
 {
 public:
-    static constexpr int timerPeriodMs = 33;
+    static constexpr int dataPeriodMs = 33;
 
     struct Spec
     {
@@ -49,9 +51,9 @@ public:
     // True while one of the window's own callbacks runs: a close then must not delete the window at once.
     bool isInsideOwnCallback() const noexcept { return callbackDepth > 0; }
 
-    void startDataTimer() { if (hasDataTimer()) dataTimer.start (timerPeriodMs); }
-    bool hasDataTimer() const noexcept;
-    void stopDataTimer() { dataTimer.stop(); }
+    void startDataTicks() { if (hasDataTicks()) dataTicks.start (dataPeriodMs); }
+    bool hasDataTicks() const noexcept;
+    void stopDataTicks() { dataTicks.stop(); }
     void detachFromProcessor();
 
     void createContentComponent() override;
@@ -63,6 +65,8 @@ public:
 
     void paint (juce::Graphics&) override;
     void paintOverChildren (juce::Graphics&) override;
+
+    FrameSource& getFrameSource() noexcept override { return frames; }
 
 private:
     void dataTick();
@@ -76,13 +80,14 @@ private:
     };
 
     const Spec& spec;
+    FrameSource frames { *this };
     IXENLimiterAudioProcessor* processor;
     juce::AudioProcessorValueTreeState& apvts;
     std::unique_ptr<juce::Component> container;
     std::unique_ptr<StandaloneGraphWindowHost> host;
     std::unique_ptr<juce::ComponentBoundsConstrainer> constrainer;
     std::unique_ptr<EventDrivenTooltip> tooltip;   // the loudness window only
-    PacedTimer dataTimer { [this] { dataTick(); } };
+    Tick dataTicks { *this, [this] { dataTick(); } };
     PaintCostBracket paintCost;
     int callbackDepth = 0;
 };

@@ -108,7 +108,7 @@ juce::TopLevelWindow* open (IXENLimiterAudioProcessor& processor, GraphKind kind
         window->createContentComponent();
         window->setupWindowProperties();
         placeNewWindow (processor, *window, owner);
-        window->startDataTimer();
+        window->startDataTicks();
         auto* raw = window.get();
         slot = std::move (window);
         raw->onParameterChange = [&processor] (const juce::String& id, bool state) { setButtonParameter (processor, id, state); };
