@@ -73,6 +73,11 @@ public:
             return stop ("the host's dispatch call did not come back after \"" + step + "\"");
         const auto longest = synced->fromFirstOccurrenceOf ("synced ", false, false).getDoubleValue();
         lastSyncLongestMs = longest;
+        if (longest > longestOfWalkMs)
+        {
+            longestOfWalkMs = longest;
+            longestOfWalkStep = step;
+        }
         if (longest > boundMs)
             return "after \"" + step + "\" a dispatch call of the host took " + juce::String (longest, 1) + " ms";
         return {};
@@ -90,7 +95,8 @@ public:
 
     ChildHost child;
     juce::String lastSlowReport;
-    double lastSyncLongestMs = 0.0;
+    double lastSyncLongestMs = 0.0, longestOfWalkMs = 0.0;
+    juce::String longestOfWalkStep;
     bool stopped = false;
 };
 
@@ -131,9 +137,11 @@ TEST (HostedEditor, TheVst3EditorLeavesTheHostsLoopFreeThroughEveryClickAndAnAut
     walked.answers = [&] (const juce::String& step) { auto failure = host.sync (step); walked.stopped = host.stopped; return failure; };
     walked.closeEditorWindows = [&] { return brisolan::test::closeWindowsBesides (host.child.pid(), hostWindows); };
     walked.openedAddresses = openedAddresses;
+    host.longestOfWalkMs = 0.0;
     brisolan::test::walkEditor (*editor, folder, walked);
     if (host.stopped)
         return;
+    std::cout << "longest dispatch call of the walk: " << host.longestOfWalkMs << " ms, after \"" << host.longestOfWalkStep << "\"\n";
 
     // A playing host automating every parameter with the editor open; the host reports the longest
     // dispatch call of the whole run with its next answer.
