@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pacing/PacedTimer.h"
+#include "platform/pacing/Tick.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/meters/LoudnessQuadValueSection.h"
 #include "ui/meters/MeterSectionWithSlider.h"
@@ -17,7 +17,7 @@ class IXENLimiterAudioProcessor;
 
 // The loudness panel of the graph tile and the loudness window: INPUT and OUTPUT loudness cards, each
 // followed by its true-peak meter, a DELTA card, and a column with the enable toggle and the reset
-// button. Every 16 ms while visible (a paced timer: a late tick is skipped, never queued) it copies the
+// button. Every 16 ms while visible (a tick: a late one is skipped, never queued) it copies the
 // processor's twelve published readings, replaces non-numbers, and glides each shown value to its reading
 // over six ticks. The true peaks are the highest published since the panel's previous read, and a higher
 // one shows at once; they glide only downwards.
@@ -87,7 +87,7 @@ private:
     std::unique_ptr<ToggleButtonContainer> resetButton;
     std::unique_ptr<ToggleButtonContainer> enableToggle;
     std::unique_ptr<RelayedButtonAttachment> enableAttachment;
-    PacedTimer ticker { [this] { tick(); } };
+    Tick ticker { *this, [this] { tick(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoudnessMeterContainer)
 };
