@@ -51,7 +51,6 @@ public:
 
     bool isShowing() const noexcept { return showing; }
     float getVisibleFraction() const noexcept { return slide.getPosition(); }
-    bool isSliding() const noexcept { return slide.isRunning(); }
     int getCurrentPageIndex() const noexcept { return currentPage; }
     const Page* getCurrentPage() const noexcept;
     const std::vector<Page>& getPages() const noexcept { return pages; }
