@@ -342,7 +342,6 @@ private:
     SettingsGeneralPanel* settingsGeneralPanel = nullptr;         // owned by its drawer host
     std::unique_ptr<MigrationDialog> migrationDialog;
     std::unique_ptr<VersionManager> versionManager;
-    // The meters step on the window's display frames.
     // The panels and the layout after a host's changes of the work areas: once per pace, as the latest
     // state says.
     CoalescedCall panelsForHostChanges { [this] { showPanels(); } };

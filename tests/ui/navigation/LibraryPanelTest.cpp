@@ -79,6 +79,30 @@ TEST_F (LibraryPanelTest, ComesDownFromUnderTheTopBarAndGoesBack)
     EXPECT_EQ (events[3], "hidden");
 }
 
+// Closed or opened again halfway, the drawer turns back from where it is instead of jumping to an end.
+TEST_F (LibraryPanelTest, TurnsBackFromWhereItIsHalfway)
+{
+    drawer.show();
+    slide ({ 100 });
+    const auto halfwayY = drawer.getY();
+    ASSERT_GT (halfwayY, 40 - 600);
+    ASSERT_LT (halfwayY, 40);
+
+    drawer.hide();
+    slide ({ 0 });
+    EXPECT_EQ (drawer.getY(), halfwayY);
+    slide ({ 100 });
+    const auto risingY = drawer.getY();
+    EXPECT_LT (risingY, halfwayY);
+
+    drawer.show();
+    slide ({ 0 });
+    EXPECT_EQ (drawer.getY(), risingY);
+    slide ({ 300 });
+    EXPECT_EQ (drawer.getY(), 40);
+    EXPECT_EQ (events, juce::StringArray ("hide presets", "show presets", "shown"));
+}
+
 TEST_F (LibraryPanelTest, PagesSwitchWithTheirHooksAndIgnoreBadIndexes)
 {
     drawer.show();
