@@ -97,7 +97,7 @@ void MeterPanelBase::updateMeterValuesFromSource()
     feed.update (snapshot);
 }
 
-void MeterPanelBase::tick()
+void MeterPanelBase::readMeters()
 {
     if (takeProcessorReset())
         return;

@@ -37,10 +37,6 @@ public:
     // Refreshes the values from the snapshot or the ring.
     void updateMeterValuesFromSource();
 
-    // The 16 ms work: a reset the processor asked for since the last tick, else new values, then each
-    // card's refresh. Nothing but the reset while inactive.
-    void tick();
-
     // An inactive panel does not tick. Turning a panel on again starts it from the newest ring frame, not
     // from where it stopped.
     void setActive (bool shouldBeActive);
@@ -101,9 +97,12 @@ protected:
     uint32_t seenResetCount = 0;
     std::array<float, 18> lastValues {};
     double lastChangeMs = 0.0;
-    Tick ticker { *this, [this] { tick(); } };
+    Tick ticker { *this, [this] { readMeters(); } };
 
 private:
+    // The 16 ms work of the tick: a reset the processor asked for since the last one, else new values,
+    // then each card's refresh. Nothing but the reset while inactive.
+    void readMeters();
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void localeChanged() override { applyLocalisedTexts(); }
     MeterSectionBase::Getters gettersFor (MeterValueFeed::Group group) const;

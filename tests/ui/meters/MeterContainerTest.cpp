@@ -66,20 +66,20 @@ TEST_F (MeterContainerTest, TickShowsTheRingPeaksOnlyWhileActive)
     column.setBounds (0, 0, 315, 295);
 
     editor_test::writeSineFrames (processor->meterBuffer, 2000, 0.5f);
-    column.tick();
+    Tick::stepTicksOf (column);
     EXPECT_NEAR (inputPeakLeft (column), -6.02f, 0.05f);
 
     column.setActive (false);
     EXPECT_FALSE (column.isTicking());
     editor_test::writeSineFrames (processor->meterBuffer, 2000, 0.1f);
-    column.tick();
+    Tick::stepTicksOf (column);
     EXPECT_NEAR (inputPeakLeft (column), -6.02f, 0.05f);
 
     // Back on, it starts from the newest frame instead of showing what piled up while it rested.
     column.setActive (true);
     EXPECT_EQ (column.getTickPeriodMs(), MeterPanelBase::framePeriodMs);
     editor_test::writeSineFrames (processor->meterBuffer, 800, 0.25f);
-    column.tick();
+    Tick::stepTicksOf (column);
     EXPECT_NEAR (inputPeakLeft (column), -12.04f, 0.05f);
 }
 
@@ -134,18 +134,18 @@ TEST_F (MeterContainerTest, APanelStandingStillIsTickedSlowlyUntilAValueMoves)
     MeterContainerWithSliders column ({}, *processor, state, nullptr, Source::Editor);
     column.setBounds (0, 0, 315, 295);
 
-    column.tick();
+    Tick::stepTicksOf (column);
     clock.advance (MeterPanelBase::settleMs - 1.0);
-    column.tick();
+    Tick::stepTicksOf (column);
     EXPECT_EQ (column.wantedTickPeriodMs(), MeterPanelBase::framePeriodMs);
     EXPECT_EQ (column.getTickPeriodMs(), MeterPanelBase::framePeriodMs);
     clock.advance (1.0);
-    column.tick();
+    Tick::stepTicksOf (column);
     EXPECT_EQ (column.wantedTickPeriodMs(), MeterPanelBase::restingPeriodMs);
     EXPECT_EQ (column.getTickPeriodMs(), MeterPanelBase::restingPeriodMs);
 
     editor_test::writeSineFrames (processor->meterBuffer, 800, 0.5f);
-    column.tick();
+    Tick::stepTicksOf (column);
     EXPECT_EQ (column.wantedTickPeriodMs(), MeterPanelBase::framePeriodMs);
     EXPECT_EQ (column.getTickPeriodMs(), MeterPanelBase::framePeriodMs);
 }
@@ -157,8 +157,8 @@ TEST_F (MeterContainerTest, ReleaseResetsTheShownEditorMetersAtTheirNextTick)
     MeterRowWithSliders orphanRow ({}, *processor, state);   // no parent: left alone
 
     editor_test::writeSineFrames (processor->meterBuffer, 1000, 0.5f);
-    column->tick();
-    orphanRow.tick();
+    Tick::stepTicksOf (*column);
+    Tick::stepTicksOf (orphanRow);
     ASSERT_GT (inputPeakLeft (*column), -10.0f);
 
     auto& bar = column->getInputSection().getMeter();
@@ -172,15 +172,15 @@ TEST_F (MeterContainerTest, ReleaseResetsTheShownEditorMetersAtTheirNextTick)
     releasingThread.join();
     EXPECT_GT (inputPeakLeft (*column), -10.0f);   // nothing happens off the message thread
 
-    column->tick();
-    orphanRow.tick();
+    Tick::stepTicksOf (*column);
+    Tick::stepTicksOf (orphanRow);
     EXPECT_FLOAT_EQ (inputPeakLeft (*column), -100.0f);
     EXPECT_LT (bar.getLeft().readoutLayer.shownDb, -90.0f);   // the readout does not linger on the old peak
     EXPECT_GT (inputPeakLeft (orphanRow), -10.0f);
 
     // One reset is followed once: the next ticks show the ring again.
     editor_test::writeSineFrames (processor->meterBuffer, 1000, 0.5f);
-    column->tick();
+    Tick::stepTicksOf (*column);
     EXPECT_NEAR (inputPeakLeft (*column), -6.02f, 0.05f);
 
     // A reset asked for just before the column goes away leaves nothing behind.
@@ -238,19 +238,19 @@ void expectRestThenBarsOnly (MeterPanelBase& panel, IXENLimiterAudioProcessor& p
     brisolan::test::RepaintRecorder repaints (panel);
 
     for (int i = 0; i < 30; ++i)
-        panel.tick();
+        Tick::stepTicksOf (panel);
 
     repaints.clear();
 
     for (int i = 0; i < 120; ++i)
-        panel.tick();
+        Tick::stepTicksOf (panel);
 
     EXPECT_EQ (repaints.count(), 0) << repaints.bounds().toString();
 
     editor_test::writeSineFrames (processor.meterBuffer, 2000, 0.5f);
 
     for (int i = 0; i < 3; ++i)
-        panel.tick();
+        Tick::stepTicksOf (panel);
 
     ASSERT_GT (repaints.count(), 0);
 
