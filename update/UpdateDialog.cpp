@@ -116,7 +116,7 @@ UpdateDialog::~UpdateDialog()
 {
     Theme::ThemeManager::getInstance().removeChangeListener (this);
     LocaleManager::getInstance().removeLocaleListener (this);
-    stopTimer();
+    progressTick.stop();
     downloadButton->setLookAndFeel (nullptr);
     if (dismissButton != nullptr)
         dismissButton->setLookAndFeel (nullptr);
@@ -380,7 +380,7 @@ void UpdateDialog::dismiss()
     });
 }
 
-void UpdateDialog::timerCallback()
+void UpdateDialog::showDownloadProgress()
 {
     if (statusLabel->isVisible() && downloading.load())
     {
@@ -407,7 +407,7 @@ void UpdateDialog::startDownload()
     downloading.exchange (true);
     downloadProgress = 0.0;
     progressBar->setVisible (true);
-    startTimer (100);
+    progressTick.start (100);
     statusLabel->setText (loc ("update_downloading"), juce::dontSendNotification);
     statusLabel->setVisible (true);
 
@@ -492,7 +492,7 @@ void UpdateDialog::finishDownload (const InstallerDownload::Result& result, cons
 void UpdateDialog::onDownloadComplete (bool success)
 {
     downloading.exchange (false);
-    stopTimer();
+    progressTick.stop();
 
     const auto text = loc (success ? "update_download_complete" : "update_download_failed");
     if (success)

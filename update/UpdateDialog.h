@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pacing/Tick.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/widgets/DialogPillButtonLookAndFeel.h"
 #include "ui/widgets/FrostedGlassCard.h"
@@ -18,8 +19,7 @@
 // callback, which deletes it.
 class UpdateDialog : public juce::Component,
                      private juce::ChangeListener,
-                     private LocaleListener,
-                     private juce::Timer
+                     private LocaleListener
 {
 public:
     UpdateDialog (const VersionCheckService::VersionInfo& info, bool manualCheck);
@@ -91,12 +91,11 @@ public:
     juce::Label& getStatusLabel() noexcept { return *statusLabel; }
     juce::Label& getTitleLabel() noexcept { return *titleLabel; }
     juce::Label& getVersionLabel() noexcept { return *versionLabel; }
-    void timerTick() { timerCallback(); }
 
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void localeChanged() override;
-    void timerCallback() override;
+    void showDownloadProgress();
     void toggleNotes();
     void dismiss();
     void updateVersionLine();
@@ -115,6 +114,7 @@ private:
     std::unique_ptr<VerticalOnlyViewport> notesViewport;
     std::unique_ptr<AccordionToggle> accordionToggle;
     std::unique_ptr<juce::TextButton> downloadButton, dismissButton;
+    Tick progressTick { *this, [this] { showDownloadProgress(); } };
 
     JUCE_DECLARE_NON_COPYABLE (UpdateDialog)
 };

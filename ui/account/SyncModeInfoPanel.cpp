@@ -4,7 +4,6 @@
 #include "ui/account/LeadingSymbol.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
-#include "ui/widgets/AnimationCurves.h"
 
 namespace
 {
@@ -53,7 +52,7 @@ SyncModeInfoPanel::SyncModeInfoPanel()
     closeIcon->setPath (cross);
     closeButton->onClick = [this]
     {
-        if (isShowing || progress > 0.0f)
+        if (isShowing || getProgress() > 0.0f)
             startHiding();
     };
     addAndMakeVisible (*closeButton);
@@ -82,7 +81,7 @@ SyncModeInfoPanel::SyncModeInfoPanel()
 SyncModeInfoPanel::~SyncModeInfoPanel()
 {
     LocaleManager::getInstance().removeLocaleListener (this);
-    stopTimer();
+    slide.stop();
 }
 
 juce::Label& SyncModeInfoPanel::getLabel (const juce::String& name)
@@ -137,57 +136,30 @@ void SyncModeInfoPanel::applyThemeColours()
 
 void SyncModeInfoPanel::startShowing()
 {
-    isShowing = slidingIn = true;
+    isShowing = true;
     setVisible (true);
-    animationStartMs = juce::Time::currentTimeMillis();
-    startTimer (tickMs);
+    slide.slideIn();
 }
 
 void SyncModeInfoPanel::startHiding()
 {
-    isShowing = slidingIn = false;
-    animationStartMs = juce::Time::currentTimeMillis();
-    startTimer (tickMs);
+    isShowing = false;
+    slide.slideOut();
 }
 
-void SyncModeInfoPanel::timerCallback()
+void SyncModeInfoPanel::slideStepped (bool finished)
 {
-    step (juce::Time::currentTimeMillis());
-}
+    if (finished && ! slide.isSlidingIn())
+        setVisible (false);
 
-void SyncModeInfoPanel::step (juce::int64 nowMs)
-{
-    const auto t = juce::jlimit (0.0f, 1.0f, (float) (nowMs - animationStartMs) / (float) slideMs);
-    const auto e = AnimationCurves::cubicBezier (t, 0.4f, 0.0f, 0.2f, 1.0f);
-
-    if (slidingIn)
-    {
-        progress = e;
-        if (t >= 1.0f)
-        {
-            progress = 1.0f;
-            stopTimer();
-        }
-    }
-    else
-    {
-        progress = 1.0f - e;
-        if (t >= 1.0f)
-        {
-            progress = 0.0f;
-            stopTimer();
-            setVisible (false);
-        }
-    }
-
-    setBounds (shownBounds.getX() - (int) ((1.0f - progress) * (float) shownBounds.getWidth()),
+    setBounds (shownBounds.getX() - (int) ((1.0f - getProgress()) * (float) shownBounds.getWidth()),
                shownBounds.getY(), shownBounds.getWidth(), shownBounds.getHeight());
     repaint();
 }
 
 void SyncModeInfoPanel::paint (juce::Graphics& g)
 {
-    if (progress <= 0.0f)
+    if (getProgress() <= 0.0f)
         return;
 
     AccountDialogCard::paintGlowCard (g, getWidth(), getHeight());

@@ -2,6 +2,7 @@
 
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
+#include "ui/widgets/DrawerSlide.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,13 +10,9 @@
 // toggles it; it slides in from the left, or back out, over 300 ms.
 class SyncModeInfoPanel : public juce::Component,
                           public Theme::ThemeRefreshable,
-                          private juce::Timer,
                           private LocaleListener
 {
 public:
-    static constexpr int slideMs = 300;
-    static constexpr int tickMs = 8;
-
     SyncModeInfoPanel();
     ~SyncModeInfoPanel() override;
 
@@ -29,21 +26,17 @@ public:
     void refreshThemeColours() override;
     void localeChanged() override;
 
-    // One animation step at the given wall-clock time; the timer runs it with the current time.
-    void step (juce::int64 nowMs);
+    float getProgress() const noexcept { return slide.getPosition(); }
 
     bool isShowing = false;
-    bool slidingIn = false;
-    float progress = 0.0f;
     juce::Rectangle<int> shownBounds;
-    juce::int64 animationStartMs = 0;
 
     juce::Label& getTitleLabel() noexcept { return *titleLabel; }
     juce::DrawableButton& getCloseButton() noexcept { return *closeButton; }
     juce::Label& getLabel (const juce::String& name);
 
 private:
-    void timerCallback() override;
+    void slideStepped (bool finished);
     void setTexts();
     void updateCloseIcon();
 
@@ -52,6 +45,7 @@ private:
     std::unique_ptr<juce::DrawablePath> closeIcon;
     std::unique_ptr<juce::Label> cloudTitle, cloudDesc, localTitle, localDesc, migrationTitle, migrationDesc, warning;
     juce::String cloudSymbol, localSymbol;
+    DrawerSlide slide { *this, [this] (bool finished) { slideStepped (finished); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SyncModeInfoPanel)
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pacing/PacedTimer.h"
+#include "platform/pacing/Tick.h"
 #include "ui/backgrounds/AnimationClock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -61,7 +61,7 @@ private:
     std::atomic<bool> paused;
     std::atomic<bool> still;
     AnimationClock clock;
-    PacedTimer ticker { [this] { tick(); } };
+    Tick ticker { *this, [this] { tick(); } };
     int tickIntervalMs = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (AtmosphericBackground)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pacing/PacedTimer.h"
+#include "platform/pacing/Tick.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -83,7 +83,7 @@ private:
     double nextFrameAt = 0.0;
     double lastOtherMotionAt = -1.0e12;
     int renderedFrames = 0, skippedFrames = 0;
-    PacedTimer holdBack { [this] { deliverHeldFrame(); } };
+    Tick holdBack { style, [this] { deliverHeldFrame(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BackgroundFrameCache)
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/pacing/CoalescedCall.h"
-#include "platform/pacing/PacedTimer.h"
+#include "platform/pacing/Tick.h"
 #include "ui/backgrounds/BackgroundWorkers.h"
 #include "ui/backgrounds/HeroWaveLayerCache.h"
 #include "ui/parameters/ParameterChangeRelay.h"
@@ -109,7 +109,7 @@ private:
     std::shared_ptr<BackgroundWorkers> pictureWorkers = BackgroundWorkers::getInstance();
     bool pausedChangePending = false;
     CoalescedCall parameterWork { [this] { applyParameters(); } };
-    PacedTimer snapshotBands { [this] { drawSnapshotBand(); } };
+    Tick snapshotBands { *this, [this] { drawSnapshotBand(); } };
     std::unique_ptr<ParameterChangeRelay> parameterRelay;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (DynamicBackgroundContainer)

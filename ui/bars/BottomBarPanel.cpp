@@ -161,12 +161,12 @@ BottomBarPanel::BottomBarPanel (juce::AudioProcessorValueTreeState& state, IXENL
     Migration::refreshAndRunAutomatic (processor.getMigrationRegistry());
     updateMigratePill();
 
-    startTimer (500);
+    noticeTick.start (500);
 }
 
 BottomBarPanel::~BottomBarPanel()
 {
-    stopTimer();
+    noticeTick.stop();
     processor.getMigrationRegistry().removeListener (migrationListenerId);
     migrationDialog.reset();
     LocaleManager::getInstance().removeLocaleListener (this);
@@ -329,7 +329,7 @@ void BottomBarPanel::refreshThemeColours()
     repaint();
 }
 
-void BottomBarPanel::timerCallback()
+void BottomBarPanel::refreshNotices()
 {
     // A state load replaces the tree's state object: keep listening to the one the processor holds now.
     if (watchedState != parameterTree.state)

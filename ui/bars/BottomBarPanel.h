@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pacing/Tick.h"
 #include "ui/bars/BottomBarLanguageMenuLookAndFeel.h"
 #include "ui/bars/BottomBarLayout.h"
 #include "ui/bars/BottomMenuComponent.h"
@@ -25,8 +26,7 @@ class MigrationDialog;
 class BottomBarPanel : public RoundedPanelBase,
                        public Theme::ThemeRefreshable,
                        public LocaleListener,
-                       public juce::ValueTree::Listener,
-                       private juce::Timer
+                       public juce::ValueTree::Listener
 {
 public:
     enum Notice
@@ -78,10 +78,8 @@ public:
     HorizontalButtonWToggle& getLanguageButton() noexcept { return *languageButton; }
     int getSelectedLanguageIndex() const noexcept { return selectedLanguageIndex; }
 
-    void timerTick() { timerCallback(); }
-
 private:
-    void timerCallback() override;
+    void refreshNotices();
     bool setNotice (Notice notice, bool shown, const juce::String& text, bool followsShownColour);
     void postToSelf (std::function<void (BottomBarPanel&)> call);
 
@@ -106,6 +104,7 @@ private:
 
     std::unique_ptr<ParameterChangeRelay> parameterRelay;
     juce::ValueTree watchedState;
+    Tick noticeTick { *this, [this] { refreshNotices(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BottomBarPanel)
 };

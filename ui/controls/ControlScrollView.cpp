@@ -14,7 +14,7 @@ ControlScrollView::ControlScrollView()
 
 ControlScrollView::~ControlScrollView()
 {
-    stopTimer();
+    hintTick.stop();
 }
 
 void ControlScrollView::layOutBars (int viewWidth, int viewHeight)
@@ -133,8 +133,8 @@ void ControlScrollView::startHint (int contentWidth)
     hintTargetOffset = overflow >= 20 ? overflow - 20 : 0;
     hintActive = true;
     hintPhase = 1;
-    hintPhaseStartMs = clock();
-    startTimer (hintTimerMs);
+    hintPhaseStartMs = CostPacer::messageThread().now();
+    hintTick.start (hintTimerMs);
 }
 
 void ControlScrollView::stopHint()
@@ -144,19 +144,19 @@ void ControlScrollView::stopHint()
 
     hintActive = false;
     hintPhase = 0;
-    stopTimer();
+    hintTick.stop();
 }
 
 // Out with an ease-out cubic, a hold, then back along half a sine.
-void ControlScrollView::timerCallback()
+void ControlScrollView::stepHint()
 {
     if (! hintActive)
     {
-        stopTimer();
+        hintTick.stop();
         return;
     }
 
-    const auto now = clock();
+    const auto now = CostPacer::messageThread().now();
     const auto elapsed = now - hintPhaseStartMs;
 
     switch (hintPhase)
@@ -193,13 +193,13 @@ void ControlScrollView::timerCallback()
                 scrollOffsetX = hintStartOffset;
                 hintActive = false;
                 hintPhase = 0;
-                stopTimer();
+                hintTick.stop();
             }
             break;
         }
 
         default:
-            stopTimer();
+            hintTick.stop();
             return;
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/pacing/Tick.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -9,8 +11,7 @@
 // and back once when new columns overflow it. The view lies over the whole panel and takes no clicks of
 // its own; the panel places its content at minus `getOffset()`. Message thread only.
 class ControlScrollView : public juce::Component,
-                          private juce::ScrollBar::Listener,
-                          private juce::Timer
+                          private juce::ScrollBar::Listener
 {
 public:
     ControlScrollView();
@@ -20,9 +21,6 @@ public:
     std::function<void()> onBarMoved;
     // Called on every step of the hint, after the horizontal bar has followed it.
     std::function<void()> onHintStep;
-
-    // The millisecond clock of the hint (the system's by default; tests step their own).
-    void setClock (std::function<double()> newClock) { clock = std::move (newClock); }
 
     // Places the bars for a view of the given size (the panel's size less its margins and header) and
     // fits their ranges to the content, with room to scroll past its end.
@@ -41,8 +39,6 @@ public:
     // Starts the hint when content of this width overflows the view and no hint runs.
     void startHint (int contentWidth);
     void stopHint();
-    // Advances the hint as its timer does.
-    void advanceHint() { timerCallback(); }
 
     juce::ScrollBar& getHorizontalScrollBar() noexcept { return horizontalScrollBar; }
     juce::ScrollBar& getVerticalScrollBar() noexcept { return verticalScrollBar; }
@@ -61,11 +57,10 @@ private:
     int viewWidthBesideBar() const;
     static void scrollBy (juce::ScrollBar&, float delta);
     void scrollBarMoved (juce::ScrollBar*, double) override;
-    void timerCallback() override;
+    void stepHint();
 
     juce::ScrollBar verticalScrollBar { true };
     juce::ScrollBar horizontalScrollBar { false };
-    std::function<double()> clock { juce::Time::getMillisecondCounterHiRes };
 
     double scrollOffsetX = 0.0;
     double scrollOffsetY = 0.0;
@@ -76,6 +71,7 @@ private:
     double hintStartOffset = 0.0;
     double hintTargetOffset = 0.0;
     double hintPhaseStartMs = 0.0;
+    Tick hintTick { *this, [this] { stepHint(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControlScrollView)
 };

@@ -7,7 +7,7 @@
 #include "ui/parameters/RelayedButtonAttachment.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/AppDesLookAndFeel.h"
-#include "platform/pacing/FrameTicker.h"
+#include "platform/pacing/Tick.h"
 #include "ui/widgets/HorizontalButton.h"
 #include "ui/widgets/RoundedPanelBase.h"
 
@@ -67,7 +67,6 @@ public:
 
     // Takes up what the parameter listener left for the message thread, as the poll does.
     void pollPendingWork() { poll(); }
-    const FrameTicker& getPollTicker() const noexcept { return pollTicker; }
 
     static constexpr int pollIntervalMs = 33;
 
@@ -106,7 +105,7 @@ private:
     std::unique_ptr<HorizontalButton> mathToggleButton;
     std::array<std::unique_ptr<HorizontalButton>, 4> typeButtons;
     std::unique_ptr<RelayedButtonAttachment> mathAttachment;
-    FrameTicker pollTicker { *this, [this] { poll(); } };
+    Tick pollTicker { *this, [this] { poll(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DriveReductionEditor)
 };

@@ -98,7 +98,6 @@ IXENLimiterAudioProcessorEditorV2::IXENLimiterAudioProcessorEditorV2 (IXENLimite
     // No window opens with the editor: a window that a loaded project claims, but that is not there, is
     // not shown, and its button must not say it is.
     DetachedWindows::matchButtonParametersToWindows (processor);
-    meterFrames.start (16);
     buildWorkspace();
     applyStartLayout (reopenAdaptiveInput, rightColumnStoredOpen);
 
@@ -155,7 +154,6 @@ void IXENLimiterAudioProcessorEditorV2::checkForUpdatesNow()
 
 IXENLimiterAudioProcessorEditorV2::~IXENLimiterAudioProcessorEditorV2()
 {
-    meterFrames.stop();
     cancelPendingUpdate();
 
     if (parameterIsOn ("nav4_button"))
@@ -732,22 +730,12 @@ void IXENLimiterAudioProcessorEditorV2::updateMeterVisibility()
     const auto rowShown = areas.meters && areas.meterRow;
 
     if (meterContainer != nullptr)
-    {
         meterContainer->setVisible (columnShown);
-        meterContainer->setActive (columnShown);
-
-        for (auto* section : { &meterContainer->getInputSection(), &meterContainer->getOutputSection(), &meterContainer->getDriveSection() })
-            section->setMeterActive (columnShown);
-    }
 
     if (meterRow != nullptr)
-    {
         meterRow->setVisible (rowShown);
-        meterRow->setActive (rowShown);
 
-        for (auto* section : { &meterRow->getInputSection(), &meterRow->getOutputSection(), &meterRow->getDriveSection() })
-            section->setMeterActive (rowShown);
-    }
+    updateMeterActivity();
 }
 
 void IXENLimiterAudioProcessorEditorV2::setMeterContainerVisible (bool shouldBeVisible)
@@ -1106,6 +1094,7 @@ void IXENLimiterAudioProcessorEditorV2::applyLayout (const WorkspaceLayout::Resu
         if (component != nullptr && component->isVisible())
             component->toFront (false);
 
+    updateMeterActivity();
     enforceOverlayZOrder (true);
 }
 
@@ -1383,7 +1372,7 @@ void IXENLimiterAudioProcessorEditorV2::toggleColorPanelPopup()
 }
 
 //==============================================================================
-void IXENLimiterAudioProcessorEditorV2::tickMeters()
+void IXENLimiterAudioProcessorEditorV2::updateMeterActivity()
 {
     const auto& areas = workAreas.state();
     const auto columnActive = areas.meters && ! areas.meterRow;
@@ -1405,21 +1394,6 @@ void IXENLimiterAudioProcessorEditorV2::tickMeters()
         for (auto* section : { &meterRow->getInputSection(), &meterRow->getOutputSection(), &meterRow->getDriveSection() })
             section->setMeterActive (rowActive);
     }
-
-    if (meterContainer != nullptr && meterContainer->isActive())
-        meterContainer->tick();
-
-    if (meterRow != nullptr && meterRow->isActive())
-        meterRow->tick();
-
-    // Meters standing still are ticked slowly until a value moves.
-    auto period = MeterPanelBase::restingPeriodMs;
-    for (const auto* panel : { static_cast<const MeterPanelBase*> (meterContainer.get()), static_cast<const MeterPanelBase*> (meterRow.get()) })
-        if (panel != nullptr)
-            period = std::min (period, panel->wantedTickPeriodMs());
-
-    if (meterFrames.getPeriodMs() != period)
-        meterFrames.start (period);
 }
 
 void IXENLimiterAudioProcessorEditorV2::parameterChanged (const juce::String& parameterId, float newValue)

@@ -13,7 +13,6 @@
 #include "ui/parameters/ParameterChangeRelay.h"
 #include "ui/widgets/AppDesLookAndFeel.h"
 #include "ui/widgets/EventDrivenTooltip.h"
-#include "platform/pacing/FrameTicker.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -203,8 +202,8 @@ public:
     //==============================================================================
     void parameterChanged (const juce::String& parameterId, float newValue);   // message thread
 
-    // One tick of the 16 ms editor timer: the meters' active flags, then the visible meters' refresh.
-    void tickMeters();
+    // Tells each meter panel whether it is shown, from the work area and the layout; each ticks itself.
+    void updateMeterActivity();
 
     //==============================================================================
     int getActiveMainRoute() const noexcept { return workAreas.state().route; }
@@ -343,8 +342,6 @@ private:
     SettingsGeneralPanel* settingsGeneralPanel = nullptr;         // owned by its drawer host
     std::unique_ptr<MigrationDialog> migrationDialog;
     std::unique_ptr<VersionManager> versionManager;
-    // The meters step on the window's display frames.
-    FrameTicker meterFrames { *this, [this] { tickMeters(); } };
     // The panels and the layout after a host's changes of the work areas: once per pace, as the latest
     // state says.
     CoalescedCall panelsForHostChanges { [this] { showPanels(); } };

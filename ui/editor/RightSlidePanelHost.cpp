@@ -1,6 +1,5 @@
 #include "ui/editor/RightSlidePanelHost.h"
 
-#include "ui/widgets/AnimationCurves.h"
 #include "platform/pacing/MessageThreadCall.h"
 
 RightSlidePanelHost::RightSlidePanelHost()
@@ -28,7 +27,7 @@ RightSlidePanelHost::RightSlidePanelHost()
 
 RightSlidePanelHost::~RightSlidePanelHost()
 {
-    frames.stop();
+    slide.stop();
     onShown = nullptr;
     onHidden = nullptr;
 }
@@ -44,7 +43,7 @@ juce::Rectangle<int> RightSlidePanelHost::placement (int parentWidth, int parent
 
 juce::Rectangle<int> RightSlidePanelHost::placementIn (juce::Rectangle<int> parentArea) const
 {
-    return placement (parentArea.getWidth(), parentArea.getHeight(), panelWidth, topInset, progress);
+    return placement (parentArea.getWidth(), parentArea.getHeight(), panelWidth, topInset, getProgress());
 }
 
 void RightSlidePanelHost::setContent (std::unique_ptr<juce::Component> newContent)
@@ -68,7 +67,7 @@ void RightSlidePanelHost::show()
 
 void RightSlidePanelHost::slideIn()
 {
-    if (shown && progress >= 1.0f)
+    if (shown && getProgress() >= 1.0f)
         return;
 
     shown = true;
@@ -95,13 +94,10 @@ void RightSlidePanelHost::slideIn()
     if (content != nullptr)
         content->setBounds (getLocalBounds());
 
-    if (isVisible() && progress >= 1.0f)
+    if (isVisible() && getProgress() >= 1.0f)
         recaptureBackdrop();
 
-    opening = true;
-    startProgress = progress;
-    startTimeMs = clock();
-    frames.start (8);
+    slide.slideIn();
 }
 
 void RightSlidePanelHost::hide()
@@ -111,61 +107,26 @@ void RightSlidePanelHost::hide()
 
 void RightSlidePanelHost::slideOut()
 {
-    if (! shown && progress <= 0.0f)
+    if (! shown && getProgress() <= 0.0f)
         return;
 
     shown = false;
-    opening = false;
-    startProgress = progress;
-    startTimeMs = clock();
-    frames.start (8);
+    slide.slideOut();
 }
 
-void RightSlidePanelHost::step()
+void RightSlidePanelHost::slideStepped (bool finished)
 {
-    auto* parent = getParentComponent();
+    if (finished && ! slide.isSlidingIn())
+        setVisible (false);
 
-    if (parent == nullptr)
-    {
-        frames.stop();
-        return;
-    }
+    if (auto* parent = getParentComponent())
+        setBounds (placementIn (parent->getLocalBounds()));
 
-    const auto elapsed = std::floor (clock() - startTimeMs);
-    const auto t = (float) juce::jlimit (0.0, 1.0, elapsed / slideMs);
-    const auto eased = AnimationCurves::cubicBezier (t, 0.4f, 0.0f, 0.2f, 1.0f);
-    std::function<void()> finished;
-
-    if (opening)
-    {
-        progress = startProgress + (1.0f - startProgress) * eased;
-
-        if (t >= 1.0f)
-        {
-            progress = 1.0f;
-            frames.stop();
-            finished = onShown;
-        }
-    }
-    else
-    {
-        progress = (1.0f - eased) * startProgress;
-
-        if (t >= 1.0f)
-        {
-            progress = 0.0f;
-            frames.stop();
-            setVisible (false);
-            finished = onHidden;
-        }
-    }
-
-    setBounds (placementIn (parent->getLocalBounds()));
     recaptureBackdrop();
     repaint();
 
-    if (finished)
-        finished();
+    if (auto callback = finished ? (slide.isSlidingIn() ? onShown : onHidden) : nullptr)
+        callback();
 }
 
 void RightSlidePanelHost::recaptureBackdrop()
@@ -186,7 +147,7 @@ void RightSlidePanelHost::recaptureBackdrop()
 
 void RightSlidePanelHost::paint (juce::Graphics& g)
 {
-    if (progress <= 0.0f)
+    if (getProgress() <= 0.0f)
         return;
 
     backdrop.setBounds (getLocalBounds());
@@ -201,7 +162,7 @@ void RightSlidePanelHost::resized()
     if (content != nullptr)
         content->setBounds (getLocalBounds());
 
-    if (isVisible() && progress >= 1.0f)
+    if (isVisible() && getProgress() >= 1.0f)
         recaptureBackdrop();
 }
 
@@ -210,7 +171,7 @@ void RightSlidePanelHost::refreshThemeColours()
     if (auto* refreshable = dynamic_cast<Theme::ThemeRefreshable*> (content.get()))
         refreshable->refreshThemeColours();
 
-    if (isVisible() || shown || progress > 0.0f)
+    if (isVisible() || shown || getProgress() > 0.0f)
         recaptureBackdrop();
 
     repaint();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/pacing/PacedTimer.h"
 #include "ui/theme/ThemeRefreshable.h"
+#include "ui/widgets/DrawerSlide.h"
 #include "ui/widgets/FrostedGlassCard.h"
 #include "ui/widgets/RoundedPanelBase.h"
 
@@ -9,15 +9,12 @@
 #include <memory>
 
 // A drawer at the right edge of the editor: a frosted rounded card 420 px wide, 40 px below the top, that
-// slides in from the right edge or out to it over 300 ms and holds one content panel covering it. The
-// animation runs on the monotonic millisecond clock, so a change of the wall clock cannot stall or skip
-// it. show and hide may be called from any thread.
+// slides in from the right edge or out to it over 300 ms and holds one content panel covering it.
+// show and hide may be called from any thread.
 class RightSlidePanelHost : public RoundedPanelBase,
                             public Theme::ThemeRefreshable
 {
 public:
-    static constexpr double slideMs = 300.0;
-
     RightSlidePanelHost();
     ~RightSlidePanelHost() override;
 
@@ -36,33 +33,26 @@ public:
     static juce::Rectangle<int> placement (int parentWidth, int parentHeight, int panelWidth, int topInset, float progress);
     juce::Rectangle<int> placementIn (juce::Rectangle<int> parentArea) const;
 
-    // Runs one animation step now; the timer calls it every 8 ms.
-    void step();
-
     bool isShown() const noexcept { return shown; }
-    bool isOpening() const noexcept { return opening; }
-    float getProgress() const noexcept { return progress; }
-    bool isAnimating() const noexcept { return frames.isRunning(); }
+    bool isOpening() const noexcept { return slide.isSlidingIn(); }
+    float getProgress() const noexcept { return slide.getPosition(); }
+    bool isAnimating() const noexcept { return slide.isRunning(); }
 
     int topInset = 40;
     int panelWidth = 420;
 
     std::function<void()> onShown, onHidden;
 
-    // Milliseconds of a monotonic clock; tests put in their own.
-    std::function<double()> clock = [] { return juce::Time::getMillisecondCounterHiRes(); };
-
 private:
     void slideIn();
     void slideOut();
-    PacedTimer frames { [this] { step(); } };
+    void slideStepped (bool finished);
     void recaptureBackdrop();
 
     std::unique_ptr<juce::Component> content;
     FrostedGlassCard backdrop;
-    bool shown = false, opening = false;
-    float progress = 0.0f, startProgress = 0.0f;
-    double startTimeMs = 0.0;
+    bool shown = false;
+    DrawerSlide slide { *this, [this] (bool finished) { slideStepped (finished); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RightSlidePanelHost)
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pacing/FrameTicker.h"
+#include "platform/pacing/Tick.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -19,7 +19,7 @@ public:
 
     static constexpr int periodMs = 50;
     void start() { ticker.start (periodMs); }
-    FrameTicker& getTicker() noexcept { return ticker; }
+    Tick& getTicker() noexcept { return ticker; }
 
     // The tooltip of the component or of its nearest ancestor that has a non-empty one.
     static juce::String tooltipFor (juce::Component* component);
@@ -36,7 +36,7 @@ private:
     std::function<void (const juce::String&)> showText;
     std::function<void()> clearText;
     juce::String lastText;
-    FrameTicker ticker { root, [this] { relayFromMouse(); } };
+    Tick ticker { root, [this] { relayFromMouse(); } };
 
     JUCE_DECLARE_NON_COPYABLE (TooltipRelay)
 };

@@ -103,7 +103,7 @@ void LoudnessMeterContainer::resetDisplays()
     }
 }
 
-void LoudnessMeterContainer::tick()
+void LoudnessMeterContainer::readLoudness()
 {
     if (getParentComponent() == nullptr)
         return;

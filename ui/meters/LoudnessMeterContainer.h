@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pacing/PacedTimer.h"
+#include "platform/pacing/Tick.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/meters/LoudnessQuadValueSection.h"
 #include "ui/meters/MeterSectionWithSlider.h"
@@ -17,7 +17,7 @@ class IXENLimiterAudioProcessor;
 
 // The loudness panel of the graph tile and the loudness window: INPUT and OUTPUT loudness cards, each
 // followed by its true-peak meter, a DELTA card, and a column with the enable toggle and the reset
-// button. Every 16 ms while visible (a paced timer: a late tick is skipped, never queued) it copies the
+// button. Every 16 ms while visible (a tick: a late one is skipped, never queued) it copies the
 // processor's twelve published readings, replaces non-numbers, and glides each shown value to its reading
 // over six ticks. The true peaks are the highest published since the panel's previous read, and a higher
 // one shows at once; they glide only downwards.
@@ -37,8 +37,6 @@ public:
     void paint (juce::Graphics&) override {}
     void resized() override;
 
-    // The 16 ms work.
-    void tick();
     bool isTicking() const noexcept { return ticker.isRunning(); }
     void stopTicking() { ticker.stop(); }
 
@@ -61,6 +59,8 @@ public:
     static constexpr const char* refreshIconPath = "M17.65 6.35C16.2 4.9 14.21 4 12 4c-4.42 0-7.99 3.58-7.99 8s3.57 8 7.99 8c3.73 0 6.84-2.55 7.73-6h-2.08c-.82 2.33-3.04 4-5.65 4-3.31 0-6-2.69-6-6s2.69-6 6-6c1.66 0 3.14.69 4.22 1.78L13 11h7V4l-2.35 2.35z";
 
 private:
+    // The 16 ms work of the tick.
+    void readLoudness();
     void applyLocale();
     void localeChanged() override;
     void parameterChanged (const juce::String&, float) override {}
@@ -87,7 +87,7 @@ private:
     std::unique_ptr<ToggleButtonContainer> resetButton;
     std::unique_ptr<ToggleButtonContainer> enableToggle;
     std::unique_ptr<RelayedButtonAttachment> enableAttachment;
-    PacedTimer ticker { [this] { tick(); } };
+    Tick ticker { *this, [this] { readLoudness(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoudnessMeterContainer)
 };

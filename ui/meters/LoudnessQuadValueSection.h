@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pacing/PacedTimer.h"
+#include "platform/pacing/Tick.h"
 #include "ui/widgets/RoundedPanelBase.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,9 +10,8 @@
 
 // One card of the loudness panel: a title over four rows (momentary, short-term, integrated loudness and
 // loudness range), each with its name, its value to one decimal and its unit. It reads four getters and
-// refreshes at most every 100 ms, from its own 33 ms paced timer (a late tick is skipped, never queued)
-// until its owner first asks, and from then on when its owner asks: a card its owner refreshes needs no
-// timer of its own.
+// refreshes at most every 100 ms, from its own 33 ms tick until its owner first asks, and from then on when
+// its owner asks: a card its owner refreshes needs no tick of its own.
 class LoudnessQuadValueSection : public RoundedPanelBase
 {
 public:
@@ -63,7 +62,7 @@ private:
     juce::Label titleLabel;
     std::array<juce::Label, 4> nameLabels, unitLabels, valueLabels;
     std::array<juce::Label, 4> hoverAreas;
-    PacedTimer ticker { [this] { refresh(); } };
+    Tick ticker { *this, [this] { refresh(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoudnessQuadValueSection)
 };

@@ -16,6 +16,11 @@ struct SectionSetup
     bool reduction;
 };
 
+double meterClockMs()
+{
+    return CostPacer::messageThread().now();
+}
+
 constexpr SectionSetup sectionSetups[3] = { { "INPUT", "input", "input_lock", false },
                                           { "OUTPUT", "output", "output_lock", false },
                                           { "DRIVE", "drive", "drive_lock", true } };
@@ -64,10 +69,8 @@ MeterPanelBase::MeterPanelBase (const juce::String& titleToUse, IXENLimiterAudio
     }
 
     applyLocalisedTexts();
-    lastChangeMs = clock();
-
-    if (source == Source::Graph)
-        ticker.start (framePeriodMs);
+    lastChangeMs = meterClockMs();
+    ticker.start (framePeriodMs);
 }
 
 MeterPanelBase::~MeterPanelBase()
@@ -94,7 +97,7 @@ void MeterPanelBase::updateMeterValuesFromSource()
     feed.update (snapshot);
 }
 
-void MeterPanelBase::tick()
+void MeterPanelBase::readMeters()
 {
     if (takeProcessorReset())
         return;
@@ -108,7 +111,7 @@ void MeterPanelBase::tick()
     for (auto& section : sections)
         section->refreshMeter();
 
-    if (source == Source::Graph && ticker.getPeriodMs() != wantedTickPeriodMs())
+    if (ticker.getPeriodMs() != wantedTickPeriodMs())
         ticker.start (wantedTickPeriodMs());
 }
 
@@ -121,20 +124,14 @@ void MeterPanelBase::noteValueChanges()
         if (value != lastValues[i])
         {
             lastValues[i] = value;
-            lastChangeMs = clock();
+            lastChangeMs = meterClockMs();
         }
     }
 }
 
 int MeterPanelBase::wantedTickPeriodMs() const
 {
-    return ! active || clock() - lastChangeMs >= settleMs ? restingPeriodMs : framePeriodMs;
-}
-
-void MeterPanelBase::setClock (std::function<double()> newClock)
-{
-    clock = std::move (newClock);
-    lastChangeMs = clock();
+    return ! active || meterClockMs() - lastChangeMs >= settleMs ? restingPeriodMs : framePeriodMs;
 }
 
 // The processor counts its metering resets; an editor panel that is shown follows each one once. A panel
@@ -157,19 +154,26 @@ bool MeterPanelBase::takeProcessorReset()
 
 void MeterPanelBase::setActive (bool shouldBeActive)
 {
-    if (shouldBeActive && ! active)
-    {
-        feed.skipToNewest();
-        lastChangeMs = clock();
-    }
+    if (shouldBeActive == active)
+        return;
 
     active = shouldBeActive;
+
+    if (! active)
+    {
+        ticker.stop();
+        return;
+    }
+
+    feed.skipToNewest();
+    lastChangeMs = meterClockMs();
+    ticker.start (framePeriodMs);
 }
 
 void MeterPanelBase::resetMeterValues()
 {
     feed.reset();
-    lastChangeMs = clock();
+    lastChangeMs = meterClockMs();
 
     for (auto& section : sections)
     {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pacing/PacedTimer.h"
+#include "platform/pacing/Tick.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/meters/MeterSectionBase.h"
 #include "ui/meters/MeterValueFeed.h"
@@ -18,8 +18,8 @@ class IXENLimiterAudioProcessor;
 
 // What the meter column and the meter row share: the INPUT, OUTPUT and DRIVE cards with their padlocks,
 // the value feed behind their getters, the 16 ms tick, and the reactions to language and theme changes.
-// An editor panel is ticked by the editor's timer; a graph panel runs its own paced timer, whose late tick
-// is skipped, never queued.
+// Whoever holds the panel, it ticks itself on the window's frames, on the shared ledger's clock; its holder
+// only tells it whether it is active.
 class MeterPanelBase : public RoundedPanelBase,
                        public Theme::ThemeRefreshable,
                        private juce::ChangeListener,
@@ -37,11 +37,8 @@ public:
     // Refreshes the values from the snapshot or the ring.
     void updateMeterValuesFromSource();
 
-    // The 16 ms work: a reset the processor asked for since the last tick, else new values, then each
-    // card's refresh. Nothing but the reset while inactive.
-    void tick();
-
-    // Turning a panel on again starts it from the newest ring frame, not from where it stopped.
+    // An inactive panel does not tick. Turning a panel on again starts it from the newest ring frame, not
+    // from where it stopped.
     void setActive (bool shouldBeActive);
     bool isActive() const noexcept { return active; }
 
@@ -50,8 +47,8 @@ public:
     static constexpr int framePeriodMs = 16, restingPeriodMs = 100;
     static constexpr double settleMs = 4000.0;
     int wantedTickPeriodMs() const;
-    // The millisecond clock of the settling (the system's by default; tests step their own).
-    void setClock (std::function<double()> newClock);
+    bool isTicking() const noexcept { return ticker.isRunning(); }
+    int getTickPeriodMs() const noexcept { return ticker.getPeriodMs(); }
 
     // The interface side of the processor's metering reset: values back to their start, cards refreshed.
     void resetMeterValues();
@@ -98,12 +95,14 @@ protected:
     std::array<std::unique_ptr<LockButtonComponent>, 3> locks;
     std::function<void()> rowToggleCallback;
     uint32_t seenResetCount = 0;
-    std::function<double()> clock { [] { return juce::Time::getMillisecondCounterHiRes(); } };
     std::array<float, 18> lastValues {};
     double lastChangeMs = 0.0;
-    PacedTimer ticker { [this] { tick(); } };
+    Tick ticker { *this, [this] { readMeters(); } };
 
 private:
+    // The 16 ms work of the tick: a reset the processor asked for since the last one, else new values,
+    // then each card's refresh. Nothing but the reset while inactive.
+    void readMeters();
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void localeChanged() override { applyLocalisedTexts(); }
     MeterSectionBase::Getters gettersFor (MeterValueFeed::Group group) const;

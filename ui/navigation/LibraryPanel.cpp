@@ -9,7 +9,6 @@ namespace TC = TemplateConstantsV2;
 
 namespace
 {
-constexpr int slideMs = 300;
 constexpr int headerHeight = 44;
 } // namespace
 
@@ -32,7 +31,7 @@ LibraryPanel::LibraryPanel()
 
 LibraryPanel::~LibraryPanel()
 {
-    stopTimer();
+    slide.stop();
     LocaleManager::getInstance().removeLocaleListener (this);
 
     for (auto& page : pages)
@@ -163,20 +162,13 @@ void LibraryPanel::setCurrentPage (int index, bool notify)
 //==============================================================================
 void LibraryPanel::show()
 {
-    if (showing && visibleFraction >= 1.0f)
+    if (showing && getVisibleFraction() >= 1.0f)
         return;
 
-    auto* parent = getParentComponent();
     showing = true;
-    visibleFraction = 0.0f;
     setVisible (true);
     toFront (false);
-
-    if (parent != nullptr)
-    {
-        const auto F = std::max (0, parent->getHeight() - topOffset);
-        setBounds (0, topOffset - F, parent->getWidth(), F);
-    }
+    placeForFraction();
 
     if (auto* page = getCurrentPage(); page != nullptr && page->content != nullptr)
     {
@@ -186,14 +178,12 @@ void LibraryPanel::show()
 
     captureBackdrop();
     resized();
-    slidingIn = true;
-    startPending = true;
-    startTimer (8);
+    slide.slideIn();
 }
 
 void LibraryPanel::hide()
 {
-    if (! showing && visibleFraction <= 0.0f)
+    if (! showing && getVisibleFraction() <= 0.0f)
         return;
 
     showing = false;
@@ -201,67 +191,36 @@ void LibraryPanel::hide()
     if (auto* page = getCurrentPage(); page != nullptr && page->hooks.onHide)
         page->hooks.onHide();
 
-    slidingIn = false;
-    startPending = false;
-    animationStart = juce::Time::currentTimeMillis();
-    startTimer (8);
+    slide.slideOut();
 }
 
-void LibraryPanel::advanceSlide (juce::int64 nowMs)
+void LibraryPanel::slideStepped (bool finished)
 {
-    if (getParentComponent() == nullptr)
+    placeForFraction();
+
+    if (finished && slide.isSlidingIn())
     {
-        stopTimer();
-        return;
+        recaptureFrostIfStale();
+
+        if (auto* page = getCurrentPage(); page != nullptr && page->hooks.onShow)
+            page->hooks.onShow();
+
+        if (onShown && getParentComponent() != nullptr)
+            onShown();
     }
-
-    if (startPending)
+    else if (finished)
     {
-        animationStart = nowMs;
-        startPending = false;
-    }
+        setVisible (false);
+        backdrop.invalidateCapture();
+        capturedWidth = capturedHeight = 0;
 
-    const auto t = juce::jlimit (0.0f, 1.0f, (float) (nowMs - animationStart) / (float) slideMs);
-    const auto e = AnimationCurves::cubicBezier (t, 0.4f, 0.0f, 0.2f, 1.0f);
-
-    if (slidingIn)
-    {
-        visibleFraction = e;
-
-        if (t >= 1.0f)
-        {
-            visibleFraction = 1.0f;
-            stopTimer();
-            placeForFraction();
-            recaptureFrostIfStale();
-
-            if (auto* page = getCurrentPage(); page != nullptr && page->hooks.onShow)
-                page->hooks.onShow();
-
-            if (onShown && getParentComponent() != nullptr)
-                onShown();
-        }
-    }
-    else
-    {
-        visibleFraction = 1.0f - e;
-
-        if (t >= 1.0f)
-        {
-            visibleFraction = 0.0f;
-            stopTimer();
-            setVisible (false);
-            backdrop.invalidateCapture();
-            capturedWidth = capturedHeight = 0;
-
-            if (onHidden && getParentComponent() != nullptr)
-                onHidden();
-        }
+        if (onHidden && getParentComponent() != nullptr)
+            onHidden();
     }
 
     placeForFraction();
 
-    if (visibleFraction > 0.0f)
+    if (getVisibleFraction() > 0.0f)
     {
         toFront (false);
 
@@ -277,7 +236,7 @@ void LibraryPanel::placeForFraction()
     if (auto* parent = getParentComponent())
     {
         const auto F = std::max (0, parent->getHeight() - topOffset);
-        setBounds (0, topOffset + (int) std::floor ((float) F * visibleFraction) - F, parent->getWidth(), F);
+        setBounds (0, topOffset + (int) std::floor ((float) F * getVisibleFraction()) - F, parent->getWidth(), F);
     }
 }
 
@@ -301,7 +260,7 @@ void LibraryPanel::captureBackdrop()
 
 void LibraryPanel::recaptureFrostIfStale()
 {
-    if (! showing || visibleFraction < 1.0f || getParentComponent() == nullptr)
+    if (! showing || getVisibleFraction() < 1.0f || getParentComponent() == nullptr)
         return;
 
     if (capturedWidth != getWidth() || capturedHeight != getHeight() || ! backdrop.hasCapturedBackground())
@@ -357,7 +316,7 @@ void LibraryPanel::parentSizeChanged()
 
 void LibraryPanel::paint (juce::Graphics& g)
 {
-    if (visibleFraction <= 0.0f)
+    if (getVisibleFraction() <= 0.0f)
         return;
 
     const auto W = (float) getWidth(), H = (float) getHeight();
@@ -379,7 +338,7 @@ void LibraryPanel::paint (juce::Graphics& g)
 
 void LibraryPanel::refreshThemeColours()
 {
-    if (showing && visibleFraction >= 1.0f && getParentComponent() != nullptr)
+    if (showing && getVisibleFraction() >= 1.0f && getParentComponent() != nullptr)
         captureBackdrop();
 
     repaint();

@@ -2,6 +2,7 @@
 
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
+#include "ui/widgets/DrawerSlide.h"
 #include "ui/widgets/FrostedGlassCard.h"
 #include "ui/widgets/HorizontalButton.h"
 #include "ui/widgets/ToggleIconButtonComponent.h"
@@ -14,8 +15,7 @@
 // It comes down from under the top bar over 300 ms and rises back the same way.
 class LibraryPanel : public juce::Component,
                      public Theme::ThemeRefreshable,
-                     private LocaleListener,
-                     private juce::Timer
+                     private LocaleListener
 {
 public:
     struct PageHooks
@@ -50,7 +50,7 @@ public:
     void hide();
 
     bool isShowing() const noexcept { return showing; }
-    float getVisibleFraction() const noexcept { return visibleFraction; }
+    float getVisibleFraction() const noexcept { return slide.getPosition(); }
     int getCurrentPageIndex() const noexcept { return currentPage; }
     const Page* getCurrentPage() const noexcept;
     const std::vector<Page>& getPages() const noexcept { return pages; }
@@ -59,9 +59,6 @@ public:
     ToggleIconButtonComponent& getCloseButton() noexcept { return *closeButton; }
     FrostedGlassCard& getBackdrop() noexcept { return backdrop; }
 
-    // One tick of the slide, as the timer runs it; tests pass their own clock.
-    void advanceSlide (juce::int64 nowMs);
-
     void paint (juce::Graphics&) override;
     void resized() override;
     void parentSizeChanged() override;
@@ -69,7 +66,7 @@ public:
     void localeChanged() override;
 
 private:
-    void timerCallback() override { advanceSlide (juce::Time::currentTimeMillis()); }
+    void slideStepped (bool finished);
     void createCloseButton();
     void captureBackdrop();
     void recaptureFrostIfStale();
@@ -83,10 +80,7 @@ private:
     bool closeButtonShown = true;
     FrostedGlassCard backdrop;
     bool showing = false;
-    bool slidingIn = false;
-    bool startPending = false;
-    float visibleFraction = 0.0f;
-    juce::int64 animationStart = 0;
+    DrawerSlide slide { *this, [this] (bool finished) { slideStepped (finished); } };
     int topOffset = 40;
     int capturedWidth = 0, capturedHeight = 0;
 

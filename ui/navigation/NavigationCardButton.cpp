@@ -209,7 +209,7 @@ NavigationCardButton::NavigationCardButton (const juce::String& buttonName)
 
 NavigationCardButton::~NavigationCardButton()
 {
-    stopTimer();
+    hoverCheck.stop();
 
     if (powerToggle != nullptr)
         powerToggle->onClick = powerToggle->onStateChange = nullptr;
@@ -363,9 +363,9 @@ void NavigationCardButton::setDisplayMode (DisplayMode mode)
     }
 
     if (pointerHovering)
-        startTimer (33);
+        hoverCheck.start (33);
     else
-        stopTimer();
+        hoverCheck.stop();
 
     if (powerToggle != nullptr)
     {
@@ -564,16 +564,16 @@ void NavigationCardButton::mouseEnter (const juce::MouseEvent& e)
     setPointerHovering (true);
     hoverEnterMs = juce::Time::getMillisecondCounter();
     hoverExitMs = 0;
-    startTimer (33);
+    hoverCheck.start (33);
 
     if (hoverExpandEnabled)
     {
         collapsePending = false;
 
         if (expanded)
-            stopTimer();
+            hoverCheck.stop();
         else
-            startTimer (std::max (expandDelayMs, 1));
+            hoverCheck.start (std::max (expandDelayMs, 1));
     }
 }
 
@@ -587,18 +587,18 @@ void NavigationCardButton::mouseExit (const juce::MouseEvent& e)
     if (! inside)
         hoverExitMs = juce::Time::getMillisecondCounter();
 
-    startTimer (33);
+    hoverCheck.start (33);
 
     if (hoverExpandEnabled)
     {
         if (expanded)
         {
             collapsePending = true;
-            startTimer (std::max (collapseDelayMs, 1));
+            hoverCheck.start (std::max (collapseDelayMs, 1));
         }
         else if (! inside)
         {
-            stopTimer();
+            hoverCheck.stop();
         }
     }
 }
@@ -616,7 +616,7 @@ bool NavigationCardButton::hitTest (int x, int y)
     return powerToggle != nullptr && powerToggle->isVisible() && powerToggle->getBounds().contains (x, y);
 }
 
-void NavigationCardButton::timerCallback()
+void NavigationCardButton::checkHover()
 {
     hoverTick (isPointerActuallyInsideCard(), juce::Time::getMillisecondCounter());
 }
@@ -628,7 +628,7 @@ void NavigationCardButton::hoverTick (bool inside, juce::uint32 nowMs)
     if (! hoverExpandEnabled)
     {
         if (! inside)
-            stopTimer();
+            hoverCheck.stop();
         return;
     }
 
@@ -651,7 +651,7 @@ void NavigationCardButton::hoverTick (bool inside, juce::uint32 nowMs)
     if (! expanded)
     {
         collapsePending = false;
-        stopTimer();
+        hoverCheck.stop();
         return;
     }
 
@@ -670,6 +670,6 @@ void NavigationCardButton::hoverTick (bool inside, juce::uint32 nowMs)
         if (onExpandedChanged)
             onExpandedChanged (false);
 
-        stopTimer();
+        hoverCheck.stop();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pacing/Tick.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/RoundedPanelBase.h"
 #include "ui/widgets/ToggleIconButtonComponent.h"
@@ -11,8 +12,7 @@
 // an optional glyph and an optional power switch. In the column a card grows while the pointer rests on it;
 // in the narrow rail it is an icon tile with a status dot and a power badge that shows on hover.
 class NavigationCardButton : public juce::Button,
-                             public Theme::ThemeRefreshable,
-                             private juce::Timer
+                             public Theme::ThemeRefreshable
 {
 public:
     using Icon = int;
@@ -148,7 +148,7 @@ protected:
     void paintButton (juce::Graphics&, bool, bool) override {}
 
 private:
-    void timerCallback() override;
+    void checkHover();
     bool isPointerActuallyInsideCard() const;
     void handlePowerStateChange();
     void placePowerToggle();
@@ -162,6 +162,7 @@ private:
     std::unique_ptr<CardSurface> surface;
     std::unique_ptr<ToggleIconButtonComponent> powerToggle;
     std::unique_ptr<ToggleIconButtonComponent> glyph;
+    Tick hoverCheck { *this, [this] { checkHover(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (NavigationCardButton)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NavigationCardButton)

@@ -103,12 +103,12 @@ NavigationPanel::NavigationPanel (juce::AudioProcessorValueTreeState& stateToUse
 
     updateAdaptiveDriveReadout();
     stepActivityPulse();
-    updateAdaptiveDriveTimerState();
+    updateReadoutTick();
 }
 
 NavigationPanel::~NavigationPanel()
 {
-    stopTimer();
+    readoutTick.stop();
     LocaleManager::getInstance().removeLocaleListener (this);
 
     parameterRelay.reset();
@@ -345,7 +345,7 @@ void NavigationPanel::applyPowerState (const juce::String& parameterId, bool on)
         getCard (Card::adaptiveDrive)->setPowerToggleStateSilently (on);
         updateAdaptiveDriveReadout();
         stepActivityPulse();
-        updateAdaptiveDriveTimerState();
+        updateReadoutTick();
     }
 }
 
@@ -776,7 +776,7 @@ void NavigationPanel::stepActivityPulse()
     }
 }
 
-void NavigationPanel::updateAdaptiveDriveTimerState()
+void NavigationPanel::updateReadoutTick()
 {
     auto rate = 0;
 
@@ -787,23 +787,23 @@ void NavigationPanel::updateAdaptiveDriveTimerState()
 
     if (rate == 0)
     {
-        stopTimer();
-        timerRate = 0;
+        readoutTick.stop();
+        readoutRateHz = 0;
         return;
     }
 
-    if (isTimerRunning() && rate == timerRate)
+    if (readoutTick.isRunning() && rate == readoutRateHz)
         return;
 
-    startTimerHz (rate);
-    timerRate = rate;
+    readoutTick.start (1000 / rate);
+    readoutRateHz = rate;
 }
 
-void NavigationPanel::timerCallback()
+void NavigationPanel::stepReadout()
 {
     updateAdaptiveDriveReadout();
     stepActivityPulse();
-    updateAdaptiveDriveTimerState();
+    updateReadoutTick();
 }
 
 NavigationPanel::CommitPlan NavigationPanel::planCommit (float appliedDriveDb, float currentDriveDb, bool levelingOn)
@@ -849,5 +849,5 @@ void NavigationPanel::commitAdaptiveDrive()
 
     updateAdaptiveDriveReadout();
     stepActivityPulse();
-    updateAdaptiveDriveTimerState();
+    updateReadoutTick();
 }

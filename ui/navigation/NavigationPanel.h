@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pacing/Tick.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/navigation/NavigationCardButton.h"
 #include "ui/navigation/WorkAreaHost.h"
@@ -27,7 +28,6 @@ class IXENLimiterAudioProcessor;
 class NavigationPanel : public RoundedPanelBase,
                         public juce::Button::Listener,
                         public Theme::ThemeRefreshable,
-                        private juce::Timer,
                         private LocaleListener
 {
 public:
@@ -54,11 +54,11 @@ public:
     // Adaptive-drive readout and commit.
     void updateAdaptiveDriveReadout();
     void layoutAdaptiveDriveReadout (juce::Rectangle<int> area);
-    void updateAdaptiveDriveTimerState();
+    void updateReadoutTick();
     void stepActivityPulse();
     void commitAdaptiveDrive();
     bool isLevelingBusy() const;
-    int getTimerRate() const noexcept { return timerRate; }
+    int getReadoutRateHz() const noexcept { return readoutRateHz; }
     bool isPulseRunning() const noexcept { return pulseRunning; }
     float getPulsePhase() const noexcept { return pulsePhase; }
 
@@ -95,7 +95,7 @@ public:
 
 private:
     void applyLocale();
-    void timerCallback() override;
+    void stepReadout();
     void buildReadout();
     void buildCards();
     void configureNavigationCard (NavigationCardButton& card, Card which, bool powerToggleVisible);
@@ -126,7 +126,7 @@ private:
     const float dividerThickness = 2.0f;
     bool pulseRunning = false;
     float pulsePhase = 0.0f;
-    int timerRate = 0;
+    int readoutRateHz = 0;
     bool railMode = false;
     float railGroupDividerY = 0.0f;
     std::vector<NavigationCardButton*> railOverflow;
@@ -134,6 +134,7 @@ private:
     std::array<std::unique_ptr<RelayedButtonAttachment>, numCards> attachments;
     AppDesLookAndFeel lookAndFeel;
     std::unique_ptr<ParameterChangeRelay> parameterRelay;
+    Tick readoutTick { *this, [this] { stepReadout(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (NavigationPanel)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NavigationPanel)

@@ -28,13 +28,13 @@ NowPlayingStatusPanel::NowPlayingStatusPanel (IXENLimiterAudioProcessor& process
     applyLabelColours();
     localeChanged();
     refreshNowPlaying();
-    startTimer (500);
+    poll.start (500);
 }
 
 NowPlayingStatusPanel::~NowPlayingStatusPanel()
 {
     LocaleManager::getInstance().removeLocaleListener (this);
-    stopTimer();
+    poll.stop();
 }
 
 juce::String NowPlayingStatusPanel::describeTrack (const juce::String& title, const juce::String& artist)

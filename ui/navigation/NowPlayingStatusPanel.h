@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/NowPlayingInfo.h"
+#include "platform/pacing/Tick.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/RoundedPanelBase.h"
@@ -14,8 +15,7 @@ class IXENLimiterAudioProcessor;
 // and touches its labels only when the line changes.
 class NowPlayingStatusPanel : public RoundedPanelBase,
                               public Theme::ThemeRefreshable,
-                              public LocaleListener,
-                              private juce::Timer
+                              public LocaleListener
 {
 public:
     explicit NowPlayingStatusPanel (IXENLimiterAudioProcessor&);
@@ -40,7 +40,6 @@ public:
     int getDisplayChanges() const noexcept { return displayChanges; }
 
 private:
-    void timerCallback() override { refreshNowPlaying(); }
     void applyLabelColours();
 
     IXENLimiterAudioProcessor& processor;
@@ -48,6 +47,7 @@ private:
     juce::String shownText;
     bool hasMediaShown = false;
     int displayChanges = 0;
+    Tick poll { *this, [this] { refreshNowPlaying(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NowPlayingStatusPanel)
 };

@@ -2,7 +2,7 @@
 
 #include "ui/locale/LocaleListener.h"
 #include "ui/widgets/AppDesLookAndFeel.h"
-#include "platform/pacing/FrameTicker.h"
+#include "platform/pacing/Tick.h"
 #include "ui/widgets/HorizontalButton.h"
 #include "ui/widgets/RoundedPanelBase.h"
 
@@ -72,7 +72,7 @@ public:
     const juce::Label& getStatusLabel() const noexcept { return statusLabel; }
     HorizontalButton& getGlitchResetButton() noexcept { return glitchResetButton; }
     HorizontalButton& getCpuResetButton() noexcept { return cpuResetButton; }
-    FrameTicker& getUpdateTicker() noexcept { return updateTicker; }
+    Tick& getUpdateTicker() noexcept { return updateTicker; }
 
     static constexpr int updatePeriodMs = 100;
 
@@ -90,7 +90,7 @@ private:
     std::array<juce::Label, numRows> nameLabels, valueLabels;
     juce::Label statusLabel;
     HorizontalButton glitchResetButton { "resetGlitch" }, cpuResetButton { "resetCpu" };
-    FrameTicker updateTicker { *this, [this] { updateIfShowing(); } };
+    Tick updateTicker { *this, [this] { updateIfShowing(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (OptimizationPanel)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OptimizationPanel)

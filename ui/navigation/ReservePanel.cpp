@@ -133,7 +133,7 @@ ReservePanel::ReservePanel (juce::AudioProcessorValueTreeState& s, IXENLimiterAu
 ReservePanel::~ReservePanel()
 {
     setLookAndFeel (nullptr);
-    stopTimer();
+    resultPoll.stop();
 
     for (auto* slider : { &zoomSlider, &positionSlider })
     {
@@ -240,10 +240,10 @@ void ReservePanel::startTest()
 
     testButton->setToggleState (true, juce::dontSendNotification);
     testButton->setEnabled (false);
-    startTimer (33);
+    resultPoll.start (33);
 }
 
-void ReservePanel::timerCallback()
+void ReservePanel::pollTestResult()
 {
     if (getParentComponent() == nullptr)
         return;
@@ -264,7 +264,7 @@ void ReservePanel::timerCallback()
         showResult (result);
         testButton->setEnabled (true);
         testButton->setToggleState (false, juce::dontSendNotification);
-        stopTimer();
+        resultPoll.stop();
         return;
     }
 
@@ -281,7 +281,7 @@ void ReservePanel::timerCallback()
             view->message = LocaleManager::getInstance().getString ("reservepanel_no_result");
             view->repaint();
         }
-        stopTimer();
+        resultPoll.stop();
     }
 }
 

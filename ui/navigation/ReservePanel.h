@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pacing/Tick.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/parameters/ParameterChangeRelay.h"
 #include "ui/widgets/AppDesLookAndFeel.h"
@@ -22,7 +23,6 @@ struct SelfTestResult;
 // channel's processed waveform around the pulse with its output peak. The test runs on the processor's own
 // thread; the panel polls for its result and takes only the result of the test it started.
 class ReservePanel : public RoundedPanelBase,
-                     public juce::Timer,
                      public juce::Slider::Listener,
                      private LocaleListener
 {
@@ -36,7 +36,6 @@ public:
     std::function<void()> onCloseRequested;
 
     void resized() override;
-    void timerCallback() override;
     void sliderValueChanged (juce::Slider*) override;
 
     // Starts a test at the knob's frequency (a running one is adopted, not restarted).
@@ -50,6 +49,7 @@ public:
     static juce::String formatPeak (const juce::String& shortName, float peakMagnitude, const juce::String& unit);
 
     std::uint64_t getAwaitedSequence() const noexcept { return awaitedSequence; }
+    bool isAwaitingResult() const noexcept { return resultPoll.isRunning(); }
 
     HorizontalButton& getTestButton() noexcept { return *testButton; }
     HorizontalButton& getModeButton() noexcept { return *modeButton; }
@@ -69,6 +69,7 @@ private:
     void applyLocale();
     void localeChanged() override;
     void parameterChanged (const juce::String& parameterId, float newValue);   // message thread
+    void pollTestResult();
     void showResult (const SelfTestResult&);
     void applyModeText();
     juce::String text (const char* const* table);
@@ -90,6 +91,7 @@ private:
     std::uint64_t awaitedSequence = 0;
     AppDesLookAndFeel panelLookAndFeel;
     std::unique_ptr<ParameterChangeRelay> parameterRelay;
+    Tick resultPoll { *this, [this] { pollTestResult(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ReservePanel)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ReservePanel)

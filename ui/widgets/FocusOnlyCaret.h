@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pacing/FrameTicker.h"
+#include "platform/pacing/Tick.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -16,7 +16,6 @@ public:
     void setCaretPosition (const juce::Rectangle<int>& characterArea) override;
 
     bool isBlinking() const noexcept { return blinker.isRunning(); }
-    FrameTicker& getBlinker() noexcept { return blinker; }
 
     static constexpr int blinkPeriodMs = 380;
 
@@ -26,5 +25,5 @@ private:
     void blink();
 
     juce::Component* owner;
-    FrameTicker blinker { *this, [this] { blink(); } };
+    Tick blinker { *this, [this] { blink(); } };
 };

@@ -22,10 +22,7 @@ HorizontalButton::HorizontalButton (const juce::String& name)
     setBufferedToImage (true);
 }
 
-HorizontalButton::~HorizontalButton()
-{
-    stopTimer();
-}
+HorizontalButton::~HorizontalButton() = default;
 
 void HorizontalButton::setStateTexts (const juce::String& newOffText, const juce::String& newOnText)
 {
@@ -105,16 +102,21 @@ void HorizontalButton::setPulsing (bool shouldPulse)
 
     if (pulsing)
     {
-        startTimer (16);
+        if (pulseTicker == nullptr)
+            pulseTicker = std::make_unique<Tick> (*this, [this] { stepPulse(); });
+
+        pulseTicker->start (pulsePeriodMs);
     }
     else
     {
-        stopTimer();
+        if (pulseTicker != nullptr)
+            pulseTicker->stop();
+
         repaint();
     }
 }
 
-void HorizontalButton::timerCallback()
+void HorizontalButton::stepPulse()
 {
     if (pulsePause > 0)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pacing/Tick.h"
 #include "ui/theme/ThemeRefreshable.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,8 +11,7 @@
 // whose on state fills the pill pink; it may show its on state as a bar under the pill instead, and can
 // pulse to draw attention. The label follows the state only when the state is set through this class.
 class HorizontalButton : public juce::Button,
-                         public Theme::ThemeRefreshable,
-                         private juce::Timer
+                         public Theme::ThemeRefreshable
 {
 public:
     explicit HorizontalButton (const juce::String& name);
@@ -52,8 +52,7 @@ public:
 
     void refreshThemeColours() override;
 
-    // One pulse tick, as the timer runs it.
-    void pulseTick() { timerCallback(); }
+    static constexpr int pulsePeriodMs = 16;
 
 protected:
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
@@ -61,7 +60,7 @@ protected:
 private:
     void paintPill (juce::Graphics&, juce::Rectangle<float> area, bool highlighted, bool down);
     void applyStateText();
-    void timerCallback() override;
+    void stepPulse();
 
     juce::String offText;
     juce::String onText;
@@ -74,6 +73,8 @@ private:
     bool pulsing = false;
     float pulsePhase = 0.0f;
     int pulsePause = 0;
+    // Made for the first pulse: most buttons never pulse.
+    std::unique_ptr<Tick> pulseTicker;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HorizontalButton)
 };

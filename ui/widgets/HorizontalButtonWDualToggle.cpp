@@ -38,7 +38,7 @@ HorizontalButtonWDualToggle::HorizontalButtonWDualToggle (const juce::String& na
 
 HorizontalButtonWDualToggle::~HorizontalButtonWDualToggle()
 {
-    stopTimer();
+    scrollTick.stop();
 }
 
 void HorizontalButtonWDualToggle::setSlotHasState (int slot, bool hasState)
@@ -140,19 +140,19 @@ void HorizontalButtonWDualToggle::updateLayout()
 
     labelArea = { juce::roundToInt (labelStart), 0, juce::roundToInt (right - labelStart), juce::roundToInt (h) };
     marquee.setScrolling (marquee.overflows (labelArea.getWidth()));
-    updateTimer();
+    updateScrollTick();
 }
 
-void HorizontalButtonWDualToggle::updateTimer()
+void HorizontalButtonWDualToggle::updateScrollTick()
 {
     if (marquee.scrolling && isShowing())
     {
-        if (! isTimerRunning())
-            startTimerHz (marquee.timerHz);
+        if (! scrollTick.isRunning())
+            scrollTick.start (marquee.periodMs());
     }
-    else if (isTimerRunning())
+    else if (scrollTick.isRunning())
     {
-        stopTimer();
+        scrollTick.stop();
     }
 }
 
@@ -246,13 +246,13 @@ void HorizontalButtonWDualToggle::mouseUp (const juce::MouseEvent& e)
 void HorizontalButtonWDualToggle::visibilityChanged()
 {
     juce::Button::visibilityChanged();
-    updateTimer();
+    updateScrollTick();
 }
 
 void HorizontalButtonWDualToggle::parentHierarchyChanged()
 {
     juce::Button::parentHierarchyChanged();
-    updateTimer();
+    updateScrollTick();
 }
 
 juce::String HorizontalButtonWDualToggle::getTooltip()
@@ -279,11 +279,11 @@ juce::String HorizontalButtonWDualToggle::getTooltip()
     return juce::Button::getTooltip();
 }
 
-void HorizontalButtonWDualToggle::timerCallback()
+void HorizontalButtonWDualToggle::stepScroll()
 {
     if (! marquee.scrolling || ! isShowing())
     {
-        stopTimer();
+        scrollTick.stop();
         return;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pacing/Tick.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/MarqueeTextState.h"
 
@@ -13,8 +14,7 @@
 // up and down arrows, four slot letters, copy, undo and redo). A press on the body is an ordinary click; every
 // hot area reports through its callback, and what the pill shows of them is pushed in by the owner.
 class HorizontalButtonWDualToggle : public juce::Button,
-                                    public Theme::ThemeRefreshable,
-                                    private juce::Timer
+                                    public Theme::ThemeRefreshable
 {
 public:
     enum ProductStateActionButton : int
@@ -88,8 +88,7 @@ public:
     void parentHierarchyChanged() override;
     bool hitTest (int x, int y) override;
 
-    bool isTicking() const noexcept { return isTimerRunning(); }
-    void tick() { timerCallback(); }
+    bool isTicking() const noexcept { return scrollTick.isRunning(); }
 
 protected:
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
@@ -106,7 +105,8 @@ private:
 
     void setToggleOn (HotToggle& toggle, bool on);
     void synchroniseLabel();
-    void updateTimer();
+    void updateScrollTick();
+    void stepScroll();
     juce::Point<float> pointerPosition() const;
 
     float labelFontHeight = 14.0f;
@@ -125,8 +125,7 @@ private:
     float cachedFontHeight = 0.0f;
     juce::Rectangle<int> labelArea;
     juce::Font labelFont { 14.0f, juce::Font::bold };
-
-    void timerCallback() override;
+    Tick scrollTick { *this, [this] { stepScroll(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HorizontalButtonWDualToggle)
 };

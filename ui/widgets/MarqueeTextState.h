@@ -2,7 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-// One line of ticker text: the scroll numbers and position a component embeds. The owner keeps the timer,
+// One line of ticker text: the scroll numbers and position a component embeds. The owner keeps the tick,
 // decides when the text overflows and calls setScrolling, advance and paint.
 struct MarqueeTextState
 {
@@ -18,8 +18,9 @@ struct MarqueeTextState
     void measure (const juce::Font& font, const juce::String& text);
     void setScrolling (bool shouldScroll);
 
-    // One timer tick; true when the text moved and its area wants a repaint.
+    // One tick; true when the text moved and its area wants a repaint.
     bool advance();
+    int periodMs() const noexcept { return 1000 / timerHz; }
 
     // The caller sets font and colour first, the same font measure was given.
     void paint (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, juce::Justification justification) const;

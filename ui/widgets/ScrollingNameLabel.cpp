@@ -11,7 +11,7 @@ ScrollingNameLabel::ScrollingNameLabel()
 
 ScrollingNameLabel::~ScrollingNameLabel()
 {
-    stopTimer();
+    scrollTick.stop();
     boundValue.removeListener (this);
     boundValue.referTo (juce::Value());
 }
@@ -112,12 +112,12 @@ void ScrollingNameLabel::updateScrollState()
 
     if (marquee.scrolling && isShowing())
     {
-        if (! isTimerRunning())
-            startTimerHz (marquee.timerHz);
+        if (! scrollTick.isRunning())
+            scrollTick.start (marquee.periodMs());
     }
-    else if (isTimerRunning())
+    else if (scrollTick.isRunning())
     {
-        stopTimer();
+        scrollTick.stop();
     }
 }
 
@@ -125,11 +125,11 @@ void ScrollingNameLabel::visibilityChanged() { updateScrollState(); }
 void ScrollingNameLabel::parentHierarchyChanged() { updateScrollState(); }
 void ScrollingNameLabel::resized() { updateScrollState(); }
 
-void ScrollingNameLabel::timerCallback()
+void ScrollingNameLabel::stepScroll()
 {
     if (! marquee.scrolling || ! isShowing())
     {
-        stopTimer();
+        scrollTick.stop();
         return;
     }
 
@@ -154,8 +154,8 @@ void ScrollingNameLabel::paint (juce::Graphics& g)
     g.setColour (colour);
 
     // A ticker stopped while the label was hidden starts again when it is painted.
-    if (marquee.scrolling && ! isTimerRunning())
-        startTimerHz (marquee.timerHz);
+    if (marquee.scrolling && ! scrollTick.isRunning())
+        scrollTick.start (marquee.periodMs());
 
     marquee.paint (g, text, area, justification);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pacing/Tick.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/MarqueeTextState.h"
 
@@ -12,7 +13,6 @@
 class ScrollingNameLabel : public juce::Component,
                            public Theme::ThemeRefreshable,
                            public juce::SettableTooltipClient,
-                           private juce::Timer,
                            private juce::Value::Listener
 {
 public:
@@ -39,10 +39,7 @@ public:
 
     juce::Rectangle<int> getTextArea() const;
     const MarqueeTextState& getMarquee() const noexcept { return marquee; }
-    bool isTicking() const noexcept { return isTimerRunning(); }
-
-    // One tick of the ticker, as the timer runs it.
-    void tick() { timerCallback(); }
+    bool isTicking() const noexcept { return scrollTick.isRunning(); }
 
     void visibilityChanged() override;
     void parentHierarchyChanged() override;
@@ -50,7 +47,7 @@ public:
     void resized() override;
 
 private:
-    void timerCallback() override;
+    void stepScroll();
     void valueChanged (juce::Value&) override;
     void applyBoundText();
 
@@ -64,6 +61,7 @@ private:
     MarqueeTextState marquee;
     juce::Value boundValue;
     std::function<juce::String (const juce::String&)> textFormatter;
+    Tick scrollTick { *this, [this] { stepScroll(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScrollingNameLabel)
 };

@@ -64,7 +64,7 @@ void ToggleIconButtonComponent::setRippleEnabled (bool enabled)
     if (rippleEnabled)
     {
         if (rippleTicker == nullptr)
-            rippleTicker = std::make_unique<FrameTicker> (*this, [this] { rippleStep(); });
+            rippleTicker = std::make_unique<Tick> (*this, [this] { rippleStep(); });
 
         rippleTicker->start (ripplePeriodMs);
     }

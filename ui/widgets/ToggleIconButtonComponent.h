@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/theme/ThemeRefreshable.h"
-#include "platform/pacing/FrameTicker.h"
+#include "platform/pacing/Tick.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -49,9 +49,7 @@ public:
 
     void refreshThemeColours() override;
 
-    void rippleTick() { rippleStep(); }
     bool isRippleTicking() const noexcept { return rippleTicker != nullptr && rippleTicker->isRunning(); }
-    FrameTicker* getRippleTicker() noexcept { return rippleTicker.get(); }
 
     static constexpr int ripplePeriodMs = 16;
     static constexpr int rippleStepsPerRepaint = 3;
@@ -92,7 +90,7 @@ private:
     int ripplePause = 0;
     int rippleStepsUnpainted = 0;
     float paintedRippleRadius = 0.0f;
-    std::unique_ptr<FrameTicker> rippleTicker;
+    std::unique_ptr<Tick> rippleTicker;
     juce::uint32 lookGeneration = 0;
     juce::Image rippleBase;
     RippleBaseKey rippleBaseKey;

@@ -7,6 +7,7 @@
 #include "ui/account/CustomErrorDialog.h"
 #include "ui/account/SyncModeInfoPanel.h"
 #include "ui/account/TermsClickwrapDialog.h"
+#include "support/ManualPacerClock.h"
 
 // The rectangles the account overlay and its dialogs are laid out in, for the sizes that matter.
 
@@ -347,23 +348,32 @@ TEST (SyncModeInfoPanelLayout, ShortAndNarrowPanelsGiveNoNegativeSizes)
 
 TEST (SyncModeInfoPanelLayout, SlidesFromOneWidthLeftToItsPlace)
 {
+    brisolan::test::ManualPacerClock clock;
+    juce::Component overlay;
     SyncModeInfoPanel panel;
+    overlay.addChildComponent (panel);
     panel.shownBounds = { 130, 70, 420, 640 };
+    // Steps of the slide on the ledger's clock; its first step takes its start.
+    const auto stepAfter = [&] (double ms)
+    {
+        clock.advance (ms);
+        Tick::stepTicksOf (panel);
+    };
     panel.startShowing();
-    const auto start = panel.animationStartMs;
 
-    panel.step (start);
+    stepAfter (0.0);
     EXPECT_EQ (panel.getX(), 130 - 420);
-    panel.step (start + 150);
+    stepAfter (150.0);
     EXPECT_GT (panel.getX(), 130 - 420);
     EXPECT_LT (panel.getX(), 130);
-    panel.step (start + 300);
+    stepAfter (150.0);
     EXPECT_EQ (name (panel.getBounds()), name (panel.shownBounds));
-    EXPECT_FLOAT_EQ (panel.progress, 1.0f);
+    EXPECT_FLOAT_EQ (panel.getProgress(), 1.0f);
 
     panel.startHiding();
-    panel.step (panel.animationStartMs + 300);
-    EXPECT_FLOAT_EQ (panel.progress, 0.0f);
+    stepAfter (0.0);
+    stepAfter (300.0);
+    EXPECT_FLOAT_EQ (panel.getProgress(), 0.0f);
     EXPECT_FALSE (panel.isVisible());
     EXPECT_EQ (panel.getX(), 130 - 420);
 }

@@ -117,7 +117,7 @@ TEST_F (AccountOverlayFlow, TermsSyncModeSignUpAndLogIn)
     click (*form().syncInfoButton);
     auto* info = overlay->getSyncModeInfoPanel();
     ASSERT_NE (info, nullptr);
-    ASSERT_TRUE (pumpUntil ([info] { return info->progress >= 1.0f; })) << "the sync-mode panel never finished opening";
+    ASSERT_TRUE (pumpUntil ([info] { return info->getProgress() >= 1.0f; })) << "the sync-mode panel never finished opening";
     EXPECT_EQ (info->getBounds(), overlay->syncPanelBounds());
     click (info->getCloseButton());
     EXPECT_TRUE (pumpUntil ([info] { return ! info->isVisible(); })) << "the sync-mode panel never closed";

@@ -83,7 +83,7 @@ TEST_P (AccountOverlayScreenshot, EveryView)
     form.syncChoiceHidden = false;
     form.applyMode (AuthSignupDialog::Mode::signUp);
     form.syncInfoButton->triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return overlay->getSyncModeInfoPanel() != nullptr && overlay->getSyncModeInfoPanel()->progress >= 1.0f; }))
+    ASSERT_TRUE (pumpUntil ([&] { return overlay->getSyncModeInfoPanel() != nullptr && overlay->getSyncModeInfoPanel()->getProgress() >= 1.0f; }))
         << "the sync-mode panel never finished opening";
     shoot ("sync_info");
 

@@ -83,7 +83,7 @@ TEST_P (BarsScreenshot, BothBarsWithTheirMenusOpen)
     topBar.handleProductStateAction (HorizontalButtonWDualToggle::SlotB);
     processor->peakDetectionOverrideReason.store (2);
     setPlain (processor->getParameterTree(), "demoPlayerEnabled", 1.0f);
-    bottomBar.timerTick();
+    Tick::stepTicksOf (bottomBar);
     pumpFor (50);
 
     EXPECT_EQ (topBar.getAudioSettingsButton() != nullptr, GetParam());

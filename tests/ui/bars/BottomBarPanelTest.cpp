@@ -69,12 +69,12 @@ TEST_F (BottomBarPanelTest, NoticesFollowTheProcessorAtEachTick)
     EXPECT_FALSE (bottomBar.isNoticeShown (BottomBarPanel::peakDetectionNotice));
 
     processor->peakDetectionOverrideReason.store (4);
-    bottomBar.timerTick();
+    Tick::stepTicksOf (bottomBar);
     EXPECT_TRUE (bottomBar.isNoticeShown (BottomBarPanel::peakDetectionNotice));
     EXPECT_TRUE (bottomBar.getNoticeLabel (BottomBarPanel::peakDetectionNotice).getWidth() > 0);
 
     processor->peakDetectionOverrideReason.store (0);
-    bottomBar.timerTick();
+    Tick::stepTicksOf (bottomBar);
     EXPECT_FALSE (bottomBar.isNoticeShown (BottomBarPanel::peakDetectionNotice));
     EXPECT_FALSE (bottomBar.getNoticeLabel (BottomBarPanel::peakDetectionNotice).isVisible());
 
@@ -86,7 +86,7 @@ TEST_F (BottomBarPanelTest, NoticesFollowTheProcessorAtEachTick)
     const auto tickWithAudioArriving = [&]
     {
         blocks.lastBlockMillis.store (juce::Time::getMillisecondCounter());
-        bottomBar.timerTick();
+        Tick::stepTicksOf (bottomBar);
     };
     auto& leveling = processor->getAdaptiveLeveling();
     leveling.adaptAnalysisArmed.store (false);   // turning the leveling on armed it
@@ -104,7 +104,7 @@ TEST_F (BottomBarPanelTest, NoticesFollowTheProcessorAtEachTick)
     EXPECT_TRUE (bottomBar.isNoticeShown (BottomBarPanel::adaptiveInputNotice));
 
     blocks.lastBlockMillis.store (juce::Time::getMillisecondCounter() - 5000);
-    bottomBar.timerTick();
+    Tick::stepTicksOf (bottomBar);
     EXPECT_FALSE (bottomBar.isNoticeShown (BottomBarPanel::adaptiveInputNotice)) << "armed, but no audio comes to analyse";
     leveling.adaptAnalysisArmed.store (false);
 }
@@ -129,19 +129,19 @@ TEST_F (BottomBarPanelTest, ThePeakDetectionNoticeFollowsTheChainOfAPlayingProce
     processor->setRateAndBufferSizeDetails (96000.0, 512);
     processor->prepareToPlay (96000.0, 512);
     play (2.0);
-    bottomBar.timerTick();
+    Tick::stepTicksOf (bottomBar);
     EXPECT_TRUE (bottomBar.isNoticeShown (BottomBarPanel::peakDetectionNotice));
     EXPECT_EQ (bottomBar.getNoticeLabel (BottomBarPanel::peakDetectionNotice).getText(),
                "WINDOW PEAK DETECTION FORCED: ENHANCED SIDECHAIN AT 96 KHZ+");
 
     setPlain (tree(), "typeLimiter1Slot1", 0.0f);
     play (0.1);
-    bottomBar.timerTick();
+    Tick::stepTicksOf (bottomBar);
     EXPECT_EQ (bottomBar.getNoticeLabel (BottomBarPanel::peakDetectionNotice).getText(),
                "WINDOW PEAK DETECTION FORCED: LIMITER SETTLING TRANSITION");
 
     play (2.0);
-    bottomBar.timerTick();
+    Tick::stepTicksOf (bottomBar);
     EXPECT_FALSE (bottomBar.isNoticeShown (BottomBarPanel::peakDetectionNotice));
     processor->releaseResources();
 }
@@ -183,7 +183,7 @@ TEST_F (BottomBarPanelTest, ALanguageChangeRewritesTheShownNoticesButKeepsThePea
     auto& bottomBar = makeBar();
     setPlain (tree(), "demoPlayerEnabled", 1.0f);
     processor->peakDetectionOverrideReason.store (2);
-    bottomBar.timerTick();
+    Tick::stepTicksOf (bottomBar);
     pumpMessages();
 
     bottomBar.chooseLanguage (5);   // DEUTSCH

@@ -1,4 +1,5 @@
 #include "ui/controls/ControlScrollView.h"
+#include "support/ManualPacerClock.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,23 @@ struct ScrollViewFixture : public ::testing::Test
         view.setSize (330, 700);
         view.layOutBars (320, 660);
         view.setContentSize (contentWidth, contentHeight, 320, 660);
-        view.setClock ([this] { return nowMs; });
         view.onHintStep = [this] { ++hintSteps; };
     }
 
     // The view beside its vertical bar is 330 - 15 wide.
     static constexpr int contentWidth = 706, contentHeight = 916, overflowX = contentWidth - 315;
 
+    // One step of the hint's tick, this long after the fixture began, on the ledger's clock.
+    void stepHintAt (double ms)
+    {
+        clock.advance (ms - elapsedMs);
+        elapsedMs = ms;
+        Tick::stepTicksOf (view);
+    }
+
+    brisolan::test::ManualPacerClock clock;
     ControlScrollView view;
-    double nowMs = 1000.0;
+    double elapsedMs = 0.0;
     int hintSteps = 0;
 };
 
@@ -115,8 +124,7 @@ TEST_F (ScrollViewFixture, TheHintSlidesOutHoldsAndComesBack)
 
     for (const auto& step : steps)
     {
-        nowMs = 1000.0 + step.atMs;
-        view.advanceHint();
+        stepHintAt (step.atMs);
         EXPECT_EQ (view.getHintPhase(), step.phase) << step.atMs;
         EXPECT_NEAR (view.getScrollOffsetX(), step.offset, 1.0e-9) << step.atMs;
         EXPECT_NEAR (view.getHorizontalScrollBar().getCurrentRangeStart(), step.offset, 1.0e-9) << step.atMs;
@@ -138,8 +146,7 @@ TEST_F (ScrollViewFixture, TheHintNeedsOverflowAndStopsWhenAsked)
     view.stopHint();
     EXPECT_FALSE (view.isHintActive());
     EXPECT_EQ (view.getHintPhase(), 0);
-    nowMs += 100.0;
-    view.advanceHint();
+    stepHintAt (100.0);
     EXPECT_EQ (hintSteps, 0);
 }
 } // namespace

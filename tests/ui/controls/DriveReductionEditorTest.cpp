@@ -2,6 +2,7 @@
 #include "ui/controls/DriveReductionEditor.h"
 #include "ui/controls/MultibandEditorPanel.h"
 #include "support/ManualPacerClock.h"
+#include "support/TestFrameWindow.h"
 #include "support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ protected:
     }
 
     LimiterTree tree;
-    juce::Component host;
+    brisolan::test::TestFrameWindow host;
     std::unique_ptr<DriveReductionEditor> editor;
 };
 
@@ -228,23 +229,22 @@ TEST_F (DriveReductionEditorTest, ReadsTheOperatingPointEvery33MillisecondsOfDis
     processor.driveCurvePublished = true;
 
     // Frames of a 100 Hz display: the point is read at the fourth frame, the first one a period on.
-    auto& frames = const_cast<FrameTicker&> (withProcessor.getPollTicker());
     for (int frame = 1; frame <= 3; ++frame)
     {
         clock.advance (10.0);
-        frames.frame();
+        host.frame();
     }
 
     EXPECT_EQ (repaints.count(), 0);
     clock.advance (10.0);
-    frames.frame();
+    host.frame();
     EXPECT_EQ (repaints.count(), 1);
 
     // A point that stands still is not painted again.
     for (int frame = 0; frame < 20; ++frame)
     {
         clock.advance (10.0);
-        frames.frame();
+        host.frame();
     }
 
     EXPECT_EQ (repaints.count(), 1);

@@ -296,9 +296,15 @@ TEST_F (MainEditorTest, OnlyTheShownMeterLayoutIsFedAtTheNextTick)
     auto& e = open();
     auto& column = *e.getMeterContainer();
     auto& row = *e.getMeterRow();
+    // Each panel ticks itself; the editor only tells it whether it is shown.
+    const auto tickMeters = [&column, &row]
+    {
+        Tick::stepTicksOf (column);
+        Tick::stepTicksOf (row);
+    };
 
     editor_test::writeSineFrames (processor->meterBuffer, 800, 0.5f);
-    e.tickMeters();
+    tickMeters();
     EXPECT_NEAR (inputPeak (row), -6.02f, 0.05f);
     EXPECT_FLOAT_EQ (inputPeak (column), -100.0f);
 
@@ -312,9 +318,10 @@ TEST_F (MainEditorTest, OnlyTheShownMeterLayoutIsFedAtTheNextTick)
 
     editor_test::writeSineFrames (processor->meterBuffer, 800, 0.25f);
     const auto rowBacklog = waitingFor (row);
-    e.tickMeters();
+    tickMeters();
     EXPECT_TRUE (column.isActive());
     EXPECT_FALSE (row.isActive());
+    EXPECT_FALSE (row.isTicking());
     EXPECT_FALSE (row.getInputSection().isMeterActive());
     EXPECT_NEAR (inputPeak (column), -12.04f, 0.05f);
     EXPECT_EQ (waitingFor (column), 0);
@@ -323,8 +330,10 @@ TEST_F (MainEditorTest, OnlyTheShownMeterLayoutIsFedAtTheNextTick)
     // Hidden meters rest entirely.
     e.setMeterContainerVisible (false);
     editor_test::writeSineFrames (processor->meterBuffer, 800, 1.0f);
-    e.tickMeters();
+    editor_test::pumpMessages();
+    tickMeters();
     EXPECT_FALSE (column.isActive());
+    EXPECT_FALSE (column.isTicking());
     EXPECT_EQ (waitingFor (column), 800);
 
     // The column's arrow brings the row back.

@@ -1,11 +1,13 @@
 #include "ui/widgets/AnimationCurves.h"
 #include "ui/editor/RightSlidePanelHost.h"
+#include "support/ManualPacerClock.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-// A drawer in a parent of 900 x 700, driven by a clock the test moves by hand.
+// A drawer in a parent of 900 x 700, stepped by hand on the ledger's clock, which the test moves. A slide's
+// first step takes its start.
 class RightSlidePanelHostTest : public ::testing::Test
 {
 protected:
@@ -13,18 +15,17 @@ protected:
     {
         parent.setSize (900, 700);
         parent.addChildComponent (host);
-        host.clock = [this] { return now; };
         host.onShown = [this] { events.add (host.getProgress() >= 1.0f ? "shown at full" : "shown early"); };
         host.onHidden = [this] { events.add (host.isVisible() ? "hidden while visible" : "hidden"); };
     }
 
     void advance (double ms)
     {
-        now += ms;
-        host.step();
+        clock.advance (ms);
+        Tick::stepTicksOf (host);
     }
 
-    double now = 1000.0;
+    brisolan::test::ManualPacerClock clock;
     juce::Component parent;
     RightSlidePanelHost host;
     juce::StringArray events;
@@ -84,10 +85,13 @@ TEST_F (RightSlidePanelHostTest, SlidesInOver300MsThenReportsShown)
 TEST_F (RightSlidePanelHostTest, HidingMidwayReversesFromWhereTheDrawerIsAndTakesTheFullTime)
 {
     host.show();
+    advance (0.0);
     advance (150.0);
     const auto reached = host.getProgress();
 
     host.hide();
+    advance (0.0);
+    EXPECT_FLOAT_EQ (host.getProgress(), reached);
     advance (150.0);
     EXPECT_NEAR (host.getProgress(), reached * (1.0f - AnimationCurves::cubicBezier (0.5f, 0.4f, 0.0f, 0.2f, 1.0f)), 1.0e-4f);
     EXPECT_TRUE (host.isVisible());
@@ -105,12 +109,13 @@ TEST_F (RightSlidePanelHostTest, HidingMidwayReversesFromWhereTheDrawerIsAndTake
 TEST_F (RightSlidePanelHostTest, FollowsItsOwnClockOnly)
 {
     host.show();
+    advance (0.0);
     advance (100.0);
     const auto progress = host.getProgress();
 
     // However often it steps, without time passing on its clock it stays put.
     for (int i = 0; i < 20; ++i)
-        host.step();
+        advance (0.0);
 
     EXPECT_FLOAT_EQ (host.getProgress(), progress);
 
@@ -126,11 +131,13 @@ TEST_F (RightSlidePanelHostTest, ContentCoversTheHostAndAHostWithoutParentStops)
     host.setContent (std::move (content));
 
     host.show();
+    advance (0.0);
     advance (300.0);
     EXPECT_EQ (raw->getBounds(), host.getLocalBounds());
     EXPECT_TRUE (raw->isVisible());
 
     host.hide();
+    advance (0.0);
     parent.removeChildComponent (&host);
     advance (100.0);
     EXPECT_FALSE (host.isAnimating());

@@ -25,7 +25,7 @@ juce::AudioProcessorValueTreeState& withLoudnessOn (juce::AudioProcessorValueTre
     return state;
 }
 
-// A metering panel on a fresh processor with loudness metering on; the tests drive its timer themselves.
+// A metering panel on a fresh processor with loudness metering on; the tests step its tick themselves.
 struct EnabledPanel
 {
     EnabledPanel() { panel.stopTicking(); }
@@ -156,7 +156,7 @@ TEST (LoudnessMeterContainerReadings, ShownValuesGlideToTheReadingInSixTicks)
 
     for (int i = 0; i < 7; ++i)
     {
-        panel.tick();
+        Tick::stepTicksOf (panel);
         integrated.push_back (panel.getInputDisplay()[2]);
     }
 
@@ -168,12 +168,12 @@ TEST (LoudnessMeterContainerReadings, ShownValuesGlideToTheReadingInSixTicks)
 
     // Disabled, the shown values freeze where they are.
     panel.reset();
-    panel.tick();
+    Tick::stepTicksOf (panel);
     const auto frozen = panel.getOutputDisplay()[0];
     editor_test::setPlain (state, "loudnessMeterEnabled", 0.0f);
 
     for (int i = 0; i < 4; ++i)
-        panel.tick();
+        Tick::stepTicksOf (panel);
 
     EXPECT_FLOAT_EQ (panel.getOutputDisplay()[0], frozen);
 }
@@ -210,7 +210,7 @@ TEST (LoudnessMeterContainerReadings, ASingleInterSampleOverReachesTheTruePeakBa
 
         if ((start / 512) % 3 == 0)
         {
-            panel.tick();
+            Tick::stepTicksOf (panel);
             highestShown = std::max (highestShown, panel.getInputDisplay()[4]);
         }
     }
@@ -227,7 +227,7 @@ TEST (LoudnessMeterContainerReadings, ResetAsksTheProcessorAndRestartsTheShownVa
     auto& [processor, state, panel, parent] = fixture;
 
     for (int i = 0; i < 10; ++i)
-        panel.tick();
+        Tick::stepTicksOf (panel);
 
     ASSERT_FLOAT_EQ (panel.getInputDisplay()[0], -100.0f);
 
@@ -277,7 +277,7 @@ TEST (LoudnessMeterContainerReadings, WithoutSignalTheTruePeakColumnsShowTheFloo
         EnabledPanel fixture;
         editor_test::setPlain (fixture.state, "loudnessMeterEnabled", metering);
         auto& panel = fixture.panel;
-        panel.tick();
+        Tick::stepTicksOf (panel);
         editor_test::pumpMessages();
 
         for (auto* column : { &panel.getInputTruePeak(), &panel.getOutputTruePeak() })

@@ -2,7 +2,9 @@
 #include "ui/locale/LocaleManager.h"
 #include "ui/meters/MeterContainerWithSliders.h"
 #include "ui/meters/MeterRowWithSliders.h"
+#include "support/ManualPacerClock.h"
 #include "support/RepaintRecorder.h"
+#include "support/TestFrameWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -64,19 +66,48 @@ TEST_F (MeterContainerTest, TickShowsTheRingPeaksOnlyWhileActive)
     column.setBounds (0, 0, 315, 295);
 
     editor_test::writeSineFrames (processor->meterBuffer, 2000, 0.5f);
-    column.tick();
+    Tick::stepTicksOf (column);
     EXPECT_NEAR (inputPeakLeft (column), -6.02f, 0.05f);
 
     column.setActive (false);
+    EXPECT_FALSE (column.isTicking());
     editor_test::writeSineFrames (processor->meterBuffer, 2000, 0.1f);
-    column.tick();
+    Tick::stepTicksOf (column);
     EXPECT_NEAR (inputPeakLeft (column), -6.02f, 0.05f);
 
     // Back on, it starts from the newest frame instead of showing what piled up while it rested.
     column.setActive (true);
+    EXPECT_EQ (column.getTickPeriodMs(), MeterPanelBase::framePeriodMs);
     editor_test::writeSineFrames (processor->meterBuffer, 800, 0.25f);
-    column.tick();
+    Tick::stepTicksOf (column);
     EXPECT_NEAR (inputPeakLeft (column), -12.04f, 0.05f);
+}
+
+// Whoever holds it, a panel ticks itself on its window's frames every 16 ms, on the ledger's clock.
+TEST_F (MeterContainerTest, APanelTicksItselfOnItsWindowsFramesWhoeverHoldsIt)
+{
+    for (const auto source : { Source::Editor, Source::Graph })
+    {
+        brisolan::test::ManualPacerClock clock;
+        auto own = makeProcessor();
+        MeterContainerWithSliders column ({}, *own, own->getParameterTree(), nullptr, source);
+        brisolan::test::TestFrameWindow window (column, { 0, 0, 335, 300 });
+        editor_test::writeSineFrames (own->meterBuffer, 2000, 0.5f);
+
+        clock.advance (MeterPanelBase::framePeriodMs - 1);
+        window.frame();
+        EXPECT_FLOAT_EQ (inputPeakLeft (column), -100.0f) << "not yet due";
+        clock.advance (1.0);
+        window.frame();
+        EXPECT_NEAR (inputPeakLeft (column), -6.02f, 0.05f) << (int) source;
+
+        // Inactive, it takes nothing from the ring.
+        column.setActive (false);
+        editor_test::writeSineFrames (own->meterBuffer, 2000, 1.0f);
+        clock.advance (MeterPanelBase::restingPeriodMs);
+        window.frame();
+        EXPECT_NEAR (inputPeakLeft (column), -6.02f, 0.05f) << (int) source;
+    }
 }
 
 TEST_F (MeterContainerTest, GraphPanelTicksByItself)
@@ -99,22 +130,24 @@ TEST_F (MeterContainerTest, GraphPanelTicksByItself)
 // Meters that stood still for a while are ticked slowly; the first value that moves makes them quick again.
 TEST_F (MeterContainerTest, APanelStandingStillIsTickedSlowlyUntilAValueMoves)
 {
-    double nowMs = 1000.0;
+    brisolan::test::ManualPacerClock clock;
     MeterContainerWithSliders column ({}, *processor, state, nullptr, Source::Editor);
-    column.setClock ([&nowMs] { return nowMs; });
     column.setBounds (0, 0, 315, 295);
 
-    column.tick();
-    nowMs += MeterPanelBase::settleMs - 1.0;
-    column.tick();
+    Tick::stepTicksOf (column);
+    clock.advance (MeterPanelBase::settleMs - 1.0);
+    Tick::stepTicksOf (column);
     EXPECT_EQ (column.wantedTickPeriodMs(), MeterPanelBase::framePeriodMs);
-    nowMs += 1.0;
-    column.tick();
+    EXPECT_EQ (column.getTickPeriodMs(), MeterPanelBase::framePeriodMs);
+    clock.advance (1.0);
+    Tick::stepTicksOf (column);
     EXPECT_EQ (column.wantedTickPeriodMs(), MeterPanelBase::restingPeriodMs);
+    EXPECT_EQ (column.getTickPeriodMs(), MeterPanelBase::restingPeriodMs);
 
     editor_test::writeSineFrames (processor->meterBuffer, 800, 0.5f);
-    column.tick();
+    Tick::stepTicksOf (column);
     EXPECT_EQ (column.wantedTickPeriodMs(), MeterPanelBase::framePeriodMs);
+    EXPECT_EQ (column.getTickPeriodMs(), MeterPanelBase::framePeriodMs);
 }
 
 TEST_F (MeterContainerTest, ReleaseResetsTheShownEditorMetersAtTheirNextTick)
@@ -124,8 +157,8 @@ TEST_F (MeterContainerTest, ReleaseResetsTheShownEditorMetersAtTheirNextTick)
     MeterRowWithSliders orphanRow ({}, *processor, state);   // no parent: left alone
 
     editor_test::writeSineFrames (processor->meterBuffer, 1000, 0.5f);
-    column->tick();
-    orphanRow.tick();
+    Tick::stepTicksOf (*column);
+    Tick::stepTicksOf (orphanRow);
     ASSERT_GT (inputPeakLeft (*column), -10.0f);
 
     auto& bar = column->getInputSection().getMeter();
@@ -139,15 +172,15 @@ TEST_F (MeterContainerTest, ReleaseResetsTheShownEditorMetersAtTheirNextTick)
     releasingThread.join();
     EXPECT_GT (inputPeakLeft (*column), -10.0f);   // nothing happens off the message thread
 
-    column->tick();
-    orphanRow.tick();
+    Tick::stepTicksOf (*column);
+    Tick::stepTicksOf (orphanRow);
     EXPECT_FLOAT_EQ (inputPeakLeft (*column), -100.0f);
     EXPECT_LT (bar.getLeft().readoutLayer.shownDb, -90.0f);   // the readout does not linger on the old peak
     EXPECT_GT (inputPeakLeft (orphanRow), -10.0f);
 
     // One reset is followed once: the next ticks show the ring again.
     editor_test::writeSineFrames (processor->meterBuffer, 1000, 0.5f);
-    column->tick();
+    Tick::stepTicksOf (*column);
     EXPECT_NEAR (inputPeakLeft (*column), -6.02f, 0.05f);
 
     // A reset asked for just before the column goes away leaves nothing behind.
@@ -205,19 +238,19 @@ void expectRestThenBarsOnly (MeterPanelBase& panel, IXENLimiterAudioProcessor& p
     brisolan::test::RepaintRecorder repaints (panel);
 
     for (int i = 0; i < 30; ++i)
-        panel.tick();
+        Tick::stepTicksOf (panel);
 
     repaints.clear();
 
     for (int i = 0; i < 120; ++i)
-        panel.tick();
+        Tick::stepTicksOf (panel);
 
     EXPECT_EQ (repaints.count(), 0) << repaints.bounds().toString();
 
     editor_test::writeSineFrames (processor.meterBuffer, 2000, 0.5f);
 
     for (int i = 0; i < 3; ++i)
-        panel.tick();
+        Tick::stepTicksOf (panel);
 
     ASSERT_GT (repaints.count(), 0);
 

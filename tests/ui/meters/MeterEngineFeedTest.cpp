@@ -58,14 +58,14 @@ TEST (MeterEngineFeed, DriveBarsFollowTheEngineSnapshotOfTheirSource)
     const auto& snapshot0 = processor->getVisualizationEngine()->getSnapshot (0);
     for (MeterPanelBase* panel : { (MeterPanelBase*) &column, (MeterPanelBase*) &row, (MeterPanelBase*) &graph })
     {
-        panel->tick();
+        Tick::stepTicksOf (*panel);
         EXPECT_NEAR (feedValue (*panel, MeterValueFeed::drive + MeterValueFeed::leftPrimary), 6.02f, 0.02f);
         EXPECT_NEAR (feedValue (*panel, MeterValueFeed::drive + MeterValueFeed::rightSecondary), 6.02f, 0.02f);
         EXPECT_NEAR (feedValue (*panel, MeterValueFeed::output + MeterValueFeed::leftSecondary), -6.02f, 0.02f);
     }
 
     // The editor panels read snapshot 0 exactly as published.
-    column.tick();
+    Tick::stepTicksOf (column);
     EXPECT_EQ (feedValue (column, MeterValueFeed::drive + MeterValueFeed::leftSecondary), snapshot0.gainReductionAverageL.load());
     processor->releaseResources();
 }
@@ -80,7 +80,7 @@ TEST (MeterEngineFeed, WithoutAValidSnapshotThePanelsDrainTheRing)
 
     for (int i = 0; i < 500; ++i)
         processor->meterBuffer.push ({ 0.5f, 0.5f, 0.5f, 0.5f, 0.25f, 0.25f });
-    column.tick();
+    Tick::stepTicksOf (column);
     EXPECT_NEAR (feedValue (column, MeterValueFeed::drive + MeterValueFeed::leftPrimary), 12.04f, 0.02f);
     EXPECT_NEAR (feedValue (column, MeterValueFeed::input + MeterValueFeed::leftPrimary), -6.02f, 0.02f);
 }

@@ -1,5 +1,6 @@
 #include "ui/navigation/LibraryPanel.h"
 #include "ui/locale/LocaleManager.h"
+#include "support/ManualPacerClock.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -28,18 +29,24 @@ protected:
         drawer.onHidden = [this] { events.add ("hidden"); };
     }
 
-    // Runs the slide with a clock of its own: the first tick takes the start, then the given steps.
+    // Steps the slide on the ledger's clock: the first step takes the start, then one step at each time.
     void slide (std::initializer_list<int> atMs)
     {
-        drawer.advanceSlide (start);
+        Tick::stepTicksOf (drawer);
+        auto lastMs = 0;
+
         for (auto ms : atMs)
-            drawer.advanceSlide (start + ms);
+        {
+            clock.advance (ms - lastMs);
+            lastMs = ms;
+            Tick::stepTicksOf (drawer);
+        }
     }
 
+    brisolan::test::ManualPacerClock clock;
     juce::Component parent;
     LibraryPanel drawer;
     juce::StringArray events;
-    const juce::int64 start = 1000000;
 };
 } // namespace
 
@@ -67,9 +74,33 @@ TEST_F (LibraryPanelTest, ComesDownFromUnderTheTopBarAndGoesBack)
 
     drawer.hide();
     EXPECT_EQ (events[2], "hide presets");
-    drawer.advanceSlide (juce::Time::currentTimeMillis() + 400);
+    slide ({ 400 });
     EXPECT_FALSE (drawer.isVisible());
     EXPECT_EQ (events[3], "hidden");
+}
+
+// Closed or opened again halfway, the drawer turns back from where it is instead of jumping to an end.
+TEST_F (LibraryPanelTest, TurnsBackFromWhereItIsHalfway)
+{
+    drawer.show();
+    slide ({ 100 });
+    const auto halfwayY = drawer.getY();
+    ASSERT_GT (halfwayY, 40 - 600);
+    ASSERT_LT (halfwayY, 40);
+
+    drawer.hide();
+    slide ({ 0 });
+    EXPECT_EQ (drawer.getY(), halfwayY);
+    slide ({ 100 });
+    const auto risingY = drawer.getY();
+    EXPECT_LT (risingY, halfwayY);
+
+    drawer.show();
+    slide ({ 0 });
+    EXPECT_EQ (drawer.getY(), risingY);
+    slide ({ 300 });
+    EXPECT_EQ (drawer.getY(), 40);
+    EXPECT_EQ (events, juce::StringArray ("hide presets", "show presets", "shown"));
 }
 
 TEST_F (LibraryPanelTest, PagesSwitchWithTheirHooksAndIgnoreBadIndexes)

@@ -261,13 +261,13 @@ TEST_F (NavigationPanelTest, ReadoutTimerRunsFasterWhileTheLevelingIsBusyAndTheP
     set ("inputLevelingEnabled", 1.0f);
     settleLeveling();
     panel().stepActivityPulse();
-    panel().updateAdaptiveDriveTimerState();
-    EXPECT_EQ (panel().getTimerRate(), 10) << "on and idle";
+    panel().updateReadoutTick();
+    EXPECT_EQ (panel().getReadoutRateHz(), 10) << "on and idle";
 
     processor->getAdaptiveLeveling().adaptSlowStage.store (AdaptiveInputLeveling::laneAPass);
     panel().stepActivityPulse();
-    panel().updateAdaptiveDriveTimerState();
-    EXPECT_EQ (panel().getTimerRate(), 30);
+    panel().updateReadoutTick();
+    EXPECT_EQ (panel().getReadoutRateHz(), 30);
     EXPECT_FLOAT_EQ (card (NavCard::adaptiveDrive).activityLevel, 0.5f) << "the first tick jumps to half brightness";
 
     for (int i = 0; i < 20; ++i)
@@ -278,13 +278,13 @@ TEST_F (NavigationPanelTest, ReadoutTimerRunsFasterWhileTheLevelingIsBusyAndTheP
     panel().stepActivityPulse();
     EXPECT_FALSE (panel().isPulseRunning());
     EXPECT_EQ (card (NavCard::adaptiveDrive).activityLevel, 0.0f);
-    panel().updateAdaptiveDriveTimerState();
-    EXPECT_EQ (panel().getTimerRate(), 10);
+    panel().updateReadoutTick();
+    EXPECT_EQ (panel().getReadoutRateHz(), 10);
 
     set ("inputLevelingEnabled", 0.0f);
     settleLeveling();
-    panel().updateAdaptiveDriveTimerState();
-    EXPECT_EQ (panel().getTimerRate(), 0) << "stopped with the leveling off";
+    panel().updateReadoutTick();
+    EXPECT_EQ (panel().getReadoutRateHz(), 0) << "stopped with the leveling off";
 }
 
 TEST (NavigationPanelCommit, PlanAddsThePositiveDriveWithinTheRange)

@@ -11,6 +11,7 @@
 #include "ui/editor/RightSlidePanelHost.h"
 
 #include "support/ManualPacerClock.h"
+#include "support/TestFrameWindow.h"
 #include "support/Screenshots.h"
 
 #include <gtest/gtest.h>
@@ -196,8 +197,8 @@ TEST_F (OptimizationPanelProcessorTest, ReadsTheFiguresOnItsWindowsFramesOnlyWhi
 {
     brisolan::test::ManualPacerClock clock;
     Panel panel (processor->getParameterTree(), *processor);
-    editor_test::Parent parent (panel, { 0, 0, 396, 600 });
-    auto& ticker = panel.getUpdateTicker();
+    brisolan::test::TestFrameWindow window (panel, { 0, 0, 396, 600 });
+    const auto& ticker = panel.getUpdateTicker();
     EXPECT_TRUE (ticker.isRunning());
     EXPECT_EQ (ticker.getPeriodMs(), Panel::updatePeriodMs);
     const auto unread = panel.getStatusLabel().getText();
@@ -209,17 +210,17 @@ TEST_F (OptimizationPanelProcessorTest, ReadsTheFiguresOnItsWindowsFramesOnlyWhi
     runSineBlocks (*processor, 4, 0.5f);
 
     clock.advance (Panel::updatePeriodMs - 1);
-    ticker.frame();
+    window.frame();
     EXPECT_EQ (panel.getStatusLabel().getText(), unread) << "not yet due";
 
     panel.setVisible (false);
     clock.advance (Panel::updatePeriodMs);
-    ticker.frame();
+    window.frame();
     EXPECT_EQ (panel.getStatusLabel().getText(), unread) << "a hidden panel reads nothing";
 
     panel.setVisible (true);
     clock.advance (Panel::updatePeriodMs);
-    ticker.frame();
+    window.frame();
     EXPECT_TRUE (panel.getStatusLabel().getText().contains ("Blk:4")) << panel.getStatusLabel().getText();
     processor->releaseResources();
 }
@@ -352,10 +353,10 @@ TEST_F (OptimizationDrawerTest, OpeningBuildsOnceMirrorsNav4AndOtherDrawersClose
     EXPECT_EQ (host->getRight(), editor->getWidth());
     EXPECT_EQ (panel->getTitleLabel().getText(), "OPTIMIZATION DATA");
     EXPECT_EQ (panel->getPerformancePanel().getY(), 58);
-    // The editor is on no window here: the test gives the panel its frames.
+    // The editor is on no window here: the test steps the panel's tick.
     ASSERT_TRUE (brisolan::test::pumpUntil ([panel]
     {
-        panel->getPerformancePanel().getUpdateTicker().frame();
+        Tick::stepTicksOf (panel->getPerformancePanel());
         return panel->getPerformancePanel().getStatusLabel().getText().startsWith ("STALL");
     })) << "the status never named the stall";
     brisolan::test::saveScreenshotOnDarkBackground (*editor, "optimization_drawer_before_audio");

@@ -179,7 +179,7 @@ TEST_F (ReservePanelTest, StartsIdleInStereoWithBothCardsAndAFixedPositionSlider
     EXPECT_EQ (panel->getCarrierKnob().getSlider().getValue(), 4000.0);
     EXPECT_FALSE (panel->getPositionSlider().isEnabled());
     EXPECT_TRUE (panel->getTestButton().isEnabled());
-    EXPECT_FALSE (panel->isTimerRunning());
+    EXPECT_FALSE (panel->isAwaitingResult());
     EXPECT_FALSE (panel->getAutoViewToggle().isVisible());
 
     // Header: close 30 at the right, mode 70 beside it, test 80 centred in what is left (576 - 112).
@@ -255,11 +255,11 @@ TEST_F (ReservePanelTest, ATestStartedFromThePanelOnAPreparedProcessorShowsItsPe
     EXPECT_FALSE (panel->getTestButton().isEnabled());
     EXPECT_TRUE (panel->getTestButton().getToggleState());
     EXPECT_EQ (panel->getTestButton().getButtonText(), "TESTING...");
-    EXPECT_TRUE (panel->isTimerRunning());
+    EXPECT_TRUE (panel->isAwaitingResult());
     const auto awaited = panel->getAwaitedSequence();
     EXPECT_EQ (awaited, processor->getSelfTestSequence());
 
-    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->isTimerRunning(); }, 20000));
+    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->isAwaitingResult(); }, 20000));
     EXPECT_TRUE (panel->getTestButton().isEnabled());
     EXPECT_EQ (panel->getTestButton().getButtonText(), "TEST");
 
@@ -284,7 +284,7 @@ TEST_F (ReservePanelTest, ATestWithoutRunningAudioSaysWhyItGaveNothing)
 {
     panel->getTestButton().triggerClick();   // the processor was never prepared: no device runs it
     editor_test::pumpMessages (1);
-    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->isTimerRunning(); }, 20000));
+    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->isAwaitingResult(); }, 20000));
     EXPECT_TRUE (panel->getTestButton().isEnabled());
     EXPECT_EQ (panel->getTestButton().getButtonText(), "TEST");
     for (auto* view : { &panel->getLeftView(), &panel->getRightView() })
@@ -294,7 +294,7 @@ TEST_F (ReservePanelTest, ATestWithoutRunningAudioSaysWhyItGaveNothing)
     prepare (*processor);
     panel->getTestButton().triggerClick();
     editor_test::pumpMessages (1);
-    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->isTimerRunning(); }, 20000));
+    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->isAwaitingResult(); }, 20000));
     EXPECT_TRUE (panel->getLeftView().message.isEmpty()) << "a result replaces the message";
 }
 
@@ -303,7 +303,7 @@ TEST_F (ReservePanelTest, ALanguageChangeClearsTheReadoutsAndKeepsTheCurves)
     prepare (*processor);
     panel->getTestButton().triggerClick();
     editor_test::pumpMessages (1);
-    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->isTimerRunning(); }, 20000));
+    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->isAwaitingResult(); }, 20000));
     ASSERT_NE (panel->getLeftPeakLabel().getText(), "L: -- dBFS");
 
     LocaleStrings::setLanguageForAllParams (processor->getParameterTree(), 4);
@@ -342,7 +342,7 @@ TEST_F (ReservePanelTest, AnOlderUnreadResultIsNeverShownAsTheNewTestsResult)
             EXPECT_FALSE (panel->getTestButton().isEnabled());
         }
     }
-    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->isTimerRunning(); }));
+    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->isAwaitingResult(); }));
     EXPECT_FALSE (panel->getLeftView().leftSamples.empty());
 }
 
@@ -351,7 +351,7 @@ TEST_F (ReservePanelTest, AClickDuringARunningTestWaitsForThatTestAndATestWithou
     // Not prepared: the test ends at once without a result.
     panel->getTestButton().triggerClick();
     editor_test::pumpMessages (1);
-    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->isTimerRunning(); }));
+    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->isAwaitingResult(); }));
     EXPECT_TRUE (panel->getTestButton().isEnabled());
     EXPECT_FALSE (panel->getTestButton().getToggleState());
     EXPECT_EQ (panel->getLeftPeakLabel().getText(), "L: -- dBFS");
@@ -362,7 +362,7 @@ TEST_F (ReservePanelTest, AClickDuringARunningTestWaitsForThatTestAndATestWithou
     panel->getTestButton().triggerClick();
     editor_test::pumpMessages (1);
     EXPECT_EQ (panel->getAwaitedSequence(), running) << "the running test is adopted";
-    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->isTimerRunning(); }, 20000));
+    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->isAwaitingResult(); }, 20000));
     EXPECT_FALSE (panel->getLeftView().leftSamples.empty());
 }
 
@@ -372,14 +372,14 @@ TEST_F (ReservePanelTest, TheTestParameterClicksTheButtonOnlyWhileItIsEnabled)
     auto& state = processor->getParameterTree();
     editor_test::setPlain (state, "reserveTestButton", 1.0f);
     editor_test::pumpMessages();
-    EXPECT_TRUE (panel->isTimerRunning());
+    EXPECT_TRUE (panel->isAwaitingResult());
     const auto first = panel->getAwaitedSequence();
 
     editor_test::setPlain (state, "reserveTestButton", 0.0f);
     editor_test::setPlain (state, "reserveTestButton", 1.0f);
     editor_test::pumpMessages();
     EXPECT_EQ (panel->getAwaitedSequence(), first) << "a running test is not started again";
-    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->isTimerRunning(); }, 20000));
+    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->isAwaitingResult(); }, 20000));
 }
 
 //==============================================================================

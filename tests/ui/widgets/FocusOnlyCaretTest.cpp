@@ -72,7 +72,7 @@ TEST (FocusOnlyCaret, BlinksOnlyWhileItsEditorHasTheFocus)
     const auto blinkOnce = [&clock, plainCaret]
     {
         clock.advance (FocusOnlyCaret::blinkPeriodMs + 1.0);
-        plainCaret->getBlinker().frame();
+        Tick::stepTicksOf (*plainCaret);
     };
     blinkOnce();
     EXPECT_FALSE (plainCaret->isVisible()) << "it blinks on the frames";

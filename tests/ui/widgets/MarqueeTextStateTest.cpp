@@ -203,7 +203,7 @@ TEST_F (ScrollingNameLabelTest, SameTextKeepsTheScrollPositionAndHidingKeepsIt)
     ASSERT_TRUE (label.getMarquee().scrolling);
 
     for (int i = 0; i < 40; ++i)
-        label.tick();
+        Tick::stepTicksOf (label);
 
     const auto offset = label.getMarquee().offset;
     ASSERT_GT (offset, 0.0f);

@@ -54,17 +54,17 @@ TEST (HorizontalButton, PulseSweepsFiftyTicksThenRestsAHundredAndTwenty)
     button.setPulsing (true);
 
     for (int i = 0; i < 50; ++i)
-        button.pulseTick();
+        Tick::stepTicksOf (button);
 
     EXPECT_GT (button.getPulsePhase(), 0.97f);
-    button.pulseTick();
+    Tick::stepTicksOf (button);
     EXPECT_FLOAT_EQ (button.getPulsePhase(), 0.0f);
     EXPECT_EQ (button.getPulsePause(), 120);
 
     button.setPulsing (false);
     button.setPulsing (true);
     EXPECT_EQ (button.getPulsePause(), 120);
-    button.pulseTick();
+    Tick::stepTicksOf (button);
     EXPECT_FLOAT_EQ (button.getPulsePhase(), 0.0f);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/widgets/ToggleIconButtonComponent.h"
 #include "support/ManualPacerClock.h"
+#include "support/TestFrameWindow.h"
 #include "support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ int repaintsOverTicks (ToggleIconButtonComponent& button, int ticks)
     brisolan::test::RepaintRecorder repaints (button);
 
     for (int i = 0; i < ticks; ++i)
-        button.rippleTick();
+        Tick::stepTicksOf (button);
 
     return repaints.count();
 }
@@ -30,9 +31,9 @@ TEST (ToggleIconButtonRipple, RepaintsEveryFewStepsOfAVisibleRippleAndNothingDur
     {
         brisolan::test::RepaintRecorder repaints (button);
         for (; steps < every - 1; ++steps)
-            button.rippleTick();
+            Tick::stepTicksOf (button);
         EXPECT_EQ (repaints.count(), 0);
-        button.rippleTick();
+        Tick::stepTicksOf (button);
         ++steps;
         ASSERT_EQ (repaints.count(), 1);
         EXPECT_TRUE (repaints.bounds().contains (juce::Point<int> (16, 16)));
@@ -43,11 +44,11 @@ TEST (ToggleIconButtonRipple, RepaintsEveryFewStepsOfAVisibleRippleAndNothingDur
     {
         brisolan::test::RepaintRecorder repaints (button);
         for (int i = 0; i < 40; ++i, ++steps)
-            button.rippleTick();
+            Tick::stepTicksOf (button);
         const auto painted = repaints.getAreas().back();
         repaints.clear();
         for (int i = 0; i < every; ++i, ++steps)
-            button.rippleTick();
+            Tick::stepTicksOf (button);
         ASSERT_EQ (repaints.count(), 1);
         EXPECT_TRUE (repaints.bounds().contains (painted));
     }
@@ -94,7 +95,7 @@ TEST (ToggleIconButtonRipple, StepsEvery16MillisecondsOfDisplayFramesWhateverThe
     {
         brisolan::test::ManualPacerClock clock;
         ToggleIconButtonComponent button;
-        button.setSize (32, 32);
+        brisolan::test::TestFrameWindow window (button, { 0, 0, 32, 32 });
         button.setRippleEnabled (true);
         ASSERT_TRUE (button.isRippleTicking());
 
@@ -104,7 +105,7 @@ TEST (ToggleIconButtonRipple, StepsEvery16MillisecondsOfDisplayFramesWhateverThe
             for (; elapsed + frameMs <= ms + 1.0e-6; elapsed += frameMs)
             {
                 clock.advance (frameMs);
-                button.getRippleTicker()->frame();
+                window.frame();
             }
         };
 

@@ -236,7 +236,7 @@ std::unique_ptr<Sheet> buildButtonsSheet()
         b->setPulsing (true);
 
         for (int i = 0; i < 22; ++i)
-            b->pulseTick();
+            Tick::stepTicksOf (*b);
 
         return b;
     });
