@@ -54,6 +54,22 @@ using SafeEditor = juce::Component::SafePointer<IXENLimiterAudioProcessorEditorV
 using Change = WorkAreaModel::Change;
 using Kind = WorkAreaModel::Kind;
 
+Kind workAreaKindForCard (NavigationCard card)
+{
+    switch (card)
+    {
+        case NavigationCard::graphs:        return Kind::graphPage;
+        case NavigationCard::limiter:       return Kind::limiterRoute;
+        case NavigationCard::drive:         return Kind::drivePanel;
+        case NavigationCard::adaptiveDrive: return Kind::adaptiveInput;
+        case NavigationCard::test:          return Kind::testPanel;
+        case NavigationCard::help:          return Kind::helpPanel;
+        case NavigationCard::meters:        return Kind::meters;
+        case NavigationCard::split:         return Kind::rightColumn;
+    }
+
+    return Kind::graphPage;
+}
 
 void setVisibleIfExists (juce::Component* component, bool shouldBeVisible)
 {
@@ -421,9 +437,7 @@ void IXENLimiterAudioProcessorEditorV2::navigationCardSwitched (NavigationCard c
         return;
     }
 
-    static constexpr Kind kindFor[] = { Kind::graphPage, Kind::limiterRoute, Kind::drivePanel, Kind::adaptiveInput,
-                                        Kind::testPanel, Kind::helpPanel, Kind::meters, Kind::rightColumn };
-    applyChanges ({ Change::set (kindFor[(int) card], on) });
+    applyChanges ({ Change::set (workAreaKindForCard (card), on) });
 }
 
 // The bars report through callbacks holding a weak reference to the editor.
