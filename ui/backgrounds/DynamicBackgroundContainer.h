@@ -105,8 +105,8 @@ private:
     // Keep the shared hero artwork and the picture workers alive while this background exists, so switching
     // styles neither rebuilds the artwork nor waits for a job of the style it replaces; the last holder's
     // release cancels and joins their work.
-    std::shared_ptr<HeroBackground::WaveLayerCache> heroArtwork = HeroBackground::WaveLayerCache::getInstance();
-    std::shared_ptr<BackgroundWorkers> pictureWorkers = BackgroundWorkers::getInstance();
+    juce::SharedResourcePointer<HeroBackground::WaveLayerCache> heroArtwork;
+    juce::SharedResourcePointer<BackgroundWorkers> pictureWorkers;
     bool pausedChangePending = false;
     CoalescedCall parameterWork { [this] { applyParameters(); } };
     PacedTimer snapshotBands { [this] { drawSnapshotBand(); } };
