@@ -41,8 +41,7 @@
 class IXENLimiterAudioProcessor : public juce::AudioProcessor,
                                   public juce::AudioProcessorValueTreeState::Listener,
                                   public juce::AudioProcessorParameter::Listener,
-                                  private juce::ValueTree::Listener,
-                                  private juce::AsyncUpdater
+                                  private juce::ValueTree::Listener
 {
 public:
     IXENLimiterAudioProcessor();
@@ -83,8 +82,12 @@ public:
     void runPendingChainWork();
 
     // The deferred-work check, which a window showing the processor may run from its display frames (and
-    // must tell when they stop); with no window its own timer runs it.
+    // must tell when they stop); with no window its own timer runs it. Everything the processor leaves for
+    // the message thread, from whichever thread, waits for it as a flag: history rows, the force reset's
+    // return, a preparation, a latency report, the follow-ups of a state load.
     DeferredWorkPoller& getDeferredWork() noexcept { return deferredWork; }
+    // What the check runs; message thread.
+    void runDeferredWork();
 
     ParameterUpdateManager& getUpdateManager() noexcept { return updateManager; }
     LimiterChain& getLimiterChain() noexcept { return limiterChain; }
@@ -300,8 +303,6 @@ public:
     //==============================================================================
 
 private:
-    void handleAsyncUpdate() override;
-
     void feedBypassLatencyRing (const juce::AudioBuffer<float>& block, bool readBack = true) noexcept;
     void reportPendingLatency();
 
@@ -327,10 +328,10 @@ private:
     void applyStateRevisions();
     void setParameterToDefaultNotifyingHost (const juce::String& parameterId);
     void reportLatencyIfDue();
-    void runDeferredWork();
     void returnForceResetToOff();
-    // Edits (gesture ends, recorded steps) and history-property changes wait for the asynchronous update
-    // apart, so neither kind hides the other; of each kind the first label since the update names the row.
+    void commitPendingHistoryRow();
+    // Edits (gesture ends, recorded steps) and history-property changes wait for the deferred-work check
+    // apart, so neither kind hides the other; of each kind the first label since the check names the row.
     enum class HistoryKind
     {
         edit,
@@ -434,6 +435,8 @@ private:
     ChainRequests chainRequests;
     ParameterSideEffects sideEffects { parameters, chainRequests, adaptAnalysisArmed };
     std::atomic<bool> forceResetReturnPending { false };
+    std::atomic<bool> historyRowPending { false }, historyRestartPending { false }, presetFolderUpkeepPending { false };
+    std::atomic<juce::RangedAudioParameter*> parameterToReturnToDefault { nullptr };   // set by a load off the message thread
 
     // Above zero while a state load, a product-state restore or a bulk change runs: nothing is recorded meanwhile.
     std::atomic<int> restoringDepth { 0 };
