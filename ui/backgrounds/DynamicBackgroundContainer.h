@@ -73,7 +73,10 @@ public:
     int getSnapshotVersion() const noexcept { return snapshotVersion; }
 
     // True while a parameter change waits or a snapshot is not yet drawn at full resolution.
-    bool hasPendingWork() const noexcept { return parameterWork.isPending() || snapshotBands.isRunning(); }
+    bool hasPendingWork() const noexcept
+    {
+        return (parameterRelay != nullptr && parameterRelay->hasUndelivered()) || parameterWork.isPending() || snapshotBands.isRunning();
+    }
     bool isSnapshotSharp() const noexcept { return snapshotImage.isValid() && sharpRows >= snapshotImage.getHeight(); }
 
     // Owner-set; the container never reads through the two sources itself.

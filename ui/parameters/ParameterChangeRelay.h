@@ -29,6 +29,8 @@ public:
 
     // Delivers every change not yet delivered; message thread.
     void deliverPending() override;
+    // A change is stored that the handler has not had yet.
+    bool hasUndelivered() const noexcept { return anyPending.load(); }
 
 private:
     struct Slot
