@@ -172,7 +172,6 @@ void IXENLimiterAudioProcessorEditorV2::checkForUpdatesNow()
 IXENLimiterAudioProcessorEditorV2::~IXENLimiterAudioProcessorEditorV2()
 {
     meterFrames.stop();
-    cancelPendingUpdate();
 
     if (parameterIsOn ("nav4_button"))
         setParameter ("nav4_button", false);
@@ -1051,11 +1050,8 @@ void IXENLimiterAudioProcessorEditorV2::reportMinimumSizes()
 
     reportedWindowMinimum = minimum;
 
-    juce::MessageManager::callAsync ([safeThis = SafeEditor (this)]
-    {
-        if (safeThis != nullptr && safeThis->onMinimumWindowSizeChanged != nullptr)
-            safeThis->onMinimumWindowSizeChanged();
-    });
+    if (onMinimumWindowSizeChanged != nullptr)
+        onMinimumWindowSizeChanged();
 }
 
 void IXENLimiterAudioProcessorEditorV2::applyLayout (const WorkspaceLayout::Result& layout)
@@ -1462,15 +1458,9 @@ void IXENLimiterAudioProcessorEditorV2::applyTooltipSetting (bool enabled)
 
 void IXENLimiterAudioProcessorEditorV2::localeChanged()
 {
-    juce::MessageManager::callAsync ([safeThis = SafeEditor (this)]
+    MessageThreadCall::run (*this, [] (auto& editor)
     {
-        if (safeThis != nullptr && (safeThis->getParentComponent() != nullptr || safeThis->isOnDesktop()))
-            safeThis->repaint();
+        if (editor.getParentComponent() != nullptr || editor.isOnDesktop())
+            editor.repaint();
     });
-}
-
-void IXENLimiterAudioProcessorEditorV2::handleAsyncUpdate()
-{
-    if (getWidth() > 0 && getHeight() > 0)
-        resized();
 }
