@@ -57,7 +57,6 @@ IXENLimiterAudioProcessor::~IXENLimiterAudioProcessor()
     }
 
     unregisterProductStatePropertyListeners();
-    cancelPendingUpdate();
     nowPlaying.onUpdate = nullptr;
 
     destroyShadowProcessors();
@@ -83,6 +82,7 @@ void IXENLimiterAudioProcessor::deleteDetachedWindows()
     }
 
     // The message thread is held up, perhaps waiting for this very thread: it deletes them when it runs again.
+    // They go to it in a message of their own, as the deferred-work check goes with this processor.
     auto windows = std::make_shared<std::vector<std::unique_ptr<juce::TopLevelWindow>>>();
     for (auto it = detachedWindows.rbegin(); it != detachedWindows.rend(); ++it)
         if (*it != nullptr)

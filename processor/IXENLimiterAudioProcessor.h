@@ -41,8 +41,7 @@
 class IXENLimiterAudioProcessor : public juce::AudioProcessor,
                                   public juce::AudioProcessorValueTreeState::Listener,
                                   public juce::AudioProcessorParameter::Listener,
-                                  private juce::ValueTree::Listener,
-                                  private juce::AsyncUpdater
+                                  private juce::ValueTree::Listener
 {
 public:
     IXENLimiterAudioProcessor();
@@ -82,10 +81,14 @@ public:
     // deferred-work check calls it.
     void runPendingChainWork();
 
-    // The deferred-work check, which a window showing the processor may run from its display frames (and
-    // must tell when they stop); with no window its own timer runs it.
+    // The deferred-work check, which an open editor's frames carry; with no editor its own timer runs it.
+    // Everything the processor leaves for
+    // the message thread, from whichever thread, waits for it as a flag: history rows, the force reset's
+    // return, a preparation, a latency report, the follow-ups of a state load.
     Tick& getDeferredWork() noexcept { return deferredWork; }
     static constexpr int deferredWorkPeriodMs = 30;
+    // What the check runs; message thread.
+    void runDeferredWork();
 
     ParameterUpdateManager& getUpdateManager() noexcept { return updateManager; }
     LimiterChain& getLimiterChain() noexcept { return limiterChain; }
@@ -301,8 +304,6 @@ public:
     //==============================================================================
 
 private:
-    void handleAsyncUpdate() override;
-
     void feedBypassLatencyRing (const juce::AudioBuffer<float>& block, bool readBack = true) noexcept;
     void reportPendingLatency();
 
@@ -328,10 +329,10 @@ private:
     void applyStateRevisions();
     void setParameterToDefaultNotifyingHost (const juce::String& parameterId);
     void reportLatencyIfDue();
-    void runDeferredWork();
     void returnForceResetToOff();
-    // Edits (gesture ends, recorded steps) and history-property changes wait for the asynchronous update
-    // apart, so neither kind hides the other; of each kind the first label since the update names the row.
+    void commitPendingHistoryRow();
+    // Edits (gesture ends, recorded steps) and history-property changes wait for the deferred-work check
+    // apart, so neither kind hides the other; of each kind the first label since the check names the row.
     enum class HistoryKind
     {
         edit,
@@ -435,6 +436,8 @@ private:
     ChainRequests chainRequests;
     ParameterSideEffects sideEffects { parameters, chainRequests, adaptAnalysisArmed };
     std::atomic<bool> forceResetReturnPending { false };
+    std::atomic<bool> historyRowPending { false }, historyRestartPending { false }, presetFolderUpkeepPending { false };
+    std::atomic<juce::RangedAudioParameter*> parameterToReturnToDefault { nullptr };   // set by a load off the message thread
 
     // Above zero while a state load, a product-state restore or a bulk change runs: nothing is recorded meanwhile.
     std::atomic<int> restoringDepth { 0 };

@@ -40,11 +40,8 @@ void IXENLimiterAudioProcessor::parameterChanged (const juce::String& parameterI
 
     if (sideEffects.apply (parameterID, newValue, getSampleRate()) == ParameterSideEffects::FollowUp::returnForceResetToOff)
     {
+        // On whichever thread (possibly the audio thread), and outside this parameter's own notification.
         forceResetReturnPending.store (true);
-
-        // Elsewhere (possibly the audio thread) the deferred-work check picks the flag up.
-        if (MessageThreadCheck::isMessageThread())
-            triggerAsyncUpdate();
     }
 }
 
@@ -101,12 +98,13 @@ void IXENLimiterAudioProcessor::queueHistoryRow (HistoryKind kind, const juce::S
             pending = label;
     }
 
-    triggerAsyncUpdate();
+    historyRowPending.store (true);
 }
 
-void IXENLimiterAudioProcessor::handleAsyncUpdate()
+void IXENLimiterAudioProcessor::commitPendingHistoryRow()
 {
-    runDeferredWork();
+    if (! historyRowPending.exchange (false))
+        return;
 
     const auto labels = takePendingHistoryLabels();
 
@@ -129,6 +127,17 @@ void IXENLimiterAudioProcessor::runDeferredWork()
 
     if (forceResetReturnPending.exchange (false))
         returnForceResetToOff();
+
+    if (auto* parameter = parameterToReturnToDefault.exchange (nullptr))
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+
+    if (historyRestartPending.exchange (false))
+        restartHistoryAfterLoad();
+
+    if (presetFolderUpkeepPending.exchange (false))
+        presetFolderUpkeep->runAutomatic();
+
+    commitPendingHistoryRow();
 }
 
 void IXENLimiterAudioProcessor::reportLatencyIfDue()
@@ -219,8 +228,8 @@ void IXENLimiterAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 void IXENLimiterAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const ScopedRestore restoring (restoringDepth);
+    historyRowPending.store (false);
     takePendingHistoryLabels();
-    cancelPendingUpdate();
 
     // A damaged value in an otherwise good state keeps what the parameter holds now.
     auto loaded = StateBlob::read (data, sizeInBytes, [this] (const juce::String& parameterId)
@@ -245,11 +254,7 @@ void IXENLimiterAudioProcessor::setStateInformation (const void* data, int sizeI
 
     // Loading may bring preset tracking from another machine: the automatic preset-folder corrections run
     // again afterwards, on the message thread.
-    juce::MessageManager::callAsync ([this, alive = aliveFlag]
-    {
-        if (alive->load())
-            presetFolderUpkeep->runAutomatic();
-    });
+    presetFolderUpkeepPending.store (true);
 
     if (MessageThreadCheck::isMessageThread())
     {
@@ -258,14 +263,8 @@ void IXENLimiterAudioProcessor::setStateInformation (const void* data, int sizeI
     }
     else
     {
-        juce::MessageManager::callAsync ([this, alive = aliveFlag]
-        {
-            if (alive->load())
-                restartHistoryAfterLoad();
-        });
-
+        historyRestartPending.store (true);
         latencyReportPending.store (true);
-        triggerAsyncUpdate();
     }
 }
 
@@ -311,11 +310,7 @@ void IXENLimiterAudioProcessor::setParameterToDefaultNotifyingHost (const juce::
         return;
     }
 
-    juce::MessageManager::callAsync ([parameter, alive = aliveFlag]
-    {
-        if (alive->load())
-            parameter->setValueNotifyingHost (parameter->getDefaultValue());
-    });
+    parameterToReturnToDefault.store (parameter);
 }
 
 void IXENLimiterAudioProcessor::pushAllParametersToLiveRecord()

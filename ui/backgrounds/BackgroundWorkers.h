@@ -1,21 +1,24 @@
 #pragma once
 
-#include "account/TaskDispatcher.h"
+#include <juce_core/juce_core.h>
 
 #include <functional>
-#include <memory>
 
-// The worker threads on which the still styles draw their large pictures, shared by every style and kept
-// alive by the background containers: a style that is replaced while its picture is drawn does not wait
-// for the job, which finds its style gone and drops what it made. The last holder's release waits for a
-// running job.
+// Two worker threads for drawing large pictures. The still styles share one pool, held through a
+// juce::SharedResourcePointer by the background containers and the styles: a style that is replaced while
+// its picture is drawn does not wait for the job, which finds its style gone and drops what it made.
+// Letting the pool go drops the jobs not yet started and waits for a running one, however long a starved
+// machine takes: a thread is never stopped by force.
 class BackgroundWorkers
 {
 public:
-    static std::shared_ptr<BackgroundWorkers> getInstance();
+    BackgroundWorkers() = default;
+    ~BackgroundWorkers() { pool.removeAllJobs (false, -1); }
 
-    void run (std::function<void()> job) { dispatcher.addFunctionJob (std::move (job)); }
+    void run (std::function<void()> job) { pool.addJob (std::move (job)); }
 
 private:
-    TaskDispatcher dispatcher { "Background pictures", 2 };
+    juce::ThreadPool pool { 2 };
+
+    JUCE_DECLARE_NON_COPYABLE (BackgroundWorkers)
 };

@@ -62,7 +62,7 @@ private:
     bool remapRequested = false, remapDirty = false, remapInFlight = false, compositeInFlight = false;
 
     std::shared_ptr<std::atomic<bool>> cancelJobs = std::make_shared<std::atomic<bool>> (false);
-    std::shared_ptr<BackgroundWorkers> workers = BackgroundWorkers::getInstance();
+    juce::SharedResourcePointer<BackgroundWorkers> workers;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (CrossfeedImageBackground)
 };

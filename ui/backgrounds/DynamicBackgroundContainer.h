@@ -73,7 +73,10 @@ public:
     int getSnapshotVersion() const noexcept { return snapshotVersion; }
 
     // True while a parameter change waits or a snapshot is not yet drawn at full resolution.
-    bool hasPendingWork() const noexcept { return parameterWork.isPending() || snapshotBands.isRunning(); }
+    bool hasPendingWork() const noexcept
+    {
+        return (parameterRelay != nullptr && parameterRelay->hasUndelivered()) || parameterWork.isPending() || snapshotBands.isRunning();
+    }
     bool isSnapshotSharp() const noexcept { return snapshotImage.isValid() && sharpRows >= snapshotImage.getHeight(); }
 
     // Owner-set; the container never reads through the two sources itself.
@@ -105,8 +108,8 @@ private:
     // Keep the shared hero artwork and the picture workers alive while this background exists, so switching
     // styles neither rebuilds the artwork nor waits for a job of the style it replaces; the last holder's
     // release cancels and joins their work.
-    std::shared_ptr<HeroBackground::WaveLayerCache> heroArtwork = HeroBackground::WaveLayerCache::getInstance();
-    std::shared_ptr<BackgroundWorkers> pictureWorkers = BackgroundWorkers::getInstance();
+    juce::SharedResourcePointer<HeroBackground::WaveLayerCache> heroArtwork;
+    juce::SharedResourcePointer<BackgroundWorkers> pictureWorkers;
     bool pausedChangePending = false;
     CoalescedCall parameterWork { [this] { applyParameters(); } };
     Tick snapshotBands { *this, [this] { drawSnapshotBand(); } };

@@ -54,9 +54,9 @@ private:
     int canvasVersion = 0, compositeVersion = -1;
     bool canvasInFlight = false;
     juce::Point<int> canvasSize;   // in physical pixels, as last painted
-    std::shared_ptr<WaveLayerCache> cache = WaveLayerCache::getInstance();
+    juce::SharedResourcePointer<WaveLayerCache> cache;
     std::shared_ptr<std::atomic<bool>> cancelCanvas = std::make_shared<std::atomic<bool>> (false);
-    std::shared_ptr<BackgroundWorkers> workers = BackgroundWorkers::getInstance();
+    juce::SharedResourcePointer<BackgroundWorkers> workers;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Painter)
     JUCE_DECLARE_NON_COPYABLE (Painter)

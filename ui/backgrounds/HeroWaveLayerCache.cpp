@@ -1,6 +1,5 @@
 #include "ui/backgrounds/HeroWaveLayerCache.h"
 
-#include "ui/backgrounds/SharedInstance.h"
 #include "ui/theme/ThemeDetail.h"
 
 namespace HeroBackground
@@ -54,17 +53,12 @@ void liftTowards (juce::Image& image, juce::Colour tint, float amount, const std
 }
 } // namespace
 
-std::shared_ptr<WaveLayerCache> WaveLayerCache::getInstance()
-{
-    return sharedInstance<WaveLayerCache>();
-}
-
 WaveLayerCache::WaveLayerCache() = default;
 
 WaveLayerCache::~WaveLayerCache()
 {
     shuttingDown.store (true);
-    std::unique_ptr<TaskDispatcher> pool;
+    std::unique_ptr<BackgroundWorkers> pool;
 
     {
         const juce::ScopedLock guard (lock);
@@ -140,9 +134,9 @@ void WaveLayerCache::buildThemedWaveAsync (const Style& style, std::function<voi
         slot.building = true;
 
         if (workers == nullptr)
-            workers = std::make_unique<TaskDispatcher> ("Wave layers", 2);
+            workers = std::make_unique<BackgroundWorkers>();
 
-        workers->addFunctionJob ([this, key] { runWorker (key); });
+        workers->run ([this, key] { runWorker (key); });
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "account/TaskDispatcher.h"
 #include "ui/backgrounds/BackgroundImageRecolorer.h"
+#include "ui/backgrounds/BackgroundWorkers.h"
 #include "ui/backgrounds/HeroBackgroundStyle.h"
 
 #include <atomic>
@@ -18,13 +18,11 @@ namespace HeroBackground
 // during a build coalesce into one further build of the newest style, and the waiting callbacks run once
 // per cycle on the message thread.
 //
-// Holders share the cache through getInstance(); when the last holder lets go (the last editor, or the
-// last hero background) the cache cancels its builds and joins its workers before it goes.
+// Holders share the cache through a juce::SharedResourcePointer; when the last holder lets go (the last
+// editor, or the last hero background) the cache cancels its builds and joins its workers before it goes.
 class WaveLayerCache
 {
 public:
-    static std::shared_ptr<WaveLayerCache> getInstance();
-
     WaveLayerCache();
     ~WaveLayerCache();
 
@@ -67,7 +65,7 @@ private:
     } cachedAnchors;
 
     std::atomic<bool> shuttingDown { false };
-    std::unique_ptr<TaskDispatcher> workers; // made by the first build; guarded by `lock`
+    std::unique_ptr<BackgroundWorkers> workers; // made by the first build; guarded by `lock`
 
     JUCE_DECLARE_NON_COPYABLE (WaveLayerCache)
 };

@@ -610,8 +610,8 @@ void ColorPanel::applyWorkingSeeds (bool pushUndo)
         manager.saveToValueTree (tree);
 
     // The themed wave for the new seeds is built in the background before a hero background asks for it.
-    if (auto cache = HeroBackground::WaveLayerCache::getInstance())
-        cache->buildThemedWaveAsync (HeroBackground::Style::fromTheme (workingSeeds, true, 1.15f), {});
+    const juce::SharedResourcePointer<HeroBackground::WaveLayerCache> cache;
+    cache->buildThemedWaveAsync (HeroBackground::Style::fromTheme (workingSeeds, true, 1.15f), {});
 
     const auto after = snapshotTrackedColours();
     std::vector<std::pair<juce::Colour, juce::Colour>> pairs;

@@ -54,6 +54,22 @@ using SafeEditor = juce::Component::SafePointer<IXENLimiterAudioProcessorEditorV
 using Change = WorkAreaModel::Change;
 using Kind = WorkAreaModel::Kind;
 
+Kind workAreaKindForCard (NavigationCard card)
+{
+    switch (card)
+    {
+        case NavigationCard::graphs:        return Kind::graphPage;
+        case NavigationCard::limiter:       return Kind::limiterRoute;
+        case NavigationCard::drive:         return Kind::drivePanel;
+        case NavigationCard::adaptiveDrive: return Kind::adaptiveInput;
+        case NavigationCard::test:          return Kind::testPanel;
+        case NavigationCard::help:          return Kind::helpPanel;
+        case NavigationCard::meters:        return Kind::meters;
+        case NavigationCard::split:         return Kind::rightColumn;
+    }
+
+    return Kind::graphPage;
+}
 
 void setVisibleIfExists (juce::Component* component, bool shouldBeVisible)
 {
@@ -154,8 +170,6 @@ void IXENLimiterAudioProcessorEditorV2::checkForUpdatesNow()
 
 IXENLimiterAudioProcessorEditorV2::~IXENLimiterAudioProcessorEditorV2()
 {
-    cancelPendingUpdate();
-
     if (parameterIsOn ("nav4_button"))
         setParameter ("nav4_button", false);
 
@@ -419,9 +433,7 @@ void IXENLimiterAudioProcessorEditorV2::navigationCardSwitched (NavigationCard c
         return;
     }
 
-    static constexpr Kind kindFor[] = { Kind::graphPage, Kind::limiterRoute, Kind::drivePanel, Kind::adaptiveInput,
-                                        Kind::testPanel, Kind::helpPanel, Kind::meters, Kind::rightColumn };
-    applyChanges ({ Change::set (kindFor[(int) card], on) });
+    applyChanges ({ Change::set (workAreaKindForCard (card), on) });
 }
 
 // The bars report through callbacks holding a weak reference to the editor.
@@ -1025,11 +1037,8 @@ void IXENLimiterAudioProcessorEditorV2::reportMinimumSizes()
 
     reportedWindowMinimum = minimum;
 
-    juce::MessageManager::callAsync ([safeThis = SafeEditor (this)]
-    {
-        if (safeThis != nullptr && safeThis->onMinimumWindowSizeChanged != nullptr)
-            safeThis->onMinimumWindowSizeChanged();
-    });
+    if (onMinimumWindowSizeChanged != nullptr)
+        onMinimumWindowSizeChanged();
 }
 
 void IXENLimiterAudioProcessorEditorV2::applyLayout (const WorkspaceLayout::Result& layout)
@@ -1422,15 +1431,9 @@ void IXENLimiterAudioProcessorEditorV2::applyTooltipSetting (bool enabled)
 
 void IXENLimiterAudioProcessorEditorV2::localeChanged()
 {
-    juce::MessageManager::callAsync ([safeThis = SafeEditor (this)]
+    MessageThreadCall::run (*this, [] (auto& editor)
     {
-        if (safeThis != nullptr && (safeThis->getParentComponent() != nullptr || safeThis->isOnDesktop()))
-            safeThis->repaint();
+        if (editor.getParentComponent() != nullptr || editor.isOnDesktop())
+            editor.repaint();
     });
-}
-
-void IXENLimiterAudioProcessorEditorV2::handleAsyncUpdate()
-{
-    if (getWidth() > 0 && getHeight() > 0)
-        resized();
 }

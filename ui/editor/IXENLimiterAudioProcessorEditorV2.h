@@ -61,8 +61,7 @@ class VersionManager;
 class IXENLimiterAudioProcessorEditorV2 : public juce::AudioProcessorEditor,
                                           public WorkAreaHost,
                                           public WorkAreaRoutes,
-                                          private LocaleListener,
-                                          private juce::AsyncUpdater
+                                          private LocaleListener
 {
 public:
     // The stored name of a route; a value outside the eight is stored as "graphs".
@@ -128,8 +127,9 @@ public:
     // column's current state.
     juce::Point<int> minimumWindowSize() const;
 
-    // Called (posted) after a layout that changed the smallest window the workspace needs: the control
-    // panel's width, the panels shown. The owner re-reads minimumWindowSize().
+    // Called from inside a layout that changed the smallest window the workspace needs: the control
+    // panel's width, the panels shown. The owner re-reads minimumWindowSize(), after the layout: new limits
+    // may resize the window.
     std::function<void()> onMinimumWindowSizeChanged;
 
     // The window the detached graph windows are ordered above when this editor's window has no native
@@ -246,7 +246,6 @@ private:
     void startUpdateChecks();
 
     void localeChanged() override;
-    void handleAsyncUpdate() override;
 
     void showConsolidatedAccountPopup();
     void applyAccountSessionCheck (int outcome);

@@ -46,8 +46,12 @@ MasterEditor::MasterEditor (IXENLimiterAudioProcessor& processorToUse)
     addAndMakeVisible (*mainEditor);
     mainEditor->onMinimumWindowSizeChanged = [safeThis = SafeMaster (this)]
     {
-        if (safeThis != nullptr)
-            safeThis->applyResizeLimits();
+        // Reported from inside the editor's layout: limits that grow the window wait until it is done.
+        juce::MessageManager::callAsync ([safeThis]
+        {
+            if (safeThis != nullptr)
+                safeThis->applyResizeLimits();
+        });
     };
 
     applyResizeLimits();

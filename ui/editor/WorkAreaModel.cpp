@@ -1,6 +1,5 @@
 #include "ui/editor/WorkAreaModel.h"
 
-#include <array>
 
 namespace
 {
@@ -87,25 +86,30 @@ void applyMeterHidingRule (State& s)
     }
 }
 
-using Transition = void (*) (State&, int value);
+void applyWorkAreaChange (State& s, WorkAreaModel::Change change)
+{
+    using Kind = WorkAreaModel::Kind;
+    const auto v = change.value;
+    const auto on = v != 0;
 
-// One row a kind of change, in the order of WorkAreaModel::Kind.
-const std::array<Transition, WorkAreaModel::numKinds> transitions {
-    [] (State& s, int v) { enterRoute (s, v); },
-    [] (State& s, int v) { showGraphPage (s, v != 0); },
-    [] (State& s, int v) { openLimiterRoute (s, v != 0); },
-    [] (State& s, int v) { openAdaptiveInput (s, v != 0); },
-    [] (State& s, int v) { s.rightColumn = v != 0; },
-    [] (State& s, int v) { s.rightColumn = v != 0; },
-    [] (State& s, int v) { s.rightColumnRoom = v != 0; },
-    [] (State& s, int v) { s.drivePanel = v != 0; },
-    [] (State& s, int v) { s.testPanel = v != 0; },
-    [] (State& s, int v) { s.helpPanel = v != 0; },
-    [] (State& s, int v) { s.meters = v != 0; },
-    [] (State& s, int v) { setMeterRow (s, v != 0); },
-    [] (State& s, int v) { openDrawer (s, v); },
-    [] (State& s, int v) { closeDrawer (s, v); },
-};
+    switch (change.kind)
+    {
+        case Kind::route:           enterRoute (s, v); return;
+        case Kind::graphPage:       showGraphPage (s, on); return;
+        case Kind::limiterRoute:    openLimiterRoute (s, on); return;
+        case Kind::adaptiveInput:   openAdaptiveInput (s, on); return;
+        case Kind::rightColumn:     s.rightColumn = on; return;
+        case Kind::inspector:       s.rightColumn = on; return;
+        case Kind::rightColumnRoom: s.rightColumnRoom = on; return;
+        case Kind::drivePanel:      s.drivePanel = on; return;
+        case Kind::testPanel:       s.testPanel = on; return;
+        case Kind::helpPanel:       s.helpPanel = on; return;
+        case Kind::meters:          s.meters = on; return;
+        case Kind::meterRow:        setMeterRow (s, on); return;
+        case Kind::openDrawer:      openDrawer (s, v); return;
+        case Kind::closeDrawer:     closeDrawer (s, v); return;
+    }
+}
 } // namespace
 
 WorkAreaModel::State WorkAreaModel::startState (bool rightColumnOpen)
@@ -141,12 +145,7 @@ WorkAreaModel::Parameters WorkAreaModel::parametersFor (const State& s) noexcept
 
 WorkAreaModel::State WorkAreaModel::transition (State s, Change change)
 {
-    const auto row = (int) change.kind;
-
-    if (row < 0 || row >= numKinds)
-        return s;
-
-    transitions[(size_t) row] (s, change.value);
+    applyWorkAreaChange (s, change);
     applyMeterHidingRule (s);
     return s;
 }

@@ -53,7 +53,6 @@ public:
         openDrawer,     // the value is the drawer; the others close
         closeDrawer     // the value is the drawer; closes it when it is the open one
     };
-    static constexpr int numKinds = 14;
 
     struct Change
     {

@@ -19,7 +19,6 @@ ParameterChangeRelay::ParameterChangeRelay (juce::AudioProcessorValueTreeState& 
 ParameterChangeRelay::~ParameterChangeRelay()
 {
     poll->remove (*this);
-    *alive = false;
 
     for (const auto& slot : slots)
         state.removeParameterListener (slot->parameterId, this);
@@ -39,21 +38,8 @@ void ParameterChangeRelay::parameterChanged (const juce::String& parameterId, fl
         break;
     }
 
-    // One delivery is posted at a time, and it clears its flag only after delivering: a change its handler
-    // makes waits for the next poll, so a handler that changes a relayed parameter keeps no queue busy.
-    if (MessageThreadCheck::isMessageThread() && ! deliveryPosted.exchange (true))
-    {
-        std::weak_ptr<bool> weakAlive = alive;
-        juce::MessageManager::callAsync ([this, weakAlive]
-        {
-            if (auto a = weakAlive.lock(); a != nullptr && *a)
-            {
-                CostPacer::messageThread().run ([this] { deliverPending(); });
-
-                deliveryPosted.store (false);
-            }
-        });
-    }
+    if (MessageThreadCheck::isMessageThread())
+        messageThreadDelivery.request();
 }
 
 void ParameterChangeRelay::deliverPending()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pacing/CoalescedCall.h"
 #include "platform/pacing/MessageThreadCheck.h"
 #include "ui/parameters/ParameterRelayPoll.h"
 
@@ -13,10 +14,10 @@
 // Hands changes of a few parameters to the message thread without letting the setting thread wait or
 // allocate: the listener, on whichever thread sets the parameter (the audio thread under host
 // automation), only stores the value and a flag into atomics. The message thread takes them up on the
-// poll every relay shares, and soon through one posted message when the change was made on the message thread.
-// Each parameter delivers its latest value, in the order the identifiers were given.
-// Deliveries are paced with the rest of the message thread's periodic work, so a burst of changes to a
-// parameter whose handler is slow is handled once, with the latest value.
+// poll every relay shares; a change made on the message thread is delivered at once while the thread owes
+// no idle time, otherwise once when it may run. Each parameter delivers its latest value, in the order the
+// identifiers were given. A burst of changes to a parameter whose handler is slow is handled once, with the
+// latest value, and a change the handler itself makes waits for the next delivery.
 class ParameterChangeRelay : private juce::AudioProcessorValueTreeState::Listener,
                              private ParameterRelayPoll::Client
 {
@@ -28,6 +29,8 @@ public:
 
     // Delivers every change not yet delivered; message thread.
     void deliverPending() override;
+    // A change is stored that the handler has not had yet.
+    bool hasUndelivered() const noexcept { return anyPending.load(); }
 
 private:
     struct Slot
@@ -42,9 +45,9 @@ private:
     juce::AudioProcessorValueTreeState& state;
     Handler handler;
     std::vector<std::unique_ptr<Slot>> slots;
-    std::atomic<bool> anyPending { false }, deliveryPosted { false };
-    std::shared_ptr<bool> alive = std::make_shared<bool> (true);
+    std::atomic<bool> anyPending { false };
     juce::SharedResourcePointer<ParameterRelayPoll> poll;
+    CoalescedCall messageThreadDelivery { [this] { deliverPending(); } };
 
     JUCE_DECLARE_NON_COPYABLE (ParameterChangeRelay)
 };

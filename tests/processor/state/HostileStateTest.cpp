@@ -56,7 +56,7 @@ protected:
     {
         const auto before = stateText (*processor);
         loadState (*processor, blob);
-        pumpMessages();
+        runDeferredWork (*processor);
 
         EXPECT_TRUE (processor->getLastStateLoadResult().failed());
         EXPECT_EQ (stateText (*processor), before);

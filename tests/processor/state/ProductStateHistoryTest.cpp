@@ -44,14 +44,14 @@ class ProductStateHistoryProperty : public ProductStateHistoryTest, public ::tes
 };
 } // namespace
 
-TEST_P (ProductStateHistoryProperty, RecordsItsLabelledRowAfterTheAsynchronousUpdate)
+TEST_P (ProductStateHistoryProperty, RecordsItsLabelledRowAfterTheDeferredWork)
 {
     const auto& c = GetParam();
     ASSERT_EQ (history().size(), 1);
 
     liveState().setProperty (c.property, c.value, nullptr);
-    EXPECT_EQ (history().size(), 1);   // nothing before the update
-    pumpMessages();
+    EXPECT_EQ (history().size(), 1);   // nothing before the deferred work
+    runDeferredWork (*processor);
 
     if (c.label == nullptr)
     {
@@ -86,11 +86,11 @@ INSTANTIATE_TEST_SUITE_P (
         PropertyCase { "revision_not_recorded", "background_default_revision", "x", nullptr, false }),
     [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 
-TEST_F (ProductStateHistoryTest, SeveralPropertyChangesBeforeTheUpdateMakeOneRowNamedAfterTheFirst)
+TEST_F (ProductStateHistoryTest, SeveralPropertyChangesBeforeTheDeferredWorkMakeOneRowNamedAfterTheFirst)
 {
     liveState().setProperty ("cloud_sync_mode", false, nullptr);
     liveState().setProperty ("aiAgentMode", 1, nullptr);
-    pumpMessages();
+    runDeferredWork (*processor);
 
     ASSERT_EQ (history().size(), 2);
     EXPECT_EQ (currentRow().label, "Cloud sync preference");
@@ -105,15 +105,15 @@ TEST_F (ProductStateHistoryTest, ChangesInsideChildTreesAreNotHistoryProperties)
     EXPECT_TRUE (processor->isProductStateHistoryProperty (liveState(), "currentPresetName"));
 
     param.setProperty ("currentPresetName", "inside a child", nullptr);
-    pumpMessages();
+    runDeferredWork (*processor);
     EXPECT_EQ (history().size(), 1);
 }
 
 TEST_F (ProductStateHistoryTest, GestureEndRecordsARowNamedAfterTheParameterAndMarksThePresetEdited)
 {
     editByGesture (*processor, "threshold", -3.0f);
-    EXPECT_EQ (history().size(), 1);   // nothing before the update
-    pumpMessages();
+    EXPECT_EQ (history().size(), 1);   // nothing before the deferred work
+    runDeferredWork (*processor);
 
     ASSERT_EQ (history().size(), 2);
     EXPECT_EQ (currentRow().label, "Threshold");
@@ -138,7 +138,7 @@ TEST_F (ProductStateHistoryTest, InterfaceSettingsAreNoEditOfThePreset)
         SCOPED_TRACE (c.id);
         const auto rows = history().size();
         editByGesture (*processor, c.id, c.plain);
-        pumpMessages();
+        runDeferredWork (*processor);
         EXPECT_EQ (dirty(), c.edit);
         EXPECT_EQ (history().size(), rows + (c.edit ? 1 : 0));
     }
@@ -190,7 +190,7 @@ TEST_F (ProductStateHistoryTest, GestureEndWhileAnotherThreadReplacesTheStateDoe
     finished.set_value();
     watchdog.join();
 
-    pumpMessages();
+    runDeferredWork (*processor);
     EXPECT_FLOAT_EQ (plainValue (*processor, "threshold"), -7.0f);
     EXPECT_EQ (history().size(), 2);
 }
@@ -205,7 +205,7 @@ TEST_F (ProductStateHistoryTest, GestureEndOnAnotherThreadRecordsNothing)
         threshold.endChangeGesture();
     });
     other.join();
-    pumpMessages();
+    runDeferredWork (*processor);
 
     EXPECT_EQ (history().size(), 1);
     EXPECT_FALSE (dirty());
@@ -225,6 +225,7 @@ TEST_F (ProductStateHistoryTest, EditsFollowTheMessageThreadWhereverItMoved)
         {
             editByGesture (*processor, "threshold", -3.0f);
             liveState().setProperty ("currentPresetName", "moved", nullptr);
+            processor->runDeferredWork();
         });
         ASSERT_EQ (history().size(), 2);
         EXPECT_EQ (currentRow().label, "Threshold");
@@ -232,7 +233,7 @@ TEST_F (ProductStateHistoryTest, EditsFollowTheMessageThreadWhereverItMoved)
     }
 
     editByGesture (*processor, "threshold", -2.0f);
-    pumpMessages();
+    runDeferredWork (*processor);
     EXPECT_EQ (history().size(), 3) << "the message thread handed back";
 }
 
@@ -258,7 +259,7 @@ TEST_F (ProductStateHistoryTest, GestureEndDuringAStateLoadRecordsNothing)
     parameter (*processor, "threshold").addListener (&control);
     loadState (*processor, blob);
     parameter (*processor, "threshold").removeListener (&control);
-    pumpMessages();
+    runDeferredWork (*processor);
 
     ASSERT_EQ (history().size(), 1);
     EXPECT_EQ (currentRow().label, "Loaded state");
@@ -346,7 +347,7 @@ TEST_F (ProductStateHistoryTest, GestureEndWhileAPropertyLabelWaitsStillRecordsI
 {
     liveState().setProperty ("currentPresetName", "Warm Master", nullptr);
     editByGesture (*processor, "threshold", -3.0f);
-    pumpMessages();
+    runDeferredWork (*processor);
 
     ASSERT_EQ (history().size(), 2);
     EXPECT_EQ (currentRow().label, "Threshold");
@@ -357,7 +358,24 @@ TEST_F (ProductStateHistoryTest, GestureEndWhileAPropertyLabelWaitsStillRecordsI
     // The other way round the edit also names the row.
     editByGesture (*processor, "threshold", -4.0f);
     liveState().setProperty ("aiAgentMode", 2, nullptr);
-    pumpMessages();
+    runDeferredWork (*processor);
     ASSERT_EQ (history().size(), 3);
     EXPECT_EQ (currentRow().label, "Threshold");
+}
+
+// A host may load a state on a thread of its own, even its audio thread: the load posts nothing there; the
+// history starts again with the loaded state when the message thread's deferred-work check runs.
+TEST_F (ProductStateHistoryTest, ALoadOnAHostThreadLeavesTheNewHistoryToTheDeferredWorkCheck)
+{
+    commitDistinct (2);
+    ASSERT_EQ (history().size(), 3);
+    const auto blob = saveState (*processor);
+
+    std::thread ([this, &blob] { loadState (*processor, blob); }).join();
+    pumpMessages();
+    EXPECT_EQ (history().size(), 3) << "the load posted its follow-up from the host's thread";
+
+    processor->runDeferredWork();
+    ASSERT_EQ (history().size(), 1);
+    EXPECT_EQ (currentRow().label, "Loaded state");
 }

@@ -75,7 +75,7 @@ TEST_F (ProductStateSlotsTest, RestoringARowKeepsThePreservedLivePropertiesAndNo
     liveState().setProperty ("currentPresetName", "Live preset", nullptr);
     liveState().setProperty ("core_engine", "live engine", nullptr);
     liveState().removeProperty ("graph_layout_split", nullptr);
-    pumpMessages();
+    runDeferredWork (*processor);
     const auto rowsBefore = store().getHistory().size();
 
     processor->applyProductStateRow (row);
@@ -85,7 +85,7 @@ TEST_F (ProductStateSlotsTest, RestoringARowKeepsThePreservedLivePropertiesAndNo
     EXPECT_FALSE (liveState().hasProperty ("graph_layout_split"));
     EXPECT_EQ (liveState()["currentPresetName"].toString(), "Slot preset");
     EXPECT_EQ (store().getActiveSlot(), -1);
-    pumpMessages();
+    runDeferredWork (*processor);
     EXPECT_EQ (store().getHistory().size(), rowsBefore);   // a restore records nothing by itself
 
     // The next commit picks the first filled slot again.
@@ -97,7 +97,7 @@ TEST_F (ProductStateSlotsTest, RestoredStatePropertiesAreWatchedAgain)
 {
     processor->applyProductStateRow (processor->captureProductStateRow ("Saved"));
     liveState().setProperty ("aiAgentMode", 3, nullptr);
-    pumpMessages();
+    runDeferredWork (*processor);
 
     EXPECT_EQ (store().getHistory().size(), 2);
     EXPECT_EQ (store().getHistory().getRow (1).label, "AI mode");
@@ -193,7 +193,7 @@ const SlotChange slotChanges[] = {
           setPlainValue (p, "threshold", before);
           p.commitProductStateHistoryRow ("Undone");
           std::thread ([&p, blob] { loadState (p, blob); }).join();
-          pumpMessages();
+          runDeferredWork (p);
       } },
     { "paste", [] (IXENLimiterAudioProcessor& p)
       {

@@ -270,7 +270,7 @@ TEST_P (StateBlobRefused, LeavesEveryParameterPropertyAndHistoryRowAsItWas)
 
     const auto blob = GetParam().blob();
     processor->setStateInformation (blob.getData(), (int) blob.getSize());
-    pumpMessages();
+    runDeferredWork (*processor);
 
     EXPECT_TRUE (processor->getLastStateLoadResult().failed());
     EXPECT_EQ (stateText (*processor), before);

@@ -48,12 +48,12 @@ TEST_F (ProcessorFixture, EveryParameterAndPropertySurvivesSaveAndLoad)
     live.setProperty ("graph_layout_full", "<GraphLayout>\n<Graph id=\"1\"/>\n</GraphLayout>", nullptr);
     live.setProperty ("ui_editor_right_column_width", 733, nullptr);
     live.setProperty ("macro_display_name_1", juce::String (juce::CharPointer_UTF8 ("Wärme \xe2\x80\x93 Luft")), nullptr);
-    pumpMessages();
+    runDeferredWork (*processor);
 
     const auto blob = saveState (*processor);
     auto fresh = std::make_unique<IXENLimiterAudioProcessor>();
     loadState (*fresh, blob);
-    pumpMessages();
+    runDeferredWork (*fresh);
     ASSERT_TRUE (fresh->getLastStateLoadResult().wasOk());
 
     for (auto* p : processor->getParameters())

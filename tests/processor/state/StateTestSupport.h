@@ -58,6 +58,15 @@ inline juce::String stateText (IXENLimiterAudioProcessor& processor)
     return processor.getParameterTree().copyState().toXmlString();
 }
 
+// Runs what the processor left for the message thread, as its deferred-work check's timer or a window's
+// frames would: the posted messages, then the check.
+inline void runDeferredWork (IXENLimiterAudioProcessor& processor)
+{
+    pumpMessages();
+    processor.runDeferredWork();
+    pumpMessages();
+}
+
 // A processor with an in-memory clipboard, on the heap as the processor always is.
 class ProcessorFixture : public ::testing::Test
 {

@@ -118,7 +118,7 @@ TEST_F (HeroWaveLayerCacheTest, ArtworkThatDoesNotDecodeIsMarkedFailedAndNotAske
     EXPECT_GT (distinctColours (picture), 2); // fill, glows and mark still drawn
 
     // A new request would be building at once, and a failing build ends quickly: look right after the paint.
-    const auto cache = HeroBackground::WaveLayerCache::getInstance();
+    const juce::SharedResourcePointer<HeroBackground::WaveLayerCache> cache;
     render (hero);
     EXPECT_FALSE (cache->isBuilding (junk));
     EXPECT_TRUE (hero.getPainter().isPictureReady());
@@ -127,19 +127,21 @@ TEST_F (HeroWaveLayerCacheTest, ArtworkThatDoesNotDecodeIsMarkedFailedAndNotAske
 TEST_F (HeroWaveLayerCacheTest, LastHolderLettingGoJoinsTheRunningBuild)
 {
     applyTheme (tealSeeds());
-    std::weak_ptr<HeroBackground::WaveLayerCache> weak;
+    auto style = Style::fromTheme (tealSeeds(), true, 1.15f);
+    style.art = WaveArt::pulse();
 
     {
-        auto cache = HeroBackground::WaveLayerCache::getInstance();
-        weak = cache;
-        auto style = Style::fromTheme (tealSeeds(), true, 1.15f);
-        style.art = WaveArt::pulse();
+        const juce::SharedResourcePointer<HeroBackground::WaveLayerCache> cache;
+        ASSERT_EQ (cache.getReferenceCount(), 1) << "the test must hold the only reference";
         cache->buildThemedWaveAsync (style, [] { ADD_FAILURE() << "a cancelled build reported back"; });
         EXPECT_TRUE (cache->isBuilding (style.art.imageData));
     }
 
-    EXPECT_TRUE (weak.expired());
     pumpMessages();   // the build was joined, so anything it posted is already queued
+
+    const juce::SharedResourcePointer<HeroBackground::WaveLayerCache> next;
+    EXPECT_FALSE (next->isBuilding (style.art.imageData)) << "the last holder's cache went with it";
+    EXPECT_FALSE (next->getWaveIfReady (style).isValid());
 }
 
 TEST_F (HeroWaveLayerCacheTest, TwoHeroBackgroundsShareOneThemedImage)
@@ -152,7 +154,7 @@ TEST_F (HeroWaveLayerCacheTest, TwoHeroBackgroundsShareOneThemedImage)
     render (b);
 
     ASSERT_TRUE (pumpUntil ([&] { return a.getPainter().hasThemedWave() && b.getPainter().hasThemedWave(); }, 60000));
-    const auto cache = HeroBackground::WaveLayerCache::getInstance();
+    const juce::SharedResourcePointer<HeroBackground::WaveLayerCache> cache;
     EXPECT_TRUE (cache->getWaveIfReady (a.getPainter().getStyle()) == cache->getWaveIfReady (b.getPainter().getStyle()));
 }
 

@@ -1,4 +1,5 @@
 #include "ControlsTestSupport.h"
+#include "support/RelayedChanges.h"
 #include "ui/controls/LimiterSlotPanel.h"
 
 #include <gtest/gtest.h>
@@ -101,13 +102,13 @@ TEST_F (LimiterSlotPanelTest, ColumnTogglesSwitchTheControlPanelSlots)
     ASSERT_FALSE (controls.getLimiter2TypeDropdown()->isVisible());
 
     panel->getColumnToggle (1).triggerClick();
-    pumpMessages();
+    brisolan::test::pumpMessagesAndRelays();
     EXPECT_FLOAT_EQ (tree.get ("pass2NavButton"), 1.0f);
     EXPECT_TRUE (controls.getLimiter2TypeDropdown()->isVisible());
     EXPECT_TRUE (controls.getColumn (ControlPanel::ColumnId::pass2Simple)->isVisible());
 
     panel->getColumnToggle (0).triggerClick();
-    pumpMessages();
+    brisolan::test::pumpMessagesAndRelays();
     EXPECT_FALSE (controls.getColumn (ControlPanel::ColumnId::global)->isVisible());
 }
 

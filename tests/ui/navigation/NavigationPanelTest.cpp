@@ -2,6 +2,7 @@
 // work areas, the power switches that mirror host changes without writing them back, the adaptive-drive
 // readout, its timer and its commit, the column's layout, and screenshots of each of its modes.
 #include "support/Screenshots.h"
+#include "support/RelayedChanges.h"
 #include "ui/navigation/NavigationMasterPanel.h"
 #include "ui/navigation/NavigationPanel.h"
 #include "ui/navigation/NowPlayingStatusPanel.h"
@@ -50,12 +51,12 @@ protected:
     void set (const char* id, float plain)
     {
         editor_test::setPlain (state, id, plain);
-        editor_test::pumpMessages();
+        brisolan::test::pumpMessagesAndRelays();
     }
     void click (NavCard c)
     {
         card (c).triggerClick();
-        editor_test::pumpMessages();
+        brisolan::test::pumpMessagesAndRelays();
     }
     void settleLeveling()
     {
@@ -204,7 +205,7 @@ TEST_F (NavigationPanelTest, HostChangesOfPowerParametersAreMirroredWithoutWriti
         SCOPED_TRACE (juce::String (c.parameterId) + " " + juce::String (c.value));
         ParameterWriteCounter counter (*state.getParameter (c.parameterId));
         state.getParameter (c.parameterId)->setValueNotifyingHost (c.value);
-        editor_test::pumpMessages();
+        brisolan::test::pumpMessagesAndRelays();
         EXPECT_EQ (card (c.card).getPowerToggleState(), c.switchOn);
         EXPECT_EQ (counter.writes, 1) << "only the host's own change";
     }
@@ -336,6 +337,7 @@ TEST_F (NavigationPanelTest, CommitMovesTheDriveZeroesTheLevelingAndRestartsIt)
         set ("drive", c.drive);
         set ("inputLevelingEnabled", c.leveling ? 1.0f : 0.0f);
         editor_test::pumpMessages();
+        processor->runDeferredWork();
         processor->getChainRequests().takeLevelingRestart();
         ASSERT_TRUE (processor->getPendingHistoryLabel().isEmpty());
 

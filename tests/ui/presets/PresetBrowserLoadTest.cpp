@@ -14,6 +14,14 @@ using namespace browser_test;
 class PresetBrowserLoad : public BrowserFixture
 {
 protected:
+    // The posted messages, then what the processor left for its deferred-work check (the history rows).
+    void settle()
+    {
+        pumpMessages();
+        processor.runDeferredWork();
+        pumpMessages();
+    }
+
     // A user full-state preset written by hand, listed, and selected in the preset table.
     void listFullState (const juce::String& name, const juce::String& params)
     {
@@ -132,22 +140,22 @@ TEST_F (PresetBrowserLoad, APresetLoadedIntoASlotIsWhatTheSlotShowsWhenTheUserCo
         p->beginChangeGesture();
         p->setValueNotifyingHost (p->convertTo0to1 (value));
         p->endChangeGesture();
-        pumpMessages();
+        settle();
     };
 
     ASSERT_EQ (store.getActiveSlot(), 0);
     tree().state.setProperty ("selectedPresetCategory", "FULL_STATE", nullptr);   // the browser shows the full states
-    pumpMessages();
+    settle();
     gesture (2.0f);
     panel->performSavePreset ("P1", "FULL_STATE", {}, false);
-    pumpMessages();
+    settle();
     gesture (4.0f);
     ASSERT_TRUE ((bool) property ("currentPresetDirty"));
 
     const auto row = rowOf ("P1");
     ASSERT_GT (row, 0);
     doubleClickRow (3, row);
-    pumpMessages();
+    settle();
     EXPECT_FLOAT_EQ (plain (attack), 2.0f);
     EXPECT_EQ (property ("currentPresetName").toString(), "P1");
 

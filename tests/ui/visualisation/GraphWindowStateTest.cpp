@@ -1,3 +1,4 @@
+#include "support/RelayedChanges.h"
 #include "support/ScopedRestore.h"
 #include "ui/editor/GraphInspectorPanel.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
@@ -66,7 +67,7 @@ protected:
     void click (juce::Button& button)
     {
         button.triggerClick();
-        pumpMessages();
+        brisolan::test::pumpMessagesAndRelays();
     }
 
     std::unique_ptr<IXENLimiterAudioProcessor> processor = std::make_unique<IXENLimiterAudioProcessor>();

@@ -1,8 +1,0 @@
-#include "ui/backgrounds/BackgroundWorkers.h"
-
-#include "ui/backgrounds/SharedInstance.h"
-
-std::shared_ptr<BackgroundWorkers> BackgroundWorkers::getInstance()
-{
-    return sharedInstance<BackgroundWorkers>();
-}
