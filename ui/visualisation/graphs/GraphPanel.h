@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pacing/PacedTimer.h"
+#include "platform/pacing/Tick.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/parameters/ParameterChangeRelay.h"
 #include "ui/theme/ThemeRefreshable.h"
@@ -187,7 +187,7 @@ private:
     juce::String activityParameterId;
     bool graphsActive = true;
     std::unique_ptr<ParameterChangeRelay> parameterRelay;
-    PacedTimer drainTimer { [this] { drainTiles(); } };
+    Tick drainTick { *this, [this] { drainTiles(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (GraphPanel)
     JUCE_DECLARE_NON_COPYABLE (GraphPanel)

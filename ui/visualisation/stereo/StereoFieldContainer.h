@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/pacing/CostPacer.h"
-#include "platform/pacing/PacedTimer.h"
+#include "platform/pacing/Tick.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/graphs/GraphFrameSink.h"
 #include "ui/visualisation/stereo/PolarityLineDisplay.h"
@@ -30,9 +30,6 @@ public:
     void paint (juce::Graphics&) override {}
     void resized() override;
     void refreshThemeColours() override;
-    // The meters' tick, public so benchmarks can step it.
-    void timerCallback();
-
     // The message thread's clock, the one its paced timers (the meters' among them) run on.
     static double nowMs() { return CostPacer::messageThread().now(); }
 
@@ -45,11 +42,14 @@ protected:
     void repaintMeters();
 
 private:
+    // Each tick: moves both meters and repaints what moved.
+    void stepMeters();
+
     juce::Component* viewComponent = nullptr;
     SharedMetering::PolarityLineDisplay polarityDisplay;
     SharedMetering::StereoBalanceDisplay balanceDisplay;
     juce::Label titleLabel;
     int intervalMs;
     bool wideView;
-    PacedTimer meterTimer { [this] { timerCallback(); } };
+    Tick meterTick { *this, [this] { stepMeters(); } };
 };
