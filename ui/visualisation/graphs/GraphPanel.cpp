@@ -186,7 +186,7 @@ GraphPanel::GraphPanel (juce::AudioProcessorValueTreeState& state, IXENLimiterAu
             graphsActive = p->load() > 0.5f;
     }
     if (graphsActive)
-        drainTick.start (timerPeriodMs);
+        drainTick.start (drainPeriodMs);
     parameterRelay = std::make_unique<ParameterChangeRelay> (apvts, watched, [this] (const juce::String& id, float value) { parameterChanged (id, value); });
 
     loadInitialLayout();
@@ -704,7 +704,7 @@ void GraphPanel::setGraphsActive (bool active)
         return;
     graphsActive = active;
     if (graphsActive)
-        drainTick.start (timerPeriodMs);
+        drainTick.start (drainPeriodMs);
     else
         drainTick.stop();
     for (auto& tile : tiles)

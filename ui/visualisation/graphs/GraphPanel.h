@@ -67,7 +67,7 @@ public:
     };
 
     static constexpr int drainLimit = 2048;
-    static constexpr int timerPeriodMs = 16;
+    static constexpr int drainPeriodMs = 16;
 
     GraphPanel (juce::AudioProcessorValueTreeState& state, IXENLimiterAudioProcessor& processor,
                 juce::String activityParameterId, GraphLayout::PanelMode mode);

@@ -176,7 +176,7 @@ float SpectrogramComponent::intensityAlphaForChoice (int index) { return spectro
 
 void SpectrogramComponent::parameterChanged (const juce::String& id, float value)
 {
-    // May run on a host thread: only single atomic stores here; the timer repaints on the message thread.
+    // May run on a host thread: only single atomic stores here; the tick repaints on the message thread.
     if (id == "spectrogram_history")
         historyFrames = juce::jlimit (8, historyCapacity, spectrogramEntry (spectrogramHistoryTable, value));
     else if (id == "spectrogram_slices")
