@@ -2,6 +2,7 @@
 // views, 48 kHz), and one paint of the spectrogram, flat and 3D, with a full history: at 760x480 and at the
 // tile it gets on the graph page of a 2550x2040 editor beside two more views.
 
+#include "platform/pacing/Tick.h"
 #include "platform/pacing/CostPacer.h"
 #include "tools/bench/BenchShots.h"
 #include "ui/visualisation/spectrum/SpectralAnalyzer.h"
@@ -95,7 +96,7 @@ void spectrogramFrame (benchmark::State& state)
         state.PauseTiming();
         feedSpectrogram (view, rng, 2640, n);
         state.ResumeTiming();
-        view.timerCallback();
+        Tick::stepTicksOf (view);
         auto areas = surface.getSliceAreasPending();
         areas.offsetAll (surface.getPosition());
         juce::Graphics g (image);

@@ -6,6 +6,7 @@
 //   repaint of what it asked to repaint, over an opaque backdrop as the card beneath would give.
 // A frame at 60 fps has 16.7 ms of message-thread time.
 
+#include "platform/pacing/Tick.h"
 #include "tools/bench/BenchShots.h"
 #include "ui/visualisation/fft/FFTComponent.h"
 
@@ -65,7 +66,7 @@ struct SpectrumViewBench
         view.setCachedComponentImage (new RepaintCollector (areas));
         for (int i = 0; i < 48000; ++i)
             feed (1);
-        view.timerCallback();
+        Tick::stepTicksOf (view);
         frame = juce::Image (juce::Image::RGB, view.getWidth(), view.getHeight(), true);
         paint (view.getLocalBounds());
     }
@@ -110,7 +111,7 @@ void spectrumViewFrame (benchmark::State& state)
     {
         bench.areas->clear();
         bench.feed (768);
-        bench.view.timerCallback();
+        Tick::stepTicksOf (bench.view);
         const auto region = *bench.areas;
         if (! region.isEmpty())
             bench.paint (region);

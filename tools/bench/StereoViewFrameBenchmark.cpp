@@ -5,6 +5,8 @@
 // the whole container (or of what the ticks asked to repaint) into an image as the software renderer paints
 // a window. The processor's blocks and the first frame, which draws the cached layers, are not timed.
 
+#include "platform/pacing/CostPacer.h"
+#include "platform/pacing/Tick.h"
 #include "tools/bench/BenchShots.h"
 #include "tools/bench/ProgrammeSignal.h"
 #include "processor/IXENLimiterAudioProcessor.h"
@@ -56,12 +58,18 @@ void polarFrame (benchmark::State& state, Ring& (*ringOf) (IXENLimiterAudioProce
     int64_t clock = 0;
 
     const auto onlyAsked = state.range (2) != 0;
+    // The frames come a tick's period apart on the message thread's clock, as they would in a window: the
+    // views' frame budgets hold back no frame that cost less than its share of that period.
+    static double framesMs = 0.0;
+    framesMs = 0.0;
+    CostPacer::messageThread().setClock ([] { return juce::Time::getMillisecondCounterHiRes() + framesMs; });
     const auto frame = [&]
     {
+        framesMs += 16.0;
         asked->areas.clear();
         view.drain (ring, 2, 2048);
-        view.getView().timerCallback();
-        view.timerCallback();
+        Tick::stepTicksOf (view.getView());
+        Tick::stepTicksOf (view);
         juce::Graphics g (target);
         if (onlyAsked && ! g.reduceClipRegion (asked->areas))
             return;
@@ -96,6 +104,7 @@ void polarFrame (benchmark::State& state, Ring& (*ringOf) (IXENLimiterAudioProce
     if (! onlyAsked)
         BenchShots::save (target, juce::String (name) + "_" + juce::String (width) + "x" + juce::String (height));
     processor.releaseResources();
+    CostPacer::messageThread().setClock ([] { return juce::Time::getMillisecondCounterHiRes(); });
 }
 
 SharedVisualization::SharedPolarSampleBuffer& polarSampleRing (IXENLimiterAudioProcessor& p) { return p.polarSampleBuffer; }

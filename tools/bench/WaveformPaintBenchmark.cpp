@@ -14,6 +14,7 @@
 //   held back.
 // A frame at 60 fps has 16.7 ms of message-thread time.
 
+#include "platform/pacing/Tick.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "platform/pacing/CostPacer.h"
 #include "tools/bench/BenchShots.h"
@@ -170,7 +171,7 @@ void waveformProgrammeFrame (benchmark::State& state)
     const auto drainAndPaint = [&]
     {
         clockMs += 1000.0;
-        view.tick();
+        Tick::stepTicksOf (view);
         juce::Graphics g (image);
         if (askedArea)
             g.reduceClipRegion (view.getLastFrameArea());

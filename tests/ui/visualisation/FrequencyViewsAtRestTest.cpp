@@ -1,3 +1,4 @@
+#include "platform/pacing/Tick.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "support/RepaintRecorder.h"
 #include "ui/visualisation/GraphTestSupport.h"
@@ -43,7 +44,7 @@ struct SpectrumTile
         if (auto* spectrum = dynamic_cast<SharedFftContainer*> (content.get()))
         {
             view = &spectrum->getSpectrum();
-            tickTimers = [spectrum] { spectrum->getSpectrum().timerCallback(); };
+            tickTimers = [spectrum] { Tick::stepTicksOf (spectrum->getSpectrum()); };
             plotArea = [spectrum] { return spectrum->getSpectrum().getPlotArea(); };
         }
         else if (auto* spectrogram = dynamic_cast<SharedSpectrogramContainer*> (content.get()))
@@ -51,8 +52,8 @@ struct SpectrumTile
             view = &spectrogram->getSpectrogram();
             tickTimers = [spectrogram]
             {
-                spectrogram->timerCallback();
-                spectrogram->getSpectrogram().timerCallback();
+                Tick::stepTicksOf (*spectrogram);
+                Tick::stepTicksOf (spectrogram->getSpectrogram());
             };
             plotArea = [spectrogram] { return spectrogram->getSpectrogram().getPlotArea(); };
         }
@@ -160,13 +161,13 @@ TEST (FftViewAtRest, AMoveOfLessThanAQuarterPixelIsNotRepainted)
     for (int i = 0; i < 200; ++i)
     {
         signal.feed (view, framesPerTick, true);
-        view.timerCallback();
+        Tick::stepTicksOf (view);
     }
     recorder.clear();
     for (int i = 0; i < 120; ++i)
     {
         signal.feed (view, framesPerTick, true);
-        view.timerCallback();
+        Tick::stepTicksOf (view);
     }
     EXPECT_EQ (recorder.count(), 0);
 
@@ -174,7 +175,7 @@ TEST (FftViewAtRest, AMoveOfLessThanAQuarterPixelIsNotRepainted)
     view.getViewButton (SpectralAnalyzer::sides).setToggleState (false, juce::sendNotificationSync);
     recorder.clear();
     signal.feed (view, framesPerTick * 3, true);
-    view.timerCallback();
+    Tick::stepTicksOf (view);
     EXPECT_EQ (recorder.count(), 1);
     EXPECT_EQ (recorder.bounds(), view.getPlotArea());
 }
@@ -192,29 +193,29 @@ TEST (SpectrogramViewAtRest, ASettingRepaintsTheWholeViewOnceAndALowerFloorShows
     for (int i = 0; i < 1500; ++i)
     {
         signal.feed (view, framesPerTick, i < 60);
-        view.timerCallback();
+        Tick::stepTicksOf (view);
     }
     ASSERT_LT (*std::max_element (view.getAnalyzer().getSmoothed (0).begin(), view.getAnalyzer().getSmoothed (0).end()), -99.99f);
     recorder.clear();
     signal.feed (view, framesPerTick * 10, false);
-    view.timerCallback();
+    Tick::stepTicksOf (view);
     ASSERT_EQ (recorder.count(), 0) << "thirty rows of silence, then more: nothing shows";
 
     // A parameter change arrives on another thread; the next tick repaints the whole view, once.
     std::thread host ([&view] { view.parameterChanged ("spectrogram_fade", 3.0f); });
     host.join();
-    view.timerCallback();
-    view.timerCallback();
+    Tick::stepTicksOf (view);
+    Tick::stepTicksOf (view);
     ASSERT_EQ (recorder.count(), 1);
     EXPECT_EQ (recorder.getAreas().front(), view.getLocalBounds());
 
     // The silence was kept at -40 dB; under a -100 dB floor those rows stand 60 dB high, and new rows of
     // silence (now at -100 dB) push them back: that shows.
     view.setDbFloor (-100.0f);
-    view.timerCallback();
+    Tick::stepTicksOf (view);
     recorder.clear();
     signal.feed (view, framesPerTick * 2, false);
-    view.timerCallback();
+    Tick::stepTicksOf (view);
     EXPECT_GE (recorder.count(), 1);
     EXPECT_TRUE (view.getPlotArea().contains (recorder.bounds())) << recorder.bounds().toString();
 }

@@ -1,3 +1,4 @@
+#include "platform/pacing/Tick.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/visualisation/graphs/GraphContentFactory.h"
 #include "ui/visualisation/waveform/WaveformComponent.h"
@@ -83,7 +84,7 @@ TEST_F (WaveformComponentTest, TileAndWindowViewsDrainTheirOwnCursorsAndEachSeeE
     EXPECT_EQ (window.waveformCursor(), 1);
     EXPECT_EQ (window.adaptCursor(), 1);
 
-    play (2.0, [&] { tile.tick(); window.tick(); });
+    play (2.0, [&] { Tick::stepTicksOf (tile); Tick::stepTicksOf (window); });
     const auto columns = (int) (188 * 512 / 1024);
     EXPECT_EQ (tile.getModel().getCount(), columns);
     EXPECT_EQ (window.getModel().getCount(), columns);
@@ -93,7 +94,7 @@ TEST_F (WaveformComponentTest, TileAndWindowViewsDrainTheirOwnCursorsAndEachSeeE
 
     // Disabled: nothing drains; enabling again skips the backlog.
     tile.setViewEnabled (false);
-    play (0.5, [&] { tile.tick(); });
+    play (0.5, [&] { Tick::stepTicksOf (tile); });
     EXPECT_EQ (tile.getModel().getCount(), columns);
     tile.setViewEnabled (true);
     EXPECT_EQ (processor->waveformBuffer.numAvailable (2), 0);
@@ -104,7 +105,7 @@ TEST_F (WaveformComponentTest, ProgrammeWithAdaptiveLevelingShowsLayersCalloutsA
 {
     auto& view = makeView (GraphContentFactory::Host::tile, { 0, 0, 1400, 520 });
     view.setSampleRate (48000.0);
-    play (7.0, [&] { view.tick(); });
+    play (7.0, [&] { Tick::stepTicksOf (view); });
 
     const auto& model = view.getModel();
     EXPECT_GT (model.getCount(), 300);
@@ -124,7 +125,7 @@ TEST_F (WaveformComponentTest, ProgrammeWithAdaptiveLevelingShowsLayersCalloutsA
     view.getModel().stepBack();
     EXPECT_TRUE (view.getModel().isPaused());
     const auto countBefore = view.getModel().getCount();
-    play (0.5, [&] { view.tick(); });
+    play (0.5, [&] { Tick::stepTicksOf (view); });
     EXPECT_EQ (view.getModel().getCount(), countBefore);
     saveScreenshot (backdrop, "waveform_tile_paused");
 }
@@ -149,7 +150,7 @@ TEST_F (WaveformComponentTest, PeakTableCollapsesToItsTab)
 {
     auto& view = makeView (GraphContentFactory::Host::tile, { 0, 0, 520, 260 });
     view.setSampleRate (48000.0);
-    play (3.0, [&] { view.tick(); });
+    play (3.0, [&] { Tick::stepTicksOf (view); });
     auto& table = view.getPeakTable();
     saveScreenshot (backdrop, "waveform_tile_small");
     const auto area = table.getToggleArea();
@@ -164,7 +165,7 @@ TEST_F (WaveformComponentTest, PeakTableFollowsTheLanguage)
 {
     auto& view = makeView (GraphContentFactory::Host::tile, { 0, 0, 1400, 520 });
     view.setSampleRate (48000.0);
-    play (1.5, [&] { view.tick(); });
+    play (1.5, [&] { Tick::stepTicksOf (view); });
     auto& table = view.getPeakTable();
     EXPECT_GT (table.computeRanks().shortTerm[0], WaveformPeakTableComponent::noValue) << "the table has peaks to show";
     const auto tablePicture = [&table] { return table.createComponentSnapshot (table.tableArea()); };
@@ -209,7 +210,7 @@ TEST_F (WaveformComponentTest, ThePlotSurfacePaintsWhatTheViewPaintsWithoutIt)
     };
     for (const auto seconds : { 6.0, 0.3 })
     {
-        play (seconds, [&] { view.tick(); });
+        play (seconds, [&] { Tick::stepTicksOf (view); });
         ASSERT_TRUE (surface.isVisible());
         const auto withSurface = paintView();
         surface.setVisible (false);
@@ -226,7 +227,7 @@ TEST_F (WaveformComponentTest, TheEdgeFadesKeepTheirStrengthWhateverLayersShow)
 {
     auto& view = makeView (GraphContentFactory::Host::tile, { 0, 0, 900, 400 });
     view.setSampleRate (48000.0);
-    play (2.0, [&] { view.tick(); });
+    play (2.0, [&] { Tick::stepTicksOf (view); });
     const auto pixelsAtTheEdges = [&view]
     {
         juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true);

@@ -1,6 +1,5 @@
 #include "ui/visualisation/fft/FFTComponent.h"
 
-#include "platform/pacing/CostPacer.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"
@@ -133,12 +132,12 @@ FFTComponent::FFTComponent (juce::AudioProcessorValueTreeState* state) : paramet
     setSize (340, 250);
     LocaleManager::getInstance().addLocaleListener (this);
     localeChanged();
-    repaintTimer.start (repaintPeriodMs);
+    repaintTick.start (repaintPeriodMs);
 }
 
 FFTComponent::~FFTComponent()
 {
-    repaintTimer.stop();
+    repaintTick.stop();
     LocaleManager::getInstance().removeLocaleListener (this);
     if (parameterTree != nullptr)
         for (auto* id : fftListenedIds)
@@ -198,29 +197,30 @@ void FFTComponent::setEnabled (bool shouldBeEnabled)
     }
     if (! shouldBeEnabled)
     {
-        repaintTimer.stop();
+        repaintTick.stop();
     }
-    else if (! repaintTimer.isRunning() || repaintPeriodMs != defaultPeriodMs)
+    else if (! repaintTick.isRunning() || repaintPeriodMs != defaultPeriodMs)
     {
         repaintPeriodMs = defaultPeriodMs;
-        repaintTimer.start (repaintPeriodMs);
+        repaintTick.start (repaintPeriodMs);
     }
 }
 
 void FFTComponent::setRepaintRateHz (int hz)
 {
     repaintPeriodMs = 1000 / juce::jmax (1, hz);
-    repaintTimer.start (repaintPeriodMs);
+    repaintTick.start (repaintPeriodMs);
 }
 
-void FFTComponent::timerCallback()
+void FFTComponent::showNewAnalysis()
 {
     // Only a new analysis frame can move the curves, and only a visible move is worth a repaint: curves
     // that have settled on the floor stay put while silence keeps arriving.
     const auto frames = analyzer.getFramesAnalysed();
-    if (frames == seenFrames || framePacer.msUntilMayRun() > 0.0)
+    if (frames == seenFrames || ! frameBudget.mayStep())
         return;
     seenFrames = frames;
+    const FrameBudget::Step counted { frameBudget };
     repaintMoves();
 }
 
@@ -701,13 +701,9 @@ void FFTComponent::paint (juce::Graphics& g)
 
 void FFTComponent::paintPlotSurface (juce::Graphics& g)
 {
-    // Counted as paced work: where only the plot repaints the framework skips the window's own paint, which
-    // would count it. Counted twice it paces no longer, as the longer count covers the shorter.
-    auto& pacer = CostPacer::messageThread();
-    const auto start = pacer.now();
+    // Where only the plot repaints the framework skips the window's own paint, which would count it.
+    const FrameBudget::Paint counted { frameBudget };
     paintPlotInside (g);
-    const auto cost = pacer.recordWorkSince (start);
-    framePacer.recordWorkSince (framePacer.now() - cost);
 }
 
 void FFTComponent::paintPlotInside (juce::Graphics& g)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/pacing/PacedTimer.h"
+#include "platform/pacing/FrameBudget.h"
+#include "platform/pacing/Tick.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/parameters/RelayedButtonAttachment.h"
 #include "ui/parameters/RelayedComboBoxAttachment.h"
@@ -48,11 +49,9 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void parentHierarchyChanged() override;
-    // The repaint tick, public so tests can step it.
-    void timerCallback();
     // How often the tick runs while the view is enabled; the next switch-on restores the default 60 Hz.
     void setRepaintRateHz (int hz);
-    int getRepaintPeriodMs() const noexcept { return repaintTimer.isRunning() ? repaintPeriodMs : 0; }
+    int getRepaintPeriodMs() const noexcept { return repaintTick.isRunning() ? repaintPeriodMs : 0; }
 
     juce::Rectangle<float> getPlotBounds() const;
     // The pixels the curves can touch: what a new analysis frame repaints.
@@ -75,6 +74,8 @@ public:
     std::vector<AxisLabel> axisLabels (juce::Rectangle<float> plot) const;
 
 private:
+    // Each tick: a new analysis frame moves the curves where they moved visibly.
+    void showNewAnalysis();
     juce::Font axisFont() const;
     void parameterChanged (const juce::String& id, float newValue) override;
     void redrawImages (float scale);
@@ -122,8 +123,8 @@ private:
     int shownViews = -1;
     static constexpr int defaultPeriodMs = 16;
     int repaintPeriodMs = defaultPeriodMs;
-    PacedTimer repaintTimer { [this] { timerCallback(); } };
+    Tick repaintTick { *this, [this] { showNewAnalysis(); } };
     // A large plot's frame is costly: after a frame that cost c, the curves wait 4c before they move again,
     // so the spectrum takes at most a fifth of the message thread beside the other views.
-    CostPacer framePacer { 4.0, [] { return CostPacer::messageThread().now(); } };
+    FrameBudget frameBudget { 0.2 };
 };

@@ -186,7 +186,7 @@ GraphPanel::GraphPanel (juce::AudioProcessorValueTreeState& state, IXENLimiterAu
             graphsActive = p->load() > 0.5f;
     }
     if (graphsActive)
-        drainTimer.start (timerPeriodMs);
+        drainTick.start (drainPeriodMs);
     parameterRelay = std::make_unique<ParameterChangeRelay> (apvts, watched, [this] (const juce::String& id, float value) { parameterChanged (id, value); });
 
     loadInitialLayout();
@@ -197,7 +197,7 @@ GraphPanel::GraphPanel (juce::AudioProcessorValueTreeState& state, IXENLimiterAu
 
 GraphPanel::~GraphPanel()
 {
-    drainTimer.stop();
+    drainTick.stop();
     processor.getGraphDefaultsBroadcaster().removeChangeListener (this);
     LocaleManager::getInstance().removeLocaleListener (this);
     parameterRelay.reset();
@@ -704,9 +704,9 @@ void GraphPanel::setGraphsActive (bool active)
         return;
     graphsActive = active;
     if (graphsActive)
-        drainTimer.start (timerPeriodMs);
+        drainTick.start (drainPeriodMs);
     else
-        drainTimer.stop();
+        drainTick.stop();
     for (auto& tile : tiles)
         setTileGraphActive (*tile, graphsActive);
 }

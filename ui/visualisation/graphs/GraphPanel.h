@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pacing/PacedTimer.h"
+#include "platform/pacing/Tick.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/parameters/ParameterChangeRelay.h"
 #include "ui/theme/ThemeRefreshable.h"
@@ -67,7 +67,7 @@ public:
     };
 
     static constexpr int drainLimit = 2048;
-    static constexpr int timerPeriodMs = 16;
+    static constexpr int drainPeriodMs = 16;
 
     GraphPanel (juce::AudioProcessorValueTreeState& state, IXENLimiterAudioProcessor& processor,
                 juce::String activityParameterId, GraphLayout::PanelMode mode);
@@ -187,7 +187,7 @@ private:
     juce::String activityParameterId;
     bool graphsActive = true;
     std::unique_ptr<ParameterChangeRelay> parameterRelay;
-    PacedTimer drainTimer { [this] { drainTiles(); } };
+    Tick drainTick { *this, [this] { drainTiles(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (GraphPanel)
     JUCE_DECLARE_NON_COPYABLE (GraphPanel)

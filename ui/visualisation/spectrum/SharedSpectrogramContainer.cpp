@@ -109,12 +109,12 @@ SharedSpectrogramContainer::SharedSpectrogramContainer (juce::AudioProcessorValu
 
     LocaleManager::getInstance().addLocaleListener (this);
     localeChanged();
-    fadeTimer.start (55);
+    fadeTick.start (55);
 }
 
 SharedSpectrogramContainer::~SharedSpectrogramContainer()
 {
-    fadeTimer.stop();
+    fadeTick.stop();
     floorSelectorAttachment.reset();
     for (auto& a : comboAttachments)
         a.reset();
@@ -259,7 +259,7 @@ void SharedSpectrogramContainer::applyFftSize()
     const std::lock_guard<std::recursive_mutex> guard (analyzer.getLock());
     analyzer.reconfigure (order, windowId >= 1 && windowId <= 8 ? windowId - 1 : 2);
     spectrogram.resetHistory();
-    spectrogram.startTimer (55);
+    spectrogram.startFrames();
 }
 
 void SharedSpectrogramContainer::applySetting (Setting s)
@@ -334,9 +334,9 @@ void SharedSpectrogramContainer::updateViewControlOverlayFade()
 void SharedSpectrogramContainer::visibilityChanged()
 {
     if (isVisible())
-        fadeTimer.start (55);
+        fadeTick.start (55);
     else
-        fadeTimer.stop();
+        fadeTick.stop();
 }
 
 void SharedSpectrogramContainer::localeChanged()

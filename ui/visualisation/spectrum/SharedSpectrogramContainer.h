@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pacing/PacedTimer.h"
+#include "platform/pacing/Tick.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/parameters/RelayedComboBoxAttachment.h"
 #include "ui/parameters/RelayedSliderAttachment.h"
@@ -76,8 +76,6 @@ public:
     void applyThemeColours();
     void visibilityChanged() override;
     void resized() override;
-    // The 55 ms fade tick, paced like every view timer.
-    void timerCallback() { updateViewControlOverlayFade(); }
 
 private:
     void setupSettingsOverlay();
@@ -101,7 +99,8 @@ private:
     std::array<std::unique_ptr<RelayedComboBoxAttachment>, numSettings> comboAttachments;
     std::unique_ptr<RelayedComboBoxAttachment> floorSelectorAttachment;
     std::array<std::unique_ptr<RelayedSliderAttachment>, numControls> sliderAttachments;
-    PacedTimer fadeTimer { [this] { timerCallback(); } };
+    // Every 55 ms while the container shows: the view controls fade in or out.
+    Tick fadeTick { *this, [this] { updateViewControlOverlayFade(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SharedSpectrogramContainer)
 };

@@ -65,11 +65,6 @@ SpectrogramComponent::SpectrogramComponent (juce::AudioProcessorValueTreeState* 
 
     plotSurface.onPaintStart = [this] (bool wholeSurface, float pixelScale) { prepareSurfaceFrame (wholeSurface, pixelScale); };
     plotSurface.onDrawSlices = [this] (SliceRaster& raster, float pixelScale) { drawSlices (raster, pixelScale); };
-    plotSurface.onPainted = [this] (double costMs)
-    {
-        framePacer.recordWorkSince (framePacer.now() - tickCostMs - costMs);
-        tickCostMs = 0.0;
-    };
     addAndMakeVisible (plotSurface);
 
     titleLabel.setText (LocaleManager::getInstance().getString ("spectrogram_title"), juce::dontSendNotification);
@@ -140,14 +135,14 @@ SpectrogramComponent::SpectrogramComponent (juce::AudioProcessorValueTreeState* 
 
     setSize (340, 250);
     setLookAndFeel (&textLookAndFeel);
-    startTimer (55);
+    startFrames();
     LocaleManager::getInstance().addLocaleListener (this);
     localeChanged();
 }
 
 SpectrogramComponent::~SpectrogramComponent()
 {
-    stopTimer();
+    stopFrames();
     removeSpectrogramParameterListeners();
     LocaleManager::getInstance().removeLocaleListener (this);
     floorSelector.onChange = nullptr;
@@ -181,7 +176,7 @@ float SpectrogramComponent::intensityAlphaForChoice (int index) { return spectro
 
 void SpectrogramComponent::parameterChanged (const juce::String& id, float value)
 {
-    // May run on a host thread: only single atomic stores here; the timer repaints on the message thread.
+    // May run on a host thread: only single atomic stores here; the tick repaints on the message thread.
     if (id == "spectrogram_history")
         historyFrames = juce::jlimit (8, historyCapacity, spectrogramEntry (spectrogramHistoryTable, value));
     else if (id == "spectrogram_slices")
@@ -300,17 +295,17 @@ void SpectrogramComponent::setEnabled (bool shouldBeEnabled)
         repaint();
     }
     if (! shouldBeEnabled)
-        stopTimer();
-    else if (! isTimerRunning())
-        startTimer (55);
+        stopFrames();
+    else if (! areFramesRunning())
+        startFrames();
 }
 
-void SpectrogramComponent::timerCallback()
+void SpectrogramComponent::advanceFrame()
 {
     // A setting (possibly changed on another thread) may move everything; new rows move only the slices,
     // and rows of silence behind rows of silence move nothing that shows.
     const auto settingChanged = repaintPending.exchange (false, std::memory_order_relaxed);
-    if (! settingChanged && framePacer.msUntilMayRun() > 0.0)
+    if (! settingChanged && ! frameBudget.mayStep())
         return;
     const auto history = visibleHistoryState();
     if (! settingChanged && history == shownHistory)
@@ -324,11 +319,10 @@ void SpectrogramComponent::timerCallback()
     }
     // New rows move only the slices: the next frame is made now, and only where slices were and will be
     // is repainted.
-    const auto start = framePacer.now();
+    const FrameBudget::Step counted { frameBudget };
     const auto p = makeProjection();
     prepareSlices (p, lastPixelScale, sliceKey (p, lastPixelScale));
     repaintSliceChange (shownFootprint);
-    tickCostMs = framePacer.now() - start;
 }
 
 std::pair<int, int64_t> SpectrogramComponent::visibleHistoryState()

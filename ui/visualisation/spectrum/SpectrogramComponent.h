@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/pacing/PacedTimer.h"
+#include "platform/pacing/FrameBudget.h"
+#include "platform/pacing/Tick.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/graphs/GraphFrameSink.h"
@@ -94,13 +95,10 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    // The 55 ms tick, paced: a late tick is skipped, never queued. A frame (its tick and its paint) that cost
-    // c ms also makes the ticks of the next 9c ms skip theirs, so a large view takes at most a tenth of the
-    // thread for its frames: beside other views on a large page it shows fewer frames rather than more cost.
-    void timerCallback();
-    void startTimer (int periodMs) { frameTimer.start (periodMs); }
-    void stopTimer() { frameTimer.stop(); }
-    bool isTimerRunning() const noexcept { return frameTimer.isRunning(); }
+    // The view's frames, one every 55 ms while they run; a start while they run begins the period anew.
+    void startFrames() { frameTick.start (framePeriodMs); }
+    void stopFrames() { frameTick.stop(); }
+    bool areFramesRunning() const noexcept { return frameTick.isRunning(); }
     void mouseMove (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
@@ -113,6 +111,10 @@ public:
     SpectrogramPlotSurface& getPlotSurface() noexcept { return plotSurface; }
 
 private:
+    // A frame of the view: takes the newest rows and repaints where the slices move, or all of it after a
+    // change of setting.
+    void advanceFrame();
+
     struct Projection;
     Projection makeProjection() const;
     juce::Rectangle<float> makePlotBounds() const;
@@ -176,7 +178,11 @@ private:
     int sampleTableN = -1, sampleTablePoints = -1;
     float sampleTableWarp = 2.0f;
     std::vector<std::vector<float>> snapshotRows;
-    SpectrogramPlotSurface plotSurface;
+    // A frame (its tick and its paint) that cost c ms makes the ticks of the next 9c ms skip theirs, so a
+    // large view takes at most a tenth of the thread for its frames: beside other views on a large page it
+    // shows fewer frames rather than more cost.
+    FrameBudget frameBudget { 0.1 };
+    SpectrogramPlotSurface plotSurface { frameBudget };
 
     // One frame of slices, kept from the tick that made it to the paints that show it, so that every part
     // of the screen shows the same frame; a paint of the whole view takes the newest rows itself. Its footprint: per band of footprintBand rows, the leftmost and
@@ -206,9 +212,8 @@ private:
     juce::String cachedBackgroundKey;
     int backgroundRedraws = 0;
     std::atomic<bool> repaintPending { true };
-    PacedTimer frameTimer { [this] { timerCallback(); } };
-    CostPacer framePacer { 9.0, [] { return CostPacer::messageThread().now(); } };
-    double tickCostMs = 0.0;
+    static constexpr int framePeriodMs = 55;
+    Tick frameTick { *this, [this] { advanceFrame(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SpectrogramComponent)
 };

@@ -1,12 +1,11 @@
 #include "ui/visualisation/spectrum/SpectrogramPlotSurface.h"
 
-#include "platform/pacing/CostPacer.h"
 #include "ui/widgets/PaintBeneath.h"
 #include "ui/widgets/VisibleImagePart.h"
 
 #include <cmath>
 
-SpectrogramPlotSurface::SpectrogramPlotSurface()
+SpectrogramPlotSurface::SpectrogramPlotSurface (FrameBudget& viewBudget) : budget (viewBudget)
 {
     setOpaque (true);
     setInterceptsMouseClicks (false, false);
@@ -34,8 +33,9 @@ void SpectrogramPlotSurface::paint (juce::Graphics& g)
     const auto clip = g.getClipBounds().getIntersection (getLocalBounds());
     if (clip.isEmpty())
         return;
-    auto& pacer = CostPacer::messageThread();
-    const auto start = pacer.now();
+    // A frame's repaint lies wholly on the surface, so the window's paint beneath it, which counts the
+    // window's paint as paced work, never begins: the budget charges it.
+    const FrameBudget::Paint counted { budget };
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto width = std::max (1, juce::roundToInt ((float) getWidth() * scale)),
                height = std::max (1, juce::roundToInt ((float) getHeight() * scale));
@@ -95,9 +95,4 @@ void SpectrogramPlotSurface::paint (juce::Graphics& g)
         onDrawSlices (raster, scale);
     const auto& image = raster.getImage();
     VisibleImagePart::draw (g, image, image.getBounds().toFloat() / scale);
-    // A frame's repaint lies wholly on the surface, so the window's paint beneath it, which counts the
-    // window's paint as paced work, never begins: the frame counts itself.
-    const auto cost = fresh.isEmpty() ? pacer.recordWorkSince (start) : pacer.now() - start;
-    if (onPainted)
-        onPainted (cost);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pacing/FrameBudget.h"
 #include "ui/visualisation/spectrum/SliceRaster.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -15,12 +16,11 @@
 class SpectrogramPlotSurface : public juce::Component
 {
 public:
-    SpectrogramPlotSurface();
+    // Each paint is a piece of the view's frame, counted by the view's budget.
+    explicit SpectrogramPlotSurface (FrameBudget& viewBudget);
 
     // Draws the frame's slices into the raster, begun over the underlay; points are in the surface's pixels.
     std::function<void (SliceRaster&, float pixelScale)> onDrawSlices;
-    // Called as each paint ends, with what it cost (ms, on the message thread's pacer clock).
-    std::function<void (double costMs)> onPainted;
     // Called as each paint begins, with whether it covers the whole surface, before the slices are drawn.
     std::function<void (bool wholeSurface, float pixelScale)> onPaintStart;
 
@@ -38,6 +38,7 @@ private:
     // Whether every ancestor is drawn plainly (opaque, untransformed, without an effect).
     bool canCoverBeneath() const;
 
+    FrameBudget& budget;
     juce::Image underlay;
     float underlayScale = 0.0f;
     juce::Point<int> underlayOrigin;

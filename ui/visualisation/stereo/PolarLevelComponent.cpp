@@ -64,8 +64,11 @@ void PolarLevelComponent::pushSample (float left, float right)
     writeIndex = (writeIndex + 1) % historySize;
 }
 
-void PolarLevelComponent::timerCallback()
+void PolarLevelComponent::showNewFrames()
 {
+    if (! frameBudget.mayStep())
+        return;
+    const FrameBudget::Step counted { frameBudget };
     bool changed = false;
     {
         const juce::ScopedLock lock (dataLock);
@@ -162,6 +165,7 @@ void PolarLevelComponent::buildTables()
 
 void PolarLevelComponent::paint (juce::Graphics& g)
 {
+    const FrameBudget::Paint counted { frameBudget };
     using namespace TemplateConstantsV2::Graph;
     using StereoFieldDrawing::withAlpha;
     const auto w = getWidth(), h = getHeight();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/pacing/PacedTimer.h"
+#include "platform/pacing/FrameBudget.h"
+#include "platform/pacing/Tick.h"
 #include "ui/visualisation/stereo/PlotLayerFrame.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -40,11 +41,10 @@ public:
     // What the last tick repainted: where the traces were and can be now.
     juce::Rectangle<int> getLastRepaintArea() const noexcept { return lastRepaintArea; }
 
-    // The 16 ms tick, public so tests can step it. It repaints when a kept frame changed a drawn entry
-    // since the last one or a peak outline is still falling.
-    void timerCallback();
-
 private:
+    // The 16 ms tick. It repaints when a kept frame changed a drawn entry since the last one or a peak
+    // outline is still falling.
+    void showNewFrames();
     void paintTraces (juce::Graphics&, float cx, float baseY, float r);
     void repaintTraces();
     juce::Rectangle<int> traceBounds();
@@ -63,5 +63,7 @@ private:
     uint32_t changeCount = 0, shownCount = 0;   // kept entries that changed what is drawn; as of the last tick
     bool peaksFalling = false;
     juce::CriticalSection dataLock;
-    PacedTimer frames { [this] { timerCallback(); } };
+    // A whole paint of a large view is slow: after a frame that cost c the next waits c.
+    FrameBudget frameBudget { 0.5 };
+    Tick frames { *this, [this] { showNewFrames(); } };
 };

@@ -200,10 +200,11 @@ void PolarSampleComponent::applyViewMode (int mode)
     repaint();
 }
 
-void PolarSampleComponent::timerCallback()
+void PolarSampleComponent::advanceFrame()
 {
-    if (! isVisible())
+    if (! isVisible() || ! frameBudget.mayStep())
         return;
+    const FrameBudget::Step counted { frameBudget };
     if (viewMode == 1)
     {
         update3DPerspectiveControlVisibility();
@@ -378,6 +379,7 @@ void PolarSampleComponent::PillButtonLookAndFeel::drawButtonBackground (juce::Gr
 //==============================================================================
 void PolarSampleComponent::paint (juce::Graphics& g)
 {
+    const FrameBudget::Paint counted { frameBudget };
     if (getWidth() <= 0 || getHeight() <= 0)
         return;
     if (viewMode == 1)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/pacing/PacedTimer.h"
+#include "platform/pacing/FrameBudget.h"
+#include "platform/pacing/Tick.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/parameters/RelayedButtonAttachment.h"
 #include "ui/theme/ThemeRefreshable.h"
@@ -74,9 +75,6 @@ public:
     void refreshThemeColours() override;
     void localeChanged() override;
 
-    // The 16 ms tick, public so tests can step it. It repaints only when the picture changed: a dot, in
-    // party mode a particle or the fade of a link or halo, in 3D any stem or dot.
-    void timerCallback();
     // Rebuilds the 3D stems and dots; true when they differ from the ones before.
     bool update3DCache();
     void setViewValues (float newYaw, float newPitch, float newRoll, float newPerspective);
@@ -108,6 +106,9 @@ private:
         void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&, bool, bool) override;
     };
 
+    // The 16 ms tick. It repaints only when the picture changed: a dot, in party mode a particle or the
+    // fade of a link or halo, in 3D any stem or dot.
+    void advanceFrame();
     void buttonClicked (juce::Button*) override;
     void applyViewMode (int mode);
     void tickFlat();
@@ -150,5 +151,7 @@ private:
     juce::TextButton particlesButton, threeDButton;
     std::unique_ptr<RelayedButtonAttachment> threeDAttachment;
     bool particlesEnabled = false;
-    PacedTimer frames { [this] { timerCallback(); } };
+    // A whole paint of a large view is slow: after a frame that cost c the next waits c.
+    FrameBudget frameBudget { 0.5 };
+    Tick frames { *this, [this] { advanceFrame(); } };
 };

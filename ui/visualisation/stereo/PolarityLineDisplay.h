@@ -8,7 +8,7 @@
 namespace SharedMetering
 {
 // Vertical correlation meter of a stereo-field container: running sums of L·R, L² and R² over the last
-// 512 frames; the container's timer turns them into the shown correlation.
+// 512 frames; the container's tick turns them into the shown correlation.
 class PolarityLineDisplay : public juce::Component
 {
 public:

@@ -8,7 +8,7 @@
 namespace SharedMetering
 {
 // Horizontal balance meter of a stereo-field container: running sums of L² and R² over the last 256
-// frames; the container's timer turns them into the shown balance (-1 left, +1 right).
+// frames; the container's tick turns them into the shown balance (-1 left, +1 right).
 class StereoBalanceDisplay : public juce::Component
 {
 public:

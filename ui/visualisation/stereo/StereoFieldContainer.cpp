@@ -16,7 +16,7 @@ void StereoFieldContainer::initialise (juce::Component& view, const juce::String
     polarityDisplay.setPaintingIsUnclipped (true);
     balanceDisplay.setPaintingIsUnclipped (true);
     addAndMakeVisible (titleLabel);
-    meterTimer.start (intervalMs);
+    meterTick.start (intervalMs);
     titleLabel.setText (title, juce::dontSendNotification);
     titleLabel.setJustificationType (juce::Justification::centred);
     titleLabel.setColour (juce::Label::textColourId, TemplateConstantsV2::Text::PRIMARY);
@@ -41,9 +41,9 @@ void StereoFieldContainer::updateMeters (double now)
 void StereoFieldContainer::visibilityChanged()
 {
     if (isVisible())
-        meterTimer.start (intervalMs);
+        meterTick.start (intervalMs);
     else
-        meterTimer.stop();
+        meterTick.stop();
 }
 
 void StereoFieldContainer::resized()
@@ -77,7 +77,7 @@ void StereoFieldContainer::refreshThemeColours()
     repaint();
 }
 
-void StereoFieldContainer::timerCallback()
+void StereoFieldContainer::stepMeters()
 {
     const auto correlation = polarityDisplay.getCorrelation();
     const auto balance = balanceDisplay.getBalance();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/pacing/CostPacer.h"
-#include "platform/pacing/PacedTimer.h"
+#include "platform/pacing/Tick.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/graphs/GraphFrameSink.h"
 #include "ui/visualisation/stereo/PolarityLineDisplay.h"
@@ -10,7 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // What the three stereo-field containers share: a title above the view, the correlation meter to its
-// right, the balance meter below, and the timer that moves both meters. The feeders hand every frame to
+// right, the balance meter below, and the tick that moves both meters. The feeders hand every frame to
 // the view and, with non-finite samples as 0, to the two meters.
 class StereoFieldContainer : public juce::Component,
                              public Theme::ThemeRefreshable,
@@ -30,26 +30,26 @@ public:
     void paint (juce::Graphics&) override {}
     void resized() override;
     void refreshThemeColours() override;
-    // The meters' tick, public so benchmarks can step it.
-    void timerCallback();
-
-    // The message thread's clock, the one its paced timers (the meters' among them) run on.
+    // The message thread's clock, the one its ticks (the meters' among them) run on.
     static double nowMs() { return CostPacer::messageThread().now(); }
 
 protected:
     StereoFieldContainer (int intervalMs, bool wideView);
-    // Adds the view and the meters and starts the timer; called by the subclass once its view exists.
+    // Adds the view and the meters and starts the meters' tick; called by the subclass once its view exists.
     void initialise (juce::Component& view, const juce::String& title);
-    // After a tick that moved a meter. The view repaints itself on its own timer.
+    // After a tick that moved a meter. The view repaints itself on its own tick.
     virtual void repaintAfterTick() { repaintMeters(); }
     void repaintMeters();
 
 private:
+    // Each tick: moves both meters and repaints what moved.
+    void stepMeters();
+
     juce::Component* viewComponent = nullptr;
     SharedMetering::PolarityLineDisplay polarityDisplay;
     SharedMetering::StereoBalanceDisplay balanceDisplay;
     juce::Label titleLabel;
     int intervalMs;
     bool wideView;
-    PacedTimer meterTimer { [this] { timerCallback(); } };
+    Tick meterTick { *this, [this] { stepMeters(); } };
 };

@@ -77,7 +77,7 @@ juce::Path VectorscopeComponent::diamond() const
 
 void VectorscopeComponent::resized() { shownDotsArea = getLocalBounds(); }
 
-void VectorscopeComponent::timerCallback()
+void VectorscopeComponent::showNewDots()
 {
     if (changeCount == shownCount)
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pacing/PacedTimer.h"
+#include "platform/pacing/Tick.h"
 #include "ui/visualisation/stereo/PlotLayerFrame.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -38,12 +38,13 @@ public:
 
     void resized() override;
 
-    // The 33 ms tick, public so tests can step it. The picture is the ring's dots alone: a tick repaints
-    // only when a kept frame changed a dot since the last one, and only where the dots were and are.
-    void timerCallback();
+    // What the last tick repainted.
     juce::Rectangle<int> getLastRepaintArea() const noexcept { return lastRepaintArea; }
 
 private:
+    // The 33 ms tick. The picture is the ring's dots alone: a tick repaints only when a kept frame changed
+    // a dot since the last one, and only where the dots were and are.
+    void showNewDots();
     juce::Path diamond() const;
     juce::Rectangle<int> dotsArea() const;
 
@@ -55,5 +56,5 @@ private:
     PlotLayerFrame layers;
     std::vector<juce::Point<float>> dotCentres;
     juce::Rectangle<int> shownDotsArea, lastRepaintArea;
-    PacedTimer frames { [this] { timerCallback(); } };
+    Tick frames { *this, [this] { showNewDots(); } };
 };

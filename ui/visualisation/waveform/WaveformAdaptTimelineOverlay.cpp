@@ -133,7 +133,7 @@ WaveformAdaptTimelineOverlay::WaveformAdaptTimelineOverlay (juce::AudioProcessor
 
 WaveformAdaptTimelineOverlay::~WaveformAdaptTimelineOverlay()
 {
-    pulseTimer.stop();
+    pulseTick.stop();
     LocaleManager::getInstance().removeLocaleListener (this);
     for (auto* row : { baselineDropdownRow.get(), shadowModeDropdownRow.get() })
         if (row != nullptr)
@@ -368,12 +368,12 @@ void WaveformAdaptTimelineOverlay::setRunning (bool running)
     controlStripPanel->setPulse (pulseLevel);
     summaryReadout->repaint();
     if (running)
-        pulseTimer.start (33);
+        pulseTick.start (33);
     else
-        pulseTimer.stop();
+        pulseTick.stop();
 }
 
-void WaveformAdaptTimelineOverlay::timerCallback()
+void WaveformAdaptTimelineOverlay::stepPulse()
 {
     if (! analysisRunning)
         return;

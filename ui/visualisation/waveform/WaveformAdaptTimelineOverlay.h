@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pacing/PacedTimer.h"
+#include "platform/pacing/Tick.h"
 #include "processor/visualisation/SharedVisualization.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/parameters/RelayedButtonAttachment.h"
@@ -93,7 +93,6 @@ public:
     void paint (juce::Graphics&) override;
     void refreshThemeColours() override;
     void localeChanged() override;
-    void pulseTick() { timerCallback(); }
 
     static constexpr const char* evidenceIconSvgPath = "M3 17h18v2H3v-2zm0-6h18v2H3v-2zm0-6h18v2H3V5zm2 1h3v1H5V6zm0 6h7v1H5v-1zm0 6h11v1H5v-1z";
 
@@ -124,7 +123,8 @@ private:
     void rebuildAdaptEventLabels();
     void showSnapshot();
     void dropdownChanged (RoundedDropDownContainer* source, int selectedIndex) override;
-    void timerCallback();
+    // Every 33 ms while the analysis runs: moves the strip's pulse on.
+    void stepPulse();
     void setRunning (bool running);
 
     void paintTimeline (juce::Graphics&);
@@ -164,5 +164,5 @@ private:
     std::array<std::vector<float>, 6> scratchLaneDrive, scratchLaneAccel;
     std::vector<int> scratchPhase;
     std::vector<AdaptTimelineModel::AdaptEvent> scratchEvents;
-    PacedTimer pulseTimer { [this] { timerCallback(); } };
+    Tick pulseTick { *this, [this] { stepPulse(); } };
 };

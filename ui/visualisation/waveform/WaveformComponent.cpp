@@ -128,8 +128,8 @@ WaveformComponent::WaveformComponent (ConsumerMode consumerMode, juce::AudioProc
     plotSurface.onPaint = [this] (juce::Graphics& g) { paintPlotSurface (g); };
     addChildComponent (plotSurface);
     setOpaque (false);
-    tickTimer.start (4);
-    scrollCheckTimer.start (8);
+    drainTick.start (4);
+    scrollCheckTick.start (8);
     localeChanged();
 }
 
@@ -137,8 +137,8 @@ WaveformComponent::~WaveformComponent()
 {
     LocaleManager::getInstance().removeLocaleListener (this);
     Theme::ThemeManager::getInstance().removeChangeListener (this);
-    tickTimer.stop();
-    scrollCheckTimer.stop();
+    drainTick.stop();
+    scrollCheckTick.stop();
     removeMouseListener (this);
     rangeSlider.removeListener (this);
     graphToggle.removeListener (this);
@@ -261,17 +261,17 @@ void WaveformComponent::setViewEnabled (bool on)
         if (adaptRing != nullptr)
             adaptRing->skipToWrite (adaptCursor());
         model.restartColumn();
-        tickTimer.start (4);
-        scrollCheckTimer.start (8);
+        drainTick.start (4);
+        scrollCheckTick.start (8);
     }
     else
     {
-        tickTimer.stop();
-        scrollCheckTimer.stop();
+        drainTick.stop();
+        scrollCheckTick.stop();
     }
 }
 
-void WaveformComponent::tick()
+void WaveformComponent::drainRings()
 {
     if (getParentComponent() == nullptr || ! enabled.load())
         return;
@@ -316,7 +316,7 @@ void WaveformComponent::repaintIfChanged()
     const auto onlyColumns = key.columns != lastPicture.columns && key.visibleSeconds == lastPicture.visibleSeconds
                              && key.scrollOffsetSeconds == lastPicture.scrollOffsetSeconds && key.paused == lastPicture.paused
                              && key.floorDb == lastPicture.floorDb && key.layers == lastPicture.layers;
-    if (onlyColumns && framePacer.msUntilMayRun() > 0.0)
+    if (onlyColumns && ! frameBudget.mayStep())
     {
         scrollRepaintDeferred = true;
         return;
@@ -337,7 +337,7 @@ void WaveformComponent::repaintIfChanged()
 
 void WaveformComponent::showNewColumns()
 {
-    const auto start = framePacer.now();
+    const FrameBudget::Step counted { frameBudget };
     const auto plot = plotArea();
     lastFrameArea = plot;
     if (! (layerScale > 0.0f) || layerImage.isEmpty() || ! plotSurface.isVisible())
@@ -350,8 +350,6 @@ void WaveformComponent::showNewColumns()
     updateLayerImage (layerGeometry (layerScale));
     if (layerImage.getFullRedraws() != fullRedraws)
     {
-        frameCostMs = framePacer.now() - start;
-        framePending = true;
         repaint (plot);
         return;
     }
@@ -371,24 +369,6 @@ void WaveformComponent::showNewColumns()
     lastFrameArea = area;
     for (const auto& r : area)
         repaint (r);
-    frameCostMs = framePacer.now() - start;
-    framePending = true;
-}
-
-double WaveformComponent::startPaintPiece()
-{
-    // The pieces of one frame's paint (the corner bands, the surface) and the scroll step before them owe
-    // idle time together; a paint once that time is over begins a new frame.
-    if (! framePending && framePacer.msUntilMayRun() <= 0.0)
-        frameCostMs = 0.0;
-    framePending = false;
-    return framePacer.now();
-}
-
-void WaveformComponent::recordPaintCost (double startMs)
-{
-    frameCostMs += framePacer.now() - startMs;
-    framePacer.recordWorkSince (framePacer.now() - frameCostMs);
 }
 
 WaveformLayerImage::Geometry WaveformComponent::layerGeometry (float scale) const
@@ -540,7 +520,8 @@ float WaveformComponent::yFor (float db) const noexcept
 
 void WaveformComponent::paint (juce::Graphics& g)
 {
-    const auto start = startPaintPiece();
+    // The corner bands and the surface are pieces of one frame, with the scroll step before them.
+    const FrameBudget::Paint counted { frameBudget };
     const auto plot = plotArea();
     if (plotSurface.isVisible() && plot.contains (g.getClipBounds()))
     {
@@ -557,7 +538,6 @@ void WaveformComponent::paint (juce::Graphics& g)
     {
         paintView (g);
     }
-    recordPaintCost (start);
 }
 
 void WaveformComponent::paintView (juce::Graphics& g)
@@ -836,13 +816,12 @@ void WaveformComponent::paintSurfaceSides (juce::Graphics& g, float scale, bool 
 
 void WaveformComponent::paintPlotSurface (juce::Graphics& g)
 {
-    const auto start = startPaintPiece();
+    const FrameBudget::Paint counted { frameBudget };
     g.setOrigin (-plotSurface.getPosition());
     updateStaticLayer (g);
     if (! paintLayers (g))
         g.fillAll (Theme::ThemeManager::getInstance().getSeeds().backgroundBase.withAlpha (1.0f));
     paintCallouts (g);
-    recordPaintCost (start);
 }
 
 void WaveformComponent::paintEdgeFades (juce::Graphics& g, float pw, float ph, float scale)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/pacing/PacedTimer.h"
+#include "platform/pacing/FrameBudget.h"
+#include "platform/pacing/Tick.h"
 #include "processor/visualisation/SharedVisualization.h"
 #include "ui/parameters/RelayedButtonAttachment.h"
 #include "ui/parameters/RelayedSliderAttachment.h"
@@ -57,8 +58,6 @@ public:
     void setViewEnabled (bool on);
     double getColumnRate() const noexcept { return sampleRate.load() / WaveformHistoryModel::framesPerColumn; }
 
-    // The 4 ms tick; public so tests can drive it without waiting.
-    void tick();
     // Scrolls the plot's picture on to the newest columns and repaints only where it changed: the rows
     // where the layers lie or lay, the callouts' old and new places and the overlay's moving card. The tick
     // runs it once a column closed and the frame budget allows; public so benchmarks can time a frame.
@@ -127,6 +126,8 @@ protected:
     juce::AudioProcessorValueTreeState* valueTreeState = nullptr;
 
 private:
+    // Every 4 ms: drains the rings into the history and shows what changed.
+    void drainRings();
     void checkDeferredScroll();
     void sliderValueChanged (juce::Slider*) override;
     void buttonClicked (juce::Button*) override;
@@ -165,8 +166,6 @@ private:
     WaveformLayerImage::Geometry layerGeometry (float scale) const;
     // Brings the layer image up to the history; the callouts shown move with it.
     void updateLayerImage (const WaveformLayerImage::Geometry&);
-    double startPaintPiece();
-    void recordPaintCost (double startMs);
     float yFor (float db) const noexcept;
     void updateStaticLayer (juce::Graphics&);
     void updatePlotBackground (float scale);
@@ -194,8 +193,8 @@ private:
 
     // The 4 ms tick and the 8 ms check of a scroll step held back, both paced: a late tick is skipped, never
     // queued behind the last.
-    PacedTimer tickTimer { [this] { tick(); } };
-    PacedTimer scrollCheckTimer { [this] { checkDeferredScroll(); } };
+    Tick drainTick { *this, [this] { drainRings(); } };
+    Tick scrollCheckTick { *this, [this] { checkDeferredScroll(); } };
 
     WaveformLayerImage layerImage;
     int themeGeneration = 0;
@@ -238,11 +237,9 @@ private:
     std::array<juce::Image, 2> surfaceSides;
     juce::Colour fadeColour;
     int backgroundGeneration = 0, backgroundRebuilds = 0, staticKey = 0;
-    // The frame budget: after a frame (its scroll step and its paint) that cost c ms, no scroll step for
-    // 4c ms, so that a big view takes a bounded share of the message thread and a small one is not held back.
-    CostPacer framePacer { 4.0, [] { return CostPacer::messageThread().now(); } };
-    double frameCostMs = 0.0;
-    bool framePending = false;
+    // After a frame (its scroll step and its paints) that cost c ms, no scroll step for 4c ms, so that a big
+    // view takes a bounded share of the message thread and a small one is not held back.
+    FrameBudget frameBudget { 0.2 };
     float layerScale = 0.0f;
     std::array<WaveformHistoryModel::PeakCallout, 3> shownCallouts {};
     juce::RectangleList<int> lastFrameArea;

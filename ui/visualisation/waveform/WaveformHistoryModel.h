@@ -15,7 +15,7 @@
 // The history behind a waveform view: drains the waveform ring through the view's own cursor, folds
 // 1,024 frames into one column of highest input, highest output and deepest gain reduction, keeps the
 // view's zoom, pause and scroll-back, and picks the peak callouts. Message thread, except the atomics,
-// which the repaint timer and the overlay may read.
+// which the view's tick and the overlay may read.
 class WaveformHistoryModel
 {
 public:

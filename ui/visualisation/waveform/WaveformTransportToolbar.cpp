@@ -140,7 +140,7 @@ void WaveformTransportToolbar::holdChanged (ToggleIconButtonComponent& button, b
         repeatActive = false;
 }
 
-void WaveformTransportToolbar::timerCallback()
+void WaveformTransportToolbar::stepFadeAndRepeat()
 {
     if (std::abs (currentAlpha - targetAlpha) > 0.001f)
     {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pacing/PacedTimer.h"
+#include "platform/pacing/Tick.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/RoundedPanelBase.h"
 #include "ui/widgets/ToggleIconButtonComponent.h"
@@ -35,11 +35,9 @@ public:
     void resized() override;
     void paintContent (juce::Graphics&) override;
     void refreshThemeColours() override;
-    // One 16 ms step of the fade and the held-button repeat; public so tests can step it.
-    void tick() { timerCallback(); }
-
 private:
-    void timerCallback();
+    // Every 16 ms while it fades or a button is held: one step of the fade and of the repeat.
+    void stepFadeAndRepeat();
     void holdChanged (ToggleIconButtonComponent& button, bool forward);
     void applyPauseIcon();
 
@@ -48,5 +46,5 @@ private:
     bool repeatActive = false, repeatForward = false, rewindHeld = false, forwardHeld = false;
     int repeatCountdown = 0;
     float currentAlpha = 1.0f, targetAlpha = 1.0f;
-    PacedTimer frames { [this] { timerCallback(); } };
+    Tick frames { *this, [this] { stepFadeAndRepeat(); } };
 };

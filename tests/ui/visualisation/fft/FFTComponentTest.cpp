@@ -1,3 +1,4 @@
+#include "platform/pacing/Tick.h"
 #include "support/ManualPacerClock.h"
 #include "support/RepaintRecorder.h"
 #include "ui/visualisation/GraphTestSupport.h"
@@ -75,7 +76,7 @@ TEST (FFTComponent, APaintChangesOnlyWhatTheTickOrThePaintAskedToRepaint)
     {
         repaints.clear();
         feed (step);
-        view.timerCallback();
+        Tick::stepTicksOf (view);
         if (step % 5 == 4)
             feed (step + 7); // a frame the paint takes
         auto next = graph_test::paintWhole (view);
@@ -183,7 +184,7 @@ TEST (FFTComponent, CurvesInThePictureMatchTheCurvesDrawnAsPaths)
             empty.getViewButton (b).setToggleState (false, juce::dontSendNotification);
         PlotProgramme programme;
         programme.feed (view, 24000, 1000.0);
-        view.timerCallback();
+        Tick::stepTicksOf (view);
 
         const auto drawn = paintAtScale (view, c.scale);
         ASSERT_EQ (view.getPlotPicture().getNumCurves(), c.sides ? 2 : 1) << name;
@@ -218,7 +219,7 @@ TEST (FFTComponent, APictureComposedWhereTheCurvesMovedEqualsAWholeComposition)
     view.setEnabled (true);
     PlotProgramme programme;
     programme.feed (view, 24000, 300.0);
-    view.timerCallback();
+    Tick::stepTicksOf (view);
     paintAtScale (view, 1.0f);
 
     const auto plotPixels = (double) view.getPlotArea().getWidth() * view.getPlotArea().getHeight();
@@ -227,7 +228,7 @@ TEST (FFTComponent, APictureComposedWhereTheCurvesMovedEqualsAWholeComposition)
     {
         const auto before = view.getPlotPicture().getComposedPixels();
         programme.feed (view, 768, 300.0 * std::pow (1.4, step));
-        view.timerCallback();
+        Tick::stepTicksOf (view);
         const auto stepped = paintAtScale (view, 1.0f);
         composed += (double) (view.getPlotPicture().getComposedPixels() - before);
 
@@ -302,8 +303,8 @@ TEST (FFTComponent, TheOpaquePlotShowsWhatLiesBeneathItAndTakesItAgainWhenItChan
     {
         programme.feed (view, frames, hz);
         same.feed (alone, frames, hz);
-        view.timerCallback();
-        alone.timerCallback();
+        Tick::stepTicksOf (view);
+        Tick::stepTicksOf (alone);
     };
     feed (24000, 500.0);
 
@@ -363,11 +364,11 @@ TEST (FFTComponent, AFrameThatCostCHoldsTheCurvesForFourTimesC)
     {
         brisolan::test::RepaintRecorder repaints (view);
         programme.feed (view, 1536, hz); // a new analysis frame or more
-        view.timerCallback();
+        Tick::stepTicksOf (view);
         return repaints.count();
     };
     programme.feed (view, 24000, 500.0);
-    view.timerCallback();
+    Tick::stepTicksOf (view);
 
     // The plot takes what lies beneath it inside its own paint: that paint costs the backdrop's time.
     backdrop.costMs = 5.0;

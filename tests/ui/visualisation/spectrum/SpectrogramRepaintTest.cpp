@@ -1,3 +1,4 @@
+#include "platform/pacing/Tick.h"
 #include "support/MessagePump.h"
 #include "support/ManualPacerClock.h"
 #include "support/RepaintRecorder.h"
@@ -49,7 +50,7 @@ struct ViewOnCard
         view.setProjectionModel (model);
         view.setHistoryFrames (60);
         feedGlide (view, 24000, n);
-        view.timerCallback();
+        Tick::stepTicksOf (view);
     }
 
     // As a window paints: the areas cleared, then everything within them, from the card down.
@@ -99,7 +100,7 @@ TEST (SpectrogramRepaint, RepaintingOnlyWhereSlicesMovedLeavesTheWholePicture)
         for (int frame = 0; frame < 12; ++frame)
         {
             feedGlide (view, 2640, onCard.n); // 55 ms of audio
-            view.timerCallback();
+            Tick::stepTicksOf (view);
             const auto areas = onCard.frameAreas();
             ASSERT_FALSE (areas.isEmpty()) << "new rows repaint";
             for (const auto& area : areas)
@@ -133,7 +134,7 @@ TEST (SpectrogramRepaint, AChangeBeneathShowsThroughThePlot)
     onCard.paint (screen, juce::RectangleList<int> (onCard.card.getLocalBounds()));
     const auto changed = screen.getPixelAt (plotCorner.x, plotCorner.y);
     feedGlide (onCard.view, 2640, onCard.n);
-    onCard.view.timerCallback();
+    Tick::stepTicksOf (onCard.view);
     onCard.paint (screen, onCard.frameAreas());
     EXPECT_TRUE (brisolan::test::samePixels (screen, onCard.paintAfresh()));
     EXPECT_GT (changed.getGreen(), changed.getRed()) << "the new card shows through the plot's background";
@@ -176,7 +177,7 @@ TEST (SpectrogramRepaint, AFramesPaintCountsAsPacedWork)
     ViewOnCard onCard (SpectrogramComponent::Classic);
     auto screen = onCard.paintAfresh();
     feedGlide (onCard.view, 2640, onCard.n);
-    onCard.view.timerCallback();
+    Tick::stepTicksOf (onCard.view);
     running = true;
     clock.advance (1.0e7);
     ASSERT_EQ (CostPacer::messageThread().msUntilMayRun(), 0.0);
@@ -197,7 +198,7 @@ TEST (SpectrogramRepaint, AFramesCostHoldsBackTheNextFrames)
     const auto frame = [&onCard, &screen]
     {
         feedGlide (onCard.view, 2640, onCard.n);
-        onCard.view.timerCallback();
+        Tick::stepTicksOf (onCard.view);
         const auto areas = onCard.frameAreas();
         onCard.paint (screen, areas);
         return ! areas.isEmpty();

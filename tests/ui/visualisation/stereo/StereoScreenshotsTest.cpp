@@ -1,3 +1,4 @@
+#include "platform/pacing/Tick.h"
 #include "StereoSignals.h"
 #include "ui/visualisation/GraphTestSupport.h"
 #include "ui/visualisation/graphs/GraphContentFactory.h"
@@ -29,7 +30,7 @@ void feed (StereoFieldContainer& container, Signal signal)
         }
         container.updateMeters (now += 33.0);
         if (auto* sample = dynamic_cast<SharedPolarSampleContainer*> (&container))
-            sample->getView().timerCallback();
+            Tick::stepTicksOf (sample->getView());
     }
 }
 

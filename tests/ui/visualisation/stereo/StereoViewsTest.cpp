@@ -1,3 +1,4 @@
+#include "platform/pacing/Tick.h"
 #include "StereoSignals.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "support/ManualPacerClock.h"
@@ -148,7 +149,7 @@ TEST (PolarSampleView, FlatTickPlacesPointsAndSkipsNaN)
     v.pushSample (0.5f, 0.5f);    // mono: straight up at half the radius
     v.pushSample (0.0f, 0.0f);
     v.pushSample (qnan, 0.5f);
-    v.timerCallback();
+    Tick::stepTicksOf (v);
     const auto r = std::min (0.85f * 300.0f - 10.0f, 0.45f * 400.0f);
     ASSERT_EQ (v.getCachedPoints().size(), 2047u);
     const auto& p = v.getCachedPoints()[0];
@@ -336,7 +337,7 @@ int repaintsOverTicks (View& view, int ticks)
     brisolan::test::RepaintRecorder repaints (view);
 
     for (int i = 0; i < ticks; ++i)
-        view.timerCallback();
+        Tick::stepTicksOf (view);
 
     return repaints.count();
 }
@@ -350,7 +351,14 @@ juce::Image paintView (juce::Component& view)
 }
 } // namespace
 
-TEST (StereoViewsAtRest, VectorscopeRepaintsOnlyAfterNewFrames)
+// Paints cost nothing on a clock that stands still, so no view's frame budget holds a stepped tick back:
+// these cases count what the ticks repaint; StereoViewsPacing counts how they wait.
+struct StereoViewsAtRest : ::testing::Test
+{
+    brisolan::test::ManualPacerClock stillClock;
+};
+
+TEST_F (StereoViewsAtRest, VectorscopeRepaintsOnlyAfterNewFrames)
 {
     VectorscopeComponent v;
     v.setSize (200, 200);
@@ -365,7 +373,7 @@ TEST (StereoViewsAtRest, VectorscopeRepaintsOnlyAfterNewFrames)
     v.setActive (false);
 }
 
-TEST (StereoViewsAtRest, PolarLevelRepaintsWhileItsPeaksFallAndThenStops)
+TEST_F (StereoViewsAtRest, PolarLevelRepaintsWhileItsPeaksFallAndThenStops)
 {
     PolarLevelComponent v;
     v.setSize (150, 100);
@@ -398,7 +406,7 @@ TEST (StereoViewsAtRest, PolarLevelRepaintsWhileItsPeaksFallAndThenStops)
     v.setActive (false);
 }
 
-TEST (StereoViewsAtRest, FlatPolarSampleRepaintsForNewFramesAndLivingParticlesOnly)
+TEST_F (StereoViewsAtRest, FlatPolarSampleRepaintsForNewFramesAndLivingParticlesOnly)
 {
     PolarSampleComponent v;
     v.setBounds (0, 0, 400, 300);
@@ -430,7 +438,7 @@ int repaintingTicks (View& view, int ticks, int pushes, Frames&& frame)
             view.pushSample (l, r);
         }
         brisolan::test::RepaintRecorder repaints (view);
-        view.timerCallback();
+        Tick::stepTicksOf (view);
         if (repaints.count() > 0)
         {
             ++repainting;
@@ -446,7 +454,7 @@ std::function<std::pair<float, float>()> steady (float l, float r) { return [l, 
 // Frames that keep arriving change nothing once they only replace frames like themselves (silence over
 // silence, a steady level over itself) and every trail of what came before has faded: no tick repaints.
 // The first frame that changes a dot or a trace repaints again.
-TEST (StereoViewsAtRest, AStillSignalRepaintsNothingOnceTheTrailsHaveFadedAndAChangeRepaints)
+TEST_F (StereoViewsAtRest, AStillSignalRepaintsNothingOnceTheTrailsHaveFadedAndAChangeRepaints)
 {
     using namespace stereo_test;
     const auto check = [] (auto& view, std::pair<float, float> still)
@@ -486,7 +494,7 @@ TEST (StereoViewsAtRest, AStillSignalRepaintsNothingOnceTheTrailsHaveFadedAndACh
 // In party mode the links and halos around the newest loud points fade as later frames age them, and the
 // particles fly for 50 ticks: every tick repaints while any of them is still drawn, even when the later
 // frames are silence, and none once all have gone.
-TEST (StereoViewsAtRest, PolarSamplePartyRepaintsUntilItsParticlesAndLinksHaveFaded)
+TEST_F (StereoViewsAtRest, PolarSamplePartyRepaintsUntilItsParticlesAndLinksHaveFaded)
 {
     PolarSampleComponent v;
     v.setSize (400, 300);
@@ -509,7 +517,7 @@ TEST (StereoViewsAtRest, PolarSamplePartyRepaintsUntilItsParticlesAndLinksHaveFa
 
 // The 3D view repaints while its picture moves: new dots, and the height of held dots rising with the
 // smoothed level; once that has settled, and after silence has replaced the dots, its ticks repaint nothing.
-TEST (StereoViewsAtRest, PolarSample3DRepaintsWhileItsDotsMoveOnly)
+TEST_F (StereoViewsAtRest, PolarSample3DRepaintsWhileItsDotsMoveOnly)
 {
     IXENLimiterAudioProcessor processor;
     PolarSampleComponent v;
@@ -642,8 +650,8 @@ TEST (StereoViewsRepaint, WhatAPaintChangesAfterATickLiesInsideWhatTheTickAskedT
     SharedPolarSampleContainer sample (state);
     SharedPolarLevelContainer level (state);
     struct Case { StereoFieldContainer* container; std::function<void()> tickView; };
-    const Case cases[] { { &scope, [&] { scope.getView().timerCallback(); } }, { &sample, [&] { sample.getView().timerCallback(); } },
-                         { &level, [&] { level.getView().timerCallback(); } } };
+    const Case cases[] { { &scope, [&] { Tick::stepTicksOf (scope.getView()); } }, { &sample, [&] { Tick::stepTicksOf (sample.getView()); } },
+                         { &level, [&] { Tick::stepTicksOf (level.getView()); } } };
     const Signal phases[] { Signal::noise, Signal::leftOnly, Signal::antiPhase, Signal::quadrature, Signal::rightOnly, Signal::inPhase };
 
     for (const auto& c : cases)
@@ -670,7 +678,7 @@ TEST (StereoViewsRepaint, WhatAPaintChangesAfterATickLiesInsideWhatTheTickAskedT
             clock.advance (17.0);
             repaints.clear();
             c.tickView();
-            c.container->timerCallback();
+            Tick::stepTicksOf (*c.container);
             auto next = graph_test::paintWhole (*c.container);
             EXPECT_EQ (graph_test::changesOutside (picture, next, repaints.getAreas()), 0) << "step " << step;
             picture = next;

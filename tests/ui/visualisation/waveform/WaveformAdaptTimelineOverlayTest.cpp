@@ -1,3 +1,4 @@
+#include "platform/pacing/Tick.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
@@ -85,7 +86,7 @@ TEST_F (OverlayTest, SessionExpandsPulsesCompletesAndCollapsesWithItsEvidence)
     EXPECT_TRUE (panel.isAttachedBelowTimeline());
     EXPECT_TRUE (overlay->isAnalysisRunning());
     EXPECT_FLOAT_EQ (panel.getPulse(), 0.5f);
-    overlay->pulseTick();
+    Tick::stepTicksOf (*overlay);
     EXPECT_NEAR (panel.getPulse(), 0.5f - 0.5f * std::cos (juce::MathConstants<float>::twoPi * 0.025f), 1.0e-5f);
     EXPECT_TRUE (overlay->getEvidenceToggle().isVisible());
     EXPECT_TRUE (overlay->getCollapseButton().isVisible());

@@ -1,3 +1,4 @@
+#include "platform/pacing/Tick.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "support/RepaintRecorder.h"
 #include "ui/visualisation/graphs/GraphContentFactory.h"
@@ -111,7 +112,7 @@ protected:
             ASSERT_GT (processor->getSampleRate(), 0.0);
             sink->setSampleRate (processor->getSampleRate());
         }
-        view->tick();
+        Tick::stepTicksOf (*view);
         brisolan::test::pumpMessages (1);
     }
 

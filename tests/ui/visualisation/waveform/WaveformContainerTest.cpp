@@ -1,3 +1,4 @@
+#include "platform/pacing/Tick.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/theme/ThemeManager.h"
@@ -52,9 +53,9 @@ protected:
                 block.setSample (1, i, v * 0.9f);
             }
             processor->processBlock (block, midi);
-            view->tick();
+            Tick::stepTicksOf (*view);
         }
-        tickWhileDraining (*processor, [this] { view->tick(); });
+        tickWhileDraining (*processor, [this] { Tick::stepTicksOf (*view); });
     }
 
     std::unique_ptr<IXENLimiterAudioProcessor> processor = std::make_unique<IXENLimiterAudioProcessor>();
@@ -360,13 +361,13 @@ TEST (WaveformContainerGate, DrainsOnlyOnceTheVisualisationEngineRuns)
             processor->waveformBuffer.push (SharedVisualization::WaveformFrame {});
     };
     push (3000);
-    view.tick();
+    Tick::stepTicksOf (view);
     EXPECT_EQ (view.getModel().getCount(), 0) << "an unprepared processor's rings are left alone";
     EXPECT_EQ (processor->waveformBuffer.numAvailable (view.waveformCursor()), 3000);
 
     processor->prepareToPlay (48000.0, 512);
     push (3000);
-    tickWhileDraining (*processor, [&view] { view.tick(); });
+    tickWhileDraining (*processor, [&view] { Tick::stepTicksOf (view); });
     EXPECT_EQ (processor->waveformBuffer.numAvailable (view.waveformCursor()), 0);
     EXPECT_GE (view.getModel().getCount(), 2);
 }
@@ -424,13 +425,13 @@ TEST_F (WaveformContainerTest, ScrollingPlotRepaintsNothingBehindIt)
     // Graph off or too small for a plot: no surface, the picture behind shows through.
     setPlain ("waveformON", 0.0f);
     brisolan::test::pumpMessages();
-    view->tick();
+    Tick::stepTicksOf (*view);
     EXPECT_FALSE (surface.isVisible());
     paintPlot();
     EXPECT_EQ (behind.paints, 1);
     setPlain ("waveformON", 1.0f);
     brisolan::test::pumpMessages();
-    view->tick();
+    Tick::stepTicksOf (*view);
     EXPECT_TRUE (surface.isVisible());
     view->setSize (70, 300);
     EXPECT_FALSE (surface.isVisible());
@@ -468,7 +469,7 @@ TEST (WaveformContainerRateTest, ColumnRateFollowsTheProcessorsCurrentRate)
         EXPECT_DOUBLE_EQ (view.getColumnRate(), opened / WaveformHistoryModel::framesPerColumn);
 
         prepare (c.rateAfter);
-        view.tick();
+        Tick::stepTicksOf (view);
         EXPECT_DOUBLE_EQ (view.getColumnRate(), c.rateAfter / WaveformHistoryModel::framesPerColumn);
         processor.releaseResources();
     }

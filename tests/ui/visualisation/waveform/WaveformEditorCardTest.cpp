@@ -1,3 +1,4 @@
+#include "platform/pacing/Tick.h"
 #include "ui/editor/EditorTestSupport.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/visualisation/waveform/WaveformContainer.h"
@@ -45,7 +46,7 @@ TEST (WaveformEditorCard, AdaptiveInputViewExpandsAndCollapsesTheTimeline)
             block.setSample (1, i, v);
         }
         processor->processBlock (block, midi);
-        card->tick();
+        Tick::stepTicksOf (*card);
     }
     EXPECT_GT (card->getModel().getCount(), 200);
     graph_test::saveScreenshot (editor, "waveform_editor_input_route");

@@ -1,3 +1,4 @@
+#include "platform/pacing/Tick.h"
 #include "support/ManualPacerClock.h"
 #include "support/RepaintRecorder.h"
 #include "ui/visualisation/waveform/WaveformComponent.h"
@@ -159,7 +160,7 @@ TEST_F (WaveformScrollStep, AStepWaitsForTheFrameBudgetOfTheFrameBefore)
         return repaintsOf ([&]
         {
             view.addColumns (1);
-            view.tick();
+            Tick::stepTicksOf (view);
         });
     };
 
@@ -170,12 +171,14 @@ TEST_F (WaveformScrollStep, AStepWaitsForTheFrameBudgetOfTheFrameBefore)
     paintOnScreen (first);
     const auto paintMs = chipMs * (view.chips - chipsBefore);
     ASSERT_GT (paintMs, 0.0) << "the step repainted the callouts";
+    EXPECT_DOUBLE_EQ (CostPacer::messageThread().msUntilMayRun(), paintMs)
+        << "no window counted this paint, which lay on the plot: the view's paints are charged to the thread's ledger";
 
     EXPECT_TRUE (newColumn().isEmpty()) << "held back while the frame budget owes idle time";
     clock.advance (4.0 * paintMs - 1.0);
-    EXPECT_TRUE (repaintsOf ([&] { view.tick(); }).isEmpty()) << "still within four times the frame's cost";
+    EXPECT_TRUE (repaintsOf ([&] { Tick::stepTicksOf (view); }).isEmpty()) << "still within four times the frame's cost";
     clock.advance (2.0);
-    EXPECT_FALSE (repaintsOf ([&] { view.tick(); }).isEmpty()) << "the step held back is shown once the budget allows";
+    EXPECT_FALSE (repaintsOf ([&] { Tick::stepTicksOf (view); }).isEmpty()) << "the step held back is shown once the budget allows";
 
     // Cheap frames are never held back: each new column is shown at once.
     view.onChip = nullptr;

@@ -1,3 +1,4 @@
+#include "platform/pacing/Tick.h"
 #include "ui/visualisation/waveform/WaveformTransportToolbar.h"
 
 #include "support/MessagePump.h"
@@ -25,7 +26,7 @@ struct Toolbar
     void ticks (int n)
     {
         for (int i = 0; i < n; ++i)
-            bar.tick();
+            Tick::stepTicksOf (bar);
     }
 };
 } // namespace

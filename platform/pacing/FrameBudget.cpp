@@ -1,0 +1,35 @@
+#include "platform/pacing/FrameBudget.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+
+FrameBudget::FrameBudget (double shareOfThread, CostPacer& sharedLedger)
+    : share (juce::jlimit (0.01, 1.0, shareOfThread)), shared (sharedLedger),
+      own (1.0 / share - 1.0, [&sharedLedger] { return sharedLedger.now(); })
+{
+}
+
+void FrameBudget::stepEnded (double startMs)
+{
+    stepMs = std::max (0.0, shared.now() - startMs);
+    paintMs = 0.0;
+    stepPending = true;
+}
+
+double FrameBudget::paintStarts()
+{
+    if (! stepPending && mayStep())
+        stepMs = paintMs = 0.0;
+
+    stepPending = false;
+    return shared.now();
+}
+
+void FrameBudget::paintEnded (double startMs)
+{
+    const auto now = shared.now();
+    paintMs += std::max (0.0, now - startMs);
+    own.recordWorkSince (now - frameCostMs());
+    shared.recordWorkSince (now - paintMs);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/pacing/CostPacer.h"
+
+#include <juce_core/juce_core.h>
+
+// A costly view's share of the message thread. After a frame of the view that cost c ms, its next step
+// waits c * (1 - share) / share ms, so that its frames take at most that share of the thread however large
+// the view grows, and a cheap view is never held back.
+//
+// A frame is the view's step (the tick's work that asks for a repaint) and every paint of the view's parts
+// that follows it; without a step, a paint once the view's wait is over begins a new frame. Each paint is
+// also charged to the shared ledger, with the paints of its frame before it: where an opaque part covers
+// all that repaints, the framework skips the window's own paint and the window's count never opens. Inside
+// the window's count the charge owes no more than the window's own. The step is not charged there again:
+// the tick that runs it is.
+// Message thread only.
+class FrameBudget
+{
+public:
+    explicit FrameBudget (double shareOfThread, CostPacer& shared = CostPacer::messageThread());
+
+    // Whether the view may start its next frame now.
+    bool mayStep() const { return own.msUntilMayRun() <= 0.0; }
+    double msUntilMayStep() const { return own.msUntilMayRun(); }
+
+    // Counts the step of a new frame, from its construction to its end.
+    class Step
+    {
+    public:
+        explicit Step (FrameBudget& b) : budget (b), startMs (b.shared.now()) {}
+        ~Step() { budget.stepEnded (startMs); }
+
+    private:
+        FrameBudget& budget;
+        const double startMs;
+
+        JUCE_DECLARE_NON_COPYABLE (Step)
+    };
+
+    // Counts one paint of one of the view's parts, from its construction to its end.
+    class Paint
+    {
+    public:
+        explicit Paint (FrameBudget& b) : budget (b), startMs (b.paintStarts()) {}
+        ~Paint() { budget.paintEnded (startMs); }
+
+    private:
+        FrameBudget& budget;
+        const double startMs;
+
+        JUCE_DECLARE_NON_COPYABLE (Paint)
+    };
+
+    double getShareOfThread() const noexcept { return share; }
+    // What the frame so far cost: its step and its paints.
+    double frameCostMs() const noexcept { return stepMs + paintMs; }
+
+private:
+    void stepEnded (double startMs);
+    double paintStarts();
+    void paintEnded (double startMs);
+
+    const double share;
+    CostPacer& shared;
+    CostPacer own;
+    double stepMs = 0.0, paintMs = 0.0;
+    bool stepPending = false;
+};
