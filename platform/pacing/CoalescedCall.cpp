@@ -1,5 +1,7 @@
 #include "platform/pacing/CoalescedCall.h"
 
+#include <juce_events/juce_events.h>
+
 CoalescedCall::CoalescedCall (std::function<void()> workToRun, CostPacer& pacerToUse)
     : work (std::move (workToRun)), pacer (pacerToUse), deferred ([this] { runDeferred(); }, pacerToUse)
 {
@@ -18,6 +20,23 @@ void CoalescedCall::request()
     }
 
     pacer.run ([this] { runWork(); });
+}
+
+void CoalescedCall::requestSoon()
+{
+    if (isPending())
+        return;
+
+    // One message at a time, cleared only after the work: a request the work makes waits for the next pace.
+    posted = true;
+    juce::MessageManager::callAsync ([weak = juce::WeakReference<CoalescedCall> (this)]
+    {
+        if (weak != nullptr)
+            weak->request();
+
+        if (weak != nullptr)
+            weak->posted = false;
+    });
 }
 
 void CoalescedCall::runWork()

@@ -2,6 +2,8 @@
 
 #include "platform/pacing/Tick.h"
 
+#include <juce_core/juce_core.h>
+
 #include <functional>
 
 // Runs expensive work that follows a changing state: a request runs it at once while the message thread owes
@@ -13,7 +15,10 @@ public:
     explicit CoalescedCall (std::function<void()> workToRun, CostPacer& pacerToUse = CostPacer::messageThread());
 
     void request();
-    bool isPending() const noexcept { return deferred.isRunning(); }
+    // As request, but in a message of its own, never inside this call: for callers the work may destroy (a
+    // listener whose handler may rebuild the panel that holds it).
+    void requestSoon();
+    bool isPending() const noexcept { return posted || deferred.isRunning(); }
 
 private:
     void runDeferred();
@@ -22,7 +27,9 @@ private:
     std::function<void()> work;
     CostPacer& pacer;
     Tick deferred;
-    bool working = false;
+    bool working = false, posted = false;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (CoalescedCall)
 
     JUCE_DECLARE_NON_COPYABLE (CoalescedCall)
 };

@@ -36,7 +36,7 @@ public:
     void setClock (Clock newClock);
     double lastCostMs() const noexcept { return lastCost; }
 
-    // The one instance every paced timer of the message thread shares.
+    // The one instance every tick, budget and paint count of the message thread shares.
     static CostPacer& messageThread();
 
 private:

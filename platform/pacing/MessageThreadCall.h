@@ -7,14 +7,28 @@
 #include <type_traits>
 #include <utility>
 
-// Runs work on the message thread: at once when called there, otherwise posted, to run there once while the
-// target still exists. The work is the implementation itself, never the public function that called this, so
+// Runs work on the message thread: `run` at once when called there, otherwise posted; `post` always posted, to
+// run after the current message. Posted work runs there once while the target still exists. The work is the implementation itself, never the public function that called this, so
 // a posted call cannot post again. Posting allocates and locks: never call this from the audio thread or from a
 // parameter listener a host may call there; those store a value that the message thread reads (see
 // ParameterChangeRelay). The callers today are locale and theme listeners, drawers and the editor's setters, all
 // reached from the message thread or another thread of the interface.
 namespace MessageThreadCall
 {
+// Posts the work to run on the message thread once, after the current message, while the target still exists.
+template <typename Target, typename Work>
+void post (Target& target, Work&& work)
+{
+    using Weak = std::conditional_t<std::is_base_of_v<juce::Component, Target>, juce::Component::SafePointer<Target>,
+                                    juce::WeakReference<Target>>;
+
+    juce::MessageManager::callAsync ([weak = Weak (&target), work = std::forward<Work> (work)]() mutable
+    {
+        if (Target* alive = weak)
+            work (*alive);
+    });
+}
+
 template <typename Target, typename Work>
 void run (Target& target, Work&& work)
 {
@@ -24,13 +38,6 @@ void run (Target& target, Work&& work)
         return;
     }
 
-    using Weak = std::conditional_t<std::is_base_of_v<juce::Component, Target>, juce::Component::SafePointer<Target>,
-                                    juce::WeakReference<Target>>;
-
-    juce::MessageManager::callAsync ([weak = Weak (&target), work = std::forward<Work> (work)]() mutable
-    {
-        if (Target* alive = weak)
-            work (*alive);
-    });
+    post (target, std::forward<Work> (work));
 }
 } // namespace MessageThreadCall

@@ -147,12 +147,13 @@ IXENLimiterAudioProcessorEditorV2::IXENLimiterAudioProcessorEditorV2 (IXENLimite
 void IXENLimiterAudioProcessorEditorV2::startUpdateChecks()
 {
     versionManager = std::make_unique<VersionManager>();
-    juce::MessageManager::callAsync ([safeThis = SafeEditor (this)]
+    // Only once the editor is on a window: one taken down before this runs starts no check.
+    MessageThreadCall::post (*this, [] (auto& editor)
     {
-        if (safeThis == nullptr || safeThis->getParentComponent() == nullptr || safeThis->versionManager == nullptr)
+        if (editor.getParentComponent() == nullptr || editor.versionManager == nullptr)
             return;
-        auto& manager = *safeThis->versionManager;
-        manager.owner = safeThis.getComponent();
+        auto& manager = *editor.versionManager;
+        manager.owner = &editor;
         manager.manualCheck = false;
         manager.performVersionCheck();
         manager.startDailyChecks();

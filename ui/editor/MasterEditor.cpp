@@ -1,6 +1,7 @@
 #include "ui/editor/MasterEditor.h"
 
 #include "platform/ChildWindowHelper.h"
+#include "platform/pacing/MessageThreadCall.h"
 #include "presets/migration/MigrationRegistry.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/bars/BottomBarPanel.h"
@@ -44,14 +45,10 @@ MasterEditor::MasterEditor (IXENLimiterAudioProcessor& processorToUse)
     mainEditor = std::make_unique<IXENLimiterAudioProcessorEditorV2> (processor, parameters);
     mainEditor->setDetachedWindowFallback (&MasterEditor::getMostRecentEditor);
     addAndMakeVisible (*mainEditor);
-    mainEditor->onMinimumWindowSizeChanged = [safeThis = SafeMaster (this)]
+    mainEditor->onMinimumWindowSizeChanged = [this]
     {
         // Reported from inside the editor's layout: limits that grow the window wait until it is done.
-        juce::MessageManager::callAsync ([safeThis]
-        {
-            if (safeThis != nullptr)
-                safeThis->applyResizeLimits();
-        });
+        MessageThreadCall::post (*this, [] (auto& master) { master.applyResizeLimits(); });
     };
 
     applyResizeLimits();
@@ -225,11 +222,7 @@ void MasterEditor::scheduleInitialLayoutSync()
         return;
 
     initialLayoutSyncScheduled = true;
-    juce::MessageManager::callAsync ([safeThis = SafeMaster (this)]
-    {
-        if (safeThis != nullptr)
-            safeThis->runInitialLayoutSync();
-    });
+    MessageThreadCall::post (*this, [] (auto& master) { master.runInitialLayoutSync(); });
 }
 
 void MasterEditor::runInitialLayoutSync()

@@ -39,7 +39,7 @@ void ParameterChangeRelay::parameterChanged (const juce::String& parameterId, fl
     }
 
     if (MessageThreadCheck::isMessageThread())
-        messageThreadDelivery.request();
+        messageThreadDelivery.requestSoon();
 }
 
 void ParameterChangeRelay::deliverPending()

@@ -14,8 +14,8 @@
 // Hands changes of a few parameters to the message thread without letting the setting thread wait or
 // allocate: the listener, on whichever thread sets the parameter (the audio thread under host
 // automation), only stores the value and a flag into atomics. The message thread takes them up on the
-// poll every relay shares; a change made on the message thread is delivered at once while the thread owes
-// no idle time, otherwise once when it may run. Each parameter delivers its latest value, in the order the
+// poll every relay shares; a change made on the message thread is delivered soon, never inside the setting
+// call (a handler may rebuild the panel that holds the relay), once when the pacer allows. Each parameter delivers its latest value, in the order the
 // identifiers were given. A burst of changes to a parameter whose handler is slow is handled once, with the
 // latest value, and a change the handler itself makes waits for the next delivery.
 class ParameterChangeRelay : private juce::AudioProcessorValueTreeState::Listener,

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <vector>
 
-// Changes made on the message thread: delivered at once while the thread owes no idle time, otherwise
-// once, with the latest value, when it may run; never inside the handler that made them.
+// Changes made on the message thread: delivered soon, never inside the call that made them (a handler may
+// rebuild the panel that holds the relay), once, with the latest value, when the thread may run paced work.
 
 namespace
 {
@@ -51,7 +51,8 @@ TEST_F (MessageThreadRelayChanges, AHandlerThatChangesItsOwnParameterIsCalledAga
     });
 
     setPlain (tree, "switch", 1.0f);
-    ASSERT_EQ (delivered.size(), 1u) << "a change on the message thread is delivered at once";
+    EXPECT_TRUE (delivered.empty()) << "delivered inside the call that set the parameter";
+    ASSERT_TRUE (pumpUntil ([&] { return ! delivered.empty(); }));
     EXPECT_EQ (deepest, 1) << "the handler's own change was delivered inside it";
 
     ASSERT_TRUE (pumpUntil ([&] { return delivered.size() >= 2; })) << "the handler's own change is delivered later";

@@ -1,4 +1,5 @@
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "support/ManualPacerClock.h"
 #include "support/MessagePump.h"
 #include "support/MovedMessageThread.h"
 #include "support/ParameterValues.h"
@@ -129,6 +130,8 @@ TEST_F (RelayedAttachments, ChangesFollowTheMessageThreadWhereverItMoved)
 // still empties, each delivery waiting for its turn.
 TEST_F (RelayedAttachments, ARelayWhoseHandlerChangesItsOwnParameterLetsTheQueueEmpty)
 {
+    // A still clock: the thread owes no idle time, so the posted delivery runs in its own message.
+    const brisolan::test::ManualPacerClock clock;
     int deliveries = 0;
     ParameterChangeRelay relay (tree(), { "limiter_bypass" }, [&] (const juce::String& id, float value)
     {
