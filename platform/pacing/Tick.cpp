@@ -8,7 +8,9 @@
 
 namespace
 {
-// Every tick of the process, so that tests can step the ticks of a component they hold. Message thread.
+// Every tick a component owns, so that tests can step the ticks of a component they hold. Message thread,
+// as components are; a tick no component owns (the processor's, which a host may build on another thread)
+// is not listed.
 std::vector<Tick*>& everyTick()
 {
     static std::vector<Tick*> ticks;
@@ -17,7 +19,7 @@ std::vector<Tick*>& everyTick()
 } // namespace
 
 Tick::Tick (juce::Component& ownerToUse, std::function<void()> workToRun, CostPacer& pacerToUse)
-    : work (std::move (workToRun)), pacer (pacerToUse), owner (&ownerToUse)
+    : work (std::move (workToRun)), pacer (pacerToUse), owner (&ownerToUse), hadOwner (true)
 {
     ownerToUse.addComponentListener (this);
     everyTick().push_back (this);
@@ -25,7 +27,6 @@ Tick::Tick (juce::Component& ownerToUse, std::function<void()> workToRun, CostPa
 
 Tick::Tick (std::function<void()> workToRun, CostPacer& pacerToUse) : work (std::move (workToRun)), pacer (pacerToUse)
 {
-    everyTick().push_back (this);
 }
 
 Tick::~Tick()
@@ -36,8 +37,11 @@ Tick::~Tick()
     if (auto* o = owner.getComponent())
         o->removeComponentListener (this);
 
-    auto& ticks = everyTick();
-    ticks.erase (std::remove (ticks.begin(), ticks.end(), this), ticks.end());
+    if (hadOwner)
+    {
+        auto& ticks = everyTick();
+        ticks.erase (std::remove (ticks.begin(), ticks.end(), this), ticks.end());
+    }
 }
 
 void Tick::start (int period)

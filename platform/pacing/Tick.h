@@ -56,6 +56,7 @@ private:
     std::function<void()> work;
     CostPacer& pacer;
     juce::Component::SafePointer<juce::Component> owner;
+    const bool hadOwner = false;
     FrameSource* source = nullptr;
     bool carried = false;
     int periodMs = 0;
