@@ -11,6 +11,8 @@ FrameSource::FrameSource (juce::Component& window, CostPacer& pacerToUse)
 
 FrameSource::~FrameSource()
 {
+    stopTimer();
+
     for (auto* tick : std::vector<Tick*> (ticks))
         if (tick != nullptr)
             tick->setSource (nullptr);
@@ -40,6 +42,10 @@ void FrameSource::frame()
     const juce::WeakReference<FrameSource> alive (this);
     const auto startMs = pacer.now();
     auto mayRun = pacer.msUntilMayRun() <= 0.0;
+    lastFrameMs = startMs;
+
+    if (! isTimerRunning())
+        startTimer (restingPeriodMs);
 
     ++framesRunning;
 
@@ -62,6 +68,18 @@ void FrameSource::frame()
 
     if (--framesRunning == 0)
         ticks.erase (std::remove (ticks.begin(), ticks.end(), nullptr), ticks.end());
+}
+
+void FrameSource::timerCallback()
+{
+    if (pacer.now() - lastFrameMs < restingPeriodMs)
+        return;
+
+    stopTimer();
+
+    for (auto* tick : std::vector<Tick*> (ticks))
+        if (tick != nullptr && std::find (ticks.begin(), ticks.end(), tick) != ticks.end())
+            tick->framesStopped();
 }
 
 FrameSource* FrameSource::findFor (juce::Component& component)

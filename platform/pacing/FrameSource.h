@@ -15,8 +15,10 @@ class Tick;
 //
 // A window holds one (a component that is a Holder); a component's ticks ride the frames of the nearest
 // holder at or above it. A tick no window holds (a poll of the processor's) rides them while carried.
-// When the source goes, its ticks go back to their own timers at once.
-class FrameSource
+// While frames come, the ticks' own timers are off; one timer of the source's, waking every restingPeriodMs,
+// hands them back to their timers should the frames stop (a window hidden or closed without a word). When
+// the source goes, its ticks go back to their own timers at once.
+class FrameSource : private juce::Timer
 {
 public:
     struct Holder
@@ -26,7 +28,7 @@ public:
     };
 
     explicit FrameSource (juce::Component& window, CostPacer& pacer = CostPacer::messageThread());
-    ~FrameSource();
+    ~FrameSource() override;
 
     void carry (Tick& tick);
     void release (Tick& tick);
@@ -37,16 +39,19 @@ public:
     static FrameSource* findFor (juce::Component& component);
 
     static constexpr double cheapTicksMs = 1.0;
+    static constexpr int restingPeriodMs = 250;
 
 private:
     friend class Tick;
 
     void add (Tick& tick);
     void remove (Tick& tick);
+    void timerCallback() override;
 
     CostPacer& pacer;
     std::vector<Tick*> ticks;
     int framesRunning = 0;
+    double lastFrameMs = 0.0;
     juce::VBlankAttachment frames;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (FrameSource)

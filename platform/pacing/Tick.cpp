@@ -50,7 +50,9 @@ void Tick::start (int period)
     nextDueMs = pacer.now() + periodMs;
     running = true;
     findSource();
-    startTimer (ridingFrames ? restingPeriodMs : periodMs);
+
+    if (! ridingFrames)
+        startTimer (periodMs);
 }
 
 void Tick::stop()
@@ -83,12 +85,10 @@ void Tick::frame (double nowMs, bool mayRun)
     if (! running)
         return;
 
-    lastFrameMs = nowMs;
-
     if (! ridingFrames)
     {
         ridingFrames = true;
-        startTimer (restingPeriodMs);
+        stopTimer();
     }
 
     if (! mayRun)
@@ -121,6 +121,11 @@ void Tick::setSource (FrameSource* newSource)
         carried = false;
 
     // Frames of another window, or none: the timer runs the tick until frames come.
+    framesStopped();
+}
+
+void Tick::framesStopped()
+{
     if (std::exchange (ridingFrames, false) && running)
         startTimer (periodMs);
 }
@@ -143,15 +148,6 @@ void Tick::componentBeingDeleted (juce::Component& component)
 
 void Tick::timerCallback()
 {
-    if (ridingFrames)
-    {
-        if (pacer.now() - lastFrameMs < restingPeriodMs)
-            return;
-
-        ridingFrames = false;
-        startTimer (periodMs);
-    }
-
     runOnTimer();
 }
 

@@ -15,7 +15,7 @@ class FrameSource;
 // FrameSource), so it adds no wake-up of its own and what it repaints is painted in the same frame. A tick
 // no window holds runs on its own timer until a window's FrameSource carries it. Whenever no frames come
 // (no window, a hidden one, a window that went), the tick's own timer runs it at its period; while frames
-// come, the timer only wakes every restingPeriodMs to take over should they stop.
+// come, its timer is off, and the frame source hands it back to the timer should they stop.
 // Message thread only.
 class Tick : private juce::Timer,
              private juce::ComponentListener
@@ -31,6 +31,7 @@ public:
     bool isRunning() const noexcept { return running; }
     int getPeriodMs() const noexcept { return periodMs; }
     bool isRidingFrames() const noexcept { return ridingFrames; }
+    // The period of its own timer; 0 while frames run it.
     int getTimerPeriodMs() const noexcept { return getTimerInterval(); }
 
     // Runs the work now, paced, as a due tick does. Tests step a component's ticks with stepTicksOf.
@@ -38,13 +39,14 @@ public:
     static void stepTicksOf (const juce::Component& owner);
 
     static constexpr int maxTicksPerFrame = 2;
-    static constexpr int restingPeriodMs = 250;
 
 private:
     friend class FrameSource;
 
     // One display frame of the source this tick rides; `mayRun` is the frame's answer from the pacer.
     void frame (double nowMs, bool mayRun);
+    // The frames of its source have stopped: its own timer runs it again.
+    void framesStopped();
     void setSource (FrameSource* newSource);
     void findSource();
     void runOnTimer();
@@ -61,7 +63,7 @@ private:
     bool carried = false;
     int periodMs = 0;
     bool running = false, ridingFrames = false;
-    double nextDueMs = 0.0, lastFrameMs = 0.0;
+    double nextDueMs = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE (Tick)
 };

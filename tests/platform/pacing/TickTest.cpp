@@ -51,7 +51,7 @@ TEST (Tick, KeepsItsPeriodOnFramesOfAnyRate)
         runFrames (clock, window.frames, frameMs, 960.0);
         EXPECT_NEAR (ticks.count, 60, 1) << frameMs;
         EXPECT_TRUE (ticks.tick.isRidingFrames());
-        EXPECT_EQ (ticks.tick.getTimerPeriodMs(), Tick::restingPeriodMs);
+        EXPECT_EQ (ticks.tick.getTimerPeriodMs(), 0) << "its own timer is off while frames run it";
     }
 }
 
@@ -152,8 +152,8 @@ TEST (Tick, FollowsItsComponentFromWindowToWindowAndFallsBackToItsTimer)
     second.frames.frame();
     EXPECT_EQ (ticks.count, 2);
 
-    // Frames that stop without a word: the timer's next wake-up past the resting period takes over.
-    clock.advance (Tick::restingPeriodMs + 1.0);
+    // Frames that stop without a word: past the resting period the frame source hands it back to its timer.
+    clock.advance (FrameSource::restingPeriodMs + 1.0);
     EXPECT_TRUE (brisolan::test::pumpUntil ([&] { return ticks.count >= 3; }));
     EXPECT_FALSE (ticks.tick.isRidingFrames());
     EXPECT_EQ (ticks.tick.getTimerPeriodMs(), 16);
@@ -173,7 +173,7 @@ TEST (Tick, AWindowCarriesATickNoWindowHoldsUntilItGoes)
         clock.advance (30.0);
         window.frames.frame();
         EXPECT_EQ (count, 1);
-        EXPECT_EQ (poll.getTimerPeriodMs(), Tick::restingPeriodMs);
+        EXPECT_EQ (poll.getTimerPeriodMs(), 0);
     }
 
     // The window went: its timer polls at its period at once.
