@@ -91,8 +91,14 @@ void Tick::frame (double nowMs, bool mayRun)
         stopTimer();
     }
 
+    // Due while the thread owes idle time (another window's paint in this very frame, say): it runs once
+    // the pacer allows, not a whole frame later, as a late tick on its timer does.
     if (! mayRun)
+    {
+        if (nowMs >= nextDueMs && ! isTimerRunning())
+            waitForPacer();
         return;
+    }
 
     // The work may stop or restart this tick.
     for (int i = 0; i < maxTicksPerFrame && running && nowMs >= nextDueMs; ++i)
@@ -103,6 +109,10 @@ void Tick::frame (double nowMs, bool mayRun)
 
     if (running && nowMs >= nextDueMs)
         nextDueMs = nowMs + periodMs;
+
+    // A wait for the pacer that a frame refused is over: this frame ran the tick.
+    if (running && ridingFrames)
+        stopTimer();
 }
 
 void Tick::setSource (FrameSource* newSource)
@@ -153,16 +163,32 @@ void Tick::timerCallback()
 
 void Tick::runOnTimer()
 {
-    if (const auto wait = pacer.msUntilMayRun(); wait > 0.0)
+    if (ridingFrames && pacer.now() < nextDueMs)
     {
-        startTimer (std::clamp ((int) std::ceil (wait), 1, periodMs));
+        stopTimer();
+        return;
+    }
+
+    if (pacer.msUntilMayRun() > 0.0)
+    {
+        waitForPacer();
         return;
     }
 
     nextDueMs = pacer.now() + periodMs;
     pacer.run (work);
 
-    // The work may have stopped or restarted this tick, or frames may have taken it over.
-    if (running && ! ridingFrames && getTimerInterval() != periodMs)
+    // The work may have stopped or restarted this tick. Frames run it again from their next one.
+    if (! running)
+        return;
+
+    if (ridingFrames)
+        stopTimer();
+    else if (getTimerInterval() != periodMs)
         startTimer (periodMs);
+}
+
+void Tick::waitForPacer()
+{
+    startTimer (std::clamp ((int) std::ceil (pacer.msUntilMayRun()), 1, periodMs));
 }

@@ -50,6 +50,7 @@ private:
     void setSource (FrameSource* newSource);
     void findSource();
     void runOnTimer();
+    void waitForPacer();
 
     void timerCallback() override;
     void componentParentHierarchyChanged (juce::Component&) override { findSource(); }

@@ -123,6 +123,34 @@ TEST (Tick, TheTicksOfOneFrameDoNotPutEachOtherOffButASlowTickDoes)
     EXPECT_EQ (count, 8);
 }
 
+TEST (Tick, ADueTickAFrameRefusedRunsOnceThePacerAllowsWithoutWaitingForAnotherFrame)
+{
+    // Every window's frames come at the same moment: the first window's slow tick must not starve the
+    // ticks of the windows after it until their next frame, and the one after, and so on.
+    double spentMs = 0.0;
+    brisolan::test::ManualPacerClock clock ([&spentMs] { return spentMs; });
+    Window first, second;
+    Tick slow (first, [&spentMs] { spentMs += 5.0; });
+    Ticks later (second);
+    slow.start (16);
+    later.tick.start (16);
+
+    clock.advance (16.0);
+    first.frames.frame();
+    second.frames.frame();
+    EXPECT_EQ (later.count, 0) << "ran while the thread owed idle time";
+
+    clock.advance (6.0);
+    EXPECT_TRUE (brisolan::test::pumpUntil ([&] { return later.count == 1; }));
+
+    // Run once, it waits for its next due time on the frames.
+    brisolan::test::pumpFor (30);
+    EXPECT_EQ (later.count, 1);
+    clock.advance (16.0);
+    second.frames.frame();
+    EXPECT_EQ (later.count, 2);
+}
+
 TEST (Tick, FollowsItsComponentFromWindowToWindowAndFallsBackToItsTimer)
 {
     brisolan::test::ManualPacerClock clock;
