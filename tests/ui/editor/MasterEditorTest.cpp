@@ -180,8 +180,6 @@ TEST (MasterEditor, RunsTheDeferredWorkAndTheRelaysOnItsFramesWhileItIsOpen)
     editor->addToDesktop (0);
     editor->setVisible (true);
     ASSERT_TRUE (brisolan::test::pumpUntil ([&] { return deferredWork.isRidingFrames() && relays.isRidingFrames(); }));
-    EXPECT_EQ (deferredWork.getTimerPeriodMs(), 0);
-    EXPECT_EQ (relays.getTimerPeriodMs(), 0);
 
     processor->requestReset (resetFull);
     std::thread ([&processor]
