@@ -29,7 +29,15 @@ double FrameBudget::paintStarts()
 void FrameBudget::paintEnded (double startMs)
 {
     const auto now = shared.now();
-    paintMs += std::max (0.0, now - startMs);
+    const auto cost = std::max (0.0, now - startMs);
+
+    // The parts of one window paint follow each other at once; a later paint is a pass of its own. Were
+    // every paint of a long wait charged together, a view repainted often while its steps wait would make
+    // the whole thread owe ever more idle time.
+    passMs = startMs - lastPaintEndMs <= samePassGapMs ? passMs + cost : cost;
+    lastPaintEndMs = now;
+
+    paintMs += cost;
     own.recordWorkSince (now - frameCostMs());
-    shared.recordWorkSince (now - paintMs);
+    shared.recordWorkSince (now - passMs);
 }

@@ -10,7 +10,7 @@
 //
 // A frame is the view's step (the tick's work that asks for a repaint) and every paint of the view's parts
 // that follows it; without a step, a paint once the view's wait is over begins a new frame. Each paint is
-// also charged to the shared ledger, with the paints of its frame before it: where an opaque part covers
+// also charged to the shared ledger, with the paints of the same window paint before it: where an opaque part covers
 // all that repaints, the framework skips the window's own paint and the window's count never opens. Inside
 // the window's count the charge owes no more than the window's own. The step is not charged there again:
 // the tick that runs it is.
@@ -64,6 +64,8 @@ private:
     const double share;
     CostPacer& shared;
     CostPacer own;
-    double stepMs = 0.0, paintMs = 0.0;
+    static constexpr double samePassGapMs = 0.5;
+
+    double stepMs = 0.0, paintMs = 0.0, passMs = 0.0, lastPaintEndMs = -1.0e9;
     bool stepPending = false;
 };

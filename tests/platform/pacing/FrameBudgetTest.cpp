@@ -105,6 +105,24 @@ TEST_F (FrameBudgetFixture, APaintWithoutTheWindowsCountStillChargesTheSharedLed
     EXPECT_DOUBLE_EQ (budget.msUntilMayStep(), 4.0 * 11.0);
 }
 
+// A view repainted again and again while its step waits (pointer work over it, say) charges the shared
+// ledger for each paint, not for all of them together: the rest of the thread's paced work must not wait
+// ever longer.
+TEST_F (FrameBudgetFixture, PaintsOfAWaitingViewOweTheThreadOnlyTheirOwnCost)
+{
+    FrameBudget budget (0.2, shared);
+    step (budget, 5.0);
+
+    for (int i = 0; i < 20; ++i)
+    {
+        clockMs += 10.0;
+        paint (budget, 2.0);
+        EXPECT_DOUBLE_EQ (shared.msUntilMayRun(), 2.0) << "paint " << i;
+    }
+
+    EXPECT_FALSE (budget.mayStep()) << "the view's own frame keeps counting its paints";
+}
+
 // Inside the window's count the view's paints are already paid for: the ledger owes what the window's
 // paint cost, once, however many parts of the view painted and whatever their frame's step cost.
 TEST_F (FrameBudgetFixture, PaintsInsideTheWindowsCountAreCountedOnce)
