@@ -51,7 +51,9 @@ void Tick::start (int period)
     running = true;
     findSource();
 
-    if (! ridingFrames)
+    if (ridingFrames)
+        stopTimer();
+    else
         startTimer (periodMs);
 }
 
@@ -100,6 +102,9 @@ void Tick::frame (double nowMs, bool mayRun)
         return;
     }
 
+    if (nowMs < nextDueMs)
+        return;
+
     // The work may stop or restart this tick.
     for (int i = 0; i < maxTicksPerFrame && running && nowMs >= nextDueMs; ++i)
     {
@@ -110,9 +115,15 @@ void Tick::frame (double nowMs, bool mayRun)
     if (running && nowMs >= nextDueMs)
         nextDueMs = nowMs + periodMs;
 
-    // A wait for the pacer that a frame refused is over: this frame ran the tick.
-    if (running && ridingFrames)
-        stopTimer();
+    // The thread was busy of late (the timer waits for the pacer or keeps the period): frames take the
+    // tick back once they have run it twice in a row, and until then the timer counts from this run.
+    if (running && ridingFrames && isTimerRunning())
+    {
+        if (++frameRunsInARow >= framesToTakeBack)
+            stopTimer();
+        else
+            startTimer (periodMs);
+    }
 }
 
 void Tick::setSource (FrameSource* newSource)
@@ -163,12 +174,6 @@ void Tick::timerCallback()
 
 void Tick::runOnTimer()
 {
-    if (ridingFrames && pacer.now() < nextDueMs)
-    {
-        stopTimer();
-        return;
-    }
-
     if (pacer.msUntilMayRun() > 0.0)
     {
         waitForPacer();
@@ -176,19 +181,17 @@ void Tick::runOnTimer()
     }
 
     nextDueMs = pacer.now() + periodMs;
+    frameRunsInARow = 0;
     pacer.run (work);
 
-    // The work may have stopped or restarted this tick. Frames run it again from their next one.
-    if (! running)
-        return;
-
-    if (ridingFrames)
-        stopTimer();
-    else if (getTimerInterval() != periodMs)
+    // The work may have stopped or restarted this tick. While the thread is this busy the timer keeps
+    // the tick's period: frames the pacer refuses would put the tick off by up to a frame each time.
+    if (running && getTimerInterval() != periodMs)
         startTimer (periodMs);
 }
 
 void Tick::waitForPacer()
 {
+    frameRunsInARow = 0;
     startTimer (std::clamp ((int) std::ceil (pacer.msUntilMayRun()), 1, periodMs));
 }

@@ -15,7 +15,9 @@ class FrameSource;
 // FrameSource), so it adds no wake-up of its own and what it repaints is painted in the same frame. A tick
 // no window holds runs on its own timer until a window's FrameSource carries it. Whenever no frames come
 // (no window, a hidden one, a window that went), the tick's own timer runs it at its period; while frames
-// come, its timer is off, and the frame source hands it back to the timer should they stop.
+// run it, its timer is off, and the frame source hands it back to the timer should they stop. A due tick
+// that a frame finds the thread too busy for runs on its timer once the pacer allows, and the timer keeps
+// its period until frames have run it framesToTakeBack times in a row.
 // Message thread only.
 class Tick : private juce::Timer,
              private juce::ComponentListener
@@ -39,6 +41,7 @@ public:
     static void stepTicksOf (const juce::Component& owner);
 
     static constexpr int maxTicksPerFrame = 2;
+    static constexpr int framesToTakeBack = 2;
 
 private:
     friend class FrameSource;
@@ -64,6 +67,7 @@ private:
     bool carried = false;
     int periodMs = 0;
     bool running = false, ridingFrames = false;
+    int frameRunsInARow = 0;
     double nextDueMs = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE (Tick)

@@ -4,7 +4,8 @@
 // windows paint through their peers on the display (run it under Xvfb). Counters: cpu_percent, the
 // process's user and system time over the 20 s in percent of one core; longest_hold_ms, the longest gap
 // between two callbacks of a 10 ms timer, how long the loop was held at worst; <kind>_fps, the paints a
-// window went through per second (what the views were given, against what they ask). With BRISOLAN_BENCH_SHOTS set,
+// window went through per second (what the views were given, against what they ask), and editor_fps the
+// editor's. With BRISOLAN_BENCH_SHOTS set,
 // each window's last picture is left there as detached_<kind>.png.
 
 #include "processor/IXENLimiterAudioProcessor.h"
@@ -102,6 +103,10 @@ void detachedWindowsWithProgramme (benchmark::State& state)
         }
     }
 
+    PaintCounter editorCounter;
+    editor->addAndMakeVisible (editorCounter);
+    editorCounter.setBounds (editor->getLocalBounds());
+
     HoldProbe probe;
     probe.startTimer (10);
     for (auto _ : state)
@@ -112,6 +117,8 @@ void detachedWindowsWithProgramme (benchmark::State& state)
     }
     probe.stopTimer();
     state.counters["longest_hold_ms"] = probe.longest;
+    state.counters["editor_fps"] = editorCounter.paints / seconds;
+    editor->removeChildComponent (&editorCounter);
     for (int kind = 0; kind < 8; ++kind)
     {
         state.counters[juce::String (GraphLayout::kindName (kind)).toStdString() + "_fps"] = counters[(size_t) kind].paints / seconds;

@@ -143,12 +143,22 @@ TEST (Tick, ADueTickAFrameRefusedRunsOnceThePacerAllowsWithoutWaitingForAnotherF
     clock.advance (6.0);
     EXPECT_TRUE (brisolan::test::pumpUntil ([&] { return later.count == 1; }));
 
-    // Run once, it waits for its next due time on the frames.
-    brisolan::test::pumpFor (30);
-    EXPECT_EQ (later.count, 1);
-    clock.advance (16.0);
+    // The thread is busy: its timer keeps the period, so that frames the pacer refuses do not put it off
+    // by a frame each time, until frames have run it often enough in a row. A frame it is not due in
+    // changes nothing.
+    EXPECT_EQ (later.tick.getTimerPeriodMs(), 16) << "the timer that ran it keeps the period";
+    clock.advance (8.0);
     second.frames.frame();
-    EXPECT_EQ (later.count, 2);
+    EXPECT_EQ (later.count, 1);
+    EXPECT_EQ (later.tick.getTimerPeriodMs(), 16);
+    for (int run = 2; run <= 1 + Tick::framesToTakeBack; ++run)
+    {
+        EXPECT_EQ (later.tick.getTimerPeriodMs(), 16) << "before frame run " << run;
+        clock.advance (16.0);
+        second.frames.frame();
+        EXPECT_EQ (later.count, run);
+    }
+    EXPECT_EQ (later.tick.getTimerPeriodMs(), 0) << "frames run it again";
 }
 
 TEST (Tick, FollowsItsComponentFromWindowToWindowAndFallsBackToItsTimer)
