@@ -51,16 +51,13 @@ void Tick::start (int period)
     running = true;
     findSource();
 
-    if (ridingFrames)
-        stopTimer();
-    else
-        startTimer (periodMs);
+    setTimer (ridingFrames ? 0 : periodMs);
 }
 
 void Tick::stop()
 {
     running = false;
-    stopTimer();
+    setTimer (0);
 }
 
 void Tick::step()
@@ -90,20 +87,22 @@ void Tick::frame (double nowMs, bool mayRun)
     if (! ridingFrames)
     {
         ridingFrames = true;
-        stopTimer();
-    }
-
-    // Due while the thread owes idle time (another window's paint in this very frame, say): it runs once
-    // the pacer allows, not a whole frame later, as a late tick on its timer does.
-    if (! mayRun)
-    {
-        if (nowMs >= nextDueMs && ! isTimerRunning())
-            waitForPacer();
-        return;
+        setTimer (0);
     }
 
     if (nowMs < nextDueMs)
         return;
+
+    // Due while the thread owes idle time (another window's paint in this very frame, say): it runs once
+    // the pacer allows, not a whole frame later.
+    if (! mayRun)
+    {
+        if (! waitingForPacer)
+            waitForPacer();
+        return;
+    }
+
+    const auto waited = waitingForPacer;
 
     // The work may stop or restart this tick.
     for (int i = 0; i < maxTicksPerFrame && running && nowMs >= nextDueMs; ++i)
@@ -115,15 +114,8 @@ void Tick::frame (double nowMs, bool mayRun)
     if (running && nowMs >= nextDueMs)
         nextDueMs = nowMs + periodMs;
 
-    // The thread was busy of late (the timer waits for the pacer or keeps the period): frames take the
-    // tick back once they have run it twice in a row, and until then the timer counts from this run.
-    if (running && ridingFrames && isTimerRunning())
-    {
-        if (++frameRunsInARow >= framesToTakeBack)
-            stopTimer();
-        else
-            startTimer (periodMs);
-    }
+    if (running && isTimerRunning())
+        setTimer (keepsTimer (waited) ? periodMs : 0);
 }
 
 void Tick::setSource (FrameSource* newSource)
@@ -148,7 +140,7 @@ void Tick::setSource (FrameSource* newSource)
 void Tick::framesStopped()
 {
     if (std::exchange (ridingFrames, false) && running)
-        startTimer (periodMs);
+        setTimer (periodMs);
 }
 
 void Tick::findSource()
@@ -180,18 +172,41 @@ void Tick::runOnTimer()
         return;
     }
 
+    const auto waited = waitingForPacer;
     nextDueMs = pacer.now() + periodMs;
-    frameRunsInARow = 0;
     pacer.run (work);
 
-    // The work may have stopped or restarted this tick. While the thread is this busy the timer keeps
-    // the tick's period: frames the pacer refuses would put the tick off by up to a frame each time.
-    if (running && getTimerInterval() != periodMs)
-        startTimer (periodMs);
+    // The work may have stopped or restarted this tick.
+    if (! running)
+        return;
+
+    if (ridingFrames && ! keepsTimer (waited))
+        setTimer (0);
+    else if (waited || getTimerInterval() != periodMs)
+        setTimer (periodMs);
+}
+
+// A tick on frames that had to wait for the pacer keeps its period on its timer: frames the pacer refuses
+// would put it off by up to a frame each time. Once it has run calmRunsForFrames times in a row without
+// waiting, the thread is calm again and frames alone run it.
+bool Tick::keepsTimer (bool waited)
+{
+    calmRuns = waited ? 0 : calmRuns + 1;
+    return calmRuns < calmRunsForFrames;
 }
 
 void Tick::waitForPacer()
 {
-    frameRunsInARow = 0;
+    waitingForPacer = true;
     startTimer (std::clamp ((int) std::ceil (pacer.msUntilMayRun()), 1, periodMs));
+}
+
+void Tick::setTimer (int period)
+{
+    waitingForPacer = false;
+
+    if (period > 0)
+        startTimer (period);
+    else
+        stopTimer();
 }

@@ -17,7 +17,7 @@ class FrameSource;
 // (no window, a hidden one, a window that went), the tick's own timer runs it at its period; while frames
 // run it, its timer is off, and the frame source hands it back to the timer should they stop. A due tick
 // that a frame finds the thread too busy for runs on its timer once the pacer allows, and the timer keeps
-// its period until frames have run it framesToTakeBack times in a row.
+// its period until the tick has run calmRunsForFrames times in a row without waiting.
 // Message thread only.
 class Tick : private juce::Timer,
              private juce::ComponentListener
@@ -41,7 +41,7 @@ public:
     static void stepTicksOf (const juce::Component& owner);
 
     static constexpr int maxTicksPerFrame = 2;
-    static constexpr int framesToTakeBack = 2;
+    static constexpr int calmRunsForFrames = 2;
 
 private:
     friend class FrameSource;
@@ -54,6 +54,8 @@ private:
     void findSource();
     void runOnTimer();
     void waitForPacer();
+    bool keepsTimer (bool waited);
+    void setTimer (int period);
 
     void timerCallback() override;
     void componentParentHierarchyChanged (juce::Component&) override { findSource(); }
@@ -67,7 +69,8 @@ private:
     bool carried = false;
     int periodMs = 0;
     bool running = false, ridingFrames = false;
-    int frameRunsInARow = 0;
+    bool waitingForPacer = false;
+    int calmRuns = 0;
     double nextDueMs = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE (Tick)

@@ -143,22 +143,22 @@ TEST (Tick, ADueTickAFrameRefusedRunsOnceThePacerAllowsWithoutWaitingForAnotherF
     clock.advance (6.0);
     EXPECT_TRUE (brisolan::test::pumpUntil ([&] { return later.count == 1; }));
 
-    // The thread is busy: its timer keeps the period, so that frames the pacer refuses do not put it off
-    // by a frame each time, until frames have run it often enough in a row. A frame it is not due in
-    // changes nothing.
+    // The thread was busy: its timer keeps the period, so that frames the pacer refuses do not put it off
+    // by a frame each time, until it has run often enough in a row without waiting, on frames or on the
+    // timer. A frame it is not due in changes nothing.
     EXPECT_EQ (later.tick.getTimerPeriodMs(), 16) << "the timer that ran it keeps the period";
     clock.advance (8.0);
     second.frames.frame();
     EXPECT_EQ (later.count, 1);
     EXPECT_EQ (later.tick.getTimerPeriodMs(), 16);
-    for (int run = 2; run <= 1 + Tick::framesToTakeBack; ++run)
-    {
-        EXPECT_EQ (later.tick.getTimerPeriodMs(), 16) << "before frame run " << run;
-        clock.advance (16.0);
-        second.frames.frame();
-        EXPECT_EQ (later.count, run);
-    }
-    EXPECT_EQ (later.tick.getTimerPeriodMs(), 0) << "frames run it again";
+    clock.advance (16.0);
+    second.frames.frame();
+    EXPECT_EQ (later.count, 2);
+    static_assert (Tick::calmRunsForFrames == 2, "a frame's run and the timer's are the two calm runs here");
+    EXPECT_EQ (later.tick.getTimerPeriodMs(), 16);
+    EXPECT_TRUE (brisolan::test::pumpUntil ([&] { return later.count == 3; })) << "its timer runs it";
+    EXPECT_EQ (later.tick.getTimerPeriodMs(), 0) << "the thread is calm: frames alone run it";
+    EXPECT_TRUE (later.tick.isRidingFrames());
 }
 
 TEST (Tick, FollowsItsComponentFromWindowToWindowAndFallsBackToItsTimer)
