@@ -1,4 +1,5 @@
 #include "StateTestSupport.h"
+#include "support/ManualPacerClock.h"
 #include "support/MovedMessageThread.h"
 
 #include <cstdio>
@@ -371,6 +372,10 @@ TEST_F (ProductStateHistoryTest, ALoadOnAHostThreadLeavesTheNewHistoryToTheDefer
     ASSERT_EQ (history().size(), 3);
     const auto blob = saveState (*processor);
 
+    // While the thread owes idle time the deferred-work tick waits, however slow the machine: only a message
+    // the load posted could act in the pump.
+    brisolan::test::ManualPacerClock clock;
+    clock.oweIdleTime (1.0e6);
     std::thread ([this, &blob] { loadState (*processor, blob); }).join();
     pumpMessages();
     EXPECT_EQ (history().size(), 3) << "the load posted its follow-up from the host's thread";
