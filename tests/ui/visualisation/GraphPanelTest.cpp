@@ -1,4 +1,5 @@
 #include "platform/ChildWindowHelper.h"
+#include "support/RelayedChanges.h"
 #include "ui/visualisation/GraphTestSupport.h"
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
 #include "ui/visualisation/graphs/GraphLayoutText.h"
@@ -302,13 +303,13 @@ TEST_F (GraphPanelTest, ActivityParameterStartsAndStopsTheDrain)
     p.addGraph (GraphKind::polar_sample);
     EXPECT_TRUE (p.areGraphsActive());
     state.getParameter ("nav1_button")->setValueNotifyingHost (0.0f);
-    pumpMessages();
+    brisolan::test::pumpMessagesAndRelays();
     EXPECT_FALSE (p.areGraphsActive());
     auto* view = dynamic_cast<GraphFrameSink*> (p.findTile (GraphKind::polar_sample)->getContent());
     ASSERT_NE (view, nullptr);
     EXPECT_FALSE (view->isGraphActive());
     state.getParameter ("nav1_button")->setValueNotifyingHost (1.0f);
-    pumpMessages();
+    brisolan::test::pumpMessagesAndRelays();
     EXPECT_TRUE (view->isGraphActive());
 }
 
