@@ -127,6 +127,11 @@ std::optional<juce::Rectangle<int>> windowArea (const juce::String& window)
     return juce::Rectangle<int> (values["Absolute upper-left X"], values["Absolute upper-left Y"], values["Width"], values["Height"]);
 }
 
+void moveWindow (const juce::String& window, juce::Point<int> topLeft)
+{
+    runTool ({ "xdotool", "windowmove", window, juce::String (topLeft.x), juce::String (topLeft.y) });
+}
+
 juce::String closeWindowsBesides (int pid, const juce::StringArray& kept)
 {
     const auto isOther = [&kept] (const juce::String& window) { return ! kept.contains (window); };

@@ -26,6 +26,8 @@ int pixelsUnlikeTheBackground (const juce::Image& picture, int tolerance);
 juce::StringArray topLevelWindowsOf (int pid);
 // A window's area on screen.
 std::optional<juce::Rectangle<int>> windowArea (const juce::String& window);
+// Moves a top-level window's top left corner to the point on screen.
+void moveWindow (const juce::String& window, juce::Point<int> topLeft);
 // Asks every top-level window of the process but the kept ones to close, as their close buttons do, and
 // waits for them to go; empty when they went, else what went wrong.
 juce::String closeWindowsBesides (int pid, const juce::StringArray& kept);

@@ -4,111 +4,26 @@
 // a window and runs its loop in 20 ms dispatch calls. The test clicks through the editor, then has the host
 // automate every parameter with audio running: after each click every dispatch call comes back within 250 ms,
 // and under automation the loop keeps coming back.
-#include "deliverables/ChildHost.h"
 #include "deliverables/DesktopActions.h"
 #include "deliverables/EditorWalk.h"
+#include "deliverables/Vst3Host.h"
 #include "support/SilentServer.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <iostream>
 
 namespace
 {
-using brisolan::test::ChildHost;
+using brisolan::test::Vst3Host;
 
-constexpr double longestDispatchMs = 250.0;
+constexpr double longestDispatchMs = Vst3Host::longestDispatchMs;
 // While a host automates every parameter the editor repaints nearly whole each frame; on a free or a
 // two-core machine its longest call stays near 200 ms, and a machine busy with other work gets room to
 // twice the clicks' bound. A style change or a batch of window openings done in one message fails it.
 constexpr double longestDispatchUnderAutomationMs = 2.0 * longestDispatchMs;
-// A dispatch call still running after this long has not come back at all.
-constexpr int hungAfterMs = 10000;
-
-// The host's side of the conversation: its answers to `sync`, with any dispatch call that ran long.
-class Vst3Host
-{
-public:
-    Vst3Host (const brisolan::test::SilentServer& server, const juce::File& errorLog, const juce::File& openerFolder)
-        : child ({ brisolan::test::vst3HostToolPath(), bundle().getFullPathName().toStdString() },
-                 { "BRISOLAN_API_BASE_URL=https://127.0.0.1:" + std::to_string (server.getPort()) + "/",
-                   "PATH=" + openerFolder.getFullPathName().toStdString() + ":" + std::getenv ("PATH") },
-                 errorLog)
-    {
-    }
-
-    static juce::File bundle()
-    {
-        return juce::File (brisolan::test::vst3BinaryDirectory()).getParentDirectory().getParentDirectory();
-    }
-
-    // The line starting with `prefix`, read within the time; "slow dispatch" lines on the way are kept.
-    std::optional<juce::String> waitFor (const juce::String& prefix, int timeoutMs)
-    {
-        const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-        for (;;)
-        {
-            const auto left = (int) (end - juce::Time::getMillisecondCounterHiRes());
-            const auto line = child.readLine (std::max (left, 0));
-            if (! line.has_value())
-                return std::nullopt;
-            if (line->startsWith ("slow dispatch"))
-                lastSlowReport = *line;
-            if (line->startsWith (prefix))
-                return line;
-        }
-    }
-
-    // Empty when the host came back from its dispatch calls in time, else what went wrong. A host that
-    // does not come back at all is given up (and killed with this object), with its stacks in the message.
-    juce::String sync (const juce::String& step, double boundMs = longestDispatchMs, int timeoutMs = hungAfterMs)
-    {
-        lastSlowReport.clear();
-        child.send ("sync 10");
-        const auto synced = waitFor ("synced", timeoutMs);
-        if (! synced.has_value())
-            return stop ("the host's dispatch call did not come back after \"" + step + "\"");
-        const auto longest = synced->fromFirstOccurrenceOf ("synced ", false, false).getDoubleValue();
-        lastSyncLongestMs = longest;
-        if (longest > longestOfWalkMs)
-        {
-            longestOfWalkMs = longest;
-            longestOfWalkStep = step;
-        }
-        if (longest > boundMs)
-            return "after \"" + step + "\" a dispatch call of the host took " + juce::String (longest, 1) + " ms";
-        return {};
-    }
-
-    juce::String stop (const juce::String& what)
-    {
-        stopped = true;
-        auto message = what + " (" + (lastSlowReport.isNotEmpty() ? lastSlowReport + " ms when given up" : juce::String ("no report")) + ")";
-        if (! child.hasExited())
-            message << "\nthe host's stacks:\n" << brisolan::test::backtraceOf (child.pid());
-        message << "\nthe host's last lines:\n" << child.transcript().joinIntoString ("\n").getLastCharacters (2000);
-        return message;
-    }
-
-    ChildHost child;
-    juce::String lastSlowReport;
-    double lastSyncLongestMs = 0.0, longestOfWalkMs = 0.0;
-    juce::String longestOfWalkStep;
-    bool stopped = false;
-};
-
-// The editor's area on screen, once the host's window shows it.
-std::optional<juce::Rectangle<int>> editorArea (Vst3Host& host)
-{
-    const auto window = host.waitFor ("window", 120000);
-    if (! window.has_value() || ! host.waitFor ("ready", 10000).has_value())
-        return std::nullopt;
-    const auto numbers = juce::StringArray::fromTokens (window->fromFirstOccurrenceOf ("window ", false, false), " ", {});
-    return juce::Rectangle<int> (numbers[0].getIntValue(), numbers[1].getIntValue(), numbers[2].getIntValue(), numbers[3].getIntValue());
-}
 } // namespace
 
 TEST (HostedEditor, TheVst3EditorLeavesTheHostsLoopFreeThroughEveryClickAndAnAutomationRun)
@@ -122,7 +37,7 @@ TEST (HostedEditor, TheVst3EditorLeavesTheHostsLoopFreeThroughEveryClickAndAnAut
     Vst3Host host (server, folder.getChildFile ("host-errors.txt"), openerFolder);
     ASSERT_TRUE (host.child.started());
 
-    const auto editor = editorArea (host);
+    const auto editor = host.firstEditorArea();
     if (! editor.has_value())
         FAIL() << host.stop ("the host's window did not show the editor");
     ASSERT_EQ (editor->getWidth(), 960);

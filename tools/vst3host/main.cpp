@@ -2,26 +2,44 @@
 // builds the instance and its editor, then shows the editor in a top-level window and drives everything
 // from its own loop of short dispatch calls, the plug-in's file descriptors and timers coming through the
 // run-loop interface the hosting hands it. Both are built before the loop first calls in, so the
-// plug-in's message thread moves to this thread after its owners were built, every time.
+// plug-in's message thread moves to this thread after its owners were built, every time. More instances
+// of the bundle can be added, their editors opened and closed and the instances removed, as a host's rack
+// does.
 //
 //   brisolan_vst3host "<bundle>.vst3"
 //
 // It prints "window <x> <y> <width> <height>" and "ready" once the editor is on screen, then answers
 // commands on standard input, read between dispatch calls:
 //   sync <n>         after n more dispatch calls: "synced <longest call ms> <calls>" since the last sync
-//   play             starts a thread that runs audio through the instance, as a playing host's does
-//   automate <ms>    plays back automation of every parameter from a thread of its own for that long;
-//                    "automated <changes> <ms from its end until the loop had come back>" when done
+//   play             starts a thread for each instance without one that runs audio through it, as a
+//                    playing host's does: "playing"
+//   automate <ms>    plays back automation of every parameter of the first instance from a thread of its own
+//                    for that long; "automated <changes> <ms from its end until the loop had come back>"
+//                    when done
 //   automate <ms> <word>...
 //                    the same for the parameters whose id or name (its spaces left out) holds one of the
 //                    words, less those holding a word written "-word" (a developer's option, for
 //                    finding which parameters' changes are costly)
-//   parameters       "parameter <index> <id> <name>" for each, then "parameters <count>"
+//   parameters       "parameter <index> <id> <name>" for each of the first instance's, then "parameters <count>"
+//   values           "value <id> <normalised>" for each of the first instance's parameters as the hosting holds
+//                    it, then "values <count>"
+//   add              adds an instance (the first is 0), prepared, its editor closed: "added <n>"
+//   open <n>         opens instance n's editor in a window of its own, beside the others:
+//                    "shown <n> <x> <y> <width> <height>" once it is on screen
+//   close <n>        closes instance n's editor and its window: "closed <n>"
+//   remove <n>       removes instance n, its audio stopped and its editor closed first: "removed <n>"
+//   fresh            makes an instance of the bundle straight from its factory (its component and controller
+//                    connected, nothing else), then for every parameter:
+//                    "fresh <id> <normalised> <default normalised> <normalised after the state transfer>",
+//                    the first two as the controller reports them at once, the last once the component's
+//                    state was handed to the controller as hosts do, which carries the processor's own
+//                    values; then "fresh parameters <count>", or "fresh failed"
 //   trace <ms>       from now on, "call <start s> <length ms>" for each dispatch call longer than that,
 //                    its start on the monotonic clock (as perf record -k CLOCK_MONOTONIC stamps it)
-//   quit             closes the editor and ends
+//   quit             closes the editors and ends
 // A dispatch call that has run past 250 ms is reported at once by a watchdog thread:
 // "slow dispatch <ms>", and again each second it keeps running.
+#include "RawVst3Instance.h"
 #include "support/X11TestDisplay.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -33,6 +51,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -98,7 +117,8 @@ private:
     std::thread thread;
 };
 
-// A stereo sine through the instance at the pace of real time, as a host's audio thread runs it.
+// A stereo sine through the instance at the pace of real time, as a host's audio thread runs it. Its level
+// swells and fades every two seconds, as music's does, so that the editor's meters move.
 class AudioThread
 {
 public:
@@ -121,14 +141,17 @@ private:
         juce::AudioBuffer<float> buffer (std::max (2, std::max (instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels())), blockSize);
         juce::MidiBuffer midi;
         double phase = 0;
+        juce::int64 samples = 0;
         auto next = std::chrono::steady_clock::now();
         const auto period = std::chrono::microseconds ((int) (1.0e6 * blockSize / sampleRate));
         while (! stopping)
         {
             for (int i = 0; i < blockSize; ++i)
             {
-                const auto x = 0.25f * (float) std::sin (phase);
+                const auto level = 0.25 * (0.55 + 0.45 * std::sin (juce::MathConstants<double>::twoPi * 0.5 * (double) samples / sampleRate));
+                const auto x = (float) (level * std::sin (phase));
                 phase += juce::MathConstants<double>::twoPi * 440.0 / sampleRate;
+                ++samples;
                 for (int c = 0; c < buffer.getNumChannels(); ++c)
                     buffer.setSample (c, i, x);
             }
@@ -259,7 +282,110 @@ private:
     juce::String pending;
     bool closed = false;
 };
+
+// One instance in the host's rack: the plug-in, its audio thread while playing, and its editor in a window
+// of its own while open. The editor goes before the window and the instance after both, as hosts do.
+class HostedInstance
+{
+public:
+    HostedInstance (std::unique_ptr<juce::AudioPluginInstance> made, int indexInRack)
+        : instance (std::move (made)), index (indexInRack)
+    {
+        instance->enableAllBuses();
+        instance->prepareToPlay (48000.0, 512);
+    }
+
+    ~HostedInstance()
+    {
+        audio.reset();
+        closeEditor();
+        instance->releaseResources();
+    }
+
+    juce::AudioPluginInstance& plugin() { return *instance; }
+
+    // The plug-in's editor is built inside this call (the view's constructor), the window comes after it.
+    bool buildEditor()
+    {
+        editor.reset (instance->createEditorIfNeeded());
+        return editor != nullptr;
+    }
+
+    void showEditor()
+    {
+        window = std::make_unique<juce::DocumentWindow> ("Brisolan VST3 host " + juce::String (index), juce::Colours::black, 0, true);
+        window->setUsingNativeTitleBar (true);
+        window->setContentNonOwned (editor.get(), true);
+        // Side by side, two to a row, clear of each other's title bars.
+        window->setTopLeftPosition (1000 * (index % 2), 830 * (index / 2));
+        window->setVisible (true);
+        shownFor = 0;
+    }
+
+    void closeEditor()
+    {
+        if (window != nullptr)
+            window->clearContentComponent();
+        editor.reset();
+        window.reset();
+    }
+
+    void play()
+    {
+        if (audio == nullptr)
+            audio = std::make_unique<AudioThread> (*instance);
+    }
+
+    // The editor's area on screen the first time it has been showing for a few dispatch calls.
+    std::optional<juce::Rectangle<int>> newlyShown()
+    {
+        if (editor == nullptr || ! editor->isShowing() || shownFor > 5)
+            return std::nullopt;
+        return ++shownFor > 5 ? std::optional<juce::Rectangle<int>> (editor->getScreenBounds()) : std::nullopt;
+    }
+
+private:
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    std::unique_ptr<AudioThread> audio;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<juce::DocumentWindow> window;
+    int index = 0;
+    int shownFor = 0;
+};
+
+juce::String areaText (juce::Rectangle<int> area)
+{
+    return juce::String (area.getX()) + " " + juce::String (area.getY()) + " " + juce::String (area.getWidth()) + " " + juce::String (area.getHeight());
+}
+
+// What a host not on the framework's hosting reads of a fresh instance, and what the processor holds.
+void reportFreshParameters (const juce::File& bundle)
+{
+    auto raw = RawVst3Instance::create (bundle);
+    if (raw == nullptr)
+    {
+        say ("fresh failed");
+        return;
+    }
+    const auto reported = raw->readParameters();
+    if (! raw->transferState())
+    {
+        say ("fresh failed");
+        return;
+    }
+    const auto transferred = raw->readParameters();
+    if (transferred.size() != reported.size())
+    {
+        say ("fresh failed");
+        return;
+    }
+    for (size_t i = 0; i < reported.size(); ++i)
+        say ("fresh " + juce::String (reported[i].id) + " " + juce::String (reported[i].normalised, 9) + " "
+             + juce::String (reported[i].defaultNormalised, 9) + " " + juce::String (transferred[i].normalised, 9));
+    say ("fresh parameters " + juce::String ((int) reported.size()));
+}
 } // namespace
+
 
 int main (int argc, char** argv)
 {
@@ -273,27 +399,34 @@ int main (int argc, char** argv)
     const juce::ScopedJuceInitialiser_GUI framework;
     juce::AudioPluginFormatManager formats;
     formats.addFormat (new juce::VST3PluginFormat());
+    const auto bundle = juce::File (juce::CharPointer_UTF8 (argv[1]));
 
-    auto instance = loadInstance (formats, juce::File (juce::CharPointer_UTF8 (argv[1])).getFullPathName());
-    if (instance == nullptr)
+    // The rack, by index; a removed instance leaves its place empty.
+    std::map<int, std::unique_ptr<HostedInstance>> rack;
+    int nextIndex = 0;
+    const auto add = [&]() -> HostedInstance*
+    {
+        auto made = loadInstance (formats, bundle.getFullPathName());
+        if (made == nullptr)
+            return nullptr;
+        const auto index = nextIndex++;
+        return (rack[index] = std::make_unique<HostedInstance> (std::move (made), index)).get();
+    };
+    const auto find = [&] (const juce::String& word) -> HostedInstance*
+    {
+        const auto found = rack.find (word.getIntValue());
+        return found != rack.end() && word.containsOnly ("0123456789") && word.isNotEmpty() ? found->second.get() : nullptr;
+    };
+
+    auto* first = add();
+    if (first == nullptr)
         return 3;
-    instance->enableAllBuses();
-    instance->prepareToPlay (48000.0, 512);
-
-    // The plug-in's editor is built inside this call (the view's constructor), the window comes after it.
-    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
-    if (editor == nullptr)
+    if (! first->buildEditor())
         return 4;
     say ("built");
-
-    juce::DocumentWindow window ("Brisolan VST3 host", juce::Colours::black, 0, true);
-    window.setUsingNativeTitleBar (true);
-    window.setContentNonOwned (editor.get(), true);
-    window.setTopLeftPosition (0, 0);
-    window.setVisible (true);
+    first->showEditor();
 
     DispatchWatchdog watchdog;
-    std::unique_ptr<AudioThread> audio;
     std::unique_ptr<Automation> automation;
     CommandReader commands;
 
@@ -314,13 +447,21 @@ int main (int argc, char** argv)
         if (tracedAboveMs >= 0 && length > tracedAboveMs)
             say ("call " + juce::String (started / 1000.0, 6) + " " + juce::String (length, 1));
 
-        if (! reportedReady && editor->isShowing() && calls > 5)
+        for (auto& [index, hosted] : rack)
         {
-            const auto bounds = editor->getScreenBounds();
-            say ("window " + juce::String (bounds.getX()) + " " + juce::String (bounds.getY()) + " " + juce::String (bounds.getWidth()) + " "
-                 + juce::String (bounds.getHeight()));
-            say ("ready");
-            reportedReady = true;
+            if (const auto shown = hosted->newlyShown())
+            {
+                if (! reportedReady && index == 0)
+                {
+                    say ("window " + areaText (*shown));
+                    say ("ready");
+                    reportedReady = true;
+                }
+                else
+                {
+                    say ("shown " + juce::String (index) + " " + areaText (*shown));
+                }
+            }
         }
 
         if (automation != nullptr && automation->isFinished())
@@ -339,18 +480,55 @@ int main (int argc, char** argv)
         if (const auto command = commands.next())
         {
             const auto words = juce::StringArray::fromTokens (*command, " ", {});
+            auto* named = find (words[1]);
             if (words[0] == "sync")
                 syncAt = calls + std::max (1, words[1].getIntValue());
-            else if (words[0] == "play" && audio == nullptr)
-                audio = std::make_unique<AudioThread> (*instance);
-            else if (words[0] == "automate" && automation == nullptr)
-                automation = std::make_unique<Automation> (*instance, words[1].getIntValue(), juce::StringArray (words.begin() + 2, words.size() - 2));
-            else if (words[0] == "parameters")
+            else if (words[0] == "play")
             {
-                for (auto* parameter : instance->getParameters())
-                    say ("parameter " + juce::String (parameter->getParameterIndex()) + " " + parameterId (*parameter) + " " + parameter->getName (200));
-                say ("parameters " + juce::String (instance->getParameters().size()));
+                for (auto& entry : rack)
+                    entry.second->play();
+                say ("playing");
             }
+            else if (words[0] == "automate" && automation == nullptr && find ("0") != nullptr)
+                automation = std::make_unique<Automation> (find ("0")->plugin(), words[1].getIntValue(), juce::StringArray (words.begin() + 2, words.size() - 2));
+            else if (words[0] == "parameters" && find ("0") != nullptr)
+            {
+                for (auto* parameter : find ("0")->plugin().getParameters())
+                    say ("parameter " + juce::String (parameter->getParameterIndex()) + " " + parameterId (*parameter) + " " + parameter->getName (200));
+                say ("parameters " + juce::String (find ("0")->plugin().getParameters().size()));
+            }
+            else if (words[0] == "values" && find ("0") != nullptr)
+            {
+                for (auto* parameter : find ("0")->plugin().getParameters())
+                    say ("value " + parameterId (*parameter) + " " + juce::String (parameter->getValue(), 9));
+                say ("values " + juce::String (find ("0")->plugin().getParameters().size()));
+            }
+            else if (words[0] == "add")
+            {
+                if (add() != nullptr)
+                    say ("added " + juce::String (nextIndex - 1));
+            }
+            else if (words[0] == "open" && named != nullptr)
+            {
+                if (named->buildEditor())
+                    named->showEditor();
+                else
+                    say ("error no editor");
+            }
+            else if (words[0] == "close" && named != nullptr)
+            {
+                named->closeEditor();
+                say ("closed " + words[1]);
+            }
+            else if (words[0] == "remove" && named != nullptr)
+            {
+                if (automation != nullptr && named == find ("0"))
+                    automation.reset();
+                rack.erase (words[1].getIntValue());
+                say ("removed " + words[1]);
+            }
+            else if (words[0] == "fresh")
+                reportFreshParameters (bundle);
             else if (words[0] == "trace")
                 tracedAboveMs = words[1].getDoubleValue();
             else if (words[0] == "quit")
@@ -359,9 +537,6 @@ int main (int argc, char** argv)
     }
 
     automation.reset();
-    audio.reset();
-    window.clearContentComponent();
-    editor.reset();
-    instance->releaseResources();
+    rack.clear();
     return 0;
 }

@@ -1,0 +1,97 @@
+#include "deliverables/Vst3Host.h"
+
+#include "deliverables/DesktopActions.h"
+#include "support/SilentServer.h"
+#include "support/TestEnvironment.h"
+
+#include <cstdlib>
+
+namespace brisolan::test
+{
+namespace
+{
+std::optional<juce::Rectangle<int>> areaIn (const juce::String& numbersText)
+{
+    const auto numbers = juce::StringArray::fromTokens (numbersText, " ", {});
+    if (numbers.size() != 4)
+        return std::nullopt;
+    return juce::Rectangle<int> (numbers[0].getIntValue(), numbers[1].getIntValue(), numbers[2].getIntValue(), numbers[3].getIntValue());
+}
+} // namespace
+
+Vst3Host::Vst3Host (const SilentServer& server, const juce::File& errorLog, const juce::File& openerFolder)
+    : child ({ vst3HostToolPath(), bundle().getFullPathName().toStdString() },
+             { "BRISOLAN_API_BASE_URL=https://127.0.0.1:" + std::to_string (server.getPort()) + "/",
+               "PATH=" + openerFolder.getFullPathName().toStdString() + ":" + std::getenv ("PATH") },
+             errorLog)
+{
+}
+
+juce::File Vst3Host::bundle()
+{
+    return juce::File (vst3BinaryDirectory()).getParentDirectory().getParentDirectory();
+}
+
+std::optional<juce::String> Vst3Host::waitFor (const juce::String& prefix, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+    for (;;)
+    {
+        const auto left = (int) (end - juce::Time::getMillisecondCounterHiRes());
+        const auto line = child.readLine (std::max (left, 0));
+        if (! line.has_value())
+            return std::nullopt;
+        if (line->startsWith ("slow dispatch"))
+            lastSlowReport = *line;
+        if (line->startsWith (prefix))
+            return line;
+    }
+}
+
+juce::String Vst3Host::sync (const juce::String& step, double boundMs, int timeoutMs)
+{
+    lastSlowReport.clear();
+    child.send ("sync 10");
+    const auto synced = waitFor ("synced", timeoutMs);
+    if (! synced.has_value())
+        return stop ("the host's dispatch call did not come back after \"" + step + "\"");
+    const auto longest = synced->fromFirstOccurrenceOf ("synced ", false, false).getDoubleValue();
+    lastSyncLongestMs = longest;
+    if (longest > longestOfWalkMs)
+    {
+        longestOfWalkMs = longest;
+        longestOfWalkStep = step;
+    }
+    if (longest > boundMs)
+        return "after \"" + step + "\" a dispatch call of the host took " + juce::String (longest, 1) + " ms";
+    return {};
+}
+
+juce::String Vst3Host::stop (const juce::String& what)
+{
+    stopped = true;
+    auto message = what + " (" + (lastSlowReport.isNotEmpty() ? lastSlowReport + " ms when given up" : juce::String ("no report")) + ")";
+    if (! child.hasExited())
+        message << "\nthe host's stacks:\n" << backtraceOf (child.pid());
+    message << "\nthe host's last lines:\n" << child.transcript().joinIntoString ("\n").getLastCharacters (2000);
+    return message;
+}
+
+std::optional<juce::Rectangle<int>> Vst3Host::firstEditorArea()
+{
+    const auto window = waitFor ("window", 120000);
+    if (! window.has_value() || ! waitFor ("ready", 10000).has_value())
+        return std::nullopt;
+    return areaIn (window->fromFirstOccurrenceOf ("window ", false, false));
+}
+
+std::optional<juce::Rectangle<int>> Vst3Host::openEditor (int index)
+{
+    child.send ("open " + juce::String (index));
+    const auto prefix = "shown " + juce::String (index) + " ";
+    const auto shown = waitFor (prefix, 120000);
+    if (! shown.has_value())
+        return std::nullopt;
+    return areaIn (shown->fromFirstOccurrenceOf (prefix, false, false));
+}
+} // namespace brisolan::test

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+#include <vector>
+
+// A component and its controller made straight from the bundle's factory and connected, as a host not on the
+// framework's hosting makes them, with no state handed between them: what such a host reads of a fresh
+// instance.
+class RawVst3Instance
+{
+public:
+    struct Parameter
+    {
+        juce::uint32 id = 0;
+        juce::String title;
+        double normalised = 0.0, defaultNormalised = 0.0;
+    };
+
+    // Empty when the module could not be opened or either half not made.
+    static std::unique_ptr<RawVst3Instance> create (const juce::File& bundle);
+    ~RawVst3Instance();
+
+    RawVst3Instance (const RawVst3Instance&) = delete;
+    RawVst3Instance& operator= (const RawVst3Instance&) = delete;
+
+    // Every parameter's info and the controller's normalised value, as getParamNormalized gives it.
+    std::vector<Parameter> readParameters() const;
+    // Hands the component's state to the controller, as hosts do after making the two.
+    bool transferState();
+
+private:
+    struct Halves;
+    explicit RawVst3Instance (std::unique_ptr<Halves>);
+    std::unique_ptr<Halves> halves;
+};
