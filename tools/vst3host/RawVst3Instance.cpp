@@ -130,5 +130,8 @@ bool RawVst3Instance::transferState()
     MemoryStream stream;
     if (halves->component->getState (&stream) != kResultOk || stream.seek (0, IBStream::kIBSeekSet, nullptr) != kResultOk)
         return false;
-    return halves->controller->setComponentState (&stream) == kResultOk;
+    // The framework's wrapper takes the processor's values and then answers with its base class's "not
+    // implemented", as hosts that look at the answer at all only warn of.
+    const auto answer = halves->controller->setComponentState (&stream);
+    return answer == kResultOk || answer == kNotImplemented;
 }

@@ -307,13 +307,18 @@ public:
     // The plug-in's editor is built inside this call (the view's constructor), the window comes after it.
     bool buildEditor()
     {
+        if (editor != nullptr)
+            return true;
         editor.reset (instance->createEditorIfNeeded());
         return editor != nullptr;
     }
 
     void showEditor()
     {
-        window = std::make_unique<juce::DocumentWindow> ("Brisolan VST3 host " + juce::String (index), juce::Colours::black, 0, true);
+        if (window != nullptr)
+            return;
+        window = std::make_unique<juce::DocumentWindow> (index == 0 ? juce::String ("Brisolan VST3 host") : "Brisolan VST3 host " + juce::String (index),
+                                                          juce::Colours::black, 0, true);
         window->setUsingNativeTitleBar (true);
         window->setContentNonOwned (editor.get(), true);
         // Side by side, two to a row, clear of each other's title bars.
