@@ -1,5 +1,5 @@
 // brisolan_bench: the preset browser with a large library of 20, 2,000 and 20,000 user presets in the 17
-// limiter groups (half of them full-state presets): reading the library from disk, building the preset table
+// limiter groups (half of them full-state presets, each file a full-state preset as the program writes it): reading the library from disk, building the preset table
 // for a search text and a source filter, the browser's start (built as the editor builds it, nothing read
 // before), one open of the browser and its whole refresh (list plus all five tables) with the library read,
 // one keystroke in the search field, and one save of a full-state preset over an existing one.
@@ -43,17 +43,32 @@ const juce::File& scratchHome = scratch.folder;
 
 const juce::StringArray words { "Warm", "Bright", "Club", "Broadcast", "Vocal", "Dense", "Gentle", "Loud", "Open", "Tight" };
 
+// A full-state preset as the program writes it, every parameter in it: the library's files are copies of it.
+std::unique_ptr<juce::XmlElement> writtenPreset()
+{
+    IXENLimiterAudioProcessor processor;
+    const auto locations = PresetLocations::underSharedDirectory (scratchHome.getChildFile ("model"));
+    locations.ensureDirectoriesExist();
+    juce::File written;
+    PresetSaver::save ({ "Model", "FULL_STATE", "", true }, processor.getParameterTree(), locations, {},
+                       [&written] (const PresetSaver::Outcome& outcome) { written = outcome.result.file; });
+    auto root = juce::parseXML (written);
+    jassert (root != nullptr);
+    return root;
+}
+
 PresetLocations makeLibrary (int size)
 {
     auto l = PresetLocations::underSharedDirectory (scratchHome.getChildFile ("library_" + juce::String (size)));
     l.ensureDirectoriesExist();
     const auto groups = PresetDirectoryManager::getAllCategories();
+    static const auto model = writtenPreset();
 
     for (int i = 0; i < size; ++i)
     {
         const auto group = i < size / 2 ? juce::String ("FULL_STATE") : groups[(size_t) (i % (int) groups.size())];
         const auto name = words[i % words.size()] + " " + words[(i / 7) % words.size()] + " " + juce::String (i);
-        juce::XmlElement root ("Parameters");
+        auto root = *model;
         root.setAttribute ("name", name);
         root.setAttribute ("description", "");
         root.setAttribute ("category", group);
