@@ -240,8 +240,11 @@ TEST_F (AuthLandingOverlayTest, ASignInWithoutTheServerSaysSoAndKeepsWhatWasType
 
     for (const char* language : { "ru", "en" })
     {
+        const auto index = juce::String (language) == "ru" ? 1 : 0;
+        tree.state.getParameter ("current_language")->setValueNotifyingHost ((float) index / 6.0f);
         LocaleManager::getInstance().loadLocale (language);
         auto overlay = build();
+        ASSERT_EQ (LocaleManager::getInstance().getCurrentLanguage(), language);
         overlay->setView (View::logIn);
         auto& card = *overlay->getSignupDialog();
         card.loginEmailField->setText ("ada@example.test");
