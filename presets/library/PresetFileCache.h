@@ -2,7 +2,7 @@
 
 #include "presets/library/PresetInfo.h"
 
-#include <map>
+#include <unordered_map>
 #include <mutex>
 #include <optional>
 
@@ -50,6 +50,11 @@ private:
     static std::optional<Stamp> stampOf (const juce::File& file);
     Summary read (const juce::File& file, bool isFactory);
 
+    struct PathHash
+    {
+        size_t operator() (const juce::String& path) const noexcept { return (size_t) path.hashCode64(); }
+    };
+
     mutable std::mutex lock;
-    std::map<juce::String, Entry> entries;
+    std::unordered_map<juce::String, Entry, PathHash> entries;
 };
