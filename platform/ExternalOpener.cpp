@@ -93,6 +93,117 @@ bool launchXdgOpen (const juce::StringArray& arguments)
     return WIFEXITED (status) && WEXITSTATUS (status) == 0;
 }
 
+// As launchXdgOpen, but the child that hands the opener to the system first starts a watcher, which waits
+// up to exitWaitSeconds for the opener's exit and writes its verdict to a pipe: '0' exited well, '1' failed.
+// An opener still running then (a browser it waits for) counts as started: the watcher dies by its alarm
+// and the pipe closes empty. Returns the pipe's non-blocking read end, or -1 when nothing was started.
+constexpr unsigned exitWaitSeconds = 5;
+
+int launchWatchedXdgOpen (const juce::StringArray& arguments)
+{
+    const auto program = findOnSearchPath (arguments[0]).getFullPathName().toStdString();
+    if (program.empty())
+        return -1;
+
+    std::vector<std::string> words;
+    for (const auto& argument : arguments)
+        words.push_back (argument.toStdString());
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back (word.data());
+    argv.push_back (nullptr);
+
+    int verdict[2];
+    if (pipe2 (verdict, O_CLOEXEC) != 0)
+        return -1;
+    const auto devNull = ::open ("/dev/null", O_RDWR | O_CLOEXEC);
+    const auto child = fork();
+
+    if (child == 0)
+    {
+        const auto watcher = fork();
+        if (watcher == 0)
+        {
+            struct sigaction defaultAction {};
+            defaultAction.sa_handler = SIG_DFL;
+            for (const auto number : { SIGTERM, SIGPIPE, SIGINT, SIGALRM, SIGCHLD })
+                sigaction (number, &defaultAction, nullptr);
+            sigset_t none;
+            sigemptyset (&none);
+            sigprocmask (SIG_SETMASK, &none, nullptr);
+
+            const auto opener = fork();
+            if (opener == 0)
+            {
+                if (devNull >= 0)
+                    for (const auto stream : { STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO })
+                        dup2 (devNull, stream);
+                close_range (STDERR_FILENO + 1, ~0u, 0);
+                execve (program.c_str(), argv.data(), environ);
+                _exit (127);
+            }
+
+            ::close (verdict[0]);
+            char answer = '1';
+            if (opener > 0)
+            {
+                alarm (exitWaitSeconds);
+                int status = 0;
+                pid_t waited;
+                while ((waited = waitpid (opener, &status, 0)) < 0 && errno == EINTR)
+                {
+                }
+                answer = waited == opener && WIFEXITED (status) && WEXITSTATUS (status) == 0 ? '0' : '1';
+            }
+            [[maybe_unused]] const auto written = write (verdict[1], &answer, 1);
+            _exit (0);
+        }
+        _exit (watcher > 0 ? 0 : 1);
+    }
+
+    ::close (verdict[1]);
+    if (devNull >= 0)
+        ::close (devNull);
+
+    int status = 0;
+    bool started = child > 0;
+    while (started && waitpid (child, &status, 0) < 0)
+        if (errno != EINTR)
+            started = false;
+    if (! started || ! WIFEXITED (status) || WEXITSTATUS (status) != 0)
+    {
+        ::close (verdict[0]);
+        return -1;
+    }
+
+    fcntl (verdict[0], F_SETFL, fcntl (verdict[0], F_GETFL) | O_NONBLOCK);
+    return verdict[0];
+}
+
+// Reads the watcher's verdict on the message thread without waiting for it: looked at again every 50 ms
+// until it is there, for at most a few seconds past the watcher's own limit.
+void awaitVerdict (int pipe, std::function<void (bool)> whenKnown, juce::uint32 giveUpAt)
+{
+    char answer = 0;
+    const auto got = read (pipe, &answer, 1);
+    const auto pending = got < 0 && (errno == EAGAIN || errno == EINTR);
+
+    if (pending && juce::Time::getMillisecondCounter() < giveUpAt)
+    {
+        juce::Timer::callAfterDelay (50, [pipe, whenKnown = std::move (whenKnown), giveUpAt]() mutable
+        {
+            awaitVerdict (pipe, std::move (whenKnown), giveUpAt);
+        });
+        return;
+    }
+
+    ::close (pipe);
+    // Closed empty: the opener was still running when the watcher stopped waiting.
+    const auto opened = got == 1 ? answer == '0' : got == 0 || pending;
+    if (whenKnown)
+        whenKnown (opened);
+}
+
 bool hasUnsafeCharacters (const juce::String& address)
 {
     for (auto p = address.getCharPointer(); ! p.isEmpty(); ++p)
@@ -150,20 +261,52 @@ bool open (const juce::String& address)
     return isAcceptable (address) && launch (address);
 }
 
-bool openLocal (const juce::File& fileOrFolder)
+namespace
+{
+// The file:// form escapes spaces and control characters but keeps quotes, which a folder such as
+// /home/o'neil may hold: they are escaped here, so no address is left that a launcher could misread.
+juce::String localAddress (const juce::File& fileOrFolder)
 {
     if (! fileOrFolder.exists())
-        return false;
+        return {};
 
-    // The file:// form escapes spaces and control characters but keeps quotes, which a folder such as
-    // /home/o'neil may hold: they are escaped here, so no address is left that a launcher could misread.
     const auto address = juce::URL (fileOrFolder).toString (false)
                              .replace ("'", "%27").replace ("\"", "%22").replace ("`", "%60")
                              .replace ("\\", "%5C").replace ("<", "%3C").replace (">", "%3E");
-    if (! address.startsWith ("file://") || hasUnsafeCharacters (address))
-        return false;
+    return address.startsWith ("file://") && ! hasUnsafeCharacters (address) ? address : juce::String();
+}
+} // namespace
 
-    return launch (address);
+bool openLocal (const juce::File& fileOrFolder)
+{
+    const auto address = localAddress (fileOrFolder);
+    return address.isNotEmpty() && launch (address);
+}
+
+void openLocal (const juce::File& fileOrFolder, std::function<void (bool opened)> whenKnown)
+{
+    const auto tell = [&whenKnown] (bool opened)
+    {
+        juce::MessageManager::callAsync ([whenKnown = std::move (whenKnown), opened] { if (whenKnown) whenKnown (opened); });
+    };
+
+    const auto address = localAddress (fileOrFolder);
+    if (address.isEmpty())
+        return tell (false);
+
+    Launcher launcher;
+    {
+        const juce::ScopedLock sl (launcherLock());
+        launcher = currentLauncher();
+    }
+    const juce::StringArray arguments { "xdg-open", address };
+    if (launcher)
+        return tell (launcher (arguments));
+
+    const auto pipe = launchWatchedXdgOpen (arguments);
+    if (pipe < 0)
+        return tell (false);
+    awaitVerdict (pipe, std::move (whenKnown), juce::Time::getMillisecondCounter() + (exitWaitSeconds + 5) * 1000);
 }
 
 void setLauncher (Launcher launcher)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
 
 #include <functional>
 
@@ -16,6 +16,11 @@ bool open (const juce::String& address);
 // Hands a local file or folder that exists to the system (its default application, or the file manager
 // for a folder), as a file:// address in one argument. True when it was handed over.
 bool openLocal (const juce::File& fileOrFolder);
+
+// The same, told on the message thread whether the opener took it: false also when the opener exits with
+// an error (no application or browser found), true when it exits well or still runs after a few seconds.
+// Nothing waits on the message thread meanwhile. Message thread.
+void openLocal (const juce::File& fileOrFolder, std::function<void (bool opened)> whenKnown);
 
 // The check open() applies.
 bool isAcceptable (const juce::String& address);

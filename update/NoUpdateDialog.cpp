@@ -1,7 +1,7 @@
 #include "update/NoUpdateDialog.h"
 
-#include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
+#include "ui/presets/PresetDialogCard.h"
 
 namespace
 {
@@ -23,17 +23,19 @@ NoUpdateDialog::NoUpdateDialog (const juce::String& title, const juce::String& m
     titleLabel.setText (title, juce::dontSendNotification);
     titleLabel.setFont (juce::Font (22.0f, juce::Font::bold));
     titleLabel.setJustificationType (juce::Justification::centred);
-    titleLabel.setColour (juce::Label::textColourId, TemplateConstantsV2::Text::PRIMARY);
+    titleLabel.setColour (juce::Label::textColourId, PresetDialogCard::inkColour());
     addAndMakeVisible (titleLabel);
 
     messageLabel.setText (message, juce::dontSendNotification);
     messageLabel.setFont (juce::Font (14.0f, juce::Font::plain));
     messageLabel.setJustificationType (juce::Justification::centred);
-    messageLabel.setColour (juce::Label::textColourId, TemplateConstantsV2::Text::SECONDARY);
+    messageLabel.setColour (juce::Label::textColourId, PresetDialogCard::inkColour());
     addAndMakeVisible (messageLabel);
 
-    okButton.setColour (juce::TextButton::textColourOffId, TemplateConstantsV2::Text::PRIMARY);
-    okButton.setColour (juce::TextButton::textColourOnId, TemplateConstantsV2::Text::PRIMARY);
+    // Drawn as the product's notice cards are: their card and their pill button.
+    pillLookAndFeel.refreshThemeColours();
+    okButton.setLookAndFeel (&pillLookAndFeel);
+    PresetDialogCard::applyButtonColours (okButton);
     okButton.onClick = [this] { closeLater (this); };
     addAndMakeVisible (okButton);
 
@@ -85,23 +87,14 @@ void NoUpdateDialog::closeLater (juce::Component::SafePointer<NoUpdateDialog> no
     });
 }
 
+NoUpdateDialog::~NoUpdateDialog()
+{
+    okButton.setLookAndFeel (nullptr);
+}
+
 void NoUpdateDialog::paint (juce::Graphics& g)
 {
-    namespace D = TemplateConstantsV2::DialogOverlay;
-    const auto w = (float) getWidth(), h = (float) getHeight();
-    const juce::Rectangle<float> outer (1.0f, 1.0f, std::max (w - 2.0f, 0.0f), std::max (h - 2.0f, 0.0f));
-
-    g.setColour (D::BACKGROUND);
-    g.fillRoundedRectangle (outer, 12.0f);
-
-    juce::ColourGradient border (D::BORDER_1, 1.0f, 1.0f, D::BORDER_3, w - 1.0f, h - 1.0f, false);
-    border.addColour (0.5, D::BORDER_2);
-    g.setGradientFill (border);
-    g.drawRoundedRectangle (outer, 12.0f, 2.0f);
-
-    const juce::Rectangle<float> inner (3.0f, 3.0f, std::max (w - 6.0f, 0.0f), std::max (h - 6.0f, 0.0f));
-    g.setGradientFill (juce::ColourGradient (D::RADIAL_CENTER, w / 2.0f, h / 2.0f, D::RADIAL_EDGE, w / 2.0f, h / 2.0f + 0.6f * h, true));
-    g.fillRoundedRectangle (inner, 10.0f);
+    PresetDialogCard::paintBackground (g, getWidth(), getHeight());
 }
 
 void NoUpdateDialog::resized()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/presets/PresetDialogPillButtonLookAndFeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The short notice after a check the user asked for: "up to date", or that the check failed. It owns
@@ -17,6 +19,7 @@ public:
 
     explicit NoUpdateDialog (const juce::String& installedVersion);
     NoUpdateDialog (const juce::String& title, const juce::String& message);
+    ~NoUpdateDialog() override;
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -32,6 +35,7 @@ private:
     static void closeLater (juce::Component::SafePointer<NoUpdateDialog> notice);
 
     juce::Label titleLabel, messageLabel;
+    PresetDialogPillButtonLookAndFeel pillLookAndFeel;
     juce::TextButton okButton { "OK" };
     bool closing = false;
 

@@ -500,11 +500,14 @@ void UpdateDialog::onDownloadComplete (bool success)
     statusLabel->setText (text, juce::dontSendNotification);
     downloadButton->setButtonText (text);
 
-    // A failure stays until the user closes the card; only a card that cannot be closed (a forced
-    // update) goes by itself, so that it does not stand in the way for good.
-    if (! success && dismissButton != nullptr)
+    // A failure stays until the user acts: closes the card, or tries again on a forced update's card,
+    // which has no other way out.
+    if (! success)
     {
-        dismissButton->setEnabled (true);
+        if (dismissButton != nullptr)
+            dismissButton->setEnabled (true);
+        else
+            downloadButton->setEnabled (true);
         return;
     }
 

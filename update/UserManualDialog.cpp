@@ -6,7 +6,7 @@
 #include "platform/text/OutsideText.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
-#include "update/ManualAlertLookAndFeel.h"
+#include "update/ManualNoticeWindow.h"
 #include "update/ManualCopies.h"
 #include "update/RetiringWebViews.h"
 #include "update/UserManualWindow.h"
@@ -316,21 +316,22 @@ bool UserManualDialog::handToSystemBrowser (const juce::String& code)
     {
         if (! copy.existsAsFile())
         {
-            ManualAlertLookAndFeel::show (juce::MessageBoxIconType::WarningIcon, manualText ("manual_open_error_title"),
-                                          manualText ("manual_open_error_message"));
+            ManualNoticeWindow::show (manualText ("manual_open_error_title"), manualText ("manual_open_error_message"));
             return false;
         }
-        if (ExternalOpener::openLocal (copy))
-            return true;
 
-        // The page is written: the user can still open it by hand.
-        ManualAlertLookAndFeel::show (juce::MessageBoxIconType::WarningIcon, manualText ("manual_open_error_title"),
-                                      manualText ("manual_browser_failed_message").replace ("{path}", "\n" + copy.getFullPathName()));
-        return false;
+        // The opener's own failure (it found no browser) is known only once it has exited.
+        ExternalOpener::openLocal (copy, [copy] (bool opened)
+        {
+            // The page is written: the user can still open it by hand.
+            if (! opened)
+                ManualNoticeWindow::show (manualText ("manual_open_error_title"),
+                                          manualText ("manual_browser_failed_message").replace ("{path}", "\n" + copy.getFullPathName()));
+        });
+        return true;
     }
 
-    ManualAlertLookAndFeel::show (juce::MessageBoxIconType::InfoIcon, manualText ("manual_not_available_title"),
-                                  manualText ("manual_not_available_message").replace ("{language}", code));
+    ManualNoticeWindow::show (manualText ("manual_not_available_title"), manualText ("manual_not_available_message").replace ("{language}", code));
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "presets/library/PresetFileIdentity.h"
 
+#include "presets/library/PresetFileCache.h"
 #include "presets/library/PresetFiles.h"
 #include "presets/library/PresetFilenameUtils.h"
 
@@ -77,7 +78,7 @@ int getNextPresetVersion (const juce::File& file)
 juce::File findPresetFileByXmlNameInDirectory (const juce::File& folder, const juce::String& name)
 {
     for (const auto& file : PresetFiles::listXmlFiles (folder, false))
-        if (const auto root = PresetFiles::parseXml (file); root != nullptr && root->getStringAttribute ("name") == name)
+        if (PresetFileCache::shared().nameAttributeOf (file) == name)
             return file;
     return {};
 }

@@ -1,10 +1,12 @@
 #include "presets/library/PresetListing.h"
 
+#include "presets/library/PresetFileCache.h"
 #include "presets/library/PresetFileIdentity.h"
 #include "presets/library/PresetFiles.h"
 #include "presets/library/PresetFilenameUtils.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -30,11 +32,48 @@ juce::String dateTextOf (const juce::XmlElement& root, const juce::File& file)
     return time.toMilliseconds() > 0 ? time.formatted ("%d %b") : juce::String();
 }
 
-void readFolder (const juce::File& folder, bool isFactory, std::vector<PresetInfo>& presets)
+struct ListedFile
 {
-    for (const auto& file : PresetFiles::listXmlFiles (folder, true))
-        if (auto info = PresetListing::readPresetFile (file, isFactory))
-            presets.push_back (std::move (*info));
+    juce::File file;
+    bool isFactory;
+};
+
+// Every file the listing reads, factory before user, in the listing's order of folders.
+std::vector<ListedFile> listedFiles (const PresetLocations& locations)
+{
+    std::vector<ListedFile> listed;
+    const auto addFolder = [&listed] (const juce::File& folder, bool isFactory)
+    {
+        for (auto& file : PresetFiles::listXmlFiles (folder, true))
+            listed.push_back ({ std::move (file), isFactory });
+    };
+
+    locations.ensureDirectoriesExist();
+    addFolder (locations.limiter.factoryRoot, true);
+    addFolder (locations.limiter.userRoot, false);
+    for (auto panel : { PresetLocations::GraphPanel::full, PresetLocations::GraphPanel::split })
+    {
+        addFolder (locations.graphsFolder (panel, true), true);
+        addFolder (locations.graphsFolder (panel, false), false);
+    }
+    addFolder (locations.colorFolder (true), true);
+    addFolder (locations.colorFolder (false), false);
+    return listed;
+}
+
+std::vector<PresetInfo> completeList (std::vector<PresetInfo> presets, const PresetListing::PlaceholderTexts& texts)
+{
+    for (const char* category : { "GRAPHS_FULL", "GRAPHS_SPLIT", "COLOR" })
+        PresetListing::addEmptyCategoryIfMissing (presets, category, texts);
+    for (const auto& category : PresetDirectoryManager::getAllCategories())
+        PresetListing::addEmptyCategoryIfMissing (presets, category, texts);
+
+    std::sort (presets.begin(), presets.end(), [] (const PresetInfo& a, const PresetInfo& b) {
+        if (const auto byCategory = a.category.compare (b.category); byCategory != 0)
+            return byCategory < 0;
+        return a.name.compare (b.name) < 0;
+    });
+    return presets;
 }
 } // namespace
 
@@ -43,7 +82,12 @@ std::optional<PresetInfo> PresetListing::readPresetFile (const juce::File& file,
     const auto root = PresetFiles::parseXml (file);
     if (root == nullptr)
         return std::nullopt;
+    return describe (*root, file, isFactory);
+}
 
+std::optional<PresetInfo> PresetListing::describe (const juce::XmlElement& xml, const juce::File& file, bool isFactory)
+{
+    const auto* root = &xml;
     PresetInfo info;
     info.filePath = file.getFullPathName();
     info.isFactory = isFactory;
@@ -74,30 +118,56 @@ std::vector<PresetInfo> PresetListing::loadPresetList (const PresetLocations& lo
 
 std::vector<PresetInfo> PresetListing::loadPresetList (const PresetLocations& locations, const PlaceholderTexts& texts)
 {
-    std::vector<PresetInfo> presets;
-    locations.ensureDirectoriesExist();
+    return *loadPresetListReadingAtMost (locations, texts, std::numeric_limits<size_t>::max());
+}
 
-    readFolder (locations.limiter.factoryRoot, true, presets);
-    readFolder (locations.limiter.userRoot, false, presets);
-    for (auto panel : { PresetLocations::GraphPanel::full, PresetLocations::GraphPanel::split })
+std::optional<std::vector<PresetInfo>> PresetListing::loadPresetListReadingAtMost (const PresetLocations& locations,
+                                                                                   const PlaceholderTexts& texts, size_t readLimit)
+{
+    auto& cache = PresetFileCache::shared();
+    const auto listed = listedFiles (locations);
+    std::vector<std::optional<PresetFileCache::Summary>> summaries;
+    summaries.reserve (listed.size());
+    size_t unread = 0;
+
+    for (const auto& entry : listed)
     {
-        readFolder (locations.graphsFolder (panel, true), true, presets);
-        readFolder (locations.graphsFolder (panel, false), false, presets);
+        summaries.push_back (cache.kept (entry.file, entry.isFactory));
+        if (! summaries.back() && ++unread > readLimit)
+            return std::nullopt;
     }
-    readFolder (locations.colorFolder (true), true, presets);
-    readFolder (locations.colorFolder (false), false, presets);
 
-    for (const char* category : { "GRAPHS_FULL", "GRAPHS_SPLIT", "COLOR" })
-        addEmptyCategoryIfMissing (presets, category, texts);
-    for (const auto& category : PresetDirectoryManager::getAllCategories())
-        addEmptyCategoryIfMissing (presets, category, texts);
+    std::vector<PresetInfo> presets;
+    presets.reserve (listed.size() + 32);
+    for (size_t i = 0; i < listed.size(); ++i)
+    {
+        auto summary = summaries[i] ? std::move (*summaries[i]) : cache.summaryOf (listed[i].file, listed[i].isFactory);
+        if (summary.info)
+            presets.push_back (std::move (*summary.info));
+    }
+    return completeList (std::move (presets), texts);
+}
 
-    std::sort (presets.begin(), presets.end(), [] (const PresetInfo& a, const PresetInfo& b) {
-        if (const auto byCategory = a.category.compare (b.category); byCategory != 0)
-            return byCategory < 0;
-        return a.name.compare (b.name) < 0;
-    });
-    return presets;
+void PresetListing::readChangedFiles (const PresetLocations& locations, const std::function<bool()>& shouldStop,
+                                      const std::function<void (size_t done, size_t total)>& progress)
+{
+    auto& cache = PresetFileCache::shared();
+    std::vector<ListedFile> changed;
+    for (auto& entry : listedFiles (locations))
+        if (! cache.kept (entry.file, entry.isFactory))
+            changed.push_back (std::move (entry));
+
+    constexpr size_t progressStep = 250;
+    for (size_t i = 0; i < changed.size(); ++i)
+    {
+        if (shouldStop && shouldStop())
+            return;
+        if (progress && i % progressStep == 0)
+            progress (i, changed.size());
+        cache.summaryOf (changed[i].file, changed[i].isFactory);
+    }
+    if (progress)
+        progress (changed.size(), changed.size());
 }
 
 void PresetListing::addEmptyCategoryIfMissing (std::vector<PresetInfo>& presets, const juce::String& category, const PlaceholderTexts& texts)

@@ -3,6 +3,7 @@
 #include "presets/library/PresetInfo.h"
 #include "presets/library/PresetLocations.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,9 +19,21 @@ public:
     };
 
     // Creates missing folders, reads the limiter, graph-layout and colour folders (factory before user),
-    // adds a placeholder for every empty category and sorts by category, then name.
+    // adds a placeholder for every empty category and sorts by category, then name. A file read before and
+    // unchanged since is not read again (PresetFileCache).
     static std::vector<PresetInfo> loadPresetList (const PresetLocations& locations, const PlaceholderTexts& texts);
     static std::vector<PresetInfo> loadPresetList (const PresetLocations& locations);
+
+    // The same list when at most `readLimit` of its files are new or changed since they were last read;
+    // nothing, and no file read, when more are.
+    static std::optional<std::vector<PresetInfo>> loadPresetListReadingAtMost (const PresetLocations& locations,
+                                                                               const PlaceholderTexts& texts, size_t readLimit);
+
+    // Reads every listed file that is new or changed since it was last read, so that the next listing reads
+    // none; stops early when `shouldStop` says so. `progress` hears (files read, files to read) now and then.
+    // Any thread.
+    static void readChangedFiles (const PresetLocations& locations, const std::function<bool()>& shouldStop,
+                                  const std::function<void (size_t done, size_t total)>& progress);
 
     static juce::String detectParameterGroupFromPath (const juce::File& file);
 
@@ -28,4 +41,6 @@ public:
 
     // Reads one listed file; nothing when it does not parse or a user file lacks a well-formed UUID.
     static std::optional<PresetInfo> readPresetFile (const juce::File& file, bool isFactory);
+    // The same from the file's parsed document.
+    static std::optional<PresetInfo> describe (const juce::XmlElement& root, const juce::File& file, bool isFactory);
 };

@@ -9,12 +9,14 @@
 #include "platform/SystemVolumeControl.h"
 #include "platform/WebViewLibraries.h"
 #include "presets/library/PresetDirectoryManager.h"
+#include "presets/library/PresetFileCache.h"
 #include "platform/pacing/CostPacer.h"
 #include "ui/editor/ThemeAutoSwitcher.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/presets/FilterMenuLookAndFeel.h"
 #include "ui/theme/ThemeManager.h"
 #include "ui/visualisation/graphs/GraphContentFactory.h"
+#include "update/ManualNoticeWindow.h"
 #include "update/RetiringWebViews.h"
 
 namespace brisolan::test::ProcessWideState
@@ -60,6 +62,8 @@ void afterTest()
     SharedBridgeState::instance().clear();
 
     RetiringWebViews::deleteInstance();
+    ManualNoticeWindow::closeAll();
+    PresetFileCache::shared().clear();
     ThemeAutoSwitcher::getInstance().detachInternal();
     Theme::ThemeManager::getInstance().reset();
     FilterMenuLookAndFeel::getInstance().reset();

@@ -121,9 +121,9 @@ protected:
     }
 
     // Starts the card's download of `path` and waits for its final text.
-    juce::String download (const juce::String& path, const juce::String& sha256 = {})
+    juce::String download (const juce::String& path, const juce::String& sha256 = {}, bool forced = false)
     {
-        auto info = infoWith ({});
+        auto info = infoWith ({}, forced);
         info.downloadUrlMacX86 = info.downloadUrlMac = server.baseUrl() + path;
         if (sha256.isNotEmpty())
             info.downloadSha256.set (info.downloadUrlMac, sha256);
@@ -195,19 +195,22 @@ TEST_F (UpdateDownloadTest, TruncatedOrWrongHashDownloadsFailAndLeaveNoInstaller
 }
 
 // The card that closes itself after a success (1.5 s) must not take a failure with it before it can be
-// read: the failure stays until the user dismisses it.
-TEST_F (UpdateDownloadTest, AFailedDownloadStaysOnItsCardUntilDismissed)
+// read: the failure stays until the user acts, closing the card, or trying again on a forced update's
+// card, which cannot be closed.
+TEST_F (UpdateDownloadTest, AFailedDownloadStaysOnItsCardUntilTheUserActs)
 {
-    struct Case { const char* name; const char* script; juce::String hash; const char* status; };
+    struct Case { const char* name; const char* script; juce::String hash; const char* status; bool forced; };
     const Case cases[] = {
-        { "wrong hash", R"({"GET /downloads/*": {"status": 200, "bytes": 200000}})", juce::String::repeatedString ("ab", 32), "DOWNLOAD FAILED ITS CHECK" },
-        { "error page", R"({"GET /downloads/*": {"status": 500, "text": "broken"}})", {}, "DOWNLOAD FAILED" },
+        { "wrong hash", R"({"GET /downloads/*": {"status": 200, "bytes": 200000}})", juce::String::repeatedString ("ab", 32), "DOWNLOAD FAILED ITS CHECK", false },
+        { "error page", R"({"GET /downloads/*": {"status": 500, "text": "broken"}})", {}, "DOWNLOAD FAILED", false },
+        { "forced, wrong hash", R"({"GET /downloads/*": {"status": 200, "bytes": 200000}})", juce::String::repeatedString ("ab", 32), "DOWNLOAD FAILED ITS CHECK", true },
+        { "forced, error page", R"({"GET /downloads/*": {"status": 500, "text": "broken"}})", {}, "DOWNLOAD FAILED", true },
     };
     for (const auto& c : cases)
     {
         server.script (c.script);
         finished = false;
-        ASSERT_EQ (download ("downloads/BrisolanLimiter.dmg", c.hash), c.status) << c.name;
+        ASSERT_EQ (download ("downloads/BrisolanLimiter.dmg", c.hash, c.forced), c.status) << c.name;
         bool dismissed = false;
         card->onDismiss = [&dismissed] { dismissed = true; };
 
@@ -215,9 +218,21 @@ TEST_F (UpdateDownloadTest, AFailedDownloadStaysOnItsCardUntilDismissed)
         EXPECT_FALSE (pumpUntil ([this] { return finished || card->getParentComponent() == nullptr; }, 3000)) << c.name;
         EXPECT_EQ (card->getParentComponent(), &parent) << c.name;
         EXPECT_EQ (card->getStatusLabel().getText(), c.status) << c.name;
+
+        if (c.forced)
+        {
+            EXPECT_EQ (card->getDismissButton(), nullptr) << c.name;
+            EXPECT_TRUE (card->getDownloadButton().isEnabled()) << c.name;
+            card->getDownloadButton().onClick();
+            EXPECT_TRUE (card->isDownloading()) << c.name << ": the download is tried again";
+            EXPECT_TRUE (pumpUntil ([this] { return ! card->isDownloading(); }, 20000)) << c.name;
+            EXPECT_EQ (card->getStatusLabel().getText(), c.status) << c.name;
+            EXPECT_EQ (card->getParentComponent(), &parent) << c.name;
+            continue;
+        }
+
         ASSERT_NE (card->getDismissButton(), nullptr);
         EXPECT_TRUE (card->getDismissButton()->isEnabled()) << c.name;
-
         card->getDismissButton()->onClick();
         EXPECT_TRUE (pumpUntil ([&dismissed] { return dismissed; })) << c.name;
         EXPECT_EQ (card->getParentComponent(), nullptr) << c.name;

@@ -1,19 +1,23 @@
-#include "update/ManualAlertLookAndFeel.h"
 #include "update/ManualCopies.h"
 #include "update/ManualDialogLookAndFeel.h"
+#include "update/ManualNoticeWindow.h"
 #include "update/UserManualDialog.h"
 #include "update/UserManualWindow.h"
 
 #include "platform/ExternalOpener.h"
 #include "platform/PathConstants.h"
+#include "platform/WindowPlacement.h"
 #include "platform/WebViewLibraries.h"
 #include "support/GlyphRecorder.h"
 #include "support/ScopedRestore.h"
 #include "support/ScopedStandaloneApp.h"
 #include "support/MessagePump.h"
+#include "support/ScopedNoDisplays.h"
+#include "support/TestEnvironment.h"
 #include "support/Screenshots.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
+#include "ui/presets/CustomNoticeDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -167,21 +171,38 @@ TEST (UserManual, PluginsOpenTheManualInTheSystemBrowser)
 
 namespace
 {
-std::vector<juce::AlertWindow*> openAlerts()
+std::vector<ManualNoticeWindow*> openAlerts()
 {
-    std::vector<juce::AlertWindow*> alerts;
+    std::vector<ManualNoticeWindow*> alerts;
     for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-        if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
+        if (auto* alert = dynamic_cast<ManualNoticeWindow*> (juce::Desktop::getInstance().getComponent (i)))
             alerts.push_back (alert);
     return alerts;
 }
 
 void closeAlerts()
 {
-    for (auto* alert : openAlerts())
-        alert->exitModalState (0);
+    ManualNoticeWindow::closeAll();
     brisolan::test::pumpMessages();
 }
+
+// A stand-in xdg-open first on the search path that exits with the given status, as the real one does
+// when it finds no browser; the launcher stand-in is let go, so the real launch runs.
+struct ScopedOpenerExiting
+{
+    explicit ScopedOpenerExiting (int status)
+    {
+        const auto fake = bin.getChildFile ("xdg-open");
+        fake.replaceWithText ("#!/bin/sh\nexit " + juce::String (status) + "\n", false, false, "\n");
+        fake.setExecutePermission (true);
+        ::setenv ("PATH", (bin.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
+        ExternalOpener::setLauncher ({});
+    }
+    ~ScopedOpenerExiting() { ::setenv ("PATH", oldPath.toRawUTF8(), 1); }
+
+    const juce::File bin = brisolan::test::makeTemporaryFolder ("bin");
+    const juce::String oldPath { std::getenv ("PATH") };
+};
 } // namespace
 
 // Without a web view (a plug-in, or the application on a machine without the web engine) the manual goes to
@@ -235,29 +256,52 @@ TEST (UserManual, WithNoBrowserToShowTheManualTheUserIsToldWherePageIs)
     }
 }
 
-TEST (UserManual, TheManualsWarningIconSitsWhollyInsideItsAlert)
+// The launcher is found and started, but exits with an error (it found no browser): that is a failure too,
+// told once its exit is known, without the message thread waiting for it; with no display the notice opens
+// at the fixed place windows take then, drawn as the product's notices are.
+TEST (UserManual, ALauncherThatFindsNoBrowserIsAFailureToldInAPlacedNotice)
 {
-    ManualAlertLookAndFeel look;
-    std::unique_ptr<juce::AlertWindow> alert (look.createAlertWindow ("Manual Open Error", "Manual file could not be created on disk.", "OK", {}, {},
-                                                                      juce::MessageBoxIconType::WarningIcon, 1, nullptr));
-    alert->setLookAndFeel (&look);
-    const auto bounds = alert->getLocalBounds();
-    const auto icon = ManualAlertLookAndFeel::iconArea (bounds);
-    EXPECT_TRUE (bounds.reduced (8).toFloat().contains (icon)) << icon.toString() << " in " << bounds.toString();
-    EXPECT_LE (icon.getRight(), 80.0f) << "the icon keeps to the column left of the text";
+    const brisolan::test::ScopedRestore back ([] { closeAlerts(); });
+    LocaleManager::getInstance().loadLocale ("en");
+    struct Case { const char* name; int exitStatus; bool displays; };
+    const Case cases[] = {
+        { "exits with an error", 3, true },
+        { "exits with an error, no display", 4, false },
+        { "exits well", 0, true },
+    };
+    for (const auto& c : cases)
+    {
+        const ScopedOpenerExiting opener (c.exitStatus);
+        std::optional<brisolan::test::ScopedNoDisplays> noDisplays;
+        if (! c.displays)
+            noDisplays.emplace();
 
-    // Drawn, the icon's orange shows only inside its own area.
-    const auto image = alert->createComponentSnapshot (bounds, false, 1.0f);
-    int outside = 0, inside = 0;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
+        EXPECT_TRUE (UserManualWindow::openInSystemBrowser ("en")) << c.name << ": the page was handed to the opener";
+        if (c.exitStatus == 0)
         {
-            const auto c = image.getPixelAt (x, y);
-            if (c.getRed() > 200 && c.getGreen() > 60 && c.getGreen() < 120 && c.getBlue() < 60)
-                (icon.expanded (1.0f).contains ((float) x, (float) y) ? inside : outside) += 1;
+            // Long enough for the stand-in to have exited and its verdict to be read.
+            brisolan::test::pumpFor (1500);
+            EXPECT_TRUE (openAlerts().empty()) << c.name;
+            continue;
         }
-    EXPECT_GT (inside, 100);
-    EXPECT_EQ (outside, 0);
-    brisolan::test::saveScreenshot (*alert, "manual-open-error-alert");
-    alert->setLookAndFeel (nullptr);
+
+        ASSERT_TRUE (brisolan::test::pumpUntil ([] { return ! openAlerts().empty(); })) << c.name;
+        auto* alert = openAlerts().front();
+        EXPECT_EQ (alert->getCard().getTitle(), "Manual Open Error") << c.name;
+        EXPECT_TRUE (alert->getCard().getMessage().contains (ManualCopies::folder().getFullPathName())) << c.name;
+        EXPECT_TRUE (alert->isOnDesktop()) << c.name;
+        if (! c.displays)
+        {
+            EXPECT_EQ (alert->getScreenBounds().getTopLeft(), WindowPlacement::defaultTopLeft) << c.name;
+        }
+        else
+        {
+            brisolan::test::saveScreenshot (*alert, "manual_open_error_notice");
+        }
+
+        // OK closes it.
+        alert->getCard().getOkButton().triggerClick();
+        EXPECT_TRUE (brisolan::test::pumpUntil ([] { return openAlerts().empty(); })) << c.name;
+        ManualCopies::folder().deleteRecursively();
+    }
 }

@@ -438,6 +438,12 @@ void AuthLandingOverlay::refreshTexts()
     subtitleLabel->setText (tr ("landingoverlay_subtitle"));
     bodyLabel->setText (tr ("landingoverlay_body2"));
     noticeLabel->setText (LocaleManager::getInstance().getProductCopyrightString ({}), juce::dontSendNotification);
+
+    // The language menu names the language the interface now shows, however it was chosen.
+    if (languageDropdown != nullptr && languageDropdown->getComboBox().getNumItems() == languageCount)
+        for (int i = 0; i < languageCount; ++i)
+            if (LocaleManager::getInstance().getCurrentLanguage() == languageCodes[i])
+                languageDropdown->getComboBox().setSelectedItemIndex (i, juce::dontSendNotification);
     applyThemeColours();
     repaint();
 }
@@ -541,7 +547,10 @@ void AuthLandingOverlay::handleLoginAnswer (bool ok, const juce::String& answer)
     {
         loginUtilities.storeSignIn (answer);
         if (signupDialog != nullptr)
+        {
+            signupDialog->clearAllFields();
             signupDialog->setVisible (false);
+        }
         fetchUserProfileAndPersist();
         setView (View::signedIn);
         return;
@@ -553,8 +562,14 @@ void AuthLandingOverlay::handleLoginAnswer (bool ok, const juce::String& answer)
         return;
     }
 
-    if (signupDialog != nullptr)
-        signupDialog->showError (ok || answer.isEmpty() ? tr ("landingoverlay_login_failed") : answer);
+    if (signupDialog == nullptr)
+        return;
+
+    // What was typed stays for another try; an answer that never came is said as such, in the user's language.
+    const auto unreachable = ! ok && (answer == "Network error" || answer == "HTTP 0");
+    signupDialog->showError (unreachable ? tr ("landingoverlay_server_unreachable")
+                             : ok || answer.isEmpty() ? tr ("landingoverlay_login_failed") : answer,
+                             tr ("loginform_sign_in_error_title"));
 }
 
 void AuthLandingOverlay::show2FADialog()

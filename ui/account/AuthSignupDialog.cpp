@@ -937,13 +937,18 @@ void AuthSignupDialog::applyTexts()
 //==============================================================================
 void AuthSignupDialog::showError (const juce::String& message)
 {
+    showError (message, signupText ("signupdialog_signup_error_title"));
+}
+
+void AuthSignupDialog::showError (const juce::String& message, const juce::String& title)
+{
     errorDialog.reset();
 
     auto* top = getTopLevelComponent();
     if (top == nullptr)
         top = this;
 
-    errorDialog = std::make_unique<CustomErrorDialog> (signupText ("signupdialog_signup_error_title"), message);
+    errorDialog = std::make_unique<CustomErrorDialog> (title, message);
     errorDialog->setVisible (true);
     top->addChildComponent (*errorDialog);
 
@@ -1027,9 +1032,9 @@ void AuthSignupDialog::submitLogin()
         return;
     }
 
+    // The fields keep what was typed until the sign-in succeeds: a failed one is tried again as it stands.
     const auto email = loginEmailField->getText();
     const auto password = loginPasswordField->getText();
-    clearAllFields();
     if (onLoginRequested)
         onLoginRequested (email, password);
 }

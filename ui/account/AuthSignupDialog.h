@@ -53,6 +53,7 @@ public:
 
     // Actions.
     void showError (const juce::String& message);
+    void showError (const juce::String& message, const juce::String& title);
     void onSignup();
     void submitLogin();
     void clearAllFields();

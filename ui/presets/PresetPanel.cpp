@@ -3,6 +3,7 @@
 #include "presets/library/FactoryReset.h"
 #include "presets/library/PresetDeletion.h"
 #include "presets/library/PresetListing.h"
+#include "platform/pacing/MessageThreadCall.h"
 #include "presets/library/PresetLoader.h"
 #include "presets/library/PresetParameterGroups.h"
 #include "presets/library/PresetResave.h"
@@ -169,6 +170,11 @@ void PresetPanel::setupComponents()
 
     sectionTitleLabel.setFont (juce::Font (14.0f, juce::Font::bold));
     addAndMakeVisible (sectionTitleLabel);
+
+    readingLabel.setFont (juce::Font (15.0f, juce::Font::bold));
+    readingLabel.setJustificationType (juce::Justification::centred);
+    readingLabel.setInterceptsMouseClicks (false, false);
+    addChildComponent (readingLabel);
 }
 
 void PresetPanel::setupTables()
@@ -418,6 +424,8 @@ void PresetPanel::resized()
 
     layoutAllPresetsSection (left, categoryWidth, subcategoryWidth, rows[1].size() >= 2);
 
+    const auto progressArea = tables[2]->getBounds().isEmpty() ? getLocalBounds() : tables[2]->getBounds();
+    readingLabel.setBounds (progressArea.withSizeKeepingCentre (std::max (0, progressArea.getWidth() - 16), 48));
     dialogLayer.setBounds (getLocalBounds());
     dialogLayer.toFront (false);
 }
@@ -453,7 +461,7 @@ void PresetPanel::layoutAllPresetsSection (juce::Rectangle<int> area, int catego
 //==============================================================================
 void PresetPanel::applyThemeColours()
 {
-    for (auto* label : { &titleLabel, &searchLabel, &sectionTitleLabel })
+    for (auto* label : { &titleLabel, &searchLabel, &sectionTitleLabel, &readingLabel })
         label->setColour (juce::Label::textColourId, TC::Text::PRIMARY);
 }
 
@@ -596,18 +604,61 @@ void PresetPanel::refreshPresetList()
 
 void PresetPanel::loadPresetList()
 {
-    for (auto& list : rows)
-        list.clear();
-
     PresetListing::PlaceholderTexts texts;
     texts.noPresetsAvailable = panelText ("presetpanel_no_presets_available");
     texts.noPresetsAvailableFor = panelText ("presetpanel_no_presets_available_for");
-    presetCatalog = PresetListing::loadPresetList (locations, texts);
+    auto listed = PresetListing::loadPresetListReadingAtMost (locations, texts, filesReadOnMessageThread);
+    if (! listed)
+    {
+        readLibraryInBackground();
+        return;
+    }
+
+    for (auto& list : rows)
+        list.clear();
+    presetCatalog = std::move (*listed);
 
     // Due automatic migrations run after every reload of the list; a run that moves files tells the
     // processor's broadcaster, which reloads the list once more.
     if (getParentComponent() != nullptr)
         Migration::refreshAndRunAutomatic (processor.getMigrationRegistry());
+}
+
+void PresetPanel::readLibraryInBackground()
+{
+    if (! readingLibrary)
+        showReadingProgress (0, 0);
+    readingLibrary = true;
+
+    // The reader is let go before the panel's other members: its callbacks may use the panel until then.
+    libraryReader.start (
+        locations,
+        [this] (size_t done, size_t total)
+        {
+            MessageThreadCall::post (*this, [done, total] (PresetPanel& panel) { panel.showReadingProgress (done, total); });
+        },
+        [this] { MessageThreadCall::post (*this, [] (PresetPanel& panel) { panel.libraryRead(); }); });
+}
+
+void PresetPanel::showReadingProgress (size_t done, size_t total)
+{
+    if (! readingLibrary && total > 0)
+        return;
+
+    auto text = panelText ("presetpanel_reading_library");
+    if (total > 0)
+        text << " " << panelText ("presetpanel_reading_library_count").replace ("{done}", juce::String ((juce::int64) done))
+                                                                    .replace ("{total}", juce::String ((juce::int64) total));
+    readingLabel.setText (text, juce::dontSendNotification);
+    readingLabel.setVisible (true);
+    readingLabel.toBehind (&dialogLayer);
+}
+
+void PresetPanel::libraryRead()
+{
+    readingLibrary = false;
+    readingLabel.setVisible (false);
+    refreshPresetList();
 }
 
 PresetTableBuilder::Choice PresetPanel::currentChoice() const
@@ -1077,15 +1128,17 @@ void PresetPanel::showSavePresetDialog()
     saveDialog = std::make_unique<CustomPresetSaveDialog> (panelText ("presetdialog_save_title"));
     saveDialog->nameEditor.setText (panelText ("presetdialog_default_preset_name"), false);
     saveDialog->nameEditor.selectAll();
+    showSaveForm();
+}
 
+void PresetPanel::showSaveForm()
+{
+    // The form is kept while its save runs: a refused overwrite brings it back as the user left it.
     const juce::WeakReference<PresetPanel> weak (this);
     saveDialog->onSaveCallback = [weak] (const juce::String& name, const juce::String& group, const juce::String& description, bool limiter1)
     {
         if (auto* panel = weak.get())
-        {
-            panel->saveDialog.reset();
             panel->performSavePreset (name, group, description, limiter1);
-        }
     };
     saveDialog->onCancelCallback = [weak]
     {
@@ -1140,6 +1193,11 @@ void PresetPanel::completeSave (const PresetSaver::Outcome& outcome, const juce:
     const auto errorTitle = panelText ("presetpanel_save_error_title");
     using Error = PresetService::SaveError;
     using Kind = PresetSaver::Kind;
+
+    if (outcome.cancelled && saveDialog != nullptr && isOpen)
+        return showSaveForm();
+
+    saveDialog.reset();
 
     if (outcome.nameProblem != PresetSaver::NameProblem::none)
         return showNotice (errorTitle, nameProblemMessage (outcome.nameProblem, shownName));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presets/library/PresetInfo.h"
+#include "presets/library/PresetLibraryReader.h"
 #include "presets/library/PresetLoader.h"
 #include "presets/library/PresetLocations.h"
 #include "presets/library/PresetSaver.h"
@@ -110,6 +111,12 @@ public:
     int getSelectedPresetRow() const noexcept { return selectedPresetRow; }
     void setSelectedPresetRow (int row) noexcept { selectedPresetRow = row; }
     const PresetLocations& getLocations() const noexcept { return locations; }
+    // True while the library's new and changed files are read off the message thread; the tables show what
+    // was listed before, and a line over them the progress.
+    bool isReadingLibrary() const noexcept { return readingLibrary; }
+    juce::Label& getReadingLabel() noexcept { return readingLabel; }
+    // More new or changed files than this are read off the message thread.
+    static constexpr size_t filesReadOnMessageThread = 100;
     // True for a moment after a full-state load: the tables draw no text meanwhile.
     bool areTableTextsBlanked() const noexcept { return tableTextsBlanked; }
 
@@ -161,6 +168,11 @@ private:
     void repaintTables();
     void showNotice (const juce::String& title, const juce::String& message);
     void showLoadError (const juce::String& titleKey, const juce::String& messageKey, const juce::String& name);
+    void readLibraryInBackground();
+    void showReadingProgress (size_t done, size_t total);
+    void libraryRead();
+    // Shows the save form held in saveDialog with its callbacks set.
+    void showSaveForm();
     void completeSave (const PresetSaver::Outcome& outcome, const juce::String& name);
     static juce::String nameProblemMessage (PresetSaver::NameProblem problem, const juce::String& name);
     // Sets the state properties that name the loaded preset (an empty name and file: none).
@@ -205,6 +217,9 @@ private:
     bool keepOpenAfterLoad = false;
     bool tableTextsBlanked = false;
     std::atomic<bool> destroying { false };
+    juce::Label readingLabel;
+    bool readingLibrary = false;
+    PresetLibraryReader libraryReader;   // last: let go first
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetPanel)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetPanel)

@@ -183,7 +183,7 @@ TEST_F (AccountOverlayFlow, TermsSyncModeSignUpAndLogIn)
     type (*form().loginEmailField, "ada@example.test");
     type (*form().loginPasswordField, "Wrong-one1");
     click (*form().signInButton);
-    EXPECT_TRUE (form().loginPasswordField->isEmpty());
+    EXPECT_EQ (form().loginPasswordField->getText(), "Wrong-one1") << "kept for another try";
     ASSERT_TRUE (pumpUntil ([this] { return errorOnScreen(); }, 10000));
     EXPECT_EQ (form().getErrorDialog()->getMessage(), "No active account found");
     EXPECT_EQ (overlay->getPendingLoginEmail(), "ada@example.test");
@@ -191,7 +191,9 @@ TEST_F (AccountOverlayFlow, TermsSyncModeSignUpAndLogIn)
     EXPECT_EQ (authenticated, 1);
     dismissError();
 
-    type (*form().loginEmailField, "ada@example.test");
+    // The address is still there; the password is typed anew.
+    EXPECT_EQ (form().loginEmailField->getText(), "ada@example.test");
+    form().loginPasswordField->setText ({});
     type (*form().loginPasswordField, "Secret123");
     click (*form().signInButton);
     ASSERT_TRUE (pumpUntil ([this] { return authenticated == 2; }, 10000));

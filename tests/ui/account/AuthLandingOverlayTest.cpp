@@ -1,5 +1,6 @@
 #include "AccountTestSupport.h"
 
+#include "account/ServerAddress.h"
 #include "account/TempSession.h"
 #include "account/TokenFile.h"
 #include "platform/PathConstants.h"
@@ -209,3 +210,57 @@ TEST_F (AuthLandingOverlayTest, RestorePublishesALiveTokenAndRefreshesALapsedOne
     EXPECT_EQ (TokenFile::read (tokenPath())["userFullName"].toString(), "Ada");
 }
 } // namespace
+
+// A language chosen elsewhere (the bottom bar) while the overlay exists is the one its menu names.
+TEST_F (AuthLandingOverlayTest, TheLanguageMenuNamesTheLanguageTheInterfaceShows)
+{
+    auto overlay = build();
+    auto& combo = overlay->getLanguageDropdown()->getComboBox();
+    ASSERT_EQ (combo.getText(), "ENGLISH (EN)");
+
+    tree.state.getParameter ("current_language")->setValueNotifyingHost (1.0f / 6.0f);
+    LocaleManager::getInstance().loadLocale ("ru");
+    pumpMessages();
+    EXPECT_EQ (combo.getText(), juce::String::fromUTF8 ("\xd0\xa0\xd0\xa3\xd0\xa1\xd0\xa1\xd0\x9a\xd0\x98\xd0\x99 (RU)"));
+    EXPECT_EQ (LocaleManager::getInstance().getCurrentLanguage(), "ru");
+}
+
+// LOG IN with no account server reachable (a closed port on this machine): the card says the server could
+// not be reached, in the interface's language, and the fields keep what was typed for another try.
+TEST_F (AuthLandingOverlayTest, ASignInWithoutTheServerSaysSoAndKeepsWhatWasTyped)
+{
+    int closedPort = 0;
+    {
+        juce::StreamingSocket listener;
+        ASSERT_TRUE (listener.createListener (0, "127.0.0.1"));
+        closedPort = listener.getBoundPort();
+    }
+    ASSERT_GT (closedPort, 0);
+    ASSERT_TRUE (ServerAddress::setBaseUrlOverride ("http://127.0.0.1:" + juce::String (closedPort) + "/"));
+
+    for (const char* language : { "ru", "en" })
+    {
+        const auto index = juce::String (language) == "ru" ? 1 : 0;
+        tree.state.getParameter ("current_language")->setValueNotifyingHost ((float) index / 6.0f);
+        LocaleManager::getInstance().loadLocale (language);
+        auto overlay = build();
+        ASSERT_EQ (LocaleManager::getInstance().getCurrentLanguage(), language);
+        overlay->setView (View::logIn);
+        auto& card = *overlay->getSignupDialog();
+        card.loginEmailField->setText ("ada@example.test");
+        card.loginPasswordField->setText ("Secret123");
+        card.submitLogin();
+
+        ASSERT_TRUE (pumpUntil ([&card] { return card.getErrorDialog() != nullptr; }, 20000)) << language;
+        auto& locale = LocaleManager::getInstance();
+        EXPECT_EQ (card.getErrorDialog()->getTitle(), locale.getString ("loginform_sign_in_error_title")) << language;
+        EXPECT_EQ (card.getErrorDialog()->getMessage(), locale.getString ("landingoverlay_server_unreachable")) << language;
+        EXPECT_NE (card.getErrorDialog()->getMessage(), "Network error");
+        EXPECT_EQ (card.loginEmailField->getText(), "ada@example.test") << language;
+        EXPECT_EQ (card.loginPasswordField->getText(), "Secret123") << language;
+        if (juce::String (language) == "ru")
+            saveScreenshot (parent, "sign_in_server_unreachable_ru");
+        overlay.reset();
+        pumpMessages();
+    }
+}

@@ -86,7 +86,9 @@ TEST_F (AuthSignupDialogTest, TwoErrorsInARowReplaceTheFirst)
     EXPECT_EQ (errorDialogs, 1);
 }
 
-TEST_F (AuthSignupDialogTest, LogInSubmitHandsOverAndEmptiesTheFields)
+// The fields keep what was typed until the sign-in succeeds (the overlay empties them then): a sign-in that
+// failed is tried again as it stands.
+TEST_F (AuthSignupDialogTest, LogInSubmitHandsOverAndKeepsTheFields)
 {
     juce::String email, password;
     dialog.onLoginRequested = [&] (const juce::String& e, const juce::String& p) { email = e; password = p; };
@@ -102,8 +104,8 @@ TEST_F (AuthSignupDialogTest, LogInSubmitHandsOverAndEmptiesTheFields)
     dialog.submitLogin();
     EXPECT_EQ (email, "ada@example.test");
     EXPECT_EQ (password, "Secret123");
-    EXPECT_TRUE (dialog.loginEmailField->isEmpty());
-    EXPECT_TRUE (dialog.loginPasswordField->isEmpty());
+    EXPECT_EQ (dialog.loginEmailField->getText(), "ada@example.test");
+    EXPECT_EQ (dialog.loginPasswordField->getText(), "Secret123");
 }
 
 TEST_F (AuthSignupDialogTest, FreshCardStartsInSignUpWithCloudSyncChosen)

@@ -497,3 +497,39 @@ TEST_F (ColourPresetFlow, AFileWithAnUnreadableSeedChangesNothingAndSaysSo)
     EXPECT_FALSE (themeFile.existsAsFile());
 }
 } // namespace
+
+// Cancel in the overwrite question goes back to the save form with what was typed there, and saving from
+// it then still works.
+TEST_F (PresetBrowserFlow, CancellingAnOverwriteGoesBackToTheFormAsTyped)
+{
+    saveThroughDialog ("Warm Master", 2, "first take");
+    pressNoticeOk();
+    const auto file = fullStateFile ("Warm Master");
+    const auto firstVersion = versionOf (file);
+
+    saveThroughDialog ("Warm Master", 2, "second take");
+    ASSERT_NE (panel->getConfirmDialog(), nullptr);
+    press (panel->getConfirmDialog()->getCancelButton());
+    pumpMessages();
+
+    auto* form = panel->getSaveDialog();
+    ASSERT_NE (form, nullptr);
+    EXPECT_EQ (form->getParentComponent(), &panel->getDialogLayer());
+    EXPECT_TRUE (form->isVisible());
+    EXPECT_EQ (form->nameEditor.getText(), "Warm Master");
+    EXPECT_EQ (form->descriptionEditor.getText(), "second take");
+    EXPECT_EQ (form->typeComboBox.getSelectedId(), 2);
+    EXPECT_EQ (versionOf (file), firstVersion);
+
+    // Saved from the same form, the overwrite is asked again and goes through.
+    press (form->saveButton);
+    pumpMessages();
+    ASSERT_NE (panel->getConfirmDialog(), nullptr);
+    press (panel->getConfirmDialog()->getConfirmButton());
+    EXPECT_EQ (panel->getSaveDialog(), nullptr);
+    EXPECT_EQ (versionOf (file), firstVersion + 1);
+    const auto root = juce::parseXML (file);
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getStringAttribute ("description"), "second take");
+    pressNoticeOk();
+}

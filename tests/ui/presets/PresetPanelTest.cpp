@@ -1,4 +1,5 @@
 #include "PresetBrowserTestSupport.h"
+#include "support/GlyphRecorder.h"
 
 #include <thread>
 
@@ -159,4 +160,64 @@ TEST_F (PresetPanelTest, TheResetRowRestoresTheFactoryStateAfterConfirmation)
     EXPECT_NEAR (plain (id), defaultValue, 1.0e-4f);
     EXPECT_EQ (property ("currentPresetName").toString(), "");
     EXPECT_EQ (closeRequests, 1);
+}
+
+namespace
+{
+size_t realPresetsIn (const std::vector<PresetInfo>& catalog)
+{
+    return (size_t) std::count_if (catalog.begin(), catalog.end(), [] (const PresetInfo& info) { return ! info.isPlaceholder(); });
+}
+} // namespace
+
+// A library larger than the message thread may read at once is read beside it: the browser is built (and
+// the editor with it) without waiting, shows that it reads, and lists every preset once they are read.
+TEST (PresetPanelLargeLibrary, IsReadOffTheMessageThreadWhileTheBrowserSaysSo)
+{
+    LocaleManager::getInstance().loadLocale ("en");
+    const auto locations = PresetLocations::underSharedDirectory (brisolan::test::makeTemporaryFolder ("shared"));
+    locations.ensureDirectoriesExist();
+    constexpr size_t librarySize = 400;
+    for (size_t i = 0; i < librarySize; ++i)
+    {
+        juce::XmlElement root ("PARAMETERS");
+        root.setAttribute ("name", "Preset " + juce::String ((int) i));
+        root.setAttribute ("preset_uuid", juce::Uuid().toDashedString());
+        root.writeTo (locations.limiter.getDirectoryForGroup ("FULL_STATE", false).getChildFile ("p" + juce::String ((int) i) + ".xml"));
+    }
+
+    IXENLimiterAudioProcessor processor;
+    Backdrop parent;
+    parent.setBounds (0, 0, 1000, 600);
+    auto panel = std::make_unique<PresetPanel> (processor.getParameterTree(), processor, locations);
+    EXPECT_EQ (realPresetsIn (panel->getPresetCatalog()), 0u) << "the constructor waited for the library";
+    parent.addAndMakeVisible (*panel);
+    panel->setBounds (parent.getLocalBounds());
+    panel->show();
+
+    const auto saysItReads = [&panel]
+    {
+        // Painted texts come in runs without their spaces.
+        return brisolan::test::paintedTexts (*panel).joinIntoString ("").contains ("Readingthepresetlibrary");
+    };
+    if (realPresetsIn (panel->getPresetCatalog()) == 0)
+    {
+        EXPECT_TRUE (saysItReads());
+    }
+    saveScreenshot (parent, "preset_browser_reading_library");
+
+    ASSERT_TRUE (pumpUntil ([&panel] { return realPresetsIn (panel->getPresetCatalog()) == librarySize; }));
+    pumpMessages();
+    EXPECT_FALSE (saysItReads());
+    EXPECT_EQ (panel->getRows (3).size(), librarySize + 1) << "the Reset row and every preset";
+    saveScreenshot (parent, "preset_browser_large_library_read");
+
+    // Opened again, nothing is left to read: the list is there as the open returns.
+    panel->hide();
+    panel->setVisible (false);
+    pumpMessages();
+    panel->show();
+    pumpMessages();
+    EXPECT_EQ (realPresetsIn (panel->getPresetCatalog()), librarySize);
+    EXPECT_FALSE (saysItReads());
 }
