@@ -631,6 +631,8 @@ void PresetPanel::readLibraryInBackground()
     readingLibrary = true;
 
     // The reader is let go before the panel's other members: its callbacks may use the panel until then.
+    // They post from the reader's thread, so the panel's weak reference is made here first: there they only read it.
+    [[maybe_unused]] const juce::Component::SafePointer<PresetPanel> madeOnTheMessageThread (this);
     libraryReader.start (
         locations,
         [this] (size_t done, size_t total)
