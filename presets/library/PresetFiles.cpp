@@ -1,6 +1,7 @@
 #include "presets/library/PresetFiles.h"
 
 #include "platform/WholeFileWriter.h"
+#include "platform/text/BoundedJson.h"
 #include "platform/text/BoundedXml.h"
 
 #include <filesystem>
@@ -103,7 +104,7 @@ juce::Result writeXml (const juce::File& target, const juce::XmlElement& root)
 
 juce::Result writeJson (const juce::File& target, const juce::var& value)
 {
-    const auto text = juce::JSON::toString (value, false).replace ("\r\n", "\n").replace ("\n", "\r\n");
+    const auto text = BoundedJson::toText (value).replace ("\r\n", "\n").replace ("\n", "\r\n");
     return writeWholeFile (target, text);
 }
 

@@ -1,5 +1,6 @@
 #include "presets/library/PresetListing.h"
 
+#include "platform/text/BoundedXml.h"
 #include "presets/library/PresetFileIdentity.h"
 #include "presets/library/PresetFiles.h"
 #include "presets/library/PresetFilenameUtils.h"
@@ -30,19 +31,34 @@ juce::String dateTextOf (const juce::XmlElement& root, const juce::File& file)
     return time.toMilliseconds() > 0 ? time.formatted ("%d %b") : juce::String();
 }
 
+struct PresetRead
+{
+    std::optional<PresetInfo> info;
+    juce::String problem;   // why the file is no preset, for the log
+};
+
+PresetRead readPreset (const juce::File& file, bool isFactory);
+
 void readFolder (const juce::File& folder, bool isFactory, std::vector<PresetInfo>& presets)
 {
     for (const auto& file : PresetFiles::listXmlFiles (folder, true))
-        if (auto info = PresetListing::readPresetFile (file, isFactory))
-            presets.push_back (std::move (*info));
-}
-} // namespace
+    {
+        auto read = readPreset (file, isFactory);
 
-std::optional<PresetInfo> PresetListing::readPresetFile (const juce::File& file, bool isFactory)
+        if (read.info)
+            presets.push_back (std::move (*read.info));
+        else
+            juce::Logger::writeToLog ("Preset not listed: " + file.getFullPathName() + " " + read.problem);
+    }
+}
+
+PresetRead readPreset (const juce::File& file, bool isFactory)
 {
-    const auto root = PresetFiles::parseXml (file);
-    if (root == nullptr)
-        return std::nullopt;
+    const auto xml = BoundedXml::read (file);
+    if (xml.root == nullptr)
+        return { std::nullopt, xml.problem };
+
+    const auto& root = xml.root;
 
     PresetInfo info;
     info.filePath = file.getFullPathName();
@@ -55,16 +71,22 @@ std::optional<PresetInfo> PresetListing::readPresetFile (const juce::File& file,
     info.dateText = dateTextOf (*root, file);
 
     if (! isFactory && ! PresetFileIdentity::isValidUuid (info.presetUuid))
-        return std::nullopt;
+        return { std::nullopt, "has no valid preset_uuid" };
 
-    info.parameterGroup = detectParameterGroupFromPath (file);
+    info.parameterGroup = PresetListing::detectParameterGroupFromPath (file);
     info.category = root->hasAttribute ("category") ? root->getStringAttribute ("category") : info.parameterGroup;
 
     if (info.name.isEmpty())
         info.name = PresetFilenameUtils::stripIdToken (file.getFileNameWithoutExtension());
     if (info.description.isEmpty())
         info.description = juce::String (isFactory ? "Factory " : "User ") + info.category + " preset";
-    return info;
+    return { std::move (info), {} };
+}
+} // namespace
+
+std::optional<PresetInfo> PresetListing::readPresetFile (const juce::File& file, bool isFactory)
+{
+    return readPreset (file, isFactory).info;
 }
 
 std::vector<PresetInfo> PresetListing::loadPresetList (const PresetLocations& locations)
