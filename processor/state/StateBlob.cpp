@@ -129,7 +129,12 @@ StateBlob::Loaded fromValueTreeStream (const void* data, int size, const StateBl
 
     std::map<juce::String, bool> checkedNames;
     dropEntriesXmlCannotName (tree, checkedNames);
-    auto state = StateBlob::toParametersState (asSavedAndLoaded (tree), repair);
+    const auto asSaved = asSavedAndLoaded (tree);
+
+    if (! asSaved.isValid())
+        return refused ("The saved state is unreadable.");
+
+    auto state = StateBlob::toParametersState (asSaved, repair);
 
     if (! state.isValid())
         return refused ("The saved state is not a state of this processor (type \"" + tree.getType().toString() + "\").");
