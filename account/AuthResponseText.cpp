@@ -43,7 +43,7 @@ juce::String flattenErrorVar (const juce::var& value)
         return parts.joinIntoString ("; ");
     }
 
-    return juce::JSON::toString (value, true);
+    return BoundedJson::toText (value, true);
 }
 
 bool isSecretName (const juce::String& memberName)
@@ -189,7 +189,7 @@ juce::String jsonObject (std::initializer_list<std::pair<const char*, juce::Stri
         if (! first)
             out << ",";
         first = false;
-        out << juce::JSON::toString (juce::var (juce::String (name))) << ":" << juce::JSON::toString (juce::var (value));
+        out << BoundedJson::toText (juce::var (juce::String (name))) << ":" << BoundedJson::toText (juce::var (value));
     }
     return out + "}";
 }

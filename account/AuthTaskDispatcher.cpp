@@ -483,7 +483,7 @@ AuthTaskDispatcher::SocialAuthResult AuthTaskDispatcher::requestSocialJson (cons
     HttpRequest request { juce::URL (ServerAddress::getBaseUrl().isEmpty() ? juce::String() : url) };
     request.withHeaders (headers).withTimeout (socialTimeoutMs).withRedirects (0);
     if (body != nullptr)
-        request.withBody (juce::JSON::toString (*body, true));
+        request.withBody (BoundedJson::toText (*body, true));
     const auto response = request.send (requests);
 
     if (response.aborted)

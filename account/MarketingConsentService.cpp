@@ -70,7 +70,7 @@ bool MarketingConsentService::updateConsent (const juce::String& token, bool ena
     auto* object = new juce::DynamicObject();
     object->setProperty ("enabled", enabled);
     object->setProperty ("source", source);
-    const auto body = juce::JSON::toString (juce::var (object), false);
+    const auto body = BoundedJson::toText (juce::var (object));
 
     const auto sent = HttpRequest (juce::URL (base + "api/v1/profile/marketing/consent/"))
                           .withMethod ("PUT")

@@ -15,7 +15,7 @@ juce::var read (const juce::File& file)
 
 juce::String format (const juce::var& object)
 {
-    const auto text = juce::JSON::toString (object, false).replace ("\r\n", "\n").replace ("\n", "\r\n");
+    const auto text = BoundedJson::toText (object).replace ("\r\n", "\n").replace ("\n", "\r\n");
     return text.endsWith ("\r\n") ? text : text + "\r\n";
 }
 

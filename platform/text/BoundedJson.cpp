@@ -4,6 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -92,13 +96,104 @@ private:
     std::vector<juce::var> containers;
     std::vector<juce::Identifier> keys;
 };
+// The framework's layout (two spaces a level, CR LF line ends, ", " and ": " on one line), with strings
+// escaped as JSON has them: the framework's writer puts a bell as "\a", which no JSON reader takes.
+class TextWriter
+{
+public:
+    explicit TextWriter (bool oneLine) : allOnOneLine (oneLine) {}
+
+    void write (const juce::var& value, int indent)
+    {
+        if (value.isString())
+            writeString (value.toString());
+        else if (value.isBool())
+            out << ((bool) value ? "true" : "false");
+        else if (value.isInt() || value.isInt64())
+            out << juce::String ((juce::int64) value);
+        else if (value.isDouble())
+            out << (std::isfinite ((double) value) ? value.toString() : juce::String ("null"));
+        else if (auto* array = value.getArray())
+            writeArray (*array, indent);
+        else if (auto* object = value.getDynamicObject())
+            writeObject (*object, indent);
+        else
+            out << "null";
+    }
+
+    juce::String text() const { return out.toUTF8(); }
+
+private:
+    void writeString (const juce::String& text)
+    {
+        out << juce::String (nlohmann::json (text.toStdString()).dump (-1, ' ', true, nlohmann::json::error_handler_t::replace));
+    }
+
+    template <typename Items, typename WriteItem>
+    void writeItems (char open, char close, const Items& items, int indent, WriteItem&& writeItem)
+    {
+        out << open;
+
+        if (items.size() > 0)
+        {
+            bool first = true;
+
+            for (const auto& item : items)
+            {
+                out << (first ? (allOnOneLine ? "" : "\r\n") : (allOnOneLine ? ", " : ",\r\n"));
+                first = false;
+
+                if (! allOnOneLine)
+                    out << juce::String::repeatedString (" ", indent + 2);
+
+                writeItem (item);
+            }
+
+            if (! allOnOneLine)
+                out << "\r\n" << juce::String::repeatedString (" ", indent);
+        }
+        else if (open == '{' && ! allOnOneLine)
+        {
+            out << "\r\n" << juce::String::repeatedString (" ", indent);
+        }
+
+        out << close;
+    }
+
+    void writeArray (const juce::Array<juce::var>& array, int indent)
+    {
+        writeItems ('[', ']', array, indent, [&] (const juce::var& item) { write (item, indent + 2); });
+    }
+
+    void writeObject (juce::DynamicObject& object, int indent)
+    {
+        writeItems ('{', '}', object.getProperties(), indent, [&] (const juce::NamedValueSet::NamedValue& member)
+        {
+            writeString (member.name.toString());
+            out << ": ";
+            write (member.value, indent + 2);
+        });
+    }
+
+    bool allOnOneLine;
+    juce::MemoryOutputStream out;
+};
 } // namespace
 
 namespace BoundedJson
 {
+juce::String toText (const juce::var& value, bool allOnOneLine)
+{
+    TextWriter writer (allOnOneLine);
+    writer.write (value, 0);
+    return writer.text();
+}
+
 juce::var parse (const juce::String& text, size_t byteLimit)
 {
-    const auto length = text.getNumBytesAsUTF8();
+    // Counted to the terminator: the framework's own count stops at a sequence it decodes as zero, and the
+    // reader would never see what follows.
+    const auto length = std::strlen (text.toRawUTF8());
     if (length == 0 || length > byteLimit)
         return {};
 

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace BoundedXml
@@ -16,7 +17,9 @@ namespace
 class TreeBuilder
 {
 public:
-    TreeBuilder (Text contentToUse) : content (contentToUse), parser (XML_ParserCreate ("UTF-8"))
+    // A null encoding lets the document say which it is in (its byte-order mark, else its declaration, else
+    // UTF-8); text already decoded is read as the UTF-8 it is, whatever its declaration says.
+    TreeBuilder (Text contentToUse, const char* encoding) : content (contentToUse), parser (XML_ParserCreate (encoding))
     {
         if (parser == nullptr)
             return;
@@ -42,7 +45,7 @@ public:
             return { nullptr, "cannot be read" };
 
         if (XML_Parse (parser, bytes, (int) numBytes, XML_TRUE) != XML_STATUS_OK)
-            return { nullptr, problem.isNotEmpty() ? problem : juce::String (notWellFormed) };
+            return { nullptr, problem.isNotEmpty() ? problem : problemOf (XML_GetErrorCode (parser)) };
 
         if (root == nullptr)
             return { nullptr, notWellFormed };
@@ -56,6 +59,17 @@ private:
         std::unique_ptr<juce::XmlElement> element;
         std::vector<std::unique_ptr<juce::XmlElement>> children;
     };
+
+    static juce::String problemOf (XML_Error error)
+    {
+        if (error == XML_ERROR_UNKNOWN_ENCODING)
+            return "declares an encoding that cannot be read";
+
+        if (error == XML_ERROR_INCORRECT_ENCODING)
+            return "is not in the encoding it declares";
+
+        return notWellFormed;
+    }
 
     void refuse (const juce::String& why)
     {
@@ -193,35 +207,63 @@ std::string withReferencesToNonCharactersReplaced (const char* bytes, size_t num
 
     return text;
 }
-} // namespace
 
-Read read (const juce::String& text, Text content)
+// The bytes of a document in UTF-8 or an encoding of single bytes that keeps ASCII as it is, so a numeric
+// reference is found as its ASCII characters.
+Read readBytes (const char* bytes, size_t numBytes, Text content, const char* encoding)
 {
-    // Counted to the terminator: a string built from outside bytes may hold sequences its own count would
-    // read differently.
-    const auto numBytes = std::strlen (text.toRawUTF8());
-
     if (numBytes == 0)
         return { nullptr, "is empty" };
 
     if (numBytes > maxBytes)
         return { nullptr, "is too large" };
 
-    if (std::strstr (text.toRawUTF8(), "&#") == nullptr)
-        return TreeBuilder (content).run (text.toRawUTF8(), numBytes);
+    const std::string_view text (bytes, numBytes);
 
-    const auto replaced = withReferencesToNonCharactersReplaced (text.toRawUTF8(), numBytes);
-    return TreeBuilder (content).run (replaced.data(), replaced.size());
+    if (text.find ("&#") == std::string_view::npos)
+        return TreeBuilder (content, encoding).run (bytes, numBytes);
+
+    const auto replaced = withReferencesToNonCharactersReplaced (bytes, numBytes);
+    return TreeBuilder (content, encoding).run (replaced.data(), replaced.size());
+}
+
+bool startsWithUtf16Mark (const juce::MemoryBlock& bytes)
+{
+    return bytes.getSize() >= 2 && ((bytes[0] == (char) 0xff && bytes[1] == (char) 0xfe) || (bytes[0] == (char) 0xfe && bytes[1] == (char) 0xff));
+}
+} // namespace
+
+Read read (const juce::String& text, Text content)
+{
+    // Counted to the terminator: a string built from outside bytes may hold sequences its own count would
+    // read differently.
+    return readBytes (text.toRawUTF8(), std::strlen (text.toRawUTF8()), content, "UTF-8");
 }
 
 Read read (const juce::File& file, Text content)
 {
-    const auto text = OutsideText::fromFile (file, maxBytes);
+    const auto bytes = OutsideText::bytesFromFile (file, maxBytes);
 
-    if (! text)
-        return { nullptr, "cannot be read as text" };
+    if (! bytes)
+        return { nullptr, "cannot be read" };
 
-    return read (*text, content);
+    // UTF-16 is decoded first, so the references the framework may have written are found in its text.
+    if (startsWithUtf16Mark (*bytes))
+    {
+        const auto text = OutsideText::fromBytes (bytes->getData(), bytes->getSize());
+        return text ? read (*text, content) : Read { nullptr, "is not valid UTF-16" };
+    }
+
+    return readBytes (static_cast<const char*> (bytes->getData()), bytes->getSize(), content, nullptr);
+}
+
+bool isName (const juce::String& name)
+{
+    if (name.isEmpty() || name.containsAnyOf ("<>/&=\"' \t\r\n"))
+        return false;
+
+    const auto root = parse ("<" + name + "/>");
+    return root != nullptr && root->getTagName() == name;
 }
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, Text content)

@@ -38,8 +38,13 @@ struct Read
 
 Read read (const juce::String& text, Text content = Text::dropped);
 
-// The file's text as OutsideText::fromFile takes it, then read as above.
+// A file of at most maxBytes (OutsideText::bytesFromFile) in the encoding it declares: UTF-8, UTF-16,
+// ISO-8859-1 or US-ASCII, as XML names them; UTF-8 when it declares none.
 Read read (const juce::File& file, Text content = Text::kept);
+
+// Whether the reader takes the text as the name of an element or attribute: a name the framework's writer
+// puts out but the reader refuses would make the whole document unreadable.
+bool isName (const juce::String& name);
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, Text content = Text::dropped);
 std::unique_ptr<juce::XmlElement> parse (const juce::File& file, Text content = Text::kept);

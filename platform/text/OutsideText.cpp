@@ -15,8 +15,7 @@ bool holdsZeroByte (const char* bytes, size_t numBytes)
 
 std::optional<juce::String> fromUtf8 (const char* bytes, size_t numBytes)
 {
-    if (holdsZeroByte (bytes, numBytes)
-        || ! juce::CharPointer_UTF8::isValidString (bytes, (int) numBytes))
+    if (holdsZeroByte (bytes, numBytes) || ! isValidUtf8 (bytes, numBytes))
         return std::nullopt;
 
     return juce::String::fromUTF8 (bytes, (int) numBytes);
@@ -63,6 +62,47 @@ std::optional<juce::String> fromUtf16 (const unsigned char* bytes, size_t numByt
 }
 } // namespace
 
+// The well-formed sequences of the Unicode standard: no overlong form, no surrogate, nothing past U+10FFFF,
+// no sequence cut short. The framework's own check takes the first two.
+bool isValidUtf8 (const void* data, size_t numBytes) noexcept
+{
+    const auto* bytes = static_cast<const unsigned char*> (data);
+
+    for (size_t i = 0; i < numBytes;)
+    {
+        const auto lead = bytes[i];
+
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        size_t length = 0;
+        unsigned char low = 0x80, high = 0xbf;   // the second byte's range
+
+        if (lead >= 0xc2 && lead <= 0xdf)
+            length = 2;
+        else if (lead >= 0xe0 && lead <= 0xef)
+            length = 3, low = lead == 0xe0 ? 0xa0 : 0x80, high = lead == 0xed ? 0x9f : 0xbf;
+        else if (lead >= 0xf0 && lead <= 0xf4)
+            length = 4, low = lead == 0xf0 ? 0x90 : 0x80, high = lead == 0xf4 ? 0x8f : 0xbf;
+        else
+            return false;
+
+        if (numBytes - i < length || bytes[i + 1] < low || bytes[i + 1] > high)
+            return false;
+
+        for (size_t k = 2; k < length; ++k)
+            if ((bytes[i + k] & 0xc0) != 0x80)
+                return false;
+
+        i += length;
+    }
+
+    return true;
+}
+
 std::optional<juce::String> fromBytes (const void* data, size_t numBytes)
 {
     if (numBytes > (size_t) std::numeric_limits<int>::max())
@@ -85,7 +125,7 @@ std::optional<juce::String> fromBytes (const void* data, size_t numBytes)
     return fromUtf8 (reinterpret_cast<const char*> (bytes), numBytes);
 }
 
-std::optional<juce::String> fromFile (const juce::File& file, size_t maxBytes)
+std::optional<juce::MemoryBlock> bytesFromFile (const juce::File& file, size_t maxBytes)
 {
     if (! file.existsAsFile() || file.getSize() < 0 || (size_t) file.getSize() > maxBytes)
         return std::nullopt;
@@ -101,14 +141,22 @@ std::optional<juce::String> fromFile (const juce::File& file, size_t maxBytes)
     if (stream.readIntoMemoryBlock (bytes, (ssize_t) maxBytes + 1) > maxBytes)
         return std::nullopt;
 
-    return fromBytes (bytes.getData(), bytes.getSize());
+    return bytes;
+}
+
+std::optional<juce::String> fromFile (const juce::File& file, size_t maxBytes)
+{
+    const auto bytes = bytesFromFile (file, maxBytes);
+
+    if (! bytes)
+        return std::nullopt;
+
+    return fromBytes (bytes->getData(), bytes->getSize());
 }
 
 bool isValid (const juce::String& text)
 {
     const auto* bytes = text.toRawUTF8();
-    const auto numBytes = std::strlen (bytes);
-    return numBytes <= (size_t) std::numeric_limits<int>::max()
-        && juce::CharPointer_UTF8::isValidString (bytes, (int) numBytes);
+    return isValidUtf8 (bytes, std::strlen (bytes));
 }
 } // namespace OutsideText

@@ -13,11 +13,17 @@ namespace OutsideText
 // Larger than any file of the product's own (presets, themes, layouts, state files).
 constexpr size_t maxFileBytes = 16 * 1024 * 1024;
 
+// Whether the bytes are whole, well-formed UTF-8 (no overlong form, no surrogate, nothing past U+10FFFF).
+bool isValidUtf8 (const void* data, size_t numBytes) noexcept;
+
 // The text the bytes hold: UTF-8 (a leading byte-order mark dropped) or UTF-16 with its byte-order mark.
 // Nothing when the bytes are not valid text in that encoding or hold a zero character.
 std::optional<juce::String> fromBytes (const void* data, size_t numBytes);
 
-// The text of a file of at most maxBytes, as fromBytes reads it. Nothing when the file is missing,
+// The bytes of a file of at most maxBytes; nothing when the file is missing, unreadable or larger.
+std::optional<juce::MemoryBlock> bytesFromFile (const juce::File& file, size_t maxBytes = maxFileBytes);
+
+// The text of a file of at most maxBytes (bytesFromFile), as fromBytes reads it. Nothing when the file is missing,
 // unreadable, larger or not valid text.
 std::optional<juce::String> fromFile (const juce::File& file, size_t maxBytes = maxFileBytes);
 

@@ -1,6 +1,6 @@
 #include "presets/library/PresetFileCache.h"
 
-#include "presets/library/PresetFiles.h"
+#include "platform/text/BoundedXml.h"
 #include "presets/library/PresetListing.h"
 
 #include <sys/stat.h>
@@ -62,11 +62,17 @@ PresetFileCache::Summary PresetFileCache::read (const juce::File& file, bool isF
     // Stamped before the read: a file changed while it is read is read again next time.
     const auto stamp = stampOf (file);
     Summary summary;
-    if (const auto root = PresetFiles::parseXml (file))
+    const auto xml = BoundedXml::read (file);
+    if (xml.root != nullptr)
     {
-        summary.nameAttribute = root->getStringAttribute ("name");
-        summary.info = PresetListing::describe (*root, file, isFactory);
+        summary.nameAttribute = xml.root->getStringAttribute ("name");
+        summary.info = PresetListing::describe (*xml.root, file, isFactory);
     }
+
+    // Said once for each version of the file, as the cache reads it once.
+    if (! summary.info)
+        juce::Logger::writeToLog ("Preset not listed: " + file.getFullPathName() + " "
+                                  + (xml.root != nullptr ? juce::String ("has no valid preset_uuid") : xml.problem));
 
     if (stamp)
     {

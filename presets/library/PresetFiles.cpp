@@ -1,7 +1,9 @@
 #include "presets/library/PresetFiles.h"
 
 #include "platform/WholeFileWriter.h"
+#include "platform/text/BoundedJson.h"
 #include "platform/text/BoundedXml.h"
+#include "platform/text/OutsideText.h"
 
 #include <filesystem>
 
@@ -96,14 +98,20 @@ juce::Result writeWholeFile (const juce::File& target, const juce::String& text)
     return WholeFileWriter::write (target, text, WholeFileWriter::Folder::mustExist);
 }
 
+// A text the readers would refuse is not written: the file keeps what it held.
 juce::Result writeXml (const juce::File& target, const juce::XmlElement& root)
 {
-    return writeWholeFile (target, root.toString());
+    const auto text = root.toString();
+    if (const auto back = BoundedXml::read (text); back.root == nullptr)
+        return juce::Result::fail ("cannot be written as XML that reads back: it " + back.problem);
+    return writeWholeFile (target, text);
 }
 
 juce::Result writeJson (const juce::File& target, const juce::var& value)
 {
-    const auto text = juce::JSON::toString (value, false).replace ("\r\n", "\n").replace ("\n", "\r\n");
+    const auto text = BoundedJson::toText (value).replace ("\r\n", "\n").replace ("\n", "\r\n");
+    if (BoundedJson::parse (text, OutsideText::maxFileBytes).isVoid())
+        return juce::Result::fail ("cannot be written as JSON that reads back");
     return writeWholeFile (target, text);
 }
 

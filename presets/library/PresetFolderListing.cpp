@@ -53,8 +53,14 @@ const std::vector<PresetFolderListing::Entry>& PresetFolderListing::folderEntrie
 
     for (const auto& file : folder.folder.findChildFiles (juce::File::findFiles, false, "*.xml"))
     {
-        if (requireXmlRoot && BoundedXml::parse (file) == nullptr)
-            continue;
+        if (requireXmlRoot)
+        {
+            if (const auto read = BoundedXml::read (file); read.root == nullptr)
+            {
+                juce::Logger::writeToLog ("Preset not listed: " + file.getFullPathName() + " " + read.problem);
+                continue;
+            }
+        }
 
         cached.entries.push_back ({ displayNameFor (file), file, folder.isFactory });
     }

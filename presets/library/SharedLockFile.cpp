@@ -67,7 +67,7 @@ bool SharedLockFile::createExclusively()
     content->setProperty ("product", owner);
     content->setProperty ("acquiredAt", PresetFiles::currentTimestamp());
     content->setProperty ("token", token);
-    const auto text = juce::JSON::toString (juce::var (content.release()), false).replace ("\r\n", "\n").replace ("\n", "\r\n");
+    const auto text = BoundedJson::toText (juce::var (content.release())).replace ("\r\n", "\n").replace ("\n", "\r\n");
     const auto bytes = text.toStdString();
 
     const bool written = ::write (descriptor, bytes.data(), bytes.size()) == (ssize_t) bytes.size();

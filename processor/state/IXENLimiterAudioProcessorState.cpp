@@ -379,13 +379,17 @@ void IXENLimiterAudioProcessor::notifyProductStateActionStateChanged()
     productState.notifyActionStateChanged();
 }
 
+// Every slot, history and clipboard action first commits an edit still waiting for the deferred work, so
+// the edit lands in the slot it was made in and the copy holds it as its own row shows it.
 bool IXENLimiterAudioProcessor::copyLiveProductStateToInternalClipboard (const juce::String& label)
 {
+    commitPendingHistoryRow();
     return productState.copyToInternalClipboard (label);
 }
 
 void IXENLimiterAudioProcessor::copyLiveProductStateToSystemClipboard (const juce::String& label)
 {
+    commitPendingHistoryRow();
     const auto row = captureProductStateRow (label);
 
     if (row.isPresent() && clipboardAccess != nullptr)
@@ -404,10 +408,29 @@ juce::Result IXENLimiterAudioProcessor::copySystemClipboardToInternalClipboard()
     return juce::Result::ok();
 }
 
-void IXENLimiterAudioProcessor::selectProductStateSlot (int slot) { productState.selectSlot (slot); }
-bool IXENLimiterAudioProcessor::pasteInternalClipboardIntoProductStateSlot (int slot) { return productState.pasteIntoSlot (slot); }
-bool IXENLimiterAudioProcessor::undoProductState() { return productState.undo(); }
-bool IXENLimiterAudioProcessor::redoProductState() { return productState.redo(); }
+void IXENLimiterAudioProcessor::selectProductStateSlot (int slot)
+{
+    commitPendingHistoryRow();
+    productState.selectSlot (slot);
+}
+
+bool IXENLimiterAudioProcessor::pasteInternalClipboardIntoProductStateSlot (int slot)
+{
+    commitPendingHistoryRow();
+    return productState.pasteIntoSlot (slot);
+}
+
+bool IXENLimiterAudioProcessor::undoProductState()
+{
+    commitPendingHistoryRow();
+    return productState.undo();
+}
+
+bool IXENLimiterAudioProcessor::redoProductState()
+{
+    commitPendingHistoryRow();
+    return productState.redo();
+}
 
 void IXENLimiterAudioProcessor::addProductStateActionListener (ProductState::ActionStateListener* listener)
 {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 
 namespace
 {
@@ -83,13 +84,57 @@ StateBlob::Loaded fromDocument (const juce::XmlElement& document, const StateBlo
     return { state, juce::Result::ok() };
 }
 
+// Removes the properties and children whose names the reader would refuse in the XML the state is saved as:
+// none is a name of the product's, and one of them would make the next save unreadable as a whole.
+void dropEntriesXmlCannotName (juce::ValueTree& tree, std::map<juce::String, bool>& checked)
+{
+    const auto isName = [&checked] (const juce::String& name)
+    {
+        const auto known = checked.find (name);
+        return known != checked.end() ? known->second : (checked[name] = BoundedXml::isName (name));
+    };
+
+    for (auto i = tree.getNumProperties(); --i >= 0;)
+        if (const auto name = tree.getPropertyName (i); ! isName (name.toString()))
+            tree.removeProperty (name, nullptr);
+
+    for (auto i = tree.getNumChildren(); --i >= 0;)
+    {
+        auto child = tree.getChild (i);
+
+        if (isName (child.getType().toString()))
+            dropEntriesXmlCannotName (child, checked);
+        else
+            tree.removeChild (i, nullptr);
+    }
+}
+
+// The tree as the next save and load will give it back: values the XML form cannot hold as they are (a
+// control character, a binary block) come out as the reader reads their saved form.
+juce::ValueTree asSavedAndLoaded (const juce::ValueTree& tree)
+{
+    const auto xml = BoundedXml::parse (tree.toXmlString());
+    return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
+}
+
 StateBlob::Loaded fromValueTreeStream (const void* data, int size, const StateBlob::ValueForDamagedEntry& repair)
 {
     if (size <= 0 || ! ValueTreeStreamCheck::isWellFormed (data, (size_t) size))
         return refused ("The saved state is unreadable.");
 
-    const auto tree = juce::ValueTree::readFromData (data, (size_t) size);
-    auto state = StateBlob::toParametersState (tree, repair);
+    auto tree = juce::ValueTree::readFromData (data, (size_t) size);
+
+    if (! tree.getType().toString().equalsIgnoreCase (StateBlob::stateType))
+        return refused ("The saved state is not a state of this processor (type \"" + tree.getType().toString() + "\").");
+
+    std::map<juce::String, bool> checkedNames;
+    dropEntriesXmlCannotName (tree, checkedNames);
+    const auto asSaved = asSavedAndLoaded (tree);
+
+    if (! asSaved.isValid())
+        return refused ("The saved state is unreadable.");
+
+    auto state = StateBlob::toParametersState (asSaved, repair);
 
     if (! state.isValid())
         return refused ("The saved state is not a state of this processor (type \"" + tree.getType().toString() + "\").");

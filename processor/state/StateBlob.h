@@ -7,7 +7,10 @@
 // The processor's state as one binary blob: the framework's wrapped-XML form ("VC2!", the little-endian
 // length of the XML text, the text on one line, a zero byte) around the root "IXENLimiterState" that holds
 // the parameter tree's state "Parameters". Reading also takes a bare "Parameters" document or a binary
-// value-tree stream of a "Parameters" tree; anything else is refused as a whole.
+// value-tree stream of a "Parameters" tree; anything else is refused as a whole. From a stream, the
+// properties and children whose names no XML name can be are dropped (the product has no such name, and the
+// next save could not carry them), and the rest comes out as its saved XML reads back, so what loads saves
+// and loads again equal.
 class StateBlob
 {
 public:

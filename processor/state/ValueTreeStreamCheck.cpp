@@ -1,5 +1,7 @@
 #include "processor/state/ValueTreeStreamCheck.h"
 
+#include "platform/text/OutsideText.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -65,10 +67,7 @@ public:
     }
 
 private:
-    static bool isValidUtf8 (const uint8_t* text, size_t numBytes)
-    {
-        return juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (text), (int) numBytes);
-    }
+    static bool isValidUtf8 (const uint8_t* text, size_t numBytes) { return OutsideText::isValidUtf8 (text, numBytes); }
 
     size_t remaining() const noexcept { return size - position; }
 

@@ -1,4 +1,5 @@
 #include "presets/library/PresetFolderListing.h"
+#include "support/LogRecorder.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,26 @@ TEST (PresetFolderListing, ReadsAFolderAgainOnlyAfterItChanged)
     const auto reads = listing.getFolderReads();
     listing.list (folders, false);
     EXPECT_EQ (listing.getFolderReads(), reads + 2);
+}
+
+// A full-state listing reads each file in the encoding it declares and names each file it leaves out in the
+// log with the reason.
+TEST (PresetFolderListing, ReadsTheDeclaredEncodingAndLogsWhatItLeavesOut)
+{
+    const auto user = brisolan::test::makeTemporaryFolder ("user");
+    const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><P name=\"Caf\xe9\"/>";
+    ASSERT_TRUE (user.getChildFile ("Latin.xml").replaceWithData (latin1.data(), latin1.size()));
+    const auto broken = user.getChildFile ("Broken.xml");
+    broken.replaceWithText ("<P");
+
+    brisolan::test::LogRecorder log;
+    PresetFolderListing listing;
+    const auto listed = listing.list ({ { user, false } }, true);
+
+    ASSERT_EQ (listed.size(), 1u);
+    EXPECT_EQ (listed[0].displayName, "Latin");
+    EXPECT_EQ (log.lineWith ("Broken.xml"), "Preset not listed: " + broken.getFullPathName() + " is not well-formed XML");
+    EXPECT_EQ (log.all().size(), 1);
 }
 
 TEST (PresetFolderListing, AMissingFolderListsNothing)

@@ -1,5 +1,6 @@
 #include "presets/PresetTestSupport.h"
 #include "presets/library/PresetListing.h"
+#include "support/LogRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,38 @@ TEST_F (PresetListingTest, TemporaryFilesLinksAndBrokenFilesAreNotListed)
     const auto presets = real();
     ASSERT_EQ (presets.size(), 1u);
     EXPECT_EQ (presets.front().name, "Good");
+}
+
+// A preset saved by another editor in the encoding its declaration names is listed under its own name.
+TEST_F (PresetListingTest, APresetInTheEncodingItDeclaresIsListed)
+{
+    const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<PARAMETERS name=\"Caf\xe9 cr\xe8me\" preset_uuid=\""
+                               + validUuid.toStdString() + "\"/>\n";
+    ASSERT_TRUE (userFolder ("SIMPLE_L1").getChildFile ("latin1.xml").replaceWithData (latin1.data(), latin1.size()));
+
+    const auto presets = real();
+    ASSERT_EQ (presets.size(), 1u);
+    EXPECT_EQ (presets.front().name, juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9 cr\xc3\xa8me")));
+}
+
+// A file the listing leaves out is named in the log with the reason, once each time the list is read.
+TEST_F (PresetListingTest, APresetLeftOutIsNamedInTheLogWithItsReason)
+{
+    userPreset ("SAFETY_COLUMN", "Good.xml", { { "name", "Good" } });
+    const auto broken = userFolder ("SAFETY_COLUMN").getChildFile ("broken.xml");
+    broken.replaceWithText ("no element");
+    const auto unknown = userFolder ("SAFETY_COLUMN").getChildFile ("unknown encoding.xml");
+    unknown.replaceWithText ("<?xml version=\"1.0\" encoding=\"x-mac-unknown\"?><PARAMETERS/>");
+    const auto noUuid = writePresetFile (userFolder ("SAFETY_COLUMN").getChildFile ("no uuid.xml"), "PARAMETERS", { { "name", "No id" } });
+
+    brisolan::test::LogRecorder log;
+    ASSERT_EQ (real().size(), 1u);
+
+    const auto lineFor = [&log] (const juce::File& file) { return log.lineWith (file.getFullPathName()); };
+    EXPECT_EQ (lineFor (broken), "Preset not listed: " + broken.getFullPathName() + " is not well-formed XML");
+    EXPECT_EQ (lineFor (unknown), "Preset not listed: " + unknown.getFullPathName() + " declares an encoding that cannot be read");
+    EXPECT_EQ (lineFor (noUuid), "Preset not listed: " + noUuid.getFullPathName() + " has no valid preset_uuid");
+    EXPECT_EQ (log.all().size(), 3) << log.all().joinIntoString ("\n");
 }
 
 TEST_F (PresetListingTest, DatesComeFromTheTimeStampOrTheFile)

@@ -16,6 +16,7 @@
 //     --level DB         peak level of a generated signal in dBFS (default 0)
 //   Generated kinds: sine[:Hz], bursts, transients.
 
+#include "platform/text/BoundedJson.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "processor/loudness/LoudnessSummaryMeter.h"
 #include "tools/render/OfflineRender.h"
@@ -264,6 +265,6 @@ int main (int argc, char* argv[])
     json->setProperty ("loudnessMeterDroppedBlocks", (juce::int64) processor->getLoudnessDroppedBlocks());
     addLoudness (*json, "input", inputLoudness);
     addLoudness (*json, "output", measureLoudness (audio, rate));
-    std::cout << juce::JSON::toString (juce::var (json), true) << std::endl;
+    std::cout << BoundedJson::toText (juce::var (json), true) << std::endl;
     return 0;
 }

@@ -50,7 +50,7 @@ juce::String twoFactorTokenPair (const juce::String& answer)
     auto* pair = new juce::DynamicObject();
     pair->setProperty ("token", access.trim());
     pair->setProperty ("refresh_token", refresh);
-    return juce::JSON::toString (juce::var (pair), true);
+    return BoundedJson::toText (juce::var (pair), true);
 }
 } // namespace
 

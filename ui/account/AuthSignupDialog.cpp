@@ -4,6 +4,7 @@
 #include "account/LoginUtilities.h"
 #include "account/TaskManager.h"
 #include "account/TempSession.h"
+#include "platform/text/BoundedJson.h"
 #include "ui/account/AccountDialogCard.h"
 #include "ui/account/AccountDialogText.h"
 #include "ui/account/AccountPages.h"
@@ -404,7 +405,7 @@ juce::String AuthSignupDialog::tokenPairText (const juce::String& accessToken, c
     auto* object = new juce::DynamicObject();
     object->setProperty ("token", accessToken);
     object->setProperty ("refresh_token", refreshToken);
-    return juce::JSON::toString (juce::var (object), true);
+    return BoundedJson::toText (juce::var (object), true);
 }
 
 void AuthSignupDialog::storeClaimLogin (const juce::String& accessToken, const juce::String& refreshToken)

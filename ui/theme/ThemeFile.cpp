@@ -182,7 +182,7 @@ ThemeFile::WriteResult ThemeFile::write (const juce::File& file, const ThemeSeed
     PathConstants::ensureStateDirectoryExists(); // the file's usual folder
     file.getParentDirectory().createDirectory();  // any other folder a caller chose
 
-    if (! file.replaceWithText (juce::JSON::toString (root, true, 15), false, false, "\r\n"))
+    if (! file.replaceWithText (BoundedJson::toText (root, true), false, false, "\r\n"))
         written.result = juce::Result::fail ("cannot write the theme file " + file.getFullPathName());
 
     return written;

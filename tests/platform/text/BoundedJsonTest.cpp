@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+
 namespace
 {
 juce::String bracketsNested (int depth)
@@ -46,6 +49,72 @@ TEST (BoundedJson, OnlyStrictJsonObjectsAndArraysAreRead)
     };
     for (const auto& c : cases)
         EXPECT_EQ (! BoundedJson::parse (juce::String::fromUTF8 (c.text)).isVoid(), c.read) << c.text;
+}
+
+// A string made of outside bytes may hold what decodes as a zero or breaks the decoding: the reader sees
+// every byte up to the string's end, and what follows the value is never dropped unseen.
+TEST (BoundedJson, BytesAfterTheValueAreReadNotCut)
+{
+    for (const auto* raw : { "[]\xc0\x80x", "{\"a\": 1}\x80zz", "{\"a\": 1}\xc0\x80", "[\"\xc0\x80\"]", "[\"\xed\xa0\x80\"]" })
+    {
+        SCOPED_TRACE (juce::String::toHexString (raw, (int) std::strlen (raw)));
+        EXPECT_TRUE (BoundedJson::parse (juce::String (juce::CharPointer_UTF8 (raw))).isVoid());
+        EXPECT_TRUE (BoundedJson::parse (juce::String::fromUTF8 (raw)).isVoid());
+    }
+}
+
+namespace
+{
+juce::var object (std::initializer_list<std::pair<juce::String, juce::var>> members)
+{
+    auto* made = new juce::DynamicObject();
+    for (const auto& [name, value] : members)
+        made->setProperty (name, value);
+    return made;
+}
+} // namespace
+
+// Whatever the writer gets, the reader takes back equal, and writing that again gives the same text; the
+// layout is the framework's.
+TEST (BoundedJson, WhatTheWriterWritesIsReadBackEqual)
+{
+    juce::String everyControl;
+    for (juce::juce_wchar c = 1; c < 0x20; ++c)
+        everyControl += juce::String::charToString (c);
+
+    const juce::var strings[] = {
+        juce::String::charToString (7), everyControl, juce::String::charToString (0x7f), "\\a \\u0007 \" ' / < > &",
+        juce::String (juce::CharPointer_UTF8 ("\xc4\xb2 \xf0\x90\x80\x80 \xef\xbf\xbf \xef\xbf\xbe \xe2\x80\xa8 \xd7\x90")),
+        juce::String(), " \r\n\t ",
+    };
+
+    for (const auto& text : strings)
+    {
+        for (const auto oneLine : { false, true })
+        {
+            SCOPED_TRACE (juce::String::toHexString (text.toString().toRawUTF8(), (int) text.toString().getNumBytesAsUTF8()));
+            const auto value = object ({ { text.toString().isEmpty() ? "x" : text.toString(), juce::Array<juce::var> { text, object ({ { "k", text } }) } } });
+            const auto written = BoundedJson::toText (value, oneLine);
+            const auto read = BoundedJson::parse (written);
+            ASSERT_TRUE (read.isObject()) << written;
+            EXPECT_EQ (read.getDynamicObject()->getProperties().getName (0).toString(), value.getDynamicObject()->getProperties().getName (0).toString());
+            EXPECT_EQ (read.getDynamicObject()->getProperties().getValueAt (0)[0].toString(), text.toString());
+            EXPECT_EQ (BoundedJson::toText (read, oneLine), written);
+        }
+    }
+
+    const auto mixed = object ({ { "int", 7 }, { "large", (juce::int64) 8589934592LL }, { "real", 0.1 }, { "huge", 1.0e300 },
+                                 { "negative", -2.5 }, { "yes", true }, { "none", juce::var() }, { "empty", juce::Array<juce::var>() },
+                                 { "nothing", object ({}) }, { "notANumber", std::numeric_limits<double>::quiet_NaN() } });
+    const auto written = BoundedJson::toText (mixed);
+    EXPECT_EQ (written, juce::JSON::toString (mixed));
+    const auto read = BoundedJson::parse (written);
+    ASSERT_TRUE (read.isObject()) << written;
+    EXPECT_EQ (BoundedJson::toText (read), written);
+    EXPECT_EQ (BoundedJson::toText (read, true), juce::JSON::toString (read, true));
+    EXPECT_DOUBLE_EQ ((double) read["real"], 0.1);
+    EXPECT_TRUE (read["notANumber"].isVoid());
+    EXPECT_EQ (BoundedJson::toText (object ({ { "bell", juce::String::charToString (7) } }), true), "{\"bell\": \"\\u0007\"}");
 }
 
 TEST (BoundedJson, ValuesComeOutAsTheFrameworkReaderGaveThem)

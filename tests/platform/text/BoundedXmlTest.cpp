@@ -104,3 +104,81 @@ TEST (BoundedXml, AControlCharacterTheFrameworkWroteCostsThatCharacterOnly)
     EXPECT_EQ (read->getStringAttribute ("name"), juce::String ("a") + juce::String::charToString (0xfffd) + "b");
     EXPECT_EQ (read->getStringAttribute ("other"), "kept &#1; as text");
 }
+
+namespace
+{
+struct EncodedFile
+{
+    const char* name;
+    std::string bytes;
+    const char* expectedValue;   // UTF-8; nullptr: refused
+    const char* problem;         // the reason given when refused
+};
+
+const EncodedFile encodedFiles[] = {
+    { "ISO-8859-1 as declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><p name=\"Caf\xe9 \xbd\"/>", "Caf\xc3\xa9 \xc2\xbd", nullptr },
+    { "Latin-1 in lower case", "<?xml version='1.0' encoding='iso-8859-1'?><p name=\"\xc4\xd6\xdc\"/>", "\xc3\x84\xc3\x96\xc3\x9c", nullptr },
+    { "US-ASCII as declared", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><p name=\"plain\"/>", "plain", nullptr },
+    { "UTF-8 as declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><p name=\"Caf\xc3\xa9\"/>", "Caf\xc3\xa9", nullptr },
+    { "UTF-8 with its mark", "\xef\xbb\xbf<p name=\"Caf\xc3\xa9\"/>", "Caf\xc3\xa9", nullptr },
+    { "UTF-16 with its mark", std::string ("\xff\xfe<\0p\0 \0n\0a\0m\0e\0=\0\"\0\xe9\0\"\0/\0>\0", 28), "\xc3\xa9", nullptr },
+    { "Latin-1 bytes with no declaration", "<p name=\"Caf\xe9\"/>", nullptr, BoundedXml::notWellFormed },
+    { "US-ASCII holding a byte above 127", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><p name=\"Caf\xe9\"/>", nullptr, BoundedXml::notWellFormed },
+    { "an encoding the reader does not know", "<?xml version=\"1.0\" encoding=\"x-unknown\"?><p/>", nullptr, "declares an encoding that cannot be read" },
+    { "UTF-8 holding an overlong form", "<p name=\"\xc0\x80\"/>", nullptr, BoundedXml::notWellFormed },
+    { "UTF-8 holding a surrogate", "<p name=\"\xed\xa0\x80\"/>", nullptr, BoundedXml::notWellFormed },
+    { "Latin-1 holding a control character", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><p name=\"\x01\"/>", nullptr, BoundedXml::notWellFormed },
+    { "a reference to a control character in Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><p name=\"a&#1;\xe9\"/>", "a\xef\xbf\xbd\xc3\xa9", nullptr },
+};
+} // namespace
+
+// A file is read in the encoding its declaration names, as a file saved by another editor may be; what it
+// holds comes out as the same characters, and the product writes them back as UTF-8 it reads again.
+TEST (BoundedXml, AFileIsReadInTheEncodingItDeclares)
+{
+    const auto folder = brisolan::test::makeTemporaryFolder ("xml-encodings");
+    const auto file = folder.getChildFile ("preset.xml");
+
+    for (const auto& c : encodedFiles)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
+        const auto read = BoundedXml::read (file);
+
+        if (c.expectedValue == nullptr)
+        {
+            EXPECT_EQ (read.root, nullptr);
+            EXPECT_EQ (read.problem, c.problem);
+            continue;
+        }
+
+        ASSERT_NE (read.root, nullptr) << read.problem;
+        EXPECT_EQ (read.root->getStringAttribute ("name").toStdString(), c.expectedValue);
+
+        ASSERT_TRUE (read.root->writeTo (file));
+        const auto again = BoundedXml::read (file);
+        ASSERT_NE (again.root, nullptr) << again.problem;
+        EXPECT_TRUE (again.root->isEquivalentTo (read.root.get(), false));
+    }
+}
+
+// The names the reader takes are those it takes in a document: a name the framework would write but the
+// reader refuse makes a whole document unreadable.
+TEST (BoundedXml, ANameIsWhatTheReaderTakesAsOne)
+{
+    struct Case
+    {
+        const char* name;
+        bool isName;
+    };
+    const Case cases[] = {
+        { "PARAM", true },          { "graph_layout_split", true }, { "a-b.c", true },         { "ns:tag", true },
+        { "\xc3\xa9t\xc3\xa9", true }, { "_x", true },              { "", false },             { "a b", false },
+        { "x y", false },           { "1abc", false },            { "a/b", false },          { "a>b", false },
+        { "a=b", false },           { "a\"b", false },            { "a&b", false },          { "a<b", false },
+        { "\xc4\xb2", false },      { "a\xf0\x90\x80\x80", false }, { "-a", false },         { "a\tb", false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (BoundedXml::isName (juce::String (juce::CharPointer_UTF8 (c.name))), c.isName) << c.name;
+}

@@ -26,6 +26,19 @@ const BytesCase bytesCases[] = {
     { "UTF-16 of an odd length", std::string ("\xff\xfe" "a\0b", 5), std::nullopt },
     { "UTF-16 with a lone low surrogate", std::string ("\xff\xfe\x00\xdc", 4), std::nullopt },
     { "UTF-16 with a high surrogate at the end", std::string ("\xff\xfe\x3d\xd8", 4), std::nullopt },
+    { "the highest of each length", "\x7f\xdf\xbf\xef\xbf\xbf\xf4\x8f\xbf\xbf", "\x7f\xdf\xbf\xef\xbf\xbf\xf4\x8f\xbf\xbf" },
+    { "the lowest of each length", "\xc2\x80\xe0\xa0\x80\xf0\x90\x80\x80", "\xc2\x80\xe0\xa0\x80\xf0\x90\x80\x80" },
+    { "around the surrogates", "\xed\x9f\xbf\xee\x80\x80", "\xed\x9f\xbf\xee\x80\x80" },
+    { "an overlong zero", "[]\xc0\x80x", std::nullopt },
+    { "an overlong two-byte form", "\xc1\x81", std::nullopt },
+    { "an overlong three-byte form", "\xe0\x80\xaf", std::nullopt },
+    { "an overlong four-byte form", "\xf0\x8f\xbf\xbf", std::nullopt },
+    { "a high surrogate", "\xed\xa0\x80", std::nullopt },
+    { "a low surrogate", "\xed\xbf\xbf", std::nullopt },
+    { "a surrogate pair in UTF-8", "\xed\xa0\xbd\xed\xb8\x80", std::nullopt },
+    { "past U+10FFFF", "\xf4\x90\x80\x80", std::nullopt },
+    { "a lead byte no sequence has", "\xf5\x80\x80\x80", std::nullopt },
+    { "a four-byte form cut short", "\xf0\x9f\x98", std::nullopt },
 };
 } // namespace
 
@@ -59,4 +72,5 @@ TEST (OutsideText, AStringHoldingInvalidBytesIsNotValid)
 {
     EXPECT_TRUE (OutsideText::isValid (juce::String::fromUTF8 ("caf\xc3\xa9")));
     EXPECT_FALSE (OutsideText::isValid (juce::String::fromUTF8 ("caf\xc3")));
+    EXPECT_FALSE (OutsideText::isValid (juce::String (juce::CharPointer_UTF8 ("\xed\xa0\x80"))));
 }

@@ -41,6 +41,22 @@ juce::MemoryBlock deepValueTree (int depth)
     return out.getMemoryBlock();
 }
 
+// A "Parameters" stream with one property whose name or string value holds the given bytes.
+juce::MemoryBlock streamWithProperty (const std::string& name, const std::string& stringValue)
+{
+    juce::MemoryOutputStream out;
+    out.writeString ("Parameters");
+    out.writeCompressedInt (1);
+    out.write (name.data(), name.size());
+    out.writeByte (0);
+    out.writeCompressedInt ((int) stringValue.size() + 2);
+    out.writeByte (5);
+    out.write (stringValue.data(), stringValue.size());
+    out.writeByte (0);
+    out.writeCompressedInt (0);
+    return out.getMemoryBlock();
+}
+
 std::string caseName (const ::testing::TestParamInfo<std::tuple<Place, HostileText>>& info)
 {
     static const char* const placeNames[] = { "wrapped_host_state", "plain_host_state", "clipboard_paste" };
@@ -117,7 +133,10 @@ TEST_F (ProcessorFixture, AHostStateThatIsADeepOrDamagedValueTreeIsRefused)
 {
     const auto before = stateText (*processor);
 
-    for (const auto& blob : { deepValueTree (300000), deepValueTree (ValueTreeStreamCheck::maxDepth + 2), juce::MemoryBlock (binaryGarbage (1 << 16).data(), 1 << 16) })
+    ASSERT_TRUE (ValueTreeStreamCheck::isWellFormed (streamWithProperty ("name", "value").getData(), streamWithProperty ("name", "value").getSize()));
+
+    for (const auto& blob : { deepValueTree (300000), deepValueTree (ValueTreeStreamCheck::maxDepth + 2), juce::MemoryBlock (binaryGarbage (1 << 16).data(), 1 << 16),
+                              streamWithProperty ("a\xc0\x80", "v"), streamWithProperty ("n", "\xed\xa0\x80"), streamWithProperty ("n", "\xf4\x90\x80\x80") })
     {
         loadState (*processor, blob);
         EXPECT_TRUE (processor->getLastStateLoadResult().failed());

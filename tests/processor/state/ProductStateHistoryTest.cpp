@@ -384,3 +384,97 @@ TEST_F (ProductStateHistoryTest, ALoadOnAHostThreadLeavesTheNewHistoryToTheDefer
     ASSERT_EQ (history().size(), 1);
     EXPECT_EQ (currentRow().label, "Loaded state");
 }
+
+namespace
+{
+// A top-bar action that comes before the deferred-work tick has committed the user's last edit, and what
+// the user then sees: the live state's threshold and edited mark and the slot shown.
+struct ActionBeforeTheTick
+{
+    const char* name;
+    std::function<void (IXENLimiterAudioProcessor&)> act;
+    float liveThreshold;
+    bool liveEdited;
+    int activeSlot;
+};
+
+const ActionBeforeTheTick actionsBeforeTheTick[] = {
+    { "switch", [] (IXENLimiterAudioProcessor& p) { p.selectProductStateSlot (1); }, 0.0f, false, 1 },
+    { "undo", [] (IXENLimiterAudioProcessor& p) { p.undoProductState(); }, 0.0f, false, 0 },
+    { "redo", [] (IXENLimiterAudioProcessor& p) { p.redoProductState(); }, -6.0f, true, 0 },
+    { "copy", [] (IXENLimiterAudioProcessor& p) { p.copyLiveProductStateToInternalClipboard ("Top bar copy"); }, -6.0f, true, 0 },
+    { "copy_to_system_clipboard", [] (IXENLimiterAudioProcessor& p)
+      {
+          p.copyLiveProductStateToSystemClipboard ("Top bar copy");
+          p.copySystemClipboardToInternalClipboard();
+      }, -6.0f, true, 0 },
+    { "paste", [] (IXENLimiterAudioProcessor& p) { p.pasteInternalClipboardIntoProductStateSlot (1); }, 0.0f, false, 1 },
+};
+
+void PrintTo (const ActionBeforeTheTick& action, std::ostream* out) { *out << action.name; }
+
+class ProductStateActionBeforeTheTick : public ProductStateHistoryTest, public ::testing::WithParamInterface<ActionBeforeTheTick>
+{
+protected:
+    static float thresholdOf (const ProductState::Row& row)
+    {
+        return (float) row.mainState.getChildWithProperty ("id", "threshold")["value"];
+    }
+
+    static bool editedMarkOf (const ProductState::Row& row)
+    {
+        return (bool) row.mainState.getProperty ("currentPresetDirty", false);
+    }
+};
+} // namespace
+
+// The user types a value in slot A and clicks another slot (or undo, redo, copy, paste) before the deferred
+// work has run: the edit is A's, recorded as its own row, and nothing of it lands in the slot switched to.
+TEST_P (ProductStateActionBeforeTheTick, TheWaitingEditIsCommittedWhereItWasMade)
+{
+    const auto& c = GetParam();
+    const auto& store = processor->getProductState();
+
+    // B holds a capture of the untouched state, and so does the clipboard; a redo tail waits.
+    processor->selectProductStateSlot (1);
+    processor->selectProductStateSlot (0);
+    ASSERT_TRUE (processor->copyLiveProductStateToInternalClipboard ("Untouched"));
+    setPlainValue (*processor, "threshold", -2.0f);
+    processor->commitProductStateHistoryRow ("Redo tail");
+    ASSERT_TRUE (processor->undoProductState());
+    ASSERT_FALSE (dirty());
+
+    // The tick held back: whatever the pump runs before it, only the action and then the tick act.
+    brisolan::test::ManualPacerClock clock;
+    clock.oweIdleTime (1.0e6);
+    editByGesture (*processor, "threshold", -6.0f);
+    c.act (*processor);
+    runDeferredWork (*processor);
+
+    const auto& newest = history().getRow (history().size() - 1);
+    EXPECT_EQ (newest.label, "Threshold");
+    EXPECT_FLOAT_EQ (thresholdOf (newest), -6.0f) << "the newest row holds the edit made";
+    EXPECT_TRUE (editedMarkOf (newest));
+    EXPECT_EQ (history().size(), 2) << "the edit replaced the redo tail and nothing came after it";
+
+    EXPECT_FLOAT_EQ (plainValue (*processor, "threshold"), c.liveThreshold);
+    EXPECT_EQ (dirty(), c.liveEdited);
+    ASSERT_EQ (store.getActiveSlot(), c.activeSlot);
+    EXPECT_FLOAT_EQ (thresholdOf (store.getSlot (c.activeSlot)), c.liveThreshold);
+    EXPECT_EQ (editedMarkOf (store.getSlot (c.activeSlot)), c.liveEdited);
+
+    if (c.activeSlot != 0)
+    {
+        EXPECT_FLOAT_EQ (thresholdOf (store.getSlot (0)), -6.0f) << "slot A keeps the edit made in it";
+        EXPECT_TRUE (editedMarkOf (store.getSlot (0))) << "slot A is marked edited";
+    }
+
+    if (juce::String (c.name).startsWith ("copy"))
+    {
+        EXPECT_FLOAT_EQ (thresholdOf (store.getInternalClipboard()), -6.0f);
+        EXPECT_TRUE (editedMarkOf (store.getInternalClipboard())) << "the copy holds the edited mark";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryAction, ProductStateActionBeforeTheTick, ::testing::ValuesIn (actionsBeforeTheTick),
+                          [] (const auto& instance) { return std::string (instance.param.name); });

@@ -1,4 +1,7 @@
 #include "StateTestSupport.h"
+#include "platform/text/BoundedXml.h"
+#include "processor/state/StateBlob.h"
+#include "support/ArbitraryTexts.h"
 
 using namespace brisolan::test;
 
@@ -69,3 +72,80 @@ TEST_F (ProcessorFixture, EveryParameterAndPropertySurvivesSaveAndLoad)
     expectSameProperties (expected, fresh->getParameterTree().copyState());
     EXPECT_EQ (saveState (*fresh), blob);
 }
+
+namespace
+{
+juce::MemoryBlock streamOfTree (const juce::ValueTree& tree)
+{
+    juce::MemoryOutputStream out;
+    tree.writeToStream (out);
+    return out.getMemoryBlock();
+}
+
+// A host's state in either form the processor reads, the arbitrary text as names and values at the top, in
+// a parameter entry and in a child of its own, beside a parameter the user set.
+juce::ValueTree hostTreeHolding (const juce::String& text)
+{
+    juce::ValueTree state ("Parameters");
+    state.setProperty ("currentPresetName", text, nullptr);
+    state.appendChild (juce::ValueTree ("PARAM").setProperty ("id", "threshold", nullptr).setProperty ("value", -6.0f, nullptr), nullptr);
+
+    if (text.isNotEmpty())
+    {
+        state.setProperty (text, text, nullptr);
+        state.appendChild (juce::ValueTree ("PARAM").setProperty ("id", "output", nullptr).setProperty ("value", -1.5f, nullptr)
+                               .setProperty (text, "in an entry", nullptr), nullptr);
+        state.appendChild (juce::ValueTree (text).setProperty ("note", text, nullptr), nullptr);
+    }
+
+    return state;
+}
+
+class StateBlobArbitraryText : public ::testing::TestWithParam<brisolan::test::ArbitraryText>
+{
+};
+} // namespace
+
+// Whatever a host state loads, the next save writes a state that loads again equal and saves the same
+// bytes: a name the saved XML cannot carry is dropped on loading, never left to make the next save
+// unreadable; the parameters the user set survive either way.
+TEST_P (StateBlobArbitraryText, WhatLoadsIsSavedAndLoadedAgainEqual)
+{
+    const auto text = GetParam().text();
+    const auto tree = hostTreeHolding (text);
+    juce::MemoryBlock wrapped;
+    StateBlob::write (tree, wrapped);
+
+    for (const auto& [form, blob] : { std::pair { "value-tree stream", streamOfTree (tree) }, std::pair { "wrapped XML", wrapped } })
+    {
+        SCOPED_TRACE (form);
+        const auto first = std::make_unique<IXENLimiterAudioProcessor>();
+        loadState (*first, blob);
+
+        if (juce::String (form) == "wrapped XML" && text.isNotEmpty() && ! BoundedXml::isName (text))
+        {
+            // The framework wrote a name XML has not: such a blob was never the processor's own.
+            EXPECT_TRUE (first->getLastStateLoadResult().failed());
+            continue;
+        }
+
+        ASSERT_TRUE (first->getLastStateLoadResult().wasOk()) << first->getLastStateLoadResult().getErrorMessage();
+        EXPECT_FLOAT_EQ (plainValue (*first, "threshold"), -6.0f);
+        EXPECT_FLOAT_EQ (plainValue (*first, "output"), text.isNotEmpty() ? -1.5f : 0.0f);
+
+        const auto saved = saveState (*first);
+        const auto second = std::make_unique<IXENLimiterAudioProcessor>();
+        loadState (*second, saved);
+        ASSERT_TRUE (second->getLastStateLoadResult().wasOk()) << second->getLastStateLoadResult().getErrorMessage();
+        EXPECT_EQ (stateText (*second), stateText (*first));
+        EXPECT_EQ (saveState (*second), saved);
+
+        const auto loaded = second->getParameterTree().copyState();
+        EXPECT_EQ (loaded.hasProperty (text), text.isNotEmpty() && BoundedXml::isName (text));
+        EXPECT_EQ (loaded.getChildWithName (text).isValid(), text.isNotEmpty() && BoundedXml::isName (text));
+        EXPECT_EQ (loaded["currentPresetName"].toString().length() > 0, text.isNotEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Texts, StateBlobArbitraryText, ::testing::ValuesIn (brisolan::test::arbitraryTexts()),
+                          [] (const auto& instance) { return std::string (instance.param.label); });

@@ -1,7 +1,9 @@
+#include "support/ArbitraryTexts.h"
 #include "support/TestEnvironment.h"
 #include "ui/theme/ThemeFile.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace
 {
@@ -227,3 +229,46 @@ TEST (ThemeFile, NonObjectsLeaveTheSeedsAlone)
     }
 }
 } // namespace
+
+namespace
+{
+class ThemeFileArbitraryText : public ::testing::TestWithParam<brisolan::test::ArbitraryText>
+{
+protected:
+    juce::File file = brisolan::test::makeTemporaryFolder ("theme").getChildFile ("color_theme.json");
+
+    static juce::String jsonString (const std::string& utf8) { return juce::String (nlohmann::json (utf8).dump()); }
+};
+} // namespace
+
+// A theme file another writer left with the text as a member's name and value is read, rewritten with the
+// seeds, read again equal and rewritten to the same bytes: the member and the colours survive every save.
+TEST_P (ThemeFileArbitraryText, WhatIsWrittenReadsBackAndWritesTheSameBytes)
+{
+    const auto& text = GetParam();
+    const auto name = text.utf8.empty() ? std::string ("x") : text.utf8;
+    ASSERT_TRUE (file.replaceWithText ("{" + jsonString (name) + ": " + jsonString (text.utf8) + ", \"list\": [" + jsonString (text.utf8) + "]}"));
+    ASSERT_TRUE (ThemeFile::read (file).result.wasOk()) << "the reader takes the file another writer left";
+
+    ThemeSeeds seeds;
+    seeds.accentPrimary = juce::Colour (0xFF00C0FFu);
+    ASSERT_TRUE (ThemeFile::write (file, seeds, {}).result.wasOk());
+    const auto first = ThemeFile::read (file);
+    ASSERT_TRUE (first.result.wasOk()) << first.result.getErrorMessage();
+    EXPECT_EQ (first.root[juce::Identifier (juce::String (juce::CharPointer_UTF8 (name.c_str())))].toString(), text.text());
+    EXPECT_EQ (first.root["list"][0].toString(), text.text());
+
+    ASSERT_TRUE (ThemeFile::write (file, seeds, {}).result.wasOk());
+    const auto bytes = file.loadFileAsString();
+    const auto second = ThemeFile::read (file);
+    ASSERT_TRUE (second.result.wasOk());
+    EXPECT_EQ (juce::JSON::toString (second.root), juce::JSON::toString (first.root));
+
+    ASSERT_TRUE (ThemeFile::write (file, seeds, {}).result.wasOk());
+    EXPECT_EQ (file.loadFileAsString(), bytes);
+    ASSERT_TRUE (ThemeFile::readCurrentSeeds (file).has_value());
+    EXPECT_EQ (ThemeFile::readCurrentSeeds (file)->accentPrimary.getARGB(), 0xFF00C0FFu);
+}
+
+INSTANTIATE_TEST_SUITE_P (Texts, ThemeFileArbitraryText, ::testing::ValuesIn (brisolan::test::arbitraryTexts()),
+                          [] (const auto& instance) { return std::string (instance.param.label); });

@@ -1,3 +1,4 @@
+#include "support/ArbitraryTexts.h"
 #include "ui/visualisation/graphs/GraphLayoutText.h"
 
 #include <gtest/gtest.h>
@@ -166,4 +167,53 @@ TEST (GraphLayoutText, HostileValuesAreBoundedOrDefaulted)
     parse (garbage, state);
     parse (garbage + "<GraphLayout>" + garbage, state);
     EXPECT_LE (state.graphs.size(), 8u);
+}
+
+namespace
+{
+// Layout texts the reader takes: the product's own, another editor's, hostile numbers, and each arbitrary
+// text where a name or a number belongs.
+std::vector<std::string> layoutTextsTheReaderTakes()
+{
+    std::vector<std::string> texts {
+        exampleText,
+        "<GraphLayout mode='split' pinned='1' macro='stack'><Graph kind='waveform' region='stack' userPlaced='1' weight='2'/></GraphLayout>",
+        "<GraphLayout><Graph kind=\"spectrum\" weight=\"0.33333\"/><Graph kind=\"waveform\" weight=\"12346\"/>"
+        "<Graph kind=\"metering\" weight=\"1e-30\"/><Graph kind=\"loudness\" weight=\"0.000123456\"/></GraphLayout>",
+        "<GraphLayout><Graph kind=\"spectrum\" locked=\"1\" lockedPx=\"99999999999999999999999\" weight=\"nan\"/>"
+        "<Graph kind=\"waveform\" locked=\"1\" lockedPx=\"-7\" weight=\"1e999\"/><Graph kind=\"vectorscope\" weight=\"inf\"/>"
+        "<Divider macro=\"stack\" id=\"columnWidth\" px=\"2147483648000\"/><Divider macro=\"stack\" id=\"bandHeight\" px=\"-2147483649\"/>"
+        "</GraphLayout>",
+        "<GraphLayout><Graph kind=\"spectrum\"/><Graph kind=\"spectrum\" region=\"bands\"/><Graph kind=\"wave",
+    };
+
+    for (const auto& arbitrary : brisolan::test::arbitraryTexts())
+    {
+        const auto& t = arbitrary.utf8;
+        texts.push_back ("<GraphLayout mode=\"" + t + "\" macro=\"" + t + "\" pinned=\"" + t + "\"><Graph kind=\"" + t + "\"/>"
+                         "<Graph kind=\"spectrum\" region=\"" + t + "\" weight=\"" + t + "\" lockedPx=\"" + t + "\" locked=\"" + t + "\"/>"
+                         "<Divider macro=\"stack\" id=\"" + t + "\" px=\"" + t + "\"/><Divider macro=\"stack\" id=\"bandHeight\" px=\"" + t + "\"/>"
+                         "</GraphLayout>");
+    }
+
+    return texts;
+}
+} // namespace
+
+// Whatever layout the reader takes, the writer writes it so that the reader reads it again equal, and the
+// second writing is the first's text.
+TEST (GraphLayoutText, WhatTheReaderTakesIsWrittenAndReadAgainEqual)
+{
+    for (const auto& text : layoutTextsTheReaderTakes())
+    {
+        SCOPED_TRACE (text);
+        GraphLayoutState first;
+        ASSERT_TRUE (parse (text, first));
+
+        const auto written = serialize (first);
+        GraphLayoutState second;
+        ASSERT_TRUE (parse (written, second));
+        EXPECT_EQ (second, first);
+        EXPECT_EQ (serialize (second), written);
+    }
 }

@@ -165,22 +165,30 @@ int64_t attributeInt (const Element& e, const char* key, int64_t fallback)
 
 int32_t clampPixels (int64_t value) { return (int32_t) std::min<int64_t> (value, maxPixels); }
 
+std::string formatWeight (float weight);
+
+double readNumber (const std::string& text)
+{
+    std::istringstream stream (text);
+    stream.imbue (std::locale::classic());
+    double number = 0.0;
+    stream >> number;
+    return stream.fail() ? 0.0 : number;
+}
+
 float readWeight (const Element& e)
 {
     const auto* v = e.find ("weight");
     if (v == nullptr || v->empty())
         return 1.0f;
 
-    std::istringstream stream (*v);
-    stream.imbue (std::locale::classic());
-    double number = 0.0;
-    stream >> number;
-    if (stream.fail())
-        number = 0.0;
+    const auto number = readNumber (*v);
     if (! std::isfinite (number))
         return number > 0.0 ? maxWeight : 1.0f;
     const auto weight = (float) std::min (number, (double) maxWeight);
-    return weight > 0.0f ? weight : 1.0f;
+
+    // To the digits the writer keeps, so a layout read, written and read again is the one first read.
+    return weight > 0.0f ? (float) readNumber (formatWeight (weight)) : 1.0f;
 }
 
 std::string formatWeight (float weight)
