@@ -17,8 +17,8 @@ constexpr size_t maxFileBytes = 16 * 1024 * 1024;
 // Nothing when the bytes are not valid text in that encoding or hold a zero character.
 std::optional<juce::String> fromBytes (const void* data, size_t numBytes);
 
-// The text of a file of at most maxBytes, as fromBytes reads it. Nothing when the file is missing,
-// unreadable, larger or not valid text.
+// The text of a regular file of at most maxBytes (OutsideFile::read), as fromBytes reads it. Nothing when
+// the file is missing, not a regular file, unreadable, larger or not valid text.
 std::optional<juce::String> fromFile (const juce::File& file, size_t maxBytes = maxFileBytes);
 
 // Whether a string built from outside bytes (the system clipboard's, say) holds valid UTF-8 throughout.
