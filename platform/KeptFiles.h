@@ -43,12 +43,14 @@ struct Entry
     Id id;
     const char* name;  // the file's own name; for a preset, the kind's
     Form form;
+    const char* rootTag;  // the document element of an XML file as the product writes it, or nullptr
     juce::File file;   // for a preset, one file in the kind's user folder (every file there is read alike)
 };
 
 // The files as the running product finds them (the current home).
 std::vector<Entry> all();
 
+Entry entry (Id id);
 juce::File file (Id id);
 
 // A shared folder's file below another shared folder (tests and tools build one anywhere).

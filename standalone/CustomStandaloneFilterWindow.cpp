@@ -1,5 +1,6 @@
 #include "standalone/CustomStandaloneFilterWindow.h"
 
+#include "platform/KeptFiles.h"
 #include "platform/WindowPlacement.h"
 #include "standalone/AudioSettingsDrawerPanel.h"
 #include "standalone/StateFiles.h"
@@ -242,7 +243,7 @@ void CustomStandaloneFilterWindow::saveWindowPosition()
     auto root = StateFiles::readXml (file).root;
 
     if (root == nullptr)
-        root = std::make_unique<juce::XmlElement> ("WindowState");
+        root = std::make_unique<juce::XmlElement> (KeptFiles::entry (KeptFiles::Id::windowState).rootTag);
 
     root->setAttribute ("windowX", getX());
     root->setAttribute ("windowY", getY());

@@ -410,14 +410,26 @@ INSTANTIATE_TEST_SUITE_P (Signals, StandaloneAppSignals, ::testing::Values (SIGT
 // rewritten whole; and nothing is copied (the home holds no more bytes than it was given and its own).
 namespace
 {
+enum class Wrap
+{
+    none,
+    inStateForm,    // as the processor's own blob wraps its XML
+    insideItsRoot   // inside the document element the product's own file has, where a reader may look first
+};
+
 struct KeptFileCase
 {
     KeptFiles::Entry entry;
     juce::String pathBelowHome;
-    bool wrapInStateForm;   // as the processor's own blob wraps its XML
+    Wrap wrap;
     size_t text;            // in the hostile texts of the file's form
     std::string name;
 };
+
+void PrintTo (const KeptFileCase& c, std::ostream* out)
+{
+    *out << c.pathBelowHome << (c.wrap == Wrap::inStateForm ? " in the state blob's form" : c.wrap == Wrap::insideItsRoot ? " inside its root" : "");
+}
 
 bool takesJson (KeptFiles::Form form)
 {
@@ -439,16 +451,17 @@ std::vector<KeptFileCase> keptFileCases()
 
     for (const auto& entry : KeptFiles::all())
     {
-        for (const auto wrapped : { false, true })
+        for (const auto wrap : { Wrap::none, Wrap::inStateForm, Wrap::insideItsRoot })
         {
-            if (wrapped && entry.form != KeptFiles::Form::stateBlob)
+            if ((wrap == Wrap::inStateForm && entry.form != KeptFiles::Form::stateBlob)
+                || (wrap == Wrap::insideItsRoot && entry.rootTag == nullptr))
                 continue;
 
             const auto& names = takesJson (entry.form) ? jsonNames : xmlNames;
+            const auto* infix = wrap == Wrap::inStateForm ? "_wrapped_" : wrap == Wrap::insideItsRoot ? "_inside_its_root_" : "_";
 
             for (size_t i = 0; i < names.size(); ++i)
-                cases.push_back ({ entry, entry.file.getRelativePathFrom (home), wrapped, i,
-                                   std::string (entry.name) + (wrapped ? "_wrapped_" : "_") + names[i] });
+                cases.push_back ({ entry, entry.file.getRelativePathFrom (home), wrap, i, entry.name + std::string (infix) + names[i] });
         }
     }
 
@@ -465,14 +478,31 @@ std::string wrappedState (const std::string& text)
     return std::string (static_cast<const char*> (out.getData()), out.getDataSize());
 }
 
-// The bytes of the text, and whether it is a well-formed document (what an XML state file takes).
-std::pair<std::string, bool> hostileBytes (const KeptFileCase& c)
+std::string hostileBytes (const KeptFileCase& c)
 {
     if (takesJson (c.entry.form))
-        return { brisolan::test::hostileJsonTexts()[c.text].bytes(), false };
+        return brisolan::test::hostileJsonTexts()[c.text].bytes();
 
-    auto text = std::move (brisolan::test::hostileXmlTexts()[c.text]);
-    return { c.wrapInStateForm ? wrappedState (text.bytes) : std::move (text.bytes), text.parsedAs.has_value() };
+    auto text = std::move (brisolan::test::hostileXmlTexts()[c.text].bytes);
+
+    switch (c.wrap)
+    {
+        case Wrap::inStateForm:
+            return wrappedState (text);
+        case Wrap::insideItsRoot:
+            return "<" + std::string (c.entry.rootTag) + ">" + text + "</" + c.entry.rootTag + ">";
+        case Wrap::none:
+            break;
+    }
+
+    return text;
+}
+
+// Whether the product's reader takes the bytes as a document, as an XML state file is then rewritten.
+bool isTakenAsXml (const std::string& bytes)
+{
+    const auto text = OutsideText::fromBytes (bytes.data(), bytes.size());
+    return text.has_value() && BoundedXml::read (*text).root != nullptr;
 }
 
 juce::MemoryBlock bytesOf (const juce::File& file)
@@ -517,7 +547,7 @@ class StandaloneAppHostileFile : public StandaloneApp, public ::testing::WithPar
 TEST_P (StandaloneAppHostileFile, StartsShowsItsWindowAndKeepsTheFile)
 {
     const auto& c = GetParam();
-    const auto [bytes, wellFormed] = hostileBytes (c);
+    const auto bytes = hostileBytes (c);
     const auto file = home.getChildFile (c.pathBelowHome);
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
     ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
@@ -545,7 +575,7 @@ TEST_P (StandaloneAppHostileFile, StartsShowsItsWindowAndKeepsTheFile)
             break;
         }
         case KeptFiles::Form::xml:
-            if (wellFormed && ! keptAside && ! keptInPlace)
+            if (! keptAside && ! keptInPlace && isTakenAsXml (bytes))
             {
                 EXPECT_NE (BoundedXml::parse (file), nullptr) << "taken, and rewritten whole at quit";
                 break;
@@ -575,6 +605,11 @@ struct NotAFileCase
     juce::String pathBelowHome;
     brisolan::test::NotFile notFile;
 };
+
+void PrintTo (const NotAFileCase& c, std::ostream* out)
+{
+    *out << c.pathBelowHome << " as " << c.notFile.name;
+}
 
 std::vector<NotAFileCase> notAFileCases()
 {

@@ -240,7 +240,7 @@ TEST_F (CustomStandalonePluginHolderTest, AnUnreadableStateThatCannotBeSetAsideI
         GTEST_SKIP() << "runs as root, whom neither a missing read permission nor a read-only folder stops";
 
     journal->stateToSave = bytes ({ 1, 2, 3 });
-    makeHolder().reset();
+    makeHolder()->savePluginState();
     const auto target = stateFile ("plugin_state.bin");
     const auto folder = target.getParentDirectory();
     ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), 0), 0);

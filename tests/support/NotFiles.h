@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ struct NotFile
     bool (*make) (const juce::File& at);
     bool isRegularAfterLinks;  // the read-error case: it passes the kind check, then its read fails
 };
+
+inline void PrintTo (const NotFile& notFile, std::ostream* out)
+{
+    *out << notFile.name;
+}
 
 inline bool makePipe (const juce::File& at)
 {

@@ -176,6 +176,11 @@ struct HostileSettings
     bool insideProperties;   // inside the file's own root, as the framework's reader met it
 };
 
+void PrintTo (const HostileSettings& c, std::ostream* out)
+{
+    *out << (c.insideProperties ? "inside <PROPERTIES>: " : "") << c.text.name;
+}
+
 class GraphLayoutStoreHostileFile : public GraphLayoutStoreTest, public ::testing::WithParamInterface<HostileSettings>
 {
 };

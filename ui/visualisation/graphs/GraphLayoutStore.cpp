@@ -46,6 +46,11 @@ struct Settings
     juce::StringPairArray values { false };
     bool writable = true;   // false: the file is there, could not be read and could not be set aside
 
+    static juce::String rootTag()
+    {
+        return KeptFiles::entry (KeptFiles::Id::graphLayoutSettings).rootTag;
+    }
+
     static Settings read()
     {
         Settings settings;
@@ -62,7 +67,7 @@ struct Settings
             const auto text = OutsideText::fromBytes (bytes.bytes.getData(), bytes.bytes.getSize());
             auto xml = text ? BoundedXml::read (*text) : BoundedXml::Read { nullptr, "cannot be read as text" };
 
-            if (xml.root != nullptr && xml.root->hasTagName ("PROPERTIES"))
+            if (xml.root != nullptr && xml.root->hasTagName (rootTag()))
             {
                 settings.take (*xml.root);
                 return settings;
@@ -97,7 +102,7 @@ struct Settings
 
     void write() const
     {
-        juce::XmlElement root ("PROPERTIES");
+        juce::XmlElement root (rootTag());
 
         for (int i = 0; i < values.size(); ++i)
         {
