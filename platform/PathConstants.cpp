@@ -1,5 +1,6 @@
 #include "platform/PathConstants.h"
 
+#include "platform/KeptFiles.h"
 #include "platform/text/OutsideText.h"
 
 namespace PathConstants
@@ -74,7 +75,7 @@ juce::File getDataDirectory()
 
 juce::File getPaidTokenDataFile()
 {
-    return getDataDirectory().getChildFile ("token_data.json");
+    return KeptFiles::file (KeptFiles::Id::sessionToken);
 }
 
 juce::File getManualFileForLanguage (const juce::String& code)

@@ -24,11 +24,17 @@ juce::Result write (const juce::File& target, const void* data, size_t size, Fol
     {
         juce::FileOutputStream out (temp.getFile());
 
+        const auto failed = [&]
+        {
+            return juce::Result::fail ("cannot write " + temp.getFile().getFullPathName()
+                                       + (out.getStatus().failed() ? " (" + out.getStatus().getErrorMessage() + ")" : juce::String()));
+        };
+
         if (! out.openedOk())
-            return juce::Result::fail ("cannot write " + temp.getFile().getFullPathName());
+            return failed();
 
         if (size > 0 && ! out.write (data, size))
-            return juce::Result::fail ("cannot write " + temp.getFile().getFullPathName());
+            return failed();
 
         out.flush();
 

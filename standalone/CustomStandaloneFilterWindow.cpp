@@ -1,10 +1,12 @@
 #include "standalone/CustomStandaloneFilterWindow.h"
 
+#include "platform/KeptFiles.h"
 #include "platform/WindowPlacement.h"
-#include "platform/text/BoundedXml.h"
 #include "standalone/AudioSettingsDrawerPanel.h"
 #include "standalone/StateFiles.h"
 #include "ui/editor/MasterEditor.h"
+#include "ui/locale/LocaleManager.h"
+#include "update/ManualNoticeWindow.h"
 
 namespace
 {
@@ -43,6 +45,7 @@ CustomStandaloneFilterWindow::CustomStandaloneFilterWindow (const juce::String& 
     }
 
     setVisible (true);
+    tellOfUnreadableState();
 }
 
 CustomStandaloneFilterWindow::~CustomStandaloneFilterWindow()
@@ -193,6 +196,7 @@ void CustomStandaloneFilterWindow::restoreWindowPosition()
     {
         auto read = StateFiles::readXml (CustomStandalonePluginHolder::getWindowStateFile());
         windowStateProblem = read.problem;
+        windowStateKeptInPlace = read.keptInPlace;
 
         if (read.root != nullptr)
         {
@@ -208,13 +212,38 @@ void CustomStandaloneFilterWindow::restoreWindowPosition()
     setBoundsConstrained ({ position.x, position.y, w, h });
 }
 
+void CustomStandaloneFilterWindow::tellOfUnreadableState()
+{
+    auto problems = holder->getStateFileProblems();
+
+    if (windowStateProblem.isNotEmpty())
+        problems.add (windowStateProblem);
+
+    if (problems.isEmpty())
+        return;
+
+    const auto& locale = LocaleManager::getInstance();
+    const auto message = locale.getString ("state_unreadable_message")
+                             .replace ("{folder}", CustomStandalonePluginHolder::getPluginStateFile().getParentDirectory().getFullPathName())
+                       + "\n\n" + problems.joinIntoString ("\n");
+
+    // Shown once the window is up, over it.
+    juce::MessageManager::callAsync ([title = locale.getString ("state_unreadable_title"), message]
+    {
+        ManualNoticeWindow::show (title, message);
+    });
+}
+
 void CustomStandaloneFilterWindow::saveWindowPosition()
 {
+    if (windowStateKeptInPlace)
+        return;
+
     const auto file = CustomStandalonePluginHolder::getWindowStateFile();
-    auto root = BoundedXml::parse (file);
+    auto root = StateFiles::readXml (file).root;
 
     if (root == nullptr)
-        root = std::make_unique<juce::XmlElement> ("WindowState");
+        root = std::make_unique<juce::XmlElement> (KeptFiles::entry (KeptFiles::Id::windowState).rootTag);
 
     root->setAttribute ("windowX", getX());
     root->setAttribute ("windowY", getY());

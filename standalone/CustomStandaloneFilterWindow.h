@@ -54,11 +54,13 @@ private:
     void restoreWindowPosition();
     void saveWindowPosition();
     void notifyMuteInputListeners (bool isMuted);
+    void tellOfUnreadableState();
 
     std::unique_ptr<CustomStandalonePluginHolder> holder;
     juce::CriticalSection listenerLock;
     juce::Array<MuteInputListener*> muteInputListeners;
     juce::String windowStateProblem;
+    bool windowStateKeptInPlace = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomStandaloneFilterWindow)
 };

@@ -1,5 +1,6 @@
 #include "standalone/CustomStandalonePluginHolder.h"
 
+#include "platform/KeptFiles.h"
 #include "platform/PathConstants.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "standalone/StateFiles.h"
@@ -53,6 +54,7 @@ CustomStandalonePluginHolder::CustomStandalonePluginHolder (Options optionsToUse
     deviceManager.addMidiInputDeviceCallback ({}, &midiCollector);
 
     auto saved = StateFiles::readXml (getAudioDeviceStateFile());
+    deviceStateKeptInPlace = saved.keptInPlace;
     if (saved.problem.isNotEmpty())
         stateFileProblems.add (saved.problem);
 
@@ -83,17 +85,17 @@ CustomStandalonePluginHolder::~CustomStandalonePluginHolder()
 
 juce::File CustomStandalonePluginHolder::getWindowStateFile()
 {
-    return PathConstants::getProductDirectory().getChildFile ("state").getChildFile ("window_state.xml");
+    return KeptFiles::file (KeptFiles::Id::windowState);
 }
 
 juce::File CustomStandalonePluginHolder::getPluginStateFile()
 {
-    return PathConstants::getProductDirectory().getChildFile ("state").getChildFile ("plugin_state.bin");
+    return KeptFiles::file (KeptFiles::Id::pluginState);
 }
 
 juce::File CustomStandalonePluginHolder::getAudioDeviceStateFile()
 {
-    return PathConstants::getProductDirectory().getChildFile ("state").getChildFile ("audio_device_state.xml");
+    return KeptFiles::file (KeptFiles::Id::audioDeviceState);
 }
 
 void CustomStandalonePluginHolder::createProcessor()
@@ -125,7 +127,7 @@ void CustomStandalonePluginHolder::releaseProcessor()
 
 void CustomStandalonePluginHolder::savePluginState()
 {
-    if (processor == nullptr)
+    if (processor == nullptr || pluginStateKeptInPlace)
         return;
 
     juce::MemoryBlock state;
@@ -152,6 +154,7 @@ void CustomStandalonePluginHolder::openDevice (const juce::XmlElement* savedStat
 void CustomStandalonePluginHolder::loadPluginState()
 {
     auto saved = StateFiles::readBytes (getPluginStateFile());
+    pluginStateKeptInPlace = saved.keptInPlace;
     if (saved.problem.isNotEmpty())
         stateFileProblems.add (saved.problem);
 
@@ -163,11 +166,15 @@ void CustomStandalonePluginHolder::loadPluginState()
     // The next save replaces the file with the defaults; what the user had stays beside it.
     if (auto* product = dynamic_cast<IXENLimiterAudioProcessor*> (processor.get()))
         if (const auto loaded = product->getLastStateLoadResult(); loaded.failed())
-            stateFileProblems.add (StateFiles::setAside (getPluginStateFile(), "cannot be used (" + loaded.getErrorMessage().trimCharactersAtEnd (".") + ")"));
+            stateFileProblems.add (StateFiles::setAside (getPluginStateFile(), "cannot be used (" + loaded.getErrorMessage().trimCharactersAtEnd (".") + ")",
+                                                         &pluginStateKeptInPlace));
 }
 
 void CustomStandalonePluginHolder::saveAudioDeviceState()
 {
+    if (deviceStateKeptInPlace)
+        return;
+
     auto state = deviceManager.createStateXml();
 
     // Without a chosen device there is no setup to keep, but the input-mute choice still is.

@@ -70,6 +70,9 @@ private:
     double preparedSampleRate = 0.0;
     int preparedBlockSize = 0;
     juce::StringArray stateFileProblems;
+    // A state file that was there and could neither be read nor renamed aside: never written over.
+    bool pluginStateKeptInPlace = false;
+    bool deviceStateKeptInPlace = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomStandalonePluginHolder)
 };

@@ -1,15 +1,64 @@
 #include "standalone/StateFiles.h"
 
+#include "platform/OutsideFile.h"
 #include "platform/WholeFileWriter.h"
 #include "platform/text/BoundedXml.h"
+#include "platform/text/OutsideText.h"
 
 namespace StateFiles
 {
-juce::String setAside (const juce::File& file, const juce::String& reason)
+namespace
 {
-    const auto kept = file.getSiblingFile (file.getFileName() + ".unreadable");
+juce::Result logged (const juce::File& file, juce::Result written)
+{
+    if (written.failed())
+        juce::Logger::writeToLog (file.getFullPathName() + ": not saved (" + written.getErrorMessage() + ")");
+
+    return written;
+}
+
+// The file's bytes, or the problem that kept them: a folder stays where it is (nothing can be written over
+// it), anything else unusable is renamed aside.
+template <typename Read>
+bool readInto (const juce::File& file, Read& read, juce::MemoryBlock& bytes)
+{
+    auto outside = OutsideFile::read (file, maxBytes);
+
+    switch (outside.status)
+    {
+        case OutsideFile::Status::read:
+            bytes = std::move (outside.bytes);
+            return true;
+        case OutsideFile::Status::missing:
+            return false;
+        case OutsideFile::Status::notRegular:
+            if (file.isDirectory())
+            {
+                read.problem = file.getFullPathName() + ": " + outside.problem + "; defaults used";
+                juce::Logger::writeToLog (read.problem);
+                return false;
+            }
+            [[fallthrough]];
+        case OutsideFile::Status::tooLarge:
+        case OutsideFile::Status::unreadable:
+            read.problem = setAside (file, outside.problem, &read.keptInPlace);
+            return false;
+    }
+
+    return false;
+}
+} // namespace
+
+juce::String setAside (const juce::File& file, const juce::String& reason, bool* keptInPlace)
+{
+    const auto kept = OutsideFile::setAside (file);
+
+    if (keptInPlace != nullptr)
+        *keptInPlace = kept == juce::File();
+
     const auto problem = file.getFullPathName() + ": " + reason + "; defaults used"
-                       + (file.copyFileTo (kept) ? ", the file is kept as " + kept.getFileName() : juce::String());
+                       + (kept != juce::File() ? ", the file is kept as " + kept.getFileName()
+                                               : ", the file is left as it is and will not be written over");
     juce::Logger::writeToLog (problem);
     return problem;
 }
@@ -17,12 +66,16 @@ juce::String setAside (const juce::File& file, const juce::String& reason)
 XmlRead readXml (const juce::File& file)
 {
     XmlRead read;
+    juce::MemoryBlock bytes;
 
-    if (file.isDirectory())
-        read.problem = setAside (file, "is a folder");
-    else if (file.existsAsFile())
-        if (auto xml = BoundedXml::read (file); (read.root = std::move (xml.root)) == nullptr)
-            read.problem = setAside (file, xml.problem);
+    if (! readInto (file, read, bytes))
+        return read;
+
+    const auto text = OutsideText::fromBytes (bytes.getData(), bytes.getSize());
+    auto xml = text ? BoundedXml::read (*text, BoundedXml::Text::kept) : BoundedXml::Read { nullptr, "cannot be read as text" };
+
+    if ((read.root = std::move (xml.root)) == nullptr)
+        read.problem = setAside (file, xml.problem, &read.keptInPlace);
 
     return read;
 }
@@ -30,23 +83,18 @@ XmlRead readXml (const juce::File& file)
 BytesRead readBytes (const juce::File& file)
 {
     BytesRead read;
-
-    if (file.isDirectory())
-        read.problem = setAside (file, "is a folder");
-    else if (file.existsAsFile() && ! file.loadFileAsData (read.bytes))
-        read.problem = setAside (file, "cannot be read");
-
+    readInto (file, read, read.bytes);
     return read;
 }
 
 juce::Result writeXml (const juce::File& file, const juce::XmlElement& root)
 {
     const auto text = root.toString(); // XML declaration first, CRLF line ends
-    return WholeFileWriter::write (file, text, WholeFileWriter::Folder::create);
+    return logged (file, WholeFileWriter::write (file, text, WholeFileWriter::Folder::create));
 }
 
 juce::Result writeBytes (const juce::File& file, const juce::MemoryBlock& bytes)
 {
-    return WholeFileWriter::write (file, bytes.getData(), bytes.getSize(), WholeFileWriter::Folder::create);
+    return logged (file, WholeFileWriter::write (file, bytes.getData(), bytes.getSize(), WholeFileWriter::Folder::create));
 }
 } // namespace StateFiles

@@ -1,5 +1,7 @@
 #include "platform/text/OutsideText.h"
 
+#include "platform/OutsideFile.h"
+
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -127,21 +129,12 @@ std::optional<juce::String> fromBytes (const void* data, size_t numBytes)
 
 std::optional<juce::MemoryBlock> bytesFromFile (const juce::File& file, size_t maxBytes)
 {
-    if (! file.existsAsFile() || file.getSize() < 0 || (size_t) file.getSize() > maxBytes)
+    auto read = OutsideFile::read (file, maxBytes);
+
+    if (read.status != OutsideFile::Status::read)
         return std::nullopt;
 
-    juce::FileInputStream stream (file);
-
-    if (! stream.openedOk())
-        return std::nullopt;
-
-    juce::MemoryBlock bytes;
-
-    // The file may have grown since its size was read: one byte past the limit tells.
-    if (stream.readIntoMemoryBlock (bytes, (ssize_t) maxBytes + 1) > maxBytes)
-        return std::nullopt;
-
-    return bytes;
+    return std::move (read.bytes);
 }
 
 std::optional<juce::String> fromFile (const juce::File& file, size_t maxBytes)

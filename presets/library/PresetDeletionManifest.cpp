@@ -1,5 +1,6 @@
 #include "presets/library/PresetDeletionManifest.h"
 
+#include "platform/KeptFiles.h"
 #include "platform/PathConstants.h"
 #include "platform/text/BoundedJson.h"
 #include "platform/text/OutsideText.h"
@@ -26,8 +27,8 @@ juce::Result readLog (const juce::File& logFile, juce::var& root)
         return juce::Result::ok();
     }
 
-    if (PresetFiles::keepUnreadableCopy (logFile) == juce::File())
-        return juce::Result::fail ("cannot keep a copy of the unreadable deletion log " + logFile.getFullPathName());
+    if (PresetFiles::keepUnreadableAside (logFile) == juce::File())
+        return juce::Result::fail ("cannot keep the unreadable deletion log aside: " + logFile.getFullPathName());
     return juce::Result::ok();
 }
 } // namespace
@@ -41,7 +42,7 @@ juce::String extractUuidFromPreset (const juce::File& presetFile)
 
 juce::File lockFileFor (const juce::File& sharedDirectory)
 {
-    return sharedDirectory.getChildFile ("state").getChildFile ("migrations.lock");
+    return KeptFiles::belowShared (KeptFiles::Id::migrationLock, sharedDirectory);
 }
 
 juce::Result logDeletion (const juce::String& uuid)
@@ -58,7 +59,7 @@ juce::Result logDeletion (const juce::String& uuid, const juce::File& sharedDire
     if (! lock.acquireWithin (lockWaitMs))
         return juce::Result::fail ("the shared lock is held by another instance; " + uuid + " was not logged");
 
-    const auto logFile = sharedDirectory.getChildFile ("preset_deletions.json");
+    const auto logFile = KeptFiles::belowShared (KeptFiles::Id::presetDeletionLog, sharedDirectory);
     juce::var root;
     if (auto read = readLog (logFile, root); read.failed())
         return read;

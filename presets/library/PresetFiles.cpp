@@ -1,5 +1,6 @@
 #include "presets/library/PresetFiles.h"
 
+#include "platform/OutsideFile.h"
 #include "platform/WholeFileWriter.h"
 #include "platform/text/BoundedJson.h"
 #include "platform/text/BoundedXml.h"
@@ -115,10 +116,9 @@ juce::Result writeJson (const juce::File& target, const juce::var& value)
     return writeWholeFile (target, text);
 }
 
-juce::File keepUnreadableCopy (const juce::File& file)
+juce::File keepUnreadableAside (const juce::File& file)
 {
-    const auto copy = file.getParentDirectory().getNonexistentChildFile (file.getFileName() + ".unreadable", {}, false);
-    return file.copyFileTo (copy) ? copy : juce::File();
+    return OutsideFile::setAside (file);
 }
 
 juce::String currentTimestamp()

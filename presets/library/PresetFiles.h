@@ -32,9 +32,10 @@ juce::Result writeXml (const juce::File& target, const juce::XmlElement& root);
 // The multi-line JSON layout with CRLF line ends.
 juce::Result writeJson (const juce::File& target, const juce::var& value);
 
-// Copies a file we cannot read back to "<name>.unreadable" (numbered when taken) beside it, so that
-// replacing it loses nothing. Returns the copy, or an empty file when copying failed.
-juce::File keepUnreadableCopy (const juce::File& file);
+// Renames a file we cannot read back to "<name>.unreadable" (numbered when taken) beside it, so that
+// writing in its place loses nothing; never copies it. Returns the new name, or an empty file when the
+// rename failed (then nothing may be written over it).
+juce::File keepUnreadableAside (const juce::File& file);
 
 // Local time of now in ISO 8601 with dividers, milliseconds and the UTC offset.
 juce::String currentTimestamp();

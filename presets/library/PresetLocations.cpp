@@ -1,5 +1,6 @@
 #include "presets/library/PresetLocations.h"
 
+#include "platform/KeptFiles.h"
 #include "platform/PathConstants.h"
 
 PresetLocations PresetLocations::forSystem()
@@ -34,7 +35,7 @@ juce::File PresetLocations::colorFolder (bool isFactory) const
 
 juce::File PresetLocations::deletionLog() const
 {
-    return sharedDirectory.getChildFile ("preset_deletions.json");
+    return KeptFiles::belowShared (KeptFiles::Id::presetDeletionLog, sharedDirectory);
 }
 
 std::vector<juce::File> PresetLocations::userRoots() const

@@ -15,21 +15,21 @@ FileStore::FileStore (const juce::String& name)
 FileStore::FileStore (const juce::String& name, const juce::File& shared)
     : productName (name),
       sharedDirectory (shared),
-      lock (shared.getChildFile ("state").getChildFile ("migrations.lock"), name)
+      lock (KeptFiles::belowShared (KeptFiles::Id::migrationLock, shared), name)
 {
 }
 
-juce::File FileStore::stateDirectory() const
+juce::File FileStore::stateFile (KeptFiles::Id id) const
 {
-    auto folder = sharedDirectory.getChildFile ("state");
-    if (! folder.isDirectory())
+    const auto file = KeptFiles::belowShared (id, sharedDirectory);
+    if (const auto folder = file.getParentDirectory(); ! folder.isDirectory())
         folder.createDirectory();
-    return folder;
+    return file;
 }
 
 juce::var FileStore::readDoneLog() const
 {
-    const auto file = stateDirectory().getChildFile ("migrations.json");
+    const auto file = stateFile (KeptFiles::Id::migrationRecords);
     return BoundedJson::parseFile (file, OutsideText::maxFileBytes);
 }
 
@@ -41,12 +41,12 @@ bool FileStore::isRecordedDone (const std::string& id) const
 
 void FileStore::recordCompletion (const std::string& id, const Result& result)
 {
-    const auto file = stateDirectory().getChildFile ("migrations.json");
+    const auto file = stateFile (KeptFiles::Id::migrationRecords);
     auto records = readDoneLog();
     if (records.getDynamicObject() == nullptr)
     {
-        // Someone else's or a damaged file: keep a copy rather than drop what it held.
-        if (file.existsAsFile() && file.getSize() > 0 && PresetFiles::keepUnreadableCopy (file) == juce::File())
+        // Someone else's or a damaged file: keep it aside rather than drop what it held.
+        if (file.existsAsFile() && file.getSize() > 0 && PresetFiles::keepUnreadableAside (file) == juce::File())
             return;
         records = juce::var (new juce::DynamicObject());
     }
@@ -64,7 +64,7 @@ void FileStore::recordCompletion (const std::string& id, const Result& result)
 
 void FileStore::appendLog (const std::string& line)
 {
-    const auto file = stateDirectory().getChildFile ("migrations.log");
+    const auto file = stateFile (KeptFiles::Id::migrationLog);
     const auto text = PresetFiles::currentTimestamp() + " [" + productName + "] " + juce::String::fromUTF8 (line.c_str()) + "\r\n";
     juce::FileOutputStream out (file, 16384);
     if (out.openedOk())
@@ -73,7 +73,7 @@ void FileStore::appendLog (const std::string& line)
 
 bool FileStore::tryAcquireSharedLock()
 {
-    stateDirectory();
+    stateFile (KeptFiles::Id::migrationLock);
     return lock.tryAcquire();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/KeptFiles.h"
 #include "presets/library/SharedLockFile.h"
 #include "presets/migration/MigrationStore.h"
 
@@ -21,8 +22,8 @@ public:
     bool tryAcquireSharedLock() override;
     void releaseSharedLock() override;
 
-    // The shared "state" folder, created when missing.
-    juce::File stateDirectory() const;
+    // The store's file in the shared "state" folder, that folder created when missing.
+    juce::File stateFile (KeptFiles::Id id) const;
 
     // The parsed "migrations.json", or void when it is missing or not JSON.
     juce::var readDoneLog() const;

@@ -1,9 +1,12 @@
 // Starts the built application under the test's X display with its own HOME, quits it the two ways a
 // user can, and checks what it left in the product's "state" folder.
+#include "platform/KeptFiles.h"
+#include "platform/PathConstants.h"
 #include "platform/text/BoundedXml.h"
 #include "fakes/HostileJson.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "support/HostileTexts.h"
+#include "support/NotFiles.h"
 #include "support/X11TestDisplay.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
@@ -18,9 +21,11 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <vector>
@@ -399,26 +404,69 @@ TEST_P (StandaloneAppSignals, EndTheAppAsANormalQuitThatWritesItsState)
 INSTANTIATE_TEST_SUITE_P (Signals, StandaloneAppSignals, ::testing::Values (SIGTERM, SIGINT, SIGHUP),
                           [] (const auto& testInfo) { return std::string (sigabbrev_np (testInfo.param)); });
 
-// Each hostile text in each place the app reads at start: it starts, shows its window, quits with status 0,
-// keeps a refused state file aside as it found it and leaves every preset file as it was.
+// Each hostile text in each file the product keeps, as the product lists them (state, data and shared
+// folders' files, a user preset of each kind): the app starts, shows its window and quits with status 0;
+// the file is kept as it was, at its place or renamed aside, or (a state document the reader takes) is
+// rewritten whole; and nothing is copied (the home holds no more bytes than it was given and its own).
 namespace
 {
-struct HostilePlace
+enum class Wrap
 {
-    const char* name;
-    const char* path;        // below the home folder
-    bool wrapInStateForm;    // as the processor's own blob wraps its XML
+    none,
+    inStateForm,    // as the processor's own blob wraps its XML
+    insideItsRoot   // inside the document element the product's own file has, where a reader may look first
 };
 
-const HostilePlace hostilePlaces[] = {
-    { "window_state", "Music/brisolan/product/BRISOLAN_LIMITER/state/window_state.xml", false },
-    { "audio_device_state", "Music/brisolan/product/BRISOLAN_LIMITER/state/audio_device_state.xml", false },
-    { "plugin_state", "Music/brisolan/product/BRISOLAN_LIMITER/state/plugin_state.bin", false },
-    { "plugin_state_wrapped", "Music/brisolan/product/BRISOLAN_LIMITER/state/plugin_state.bin", true },
-    { "user_preset", "Music/brisolan/shared/preset/Limiter/USER/SAFETY_COLUMN/Hostile.xml", false },
-    { "graph_layout_preset", "Music/brisolan/shared/preset/Graphs/USER/FULL/Hostile.xml", false },
-    { "colour_preset", "Music/brisolan/shared/preset/Color/USER/COLOR/Hostile.xml", false },
+struct KeptFileCase
+{
+    KeptFiles::Entry entry;
+    juce::String pathBelowHome;
+    Wrap wrap;
+    size_t text;            // in the hostile texts of the file's form
+    std::string name;
 };
+
+void PrintTo (const KeptFileCase& c, std::ostream* out)
+{
+    *out << c.pathBelowHome << (c.wrap == Wrap::inStateForm ? " in the state blob's form" : c.wrap == Wrap::insideItsRoot ? " inside its root" : "");
+}
+
+bool takesJson (KeptFiles::Form form)
+{
+    return form == KeptFiles::Form::json;
+}
+
+std::vector<KeptFileCase> keptFileCases()
+{
+    std::vector<std::string> xmlNames, jsonNames;
+
+    for (const auto& text : brisolan::test::hostileXmlTexts())
+        xmlNames.push_back (text.name);
+
+    for (const auto& text : brisolan::test::hostileJsonTexts())
+        jsonNames.push_back (text.name);
+
+    std::vector<KeptFileCase> cases;
+    const auto home = PathConstants::getHomeDirectory();
+
+    for (const auto& entry : KeptFiles::all())
+    {
+        for (const auto wrap : { Wrap::none, Wrap::inStateForm, Wrap::insideItsRoot })
+        {
+            if ((wrap == Wrap::inStateForm && entry.form != KeptFiles::Form::stateBlob)
+                || (wrap == Wrap::insideItsRoot && entry.rootTag == nullptr))
+                continue;
+
+            const auto& names = takesJson (entry.form) ? jsonNames : xmlNames;
+            const auto* infix = wrap == Wrap::inStateForm ? "_wrapped_" : wrap == Wrap::insideItsRoot ? "_inside_its_root_" : "_";
+
+            for (size_t i = 0; i < names.size(); ++i)
+                cases.push_back ({ entry, entry.file.getRelativePathFrom (home), wrap, i, entry.name + std::string (infix) + names[i] });
+        }
+    }
+
+    return cases;
+}
 
 std::string wrappedState (const std::string& text)
 {
@@ -430,22 +478,77 @@ std::string wrappedState (const std::string& text)
     return std::string (static_cast<const char*> (out.getData()), out.getDataSize());
 }
 
-class StandaloneAppHostileFile : public StandaloneApp,
-                                 public ::testing::WithParamInterface<std::tuple<HostilePlace, brisolan::test::HostileText>>
+std::string hostileBytes (const KeptFileCase& c)
+{
+    if (takesJson (c.entry.form))
+        return brisolan::test::hostileJsonTexts()[c.text].bytes();
+
+    auto text = std::move (brisolan::test::hostileXmlTexts()[c.text].bytes);
+
+    switch (c.wrap)
+    {
+        case Wrap::inStateForm:
+            return wrappedState (text);
+        case Wrap::insideItsRoot:
+            return "<" + std::string (c.entry.rootTag) + ">" + text + "</" + c.entry.rootTag + ">";
+        case Wrap::none:
+            break;
+    }
+
+    return text;
+}
+
+// Whether the product's reader takes the bytes as a document, as an XML state file is then rewritten.
+bool isTakenAsXml (const std::string& bytes)
+{
+    const auto text = OutsideText::fromBytes (bytes.data(), bytes.size());
+    return text.has_value() && BoundedXml::read (*text).root != nullptr;
+}
+
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
+
+// Where a refused file may have gone: renamed aside, beside it.
+std::vector<juce::File> keptAsideCopies (const juce::File& file)
+{
+    std::vector<juce::File> found;
+
+    for (const auto& sibling : file.getParentDirectory().findChildFiles (juce::File::findFiles, false, file.getFileName() + ".*",
+                                                                         juce::File::FollowSymlinks::no))
+        if (sibling.getFileName().startsWith (file.getFileName() + ".unreadable") || sibling.getFileName().startsWith (file.getFileName() + ".bak"))
+            found.push_back (sibling);
+
+    return found;
+}
+
+juce::int64 bytesBelow (const juce::File& folder, const juce::File& except)
+{
+    juce::int64 total = 0;
+
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, true, "*", juce::File::FollowSymlinks::no))
+        if (file != except && ! file.isSymbolicLink())
+            total += file.getSize();
+
+    return total;
+}
+
+// A few megabytes of the app's own: the state, the fonts' cache, the migration's records.
+constexpr juce::int64 ownBytes = 8 << 20;
+
+class StandaloneAppHostileFile : public StandaloneApp, public ::testing::WithParamInterface<KeptFileCase>
 {
 };
-
-std::string hostileFileCaseName (const ::testing::TestParamInfo<std::tuple<HostilePlace, brisolan::test::HostileText>>& info)
-{
-    return std::string (std::get<0> (info.param).name) + "_" + std::get<1> (info.param).name;
-}
 } // namespace
 
-TEST_P (StandaloneAppHostileFile, StartsShowsItsWindowAndQuitsNormally)
+TEST_P (StandaloneAppHostileFile, StartsShowsItsWindowAndKeepsTheFile)
 {
-    const auto& [place, text] = GetParam();
-    const auto bytes = place.wrapInStateForm ? wrappedState (text.bytes) : text.bytes;
-    const auto file = home.getChildFile (place.path);
+    const auto& c = GetParam();
+    const auto bytes = hostileBytes (c);
+    const auto file = home.getChildFile (c.pathBelowHome);
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
     ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
     const juce::MemoryBlock original (bytes.data(), bytes.size());
@@ -455,31 +558,146 @@ TEST_P (StandaloneAppHostileFile, StartsShowsItsWindowAndQuitsNormally)
     app.sendQuitSignal();
     EXPECT_EQ (app.waitForExit(), 0) << errorLog.loadFileAsString();
 
-    // No hostile text is a processor state, and the XML state files take any well-formed document.
-    const auto isStateFile = file.getParentDirectory() == stateFolder;
-    const auto refused = ! file.hasFileExtension ("xml") || ! text.parsedAs.has_value();
-    juce::MemoryBlock kept;
+    const auto kept = keptAsideCopies (file);
+    const auto keptAside = std::any_of (kept.begin(), kept.end(), [&] (const juce::File& f) { return bytesOf (f) == original; });
+    const auto keptInPlace = bytesOf (file) == original;
 
-    if (isStateFile && refused)
+    switch (c.entry.form)
     {
-        ASSERT_TRUE (file.getSiblingFile (file.getFileName() + ".unreadable").loadFileAsData (kept));
-        EXPECT_EQ (kept, original) << "kept aside as it was";
-
-        if (file.hasFileExtension ("xml"))
+        case KeptFiles::Form::preset:
+            EXPECT_TRUE (keptInPlace) << "a preset file is never rewritten";
+            break;
+        case KeptFiles::Form::appendedLines:
         {
-            EXPECT_NE (BoundedXml::parse (file), nullptr) << "rewritten whole at quit";
+            const auto now = bytesOf (file);
+            EXPECT_TRUE (now.getSize() >= original.getSize() && std::memcmp (now.getData(), original.getData(), original.getSize()) == 0)
+                << "only appended to";
+            break;
         }
+        case KeptFiles::Form::xml:
+            if (! keptAside && ! keptInPlace && isTakenAsXml (bytes))
+            {
+                EXPECT_NE (BoundedXml::parse (file), nullptr) << "taken, and rewritten whole at quit";
+                break;
+            }
+            [[fallthrough]];
+        case KeptFiles::Form::stateBlob:
+        case KeptFiles::Form::json:
+            EXPECT_TRUE (keptAside || keptInPlace) << "kept as it was";
+            break;
     }
-    else if (! isStateFile)
-    {
-        ASSERT_TRUE (file.loadFileAsData (kept));
-        EXPECT_EQ (kept, original) << "a preset file is never rewritten";
-    }
+
+    EXPECT_LE (bytesBelow (home, errorLog), (juce::int64) original.getSize() + ownBytes) << "nothing was copied";
 }
 
-INSTANTIATE_TEST_SUITE_P (Places, StandaloneAppHostileFile,
-                          ::testing::Combine (::testing::ValuesIn (hostilePlaces), ::testing::ValuesIn (brisolan::test::hostileXmlTexts())),
-                          hostileFileCaseName);
+INSTANTIATE_TEST_SUITE_P (KeptFiles, StandaloneAppHostileFile, ::testing::ValuesIn (keptFileCases()),
+                          [] (const auto& testInfo) { return testInfo.param.name; });
+
+// Where a file the product keeps is expected, something that is no file: a named pipe (which blocked the
+// start), a link to /dev/zero (which spun a core and filled the disk with a copy) or a link to a file whose
+// read fails. The app starts, shows its window and quits with status 0; what was there is renamed aside or
+// left as it was, never opened for reading nor copied.
+namespace
+{
+struct NotAFileCase
+{
+    KeptFiles::Entry entry;
+    juce::String pathBelowHome;
+    brisolan::test::NotFile notFile;
+};
+
+void PrintTo (const NotAFileCase& c, std::ostream* out)
+{
+    *out << c.pathBelowHome << " as " << c.notFile.name;
+}
+
+std::vector<NotAFileCase> notAFileCases()
+{
+    std::vector<NotAFileCase> cases;
+
+    for (const auto& entry : KeptFiles::all())
+        for (const auto& notFile : brisolan::test::notFiles())
+            cases.push_back ({ entry, entry.file.getRelativePathFrom (PathConstants::getHomeDirectory()), notFile });
+
+    return cases;
+}
+
+class StandaloneAppNotAFile : public StandaloneApp, public ::testing::WithParamInterface<NotAFileCase>
+{
+};
+} // namespace
+
+TEST_P (StandaloneAppNotAFile, StartsShowsItsWindowAndRenamesItAsideUnopened)
+{
+    const auto& c = GetParam();
+    const auto file = home.getChildFile (c.pathBelowHome);
+    ASSERT_TRUE (c.notFile.make (file));
+
+    RunningApp app (home, errorLog);
+    ASSERT_TRUE (app.waitForWindow().isNotEmpty()) << errorLog.loadFileAsString();
+    app.sendQuitSignal();
+    EXPECT_EQ (app.waitForExit(), 0) << errorLog.loadFileAsString();
+
+    const auto kept = keptAsideCopies (file);
+    const auto keptAside = std::any_of (kept.begin(), kept.end(), [&] (const juce::File& f) { return brisolan::test::isSameKindAs (c.notFile, f); });
+    EXPECT_TRUE (keptAside || brisolan::test::isSameKindAs (c.notFile, file) || brisolan::test::isRegularFileItself (file))
+        << "renamed aside, left as it was, or (a lock, a log) replaced by the product's own";
+    EXPECT_LE (bytesBelow (home, errorLog), ownBytes) << "nothing was copied";
+}
+
+INSTANTIATE_TEST_SUITE_P (KeptFiles, StandaloneAppNotAFile, ::testing::ValuesIn (notAFileCases()),
+                          [] (const auto& testInfo) { return std::string (testInfo.param.entry.name) + "_" + testInfo.param.notFile.name; });
+
+// A saved state the app cannot read: it starts with its defaults, says so once in a notice naming the
+// folder, and the user's file is renamed aside untouched instead of being written over at quit.
+TEST_F (StandaloneApp, AStateItCannotReadIsKeptAndTheUserIsTold)
+{
+    ParameterValues edited;
+    const auto state = makeEditedState (edited);
+    ASSERT_TRUE (stateFolder.createDirectory());
+    const auto saved = stateFile ("plugin_state.bin");
+    ASSERT_TRUE (saved.replaceWithData (state.getData(), state.getSize()));
+
+    // As root, a file without read permission still reads: a failing read stands in for it there.
+    const auto asRoot = ::geteuid() == 0;
+
+    if (asRoot)
+    {
+        ASSERT_TRUE (saved.deleteFile());
+        ASSERT_TRUE (brisolan::test::makeLinkToFailingRead (saved));
+    }
+    else
+    {
+        ASSERT_EQ (::chmod (saved.getFullPathName().toRawUTF8(), 0), 0);
+    }
+
+    {
+        RunningApp app (home, errorLog);
+        ASSERT_TRUE (app.waitForWindow().isNotEmpty()) << errorLog.loadFileAsString();
+        EXPECT_TRUE (waitFor ([&]
+        {
+            return run ({ "xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String (app.pid), "--name", "^Saved State Not Read$" }).isNotEmpty();
+        }, 60000)) << "the notice shows";
+        app.sendQuitSignal();
+        EXPECT_EQ (app.waitForExit(), 0) << errorLog.loadFileAsString();
+    }
+
+    const auto log = errorLog.loadFileAsString();
+    EXPECT_TRUE (log.contains (saved.getFullPathName() + ": cannot be read (")) << log;
+    const auto kept = stateFile ("plugin_state.bin.unreadable");
+
+    if (asRoot)
+    {
+        EXPECT_TRUE (kept.isSymbolicLink());
+    }
+    else
+    {
+        ASSERT_EQ (::chmod (kept.getFullPathName().toRawUTF8(), 0644), 0);
+        EXPECT_EQ (bytesOf (kept), state) << "the user's state, as it was";
+    }
+
+    EXPECT_TRUE (brisolan::test::isRegularFileItself (saved)) << "the session's state is saved beside it";
+}
 // A file someone else wrote, in a place the app reads at start or on its first screen: the app opens with
 // what it can read and quits normally, and the file stays as it was.
 struct HostileJsonFile

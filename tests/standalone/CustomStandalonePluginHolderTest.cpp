@@ -1,6 +1,10 @@
 #include "StandaloneFixture.h"
 
+#include "support/NotFiles.h"
+
 #include <gmock/gmock.h>
+
+#include <unistd.h>
 
 using ::testing::ElementsAre;
 
@@ -185,6 +189,99 @@ INSTANTIATE_TEST_SUITE_P (StateFiles, CustomStandalonePluginHolderDamagedFile, :
     DamagedFile { "empty_plugin_state", "plugin_state.bin", "", false },
     DamagedFile { "plugin_state_is_a_folder", "plugin_state.bin", nullptr, true }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+// What stands in the place of a state file may be no file at all: it is refused without being opened or
+// copied (a pipe would block the start, a device would fill the memory or the disk), renamed aside as it
+// is, and the save at quit writes a file in its place.
+class CustomStandalonePluginHolderNotAFile : public StandaloneFixture,
+                                             public ::testing::WithParamInterface<std::tuple<const char*, brisolan::test::NotFile>>
+{
+};
+
+TEST_P (CustomStandalonePluginHolderNotAFile, IsRefusedUnopenedAndRenamedAside)
+{
+    const auto& [name, notFile] = GetParam();
+    PathConstants::ensureStateDirectoryExists();
+    const auto target = stateFile (name);
+    ASSERT_TRUE (notFile.make (target));
+
+    auto holder = makeHolder();
+
+    ASSERT_EQ (holder->getStateFileProblems().size(), 1);
+    const auto problem = holder->getStateFileProblems()[0];
+    EXPECT_TRUE (problem.contains (target.getFullPathName())) << problem;
+    EXPECT_TRUE (problem.contains (notFile.isRegularAfterLinks ? "Input/output error" : "is not a regular file")) << problem;
+    EXPECT_TRUE (problem.contains ("kept as " + juce::String (name) + ".unreadable")) << problem;
+    EXPECT_TRUE (journal->loadedState.isEmpty());
+
+    const auto kept = target.getSiblingFile (juce::String (name) + ".unreadable");
+    EXPECT_TRUE (brisolan::test::isSameKindAs (notFile, kept)) << "renamed as it was, not copied";
+
+    journal->stateToSave = bytes ({ 7, 8 });
+    holder->savePluginState();
+    holder.reset();
+    EXPECT_TRUE (brisolan::test::isRegularFileItself (target));
+}
+
+INSTANTIATE_TEST_SUITE_P (StateFiles, CustomStandalonePluginHolderNotAFile,
+                          ::testing::Combine (::testing::Values ("plugin_state.bin", "audio_device_state.xml"),
+                                              ::testing::ValuesIn (brisolan::test::notFiles())),
+                          [] (const auto& testInfo)
+                          {
+                              return juce::String (std::get<0> (testInfo.param)).replaceCharacter ('.', '_').toStdString() + "_"
+                                   + std::get<1> (testInfo.param).name;
+                          });
+
+// A state the holder cannot read and cannot rename aside stays exactly as it is: the save at quit
+// writes nothing over it.
+TEST_F (CustomStandalonePluginHolderTest, AnUnreadableStateThatCannotBeSetAsideIsNeverWrittenOver)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "runs as root, whom neither a missing read permission nor a read-only folder stops";
+
+    journal->stateToSave = bytes ({ 1, 2, 3 });
+    makeHolder()->savePluginState();
+    const auto target = stateFile ("plugin_state.bin");
+    const auto folder = target.getParentDirectory();
+    ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), 0), 0);
+    ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0555), 0);
+
+    startNewRun();
+    journal->stateToSave = bytes ({ 9, 9, 9, 9 });
+    auto holder = makeHolder();
+    ASSERT_EQ (holder->getStateFileProblems().size(), 1);
+    EXPECT_TRUE (holder->getStateFileProblems()[0].contains ("Permission denied")) << holder->getStateFileProblems()[0];
+    EXPECT_TRUE (holder->getStateFileProblems()[0].contains ("not be written over")) << holder->getStateFileProblems()[0];
+    holder->savePluginState();
+    holder.reset();
+
+    ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0755), 0);
+    ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), 0644), 0);
+    juce::MemoryBlock onDisk;
+    ASSERT_TRUE (target.loadFileAsData (onDisk));
+    EXPECT_EQ (onDisk, bytes ({ 1, 2, 3 }));
+}
+
+// A failed save loses the session's state but not silently: the holder logs where and why.
+TEST_F (CustomStandalonePluginHolderTest, AFailedSaveIsLoggedWithItsReason)
+{
+    auto holder = makeHolder();
+    const auto target = stateFile ("plugin_state.bin");
+    ASSERT_TRUE (target.createDirectory() && target.getChildFile ("inside").replaceWithText ("x")) << "nothing can replace a folder that holds a file";
+
+    struct Capture final : juce::Logger
+    {
+        void logMessage (const juce::String& message) override { lines.add (message); }
+        juce::StringArray lines;
+    } capture;
+
+    juce::Logger::setCurrentLogger (&capture);
+    holder->savePluginState();
+    juce::Logger::setCurrentLogger (nullptr);
+
+    ASSERT_EQ (capture.lines.size(), 1);
+    EXPECT_TRUE (capture.lines[0].startsWith (target.getFullPathName() + ": not saved (")) << capture.lines[0];
+}
 
 TEST_F (CustomStandalonePluginHolderTest, ADamagedPluginStateIsHandedOverUnchanged)
 {

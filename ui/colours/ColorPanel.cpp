@@ -184,7 +184,7 @@ ColorPanel::ColorPanel (juce::AudioProcessorValueTreeState& state, const juce::F
         return button;
     };
     undoButton = makeButton ([this] { undo(); });
-    saveButton = makeButton ([this] { saveToFile(); });
+    saveButton = makeButton ([this] { tellIfFailed (saveToFile()); });
     doneButton = makeButton ([this]
     {
         if (onCloseRequested)
@@ -773,7 +773,7 @@ void ColorPanel::readUserSlots()
     userSlots = Theme::ThemeFile::readUserSlots (themeFile);
 }
 
-void ColorPanel::saveToFile()
+juce::Result ColorPanel::saveToFile()
 {
     const juce::InterProcessLock::ScopedLockType lock (Theme::ThemeFile::writeLock());
 
@@ -787,8 +787,26 @@ void ColorPanel::saveToFile()
             userSlots[k] = mine[k];
 
     changedUserSlots.reset();
-    Theme::ThemeFile::write (themeFile, workingSeeds, userSlots);
+    const auto written = Theme::ThemeFile::write (themeFile, workingSeeds, userSlots).result;
     updateUserSlotButtonText();
+
+    if (written.failed())
+        juce::Logger::writeToLog ("The colours were not saved: " + written.getErrorMessage());
+
+    return written;
+}
+
+void ColorPanel::tellIfFailed (const juce::Result& saved)
+{
+    if (saved.wasOk())
+        return;
+
+    saveFailedNotice = CustomNoticeDialog::show (this, text ("colorpanel_save_failed_title"), saved.getErrorMessage(),
+                                                 [weak = juce::Component::SafePointer<ColorPanel> (this)]
+                                                 {
+                                                     if (weak != nullptr)
+                                                         weak->saveFailedNotice.reset();
+                                                 });
 }
 
 void ColorPanel::handleUserSlotClicked (int slot)
@@ -840,14 +858,14 @@ void ColorPanel::performUserSlotAction (int slot, int action)
         entry = workingSeeds;
         changedUserSlots.set ((size_t) slot);
         updateUserSlotButtonText();
-        saveToFile();
+        tellIfFailed (saveToFile());
     }
     else if (action == 3)
     {
         entry.reset();
         changedUserSlots.set ((size_t) slot);
         updateUserSlotButtonText();
-        saveToFile();
+        tellIfFailed (saveToFile());
     }
 }
 

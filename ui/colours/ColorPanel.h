@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/locale/LocaleListener.h"
+#include "ui/presets/CustomNoticeDialog.h"
 #include "ui/theme/ThemeFile.h"
 #include "ui/theme/ThemeSeeds.h"
 #include "ui/widgets/HorizontalButton.h"
@@ -186,7 +187,9 @@ public:
     // Writes the current seeds and this panel's user slots. The file is re-read under a lock shared by
     // every process, and only the slots this panel changed replace the file's, so two panels saving
     // their own slots keep each other's.
-    void saveToFile();
+    // The write's result; a failed one is logged. Where the user asked for the save, tellIfFailed shows it.
+    juce::Result saveToFile();
+    void tellIfFailed (const juce::Result& saved);
 
     static std::vector<juce::Colour> snapshotTrackedColours();
     static void repaintComponentTree (juce::Component* root, const std::vector<std::pair<juce::Colour, juce::Colour>>& pairs);
@@ -242,6 +245,7 @@ private:
     std::unique_ptr<HorizontalButton> undoButton, saveButton, doneButton;
     std::unique_ptr<ColourPickerCallout> activePicker;
     std::unique_ptr<UserSlotMenuLookAndFeel> userSlotMenuLookAndFeel;
+    std::unique_ptr<CustomNoticeDialog> saveFailedNotice;
     std::vector<Theme::ThemeSeeds> undoStack;
     Theme::ThemeFile::UserSlots userSlots;
     std::bitset<4> changedUserSlots;

@@ -1,5 +1,7 @@
 #include "ui/theme/ThemeFile.h"
 
+#include "platform/KeptFiles.h"
+#include "platform/OutsideFile.h"
 #include "platform/PathConstants.h"
 #include "platform/text/BoundedJson.h"
 #include "ui/theme/ThemeDetail.h"
@@ -29,13 +31,10 @@ void readColourKey (const juce::DynamicObject& object, const juce::Identifier& k
 
 juce::Result backUpUnreadableFile (const juce::File& file, juce::File& backup)
 {
-    backup = file.getSiblingFile (file.getFileName() + ".bak").getNonexistentSibling (true);
+    backup = OutsideFile::setAside (file, ".bak");
 
-    if (! file.copyFileTo (backup))
-    {
-        backup = juce::File();
-        return juce::Result::fail ("cannot keep a copy of the unreadable theme file " + file.getFullPathName());
-    }
+    if (backup == juce::File())
+        return juce::Result::fail ("cannot keep the unreadable theme file " + file.getFullPathName() + " aside");
 
     return juce::Result::ok();
 }
@@ -43,7 +42,7 @@ juce::Result backUpUnreadableFile (const juce::File& file, juce::File& backup)
 
 juce::File ThemeFile::getThemeFile()
 {
-    return PathConstants::getStateDirectory().getChildFile ("color_theme.json");
+    return KeptFiles::file (KeptFiles::Id::colourTheme);
 }
 
 juce::var ThemeFile::seedsToVar (const ThemeSeeds& seeds)
@@ -161,6 +160,7 @@ ThemeFile::WriteResult ThemeFile::write (const juce::File& file, const ThemeSeed
 
     auto existing = read (file);
 
+    // A file that could not be read is renamed aside, never copied nor written over.
     if (existing.result.failed() && file.existsAsFile() && file.getSize() > 0)
     {
         written.result = backUpUnreadableFile (file, written.backup);

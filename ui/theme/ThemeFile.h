@@ -41,8 +41,8 @@ public:
     static std::optional<ThemeSeeds> readCurrentSeeds (const juce::File& file);
 
     // Rewrites the whole file (one JSON line, CR LF line ends). Keys of an existing object survive. A file
-    // that cannot be read as a JSON object is first copied to a backup beside it, so its content is never
-    // lost; the write fails if that copy cannot be made.
+    // that cannot be read as a JSON object (or is no regular file) is first renamed to a backup beside it,
+    // so its content is never lost; the write fails if it cannot be renamed.
     static WriteResult write (const juce::File& file, const ThemeSeeds& current, const UserSlots& userSlots);
 
     // Held by every writer of the theme file, in every process, around its read-modify-write.

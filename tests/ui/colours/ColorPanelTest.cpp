@@ -7,7 +7,9 @@
 #include "ui/locale/LocaleManager.h"
 #include "ui/widgets/TargetRegistry.h"
 
+#include "support/MessagePump.h"
 #include "support/Screenshots.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +190,41 @@ TEST_F (ColorPanelTest, APendingSaveIsWrittenWhenThePanelCloses)
     const auto current = Theme::ThemeFile::readCurrentSeeds (themeFile);
     ASSERT_TRUE (current.has_value());
     EXPECT_EQ (current->accentPrimary, ColorPanel::factoryPreset (3).accentPrimary);
+}
+
+namespace
+{
+CustomNoticeDialog* noticeIn (juce::Component& panel)
+{
+    for (auto* child : panel.getChildren())
+        if (auto* notice = dynamic_cast<CustomNoticeDialog*> (child))
+            return notice;
+
+    return nullptr;
+}
+} // namespace
+
+// A save the user asked for that fails (here a folder stands where the theme file goes) is shown in the
+// panel with its reason; one the panel makes by itself is only logged.
+TEST_F (ColorPanelTest, ASaveTheUserAskedForThatFailsIsShown)
+{
+    const auto blocked = brisolan::test::makeTemporaryFolder ("theme").getChildFile ("color_theme.json");
+    ASSERT_TRUE (blocked.createDirectory());
+    OpenPanel open (blocked);
+
+    open.panel->performUserSlotAction (0, 2);
+    auto* notice = noticeIn (*open.panel);
+    ASSERT_NE (notice, nullptr);
+    EXPECT_EQ (notice->getTitle(), "Colours Not Saved");
+    EXPECT_TRUE (notice->getMessage().contains (blocked.getFullPathName())) << notice->getMessage();
+
+    notice->getOkButton().triggerClick();
+    brisolan::test::pumpMessages();
+    EXPECT_EQ (noticeIn (*open.panel), nullptr);
+
+    open.panel->getSaveButton().triggerClick();
+    brisolan::test::pumpMessages();
+    EXPECT_NE (noticeIn (*open.panel), nullptr);
 }
 
 TEST_F (ColorPanelTest, TheBackgroundStyleIsReadThroughTheChoiceIndexAndSurvivesALanguageChange)

@@ -1,6 +1,8 @@
 #include "presets/library/PresetListing.h"
 #include "presets/library/PresetService.h"
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "support/HostileTexts.h"
+#include "support/NotFiles.h"
 #include "support/TestEnvironment.h"
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
 #include "ui/visualisation/graphs/GraphLayoutText.h"
@@ -120,3 +122,129 @@ TEST_F (GraphLayoutStoreTest, GraphLayoutPresetsAreSavedListedAndApplied)
     EXPECT_FALSE (Store::applyPresetLayout (otherState, full, "no layout here"));
     EXPECT_TRUE (Store::loadInstance (otherState, full).isEmpty());
 }
+
+// The settings file as earlier builds wrote it, through the framework's properties file: the layouts as
+// child elements of their VALUE, the choice as an attribute. Its keys read as they were.
+TEST_F (GraphLayoutStoreTest, ASettingsFileOfEarlierBuildsIsRead)
+{
+    auto layout = layoutOf (full, { GraphKind::spectrum, GraphKind::loudness });
+    layout.setDivider (heroColumnBands, columnWidth, 222);
+
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        juce::PropertiesFile earlier (Store::getSettingsFile(), options);
+        earlier.setValue ("graph_layout_full", juce::String (serialize (layout)));
+        earlier.setValue ("new_instance_layout", 1);
+        ASSERT_TRUE (earlier.save());
+    }
+
+    ASSERT_TRUE (Store::getSettingsFile().loadFileAsString().contains ("<GraphLayout version=")) << "the layout as an element";
+    EXPECT_EQ (read (Store::loadUserDefault (full)), layout);
+    EXPECT_EQ (Store::getNewInstanceLayout(), Store::empty);
+
+    Store::saveUserDefault (split, "<GraphLayout/>");
+    EXPECT_EQ (read (Store::loadUserDefault (full)), layout) << "kept through a save";
+    EXPECT_EQ (Store::loadUserDefault (split), "<GraphLayout/>");
+}
+
+namespace
+{
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
+
+juce::File keptAside()
+{
+    return Store::getSettingsFile().getSiblingFile ("graph_layout.settings.unreadable");
+}
+
+// After any start, a choice made is saved and read back.
+void expectTheNextSaveToHold()
+{
+    Store::setNewInstanceLayout (Store::empty);
+    EXPECT_EQ (Store::getNewInstanceLayout(), Store::empty);
+    EXPECT_TRUE (brisolan::test::isRegularFileItself (Store::getSettingsFile()));
+}
+
+struct HostileSettings
+{
+    brisolan::test::HostileText text;
+    bool insideProperties;   // inside the file's own root, as the framework's reader met it
+};
+
+void PrintTo (const HostileSettings& c, std::ostream* out)
+{
+    *out << (c.insideProperties ? "inside <PROPERTIES>: " : "") << c.text.name;
+}
+
+class GraphLayoutStoreHostileFile : public GraphLayoutStoreTest, public ::testing::WithParamInterface<HostileSettings>
+{
+};
+
+std::vector<HostileSettings> hostileSettings()
+{
+    std::vector<HostileSettings> cases;
+
+    for (const auto& text : brisolan::test::hostileXmlTexts())
+    {
+        cases.push_back ({ text, false });
+        cases.push_back ({ text, true });
+    }
+
+    return cases;
+}
+} // namespace
+
+// Each hostile text as the settings file, as it stands and inside <PROPERTIES>: the editor opens with the
+// defaults, the file is read as settings or renamed aside as it was, and the next save writes a whole one.
+TEST_P (GraphLayoutStoreHostileFile, GivesTheDefaultsAndKeepsTheFileAside)
+{
+    const auto& [text, insideProperties] = GetParam();
+    const auto bytes = insideProperties ? "<PROPERTIES>" + text.bytes + "</PROPERTIES>" : text.bytes;
+    const auto file = Store::getSettingsFile();
+    ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+    const juce::MemoryBlock original (bytes.data(), bytes.size());
+
+    EXPECT_EQ (Store::getNewInstanceLayout(), Store::lastUsed);
+    EXPECT_TRUE (Store::loadUserDefault (full).isEmpty());
+
+    if (keptAside().exists())
+    {
+        EXPECT_EQ (bytesOf (keptAside()), original);
+        EXPECT_FALSE (file.exists());
+    }
+    else
+    {
+        EXPECT_TRUE (insideProperties) << "only a settings root is taken";
+        EXPECT_EQ (bytesOf (file), original);
+    }
+
+    expectTheNextSaveToHold();
+}
+
+INSTANTIATE_TEST_SUITE_P (Texts, GraphLayoutStoreHostileFile, ::testing::ValuesIn (hostileSettings()),
+                          [] (const auto& testInfo)
+                          {
+                              return std::string (testInfo.param.insideProperties ? "inside_properties_" : "") + testInfo.param.text.name;
+                          });
+
+class GraphLayoutStoreNotAFile : public GraphLayoutStoreTest, public ::testing::WithParamInterface<brisolan::test::NotFile>
+{
+};
+
+TEST_P (GraphLayoutStoreNotAFile, GivesTheDefaultsAndRenamesItAside)
+{
+    const auto& notFile = GetParam();
+    ASSERT_TRUE (notFile.make (Store::getSettingsFile()));
+
+    EXPECT_EQ (Store::getNewInstanceLayout(), Store::lastUsed);
+    EXPECT_TRUE (brisolan::test::isSameKindAs (notFile, keptAside()));
+    expectTheNextSaveToHold();
+}
+
+INSTANTIATE_TEST_SUITE_P (Kinds, GraphLayoutStoreNotAFile, ::testing::ValuesIn (brisolan::test::notFiles()),
+                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });

@@ -1,6 +1,8 @@
 #include "support/ArbitraryTexts.h"
 #include "ui/visualisation/graphs/GraphLayoutText.h"
 
+#include "support/HostileTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -216,4 +218,36 @@ TEST (GraphLayoutText, WhatTheReaderTakesIsWrittenAndReadAgainEqual)
         EXPECT_EQ (second, first);
         EXPECT_EQ (serialize (second), written);
     }
+}
+
+// A host's stored layout of any shape is read by the scanner in one pass, and one past its limit not at all.
+TEST (GraphLayoutText, AHostsLayoutPropertyIsReadWithinItsLimit)
+{
+    GraphLayoutState state;
+    state.pinned = true;
+    const auto before = state;
+
+    for (const auto& text : brisolan::test::hostileXmlTexts())
+    {
+        SCOPED_TRACE (text.name);
+        const auto wrapped = "<GraphLayout mode=\"split\">" + text.bytes;
+        auto read = before;
+
+        if (wrapped.size() > maxTextBytes)
+        {
+            EXPECT_FALSE (parse (wrapped, read));
+            EXPECT_EQ (read, before);
+        }
+        else
+        {
+            EXPECT_TRUE (parse (wrapped, read));
+            EXPECT_EQ (read.mode, split);
+        }
+    }
+
+    auto padded = serialize (GraphLayoutState {});
+    padded.insert (0, std::string (maxTextBytes, ' '));
+    auto read = before;
+    EXPECT_FALSE (parse (padded, read));
+    EXPECT_EQ (read, before);
 }

@@ -6,8 +6,10 @@
 
 // Where graph layouts are kept: per instance in a state property of each panel mode, and the last
 // committed layout of each mode as a user default in a settings file shared by every instance and both
-// deliverables. Every operation on the file opens it afresh and, where it writes, holds an inter-process
-// lock from the read to the save so that two instances never lose each other's keys.
+// deliverables. Every operation on the file reads it afresh under an inter-process lock, held from the read
+// to the save where it writes, so that two instances never lose each other's keys. A file that cannot be
+// read is renamed "graph_layout.settings.unreadable" and the defaults hold; one that cannot even be renamed
+// is never written over.
 namespace GraphLayout::Store
 {
 enum NewInstanceLayout : int32_t { lastUsed = 0, empty = 1 };
@@ -15,7 +17,6 @@ enum NewInstanceLayout : int32_t { lastUsed = 0, empty = 1 };
 juce::String propertyFor (int mode);
 
 juce::File getSettingsFile();
-juce::PropertiesFile::Options createPropertiesOptions();
 
 juce::String loadInstance (const juce::AudioProcessorValueTreeState& state, int mode);
 juce::String loadUserDefault (int mode);

@@ -258,6 +258,9 @@ std::string serialize (const GraphLayoutState& state)
 
 bool parse (const std::string& text, GraphLayoutState& output)
 {
+    if (text.size() > maxTextBytes)
+        return false;
+
     Scanner scanner (text);
     Element element;
     auto foundRoot = false;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+// Every file the product keeps in its folders, by name: the state and data folders' files, the shared
+// folder's files and a user preset of each kind. The code that reads or writes one takes its path from
+// here, so the checks that must cover every such file (damaged, hostile, not a file at all) take this
+// list and cover a file added later without anyone remembering it.
+namespace KeptFiles
+{
+enum class Id
+{
+    windowState,
+    pluginState,
+    audioDeviceState,
+    colourTheme,
+    graphLayoutSettings,
+    sessionToken,
+    migrationRecords,
+    migrationLog,
+    migrationLock,
+    presetDeletionLog,
+    limiterPreset,
+    graphLayoutPresetFull,
+    graphLayoutPresetSplit,
+    colourPreset,
+    count  // not a file: a new one goes above, and the compiler asks for its place
+};
+
+enum class Form
+{
+    xml,            // a document the product writes and reads back
+    stateBlob,      // the processor's state blob
+    json,
+    appendedLines,  // only ever appended to, never read
+    preset          // a user's preset: read and listed, never rewritten
+};
+
+struct Entry
+{
+    Id id;
+    const char* name;  // the file's own name; for a preset, the kind's
+    Form form;
+    const char* rootTag;  // the document element of an XML file as the product writes it, or nullptr
+    juce::File file;   // for a preset, one file in the kind's user folder (every file there is read alike)
+};
+
+// The files as the running product finds them (the current home).
+std::vector<Entry> all();
+
+Entry entry (Id id);
+juce::File file (Id id);
+
+// A shared folder's file below another shared folder (tests and tools build one anywhere).
+juce::File belowShared (Id id, const juce::File& sharedDirectory);
+} // namespace KeptFiles
