@@ -13,6 +13,8 @@
 #include "ui/backgrounds/VendrasolHeroBackground.h"
 #include "ui/constants/TemplateConstantsV2.h"
 
+#include "support/ManualPacerClock.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -138,6 +140,10 @@ class BackgroundGallery : public ::testing::TestWithParam<ThemeCase>
 {
 protected:
     void TearDown() override { applyTheme ({}); }
+
+    // The pictures do not depend on pacing: on the test's clock the snapshots' bands follow each other without
+    // the idle time the thread's ledger would owe for them.
+    brisolan::test::ManualPacerClock clock;
 };
 
 TEST_P (BackgroundGallery, EveryStyleRendersPausedAndAnimated)
