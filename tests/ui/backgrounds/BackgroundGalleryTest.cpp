@@ -169,7 +169,10 @@ TEST_P (BackgroundGallery, EveryStyleRendersPausedAndAnimated)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Themes, BackgroundGallery, ::testing::Values (ThemeCase { "dark", false }, ThemeCase { "light", true }),
+// One suite per theme, so the two galleries run side by side.
+INSTANTIATE_TEST_SUITE_P (DarkTheme, BackgroundGallery, ::testing::Values (ThemeCase { "dark", false }),
+                          [] (const auto& test) { return std::string (test.param.name); });
+INSTANTIATE_TEST_SUITE_P (LightTheme, BackgroundGallery, ::testing::Values (ThemeCase { "light", true }),
                           [] (const auto& test) { return std::string (test.param.name); });
 
 // The grey twins look the same under every theme; the themed styles follow it.
