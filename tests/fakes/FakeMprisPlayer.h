@@ -32,9 +32,13 @@ public:
         if (connection != nullptr)
         {
             dbus_connection_set_exit_on_disconnect (connection, FALSE);
-            owned = dbus_bus_request_name (connection, busName.c_str(), DBUS_NAME_FLAG_DO_NOT_QUEUE, &error)
-                    == DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER;
+            const auto reply = dbus_bus_request_name (connection, busName.c_str(), DBUS_NAME_FLAG_DO_NOT_QUEUE, &error);
+            owned = reply == DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER;
+            if (! owned && ! dbus_error_is_set (&error))
+                problem = "the bus answered " + std::to_string (reply) + " to the name request";
         }
+        if (dbus_error_is_set (&error))
+            problem = std::string (error.name) + ": " + (error.message != nullptr ? error.message : "");
         dbus_error_free (&error);
 
         if (owned)
@@ -54,6 +58,8 @@ public:
     }
 
     bool isOnBus() const { return owned; }
+    // Why it is not, as libdbus said it.
+    const std::string& whyNotOnBus() const { return problem; }
 
     void play (const Track& next)
     {
@@ -210,6 +216,7 @@ private:
     std::string busName;
     DBusConnection* connection = nullptr;
     bool owned = false;
+    std::string problem;
     std::mutex mutex;
     Track track;
     std::atomic<bool> changed { false }, quitRequested { false }, stopping { false };

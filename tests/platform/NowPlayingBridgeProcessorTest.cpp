@@ -86,7 +86,7 @@ TEST (MprisBridge, ReportsTheSessionsPlayerLineByLine)
     PrivateSessionBus bus;
     ASSERT_TRUE (bus.isReady()) << "dbus-daemon did not start";
     FakeMprisPlayer player;
-    ASSERT_TRUE (player.isOnBus());
+    ASSERT_TRUE (player.isOnBus()) << player.whyNotOnBus();
 
     // A title no shell may see: quotes, a line break, a command substitution.
     const std::string awkward = "Don't \"stop\"\n$(touch /tmp/brisolan-bridge-injected) `id` \\ ☃";
@@ -151,7 +151,7 @@ TEST (MprisBridge, ATrackChangeOfTheSessionsPlayerReachesTheProcessor)
     PrivateSessionBus bus;
     ASSERT_TRUE (bus.isReady()) << "dbus-daemon did not start";
     FakeMprisPlayer player;
-    ASSERT_TRUE (player.isOnBus());
+    ASSERT_TRUE (player.isOnBus()) << player.whyNotOnBus();
     player.play ({ "First", "Band", "", "", 180.0, 0.0, "Playing" });
 
     useBridgeFolder (builtBridgeFolder());

@@ -22,6 +22,7 @@ struct CrossfeedImageBackground::Result
 {
     juce::Image base, middle, middleSource;
     juce::Colour purple, pink;
+    Artwork source;
 };
 
 struct CrossfeedImageBackground::Composite
@@ -29,14 +30,21 @@ struct CrossfeedImageBackground::Composite
     juce::Image image;
     juce::Rectangle<int> bounds;
     int version = 0;
-    Artwork adjusted;
+    Artwork adjusted, source;
 };
 
 CrossfeedImageBackground::Artwork CrossfeedImageBackground::embeddedArtwork()
 {
-    return { juce::ImageCache::getFromMemory (BrisolanBinaryData::crossfeed_base_png, BrisolanBinaryData::crossfeed_base_pngSize),
-             juce::ImageCache::getFromMemory (BrisolanBinaryData::crossfeed_middle_png, BrisolanBinaryData::crossfeed_middle_pngSize),
-             juce::ImageCache::getFromMemory (BrisolanBinaryData::crossfeed_top_png, BrisolanBinaryData::crossfeed_top_pngSize) };
+    // The framework's loader rather than its image cache, whose timer only the message thread may start.
+    const auto decode = [] (const void* data, int size) { return juce::ImageFileFormat::loadFrom (data, (size_t) size); };
+    return { decode (BrisolanBinaryData::crossfeed_base_png, BrisolanBinaryData::crossfeed_base_pngSize),
+             decode (BrisolanBinaryData::crossfeed_middle_png, BrisolanBinaryData::crossfeed_middle_pngSize),
+             decode (BrisolanBinaryData::crossfeed_top_png, BrisolanBinaryData::crossfeed_top_pngSize) };
+}
+
+CrossfeedImageBackground::Artwork CrossfeedImageBackground::artworkOf (bool embedded, const Artwork& known)
+{
+    return embedded && ! known.base.isValid() ? embeddedArtwork() : known;
 }
 
 CrossfeedImageBackground::CrossfeedImageBackground() : BackgroundStyleBase (true), embedded (true)
@@ -47,7 +55,7 @@ CrossfeedImageBackground::CrossfeedImageBackground() : BackgroundStyleBase (true
 }
 
 CrossfeedImageBackground::CrossfeedImageBackground (Artwork artwork)
-    : BackgroundStyleBase (true), embedded (false), given (std::move (artwork))
+    : BackgroundStyleBase (true), embedded (false), sourceLayers (std::move (artwork))
 {
     // Built under a theme of its own, the artwork is recoloured at once rather than at the next theme change.
     auto& themes = Theme::ThemeManager::getInstance();
@@ -101,11 +109,10 @@ void CrossfeedImageBackground::refreshRemappedBackground()
     remapDirty = false;
     remapInFlight = true;
 
-    workers->run ([weakThis = juce::WeakReference<CrossfeedImageBackground> (this), embedded = embedded, given = given,
-                                 purple, pink, cancel = cancelJobs]
+    workers->run ([weakThis = juce::WeakReference<CrossfeedImageBackground> (this), embedded = embedded, known = sourceLayers, purple, pink, cancel = cancelJobs]
     {
-        const auto art = embedded ? embeddedArtwork() : given;
-        Result result { {}, {}, art.middle, purple, pink };
+        const auto art = artworkOf (embedded, known);
+        Result result { {}, {}, art.middle, purple, pink, art };
         result.base = recolourToAccents (art.base, purple, pink, 1.28f, *cancel);
 
         if (art.middle.isValid())
@@ -128,6 +135,7 @@ void CrossfeedImageBackground::refreshRemappedBackground()
 void CrossfeedImageBackground::deliver (const Result& result)
 {
     remapInFlight = false;
+    sourceLayers = result.source;
 
     const auto stale = result.purple != TC::CorePalette::ACCENT_PURPLE || result.pink != TC::CorePalette::ACCENT_PINK
                        || (result.middleSource.isValid() && ! result.middle.isValid()) || ! result.base.isValid();
@@ -179,12 +187,12 @@ void CrossfeedImageBackground::requestComposite()
         return;
 
     compositeInFlight = true;
-    workers->run ([weakThis = juce::WeakReference<CrossfeedImageBackground> (this), embedded = embedded, given = given,
+    workers->run ([weakThis = juce::WeakReference<CrossfeedImageBackground> (this), embedded = embedded, known = sourceLayers,
                                  adjustedLayers = adjusted, remapped = Artwork { remappedBase, remappedMiddle, {} },
                                  base = TC::Atmospheric::BASE, bounds = getLocalBounds(), version = layersVersion, cancel = cancelJobs]
     {
-        const auto art = embedded ? embeddedArtwork() : given;
-        Composite composite { {}, bounds, version, adjustedLayers };
+        const auto art = artworkOf (embedded, known);
+        Composite composite { {}, bounds, version, adjustedLayers, art };
         auto& layers = composite.adjusted;
 
         if (! layers.base.isValid() && ! layers.middle.isValid() && ! layers.top.isValid())
@@ -241,6 +249,7 @@ void CrossfeedImageBackground::requestComposite()
 void CrossfeedImageBackground::deliverComposite (const Composite& composite)
 {
     compositeInFlight = false;
+    sourceLayers = composite.source;
     adjusted = composite.adjusted;
     compositeImage = composite.image;
     compositeBounds = composite.bounds;

@@ -30,7 +30,7 @@ public:
     // A copy with every pixel's brightness multiplied and, for images with alpha, its opacity scaled.
     static juce::Image adjustImage (const juce::Image& image, float brightness, float opacity);
 
-    // The three embedded layers, decoded once and shared through the framework's image cache.
+    // The three embedded layers, decoded on the calling thread (any thread).
     static Artwork embeddedArtwork();
 
     // Starts one recolour job with the current accent colours.
@@ -50,10 +50,12 @@ private:
     void deliver (const Result& result);
     void deliverComposite (const Composite& composite);
     void requestComposite();
-    bool hasBaseArtwork() const noexcept { return embedded || given.base.isValid(); }
+    bool hasBaseArtwork() const noexcept { return embedded || sourceLayers.base.isValid(); }
+    // On a worker: the artwork a job was handed, else the embedded one, decoded there.
+    static Artwork artworkOf (bool embedded, const Artwork& known);
 
-    const bool embedded;     // decoded on the worker, through the framework's image cache
-    const Artwork given;     // the artwork when not embedded
+    const bool embedded;
+    Artwork sourceLayers;    // the artwork given, or the embedded one once a worker has decoded it
     Artwork adjusted;        // brightness and opacity adjusted, made by the worker
     juce::Image remappedBase, remappedMiddle;
     juce::Image compositeImage;

@@ -143,12 +143,7 @@ void Painter::requestCanvas (int pw, int ph)
     workers->run ([weakThis = juce::WeakReference<Painter> (this), style = style, wave = waveImage, pw, ph,
                                    version = canvasVersion, cancel = cancelCanvas]
     {
-        const auto raw = [&style]
-        {
-            const auto& a = style.art;
-            return a.imageData != nullptr && a.imageSize > 0 ? juce::ImageCache::getFromMemory (a.imageData, a.imageSize) : juce::Image();
-        };
-        const auto canvas = renderCanvas (style, wave.isValid() ? wave : raw(), pw, ph);
+        const auto canvas = renderCanvas (style, wave.isValid() ? wave : style.art.decode(), pw, ph);
 
         if (! cancel->load())
             juce::MessageManager::callAsync ([weakThis, canvas, version]

@@ -40,6 +40,14 @@ WaveArt WaveArt::pulse()
     return { BrisolanBinaryData::hero_pulse_png, BrisolanBinaryData::hero_pulse_pngSize, 1.1302f, 0.0f, 420.0f, 0.0f, 0.0f, 0.0f, true, true };
 }
 
+juce::Image WaveArt::decode() const
+{
+    if (imageData == nullptr || imageSize <= 0)
+        return {};
+
+    return juce::ImageFileFormat::loadFrom (imageData, (size_t) imageSize);
+}
+
 Style Style::fromTheme (const Theme::ThemeSeeds& seeds, bool mirrored, float brightness)
 {
     const auto softened = Theme::Detail::applyPastelAmount (seeds);

@@ -28,6 +28,10 @@ struct WaveArt
     static WaveArt ripples();
     static WaveArt terrain();
     static WaveArt pulse();
+
+    // The artwork decoded on the calling thread, any thread: the framework's image cache runs a timer of
+    // the message thread's, which only that thread may start.
+    juce::Image decode() const;
 };
 
 // Everything theme-dependent about a hero picture, derived from the theme seeds.

@@ -16,16 +16,6 @@ juce::Image rawArtwork (const WaveArt& art)
     return juce::ImageCache::getFromMemory (art.imageData, art.imageSize);
 }
 
-// The worker's own decode: the framework's image cache runs a timer of the message thread's, which only
-// that thread may start.
-juce::Image decodedArtwork (const WaveArt& art)
-{
-    if (art.imageData == nullptr || art.imageSize <= 0)
-        return {};
-
-    return juce::ImageFileFormat::loadFrom (art.imageData, (size_t) art.imageSize);
-}
-
 juce::uint8 channelByte (float v) noexcept
 {
     return v <= 0.0f ? 0 : v >= 1.0f ? 255 : (juce::uint8) std::lround (255.0f * v);
@@ -190,7 +180,7 @@ void WaveLayerCache::runWorker (const void* imageData)
 
 juce::Image WaveLayerCache::buildThemedWave (const Style& style)
 {
-    const auto source = decodedArtwork (style.art);
+    const auto source = style.art.decode();
 
     if (! source.isValid() || ! style.waveNeedsRetint())
         return source;

@@ -13,6 +13,8 @@
 #include "ui/backgrounds/VendrasolHeroBackground.h"
 #include "ui/constants/TemplateConstantsV2.h"
 
+#include "support/ManualPacerClock.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -138,6 +140,10 @@ class BackgroundGallery : public ::testing::TestWithParam<ThemeCase>
 {
 protected:
     void TearDown() override { applyTheme ({}); }
+
+    // The pictures do not depend on pacing: on the test's clock the snapshots' bands follow each other without
+    // the idle time the thread's ledger would owe for them.
+    brisolan::test::ManualPacerClock clock;
 };
 
 TEST_P (BackgroundGallery, EveryStyleRendersPausedAndAnimated)
@@ -163,7 +169,10 @@ TEST_P (BackgroundGallery, EveryStyleRendersPausedAndAnimated)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Themes, BackgroundGallery, ::testing::Values (ThemeCase { "dark", false }, ThemeCase { "light", true }),
+// One suite per theme, so the two galleries run side by side.
+INSTANTIATE_TEST_SUITE_P (DarkTheme, BackgroundGallery, ::testing::Values (ThemeCase { "dark", false }),
+                          [] (const auto& test) { return std::string (test.param.name); });
+INSTANTIATE_TEST_SUITE_P (LightTheme, BackgroundGallery, ::testing::Values (ThemeCase { "light", true }),
                           [] (const auto& test) { return std::string (test.param.name); });
 
 // The grey twins look the same under every theme; the themed styles follow it.

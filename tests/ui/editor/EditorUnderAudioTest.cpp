@@ -2,6 +2,7 @@
 #include "support/RepaintRecorder.h"
 #include "support/TestEnvironment.h"
 #include "support/X11TestDisplay.h"
+#include "ui/backgrounds/DynamicBackgroundContainer.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/editor/EditorTestSupport.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
@@ -344,6 +345,12 @@ TEST_F (EditorUnderAudio, WhilePlayingOnlyTheMeterBarsRepaint)
     app.startAudio();
     auto& row = *main->getMeterRow();
     ASSERT_TRUE (app.playUntil ([&] { return std::abs (shownPeak (row, 0) - sinePeakDb) < 0.15f; })) << "the row never settled on the sine";
+    // The still background is drawn sharp in paced bands after the editor opens and then shown whole, once:
+    // on a slow thread that can come after the meters have settled.
+    auto* background = main->getBackgroundContainer();
+    ASSERT_NE (background, nullptr);
+    ASSERT_TRUE (app.playUntil ([background] { return background->isSnapshotSharp() && ! background->hasPendingWork(); }))
+        << "the background never finished its picture";
     app.play (500);
 
     juce::RectangleList<int> bars;

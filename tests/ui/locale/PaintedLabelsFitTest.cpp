@@ -12,6 +12,7 @@
 #include "ui/widgets/ScrollingNameLabel.h"
 
 #include "support/GlyphRecorder.h"
+#include "support/ManualPacerClock.h"
 #include "support/Screenshots.h"
 #include "support/X11TestDisplay.h"
 
@@ -27,6 +28,21 @@ void showLanguage (IXENLimiterAudioProcessor& processor, int index)
     parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) index));
     LocaleManager::getInstance().loadLocale (languageCodes[index]);
     editor_test::pumpMessages();
+}
+
+// Steps the library drawer's slide on the pacer's test clock until it is all in.
+bool slideLibraryIn (brisolan::test::ManualPacerClock& clock, LibraryPanel& library)
+{
+    editor_test::pumpMessages();
+
+    for (int step = 0; library.getVisibleFraction() < 1.0f && step < 200; ++step)
+    {
+        clock.advance (DrawerSlide::stepPeriodMs);
+        Tick::stepTicksOf (library);
+    }
+
+    editor_test::pumpMessages();
+    return library.isShowing() && library.getVisibleFraction() >= 1.0f;
 }
 
 // A navigation card's description is one line, shortened with an ellipsis where the card is narrow (its
@@ -106,6 +122,8 @@ juce::StringArray cutTexts (juce::Component& root)
 TEST (PaintedLabelsFit, EveryLanguageAtTheSmallestSizesUnderSplit)
 {
     brisolan::test::prepareX11ForWindows();
+    // The pacer on a clock only the test moves: however slow a language's first paints, no paced work waits.
+    brisolan::test::ManualPacerClock clock;
     auto processor = editor_test::makeProcessor();
     // Two tiles in the split column, so their buttons are painted too.
     processor->getParameterTree().state.setProperty ("graph_layout_split",
@@ -128,7 +146,7 @@ TEST (PaintedLabelsFit, EveryLanguageAtTheSmallestSizesUnderSplit)
 
             editor.togglePresetsPage();
             auto* library = editor.getLibraryPanel();
-            ASSERT_TRUE (brisolan::test::pumpUntil ([library] { return library->isShowing() && library->getVisibleFraction() >= 1.0f; })) << name;
+            ASSERT_TRUE (slideLibraryIn (clock, *library)) << name;
             brisolan::test::saveScreenshot (editor, "labels_split_browser_" + name);
             cut = cutTexts (editor);
             EXPECT_TRUE (cut.isEmpty()) << name << ", browser:\n" << cut.joinIntoString ("\n");

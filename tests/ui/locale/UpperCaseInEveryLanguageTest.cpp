@@ -5,6 +5,7 @@
 #include "ui/locale/LocaleManager.h"
 
 #include "support/GlyphRecorder.h"
+#include "support/ManualPacerClock.h"
 #include "support/Screenshots.h"
 #include "ui/navigation/SettingsGeneralPanel.h"
 #include "ui/widgets/RoundedDropDownContainer.h"
@@ -21,10 +22,35 @@ struct ShownLanguage
     int index;   // of the "current_language" parameter
 };
 
-class UpperCaseInEveryLanguage : public editor_test::EditorDrawerFixture, public ::testing::WithParamInterface<ShownLanguage>
+// The editor on the pacer's test clock, which only the test moves: the first paints of a language, however
+// slow, make no paced work wait, and the settings drawer's slide is stepped on that clock.
+class LanguageDrawerFixture : public editor_test::EditorDrawerFixture
 {
 protected:
     void TearDown() override { LocaleManager::getInstance().loadLocale ("en"); }
+
+    bool openSettingsDrawer()
+    {
+        editor->openSettingsGeneralDrawer();
+        editor_test::pumpMessages();
+        auto* host = editor->getDrawerHost (Editor::Drawer::generalSettings);
+
+        for (int step = 0; host != nullptr && host->isAnimating() && step < 200; ++step)
+        {
+            clock.advance (DrawerSlide::stepPeriodMs);
+            Tick::stepTicksOf (*host);
+        }
+
+        editor_test::pumpMessages();
+        return settled (Editor::Drawer::generalSettings);
+    }
+
+    brisolan::test::ManualPacerClock clock;
+};
+
+class UpperCaseInEveryLanguage : public LanguageDrawerFixture, public ::testing::WithParamInterface<ShownLanguage>
+{
+protected:
 
     // Labels whose Latin letters are all capitals but which still hold a small letter of another script:
     // what the locale-dependent upper-casing left behind.
@@ -61,8 +87,7 @@ TEST_P (UpperCaseInEveryLanguage, TheControlPanelAndTheSettingsDrawerShowWholeCa
     EXPECT_TRUE (halfUpperCased (*editor).isEmpty()) << halfUpperCased (*editor).joinIntoString (" | ");
     brisolan::test::saveScreenshotOnDarkBackground (*editor, juce::String ("editor_") + language.code);
 
-    editor->openSettingsGeneralDrawer();
-    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return settled (Editor::Drawer::generalSettings); }));
+    ASSERT_TRUE (openSettingsDrawer());
     EXPECT_TRUE (halfUpperCased (*editor).isEmpty()) << halfUpperCased (*editor).joinIntoString (" | ");
     brisolan::test::saveScreenshotOnDarkBackground (*editor, juce::String ("editor_settings_drawer_") + language.code);
 }
@@ -85,11 +110,7 @@ struct PaintedLanguage
     const char* cards[2];  // the navigation cards of the adaptive drive and of the graphs
 };
 
-class PaintedCapitals : public editor_test::EditorDrawerFixture, public ::testing::WithParamInterface<PaintedLanguage>
-{
-protected:
-    void TearDown() override { LocaleManager::getInstance().loadLocale ("en"); }
-};
+class PaintedCapitals : public LanguageDrawerFixture, public ::testing::WithParamInterface<PaintedLanguage> {};
 
 juce::String withoutSpaces (const juce::String& text)
 {
@@ -112,8 +133,7 @@ TEST_P (PaintedCapitals, TheCardsTheSettingsDrawerAndItsMenuPaintWholeCapitals)
     for (const auto* expected : language.cards)
         EXPECT_TRUE (editorPainted.contains (withoutSpaces (juce::String::fromUTF8 (expected)))) << juce::String::fromUTF8 (expected) << " not in " << editorPainted;
 
-    editor->openSettingsGeneralDrawer();
-    ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return settled (Editor::Drawer::generalSettings); }));
+    ASSERT_TRUE (openSettingsDrawer());
     auto* settings = editor->getSettingsGeneralPanel();
     ASSERT_NE (settings, nullptr);
     const auto painted = withoutSpaces (brisolan::test::paintedTexts (*settings).joinIntoString (""));
