@@ -1,5 +1,8 @@
 #include "ui/widgets/FallbackTypeface.h"
 
+#include <map>
+#include <utility>
+
 namespace
 {
 // No face has a glyph for this one, so each face answers it with its box.
@@ -24,6 +27,19 @@ juce::Path outlineOf (juce::Typeface& face, int glyph)
 float capitalHeight (juce::Typeface& face)
 {
     return outlineOf (face, glyphOf (face, 'H')).getBounds().getHeight();
+}
+
+// One face of each fallback family and style for the process: a face keeps the glyphs it has looked up,
+// so each character is looked up in it once.
+juce::Typeface::Ptr sharedFace (const juce::String& family, const juce::String& style)
+{
+    static juce::CriticalSection lock;
+    static std::map<std::pair<juce::String, juce::String>, juce::Typeface::Ptr> faces;
+    const juce::ScopedLock held (lock);
+    auto& face = faces[{ family, style }];
+    if (face == nullptr)
+        face = juce::Typeface::createSystemTypefaceFor (juce::Font (family, style, 10.0f));
+    return face;
 }
 } // namespace
 
@@ -54,14 +70,13 @@ juce::StringArray FallbackTypeface::fallbackFamiliesFor (const juce::String& own
 {
     static const juce::StringArray installed = juce::Font::findAllTypefaceNames();
     static const juce::StringArray broad { "DejaVu Sans", "Noto Sans", "Liberation Sans", "FreeSans", "Noto Sans CJK JP",
-                                           "Source Han Sans JP", "Noto Sans JP", "Noto Sans CJK SC", "WenQuanYi Zen Hei" };
+                                           "Source Han Sans JP", "Noto Sans JP", "Noto Sans CJK SC", "Noto Sans CJK KR",
+                                           "WenQuanYi Zen Hei", "Noto Sans Arabic", "Noto Sans Hebrew", "Noto Sans Devanagari",
+                                           "Noto Sans Thai", "Noto Sans Symbols", "Noto Sans Symbols2" };
     juce::StringArray families;
     for (const auto& family : broad)
-        if (installed.contains (family))
+        if (installed.contains (family) && family != ownFamily)
             families.add (family);
-    for (const auto& family : installed)
-        families.addIfNotAlreadyThere (family);
-    families.removeString (ownFamily);
     return families;
 }
 
@@ -78,7 +93,7 @@ FallbackTypeface::Face* FallbackTypeface::open (size_t index)
     {
         face.opened = true;
         if (face.typeface == nullptr)
-            face.typeface = juce::Typeface::createSystemTypefaceFor (juce::Font (face.family, getStyle(), 10.0f));
+            face.typeface = sharedFace (face.family, getStyle());
         if (face.typeface != nullptr)
         {
             face.missingGlyph = glyphOf (*face.typeface, unassigned);

@@ -6,7 +6,7 @@
 #include <vector>
 
 // A typeface that draws each character with the first of its faces that has a glyph for it: the face the
-// font asked for, then the system's faces of the same style. The framework's faces draw a box for every
+// font asked for, then the system's broad faces of the same style. The framework's faces draw a box for every
 // character they lack and have no fallback of their own, so a name typed in letters the interface face
 // does not cover ("Żółć") showed boxes. A run of characters of one face is measured and drawn by that face,
 // so text the font's own face covers comes out exactly as before; a glyph from another face is scaled to the
@@ -22,7 +22,7 @@ public:
     // Whether a face has a glyph of its own for the character, not the box it draws for what it lacks.
     static bool holds (juce::Typeface& face, juce::juce_wchar character);
 
-    // The families tried after a font's own, in order: broad faces first, then every other one installed.
+    // The families tried after a font's own, in order: those of the broad faces that are installed.
     static juce::StringArray fallbackFamiliesFor (const juce::String& ownFamily);
 
     // The family whose face draws the character.

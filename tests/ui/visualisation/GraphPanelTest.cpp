@@ -1,5 +1,7 @@
 #include "platform/ChildWindowHelper.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
+#include "ui/locale/LocaleManager.h"
+#include "ui/locale/LocaleStrings.h"
 #include "support/RelayedChanges.h"
 #include "ui/visualisation/GraphTestSupport.h"
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
@@ -463,6 +465,25 @@ TEST (GraphSelectorBar, SpectrogramButtonTakesItsShortTextWhenNarrow)
     EXPECT_EQ (button.getButtonText(), "SPECTRO");
     bar.setBounds (0, 0, 400, 42);
     EXPECT_EQ (button.getButtonText(), "SPECTROGRAM");
+}
+
+// A selector bar too narrow for the spectrogram button's text shows its short text, in the language shown:
+// an abbreviation of that language's own text (the short text had been English in every language).
+TEST_F (GraphPanelTest, TheSpectrogramButtonsShortTextAbbreviatesTheTextOfTheLanguageShown)
+{
+    const char* const codes[] = { "en", "ru", "jp", "pt", "de", "es", "fr" };
+    auto& p = build (split, {}, 200, 400);
+    for (int language = 0; language < (int) std::size (codes); ++language)
+    {
+        LocaleStrings::setLanguageForAllParams (state, language);
+        LocaleManager::getInstance().loadLocale (codes[language]);
+        pumpMessages();
+        const auto whole = LocaleStrings::getLocalizedText (LocaleStrings::windowbuttonpanel_spectrogram, state);
+        const auto shown = p.getGraphButton (GraphKind::spectrogram).getButtonText();
+        ASSERT_NE (shown, whole) << codes[language] << ": the bar is narrow enough for the short text";
+        EXPECT_TRUE (whole.startsWith (shown.trimCharactersAtEnd ("."))) << codes[language] << ": " << shown << " for " << whole;
+    }
+    LocaleManager::getInstance().loadLocale ("en");
 }
 
 // The X and OPEN buttons remove the tile that owns them; the tile must outlive its own click.

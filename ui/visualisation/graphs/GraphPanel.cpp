@@ -844,7 +844,8 @@ void GraphPanel::configureAdaptiveSelectorTitles()
     if (selectorBar == nullptr || spectrogramTileButton == nullptr)
         return;
     selectorBar->setAdaptiveText (spectrogramTileButton.get(),
-                                  LocaleStrings::getLocalizedText (LocaleStrings::windowbuttonpanel_spectrogram, apvts), "SPECTRO");
+                                  LocaleStrings::getLocalizedText (LocaleStrings::windowbuttonpanel_spectrogram, apvts),
+                                  LocaleStrings::getLocalizedText (LocaleStrings::windowbuttonpanel_spectrogram_compact, apvts));
 }
 
 void GraphPanel::refreshThemeColours()
