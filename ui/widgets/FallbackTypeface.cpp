@@ -60,12 +60,6 @@ juce::Typeface::Ptr FallbackTypeface::wrap (juce::Typeface::Ptr ownFace)
     return new FallbackTypeface (ownFace, fallbackFamiliesFor (ownFace->getName()));
 }
 
-bool FallbackTypeface::holds (juce::Typeface& face, juce::juce_wchar character)
-{
-    const auto glyph = glyphOf (face, character), missing = glyphOf (face, unassigned);
-    return glyph >= 0 && glyph != missing && outlineOf (face, glyph) != outlineOf (face, missing);
-}
-
 juce::StringArray FallbackTypeface::fallbackFamiliesFor (const juce::String& ownFamily)
 {
     static const juce::StringArray installed = juce::Font::findAllTypefaceNames();
@@ -78,12 +72,6 @@ juce::StringArray FallbackTypeface::fallbackFamiliesFor (const juce::String& own
         if (installed.contains (family) && family != ownFamily)
             families.add (family);
     return families;
-}
-
-juce::String FallbackTypeface::familyFor (juce::juce_wchar character)
-{
-    const juce::ScopedLock held (lock);
-    return faces[faceIndexFor (character)].family;
 }
 
 FallbackTypeface::Face* FallbackTypeface::open (size_t index)

@@ -19,14 +19,8 @@ public:
     // The face the framework resolved for a font, with the fallback faces of its style after it.
     static juce::Typeface::Ptr wrap (juce::Typeface::Ptr ownFace);
 
-    // Whether a face has a glyph of its own for the character, not the box it draws for what it lacks.
-    static bool holds (juce::Typeface& face, juce::juce_wchar character);
-
     // The families tried after a font's own, in order: those of the broad faces that are installed.
     static juce::StringArray fallbackFamiliesFor (const juce::String& ownFamily);
-
-    // The family whose face draws the character.
-    juce::String familyFor (juce::juce_wchar character);
 
     float getAscent() const override { return own->getAscent(); }
     float getDescent() const override { return own->getDescent(); }
