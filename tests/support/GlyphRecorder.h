@@ -131,13 +131,22 @@ public:
     std::vector<Glyph> glyphs;
 
 private:
-    // Glyph numbers back to characters, per face, over the scripts the interface is written in.
+    // Glyph numbers back to characters, per face, over the scripts the interface is written in. The faces
+    // the interface resolves number a glyph by its character (in the low 24 bits): that is tried first.
     static juce::juce_wchar characterOf (const juce::Font& font, int glyphNumber)
     {
         static std::map<juce::Typeface*, std::map<int, juce::juce_wchar>> tables;
         auto face = font.getTypefacePtr();
         if (face == nullptr)
             return '?';
+        if (const auto guess = (juce::juce_wchar) (glyphNumber & 0xffffff); guess > 0)
+        {
+            juce::Array<int> numbers;
+            juce::Array<float> offsets;
+            face->getGlyphPositions (juce::String::charToString (guess), numbers, offsets);
+            if (numbers.size() == 1 && numbers[0] == glyphNumber)
+                return guess;
+        }
         auto& table = tables[face.get()];
         if (table.empty())
         {

@@ -1182,13 +1182,18 @@ void ControlPanel::resized()
     const auto availW = w - margin;
     const auto availH = h - top - headerH;
     scrollView.layOutBars (availW, availH);
-    scrollView.setContentSize (layout.totalWidth, contentHeight(), ControlPanelLayout::scrollViewWidth (availW), availH);
 
     // The content shows only where no bar lies: a bar shown takes a strip at the right or the bottom for
-    // itself, so it never covers a control (the scroll ranges reach past the content's ends by more).
+    // itself, so it never covers a control (the scroll ranges reach past the content's ends by more), and
+    // what lies under the vertical bar's strip is reached by scrolling sideways.
     auto contentBounds = getLocalBounds();
+    auto viewWidth = ControlPanelLayout::scrollViewWidth (availW);
     if (const auto& bar = scrollView.getVerticalScrollBar(); bar.isVisible())
+    {
         contentBounds.setRight (std::max (0, bar.getX() - 2));
+        viewWidth = std::min (viewWidth, contentBounds.getRight());
+    }
+    scrollView.setContentSize (layout.totalWidth, contentHeight(), viewWidth, availH);
     if (const auto& bar = scrollView.getHorizontalScrollBar(); bar.isVisible())
         contentBounds.setBottom (std::max (0, bar.getY() - 2));
     contentArea.setBounds (contentBounds);

@@ -1,5 +1,7 @@
 #include "ui/locale/LocaleTypeface.h"
 
+#include "ui/widgets/FontFallbackLookAndFeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace
@@ -87,19 +89,15 @@ void LocaleTypeface::installAsDefault()
 {
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
-    static const bool installed = []
+    static const bool found = []
     {
         installedFamily() = findFamily();
-
-        if (installedFamily().isEmpty())
-            return false;
-
-        juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (installedFamily());
-        juce::Typeface::clearTypefaceCache();
-        return true;
+        return installedFamily().isNotEmpty();
     }();
 
-    juce::ignoreUnused (installed);
+    auto& lookAndFeel = FontFallbackLookAndFeel::installAsDefault();
+    if (found)
+        lookAndFeel.setDefaultSansSerifTypefaceName (installedFamily());
 }
 
 juce::String LocaleTypeface::familyName()

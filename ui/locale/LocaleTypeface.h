@@ -2,14 +2,15 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-// The interface font. JUCE 7 draws each text with one typeface and has no per-glyph fallback, so the
-// default sans-serif typeface must itself hold Latin, Cyrillic and Japanese glyphs.
+// The interface font: a family that holds Latin, Cyrillic and Japanese glyphs, so that the interface's own
+// texts in every language are drawn in one face. A character it lacks (in a name the user typed) is drawn
+// with a system face that has it (FontFallbackLookAndFeel).
 class LocaleTypeface
 {
 public:
-    // Makes such a family the default sans-serif typeface of the default look-and-feel, which every
-    // font of the interface resolves through. Message thread; the work is done once per process.
-    // Without a suitable font on the system nothing changes.
+    // Makes the font-fallback look-and-feel the default one, which every font of the interface resolves
+    // through, and such a family its default sans-serif typeface. Message thread; the family is looked for
+    // once per process. Without a suitable family the framework's default sans-serif face stays.
     static void installAsDefault();
 
     // The family installed, or an empty string.

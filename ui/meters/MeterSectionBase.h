@@ -5,6 +5,7 @@
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/ArrowButtonComponent.h"
 #include "ui/widgets/RoundedPanelBase.h"
+#include "ui/widgets/ValueFieldLabel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -86,7 +87,9 @@ protected:
 
     juce::String title;
     const bool hasParameter;
-    juce::Label titleLabel, valueLabel, adaptiveLabel;
+    juce::Label titleLabel;
+    ValueFieldLabel valueLabel;
+    juce::Label adaptiveLabel;
     Gui::CompositeMeter meter;
     std::unique_ptr<juce::LookAndFeel> sliderLookAndFeel;
     std::unique_ptr<juce::Slider> slider;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/theme/ThemeRefreshable.h"
+#include "ui/widgets/ValueFieldLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -71,7 +72,7 @@ private:
     std::unique_ptr<RotaryKnobLookAndFeel> lookAndFeel;
     juce::Label titleLabel;
     juce::Slider slider;
-    juce::Label valueLabel;
+    ValueFieldLabel valueLabel;
     juce::String labelText;
     juce::String textSuffix;
     int decimalPlaces = 1;

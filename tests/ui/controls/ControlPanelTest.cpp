@@ -187,11 +187,12 @@ TEST_P (ControlPanelScrollRanges, CoverTheColumnsPlusTheirOverscroll)
 }
 
 // The shown pass-2 column is SIMPLE (500), so the content height is the multiband column's 916; the view width is the panel
-// width less 10, held to 280..730; the visible height is the panel height less 40.
+// width less 10, held to 280..730, and no wider than the content's strip beside the vertical bar (which starts 8 px
+// before that width, 2 px past the strip); the visible height is the panel height less 40.
 INSTANTIATE_TEST_SUITE_P (Sizes, ControlPanelScrollRanges, ::testing::Values (
-    ScrollCase { "narrowest_230", 230, 700, 706 - 280 + 50, 916 - 660 + 180 },
-    ScrollCase { "default_330", 330, 700, 706 - 320 + 50, 916 - 660 + 180 },
-    ScrollCase { "wide_630", 630, 700, 706 - 620 + 50, 916 - 660 + 180 },
+    ScrollCase { "narrowest_230", 230, 700, 706 - 210 + 50, 916 - 660 + 180 },
+    ScrollCase { "default_330", 330, 700, 706 - 310 + 50, 916 - 660 + 180 },
+    ScrollCase { "wide_630", 630, 700, 706 - 610 + 50, 916 - 660 + 180 },
     ScrollCase { "wide_enough_for_all", 740, 700, 0, 916 - 660 + 180 },
     ScrollCase { "tall_enough_for_all", 740, 1040, 0, 0 }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });

@@ -72,6 +72,57 @@ TEST_F (LocaleTypefaceTest, DefaultFontCoversJapaneseAndCyrillic)
     }
 }
 
+// The rows of a glyph's picture that hold ink: its top and bottom.
+juce::Range<int> inkRows (const juce::Image& image)
+{
+    juce::Range<int> rows;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getBrightness() < 0.5f)
+            {
+                rows = rows.isEmpty() ? juce::Range<int> (y, y + 1) : rows.getUnionWith (y);
+                break;
+            }
+    return rows;
+}
+
+// A name the user types may hold letters the interface face lacks: they are drawn with a face that has
+// them, as tall as the interface face's own capitals, and the texts the interface face covers keep the very
+// widths they had.
+TEST_F (LocaleTypefaceTest, LettersTheInterfaceFaceLacksAreDrawnWithAFaceThatHasThem)
+{
+    ASSERT_TRUE (LocaleTypeface::familyName().isNotEmpty()) << "no font with Japanese glyphs found (fonts-noto-cjk)";
+    for (const auto& font : { juce::Font (30.0f), juce::Font (30.0f, juce::Font::bold) })
+    {
+        const auto name = font.isBold() ? "bold" : "plain";
+        expectDistinctGlyphs (juce::String::fromUTF8 ("ŻółćŁźĄęŚńĞışŐűŘůĆđ"), font);
+        expectDistinctGlyphs (juce::String::fromUTF8 ("ΩΣλπΔ"), font);
+        expectDistinctGlyphs (juce::String::fromUTF8 ("ĂâȘțẞ"), font);
+
+        const auto big = font.withHeight (80.0f);
+        const auto fallbackCapital = inkRows (render (juce::String::fromUTF8 ("Ł"), big, 80, 100));
+        const auto ownCapital = inkRows (render ("L", big, 80, 100));
+        EXPECT_NEAR (fallbackCapital.getStart(), ownCapital.getStart(), 2) << name;
+        EXPECT_NEAR (fallbackCapital.getEnd(), ownCapital.getEnd(), 2) << name;
+
+        const auto sheet = render (juce::String::fromUTF8 ("Żółć · Łódź · Straße · Ελληνικά · ПРЕСЕТ · プリセット"), font, 900, 44);
+        const auto file = juce::File (brisolan::test::buildDirectory()).getChildFile ("locale-render/typed_name_" + juce::String (name) + ".png");
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        file.deleteFile();
+        {
+            juce::FileOutputStream out (file);
+            ASSERT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (sheet, out));
+        }
+
+        const auto ownFace = juce::Typeface::createSystemTypefaceFor (juce::Font (LocaleTypeface::familyName(), font.getTypefaceStyle(), 30.0f));
+        for (const auto* text : { "LIMITER FULL STATE", "Release 169.70 ms", "ПРЕСЕТ Настройки", "プリセット設定" })
+        {
+            const auto t = juce::String::fromUTF8 (text);
+            EXPECT_FLOAT_EQ (font.getStringWidthFloat (t), ownFace->getStringWidth (t) * 30.0f) << name << ": " << text;
+        }
+    }
+}
+
 // Writes one line per language into the build folder, so the glyphs can be looked at.
 TEST_F (LocaleTypefaceTest, RendersOneLineInEachLanguage)
 {

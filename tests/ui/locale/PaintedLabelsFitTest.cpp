@@ -78,7 +78,7 @@ juce::StringArray cutTexts (juce::Component& root)
     struct Pill { juce::Rectangle<float> bounds, pill; };
     std::vector<Pill> pills;
     // The limiter panel's content scrolls: it shows up to the strip of its vertical bar, and what lies past
-    // that edge is reached by scrolling.
+    // that edge is reached by scrolling, where the panel can scroll sideways.
     std::vector<float> scrollEdges;
     const std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
     {
@@ -86,7 +86,9 @@ juce::StringArray cutTexts (juce::Component& root)
             tickers.add (ticker->getText().removeCharacters (" "));
         if (auto* panel = dynamic_cast<ControlPanel*> (&c))
             if (auto& bar = panel->getScrollView().getVerticalScrollBar(); bar.isVisible())
-                scrollEdges.push_back ((float) root.getLocalArea (&bar, bar.getLocalBounds()).getX() - 2.0f);
+                if (const auto& sideways = panel->getScrollView().getHorizontalScrollBar();
+                    sideways.getCurrentRange().getEnd() < sideways.getMaximumRangeLimit())
+                    scrollEdges.push_back ((float) root.getLocalArea (&bar, bar.getLocalBounds()).getX() - 2.0f);
         if (auto* pill = dynamic_cast<HorizontalButton*> (&c))
             pills.push_back ({ root.getLocalArea (pill, pill->getLocalBounds()).toFloat(), root.getLocalArea (pill, pill->getPillArea()) });
         for (auto* child : c.getChildren())
@@ -125,24 +127,31 @@ TEST (PaintedLabelsFit, EveryLanguageAtTheSmallestSizesUnderSplit)
     // The pacer on a clock only the test moves: however slow a language's first paints, no paced work waits.
     brisolan::test::ManualPacerClock clock;
     auto processor = editor_test::makeProcessor();
-    // Two tiles in the split column, so their buttons are painted too.
-    processor->getParameterTree().state.setProperty ("graph_layout_split",
-                                                     "<GraphLayout mode=\"split\"><Graph kind=\"vectorscope\"/><Graph kind=\"spectrum\"/></GraphLayout>", nullptr);
+    // The split column with two tiles, so their buttons (and the polar sample view's pills) are painted too,
+    // and with none, so its selector bar shows every graph's button.
+    const char* const splitLayouts[] = { "<GraphLayout mode=\"split\"><Graph kind=\"vectorscope\"/><Graph kind=\"spectrum\"/></GraphLayout>",
+                                         "<GraphLayout mode=\"split\"><Graph kind=\"polar_sample\"/><Graph kind=\"polar_level\"/></GraphLayout>",
+                                         "<GraphLayout mode=\"split\"></GraphLayout>" };
     const juce::Point<int> sizes[] = { { 900, 560 }, { 960, 780 } };
     for (int language = 0; language < (int) std::size (languageCodes); ++language)
     {
         for (const auto size : sizes)
+        for (int layout = 0; layout < (int) std::size (splitLayouts); ++layout)
         {
+            processor->getParameterTree().state.setProperty ("graph_layout_split", splitLayouts[layout], nullptr);
             IXENLimiterAudioProcessorEditorV2 editor (*processor, processor->getParameterTree());
             editor.setBounds (0, 0, size.x, size.y);
             showLanguage (*processor, language);
             editor.setActiveMainRoute (IXENLimiterAudioProcessorEditorV2::limiter);
             editor.setRightColumnOpen (true);
             editor_test::pumpMessages();
-            const auto name = juce::String (languageCodes[language]) + "_" + juce::String (size.x) + "x" + juce::String (size.y);
+            const auto name = juce::String (languageCodes[language]) + "_" + juce::String (size.x) + "x" + juce::String (size.y)
+                              + (layout > 0 ? "_layout" + juce::String (layout) : juce::String());
             brisolan::test::saveScreenshot (editor, "labels_split_limiter_" + name);
             auto cut = cutTexts (editor);
             EXPECT_TRUE (cut.isEmpty()) << name << ", limiter:\n" << cut.joinIntoString ("\n");
+            if (layout > 0)
+                continue;
 
             editor.togglePresetsPage();
             auto* library = editor.getLibraryPanel();

@@ -118,6 +118,42 @@ TEST (SpectrogramComponentSettings, TheLabelsAreDrawnInThePlainFace)
     EXPECT_EQ (differing, 0);
 }
 
+// The level axis runs from 0 dB down to the floor the user chose, from the view's own floor menu or from the
+// settings, and its lowest label names that floor, in both projections and at small and large sizes.
+TEST (SpectrogramComponentSettings, TheLevelAxisIsLabelledDownToTheChosenFloor)
+{
+    const juce::Point<int> sizes[] { { 760, 480 }, { 372, 300 } };
+    for (auto model : { SpectrogramComponent::Classic, SpectrogramComponent::True3D })
+        for (const auto size : sizes)
+            for (int item = 1; item <= 5; ++item)
+            {
+                const auto floor = -20 * (item + 1);
+                const auto name = juce::String (floor) + " dB, model " + juce::String ((int) model) + ", " + size.toString();
+                juce::Component parent;
+                SpectrogramComponent view;
+                parent.setSize (size.x, size.y);
+                parent.addAndMakeVisible (view);
+                view.setBounds (parent.getLocalBounds());
+                view.setProjectionModel (model);
+
+                view.getFloorSelector().setSelectedId (item == 5 ? 4 : 5, juce::sendNotificationSync);
+                view.getFloorSelector().setSelectedId (item, juce::sendNotificationSync);
+                EXPECT_EQ (view.getDbFloor(), (float) floor) << name;
+                auto labels = view.getLevelAxisLabels();
+                ASSERT_FALSE (labels.empty()) << name;
+                EXPECT_EQ (labels.front(), 0) << name;
+                EXPECT_EQ (labels.back(), floor) << name << ", from the floor menu";
+
+                view.setDbFloor (item == 5 ? -100.0f : -120.0f);
+                view.setDbFloor ((float) floor);
+                labels = view.getLevelAxisLabels();
+                ASSERT_FALSE (labels.empty()) << name;
+                EXPECT_EQ (labels.back(), floor) << name << ", from the settings";
+                if (floor <= -100 && size.x == 760)
+                    graph_test::saveScreenshot (view, "spectrogram_floor_" + juce::String (-floor) + "_model_" + juce::String ((int) model));
+            }
+}
+
 TEST (SpectrogramComponentSettings, WheelInTheWarpZoneMovesTheWarp)
 {
     juce::Component parent;

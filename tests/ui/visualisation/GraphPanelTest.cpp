@@ -1,4 +1,7 @@
 #include "platform/ChildWindowHelper.h"
+#include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
+#include "ui/locale/LocaleManager.h"
+#include "ui/locale/LocaleStrings.h"
 #include "support/RelayedChanges.h"
 #include "ui/visualisation/GraphTestSupport.h"
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 
 using namespace GraphLayout;
 using namespace graph_test;
@@ -463,6 +467,25 @@ TEST (GraphSelectorBar, SpectrogramButtonTakesItsShortTextWhenNarrow)
     EXPECT_EQ (button.getButtonText(), "SPECTROGRAM");
 }
 
+// A selector bar too narrow for the spectrogram button's text shows its short text, in the language shown:
+// an abbreviation of that language's own text (the short text had been English in every language).
+TEST_F (GraphPanelTest, TheSpectrogramButtonsShortTextAbbreviatesTheTextOfTheLanguageShown)
+{
+    const char* const codes[] = { "en", "ru", "jp", "pt", "de", "es", "fr" };
+    auto& p = build (split, {}, 200, 400);
+    for (int language = 0; language < (int) std::size (codes); ++language)
+    {
+        LocaleStrings::setLanguageForAllParams (state, language);
+        LocaleManager::getInstance().loadLocale (codes[language]);
+        pumpMessages();
+        const auto whole = LocaleStrings::getLocalizedText (LocaleStrings::windowbuttonpanel_spectrogram, state);
+        const auto shown = p.getGraphButton (GraphKind::spectrogram).getButtonText();
+        ASSERT_NE (shown, whole) << codes[language] << ": the bar is narrow enough for the short text";
+        EXPECT_TRUE (whole.startsWith (shown.trimCharactersAtEnd ("."))) << codes[language] << ": " << shown << " for " << whole;
+    }
+    LocaleManager::getInstance().loadLocale ("en");
+}
+
 // The X and OPEN buttons remove the tile that owns them; the tile must outlive its own click.
 TEST_F (GraphPanelTest, TileButtonsRemoveTheirOwnTileSafely)
 {
@@ -588,4 +611,48 @@ TEST_F (GraphPanelTest, SevenGraphsInTheAutomaticArrangementShowTheWaveformsPlot
         }
     }
     EXPECT_TRUE (p.showsTile (GraphKind::waveform)) << "the largest size holds it";
+}
+
+// The graph page of a new editor at 960 x 780: four tiles, then a graph that does not fit opens as its
+// window, and so does the spectrogram, which the solver would have put first and so pushed out two of
+// the tiles the user chose. The tiles keep their place and their buttons stay lit.
+TEST_F (GraphPanelTest, AGraphThatDoesNotFitBesideTheTilesOpensAsAWindowAndTheTilesStay)
+{
+    const std::initializer_list<GraphKind> chosen { GraphKind::loudness, GraphKind::vectorscope, GraphKind::polar_sample, GraphKind::polar_level };
+    IXENLimiterAudioProcessorEditorV2 editor (*processor, state);
+    editor.setBounds (0, 0, 960, 780);
+    editor.setGraphPanelVisible (true);
+    pumpMessages();
+    auto* page = dynamic_cast<GraphPanel*> (editor.findWorkspaceChild ("graphPanel"));
+    ASSERT_NE (page, nullptr);
+    for (auto kind : chosen)
+        page->getGraphButton (kind).onClick();
+    pumpMessages();
+    std::map<int, juce::Rectangle<int>> placed;
+    for (auto kind : chosen)
+    {
+        ASSERT_TRUE (page->showsTile (kind)) << "kind " << (int) kind;
+        placed[kind] = page->findTile (kind)->getBounds();
+    }
+    saveScreenshot (editor, "graph_page_960x780_four_tiles");
+
+    for (auto added : { GraphKind::spectrum, GraphKind::spectrogram, GraphKind::waveform })
+    {
+        page->getGraphButton (added).onClick();
+        pumpMessages();
+        saveScreenshot (editor, "graph_page_960x780_after_kind_" + juce::String ((int) added));
+        EXPECT_FALSE (page->showsTile (added)) << "kind " << (int) added;
+        EXPECT_TRUE (DetachedWindows::showsInWindow (*processor, added)) << "kind " << (int) added;
+        EXPECT_TRUE (page->getGraphButton (added).getToggleState()) << "kind " << (int) added;
+        for (auto kind : chosen)
+        {
+            EXPECT_TRUE (page->showsTile (kind)) << "kind " << (int) kind << " after kind " << (int) added;
+            EXPECT_TRUE (page->getGraphButton (kind).getToggleState()) << "kind " << (int) kind << " after kind " << (int) added;
+            if (auto* tile = page->findTile (kind))
+            {
+                EXPECT_EQ (tile->getBounds(), placed[kind]) << "kind " << (int) kind << " after kind " << (int) added;
+            }
+        }
+    }
+    EXPECT_EQ (stored().graphs.size(), chosen.size());
 }

@@ -1,8 +1,11 @@
 #include "platform/pacing/Tick.h"
+#include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/locale/LocaleStrings.h"
+#include "ui/visualisation/graphs/GraphPanel.h"
 #include "ui/visualisation/graphs/GraphContentFactory.h"
 #include "ui/visualisation/waveform/WaveformComponent.h"
 #include "ui/visualisation/waveform/WaveformGraphBuilder.h"
+#include "ui/visualisation/windows/DetachedWindows.h"
 
 #include "GraphTestSupport.h"
 #include "support/SamePixels.h"
@@ -245,4 +248,78 @@ TEST_F (WaveformComponentTest, TheEdgeFadesKeepTheirStrengthWhateverLayersShow)
     const auto withoutIt = pixelsAtTheEdges();
     for (size_t i = 0; i < withZeroLine.size(); ++i)
         EXPECT_EQ (withZeroLine[i].toString(), withoutIt[i].toString()) << (i == 0 ? "left fade" : "right fade");
+}
+
+
+namespace
+{
+WaveformComponent* findWaveformView (juce::Component& root)
+{
+    if (auto* view = dynamic_cast<WaveformComponent*> (&root))
+        return view;
+    for (auto* child : root.getChildren())
+        if (auto* view = findWaveformView (*child))
+            return view;
+    return nullptr;
+}
+
+// The plot lies wholly above the adaptive control strip, and its scale runs from the top of the range to
+// the floor inside it: no level is drawn where the strip lies.
+void expectThePlotClearOfTheStrip (WaveformComponent& view, const juce::String& name)
+{
+    auto* overlay = view.getOverlay();
+    ASSERT_NE (overlay, nullptr) << name;
+    auto& strip = overlay->getControlStripPanel();
+    ASSERT_TRUE (strip.isVisible() && ! strip.getBounds().isEmpty()) << name << ": the strip shows";
+    const auto stripInView = view.getLocalArea (&strip, strip.getLocalBounds());
+    const auto plot = view.plotArea();
+    EXPECT_FALSE (plot.intersects (stripInView)) << name << ": plot " << plot.toString() << ", strip " << stripInView.toString();
+    EXPECT_GE (plot.getHeight(), 80) << name;
+    EXPECT_FALSE (view.getPlotSurface().getBounds().intersects (stripInView)) << name;
+}
+} // namespace
+
+// The detached window at 800 x 400 and the waveform tile among seven graphs in the editor at 2550 x 2040:
+// the control strip had lain over the plot's lowest dB, where a programme's peaks and their callouts were
+// drawn under and over HOLD, TARGET, BEND, GR COUNT and MAX DB. The plot now takes the room above the strip.
+TEST_F (WaveformComponentTest, ThePlotTakesTheRoomTheControlStripLeaves)
+{
+    brisolan::test::prepareX11ForWindows();
+    auto* window = DetachedWindows::open (*processor, GraphKind::waveform);
+    ASSERT_NE (window, nullptr);
+    window->setSize (800, 400);
+    auto* inWindow = findWaveformView (*window);
+    ASSERT_NE (inWindow, nullptr);
+    inWindow->getModel().setDrainClock (stillClock);
+    inWindow->setSampleRate (48000.0);
+    play (7.0, [&] { Tick::stepTicksOf (*inWindow); });
+    pumpMessages();
+    saveScreenshot (*window, "waveform_window_800x400");
+    expectThePlotClearOfTheStrip (*inWindow, "window");
+    DetachedWindows::close (*processor, GraphKind::waveform);
+    pumpMessages();
+
+    {
+        IXENLimiterAudioProcessorEditorV2 editor (*processor, state);
+        editor.setBounds (0, 0, 2550, 2040);
+        editor.setGraphPanelVisible (true);
+        pumpMessages();
+        auto* page = dynamic_cast<GraphPanel*> (editor.findWorkspaceChild ("graphPanel"));
+        ASSERT_NE (page, nullptr);
+        for (int k = 1; k < 8; ++k)
+            page->getGraphButton ((GraphKind) k).onClick();
+        pumpMessages();
+        ASSERT_TRUE (page->showsTile (GraphKind::waveform));
+        auto* inTile = dynamic_cast<WaveformComponent*> (page->findTile (GraphKind::waveform)->getContent());
+        ASSERT_NE (inTile, nullptr);
+        inTile->getModel().setDrainClock (stillClock);
+        inTile->setSampleRate (48000.0);
+        play (7.0, [&] { Tick::stepTicksOf (*inTile); });
+        pumpMessages();
+        saveScreenshot (*page->findTile (GraphKind::waveform), "waveform_tile_of_seven_2550x2040");
+        expectThePlotClearOfTheStrip (*inTile, "tile");
+    }
+    for (int k = 0; k < 8; ++k)
+        DetachedWindows::close (*processor, (GraphKind) k);
+    pumpMessages();
 }

@@ -419,12 +419,13 @@ void GraphPanel::addGraph (GraphKind kind)
     }
 
     const auto leftOut = layoutState.findEntry (kind) != nullptr;
+    auto without = layoutState;
+    without.removeEntries (kind);
     if (! leftOut)
         layoutState.graphs.push_back ({ kind, hero, false, false, 1.0f, 0 });
 
     const auto area = getTileArea();
-    const auto trial = layoutSelectingMacro (layoutState, toLayoutRect (area), { false, true });
-    const auto fits = area.getWidth() > 0 && area.getHeight() > 0 && ! trial.isHidden (kind);
+    const auto fits = area.getWidth() > 0 && area.getHeight() > 0 && fitsBesideTheOthers (without, layoutState, kind, toLayoutRect (area));
 
     if (! fits)
     {
@@ -456,6 +457,20 @@ void GraphPanel::addGraph (GraphKind kind)
         freezeSplitDividers();
     repaint();
     commitLayout();
+}
+
+// A graph fits when it gets a tile and every graph that had one keeps it: the solver places the
+// spectrogram first, so without the second check it could push the user's tiles out.
+bool GraphPanel::fitsBesideTheOthers (const GraphLayoutState& without, const GraphLayoutState& with, GraphKind kind, LayoutRect area)
+{
+    const auto trial = layoutSelectingMacro (with, area, { false, true });
+    if (trial.isHidden (kind))
+        return false;
+    const auto before = layoutSelectingMacro (without, area, { false, true });
+    for (auto hidden : trial.hidden)
+        if (! before.isHidden (hidden))
+            return false;
+    return true;
 }
 
 bool GraphPanel::showsTile (GraphKind kind) const noexcept
@@ -829,7 +844,8 @@ void GraphPanel::configureAdaptiveSelectorTitles()
     if (selectorBar == nullptr || spectrogramTileButton == nullptr)
         return;
     selectorBar->setAdaptiveText (spectrogramTileButton.get(),
-                                  LocaleStrings::getLocalizedText (LocaleStrings::windowbuttonpanel_spectrogram, apvts), "SPECTRO");
+                                  LocaleStrings::getLocalizedText (LocaleStrings::windowbuttonpanel_spectrogram, apvts),
+                                  LocaleStrings::getLocalizedText (LocaleStrings::windowbuttonpanel_spectrogram_compact, apvts));
 }
 
 void GraphPanel::refreshThemeColours()

@@ -149,6 +149,8 @@ private:
     bool syncButtonStates();
     void setBarCollapsed (bool collapsed);
     void freezeSplitDividers();
+    static bool fitsBesideTheOthers (const GraphLayout::GraphLayoutState& without, const GraphLayout::GraphLayoutState& with, GraphKind kind,
+                                     GraphLayout::LayoutRect area);
     void commitLayout();
     void reportMinimumWidth();
     void applyPickerSelection();

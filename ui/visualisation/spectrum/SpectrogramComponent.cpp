@@ -570,7 +570,7 @@ SpectrogramComponent::Projection SpectrogramComponent::makeProjection() const
     p.units = frames >= 2 ? std::max (1.0f, (float) (frames - 1) / rowsPerDepthUnit) : 1.0f;
     p.floor = dbFloor;
     p.ceiling = dbCeiling;
-    p.base = std::max (dbFloor, -100.0f);
+    p.base = dbFloor;
     p.depth = depth;
     p.yaw = yaw;
     p.model = projectionModel;
@@ -756,10 +756,10 @@ void SpectrogramComponent::paintAxesAndLabels (juce::Graphics& g, const Projecti
 
     struct AxisTextLabel { int level; juce::Rectangle<int> box; };
     std::vector<AxisTextLabel> levelLabels;
-    for (float level = p.ceiling; level >= p.base; level -= 20.0f)
+    for (auto level : axisLevels (p))
     {
-        const auto pt = toScreen (p, 0, level, sideAge);
-        levelLabels.push_back ({ (int) level, { (int) pt.x - px (48), (int) pt.y - labelH / 2, labelW, labelH } });
+        const auto pt = toScreen (p, 0, (float) level, sideAge);
+        levelLabels.push_back ({ level, { (int) pt.x - px (48), (int) pt.y - labelH / 2, labelW, labelH } });
     }
 
     g.setFont (textTypeface != nullptr ? juce::Font (textTypeface).withHeight (fs) : juce::Font (fs));
@@ -812,6 +812,19 @@ void SpectrogramComponent::paintAxesAndLabels (juce::Graphics& g, const Projecti
     for (size_t i = 0; i < levelLabels.size(); ++i)
         if (keepLevels[i])
             g.drawText (juce::String (levelLabels[i].level), levelLabels[i].box, juce::Justification::centredRight);
+}
+
+std::vector<int> SpectrogramComponent::axisLevels (const Projection& p)
+{
+    std::vector<int> levels;
+    for (float level = p.ceiling; level >= p.base; level -= 20.0f)
+        levels.push_back ((int) level);
+    return levels;
+}
+
+std::vector<int> SpectrogramComponent::getLevelAxisLabels() const
+{
+    return axisLevels (makeProjection());
 }
 
 void SpectrogramComponent::updateSampleTables (int n, int points, float warp)

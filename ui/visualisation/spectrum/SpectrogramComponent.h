@@ -103,6 +103,8 @@ public:
     void mouseExit (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
 
+    // The levels the level axis is labelled with, top down, before the paint leaves out those it has no room for.
+    std::vector<int> getLevelAxisLabels() const;
     // How many times the cached grid, box and labels were drawn.
     int getBackgroundRedraws() const noexcept { return backgroundRedraws; }
     // The pixels the slices can touch: what new history rows repaint.
@@ -117,6 +119,7 @@ private:
 
     struct Projection;
     Projection makeProjection() const;
+    static std::vector<int> axisLevels (const Projection& p);
     juce::Rectangle<float> makePlotBounds() const;
     juce::Point<float> projectLocal (const Projection&, float f, float level, float age, float* cameraDepth = nullptr) const;
     juce::Point<float> toScreen (const Projection&, float f, float level, float age) const;

@@ -2,6 +2,7 @@
 
 #include "ui/visualisation/spectrum/MiniSliderLnF.h"
 #include "ui/visualisation/spectrum/RelativeDragSlider.h"
+#include "ui/widgets/ValueFieldLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -33,6 +34,7 @@ public:
     int decimals = 1;
 
 private:
-    juce::Label nameLabel, valueLabel;
+    juce::Label nameLabel;
+    ValueFieldLabel valueLabel;
     RelativeDragSlider slider;
 };

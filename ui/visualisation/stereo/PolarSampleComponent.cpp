@@ -321,9 +321,18 @@ void PolarSampleComponent::resized()
     const auto s = juce::jmax (1.0f, juce::jmin ((float) w / 200.0f, (float) h / 200.0f));
     const auto bh = (int) (20.0f * 0.8f * s), bw = (int) (40.0f * 0.8f * s);
     const auto g = juce::jmax (5, (int) (5.0f * s));
-    const auto x = juce::jmax (g, w - g - bw);
-    particlesButton.setBounds (x, g, bw, bh);
-    threeDButton.setBounds (x, g + g / 2 + bh, bw, bh);
+    // Both pills take the width their labels need in the language shown (the framework's button text keeps
+    // an indent from each round end), at least the width the view's scale gives them.
+    const auto labelWidth = [this, bw, bh] (juce::TextButton& button)
+    {
+        const auto font = pillLookAndFeel.getTextButtonFont (button, bh);
+        const auto indent = juce::jmin (juce::roundToInt (font.getHeight() * 0.6f), 2 + juce::jmin (bh, bw) / 4);
+        return (int) std::ceil (font.getStringWidthFloat (button.getButtonText())) + 2 * indent;
+    };
+    const auto pillWidth = juce::jmax (bw, labelWidth (particlesButton), labelWidth (threeDButton));
+    const auto x = juce::jmax (g, w - g - pillWidth);
+    particlesButton.setBounds (x, g, pillWidth, bh);
+    threeDButton.setBounds (x, g + g / 2 + bh, pillWidth, bh);
     if (perspectivePanel != nullptr)
     {
         const auto gap = juce::jmax (4, bh / 4);
@@ -357,6 +366,7 @@ void PolarSampleComponent::localeChanged()
         if (view.getParentComponent() == nullptr)
             return;
         view.particlesButton.setButtonText (LocaleManager::getInstance().getString ("polarsample_party"));
+        view.resized();
         view.repaint();
     });
 }

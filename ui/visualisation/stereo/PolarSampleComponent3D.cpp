@@ -3,6 +3,7 @@
 #include "ui/parameters/RelayedParameterAttachment.h"
 #include "ui/visualisation/stereo/StereoFieldDrawing.h"
 #include "ui/widgets/TypedNumber.h"
+#include "ui/widgets/ValueFieldLabel.h"
 
 namespace
 {
@@ -363,7 +364,7 @@ public:
     PolarPerspectiveControlRow (const juce::String& name, PolarPerspectiveSliderLookAndFeel& sliderLookAndFeel)
     {
         nameLabel.setText (name, juce::dontSendNotification);
-        for (auto* label : { &nameLabel, &valueLabel })
+        for (auto* label : std::initializer_list<juce::Label*> { &nameLabel, &valueLabel })
         {
             label->setFont (juce::Font (11.0f, juce::Font::bold));
             addAndMakeVisible (*label);
@@ -495,7 +496,8 @@ private:
             valueLabel.setText (juce::String (slider.getValue(), decimals), juce::dontSendNotification);
     }
 
-    juce::Label nameLabel, valueLabel;
+    juce::Label nameLabel;
+    ValueFieldLabel valueLabel;
     PolarRelativeDragSlider slider;
     std::unique_ptr<RelayedParameterAttachment> attachment;
     bool ignoreCallbacks = false;

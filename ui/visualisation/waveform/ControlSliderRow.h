@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/ValueFieldLabel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -19,7 +21,8 @@ public:
     void resized() override;
     void setTooltip (const juce::String& text) override;
 
-    juce::Label nameLabel, valueLabel;
+    juce::Label nameLabel;
+    ValueFieldLabel valueLabel;
     juce::Slider slider;
     std::function<juce::String (double)> formatValue;
     double defaultDisplayValue = 0.0;

@@ -140,6 +140,8 @@ WaveformComponent::~WaveformComponent()
     drainTick.stop();
     scrollCheckTick.stop();
     removeMouseListener (this);
+    if (adaptOverlay != nullptr)
+        adaptOverlay->getControlStripPanel().removeComponentListener (this);
     rangeSlider.removeListener (this);
     graphToggle.removeListener (this);
     buttonAttachments.clear();
@@ -168,6 +170,7 @@ void WaveformComponent::ensureOverlayComponents()
     adaptOverlay->setGraphEnabled (graphToggle.getToggleState());
     addAndMakeVisible (*adaptOverlay);
     adaptOverlay->toBack();
+    adaptOverlay->getControlStripPanel().addComponentListener (this);
     resized();
 }
 
@@ -373,7 +376,7 @@ void WaveformComponent::showNewColumns()
 
 WaveformLayerImage::Geometry WaveformComponent::layerGeometry (float scale) const
 {
-    const auto pw = (float) getWidth() - 75.0f, ph = (float) getHeight() - 70.0f;
+    const auto pw = (float) getWidth() - 75.0f, ph = (float) plotArea().getHeight();
     const auto cps = getColumnRate();
     WaveformLayerImage::Geometry geometry;
     geometry.width = juce::roundToInt (pw * scale);
@@ -401,7 +404,32 @@ void WaveformComponent::updateLayerImage (const WaveformLayerImage::Geometry& ge
 
 juce::Rectangle<int> WaveformComponent::plotArea() const noexcept
 {
-    return { 65, 40, std::max (0, getWidth() - 75), std::max (0, getHeight() - 70) };
+    const juce::Rectangle<int> whole { 65, 40, std::max (0, getWidth() - 75), std::max (0, getHeight() - 70) };
+    // The adaptive control strip lies at the foot of the plot's place: the plot takes what it leaves above it.
+    if (adaptOverlay != nullptr)
+        if (const auto& strip = adaptOverlay->getControlStripPanel(); strip.isVisible() && ! strip.getBounds().isEmpty())
+            return whole.withBottom (std::clamp (adaptOverlay->getY() + strip.getY() - stripGap, whole.getY(), whole.getBottom()));
+    return whole;
+}
+
+void WaveformComponent::componentMovedOrResized (juce::Component&, bool, bool)
+{
+    plotMayHaveMoved();
+}
+
+void WaveformComponent::componentVisibilityChanged (juce::Component&)
+{
+    plotMayHaveMoved();
+}
+
+void WaveformComponent::plotMayHaveMoved()
+{
+    if (plotArea() == laidOutPlot)
+        return;
+    laidOutPlot = plotArea();
+    invalidateBackground();
+    updatePlotSurface();
+    repaint();
 }
 
 void WaveformComponent::pushViewState()
@@ -496,6 +524,7 @@ void WaveformComponent::resized()
     graphToggle.setBounds (W - 40, 5, 30, 30);
     transportToolbar.setBounds (transportX, 40, transportWidth, 38);
     transportToolbar.toFront (false);
+    laidOutPlot = plotArea();
     updatePlotSurface();
 }
 
@@ -514,7 +543,7 @@ void WaveformComponent::updatePlotSurface()
 float WaveformComponent::yFor (float db) const noexcept
 {
     const auto m = model.getFloorDb();
-    const auto ph = (float) getHeight() - 70.0f;
+    const auto ph = (float) plotArea().getHeight();
     return plotTop + ph - (db - m) / (WaveformYAxis::topDb - m) * ph;
 }
 
@@ -608,7 +637,7 @@ void WaveformComponent::updatePlotBackground (float scale)
     // One column of the plot's inside, clear of its rounded corners and border, over the theme's backdrop
     // colour: the plot image is opaque so that it is copied, not blended, on every frame.
     ++backgroundGeneration;
-    const auto h = juce::roundToInt (((float) getHeight() - 70.0f) * scale);
+    const auto h = juce::roundToInt ((float) plotArea().getHeight() * scale);
     if (h < 1)
     {
         plotBackground = {};
@@ -646,7 +675,7 @@ void WaveformComponent::paintCard (juce::Graphics& g) const
 
 void WaveformComponent::paintPlotFrame (juce::Graphics& g) const
 {
-    const auto pw = (float) getWidth() - 75.0f, ph = (float) getHeight() - 70.0f;
+    const auto pw = (float) getWidth() - 75.0f, ph = (float) plotArea().getHeight();
     const juce::Rectangle<float> plot (plotLeft, plotTop, pw, ph);
     const auto cp = cornerRadius (pw, ph);
     paintPlotFill (g, plot, cp);
@@ -688,7 +717,7 @@ void WaveformComponent::paintHoverHighlight (juce::Graphics& g) const
 bool WaveformComponent::paintLayers (juce::Graphics& g)
 {
     const auto w = getWidth();
-    const auto pw = (float) w - 75.0f, ph = (float) getHeight() - 70.0f;
+    const auto pw = (float) w - 75.0f, ph = (float) plotArea().getHeight();
     if (pw < 1.0f || ph < 1.0f)
         return false;
     auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
@@ -745,13 +774,13 @@ void WaveformComponent::clipToPlot (juce::Graphics& g, bool asRectangle) const
     if (asRectangle)
         g.reduceClipRegion (plotArea());
     else
-        reduceClipToRoundedBounds (g, { plotLeft, plotTop, (float) getWidth() - 75.0f, (float) getHeight() - 70.0f });
+        reduceClipToRoundedBounds (g, { plotLeft, plotTop, (float) getWidth() - 75.0f, (float) plotArea().getHeight() });
 }
 
 void WaveformComponent::paintOverLayers (juce::Graphics& g, bool betweenCorners, bool gainReduction, float scale)
 {
     const auto w = getWidth();
-    const auto pw = (float) w - 75.0f, ph = (float) getHeight() - 70.0f;
+    const auto pw = (float) w - 75.0f, ph = (float) plotArea().getHeight();
     const auto cp = cornerRadius (pw, ph);
     const auto border = borderGradient ({ plotLeft, plotTop }, { plotLeft + pw, plotTop + ph });
     const auto strokeBorder = [&]
@@ -853,6 +882,7 @@ void WaveformComponent::paintEdgeFades (juce::Graphics& g, float pw, float ph, f
 std::vector<WaveformComponent::CalloutPlace> WaveformComponent::placeCallouts() const
 {
     std::vector<CalloutPlace> places;
+    const auto plot = plotArea();
     const auto pw = (float) getWidth() - 75.0f;
     const auto q = pw / (float) model.getClampedVisibleSeconds();
     const juce::Font font (12.0f);
@@ -873,12 +903,14 @@ std::vector<WaveformComponent::CalloutPlace> WaveformComponent::placeCallouts() 
             if (place.opacity <= 0.0f)
                 continue;
         }
-        place.lineEnd = Y + 9;
         place.text = juce::String (callout.peakDb, 1) + " dB";
         const auto tw = (int) std::ceil (font.getStringWidthFloat (place.text));
         const auto th = (int) std::ceil (font.getHeight());
         const auto cw = tw + 8, ch = th + 4;
-        place.chip = { (int) std::nearbyint (place.x) - cw / 2, Y + 10, cw, ch };
+        // Below its peak, or above it where the plot ends too soon for the chip.
+        const auto below = Y + 10 + ch <= plot.getBottom();
+        place.lineEnd = below ? Y + 9 : Y - 9;
+        place.chip = { (int) std::nearbyint (place.x) - cw / 2, below ? Y + 10 : Y - 10 - ch, cw, ch };
         place.textArea = { place.chip.getX() + 4, place.chip.getY() + 2, std::max (0, tw), std::max (0, th) };
         places.push_back (place);
     }
@@ -890,8 +922,9 @@ juce::RectangleList<int> WaveformComponent::calloutArea() const
     juce::RectangleList<int> area;
     for (const auto& place : placeCallouts())
     {
-        const auto top = (int) std::floor (place.y) - 1;
-        area.add ({ (int) std::floor (place.x) - 1, top, 3, place.lineEnd + 2 - top });
+        const auto top = (int) std::floor (std::min (place.y, (float) place.lineEnd)) - 1;
+        const auto bottom = (int) std::ceil (std::max (place.y, (float) place.lineEnd)) + 2;
+        area.add ({ (int) std::floor (place.x) - 1, top, 3, bottom - top });
         area.add (place.chip.expanded (2));
     }
     return area;
@@ -899,7 +932,7 @@ juce::RectangleList<int> WaveformComponent::calloutArea() const
 
 void WaveformComponent::paintCallouts (juce::Graphics& g)
 {
-    const auto pw = (float) getWidth() - 75.0f, ph = (float) getHeight() - 70.0f;
+    const auto pw = (float) getWidth() - 75.0f, ph = (float) plotArea().getHeight();
     juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (65, 40, (int) pw, (int) ph);
     g.setFont (juce::Font (12.0f));

@@ -34,7 +34,8 @@ class WaveformComponent : public juce::Component,
                           private LocaleListener,
                           private juce::ChangeListener,
                           private juce::Slider::Listener,
-                          private juce::Button::Listener
+                          private juce::Button::Listener,
+                          private juce::ComponentListener
 {
 public:
     enum class ConsumerMode
@@ -87,8 +88,10 @@ public:
     HorizontalButton& getLayerButton (int index) noexcept;
     ToggleIconButtonComponent& getGraphToggle() noexcept { return graphToggle; }
     bool isGraphOn() const noexcept { return graphToggle.getToggleState(); }
-    // The plot's rectangle, the only part that moves with the history.
+    // The plot's rectangle, the only part that moves with the history: above the adaptive control strip
+    // while that shows.
     juce::Rectangle<int> plotArea() const noexcept;
+    static constexpr int stripGap = 4;
     // The opaque child that paints the plot's inside (clear of its rounded corners) while the layers show.
     const juce::Component& getPlotSurface() const noexcept { return plotSurface; }
 
@@ -132,6 +135,10 @@ private:
     void sliderValueChanged (juce::Slider*) override;
     void buttonClicked (juce::Button*) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    // The control strip moved, resized, showed or hid: the plot follows it.
+    void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
+    void componentVisibilityChanged (juce::Component&) override;
+    void plotMayHaveMoved();
     void pushViewState();
     void updateHover();
     // The picture only moves when a column closes or the view state changes; other ticks paint nothing.
@@ -197,6 +204,7 @@ private:
     Tick scrollCheckTick { *this, [this] { checkDeferredScroll(); } };
 
     WaveformLayerImage layerImage;
+    juce::Rectangle<int> laidOutPlot;
     int themeGeneration = 0;
 
     // Paints the same plot picture as the view, in the view's coordinates.

@@ -147,6 +147,13 @@ protected:
     }
 
     juce::Rectangle<int> plotInWatched() const { return watched->getLocalArea (view, view->plotArea()); }
+    // The adaptive control strip below the plot, whose readout follows the analysis.
+    juce::Rectangle<int> stripInWatched() const
+    {
+        if (auto* overlay = view->getOverlay(); overlay != nullptr && overlay->getControlStripPanel().isVisible())
+            return watched->getLocalArea (&overlay->getControlStripPanel(), overlay->getControlStripPanel().getLocalBounds());
+        return {};
+    }
 
     std::unique_ptr<IXENLimiterAudioProcessor> processor = std::make_unique<IXENLimiterAudioProcessor>();
     juce::AudioProcessorValueTreeState& state = processor->getParameterTree();
@@ -161,7 +168,7 @@ protected:
 };
 } // namespace
 
-TEST_P (WaveformViewsAtRest, IdleRepaintsNothingAndNewFramesRepaintOnlyThePlot)
+TEST_P (WaveformViewsAtRest, IdleRepaintsNothingAndNewFramesRepaintOnlyThePlotAndTheStrip)
 {
     ASSERT_NE (view, nullptr);
     brisolan::test::RepaintRecorder recorder (*watched);
@@ -174,8 +181,10 @@ TEST_P (WaveformViewsAtRest, IdleRepaintsNothingAndNewFramesRepaintOnlyThePlot)
 
     const auto playing = play (recorder, 1.0);
     EXPECT_GE (playing.size(), 10u) << "the history scrolls as columns close";
+    const auto strip = stripInWatched();
     for (const auto& area : playing)
-        ASSERT_TRUE (plot.contains (area)) << area.toString() << " lies outside the plot " << plot.toString();
+        ASSERT_TRUE (plot.contains (area) || strip.contains (area))
+            << area.toString() << " lies outside the plot " << plot.toString() << " and the strip " << strip.toString();
 
     // Audio stops: the picture stays where it was.
     const auto afterwards = idle (recorder, 250);
