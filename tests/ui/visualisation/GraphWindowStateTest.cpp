@@ -182,15 +182,20 @@ public:
     {
         arrivedAt.reset();
         // A pointer already resting there would send no move.
-        juce::Desktop::setMousePosition (window.localPointToGlobal (spot + juce::Point<int> (20, 20)));
+        if (! brisolan::test::movePointer (window.localPointToGlobal (spot + juce::Point<int> (20, 20))))
+            return false;
 
+        std::optional<juce::Point<int>> movedTo;
         return brisolan::test::pumpUntil ([&]
         {
             if (arrivedAt == spot)
                 return true;
 
-            if (const auto target = window.localPointToGlobal (spot); juce::Desktop::getMousePosition() != target)
-                juce::Desktop::setMousePosition (target);
+            if (const auto target = window.localPointToGlobal (spot); movedTo != target)
+            {
+                brisolan::test::movePointer (target);
+                movedTo = target;
+            }
 
             return false;
         });
@@ -217,7 +222,7 @@ TEST_F (GraphWindowState, AClickWhereOpenWasDoesNotDetachTheTileThatMovedThere)
         GTEST_SKIP() << "the display (" << (display != nullptr ? display->totalArea.toString() : juce::String ("none"))
                      << ") is smaller than the editor (" << editorArea.toString() << "): the pointer cannot reach the spot";
 
-    const brisolan::test::ScopedRestore pointerBack ([start = juce::Desktop::getMousePosition()] { juce::Desktop::setMousePosition (start); });
+    const brisolan::test::ScopedRestore pointerBack ([start = juce::Desktop::getMousePosition()] { brisolan::test::movePointer (start); });
     state.state.setProperty ("graph_layout_split",
                              "<GraphLayout mode=\"split\"><Graph kind=\"vectorscope\"/><Graph kind=\"polar_sample\"/></GraphLayout>", nullptr);
     openEditor (editorArea.getBottomRight(), false);
