@@ -54,7 +54,7 @@ TEST_F (AccountServerFixture, DestroyingEverythingWithRequestsInFlightIsQuickAnd
     TaskManager::release();
     const auto tookMs = juce::Time::getMillisecondCounterHiRes() - started;
 
-    // Below the requests' own 15 s deadline: a request waited out until its time-out fails here.
+    // A safety net on real requests, below their own 15 s deadline: a request waited out until its time-out fails here.
     EXPECT_LT (tookMs, 10000.0) << "the running requests are aborted, not waited out";
     EXPECT_EQ (server.requests().size(), 2) << "waiting tasks never start";
     pumpMessages(); // the release joined every job: whatever they posted is queued by now
@@ -136,6 +136,7 @@ TEST_F (AccountServerFixture, AccountCardJobsInFlightAreAbortedAndJoinedByTheLas
 
     const auto started = juce::Time::getMillisecondCounterHiRes();
     TaskManager::release();
+    // A safety net on real requests that would hang for a minute: far above any abort, below their deadline.
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 10000.0) << "aborted, not waited out (the deadline is 15 s)";
 
     // Joined: no thread of these jobs is left to wake up in code that may be unloaded by now.

@@ -17,12 +17,17 @@ public:
     explicit ManualPacerClock (std::function<double()> extraMsToUse = {}) : extraMs (std::move (extraMsToUse))
     {
         CostPacer::messageThread().setClock ([this] { return nowMs + (extraMs != nullptr ? extraMs() : 0.0); });
+        ++held;
     }
 
     ~ManualPacerClock()
     {
+        --held;
         CostPacer::messageThread().setClock ([] { return juce::Time::getMillisecondCounterHiRes(); });
     }
+
+    // Whether the pacer is on a clock of this kind now: only one may be, as the last one restores the real clock.
+    static bool isHeld() noexcept { return held > 0; }
 
     // Work that cost `ms` has just ended.
     void oweIdleTime (double ms) { CostPacer::messageThread().recordWorkSince (CostPacer::messageThread().now() - ms); }
@@ -34,5 +39,6 @@ public:
 private:
     double nowMs = juce::Time::getMillisecondCounterHiRes();
     std::function<double()> extraMs;
+    static inline int held = 0;
 };
 } // namespace brisolan::test

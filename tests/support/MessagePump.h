@@ -1,8 +1,12 @@
 #pragma once
 
+#include "support/ManualPacerClock.h"
+#include "ui/parameters/ParameterRelayPoll.h"
+
 #include <juce_events/juce_events.h>
 
 #include <functional>
+#include <optional>
 
 namespace juce
 {
@@ -13,14 +17,33 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace brisolan::test
 {
-// Runs every message already posted to the message thread, and what those post in turn. Bounded, so a
+// Runs every message already posted to the message thread, and what those post in turn, with the paced
+// deliveries among them: a relay's or a coalesced call's work waits for idle time the thread owes, which on
+// a busy machine outlasts the queue. So, unless the test holds the pacer's clock itself, the pump holds it
+// on a test clock on which the work it runs costs nothing, and hands the relays what they hold before each
+// message, outside any paced work, so that what their handlers ask for runs at once too. Bounded, so a
 // message that keeps posting itself cannot hang a test.
 inline void pumpMessages (int rounds = 8)
 {
+    std::optional<ManualPacerClock> pacedWorkIsFree;
+
+    if (! ManualPacerClock::isHeld())
+        pacedWorkIsFree.emplace();
+
+    const juce::SharedResourcePointer<ParameterRelayPoll> relays;
+    const auto deliverRelayedChanges = [&relays]
+    {
+        if (CostPacer::messageThread().msUntilMayRun() <= 0.0)
+            relays->deliverAll();
+    };
+
     for (int round = 0; round < rounds; ++round)
+    {
+        deliverRelayedChanges();
+
         for (int i = 0; i < 5000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
-        {
-        }
+            deliverRelayedChanges();
+    }
 }
 
 // How many times longer the ThreadSanitizer tree takes for the same work: a wait for an event gives up that

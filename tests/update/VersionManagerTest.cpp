@@ -229,6 +229,7 @@ TEST (VersionManager, AManagerDestroyedWhileItsCheckRunsHearsNothingAndTheTeardo
     const auto start = juce::Time::getMillisecondCounterHiRes();
     TaskManager::release();   // the pool's teardown aborts the hanging request instead of waiting for it
     TaskManager::addRef();
+    // A safety net on a real request that would hang for a minute: far above any abort.
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 20000.0) << "the request was waited out";
     pumpMessages(); // the teardown joined the job: whatever it posted is queued by now
     EXPECT_EQ (ui.editor.getNumChildComponents(), 0);

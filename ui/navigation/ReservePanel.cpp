@@ -422,7 +422,9 @@ void ReservePanel::applyLocale()
 
     const auto testText = text (LocaleStrings::reservepanel_test), testingText = text (LocaleStrings::reservepanel_testing);
     testButton->setStateTexts (testText, testingText);
-    setButtonText (*testButton, processor.isSelfTestRunning() ? testingText : testText);
+    // The panel's own wait, not the processor's flag: the test's thread clears that a moment after its result
+    // was taken, and nothing would relabel the button afterwards.
+    setButtonText (*testButton, isAwaitingResult() ? testingText : testText);
     applyModeText();
     autoViewToggle->setLabelText (text (LocaleStrings::reservepanel_auto_view));
 

@@ -283,7 +283,8 @@ TEST_P (LoudnessMeterModuleRates, NoBlocksAreDroppedInRealTime)
     const auto rate = GetParam();
     const auto signal = tone (rate, { { 3.0, -23.0 } });
 
-    // A worker that keeps only one batch per poll drops blocks on every run; a machine too busy to give
+    // Real time by design: the audio comes at its real rate. A worker that keeps only one batch per poll drops
+    // blocks on every run; a machine too busy to give
     // the worker its time drops some now and then, so a clean run out of three is enough.
     for (int attempt = 0; attempt < 3; ++attempt)
     {

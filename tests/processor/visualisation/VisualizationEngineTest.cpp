@@ -237,6 +237,7 @@ TEST (VisualizationEngine, ThreadsPublishBothSnapshotsAndStopWithTheEngine)
 
     const auto before = std::chrono::steady_clock::now();
     engine.reset();
+    // A safety net on real threads: a thread that does not stop by itself is waited for until the time-out.
     EXPECT_LT (std::chrono::steady_clock::now() - before, std::chrono::milliseconds (MeteringProcessingThread::stopTimeoutMs));
 }
 

@@ -1,6 +1,5 @@
 #include "BackgroundTestSupport.h"
 
-#include "platform/pacing/CostPacer.h"
 #include "support/ManualPacerClock.h"
 
 #include "processor/visualisation/IXENVisualizationEngine.h"
@@ -131,16 +130,19 @@ TEST_F (DynamicBackgroundContainerTest, ABurstOfStyleChangesBuildsOnlyTheLastSty
     const auto perBuild = std::exchange (changes.count, 0);
     auto* first = container->getBackground();
 
-    auto& pacer = CostPacer::messageThread();
-    pacer.recordWorkSince (pacer.now() - 1000.0);   // the thread owes a second of idle time
-
-    for (const auto style : { 2, 5, 7, 3, 9 })
     {
-        tree.setStyle (style);
-        pumpMessages();
-    }
-    EXPECT_EQ (container->getBackground(), first) << "nothing is built while the thread is busy";
+        brisolan::test::ManualPacerClock clock;
+        clock.oweIdleTime (1000.0);   // the thread owes a second of idle time
 
+        for (const auto style : { 2, 5, 7, 3, 9 })
+        {
+            tree.setStyle (style);
+            pumpMessages();
+        }
+        EXPECT_EQ (container->getBackground(), first) << "nothing is built while the thread is busy";
+    }
+
+    // The real clock again, with no idle time owed: the thread has time.
     ASSERT_TRUE (settle (*container));
     EXPECT_EQ (container->getCurrentStyleIndex(), 9);
     EXPECT_NE (dynamic_cast<BokehBlurBackground*> (container->getBackground()), nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ClipboardInMemory.h"
 #include "platform/PathConstants.h"
 #include "presets/library/PresetDirectoryManager.h"
 #include "presets/library/PresetLocations.h"
@@ -21,13 +22,15 @@ using brisolan::test::pumpMessages;
 using brisolan::test::pumpUntil;
 using brisolan::test::setPlain;
 
-// A processor as the plug-in hosts build it, or as the standalone application builds it.
+// A processor as the plug-in hosts build it, or as the standalone application builds it; its copies go to
+// a clipboard of its own, not the display's, which other tests running beside it read.
 inline std::unique_ptr<IXENLimiterAudioProcessor> makeProcessor (bool standalone = false)
 {
     juce::AudioProcessor::setTypeOfNextNewPlugin (standalone ? juce::AudioProcessor::wrapperType_Standalone
                                                              : juce::AudioProcessor::wrapperType_VST3);
     auto processor = std::make_unique<IXENLimiterAudioProcessor>();
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    processor->setClipboardAccess (std::make_unique<ClipboardInMemory>());
     return processor;
 }
 

@@ -1,5 +1,5 @@
 #include "ControlsTestSupport.h"
-#include "support/RelayedChanges.h"
+#include "support/MessagePump.h"
 #include "ui/controls/LimiterSlotPanel.h"
 
 #include <gtest/gtest.h>
@@ -102,13 +102,13 @@ TEST_F (LimiterSlotPanelTest, ColumnTogglesSwitchTheControlPanelSlots)
     ASSERT_FALSE (controls.getLimiter2TypeDropdown()->isVisible());
 
     panel->getColumnToggle (1).triggerClick();
-    brisolan::test::pumpMessagesAndRelays();
+    brisolan::test::pumpMessages();
     EXPECT_FLOAT_EQ (tree.get ("pass2NavButton"), 1.0f);
     EXPECT_TRUE (controls.getLimiter2TypeDropdown()->isVisible());
     EXPECT_TRUE (controls.getColumn (ControlPanel::ColumnId::pass2Simple)->isVisible());
 
     panel->getColumnToggle (0).triggerClick();
-    brisolan::test::pumpMessagesAndRelays();
+    brisolan::test::pumpMessages();
     EXPECT_FALSE (controls.getColumn (ControlPanel::ColumnId::global)->isVisible());
 }
 

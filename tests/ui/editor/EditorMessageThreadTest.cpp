@@ -174,6 +174,7 @@ TEST_F (EditorMessageThreadTest, AHostAutomatingTheNavigationParametersNeverKeep
     automation.join();
     host.run ([] {});
 
+    // A safety net for a real-time measurement: how long the host's loop waited, which no test clock can tell.
     EXPECT_LT (longestStepMs, 250.0);
 }
 

@@ -387,5 +387,6 @@ TEST_F (EditorUnderAudio, WhilePlayingOnlyTheMeterBarsRepaint)
     const auto repaintedPerSecond = (double) repaints.pixels() / seconds;
     RecordProperty ("repaintedPixelsPerSecond", juce::String (repaintedPerSecond, 0).toStdString());
     RecordProperty ("wholeMeterPixelsPerSecond", juce::String (wholeMetersPerSecond, 0).toStdString());
+    // A real-time measurement with the audio it plays: a busy machine paints fewer frames, never more.
     EXPECT_LT (repaintedPerSecond, 0.5 * wholeMetersPerSecond);
 }

@@ -443,6 +443,7 @@ TEST_F (MainEditorTest, WindowSizeIsWrittenOnceAfterABurstOfResizes)
 
     ASSERT_TRUE (brisolan::test::pumpUntil ([&counter] { return ! counter.writtenAt.empty(); })) << "the size was never written";
     ASSERT_EQ (counter.writtenAt.size(), 1u);
+    // The write waits on a plain debounce timer, not the pacer: a lower bound, which a busy machine only lengthens.
     EXPECT_GE (counter.writtenAt[0] - firstResize, 200.0);   // about 250 ms later, give or take the timer's grain
     EXPECT_EQ ((int) property ("ui_editor_main_w"), 1200);
     EXPECT_EQ ((int) property ("ui_editor_main_h"), 800);

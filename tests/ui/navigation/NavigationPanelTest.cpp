@@ -1,8 +1,8 @@
 // The navigation column inside a real editor: the cards' parameter bindings, the click rules between the
 // work areas, the power switches that mirror host changes without writing them back, the adaptive-drive
 // readout, its timer and its commit, the column's layout, and screenshots of each of its modes.
+#include "support/MessagePump.h"
 #include "support/Screenshots.h"
-#include "support/RelayedChanges.h"
 #include "ui/navigation/NavigationMasterPanel.h"
 #include "ui/navigation/NavigationPanel.h"
 #include "ui/navigation/NowPlayingStatusPanel.h"
@@ -51,12 +51,12 @@ protected:
     void set (const char* id, float plain)
     {
         editor_test::setPlain (state, id, plain);
-        brisolan::test::pumpMessagesAndRelays();
+        brisolan::test::pumpMessages();
     }
     void click (NavCard c)
     {
         card (c).triggerClick();
-        brisolan::test::pumpMessagesAndRelays();
+        brisolan::test::pumpMessages();
     }
     void settleLeveling()
     {
@@ -205,7 +205,7 @@ TEST_F (NavigationPanelTest, HostChangesOfPowerParametersAreMirroredWithoutWriti
         SCOPED_TRACE (juce::String (c.parameterId) + " " + juce::String (c.value));
         ParameterWriteCounter counter (*state.getParameter (c.parameterId));
         state.getParameter (c.parameterId)->setValueNotifyingHost (c.value);
-        brisolan::test::pumpMessagesAndRelays();
+        brisolan::test::pumpMessages();
         EXPECT_EQ (card (c.card).getPowerToggleState(), c.switchOn);
         EXPECT_EQ (counter.writes, 1) << "only the host's own change";
     }

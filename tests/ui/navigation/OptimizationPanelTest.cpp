@@ -233,7 +233,8 @@ TEST (OptimizationPanelStall, BeforeAnyAudioTheStallCountsFromTheProgramsStart)
     processor->prepareToPlay (48000.0, 512);
     Panel panel (processor->getParameterTree(), *processor);
 
-    // The status names a stall only after 500 ms without a block.
+    // The status names a stall only after 500 ms without a block, counted on the program's real clock from its start:
+    // both bounds hold however late the test gets to read it.
     while (juce::Time::getMillisecondCounter() - stallTestProgramStart <= 600)
         juce::Thread::sleep (20);
 

@@ -357,11 +357,16 @@ TEST_F (ReservePanelTest, AClickDuringARunningTestWaitsForThatTestAndATestWithou
     EXPECT_EQ (panel->getLeftPeakLabel().getText(), "L: -- dBFS");
 
     prepare (*processor);
-    ASSERT_TRUE (processor->startSelfTest (2000.0f));
-    const auto running = processor->getSelfTestSequence();
-    panel->getTestButton().triggerClick();
-    editor_test::pumpMessages (1);
-    EXPECT_EQ (panel->getAwaitedSequence(), running) << "the running test is adopted";
+    {
+        // The test's thread takes this lock before it measures: it is still running when the click comes,
+        // however long a busy machine keeps this thread from clicking.
+        const juce::ScopedLock testWaitsToMeasure (processor->getCallbackLock());
+        ASSERT_TRUE (processor->startSelfTest (2000.0f));
+        const auto running = processor->getSelfTestSequence();
+        panel->getTestButton().triggerClick();
+        editor_test::pumpMessages (1);
+        EXPECT_EQ (panel->getAwaitedSequence(), running) << "the running test is adopted";
+    }
     ASSERT_TRUE (brisolan::test::pumpUntil ([this] { return ! panel->isAwaitingResult(); }, 20000));
     EXPECT_FALSE (panel->getLeftView().leftSamples.empty());
 }

@@ -84,3 +84,40 @@ TEST_F (MessageThreadRelayChanges, ABurstWhileTheThreadOwesIdleTimeIsDeliveredOn
     ASSERT_EQ (delivered.size(), 1u);
     EXPECT_NEAR (delivered[0], -3.0f, 0.01f);
 }
+
+// The tests' own pump hands a view what a change made on the message thread leads to, however long the work
+// before it took on the real clock: a test that sets a parameter and pumps never looks before the relay's
+// paced delivery, nor before the coalesced work its handler asks for.
+TEST (TestPumpOnTheRealClock, DeliversARelayedChangeAndTheWorkItsHandlerAsksFor)
+{
+    brisolan::test::TreeProcessor processor;
+    juce::AudioProcessorValueTreeState tree { processor, nullptr, "Relayed", [] {
+        juce::AudioProcessorValueTreeState::ParameterLayout layout;
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "level", 1 }, "Level", -20.0f, 0.0f, 0.0f));
+        return layout;
+    }() };
+
+    float applied = 0.0f;
+    std::vector<float> delivered;
+    CoalescedCall layout ([&] { applied = delivered.back(); });
+    ParameterChangeRelay relay (tree, { "level" }, [&] (const juce::String&, float value)
+    {
+        delivered.push_back (value);
+        layout.request();
+    });
+
+    for (const auto plain : { -3.0f, -7.0f })
+    {
+        SCOPED_TRACE (plain);
+        // Work that just took a second, as on a busy machine: paced work owes the thread a second of idle time.
+        auto& pacer = CostPacer::messageThread();
+        pacer.recordWorkSince (pacer.now() - 1000.0);
+
+        setPlain (tree, "level", plain);
+        pumpMessages();
+        ASSERT_FALSE (delivered.empty());
+        EXPECT_NEAR (delivered.back(), plain, 0.01f);
+        EXPECT_NEAR (applied, plain, 0.01f);
+        EXPECT_FALSE (layout.isPending());
+    }
+}

@@ -2,7 +2,7 @@
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
-#include "support/RelayedChanges.h"
+#include "support/MessagePump.h"
 #include "ui/visualisation/GraphTestSupport.h"
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
 #include "ui/visualisation/graphs/GraphLayoutText.h"
@@ -307,13 +307,13 @@ TEST_F (GraphPanelTest, ActivityParameterStartsAndStopsTheDrain)
     p.addGraph (GraphKind::polar_sample);
     EXPECT_TRUE (p.areGraphsActive());
     state.getParameter ("nav1_button")->setValueNotifyingHost (0.0f);
-    brisolan::test::pumpMessagesAndRelays();
+    brisolan::test::pumpMessages();
     EXPECT_FALSE (p.areGraphsActive());
     auto* view = dynamic_cast<GraphFrameSink*> (p.findTile (GraphKind::polar_sample)->getContent());
     ASSERT_NE (view, nullptr);
     EXPECT_FALSE (view->isGraphActive());
     state.getParameter ("nav1_button")->setValueNotifyingHost (1.0f);
-    brisolan::test::pumpMessagesAndRelays();
+    brisolan::test::pumpMessages();
     EXPECT_TRUE (view->isGraphActive());
 }
 

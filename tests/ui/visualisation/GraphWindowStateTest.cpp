@@ -1,4 +1,4 @@
-#include "support/RelayedChanges.h"
+#include "support/MessagePump.h"
 #include "support/ScopedRestore.h"
 #include "ui/editor/GraphInspectorPanel.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
@@ -8,6 +8,8 @@
 #include "ui/visualisation/windows/WindowRectangles.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace graph_test;
 
@@ -67,7 +69,7 @@ protected:
     void click (juce::Button& button)
     {
         button.triggerClick();
-        brisolan::test::pumpMessagesAndRelays();
+        brisolan::test::pumpMessages();
     }
 
     std::unique_ptr<IXENLimiterAudioProcessor> processor = std::make_unique<IXENLimiterAudioProcessor>();
@@ -166,25 +168,73 @@ TEST_F (GraphWindowState, AGraphShowsInItsWindowOrInATileNeverInBoth)
     EXPECT_EQ (placesShowing (vector), 0);
 }
 
+namespace
+{
+// Moves the display's pointer to a spot of the window and waits for the mouse move that says it is there,
+// moving it again should the window have moved meanwhile.
+class PointerMover : private juce::MouseListener
+{
+public:
+    explicit PointerMover (juce::Component& windowToUse) : window (windowToUse) { window.addMouseListener (this, true); }
+    ~PointerMover() override { window.removeMouseListener (this); }
+
+    bool moveTo (juce::Point<int> spot)
+    {
+        arrivedAt.reset();
+        // A pointer already resting there would send no move.
+        if (! brisolan::test::movePointer (window.localPointToGlobal (spot + juce::Point<int> (20, 20))))
+            return false;
+
+        std::optional<juce::Point<int>> movedTo;
+        return brisolan::test::pumpUntil ([&]
+        {
+            if (arrivedAt == spot)
+                return true;
+
+            if (const auto target = window.localPointToGlobal (spot); movedTo != target)
+            {
+                brisolan::test::movePointer (target);
+                movedTo = target;
+            }
+
+            return false;
+        });
+    }
+
+private:
+    void mouseMove (const juce::MouseEvent& e) override { arrivedAt = e.getEventRelativeTo (&window).getPosition(); }
+    void mouseEnter (const juce::MouseEvent& e) override { mouseMove (e); }
+
+    juce::Component& window;
+    std::optional<juce::Point<int>> arrivedAt;
+};
+} // namespace
+
 // OPEN on the top tile of the inspector's stack: the tile below moves up and its OPEN comes to lie under
 // the pointer. A second click there, with the pointer not moved, reaches no button; once the pointer has
 // moved on, that OPEN takes clicks again. The test moves the display's pointer (it runs alone) and puts it
 // back where it was.
 TEST_F (GraphWindowState, AClickWhereOpenWasDoesNotDetachTheTileThatMovedThere)
 {
-    const brisolan::test::ScopedRestore pointerBack ([start = juce::Desktop::getMousePosition()] { juce::Desktop::setMousePosition (start); });
+    const juce::Rectangle<int> editorArea { 0, 0, 1400, 900 };
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (display == nullptr || ! display->totalArea.contains (editorArea))
+        GTEST_SKIP() << "the display (" << (display != nullptr ? display->totalArea.toString() : juce::String ("none"))
+                     << ") is smaller than the editor (" << editorArea.toString() << "): the pointer cannot reach the spot";
+
+    const brisolan::test::ScopedRestore pointerBack ([start = juce::Desktop::getMousePosition()] { brisolan::test::movePointer (start); });
     state.state.setProperty ("graph_layout_split",
                              "<GraphLayout mode=\"split\"><Graph kind=\"vectorscope\"/><Graph kind=\"polar_sample\"/></GraphLayout>", nullptr);
-    openEditor ({ 1400, 900 }, false);
+    openEditor (editorArea.getBottomRight(), false);
     editor->addToDesktop (0);
     editor->setVisible (true);
-    editor->setTopLeftPosition ({ 0, 0 });
+    editor->setTopLeftPosition (editorArea.getPosition());
     ASSERT_TRUE (pumpUntil ([&] { return editor->isShowing(); }));
 
     auto& first = inspector().findTile (GraphKind::vectorscope)->getOpenButton();
     const auto spot = editor->getLocalArea (&first, first.getLocalBounds()).getCentre();
-    juce::Desktop::setMousePosition (editor->localPointToGlobal (spot));
-    ASSERT_TRUE (pumpUntil ([&] { return juce::Desktop::getMousePosition() == editor->localPointToGlobal (spot); }));
+    PointerMover pointer (*editor);
+    ASSERT_TRUE (pointer.moveTo (spot));
 
     click (first);
     ASSERT_NE (window (GraphKind::vectorscope), nullptr);
@@ -200,8 +250,7 @@ TEST_F (GraphWindowState, AClickWhereOpenWasDoesNotDetachTheTileThatMovedThere)
     EXPECT_EQ (window (GraphKind::polar_sample), nullptr);
     EXPECT_NE (inspector().findTile (GraphKind::polar_sample), nullptr);
 
-    juce::Desktop::setMousePosition (editor->localPointToGlobal (spot + juce::Point<int> (0, 60)));
-    ASSERT_TRUE (pumpUntil ([&] { return juce::Desktop::getMousePosition() != editor->localPointToGlobal (spot); }));
+    ASSERT_TRUE (pointer.moveTo (spot + juce::Point<int> (0, 60)));
     EXPECT_EQ (buttonAtSpot(), &moved->getOpenButton());
 
     DetachedWindows::close (*processor, GraphKind::vectorscope);

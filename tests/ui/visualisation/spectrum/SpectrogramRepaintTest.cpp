@@ -170,18 +170,21 @@ TEST (SpectrogramRepaint, AChangeBeneathShowsThroughThePlot)
 // frame counts itself as paced work, and the message thread owes idle time after it.
 TEST (SpectrogramRepaint, AFramesPaintCountsAsPacedWork)
 {
-    // The test's clock stands still while the frame is made, then runs as time does, from far past any
-    // idle time owed before.
-    bool running = false;
-    brisolan::test::ManualPacerClock clock ([&running] { return running ? juce::Time::getMillisecondCounterHiRes() : 0.0; });
+    // The test's clock stands still while the frame is made and after its paint, far past any idle time owed
+    // before; during the paint every reading is 1 ms later than the last.
+    bool painting = false;
+    double paintMs = 0.0;
+    brisolan::test::ManualPacerClock clock ([&] { return painting ? ++paintMs : paintMs; });
     ViewOnCard onCard (SpectrogramComponent::Classic);
     auto screen = onCard.paintAfresh();
     feedGlide (onCard.view, 2640, onCard.n);
     Tick::stepTicksOf (onCard.view);
-    running = true;
     clock.advance (1.0e7);
     ASSERT_EQ (CostPacer::messageThread().msUntilMayRun(), 0.0);
-    onCard.paint (screen, onCard.frameAreas());
+    const auto areas = onCard.frameAreas();
+    painting = true;
+    onCard.paint (screen, areas);
+    painting = false;
     EXPECT_GT (CostPacer::messageThread().msUntilMayRun(), 0.0);
 }
 

@@ -3,7 +3,6 @@
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "support/ManualPacerClock.h"
 #include "support/MessagePump.h"
-#include "support/RelayedChanges.h"
 #include "support/RepaintRecorder.h"
 #include "ui/visualisation/GraphTestSupport.h"
 #include "ui/visualisation/stereo/PolarLevelComponent.h"
@@ -229,10 +228,10 @@ TEST (PolarSampleView, ThreeDSwitchAndViewParametersFollowTheTree)
     auto* threeD = state.getParameter ("polar_sample_3d");
     ASSERT_NE (threeD, nullptr);
     threeD->setValueNotifyingHost (1.0f);
-    brisolan::test::pumpMessagesAndRelays();
+    brisolan::test::pumpMessages();
     EXPECT_EQ (v.getViewMode(), 1);
     v.getThreeDButton().triggerClick();
-    brisolan::test::pumpMessagesAndRelays();
+    brisolan::test::pumpMessages();
     EXPECT_EQ (v.getViewMode(), 0);
     EXPECT_LT (threeD->getValue(), 0.5f);
 }
@@ -285,7 +284,7 @@ TEST (PolarSamplePerspectiveCard, ViewParametersReachTheViewClampedAndWithoutWri
     auto* pitch = state.getParameter ("polar_sample_pitch");
     ASSERT_NE (pitch, nullptr);
     pitch->setValueNotifyingHost (pitch->convertTo0to1 (45.0f));
-    brisolan::test::pumpMessagesAndRelays();
+    brisolan::test::pumpMessages();
     EXPECT_NEAR (v.getPitch(), 45.0f, 0.05f);
     EXPECT_NEAR (pitch->convertFrom0to1 (pitch->getValue()), 45.0f, 0.05f);
 

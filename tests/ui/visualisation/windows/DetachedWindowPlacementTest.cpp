@@ -1,6 +1,6 @@
 #include "platform/WindowPlacement.h"
+#include "support/MessagePump.h"
 #include "support/ScopedNoDisplays.h"
-#include "support/RelayedChanges.h"
 #include "support/Screenshots.h"
 #include "ui/editor/GraphInspectorPanel.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
@@ -183,7 +183,7 @@ TEST_F (DetachedWindowPlacement, AWindowIsTitledAsItsGraphButtonInEveryLanguage)
     for (int language = 0; language < LocaleStrings::numLanguages; ++language)
     {
         LocaleStrings::setLanguageForAllParams (state, language);
-        brisolan::test::pumpMessagesAndRelays();
+        brisolan::test::pumpMessages();
         for (auto kind : everyKind)
         {
             const auto shown = page().getGraphButton (kind).getButtonText();
