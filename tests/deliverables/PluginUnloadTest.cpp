@@ -70,7 +70,7 @@ int loadOpenCloseAndUnload()
 
     editor.reset();
     instance.reset();
-    brisolan::test::pumpMessages();
+    brisolan::test::pumpQueue();
 
     // The last instance to go has aborted its jobs' requests and waited for the jobs.
     const auto requestsAborted = brisolan::test::pumpUntil ([&] { return server.connectionsClosedByClients() == server.connectionsTaken(); }, 20000);

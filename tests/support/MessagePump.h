@@ -17,6 +17,17 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace brisolan::test
 {
+// Runs every message already posted to the message thread, and what those post in turn, and nothing more: for a
+// test that holds the product only as a plug-in module it loads, whose pacing is the module's own. Bounded, so a
+// message that keeps posting itself cannot hang a test.
+inline void pumpQueue (int rounds = 8)
+{
+    for (int round = 0; round < rounds; ++round)
+        for (int i = 0; i < 5000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+        {
+        }
+}
+
 // Runs every message already posted to the message thread, and what those post in turn, with the paced
 // deliveries among them: a relay's or a coalesced call's work waits for idle time the thread owes, which on
 // a busy machine outlasts the queue. So, unless the test holds the pacer's clock itself, the pump holds it
