@@ -106,7 +106,8 @@ private:
     void buildStandaloneItems();
     void applyMuteState (bool muted);
     juce::String stateText (const juce::Identifier& property) const;
-    bool onMessageThreadOrPosted (std::function<void (TopBarPanel&)> call);
+    void applyLocale();
+    void applyProductState();
 
     juce::AudioProcessorValueTreeState& parameterTree;
     IXENLimiterAudioProcessor& processor;

@@ -1,4 +1,5 @@
 #include "ui/controls/ControlPanel.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
@@ -769,10 +770,10 @@ void ControlPanel::setBackgroundAnimationHandler (std::function<void (bool)> han
 
 void ControlPanel::postToPanel (std::function<void (ControlPanel&)> work)
 {
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<ControlPanel> (this), work = std::move (work)]
+    MessageThreadCall::post (*this, [work = std::move (work)] (ControlPanel& panel)
     {
-        if (safe != nullptr && safe->getParentComponent() != nullptr)
-            work (*safe);
+        if (panel.getParentComponent() != nullptr)
+            work (panel);
     });
 }
 
@@ -1369,12 +1370,11 @@ void ControlPanel::refillDropdown (RoundedDropDownContainer* dropdown, const juc
 
 void ControlPanel::localeChanged()
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-    {
-        postToPanel ([] (ControlPanel& p) { p.localeChanged(); });
-        return;
-    }
+    MessageThreadCall::run (*this, [] (ControlPanel& self) { self.applyLocale(); });
+}
 
+void ControlPanel::applyLocale()
+{
     if (refreshingTexts)
         return;
 

@@ -114,6 +114,7 @@ public:
     void startScrollHint();
 
 private:
+    void applyLocale();
     struct RowRef
     {
         ColumnId column;

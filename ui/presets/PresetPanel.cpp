@@ -1,4 +1,5 @@
 #include "ui/presets/PresetPanel.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 #include "presets/library/FactoryReset.h"
 #include "presets/library/PresetDeletion.h"
@@ -228,10 +229,10 @@ bool PresetPanel::canRunPostedWork() const
 
 void PresetPanel::postIfAlive (std::function<void (PresetPanel&)> work)
 {
-    juce::MessageManager::callAsync ([weak = juce::WeakReference<PresetPanel> (this), work = std::move (work)]
+    MessageThreadCall::post (*this, [work = std::move (work)] (PresetPanel& panel)
     {
-        if (auto* panel = weak.get(); panel != nullptr && panel->canRunPostedWork())
-            work (*panel);
+        if (panel.canRunPostedWork())
+            work (panel);
     });
 }
 
@@ -561,12 +562,15 @@ void PresetPanel::localeChanged()
     if (destroying.load() || getParentComponent() == nullptr)
         return;
 
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    MessageThreadCall::run (*this, [] (PresetPanel& self)
     {
-        postIfAlive ([] (PresetPanel& panel) { panel.localeChanged(); });
-        return;
-    }
+        if (self.canRunPostedWork())
+            self.applyLocale();
+    });
+}
 
+void PresetPanel::applyLocale()
+{
     applyTexts();
     refreshPresetList();
     resized();

@@ -141,6 +141,7 @@ public:
     juce::Label& getSectionTitleLabel() noexcept { return sectionTitleLabel; }
 
 private:
+    void applyLocale();
     void setupComponents();
     void setupTables();
     void applyThemeColours();
