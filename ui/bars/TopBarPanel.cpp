@@ -607,11 +607,7 @@ void TopBarPanel::stepPreset (int direction)
             presetPill->setButtonText (toTitleCaseCategory (category) + ": "
                                        + LocaleManager::getInstance().getString ("presetpanel_no_presets_available"));
             presetPill->repaint();
-            juce::Timer::callAfterDelay (2500, [safeThis = juce::Component::SafePointer<TopBarPanel> (this)]
-            {
-                if (safeThis != nullptr)
-                    safeThis->updatePresetButtonText();
-            });
+            presetTextReturn.start (2500);
         }
         return;
     }

@@ -945,18 +945,16 @@ void PresetPanel::blankTableTextsBriefly()
     tableTextsBlanked = true;
     repaintTables();
 
-    juce::Timer::callAfterDelay (50, [weak = juce::WeakReference<PresetPanel> (this)]
-    {
-        auto* panel = weak.get();
+    tableTextsReturn.start (50);
+}
 
-        if (panel == nullptr)
-            return;
-
-        panel->tableTextsBlanked = false;
-        panel->repaintTables();
-        panel->toFront (true);
-        panel->repaint();
-    });
+void PresetPanel::showTableTextsAgain()
+{
+    tableTextsReturn.stop();
+    tableTextsBlanked = false;
+    repaintTables();
+    toFront (true);
+    repaint();
 }
 
 void PresetPanel::repaintTables()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pacing/Tick.h"
 #include "presets/library/PresetInfo.h"
 #include "presets/library/PresetLoader.h"
 #include "presets/library/PresetLocations.h"
@@ -159,6 +160,7 @@ private:
     // Loads one listed preset; false (and nothing changed) when the file is gone or the load failed.
     bool loadPresetInfo (const PresetInfo& info, bool reportMissingFile, bool applyImpliedParameters);
     void blankTableTextsBriefly();
+    void showTableTextsAgain();
     void repaintTables();
     void showNotice (const juce::String& title, const juce::String& message);
     void showLoadError (const juce::String& titleKey, const juce::String& messageKey, const juce::String& name);
@@ -206,6 +208,7 @@ private:
     bool keepOpenAfterLoad = false;
     bool tableTextsBlanked = false;
     std::atomic<bool> destroying { false };
+    Tick tableTextsReturn { *this, [this] { showTableTextsAgain(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetPanel)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetPanel)
