@@ -6,6 +6,10 @@
 #include "ui/locale/LocaleStrings.h"
 #include "ui/locale/TooltipStrings.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 namespace TC = TemplateConstantsV2;
 using Column = ControlPanel::ColumnId;
 using Entry = const char* const*;
@@ -256,9 +260,38 @@ const EnableRow enableRows[] = {
     { Switch::biasedCrest, Column::softMvp2, "softSafetyExploitAmount" },
 };
 
+// The parameter behind each switch of the enable rules; the biased crest also asks the soft safety's reference.
+const char* enableSwitchParameter (Switch rule)
+{
+    switch (rule)
+    {
+        case Switch::peakWindow: return "isIxenMaxFilter";
+        case Switch::pass1Filter: return "maxFilterEnableLimiter1Slot1";
+        case Switch::pass2Filter: return "maxFilterEnableLimiter2Slot1";
+        case Switch::pass2: return "enabledSimpleLimiter2Slot1";
+        case Switch::tone: return "tone";
+        case Switch::safety: return "safety_enabled";
+        case Switch::softOutput:
+        case Switch::biasedCrest: return "outputLevelingEnabled";
+    }
+
+    return "";
+}
+
+constexpr Switch enableSwitches[] { Switch::peakWindow, Switch::pass1Filter, Switch::pass2Filter, Switch::pass2,
+                                 Switch::tone, Switch::safety, Switch::softOutput, Switch::biasedCrest };
+
 const juce::StringArray watchedParameters { "globalNavButton", "pass2NavButton", "autoNavButton", "safetyNavButton",
                                             "attackReleaseScaleNew", "bgAnimationPaused", "softSafetyAlgorithm",
-                                            "softSafetyReferenceMode", "outputLevelingEnabled" };
+                                            "softSafetyReferenceMode", "outputLevelingEnabled", "isIxenMaxFilter",
+                                            "maxFilterEnableLimiter1Slot1", "maxFilterEnableLimiter2Slot1",
+                                            "enabledSimpleLimiter2Slot1", "tone", "safety_enabled" };
+
+bool isEnableRuleParameter (const juce::String& id)
+{
+    return id == "softSafetyReferenceMode"
+           || std::any_of (std::begin (enableSwitches), std::end (enableSwitches), [&id] (Switch rule) { return id == enableSwitchParameter (rule); });
+}
 
 juce::String text (Entry entry, juce::AudioProcessorValueTreeState& state)
 {
@@ -356,12 +389,6 @@ ControlPanel::ControlPanel (juce::AudioProcessorValueTreeState& state)
 
     buildHeaderAndGlobalColumn();
     buildTypeColumns();
-    updateFilterKnobStates (isParameterOn ("maxFilterEnableLimiter1Slot1"));
-
-    updatePeakDetectionKnobStates (isParameterOn ("isIxenMaxFilter"));
-    updateOutputLevelingEnabledComponentStates (isParameterOn ("outputLevelingEnabled"));
-    updateSoftSafetyBiasedCrestControlStates();
-    updateSafetyKnobStates (isParameterOn ("safety_enabled"));
 
     parameterRelay = std::make_unique<ParameterChangeRelay> (valueTreeState, watchedParameters,
                                                              [this] (const juce::String& id, float value) { handleParameterChange (id, value); });
@@ -370,12 +397,11 @@ ControlPanel::ControlPanel (juce::AudioProcessorValueTreeState& state)
     updateColumn4Content (parameterExists ("softSafetyAlgorithm") ? parameterIndex ("softSafetyAlgorithm") : 0);
     updateColumnVisibilityFromVTS (false);
 
-    updateFilterKnobStatesL2S1 (isParameterOn ("maxFilterEnableLimiter2Slot1"));
     buildMultibandColumn();
-    updateLimiter2Slot1ComponentStates (isParameterOn ("enabledSimpleLimiter2Slot1"));
     buildSoftColumns();
     buildHardSafetyColumn();
     applyOrderLists();
+    applyEnableRules();
 
     localeChanged();
 }
@@ -602,7 +628,6 @@ void ControlPanel::buildMultibandColumn()
     multiColumnDivider->setName ("new_multi_divider");
     column.addCustomComponent (*multiColumnDivider, "new_multi_divider", 8);
     column.addCustomComponent (*multiButton, "attackReleaseScaleNew", 60);
-    updateToneComponentStates (isParameterOn ("tone"));
 
     multibandLabel = makeHeading ("L1 MULTIBAND", "l1_multiband_label");
     column.addCustomComponent (*multibandLabel, "l1_multiband_label", 20);
@@ -790,7 +815,13 @@ void ControlPanel::handleParameterChange (const juce::String& id, float value)
 
     if (id == "attackReleaseScaleNew")
     {
-        multiButton->getButton().setToggleState (value > 0.5f, juce::dontSendNotification);
+        auto& pill = multiButton->getButton();
+        pill.setToggleState (value > 0.5f, juce::dontSendNotification);
+        setPillText (pill, text (value > 0.5f ? LocaleStrings::new_multi_on : LocaleStrings::new_multi_off, valueTreeState));
+    }
+    else if (id == "isIxenMaxFilter")
+    {
+        setPillText (peakDetectButton->getButton(), LocaleManager::getInstance().getString (value > 0.5f ? "controlpanel_window" : "controlpanel_instant"));
     }
     else if (id == "bgAnimationPaused")
     {
@@ -803,14 +834,9 @@ void ControlPanel::handleParameterChange (const juce::String& id, float value)
         softSafetyTypeDropdown->getComboBox().setSelectedItemIndex (index, juce::dontSendNotification);
         updateColumn4Content (index);
     }
-    else if (id == "softSafetyReferenceMode")
-    {
-        updateSoftSafetyBiasedCrestControlStates();
-    }
-    else if (id == "outputLevelingEnabled")
-    {
-        updateOutputLevelingEnabledComponentStates (value > 0.5f);
-    }
+
+    if (isEnableRuleParameter (id))
+        applyEnableRules();
 
     updateColumnVisibilityFromVTS (true);
 }
@@ -818,32 +844,6 @@ void ControlPanel::handleParameterChange (const juce::String& id, float value)
 //==============================================================================
 void ControlPanel::buttonClicked (juce::Button* button)
 {
-    const juce::Component::SafePointer<juce::Button> clicked (button);
-    const auto isClicked = [clicked] (juce::Button& candidate) { return clicked.getComponent() == &candidate; };
-
-    if (parameterExists ("isIxenMaxFilter"))
-        postToPanel ([isClicked] (ControlPanel& p)
-        {
-            if (p.peakDetectButton == nullptr || p.peakDetectButton->getParentComponent() == nullptr || ! isClicked (p.peakDetectButton->getButton()))
-                return;
-
-            auto& pill = p.peakDetectButton->getButton();
-            const auto on = pill.getToggleState();
-            setPillText (pill, on ? LocaleManager::getInstance().getString ("controlpanel_window")
-                                  : LocaleManager::getInstance().getString ("controlpanel_instant"));
-            p.updatePeakDetectionKnobStates (on);
-        });
-
-    if (parameterExists ("attackReleaseScaleNew"))
-        postToPanel ([isClicked] (ControlPanel& p)
-        {
-            if (p.multiButton == nullptr || p.multiButton->getParentComponent() == nullptr || ! isClicked (p.multiButton->getButton()))
-                return;
-
-            auto& pill = p.multiButton->getButton();
-            setPillText (pill, text (pill.getToggleState() ? LocaleStrings::new_multi_on : LocaleStrings::new_multi_off, p.valueTreeState));
-        });
-
     if (drivePanelButton != nullptr && button == &drivePanelButton->getButton())
     {
         auto& pill = drivePanelButton->getButton();
@@ -862,144 +862,35 @@ void ControlPanel::buttonClicked (juce::Button* button)
             onTestPanelChanged (pill.getToggleState());
     }
 
-    if (parameterExists ("maxFilterEnableLimiter1Slot1"))
-        postToPanel ([isClicked] (ControlPanel& p)
-        {
-            auto* toggle = p.findToggle (Column::pass1IxenPass1, "maxFilterEnableLimiter1Slot1");
-
-            if (toggle != nullptr && toggle->getParentComponent() != nullptr && isClicked (toggle->getButton()))
-                p.updateFilterKnobStates (toggle->getButton().getToggleState());
-        });
-
-    if (parameterExists ("maxFilterEnableLimiter2Slot1"))
-        postToPanel ([isClicked] (ControlPanel& p)
-        {
-            auto* toggle = p.findToggle (Column::pass2IxenPass1, "maxFilterEnableLimiter2Slot1");
-
-            if (toggle != nullptr && toggle->getParentComponent() != nullptr && isClicked (toggle->getButton()))
-                p.updateFilterKnobStatesL2S1 (toggle->getButton().getToggleState());
-        });
-
     if (button->getName() == "standardAutoEnvModeL1S1" || button->getName() == "standardAutoEnvModeL2S1")
     {
         setPillText (*button, button->getToggleState() ? LocaleManager::getInstance().getString ("controlpanel_auto_post")
                                                        : LocaleManager::getInstance().getString ("controlpanel_auto_pre"));
     }
-
-    if (parameterExists ("tone"))
-        postToPanel ([isClicked] (ControlPanel& p)
-        {
-            auto* toggle = p.findToggle (Column::multiband, "tone");
-
-            if (toggle != nullptr && toggle->getParentComponent() != nullptr && isClicked (toggle->getButton()))
-                p.updateToneComponentStates (toggle->getButton().getToggleState());
-        });
-
-    if (parameterExists ("enabledSimpleLimiter2Slot1"))
-        postToPanel ([isClicked] (ControlPanel& p)
-        {
-            for (auto type : { SidechainTypeEnum::Simple, SidechainTypeEnum::Standard, SidechainTypeEnum::IxenPass1, SidechainTypeEnum::Enhanced })
-            {
-                auto* toggle = p.findToggle (pass2Column (type), "enabledSimpleLimiter2Slot1");
-
-                if (toggle != nullptr && toggle->getParentComponent() != nullptr && isClicked (toggle->getButton()))
-                {
-                    p.updateLimiter2Slot1ComponentStates (toggle->getButton().getToggleState());
-                    return;
-                }
-            }
-        });
-
-    if (parameterExists ("safety_enabled"))
-        postToPanel ([isClicked] (ControlPanel& p)
-        {
-            for (auto column : { Column::hardSafety, Column::multiband })
-                if (auto* toggle = p.findToggle (column, "safety_enabled"); toggle != nullptr && isClicked (toggle->getButton()))
-                    p.updateSafetyKnobStates (toggle->getButton().getToggleState());
-        });
-
-    if (parameterExists ("outputLevelingEnabled"))
-        postToPanel ([isClicked] (ControlPanel& p)
-        {
-            for (auto column : { Column::softLegacy, Column::softMvp2 })
-                if (auto* toggle = p.findToggle (column, "outputLevelingEnabled");
-                    toggle != nullptr && toggle->getParentComponent() != nullptr && isClicked (toggle->getButton()))
-                    p.updateOutputLevelingEnabledComponentStates (toggle->getButton().getToggleState());
-        });
 }
 
 //==============================================================================
-void ControlPanel::updatePeakDetectionKnobStates (bool windowMode)
+bool ControlPanel::isSwitchOn (EnableSwitch rule) const
 {
-    postToPanel ([windowMode] (ControlPanel& p) { p.applyEnableRule (Switch::peakWindow, windowMode); });
+    if (rule != Switch::biasedCrest)
+        return isParameterOn (enableSwitchParameter (rule));
+
+    return isParameterOn ("outputLevelingEnabled") && parameterExists ("softSafetyReferenceMode")
+           && parameterIndex ("softSafetyReferenceMode") == 2;
 }
 
-void ControlPanel::updateFilterKnobStates (bool enabled)
-{
-    postToPanel ([enabled] (ControlPanel& p) { p.applyEnableRule (Switch::pass1Filter, enabled); });
-}
-
-void ControlPanel::updateFilterKnobStatesL2S1 (bool enabled)
-{
-    postToPanel ([enabled] (ControlPanel& p) { p.applyEnableRule (Switch::pass2Filter, enabled); });
-}
-
-void ControlPanel::updateLimiter2Slot1ComponentStates (bool enabled)
-{
-    postToPanel ([enabled] (ControlPanel& p)
-    {
-        p.applyEnableRule (Switch::pass2, enabled);
-
-        if (enabled)
-            p.updateFilterKnobStatesL2S1 (p.isParameterOn ("maxFilterEnableLimiter2Slot1"));
-
-        p.updatePeakDetectionKnobStates (p.isParameterOn ("isIxenMaxFilter"));
-    });
-}
-
-void ControlPanel::updateToneComponentStates (bool enabled)
-{
-    postToPanel ([enabled] (ControlPanel& p) { p.applyEnableRule (Switch::tone, enabled); });
-}
-
-void ControlPanel::updateSafetyKnobStates (bool enabled)
-{
-    postToPanel ([enabled] (ControlPanel& p) { p.applyEnableRule (Switch::safety, enabled); });
-}
-
-void ControlPanel::updateOutputLevelingEnabledComponentStates (bool enabled)
-{
-    postToPanel ([enabled] (ControlPanel& p)
-    {
-        p.applyEnableRule (Switch::softOutput, enabled);
-        p.updateSoftSafetyBiasedCrestControlStates();
-    });
-}
-
-void ControlPanel::updateSoftSafetyBiasedCrestControlStates()
-{
-    postToPanel ([] (ControlPanel& p)
-    {
-        const auto* mode = p.valueTreeState.getParameter ("softSafetyReferenceMode");
-
-        if (! p.parameterExists ("outputLevelingEnabled") || mode == nullptr)
-            return;
-
-        const auto biasedCrest = juce::roundToInt (mode->convertFrom0to1 (mode->getValue())) == 2;
-        p.applyEnableRule (Switch::biasedCrest, p.isParameterOn ("outputLevelingEnabled") && biasedCrest);
-    });
-}
-
-void ControlPanel::applyEnableRule (EnableSwitch rule, bool enabled)
+// A row is usable while every switch that governs it is on, and the second pass too for a row marked so.
+void ControlPanel::applyEnableRules()
 {
     const auto pass2On = isParameterOn ("enabledSimpleLimiter2Slot1");
+    const auto ruleAllows = [this, pass2On] (const EnableRow& row) { return isSwitchOn (row.rule) && (! row.pass2 || pass2On); };
 
     for (const auto& row : enableRows)
     {
-        if (row.rule != rule)
-            continue;
-
-        const auto usable = enabled && (! row.pass2 || pass2On);
+        const auto usable = std::all_of (std::begin (enableRows), std::end (enableRows), [&] (const EnableRow& other)
+        {
+            return other.column != row.column || std::strcmp (other.id, row.id) != 0 || ruleAllows (other);
+        });
 
         if (auto* knob = findKnob (row.column, row.id))
             setKnobUsable (knob, usable);
