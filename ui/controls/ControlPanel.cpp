@@ -1251,11 +1251,10 @@ void ControlPanel::refillDropdown (RoundedDropDownContainer* dropdown, const juc
     // The panel hears the refilled selection once more, later; the new attachment does not: a change
     // notification from the combo box would make it write what the box shows then, and so undo
     // automation from another thread that has not reached the box yet.
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<ControlPanel> (this),
-                                      box = juce::Component::SafePointer<juce::ComboBox> (&combo)]
+    MessageThreadCall::post (*this, [box = juce::Component::SafePointer<juce::ComboBox> (&combo)] (ControlPanel& panel)
     {
-        if (safe != nullptr && box != nullptr)
-            safe->comboBoxChanged (box.getComponent());
+        if (box != nullptr)
+            panel.comboBoxChanged (box.getComponent());
     });
 }
 

@@ -1439,11 +1439,8 @@ void PresetPanel::openSettingsPanel()
     settingsCard = std::make_unique<PresetSettingsComponent> (state);
     settingsCard->onCloseRequested = [weak = juce::WeakReference<PresetPanel> (this)]
     {
-        juce::MessageManager::callAsync ([weak]
-        {
-            if (auto* panel = weak.get())
-                panel->settingsCard.reset();
-        });
+        if (auto* panel = weak.get())
+            MessageThreadCall::post (*panel, [] (PresetPanel& alive) { alive.settingsCard.reset(); });
     };
 
     dialogLayer.addAndMakeVisible (*settingsCard);
