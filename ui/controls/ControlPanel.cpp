@@ -7,6 +7,7 @@
 #include "ui/locale/TooltipStrings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 
@@ -278,19 +279,22 @@ const char* enableSwitchParameter (Switch rule)
     return "";
 }
 
-constexpr Switch enableSwitches[] { Switch::peakWindow, Switch::pass1Filter, Switch::pass2Filter, Switch::pass2,
-                                 Switch::tone, Switch::safety, Switch::softOutput, Switch::biasedCrest };
-
-const juce::StringArray watchedParameters { "globalNavButton", "pass2NavButton", "autoNavButton", "safetyNavButton",
+const juce::StringArray relayoutParameters { "globalNavButton", "pass2NavButton", "autoNavButton", "safetyNavButton",
                                             "attackReleaseScaleNew", "bgAnimationPaused", "softSafetyAlgorithm",
-                                            "softSafetyReferenceMode", "outputLevelingEnabled", "isIxenMaxFilter",
-                                            "maxFilterEnableLimiter1Slot1", "maxFilterEnableLimiter2Slot1",
-                                            "enabledSimpleLimiter2Slot1", "tone", "safety_enabled" };
+                                            "softSafetyReferenceMode", "outputLevelingEnabled" };
+
+const juce::StringArray watchedParameters = []
+{
+    auto ids = relayoutParameters;
+    ids.addArray ({ "isIxenMaxFilter", "maxFilterEnableLimiter1Slot1", "maxFilterEnableLimiter2Slot1",
+                    "enabledSimpleLimiter2Slot1", "tone", "safety_enabled" });
+    return ids;
+}();
 
 bool isEnableRuleParameter (const juce::String& id)
 {
     return id == "softSafetyReferenceMode"
-           || std::any_of (std::begin (enableSwitches), std::end (enableSwitches), [&id] (Switch rule) { return id == enableSwitchParameter (rule); });
+           || std::any_of (std::begin (enableRows), std::end (enableRows), [&id] (const EnableRow& row) { return id == enableSwitchParameter (row.rule); });
 }
 
 juce::String text (Entry entry, juce::AudioProcessorValueTreeState& state)
@@ -838,6 +842,10 @@ void ControlPanel::handleParameterChange (const juce::String& id, float value)
     if (isEnableRuleParameter (id))
         applyEnableRules();
 
+    // A switch watched for its rule alone changes no column.
+    if (! relayoutParameters.contains (id))
+        return;
+
     updateColumnVisibilityFromVTS (true);
 }
 
@@ -875,22 +883,27 @@ bool ControlPanel::isSwitchOn (EnableSwitch rule) const
     if (rule != Switch::biasedCrest)
         return isParameterOn (enableSwitchParameter (rule));
 
-    return isParameterOn ("outputLevelingEnabled") && parameterExists ("softSafetyReferenceMode")
-           && parameterIndex ("softSafetyReferenceMode") == 2;
+    const auto* reference = valueTreeState.getParameter ("softSafetyReferenceMode");
+    return isParameterOn ("outputLevelingEnabled") && reference != nullptr
+           && juce::roundToInt (reference->convertFrom0to1 (reference->getValue())) == 2;
 }
 
 // A row is usable while every switch that governs it is on, and the second pass too for a row marked so.
 void ControlPanel::applyEnableRules()
 {
     const auto pass2On = isParameterOn ("enabledSimpleLimiter2Slot1");
-    const auto ruleAllows = [this, pass2On] (const EnableRow& row) { return isSwitchOn (row.rule) && (! row.pass2 || pass2On); };
+    std::array<bool, std::size (enableRows)> allows {};
+
+    for (size_t i = 0; i < allows.size(); ++i)
+        allows[i] = isSwitchOn (enableRows[i].rule) && (! enableRows[i].pass2 || pass2On);
 
     for (const auto& row : enableRows)
     {
-        const auto usable = std::all_of (std::begin (enableRows), std::end (enableRows), [&] (const EnableRow& other)
-        {
-            return other.column != row.column || std::strcmp (other.id, row.id) != 0 || ruleAllows (other);
-        });
+        auto usable = true;
+
+        for (size_t i = 0; i < allows.size() && usable; ++i)
+            if (enableRows[i].column == row.column && std::strcmp (enableRows[i].id, row.id) == 0)
+                usable = allows[i];
 
         if (auto* knob = findKnob (row.column, row.id))
             setKnobUsable (knob, usable);
