@@ -64,6 +64,13 @@ private:
     const double share;
     CostPacer& shared;
     CostPacer own;
+    // A paint that begins within this of the view's last paint ending belongs to the same window paint. The
+    // parts of one window paint are painted in one call, one after the other, with only the framework's
+    // clipping between them (microseconds); two window paints are two messages at least a display frame
+    // apart (4 ms at 240 Hz), with the frame's ticks between them. Between the two lies a factor of ten either
+    // way. Only a costly sibling painted between two of the view's parts splits one window paint, and then
+    // the ledger owes the later part in full after the earlier one, short of their sum by less than that
+    // sibling's paint, which is the window's to count.
     static constexpr double samePassGapMs = 0.5;
 
     double stepMs = 0.0, paintMs = 0.0, passMs = 0.0, lastPaintEndMs = -1.0e9;

@@ -1,8 +1,7 @@
 #include "platform/pacing/FrameSource.h"
 
-#include "platform/pacing/Tick.h"
-
 #include <algorithm>
+#include <utility>
 
 FrameSource::FrameSource (juce::Component& window, CostPacer& pacerToUse)
     : pacer (pacerToUse), frames (&window, [this] { frame(); })
@@ -13,30 +12,14 @@ FrameSource::~FrameSource()
 {
     stopTimer();
 
-    for (auto* tick : std::vector<Tick*> (ticks))
-        if (tick != nullptr)
-            tick->setSource (nullptr);
-}
-
-void FrameSource::carry (Tick& tick)
-{
-    tick.setSource (this);
-    tick.carried = true;
-}
-
-void FrameSource::release (Tick& tick)
-{
-    if (tick.source != this)
-        return;
-
-    tick.carried = false;
-    tick.setSource (nullptr);
-    tick.findSource();
+    for (auto* rider : std::exchange (riders, {}))
+        if (rider != nullptr)
+            rider->frameSourceGone();
 }
 
 void FrameSource::frame()
 {
-    if (ticks.empty())
+    if (riders.empty())
         return;
 
     const juce::WeakReference<FrameSource> alive (this);
@@ -49,25 +32,25 @@ void FrameSource::frame()
 
     ++framesRunning;
 
-    // Ticks added by a tick join this frame; removed ones leave a gap until the frame ends.
-    for (size_t i = 0; i < ticks.size(); ++i)
+    // Riders added by a rider join this frame; removed ones leave a gap until the frame ends.
+    for (size_t i = 0; i < riders.size(); ++i)
     {
-        auto* tick = ticks[i];
+        auto* rider = riders[i];
 
-        if (tick == nullptr)
+        if (rider == nullptr)
             continue;
 
         if (pacer.now() - startMs >= cheapTicksMs)
             mayRun = pacer.msUntilMayRun() <= 0.0;
 
-        tick->frame (startMs, mayRun);
+        rider->frame (startMs, mayRun);
 
         if (alive == nullptr)
             return;
     }
 
     if (--framesRunning == 0)
-        ticks.erase (std::remove (ticks.begin(), ticks.end(), nullptr), ticks.end());
+        riders.erase (std::remove (riders.begin(), riders.end(), nullptr), riders.end());
 }
 
 void FrameSource::timerCallback()
@@ -77,9 +60,9 @@ void FrameSource::timerCallback()
 
     stopTimer();
 
-    for (auto* tick : std::vector<Tick*> (ticks))
-        if (tick != nullptr && std::find (ticks.begin(), ticks.end(), tick) != ticks.end())
-            tick->framesStopped();
+    for (auto* rider : std::vector<Rider*> (riders))
+        if (rider != nullptr && std::find (riders.begin(), riders.end(), rider) != riders.end())
+            rider->framesStopped();
 }
 
 FrameSource* FrameSource::findFor (juce::Component& component)
@@ -91,21 +74,21 @@ FrameSource* FrameSource::findFor (juce::Component& component)
     return nullptr;
 }
 
-void FrameSource::add (Tick& tick)
+void FrameSource::add (Rider& rider)
 {
-    if (std::find (ticks.begin(), ticks.end(), &tick) == ticks.end())
-        ticks.push_back (&tick);
+    if (std::find (riders.begin(), riders.end(), &rider) == riders.end())
+        riders.push_back (&rider);
 }
 
-void FrameSource::remove (Tick& tick)
+void FrameSource::remove (Rider& rider)
 {
-    const auto found = std::find (ticks.begin(), ticks.end(), &tick);
+    const auto found = std::find (riders.begin(), riders.end(), &rider);
 
-    if (found == ticks.end())
+    if (found == riders.end())
         return;
 
     if (framesRunning > 0)
         *found = nullptr;
     else
-        ticks.erase (found);
+        riders.erase (found);
 }

@@ -6,18 +6,15 @@
 
 #include <vector>
 
-class Tick;
-
-// The display frames of one window, handed to that window's ticks in one loop. The frame asks the shared
-// ledger once whether paced work may run; the ticks of the frame take that answer until together they have
-// cost cheapTicksMs, after which each asks again, so cheap ticks of one frame do not put each other off
-// and a slow one puts off the rest.
+// The display frames of one window, handed to that window's riders (its ticks) in one loop. The frame asks
+// the shared ledger once whether paced work may run; the riders of the frame take that answer until
+// together they have cost cheapTicksMs, after which each asks again, so cheap ticks of one frame do not put
+// each other off and a slow one puts off the rest.
 //
-// A window holds one (a component that is a Holder); a component's ticks ride the frames of the nearest
-// holder at or above it. A tick no window holds (a poll of the processor's) rides them while carried.
-// While frames come, the ticks' own timers are off; one timer of the source's, waking every restingPeriodMs,
-// hands them back to their timers should the frames stop (a window hidden or closed without a word). When
-// the source goes, its ticks go back to their own timers at once.
+// A window holds one (a component that is a Holder). The source knows its riders only through Rider: it
+// tells them of a frame, of frames that stopped and of its own end; which source a rider rides and what it
+// does meanwhile is the rider's own business. One timer of the source's, waking every restingPeriodMs
+// while frames come, tells the riders should the frames stop (a window hidden or closed without a word).
 class FrameSource : private juce::Timer
 {
 public:
@@ -27,11 +24,25 @@ public:
         virtual FrameSource& getFrameSource() noexcept = 0;
     };
 
+    class Rider
+    {
+    public:
+        // One display frame; `mayRun` is the frame's answer from the pacer.
+        virtual void frame (double nowMs, bool mayRun) = 0;
+        // No frame came for restingPeriodMs.
+        virtual void framesStopped() = 0;
+        // The source is going: the rider no longer rides it.
+        virtual void frameSourceGone() = 0;
+
+    protected:
+        ~Rider() = default;
+    };
+
     explicit FrameSource (juce::Component& window, CostPacer& pacer = CostPacer::messageThread());
     ~FrameSource() override;
 
-    void carry (Tick& tick);
-    void release (Tick& tick);
+    void add (Rider& rider);
+    void remove (Rider& rider);
 
     // One display frame. The window's frames call it; tests call it themselves.
     void frame();
@@ -42,14 +53,10 @@ public:
     static constexpr int restingPeriodMs = 250;
 
 private:
-    friend class Tick;
-
-    void add (Tick& tick);
-    void remove (Tick& tick);
     void timerCallback() override;
 
     CostPacer& pacer;
-    std::vector<Tick*> ticks;
+    std::vector<Rider*> riders;
     int framesRunning = 0;
     double lastFrameMs = 0.0;
     juce::VBlankAttachment frames;

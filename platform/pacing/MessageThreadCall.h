@@ -15,8 +15,14 @@
 // reached from the message thread or another thread of the interface.
 namespace MessageThreadCall
 {
+template <typename T>
+struct IsWeakReference : std::false_type {};
+
+template <typename T>
+struct IsWeakReference<juce::WeakReference<T>> : std::true_type {};
+
 // Posts the work to run on the message thread once, after the current message, while the target still exists.
-template <typename Target, typename Work>
+template <typename Target, typename Work, std::enable_if_t<! IsWeakReference<std::remove_cv_t<Target>>::value, int> = 0>
 void post (Target& target, Work&& work)
 {
     using Weak = std::conditional_t<std::is_base_of_v<juce::Component, Target>, juce::Component::SafePointer<Target>,
@@ -25,6 +31,18 @@ void post (Target& target, Work&& work)
     juce::MessageManager::callAsync ([weak = Weak (&target), work = std::forward<Work> (work)]() mutable
     {
         if (Target* alive = weak)
+            work (*alive);
+    });
+}
+
+// As post, for a target the calling thread holds only weakly (the answer of a request, on the thread that
+// received it).
+template <typename Target, typename Work>
+void post (const juce::WeakReference<Target>& weak, Work&& work)
+{
+    juce::MessageManager::callAsync ([weak, work = std::forward<Work> (work)]() mutable
+    {
+        if (Target* alive = weak.get())
             work (*alive);
     });
 }

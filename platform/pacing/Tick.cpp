@@ -1,7 +1,5 @@
 #include "platform/pacing/Tick.h"
 
-#include "platform/pacing/FrameSource.h"
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -15,6 +13,17 @@ std::vector<Tick*>& everyTick()
 {
     static std::vector<Tick*> ticks;
     return ticks;
+}
+
+bool framesRun (Tick::Mode mode)
+{
+    return mode == Tick::Mode::stoppedOnFrames || mode == Tick::Mode::onFrames || mode == Tick::Mode::onFramesBusy
+           || mode == Tick::Mode::onFramesWaitingForPacer;
+}
+
+bool stopped (Tick::Mode mode)
+{
+    return mode == Tick::Mode::stopped || mode == Tick::Mode::stoppedOnFrames;
 }
 } // namespace
 
@@ -32,7 +41,9 @@ Tick::Tick (std::function<void()> workToRun, CostPacer& pacerToUse) : work (std:
 Tick::~Tick()
 {
     stopTimer();
-    setSource (nullptr);
+
+    if (source != nullptr)
+        source->remove (*this);
 
     if (auto* o = owner.getComponent())
         o->removeComponentListener (this);
@@ -44,20 +55,118 @@ Tick::~Tick()
     }
 }
 
+// A tick on frames that had to wait for the pacer keeps its period on its timer (onFramesBusy): frames the
+// pacer refuses would put it off by up to a frame each time. Once it has run calmRunsForFrames times in a
+// row without waiting, on frames or on its timer, the thread is calm again and frames alone run it.
+Tick::State Tick::next (State state, Event event)
+{
+    using M = Mode;
+    const auto mode = state.mode;
+    const auto calmRun = [&state]
+    {
+        const auto calmRuns = state.calmRuns + 1;
+        return calmRuns >= calmRunsForFrames ? State { M::onFrames } : State { M::onFramesBusy, calmRuns };
+    };
+
+    switch (event)
+    {
+        case Event::start:
+            return { framesRun (mode) ? M::onFrames : M::onTimer };
+
+        case Event::stop:
+            return { framesRun (mode) ? M::stoppedOnFrames : M::stopped };
+
+        case Event::framesStopped:
+            if (mode == M::stoppedOnFrames)
+                return { M::stopped };
+            return framesRun (mode) ? State { M::onTimer } : state;
+
+        case Event::frame:
+        case Event::dueFrame:
+        case Event::refusedFrame:
+            if (stopped (mode))
+                return state;
+            if (event == Event::refusedFrame)
+                return { M::onFramesWaitingForPacer };
+            if (mode == M::onFramesBusy && event == Event::dueFrame)
+                return calmRun();
+            if (mode == M::onFramesWaitingForPacer && event == Event::dueFrame)
+                return { M::onFramesBusy };
+            // Frames take a tick over from its timer.
+            return framesRun (mode) ? state : State { M::onFrames };
+
+        case Event::timerRan:
+            if (mode == M::waitingForPacer)
+                return { M::onTimer };
+            if (mode == M::onFramesWaitingForPacer)
+                return { M::onFramesBusy };
+            return mode == M::onFramesBusy ? calmRun() : state;
+
+        case Event::timerRefused:
+            if (mode == M::onTimer || mode == M::waitingForPacer)
+                return { M::waitingForPacer };
+            if (mode == M::onFramesBusy || mode == M::onFramesWaitingForPacer)
+                return { M::onFramesWaitingForPacer };
+            return state;
+    }
+
+    return state;
+}
+
+void Tick::apply (Event event)
+{
+    const auto from = state.mode;
+    state = next (state, event);
+
+    // A run or a start counts the period anew, a refused timer waits again; otherwise the timer goes on.
+    if (state.mode != from || event == Event::start || event == Event::dueFrame || event == Event::timerRefused)
+        setTimerFor (state.mode);
+}
+
+void Tick::setTimerFor (Mode mode)
+{
+    switch (mode)
+    {
+        case Mode::stopped:
+        case Mode::stoppedOnFrames:
+        case Mode::onFrames:
+            stopTimer();
+            break;
+
+        case Mode::onTimer:
+        case Mode::onFramesBusy:
+            startTimer (periodMs);
+            break;
+
+        case Mode::waitingForPacer:
+        case Mode::onFramesWaitingForPacer:
+            startTimer (std::clamp ((int) std::ceil (pacer.msUntilMayRun()), 1, periodMs));
+            break;
+    }
+}
+
+bool Tick::isRunning() const noexcept
+{
+    return ! stopped (state.mode);
+}
+
+bool Tick::isRidingFrames() const noexcept
+{
+    return framesRun (state.mode);
+}
+
 void Tick::start (int period)
 {
     periodMs = std::max (1, period);
     nextDueMs = pacer.now() + periodMs;
-    running = true;
-    findSource();
 
-    setTimer (ridingFrames ? 0 : periodMs);
+    findSource();
+    apply (Event::start);
 }
 
 void Tick::stop()
 {
-    running = false;
-    setTimer (0);
+    apply (Event::stop);
 }
 
 void Tick::step()
@@ -79,16 +188,29 @@ void Tick::stepTicksOf (const juce::Component& ownerToStep)
     }
 }
 
-void Tick::frame (double nowMs, bool mayRun)
+void Tick::rideFramesOf (FrameSource& frames)
 {
-    if (! running)
+    setSource (&frames);
+    carried = true;
+}
+
+void Tick::leaveFramesOf (FrameSource& frames)
+{
+    if (source != &frames)
         return;
 
-    if (! ridingFrames)
-    {
-        ridingFrames = true;
-        setTimer (0);
-    }
+    carried = false;
+    setSource (nullptr);
+    findSource();
+}
+
+void Tick::frame (double nowMs, bool mayRun)
+{
+    if (! isRunning())
+        return;
+
+    if (! isRidingFrames())
+        apply (Event::frame);
 
     if (nowMs < nextDueMs)
         return;
@@ -97,25 +219,48 @@ void Tick::frame (double nowMs, bool mayRun)
     // the pacer allows, not a whole frame later.
     if (! mayRun)
     {
-        if (! waitingForPacer)
-            waitForPacer();
+        apply (Event::refusedFrame);
         return;
     }
 
-    const auto waited = waitingForPacer;
+    if (runDue (nowMs))
+        apply (Event::dueFrame);
+}
 
-    // The work may stop or restart this tick.
-    for (int i = 0; i < maxTicksPerFrame && running && nowMs >= nextDueMs; ++i)
+bool Tick::runDue (double nowMs)
+{
+    const auto before = state;
+
+    for (int i = 0; i < maxTicksPerFrame && nowMs >= nextDueMs; ++i)
     {
         nextDueMs += periodMs;
         pacer.run (work);
+
+        if (! (state == before))
+            return false;
     }
 
-    if (running && nowMs >= nextDueMs)
+    if (nowMs >= nextDueMs)
         nextDueMs = nowMs + periodMs;
 
-    if (running && isTimerRunning())
-        setTimer (keepsTimer (waited) ? periodMs : 0);
+    return true;
+}
+
+void Tick::timerCallback()
+{
+    if (pacer.msUntilMayRun() > 0.0)
+    {
+        apply (Event::timerRefused);
+        return;
+    }
+
+    const auto before = state;
+    nextDueMs = pacer.now() + periodMs;
+    pacer.run (work);
+
+    // The work may have stopped or restarted this tick.
+    if (state == before)
+        apply (Event::timerRan);
 }
 
 void Tick::setSource (FrameSource* newSource)
@@ -134,13 +279,14 @@ void Tick::setSource (FrameSource* newSource)
         carried = false;
 
     // Frames of another window, or none: the timer runs the tick until frames come.
-    framesStopped();
+    apply (Event::framesStopped);
 }
 
-void Tick::framesStopped()
+void Tick::frameSourceGone()
 {
-    if (std::exchange (ridingFrames, false) && running)
-        setTimer (periodMs);
+    source = nullptr;
+    carried = false;
+    apply (Event::framesStopped);
 }
 
 void Tick::findSource()
@@ -157,56 +303,4 @@ void Tick::componentBeingDeleted (juce::Component& component)
     component.removeComponentListener (this);
     owner = nullptr;
     findSource();
-}
-
-void Tick::timerCallback()
-{
-    runOnTimer();
-}
-
-void Tick::runOnTimer()
-{
-    if (pacer.msUntilMayRun() > 0.0)
-    {
-        waitForPacer();
-        return;
-    }
-
-    const auto waited = waitingForPacer;
-    nextDueMs = pacer.now() + periodMs;
-    pacer.run (work);
-
-    // The work may have stopped or restarted this tick.
-    if (! running)
-        return;
-
-    if (ridingFrames && ! keepsTimer (waited))
-        setTimer (0);
-    else if (waited || getTimerInterval() != periodMs)
-        setTimer (periodMs);
-}
-
-// A tick on frames that had to wait for the pacer keeps its period on its timer: frames the pacer refuses
-// would put it off by up to a frame each time. Once it has run calmRunsForFrames times in a row without
-// waiting, the thread is calm again and frames alone run it.
-bool Tick::keepsTimer (bool waited)
-{
-    calmRuns = waited ? 0 : calmRuns + 1;
-    return calmRuns < calmRunsForFrames;
-}
-
-void Tick::waitForPacer()
-{
-    waitingForPacer = true;
-    startTimer (std::clamp ((int) std::ceil (pacer.msUntilMayRun()), 1, periodMs));
-}
-
-void Tick::setTimer (int period)
-{
-    waitingForPacer = false;
-
-    if (period > 0)
-        startTimer (period);
-    else
-        stopTimer();
 }

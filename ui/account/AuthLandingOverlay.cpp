@@ -1,4 +1,5 @@
 #include "ui/account/AuthLandingOverlay.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 #include "account/AuthResponseText.h"
 #include "account/AuthTaskDispatcher.h"
@@ -101,11 +102,7 @@ AuthLandingOverlay::AuthLandingOverlay (juce::AudioProcessorValueTreeState& stat
     languageDropdown->setFontHeight (16.0f);
     languageDropdown->scheduleAsyncComboThemeSync();
     addAndMakeVisible (*languageDropdown);
-    juce::MessageManager::callAsync ([weak = juce::WeakReference<AuthLandingOverlay> (this)]
-    {
-        if (auto* self = weak.get())
-            self->setupLanguageDropdown();
-    });
+    MessageThreadCall::post (*this, [] (AuthLandingOverlay& self) { self.setupLanguageDropdown(); });
 
     noticeLabel = std::make_unique<juce::Label> ("notice", LocaleManager::getInstance().getProductCopyrightString ({}));
     noticeLabel->setFont (juce::Font (10.0f, juce::Font::plain));
@@ -491,10 +488,10 @@ void AuthLandingOverlay::restoreSession()
     // The refresh itself stores the new pair with its expiry and writes the file.
     loginUtilities.refreshToken ([weak = juce::WeakReference<AuthLandingOverlay> (this)] (bool ok, juce::String token)
     {
-        juce::MessageManager::callAsync ([weak, ok, token]
+        MessageThreadCall::post (weak, [ok, token] (AuthLandingOverlay& alive)
         {
-            auto* self = weak.get();
-            if (self == nullptr || ! ok)
+            auto* self = &alive;
+            if (! ok)
                 return;
             auto& session = self->loginUtilities;
             session.setLoggedInState (true);
@@ -506,10 +503,10 @@ void AuthLandingOverlay::restoreSession()
 
 void AuthLandingOverlay::handleAuthSuccess (const juce::String& answer)
 {
-    juce::MessageManager::callAsync ([weak = juce::WeakReference<AuthLandingOverlay> (this), answer]
+    MessageThreadCall::post (*this, [answer] (AuthLandingOverlay& alive)
     {
-        auto* self = weak.get();
-        if (self == nullptr || self->getParentComponent() == nullptr)
+        auto* self = &alive;
+        if (self->getParentComponent() == nullptr)
             return;
 
         // A registration that succeeded without tokens: the user logs in with the new account.
@@ -533,11 +530,7 @@ void AuthLandingOverlay::handleLoginRequested (const juce::String& email, const 
     pendingLoginEmail = email;
     loginUtilities.login (email, password, [weak = juce::WeakReference<AuthLandingOverlay> (this)] (bool ok, juce::String answer)
     {
-        juce::MessageManager::callAsync ([weak, ok, answer]
-        {
-            if (auto* self = weak.get())
-                self->handleLoginAnswer (ok, answer);
-        });
+        MessageThreadCall::post (weak, [ok, answer] (AuthLandingOverlay& self) { self.handleLoginAnswer (ok, answer); });
     });
 }
 
@@ -602,10 +595,10 @@ void AuthLandingOverlay::show2FADialog()
     {
         if (ok)
             return;
-        juce::MessageManager::callAsync ([weak]
+        MessageThreadCall::post (weak, [] (AuthLandingOverlay& alive)
         {
-            auto* self = weak.get();
-            if (self != nullptr && self->signupDialog != nullptr)
+            auto* self = &alive;
+            if (self->signupDialog != nullptr)
                 self->signupDialog->showError (tr ("landingoverlay_send_code_failed"));
         });
     });
@@ -616,12 +609,9 @@ void AuthLandingOverlay::verify2FACode (const juce::String& code)
     const juce::WeakReference<AuthLandingOverlay> weak (this);
     TaskManager::getInstance().auth()->verifyLoginTwoFactorCode (pendingLoginEmail, code, [weak] (bool ok, juce::String answer)
     {
-        juce::MessageManager::callAsync ([weak, ok, answer]
+        MessageThreadCall::post (weak, [ok, answer] (AuthLandingOverlay& alive)
         {
-            auto* self = weak.get();
-            if (self == nullptr)
-                return;
-
+            auto* self = &alive;
             if (ok && self->loginUtilities.storeSignIn (twoFactorTokenPair (answer)))
             {
                 self->fetchUserProfileAndPersist();
@@ -645,11 +635,11 @@ void AuthLandingOverlay::fetchUserProfileAndPersist()
     const auto tokenUsed = loginUtilities.accessToken;
     TaskManager::getInstance().auth()->getProfile (tokenUsed, [weak = juce::WeakReference<AuthLandingOverlay> (this), tokenUsed] (bool ok, juce::var profile)
     {
-        juce::MessageManager::callAsync ([weak, ok, profile, tokenUsed]
+        MessageThreadCall::post (weak, [ok, profile, tokenUsed] (AuthLandingOverlay& alive)
         {
-            auto* self = weak.get();
+            auto* self = &alive;
             // A profile of a login that has since ended (or been replaced) names someone else.
-            if (self == nullptr || ! ok || profile.getDynamicObject() == nullptr || self->loginUtilities.accessToken != tokenUsed)
+            if (! ok || profile.getDynamicObject() == nullptr || self->loginUtilities.accessToken != tokenUsed)
                 return;
 
             auto& session = self->loginUtilities;

@@ -1,4 +1,5 @@
 #include "ui/account/AuthSignupDialog.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 #include "account/AuthTaskDispatcher.h"
 #include "account/LoginUtilities.h"
@@ -645,11 +646,7 @@ void AuthSignupDialog::carryOut (const IdentityClaim::Request& request)
         case Kind::logIn:
             loginUtilities.login (request.email, request.password, [weak] (bool ok, juce::String answer)
             {
-                juce::MessageManager::callAsync ([weak, ok, answer]
-                {
-                    if (auto* self = weak.get())
-                        self->runClaim (self->claimFlow.loginAnswered (ok, answer));
-                });
+                MessageThreadCall::post (weak, [ok, answer] (AuthSignupDialog& self) { self.runClaim (self.claimFlow.loginAnswered (ok, answer)); });
             });
             return;
         case Kind::storeLogin:
@@ -664,11 +661,7 @@ void AuthSignupDialog::carryOut (const IdentityClaim::Request& request)
                 request.fresh ? credential.clientId : juce::String(),
                 [weak] (AuthTaskDispatcher::SocialAuthResult answer)
                 {
-                    juce::MessageManager::callAsync ([weak, answer]
-                    {
-                        if (auto* self = weak.get())
-                            self->runClaim (self->claimFlow.linkAnswered (answer));
-                    });
+                    MessageThreadCall::post (weak, [answer] (AuthSignupDialog& self) { self.runClaim (self.claimFlow.linkAnswered (answer)); });
                 });
             return;
         }
@@ -688,21 +681,13 @@ void AuthSignupDialog::carryOut (const IdentityClaim::Request& request)
             {
                 if (ok)
                     return;
-                juce::MessageManager::callAsync ([weak, text]
-                {
-                    if (auto* self = weak.get())
-                        self->runClaim (self->claimFlow.codeSendFailed (text));
-                });
+                MessageThreadCall::post (weak, [text] (AuthSignupDialog& self) { self.runClaim (self.claimFlow.codeSendFailed (text)); });
             });
             return;
         case Kind::verifyCode:
             pool()->verifyLoginTwoFactorCode (request.email, request.code, [weak] (bool ok, juce::String answer)
             {
-                juce::MessageManager::callAsync ([weak, ok, answer]
-                {
-                    if (auto* self = weak.get())
-                        self->runClaim (self->claimFlow.codeAnswered (ok, answer));
-                });
+                MessageThreadCall::post (weak, [ok, answer] (AuthSignupDialog& self) { self.runClaim (self.claimFlow.codeAnswered (ok, answer)); });
             });
             return;
         case Kind::closeCodeDialog:
@@ -998,10 +983,10 @@ void AuthSignupDialog::onSignup()
     loginUtilities.signup (emailField->getText(), passwordField->getText(), fullNameField->getText(),
                            [weak = juce::WeakReference<AuthSignupDialog> (this), fullName, email] (bool ok, juce::String answer)
     {
-        juce::MessageManager::callAsync ([weak, fullName, email, ok, answer]
+        MessageThreadCall::post (weak, [fullName, email, ok, answer] (AuthSignupDialog& alive)
         {
-            auto* self = weak.get();
-            if (self == nullptr || self->getParentComponent() == nullptr)
+            auto* self = &alive;
+            if (self->getParentComponent() == nullptr)
                 return;
 
             self->signupRunning = false;

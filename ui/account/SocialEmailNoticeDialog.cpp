@@ -49,7 +49,6 @@ SocialEmailNoticeDialog::SocialEmailNoticeDialog (const juce::String& emailText,
 
 SocialEmailNoticeDialog::~SocialEmailNoticeDialog()
 {
-    stopTimer();
     LocaleManager::getInstance().removeLocaleListener (this);
     continueButton.setLookAndFeel (nullptr);
     copyButton.setLookAndFeel (nullptr);
@@ -94,12 +93,12 @@ void SocialEmailNoticeDialog::copyAddress()
     juce::SystemClipboard::copyTextToClipboard (email);
     copied = true;
     applyLocaleStrings();
-    startTimer (1500);
+    copiedReset.start (1500);
 }
 
-void SocialEmailNoticeDialog::timerCallback()
+void SocialEmailNoticeDialog::resetCopied()
 {
-    stopTimer();
+    copiedReset.stop();
     copied = false;
     applyLocaleStrings();
 }

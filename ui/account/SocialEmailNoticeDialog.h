@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pacing/Tick.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/DialogPillButtonLookAndFeel.h"
@@ -10,8 +11,7 @@
 // button and continues the sign-in once the user confirms.
 class SocialEmailNoticeDialog : public juce::Component,
                                 public Theme::ThemeRefreshable,
-                                private LocaleListener,
-                                private juce::Timer
+                                private LocaleListener
 {
 public:
     SocialEmailNoticeDialog (const juce::String& email, std::function<void()> onContinue);
@@ -28,7 +28,6 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void timerCallback() override;
 
     juce::TextButton& getContinueButton() noexcept { return continueButton; }
     juce::TextButton& getCopyButton() noexcept { return copyButton; }
@@ -36,6 +35,7 @@ public:
 
 private:
     void localeChanged() override;
+    void resetCopied();
 
     juce::String email;
     std::function<void()> continueCallback;
@@ -43,6 +43,8 @@ private:
     juce::Label titleLabel, bodyLabel, emailLabel;
     juce::TextButton continueButton, copyButton;
     DialogPillButtonLookAndFeel pillStyle;
+    // Puts the copy button's text back a moment after a copy.
+    Tick copiedReset { *this, [this] { resetCopied(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SocialEmailNoticeDialog)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SocialEmailNoticeDialog)

@@ -110,7 +110,6 @@ TermsClickwrapDialog::~TermsClickwrapDialog()
     privacyLink.setLookAndFeel (nullptr);
     introLabel.setLookAndFeel (nullptr);
     noteLabel.setLookAndFeel (nullptr);
-    cancelPendingUpdate();
 }
 
 void TermsClickwrapDialog::WrappedLabelLook::drawLabel (juce::Graphics& g, juce::Label& label)
@@ -221,17 +220,11 @@ void TermsClickwrapDialog::scheduleDeferredLayout()
     if (layoutPending)
         return;
     layoutPending = true;
-    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<TermsClickwrapDialog> (this)]
+    MessageThreadCall::post (*this, [] (TermsClickwrapDialog& dialog)
     {
-        if (safeThis != nullptr)
-            safeThis->triggerAsyncUpdate();
+        dialog.layoutPending = false;
+        dialog.applyLayout (true);
     });
-}
-
-void TermsClickwrapDialog::handleAsyncUpdate()
-{
-    layoutPending = false;
-    applyLayout (true);
 }
 
 void TermsClickwrapDialog::visibilityChanged()

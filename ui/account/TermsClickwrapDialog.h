@@ -14,7 +14,6 @@
 // version to the owner, which hides or deletes the panel.
 class TermsClickwrapDialog : public juce::Component,
                              public Theme::ThemeRefreshable,
-                             private juce::AsyncUpdater,
                              private LocaleListener
 {
 public:
@@ -59,7 +58,6 @@ public:
 
 private:
     void applyLocale();
-    void handleAsyncUpdate() override;
 
     // Draws label text wrapped by the same text layout that measures it, so the measured rows fit it.
     struct WrappedLabelLook : public juce::LookAndFeel_V4

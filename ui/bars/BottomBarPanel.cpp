@@ -1,4 +1,5 @@
 #include "ui/bars/BottomBarPanel.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 #include "presets/migration/Migrations.h"
 #include "processor/IXENLimiterAudioProcessor.h"
@@ -182,15 +183,6 @@ BottomBarPanel::~BottomBarPanel()
     languageMenuLookAndFeel.reset();
 }
 
-void BottomBarPanel::postToSelf (std::function<void (BottomBarPanel&)> call)
-{
-    juce::MessageManager::callAsync ([safeThis = SafeBar (this), call = std::move (call)]
-    {
-        if (safeThis != nullptr)
-            call (*safeThis);
-    });
-}
-
 //==============================================================================
 void BottomBarPanel::resized()
 {
@@ -240,12 +232,11 @@ void BottomBarPanel::paintContent (juce::Graphics& g)
 
 void BottomBarPanel::localeChanged()
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-    {
-        postToSelf ([] (BottomBarPanel& bar) { bar.localeChanged(); });
-        return;
-    }
+    MessageThreadCall::run (*this, [] (BottomBarPanel& self) { self.applyLocale(); });
+}
 
+void BottomBarPanel::applyLocale()
+{
     if (migratePill != nullptr)
     {
         const auto text = LocaleManager::getInstance().getString ("migration_pill_label");
@@ -302,7 +293,7 @@ void BottomBarPanel::parameterChanged (const juce::String& parameterId, float ne
 void BottomBarPanel::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)
 {
     if (property == profileSyncLastSuccess)
-        postToSelf ([] (BottomBarPanel& bar) { bar.runAutomaticMigrations(); });
+        MessageThreadCall::post (*this, [] (BottomBarPanel& bar) { bar.runAutomaticMigrations(); });
 }
 
 void BottomBarPanel::applyThemeColours()

@@ -79,9 +79,9 @@ public:
     int getSelectedLanguageIndex() const noexcept { return selectedLanguageIndex; }
 
 private:
+    void applyLocale();
     void refreshNotices();
     bool setNotice (Notice notice, bool shown, const juce::String& text, bool followsShownColour);
-    void postToSelf (std::function<void (BottomBarPanel&)> call);
 
     juce::AudioProcessorValueTreeState& parameterTree;
     IXENLimiterAudioProcessor& processor;

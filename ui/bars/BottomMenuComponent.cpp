@@ -1,4 +1,5 @@
 #include "ui/bars/BottomMenuComponent.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/locale/LocaleManager.h"
@@ -61,16 +62,11 @@ void BottomMenuComponent::refreshThemeColours()
 
 void BottomMenuComponent::localeChanged()
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-    {
-        juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<BottomMenuComponent> (this)]
-        {
-            if (safeThis != nullptr)
-                safeThis->localeChanged();
-        });
-        return;
-    }
+    MessageThreadCall::run (*this, [] (BottomMenuComponent& self) { self.applyLocale(); });
+}
 
+void BottomMenuComponent::applyLocale()
+{
     // The button toggles, so its text is given for both states.
     const auto text = LocaleStrings::getLocalizedText (LocaleStrings::bottommenu_menu, parameterTree);
     menuButton->setStateTexts (text, text);

@@ -32,6 +32,7 @@ public:
     ArrowButtonComponent& getArrow() noexcept { return *arrow; }
 
 private:
+    void applyLocale();
     void setOpen (bool shouldBeOpen);
 
     juce::AudioProcessorValueTreeState& parameterTree;

@@ -1,4 +1,5 @@
 #include "ui/bars/BottomMenuPopup.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 #include "ui/bars/BarIcons.h"
 #include "ui/constants/TemplateConstantsV2.h"
@@ -137,16 +138,11 @@ void BottomMenuPopup::refreshThemeColours()
 
 void BottomMenuPopup::localeChanged()
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-    {
-        juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<BottomMenuPopup> (this)]
-        {
-            if (safeThis != nullptr)
-                safeThis->localeChanged();
-        });
-        return;
-    }
+    MessageThreadCall::run (*this, [] (BottomMenuPopup& self) { self.applyLocale(); });
+}
 
+void BottomMenuPopup::applyLocale()
+{
     auto& locale = LocaleManager::getInstance();
     const auto text = [this] (const char* const* table) { return LocaleStrings::getLocalizedText (table, parameterTree); };
     const auto setText = [] (juce::Button& button, const juce::String& newText)

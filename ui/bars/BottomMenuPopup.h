@@ -56,6 +56,7 @@ public:
     HorizontalButtonWToggle& getManualEntry() noexcept { return *manualEntry; }
 
 private:
+    void applyLocale();
     juce::AudioProcessorValueTreeState& parameterTree;
     std::unique_ptr<RoundedPanelBase> backing, backingOverlay;
     std::unique_ptr<HorizontalButton> closeButton, diagnosticsEntry;

@@ -1,4 +1,5 @@
 #include "ui/bars/TopBarPanel.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 #include "platform/PathConstants.h"
 #include "presets/library/PresetDirectoryManager.h"
@@ -216,19 +217,6 @@ TopBarPanel::~TopBarPanel()
     bypassAttachment.reset();
 }
 
-bool TopBarPanel::onMessageThreadOrPosted (std::function<void (TopBarPanel&)> call)
-{
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        return false;
-
-    juce::MessageManager::callAsync ([safeThis = SafeBar (this), call = std::move (call)]
-    {
-        if (safeThis != nullptr)
-            call (*safeThis);
-    });
-    return true;
-}
-
 juce::String TopBarPanel::stateText (const juce::Identifier& property) const
 {
     return parameterTree.state.getProperty (property).toString();
@@ -333,9 +321,11 @@ void TopBarPanel::refreshLogoImage()
 
 void TopBarPanel::localeChanged()
 {
-    if (onMessageThreadOrPosted ([] (TopBarPanel& bar) { bar.localeChanged(); }))
-        return;
+    MessageThreadCall::run (*this, [] (TopBarPanel& bar) { bar.applyLocale(); });
+}
 
+void TopBarPanel::applyLocale()
+{
     auto& locale = LocaleManager::getInstance();
     titleLabel.setText (locale.getString ("topbarpanel_plugin_title"), juce::dontSendNotification);
     bypassButton->setName (LocaleStrings::getLocalizedText (LocaleStrings::topbarpanel_bypass_name, parameterTree));
@@ -400,10 +390,7 @@ void TopBarPanel::buttonClicked (juce::Button* button)
 
 void TopBarPanel::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)
 {
-    if (onMessageThreadOrPosted ([property] (TopBarPanel& bar) { bar.handleStateProperty (property); }))
-        return;
-
-    handleStateProperty (property);
+    MessageThreadCall::run (*this, [property] (TopBarPanel& bar) { bar.handleStateProperty (property); });
 }
 
 // A state load or a restored slot replaces the parameter tree's state object; the bar then listens to the
@@ -620,11 +607,7 @@ void TopBarPanel::stepPreset (int direction)
             presetPill->setButtonText (toTitleCaseCategory (category) + ": "
                                        + LocaleManager::getInstance().getString ("presetpanel_no_presets_available"));
             presetPill->repaint();
-            juce::Timer::callAfterDelay (2500, [safeThis = juce::Component::SafePointer<TopBarPanel> (this)]
-            {
-                if (safeThis != nullptr)
-                    safeThis->updatePresetButtonText();
-            });
+            presetTextReturn.start (2500);
         }
         return;
     }
@@ -823,9 +806,11 @@ void TopBarPanel::updateProductStateActionButtonStates()
 
 void TopBarPanel::productStateActionStateChanged()
 {
-    if (onMessageThreadOrPosted ([] (TopBarPanel& bar) { bar.productStateActionStateChanged(); }))
-        return;
+    MessageThreadCall::run (*this, [] (TopBarPanel& bar) { bar.applyProductState(); });
+}
 
+void TopBarPanel::applyProductState()
+{
     followStateTree();
 
     auto category = stateText ("selectedPresetCategory").toUpperCase();
@@ -914,20 +899,20 @@ void TopBarPanel::applyMuteState (bool muted)
 
 void TopBarPanel::muteInputStateChanged (bool isMuted)
 {
-    if (onMessageThreadOrPosted ([isMuted] (TopBarPanel& bar) { bar.muteInputStateChanged (isMuted); }))
-        return;
-
-    applyMuteState (isMuted);
-    resized();
+    MessageThreadCall::run (*this, [isMuted] (TopBarPanel& bar)
+    {
+        bar.applyMuteState (isMuted);
+        bar.resized();
+    });
 }
 
 void TopBarPanel::setAudioSettingsButtonToggled (bool on)
 {
-    if (onMessageThreadOrPosted ([on] (TopBarPanel& bar) { bar.setAudioSettingsButtonToggled (on); }))
-        return;
-
-    if (audioSettingsButton != nullptr)
-        audioSettingsButton->setToggleState (on, juce::dontSendNotification);
+    MessageThreadCall::run (*this, [on] (TopBarPanel& bar)
+    {
+        if (bar.audioSettingsButton != nullptr)
+            bar.audioSettingsButton->setToggleState (on, juce::dontSendNotification);
+    });
 }
 
 void TopBarPanel::closeAudioSettingsPanelIfUnavailable()

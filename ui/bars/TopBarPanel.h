@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pacing/Tick.h"
 #include "presets/library/PresetFolderListing.h"
 #include "presets/library/PresetLoader.h"
 #include "processor/state/ProductStateActionStateListener.h"
@@ -106,7 +107,8 @@ private:
     void buildStandaloneItems();
     void applyMuteState (bool muted);
     juce::String stateText (const juce::Identifier& property) const;
-    bool onMessageThreadOrPosted (std::function<void (TopBarPanel&)> call);
+    void applyLocale();
+    void applyProductState();
 
     juce::AudioProcessorValueTreeState& parameterTree;
     IXENLimiterAudioProcessor& processor;
@@ -133,6 +135,12 @@ private:
     std::unique_ptr<PresetCategoryMenuLookAndFeel> categoryMenuLookAndFeel;
     InputMuteSwitch* inputMute = nullptr;
     juce::ValueTree watchedState;
+    // Puts the preset pill's text back after it said for a moment that there is nothing to step to.
+    Tick presetTextReturn { *this, [this]
+    {
+        presetTextReturn.stop();
+        updatePresetButtonText();
+    } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TopBarPanel)
 };

@@ -1,4 +1,5 @@
 #include "ui/colours/ColorPanel.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 #include "ui/backgrounds/HeroBackgroundStyle.h"
 #include "ui/backgrounds/HeroWaveLayerCache.h"
@@ -260,16 +261,11 @@ juce::StringArray ColorPanel::getLocalizedBackgroundStyleItems()
 //==============================================================================
 void ColorPanel::localeChanged()
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-    {
-        juce::MessageManager::callAsync ([weakThis = juce::WeakReference<ColorPanel> (this)]
-        {
-            if (weakThis != nullptr)
-                weakThis->localeChanged();
-        });
-        return;
-    }
+    MessageThreadCall::run (*this, [] (ColorPanel& self) { self.applyLocale(); });
+}
 
+void ColorPanel::applyLocale()
+{
     if (localeUpdateRunning.exchange (true))
         return;
 

@@ -218,6 +218,7 @@ public:
     const juce::File& getThemeFile() const noexcept { return themeFile; }
 
 private:
+    void applyLocale();
     void timerCallback() override;
     void readUserSlots();
     int currentBackgroundStyleIndex() const;

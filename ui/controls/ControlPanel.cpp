@@ -1,9 +1,15 @@
 #include "ui/controls/ControlPanel.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/locale/TooltipStrings.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <iterator>
 
 namespace TC = TemplateConstantsV2;
 using Column = ControlPanel::ColumnId;
@@ -255,9 +261,41 @@ const EnableRow enableRows[] = {
     { Switch::biasedCrest, Column::softMvp2, "softSafetyExploitAmount" },
 };
 
-const juce::StringArray watchedParameters { "globalNavButton", "pass2NavButton", "autoNavButton", "safetyNavButton",
+// The parameter behind each switch of the enable rules; the biased crest also asks the soft safety's reference.
+const char* enableSwitchParameter (Switch rule)
+{
+    switch (rule)
+    {
+        case Switch::peakWindow: return "isIxenMaxFilter";
+        case Switch::pass1Filter: return "maxFilterEnableLimiter1Slot1";
+        case Switch::pass2Filter: return "maxFilterEnableLimiter2Slot1";
+        case Switch::pass2: return "enabledSimpleLimiter2Slot1";
+        case Switch::tone: return "tone";
+        case Switch::safety: return "safety_enabled";
+        case Switch::softOutput:
+        case Switch::biasedCrest: return "outputLevelingEnabled";
+    }
+
+    return "";
+}
+
+const juce::StringArray relayoutParameters { "globalNavButton", "pass2NavButton", "autoNavButton", "safetyNavButton",
                                             "attackReleaseScaleNew", "bgAnimationPaused", "softSafetyAlgorithm",
                                             "softSafetyReferenceMode", "outputLevelingEnabled" };
+
+const juce::StringArray watchedParameters = []
+{
+    auto ids = relayoutParameters;
+    ids.addArray ({ "isIxenMaxFilter", "maxFilterEnableLimiter1Slot1", "maxFilterEnableLimiter2Slot1",
+                    "enabledSimpleLimiter2Slot1", "tone", "safety_enabled" });
+    return ids;
+}();
+
+bool isEnableRuleParameter (const juce::String& id)
+{
+    return id == "softSafetyReferenceMode"
+           || std::any_of (std::begin (enableRows), std::end (enableRows), [&id] (const EnableRow& row) { return id == enableSwitchParameter (row.rule); });
+}
 
 juce::String text (Entry entry, juce::AudioProcessorValueTreeState& state)
 {
@@ -355,12 +393,6 @@ ControlPanel::ControlPanel (juce::AudioProcessorValueTreeState& state)
 
     buildHeaderAndGlobalColumn();
     buildTypeColumns();
-    updateFilterKnobStates (isParameterOn ("maxFilterEnableLimiter1Slot1"));
-
-    updatePeakDetectionKnobStates (isParameterOn ("isIxenMaxFilter"));
-    updateOutputLevelingEnabledComponentStates (isParameterOn ("outputLevelingEnabled"));
-    updateSoftSafetyBiasedCrestControlStates();
-    updateSafetyKnobStates (isParameterOn ("safety_enabled"));
 
     parameterRelay = std::make_unique<ParameterChangeRelay> (valueTreeState, watchedParameters,
                                                              [this] (const juce::String& id, float value) { handleParameterChange (id, value); });
@@ -369,12 +401,11 @@ ControlPanel::ControlPanel (juce::AudioProcessorValueTreeState& state)
     updateColumn4Content (parameterExists ("softSafetyAlgorithm") ? parameterIndex ("softSafetyAlgorithm") : 0);
     updateColumnVisibilityFromVTS (false);
 
-    updateFilterKnobStatesL2S1 (isParameterOn ("maxFilterEnableLimiter2Slot1"));
     buildMultibandColumn();
-    updateLimiter2Slot1ComponentStates (isParameterOn ("enabledSimpleLimiter2Slot1"));
     buildSoftColumns();
     buildHardSafetyColumn();
     applyOrderLists();
+    applyEnableRules();
 
     localeChanged();
 }
@@ -601,7 +632,6 @@ void ControlPanel::buildMultibandColumn()
     multiColumnDivider->setName ("new_multi_divider");
     column.addCustomComponent (*multiColumnDivider, "new_multi_divider", 8);
     column.addCustomComponent (*multiButton, "attackReleaseScaleNew", 60);
-    updateToneComponentStates (isParameterOn ("tone"));
 
     multibandLabel = makeHeading ("L1 MULTIBAND", "l1_multiband_label");
     column.addCustomComponent (*multibandLabel, "l1_multiband_label", 20);
@@ -769,10 +799,10 @@ void ControlPanel::setBackgroundAnimationHandler (std::function<void (bool)> han
 
 void ControlPanel::postToPanel (std::function<void (ControlPanel&)> work)
 {
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<ControlPanel> (this), work = std::move (work)]
+    MessageThreadCall::post (*this, [work = std::move (work)] (ControlPanel& panel)
     {
-        if (safe != nullptr && safe->getParentComponent() != nullptr)
-            work (*safe);
+        if (panel.getParentComponent() != nullptr)
+            work (panel);
     });
 }
 
@@ -789,7 +819,13 @@ void ControlPanel::handleParameterChange (const juce::String& id, float value)
 
     if (id == "attackReleaseScaleNew")
     {
-        multiButton->getButton().setToggleState (value > 0.5f, juce::dontSendNotification);
+        auto& pill = multiButton->getButton();
+        pill.setToggleState (value > 0.5f, juce::dontSendNotification);
+        setPillText (pill, text (value > 0.5f ? LocaleStrings::new_multi_on : LocaleStrings::new_multi_off, valueTreeState));
+    }
+    else if (id == "isIxenMaxFilter")
+    {
+        setPillText (peakDetectButton->getButton(), LocaleManager::getInstance().getString (value > 0.5f ? "controlpanel_window" : "controlpanel_instant"));
     }
     else if (id == "bgAnimationPaused")
     {
@@ -802,14 +838,13 @@ void ControlPanel::handleParameterChange (const juce::String& id, float value)
         softSafetyTypeDropdown->getComboBox().setSelectedItemIndex (index, juce::dontSendNotification);
         updateColumn4Content (index);
     }
-    else if (id == "softSafetyReferenceMode")
-    {
-        updateSoftSafetyBiasedCrestControlStates();
-    }
-    else if (id == "outputLevelingEnabled")
-    {
-        updateOutputLevelingEnabledComponentStates (value > 0.5f);
-    }
+
+    if (isEnableRuleParameter (id))
+        applyEnableRules();
+
+    // A switch watched for its rule alone changes no column.
+    if (! relayoutParameters.contains (id))
+        return;
 
     updateColumnVisibilityFromVTS (true);
 }
@@ -817,32 +852,6 @@ void ControlPanel::handleParameterChange (const juce::String& id, float value)
 //==============================================================================
 void ControlPanel::buttonClicked (juce::Button* button)
 {
-    const juce::Component::SafePointer<juce::Button> clicked (button);
-    const auto isClicked = [clicked] (juce::Button& candidate) { return clicked.getComponent() == &candidate; };
-
-    if (parameterExists ("isIxenMaxFilter"))
-        postToPanel ([isClicked] (ControlPanel& p)
-        {
-            if (p.peakDetectButton == nullptr || p.peakDetectButton->getParentComponent() == nullptr || ! isClicked (p.peakDetectButton->getButton()))
-                return;
-
-            auto& pill = p.peakDetectButton->getButton();
-            const auto on = pill.getToggleState();
-            setPillText (pill, on ? LocaleManager::getInstance().getString ("controlpanel_window")
-                                  : LocaleManager::getInstance().getString ("controlpanel_instant"));
-            p.updatePeakDetectionKnobStates (on);
-        });
-
-    if (parameterExists ("attackReleaseScaleNew"))
-        postToPanel ([isClicked] (ControlPanel& p)
-        {
-            if (p.multiButton == nullptr || p.multiButton->getParentComponent() == nullptr || ! isClicked (p.multiButton->getButton()))
-                return;
-
-            auto& pill = p.multiButton->getButton();
-            setPillText (pill, text (pill.getToggleState() ? LocaleStrings::new_multi_on : LocaleStrings::new_multi_off, p.valueTreeState));
-        });
-
     if (drivePanelButton != nullptr && button == &drivePanelButton->getButton())
     {
         auto& pill = drivePanelButton->getButton();
@@ -861,144 +870,40 @@ void ControlPanel::buttonClicked (juce::Button* button)
             onTestPanelChanged (pill.getToggleState());
     }
 
-    if (parameterExists ("maxFilterEnableLimiter1Slot1"))
-        postToPanel ([isClicked] (ControlPanel& p)
-        {
-            auto* toggle = p.findToggle (Column::pass1IxenPass1, "maxFilterEnableLimiter1Slot1");
-
-            if (toggle != nullptr && toggle->getParentComponent() != nullptr && isClicked (toggle->getButton()))
-                p.updateFilterKnobStates (toggle->getButton().getToggleState());
-        });
-
-    if (parameterExists ("maxFilterEnableLimiter2Slot1"))
-        postToPanel ([isClicked] (ControlPanel& p)
-        {
-            auto* toggle = p.findToggle (Column::pass2IxenPass1, "maxFilterEnableLimiter2Slot1");
-
-            if (toggle != nullptr && toggle->getParentComponent() != nullptr && isClicked (toggle->getButton()))
-                p.updateFilterKnobStatesL2S1 (toggle->getButton().getToggleState());
-        });
-
     if (button->getName() == "standardAutoEnvModeL1S1" || button->getName() == "standardAutoEnvModeL2S1")
     {
         setPillText (*button, button->getToggleState() ? LocaleManager::getInstance().getString ("controlpanel_auto_post")
                                                        : LocaleManager::getInstance().getString ("controlpanel_auto_pre"));
     }
-
-    if (parameterExists ("tone"))
-        postToPanel ([isClicked] (ControlPanel& p)
-        {
-            auto* toggle = p.findToggle (Column::multiband, "tone");
-
-            if (toggle != nullptr && toggle->getParentComponent() != nullptr && isClicked (toggle->getButton()))
-                p.updateToneComponentStates (toggle->getButton().getToggleState());
-        });
-
-    if (parameterExists ("enabledSimpleLimiter2Slot1"))
-        postToPanel ([isClicked] (ControlPanel& p)
-        {
-            for (auto type : { SidechainTypeEnum::Simple, SidechainTypeEnum::Standard, SidechainTypeEnum::IxenPass1, SidechainTypeEnum::Enhanced })
-            {
-                auto* toggle = p.findToggle (pass2Column (type), "enabledSimpleLimiter2Slot1");
-
-                if (toggle != nullptr && toggle->getParentComponent() != nullptr && isClicked (toggle->getButton()))
-                {
-                    p.updateLimiter2Slot1ComponentStates (toggle->getButton().getToggleState());
-                    return;
-                }
-            }
-        });
-
-    if (parameterExists ("safety_enabled"))
-        postToPanel ([isClicked] (ControlPanel& p)
-        {
-            for (auto column : { Column::hardSafety, Column::multiband })
-                if (auto* toggle = p.findToggle (column, "safety_enabled"); toggle != nullptr && isClicked (toggle->getButton()))
-                    p.updateSafetyKnobStates (toggle->getButton().getToggleState());
-        });
-
-    if (parameterExists ("outputLevelingEnabled"))
-        postToPanel ([isClicked] (ControlPanel& p)
-        {
-            for (auto column : { Column::softLegacy, Column::softMvp2 })
-                if (auto* toggle = p.findToggle (column, "outputLevelingEnabled");
-                    toggle != nullptr && toggle->getParentComponent() != nullptr && isClicked (toggle->getButton()))
-                    p.updateOutputLevelingEnabledComponentStates (toggle->getButton().getToggleState());
-        });
 }
 
 //==============================================================================
-void ControlPanel::updatePeakDetectionKnobStates (bool windowMode)
+bool ControlPanel::isSwitchOn (EnableSwitch rule) const
 {
-    postToPanel ([windowMode] (ControlPanel& p) { p.applyEnableRule (Switch::peakWindow, windowMode); });
+    if (rule != Switch::biasedCrest)
+        return isParameterOn (enableSwitchParameter (rule));
+
+    const auto* reference = valueTreeState.getParameter ("softSafetyReferenceMode");
+    return isParameterOn ("outputLevelingEnabled") && reference != nullptr
+           && juce::roundToInt (reference->convertFrom0to1 (reference->getValue())) == 2;
 }
 
-void ControlPanel::updateFilterKnobStates (bool enabled)
-{
-    postToPanel ([enabled] (ControlPanel& p) { p.applyEnableRule (Switch::pass1Filter, enabled); });
-}
-
-void ControlPanel::updateFilterKnobStatesL2S1 (bool enabled)
-{
-    postToPanel ([enabled] (ControlPanel& p) { p.applyEnableRule (Switch::pass2Filter, enabled); });
-}
-
-void ControlPanel::updateLimiter2Slot1ComponentStates (bool enabled)
-{
-    postToPanel ([enabled] (ControlPanel& p)
-    {
-        p.applyEnableRule (Switch::pass2, enabled);
-
-        if (enabled)
-            p.updateFilterKnobStatesL2S1 (p.isParameterOn ("maxFilterEnableLimiter2Slot1"));
-
-        p.updatePeakDetectionKnobStates (p.isParameterOn ("isIxenMaxFilter"));
-    });
-}
-
-void ControlPanel::updateToneComponentStates (bool enabled)
-{
-    postToPanel ([enabled] (ControlPanel& p) { p.applyEnableRule (Switch::tone, enabled); });
-}
-
-void ControlPanel::updateSafetyKnobStates (bool enabled)
-{
-    postToPanel ([enabled] (ControlPanel& p) { p.applyEnableRule (Switch::safety, enabled); });
-}
-
-void ControlPanel::updateOutputLevelingEnabledComponentStates (bool enabled)
-{
-    postToPanel ([enabled] (ControlPanel& p)
-    {
-        p.applyEnableRule (Switch::softOutput, enabled);
-        p.updateSoftSafetyBiasedCrestControlStates();
-    });
-}
-
-void ControlPanel::updateSoftSafetyBiasedCrestControlStates()
-{
-    postToPanel ([] (ControlPanel& p)
-    {
-        const auto* mode = p.valueTreeState.getParameter ("softSafetyReferenceMode");
-
-        if (! p.parameterExists ("outputLevelingEnabled") || mode == nullptr)
-            return;
-
-        const auto biasedCrest = juce::roundToInt (mode->convertFrom0to1 (mode->getValue())) == 2;
-        p.applyEnableRule (Switch::biasedCrest, p.isParameterOn ("outputLevelingEnabled") && biasedCrest);
-    });
-}
-
-void ControlPanel::applyEnableRule (EnableSwitch rule, bool enabled)
+// A row is usable while every switch that governs it is on, and the second pass too for a row marked so.
+void ControlPanel::applyEnableRules()
 {
     const auto pass2On = isParameterOn ("enabledSimpleLimiter2Slot1");
+    std::array<bool, std::size (enableRows)> allows {};
+
+    for (size_t i = 0; i < allows.size(); ++i)
+        allows[i] = isSwitchOn (enableRows[i].rule) && (! enableRows[i].pass2 || pass2On);
 
     for (const auto& row : enableRows)
     {
-        if (row.rule != rule)
-            continue;
+        auto usable = true;
 
-        const auto usable = enabled && (! row.pass2 || pass2On);
+        for (size_t i = 0; i < allows.size() && usable; ++i)
+            if (enableRows[i].column == row.column && std::strcmp (enableRows[i].id, row.id) == 0)
+                usable = allows[i];
 
         if (auto* knob = findKnob (row.column, row.id))
             setKnobUsable (knob, usable);
@@ -1364,22 +1269,20 @@ void ControlPanel::refillDropdown (RoundedDropDownContainer* dropdown, const juc
     // The panel hears the refilled selection once more, later; the new attachment does not: a change
     // notification from the combo box would make it write what the box shows then, and so undo
     // automation from another thread that has not reached the box yet.
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<ControlPanel> (this),
-                                      box = juce::Component::SafePointer<juce::ComboBox> (&combo)]
+    MessageThreadCall::post (*this, [box = juce::Component::SafePointer<juce::ComboBox> (&combo)] (ControlPanel& panel)
     {
-        if (safe != nullptr && box != nullptr)
-            safe->comboBoxChanged (box.getComponent());
+        if (box != nullptr)
+            panel.comboBoxChanged (box.getComponent());
     });
 }
 
 void ControlPanel::localeChanged()
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-    {
-        postToPanel ([] (ControlPanel& p) { p.localeChanged(); });
-        return;
-    }
+    MessageThreadCall::run (*this, [] (ControlPanel& self) { self.applyLocale(); });
+}
 
+void ControlPanel::applyLocale()
+{
     if (refreshingTexts)
         return;
 

@@ -84,15 +84,10 @@ public:
         peakWindow, pass1Filter, pass2Filter, pass2, tone, safety, softOutput, biasedCrest
     };
 
-    // Enable and dim rules; each posts its work to the message thread.
-    void updatePeakDetectionKnobStates (bool windowMode);
-    void updateFilterKnobStates (bool enabled);
-    void updateFilterKnobStatesL2S1 (bool enabled);
-    void updateLimiter2Slot1ComponentStates (bool enabled);
-    void updateToneComponentStates (bool enabled);
-    void updateSafetyKnobStates (bool enabled);
-    void updateOutputLevelingEnabledComponentStates (bool enabled);
-    void updateSoftSafetyBiasedCrestControlStates();
+    // Dims every row whose switch is off, from the parameters as they stand; a change of a switch's parameter
+    // applies them again.
+    void applyEnableRules();
+    bool isSwitchOn (EnableSwitch) const;
 
     // Lookups by row id (the bound parameter's identifier for knobs and toggles, the component name for
     // other rows); null when the column holds no such row.
@@ -114,6 +109,7 @@ public:
     void startScrollHint();
 
 private:
+    void applyLocale();
     struct RowRef
     {
         ColumnId column;
@@ -150,7 +146,6 @@ private:
     bool isParameterOn (const juce::String& id) const;
     int parameterIndex (const juce::String& id) const;
 
-    void applyEnableRule (EnableSwitch, bool enabled);
     void dragScroll (const juce::MouseEvent&);
     // The height of the columns the panel scrolls over (without the header).
     int contentHeight() const;

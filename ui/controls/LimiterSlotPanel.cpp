@@ -1,4 +1,5 @@
 #include "ui/controls/LimiterSlotPanel.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
@@ -112,15 +113,6 @@ int LimiterSlotPanel::preferredWidth (juce::AudioProcessorValueTreeState& state)
     return ControlPanelLayout::widthForStep (juce::roundToInt (parameter->convertFrom0to1 (parameter->getValue())));
 }
 
-void LimiterSlotPanel::postToPanel (std::function<void (LimiterSlotPanel&)> work)
-{
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<LimiterSlotPanel> (this), work = std::move (work)]
-    {
-        if (safe != nullptr)
-            work (*safe);
-    });
-}
-
 void LimiterSlotPanel::resized()
 {
     const auto w = getWidth(), h = getHeight();
@@ -175,7 +167,7 @@ void LimiterSlotPanel::sliderValueChanged (juce::Slider* slider)
     if (slider != &widthSlider)
         return;
 
-    postToPanel ([] (LimiterSlotPanel& panel)
+    MessageThreadCall::post (*this, [] (LimiterSlotPanel& panel)
     {
         if (auto* parent = panel.getParentComponent())
             parent->resized();
@@ -199,16 +191,11 @@ void LimiterSlotPanel::handleParameterChange (const juce::String& id, float valu
 
 void LimiterSlotPanel::localeChanged()
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-    {
-        postToPanel ([] (LimiterSlotPanel& panel)
-        {
-            if (panel.getParentComponent() != nullptr)
-                panel.localeChanged();
-        });
-        return;
-    }
+    MessageThreadCall::run (*this, [] (LimiterSlotPanel& self) { self.applyLocale(); });
+}
 
+void LimiterSlotPanel::applyLocale()
+{
     slotTitleLabel.setText (LocaleStrings::getLocalizedText (LocaleStrings::limiterslotpanel_title, valueTreeState), juce::dontSendNotification);
     powerButton->setTooltip (TooltipStrings::getTooltipText (TooltipStrings::mobiletopbar_limiter_power, valueTreeState));
 

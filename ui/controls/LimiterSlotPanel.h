@@ -44,10 +44,10 @@ public:
     static constexpr int stripHeight = 40;
 
 private:
+    void applyLocale();
     void buttonClicked (juce::Button*) override {}
     void sliderValueChanged (juce::Slider*) override;
     void handleParameterChange (const juce::String& parameterId, float newValue);
-    void postToPanel (std::function<void (LimiterSlotPanel&)> work);
 
     juce::Label slotTitleLabel;
     std::unique_ptr<ToggleIconButtonComponent> powerButton;

@@ -1,4 +1,5 @@
 #include "ui/controls/MultibandEditorPanel.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 #include "ui/locale/LocaleManager.h"
 #include "ui/widgets/WidgetIcons.h"
@@ -141,16 +142,11 @@ void MultibandEditorPanel::close()
 
 void MultibandEditorPanel::localeChanged()
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-    {
-        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<MultibandEditorPanel> (this)]
-        {
-            if (safe != nullptr && safe->getParentComponent() != nullptr)
-                safe->localeChanged();
-        });
-        return;
-    }
+    MessageThreadCall::run (*this, [] (MultibandEditorPanel& self) { self.applyLocale(); });
+}
 
+void MultibandEditorPanel::applyLocale()
+{
     for (size_t i = 0; i < tabs.size(); ++i)
         tabs[i]->setButtonText (tabText ((int) i));
 

@@ -41,6 +41,7 @@ public:
     void localeChanged() override;
 
 private:
+    void applyLocale();
     void buttonClicked (juce::Button*) override;
     void close();
 

@@ -44,7 +44,23 @@ namespace TC = TemplateConstantsV2;
 
 namespace
 {
-const char* const routeNames[] = { "input", "hearing_correction", "limiter", "crossfeed", "corrective_eq", "macro", "graphs", "essentials" };
+// The stored name of each route; null past the last one.
+const char* storedRouteName (int route)
+{
+    switch ((WorkAreaRoutes::MainRoute) route)
+    {
+        case WorkAreaRoutes::input:             return "input";
+        case WorkAreaRoutes::hearingCorrection: return "hearing_correction";
+        case WorkAreaRoutes::limiter:           return "limiter";
+        case WorkAreaRoutes::crossfeed:         return "crossfeed";
+        case WorkAreaRoutes::correctiveEq:      return "corrective_eq";
+        case WorkAreaRoutes::macro:             return "macro";
+        case WorkAreaRoutes::graphs:            return "graphs";
+        case WorkAreaRoutes::essentials:        return "essentials";
+    }
+
+    return nullptr;
+}
 
 const juce::Identifier rightColumnWidthProperty { "ui_editor_right_column_width" };
 const juce::Identifier limiterReserveWidthProperty { "ui_editor_limiter_reserve_width" };
@@ -80,13 +96,14 @@ void setVisibleIfExists (juce::Component* component, bool shouldBeVisible)
 
 juce::String IXENLimiterAudioProcessorEditorV2::routeName (int route)
 {
-    return route >= input && route <= essentials ? routeNames[route] : routeNames[graphs];
+    const auto* name = storedRouteName (route);
+    return name != nullptr ? name : storedRouteName (graphs);
 }
 
 std::optional<IXENLimiterAudioProcessorEditorV2::MainRoute> IXENLimiterAudioProcessorEditorV2::routeFromName (const juce::String& name)
 {
-    for (int route = input; route <= essentials; ++route)
-        if (name == routeNames[route])
+    for (int route = input; storedRouteName (route) != nullptr; ++route)
+        if (name == storedRouteName (route))
             return (MainRoute) route;
 
     return std::nullopt;
@@ -202,8 +219,9 @@ IXENLimiterAudioProcessorEditorV2::~IXENLimiterAudioProcessorEditorV2()
 
     setLookAndFeel (nullptr);
 
-    for (auto d : { Drawer::diagnostics, Drawer::generalSettings, Drawer::audioSettings, Drawer::colourPanel, Drawer::account })
-        drawerHosts[(size_t) d].reset();
+    // The last drawer of the stack first.
+    for (auto host = drawerHosts.rbegin(); host != drawerHosts.rend(); ++host)
+        host->reset();
 
     tooltipRelay.reset();
 }
@@ -699,7 +717,7 @@ void IXENLimiterAudioProcessorEditorV2::writeMirroredParameters()
 {
     const auto mirrored = workAreas.parameters();
 
-    for (const auto& [id, value] : WorkAreaModel::Parameters::mirrors)
+    for (const auto& [id, value] : WorkAreaModel::Parameters::mirrors())
         if (state.getParameter (id) != nullptr && parameterIsOn (id) != mirrored.*value)
             setParameter (id, mirrored.*value);
 }

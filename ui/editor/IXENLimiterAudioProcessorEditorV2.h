@@ -331,7 +331,7 @@ private:
     int railChosenAtWidth = -1;
     bool layingOut = false;
 
-    std::array<std::unique_ptr<RightSlidePanelHost>, 5> drawerHosts;
+    std::array<std::unique_ptr<RightSlidePanelHost>, WorkAreaModel::numDrawers> drawerHosts;
     std::unique_ptr<UserManualWindowOwner> userManualWindows;
     StandaloneHost* standaloneHost = nullptr;
     StandaloneHost::AudioSettingsContent* audioSettingsDrawerPanel = nullptr; // owned by its drawer host

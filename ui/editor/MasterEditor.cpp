@@ -29,8 +29,8 @@ MasterEditor::MasterEditor (IXENLimiterAudioProcessor& processorToUse)
       processor (processorToUse),
       sizePersistence (*this, processorToUse.getParameterTree().state)
 {
-    frames.carry (processor.getDeferredWork());
-    frames.carry (relayPoll->getTick());
+    processor.getDeferredWork().rideFramesOf (frames);
+    relayPoll->getTick().rideFramesOf (frames);
 
     auto& parameters = processor.getParameterTree();
 

@@ -33,8 +33,6 @@ void ThemeAutoSwitcher::attach (juce::AudioProcessorValueTreeState& tree)
 
 void ThemeAutoSwitcher::detachInternal()
 {
-    stopTimer();
-
     if (attachedTree != nullptr)
     {
         attachedTree->state.removeListener (this);
@@ -48,7 +46,6 @@ void ThemeAutoSwitcher::detachInternal()
 
 void ThemeAutoSwitcher::bringToRest()
 {
-    stopTimer();
     pendingApply = pendingSave = false;
     pendingCount = 0;
 }

@@ -6,9 +6,8 @@
 
 // The process-wide follower of the "theme_auto_mode" state property of the newest editor's processor. No
 // automatic theme switching exists: every reaction only brings it back to rest. Message thread only.
-class ThemeAutoSwitcher : private juce::Timer,
-                          private juce::ValueTree::Listener,
-                          private juce::ChangeListener
+class ThemeAutoSwitcher : private juce::ValueTree::Listener,
+                         private juce::ChangeListener
 {
 public:
     static ThemeAutoSwitcher& getInstance();
@@ -19,14 +18,13 @@ public:
     void detachInternal();
 
     const juce::AudioProcessorValueTreeState* getAttachedTree() const noexcept { return attachedTree; }
-    bool isAtRest() const noexcept { return ! isTimerRunning() && ! pendingApply && ! pendingSave && pendingCount == 0; }
+    bool isAtRest() const noexcept { return ! pendingApply && ! pendingSave && pendingCount == 0; }
 
 private:
     ThemeAutoSwitcher() = default;
 
     void bringToRest();
     void postRest();
-    void timerCallback() override { stopTimer(); }
     void changeListenerCallback (juce::ChangeBroadcaster*) override {}
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
     void valueTreeRedirected (juce::ValueTree&) override { postRest(); }

@@ -119,14 +119,6 @@ WorkAreaModel::State WorkAreaModel::startState (bool rightColumnOpen)
     return s;
 }
 
-const WorkAreaModel::Parameters::Mirror WorkAreaModel::Parameters::mirrors[10] = {
-    { "nav1_button", &Parameters::graphs },          { "nav2_button", &Parameters::limiter },
-    { "nav3_button", &Parameters::drivePanel },      { "nav4_button", &Parameters::diagnostics },
-    { "nav5_button", &Parameters::adaptiveInput },   { "nav6_button", &Parameters::testPanel },
-    { "nav7_button", &Parameters::helpPanel },       { "nav8_button", &Parameters::meters },
-    { "right_column_open", &Parameters::rightColumn }, { "graph_inspector_active", &Parameters::inspector },
-};
-
 WorkAreaModel::Parameters WorkAreaModel::parametersFor (const State& s) noexcept
 {
     Parameters p;

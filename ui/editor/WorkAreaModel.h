@@ -32,9 +32,10 @@ public:
         colourPanel,
         audioSettings,
         generalSettings,
-        diagnostics
+        diagnostics,
+        endOfDrawers    // not a drawer: what follows the last one
     };
-    static constexpr int numDrawers = 5;
+    static constexpr int numDrawers = (int) Drawer::endOfDrawers;
 
     enum class Kind : int
     {
@@ -100,7 +101,8 @@ public:
             const char* parameterId;
             bool Parameters::*value;
         };
-        static const Mirror mirrors[10];
+        // One row for every field above.
+        static const auto& mirrors();
     };
 
     // The state the editor opens with: the limiter route, the side panels hidden, the meters shown.
@@ -120,3 +122,16 @@ public:
 private:
     State current;
 };
+
+inline const auto& WorkAreaModel::Parameters::mirrors()
+{
+    static constexpr Mirror table[] = {
+        { "nav1_button", &Parameters::graphs },          { "nav2_button", &Parameters::limiter },
+        { "nav3_button", &Parameters::drivePanel },      { "nav4_button", &Parameters::diagnostics },
+        { "nav5_button", &Parameters::adaptiveInput },   { "nav6_button", &Parameters::testPanel },
+        { "nav7_button", &Parameters::helpPanel },       { "nav8_button", &Parameters::meters },
+        { "right_column_open", &Parameters::rightColumn }, { "graph_inspector_active", &Parameters::inspector },
+    };
+    static_assert (sizeof (table) / sizeof (table[0]) * sizeof (bool) == sizeof (Parameters), "a field without its row");
+    return table;
+}

@@ -228,15 +228,6 @@ RoundedDropDownContainer* SettingsGeneralPanel::getDropDown (Row row) const noex
     return nullptr;
 }
 
-void SettingsGeneralPanel::postToSelf (std::function<void (SettingsGeneralPanel&)> call)
-{
-    juce::MessageManager::callAsync ([safeThis = juce::WeakReference<SettingsGeneralPanel> (this), call = std::move (call)]
-    {
-        if (auto* panel = safeThis.get())
-            call (*panel);
-    });
-}
-
 //==============================================================================
 int SettingsGeneralPanel::resetDepthFromValue (float normalised) noexcept
 {
@@ -311,7 +302,7 @@ void SettingsGeneralPanel::dropdownChanged (RoundedDropDownContainer* source, in
 void SettingsGeneralPanel::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
 {
     if (tree == state.state && property == forceVolumeSliderProperty)
-        postToSelf ([] (SettingsGeneralPanel& panel) { panel.syncPreferenceDropdownsFromVTSProperties(); });
+        MessageThreadCall::post (*this, [] (SettingsGeneralPanel& panel) { panel.syncPreferenceDropdownsFromVTSProperties(); });
 }
 
 void SettingsGeneralPanel::visibilityChanged()

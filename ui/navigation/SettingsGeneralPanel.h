@@ -108,7 +108,6 @@ private:
 
     void populateOnOffItems (RoundedDropDownContainer& dropDown);
     void paintDividers (juce::Graphics&);
-    void postToSelf (std::function<void (SettingsGeneralPanel&)> call);
     juce::String text (const char* const* table);
     void syncColours (RoundedDropDownContainer& dropDown);
 

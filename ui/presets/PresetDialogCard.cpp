@@ -1,4 +1,5 @@
 #include "ui/presets/PresetDialogCard.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/widgets/DialogPillButtonLookAndFeel.h"
@@ -85,16 +86,6 @@ void post (std::function<void()> call)
 
 void onMessageThread (juce::Component& component, std::function<void()> call)
 {
-    if (juce::MessageManager::existsAndIsCurrentThread())
-    {
-        call();
-        return;
-    }
-
-    post ([weak = juce::Component::SafePointer<juce::Component> (&component), call = std::move (call)]
-    {
-        if (weak != nullptr)
-            call();
-    });
+    MessageThreadCall::run (component, [call = std::move (call)] (juce::Component&) { call(); });
 }
 } // namespace PresetDialogCard

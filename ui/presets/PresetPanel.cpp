@@ -1,4 +1,5 @@
 #include "ui/presets/PresetPanel.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 #include "presets/library/FactoryReset.h"
 #include "presets/library/PresetDeletion.h"
@@ -234,10 +235,10 @@ bool PresetPanel::canRunPostedWork() const
 
 void PresetPanel::postIfAlive (std::function<void (PresetPanel&)> work)
 {
-    juce::MessageManager::callAsync ([weak = juce::WeakReference<PresetPanel> (this), work = std::move (work)]
+    MessageThreadCall::post (*this, [work = std::move (work)] (PresetPanel& panel)
     {
-        if (auto* panel = weak.get(); panel != nullptr && panel->canRunPostedWork())
-            work (*panel);
+        if (panel.canRunPostedWork())
+            work (panel);
     });
 }
 
@@ -569,12 +570,15 @@ void PresetPanel::localeChanged()
     if (destroying.load() || getParentComponent() == nullptr)
         return;
 
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    MessageThreadCall::run (*this, [] (PresetPanel& self)
     {
-        postIfAlive ([] (PresetPanel& panel) { panel.localeChanged(); });
-        return;
-    }
+        if (self.canRunPostedWork())
+            self.applyLocale();
+    });
+}
 
+void PresetPanel::applyLocale()
+{
     applyTexts();
     refreshPresetList();
     resized();
@@ -994,18 +998,16 @@ void PresetPanel::blankTableTextsBriefly()
     tableTextsBlanked = true;
     repaintTables();
 
-    juce::Timer::callAfterDelay (50, [weak = juce::WeakReference<PresetPanel> (this)]
-    {
-        auto* panel = weak.get();
+    tableTextsReturn.start (50);
+}
 
-        if (panel == nullptr)
-            return;
-
-        panel->tableTextsBlanked = false;
-        panel->repaintTables();
-        panel->toFront (true);
-        panel->repaint();
-    });
+void PresetPanel::showTableTextsAgain()
+{
+    tableTextsReturn.stop();
+    tableTextsBlanked = false;
+    repaintTables();
+    toFront (true);
+    repaint();
 }
 
 void PresetPanel::repaintTables()
@@ -1497,11 +1499,8 @@ void PresetPanel::openSettingsPanel()
     settingsCard = std::make_unique<PresetSettingsComponent> (state);
     settingsCard->onCloseRequested = [weak = juce::WeakReference<PresetPanel> (this)]
     {
-        juce::MessageManager::callAsync ([weak]
-        {
-            if (auto* panel = weak.get())
-                panel->settingsCard.reset();
-        });
+        if (auto* panel = weak.get())
+            MessageThreadCall::post (*panel, [] (PresetPanel& alive) { alive.settingsCard.reset(); });
     };
 
     dialogLayer.addAndMakeVisible (*settingsCard);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pacing/Tick.h"
 #include "presets/library/PresetInfo.h"
 #include "presets/library/PresetLibraryReader.h"
 #include "presets/library/PresetLoader.h"
@@ -148,6 +149,7 @@ public:
     juce::Label& getSectionTitleLabel() noexcept { return sectionTitleLabel; }
 
 private:
+    void applyLocale();
     void setupComponents();
     void setupTables();
     void applyThemeColours();
@@ -165,6 +167,7 @@ private:
     // Loads one listed preset; false (and nothing changed) when the file is gone or the load failed.
     bool loadPresetInfo (const PresetInfo& info, bool reportMissingFile, bool applyImpliedParameters);
     void blankTableTextsBriefly();
+    void showTableTextsAgain();
     void repaintTables();
     void showNotice (const juce::String& title, const juce::String& message);
     void showLoadError (const juce::String& titleKey, const juce::String& messageKey, const juce::String& name);
@@ -217,6 +220,7 @@ private:
     bool keepOpenAfterLoad = false;
     bool tableTextsBlanked = false;
     std::atomic<bool> destroying { false };
+    Tick tableTextsReturn { *this, [this] { showTableTextsAgain(); } };
     juce::Label readingLabel;
     bool readingLibrary = false;
     PresetLibraryReader libraryReader;   // last: let go first

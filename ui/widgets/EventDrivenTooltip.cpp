@@ -26,8 +26,6 @@ EventDrivenTooltip::~EventDrivenTooltip()
 {
     if (auto* root = attachedComponent.get())
         detachFromComponent (root);
-
-    stopTimer();
 }
 
 void EventDrivenTooltip::attachToComponent (juce::Component* root)
@@ -57,7 +55,7 @@ void EventDrivenTooltip::hideWindow()
     setVisible (false);
     removeFromDesktop();
     showing = false;
-    stopTimer();
+    showDelay.stop();
 }
 
 void EventDrivenTooltip::hideAndClear()
@@ -70,7 +68,7 @@ void EventDrivenTooltip::hideAndClear()
 
 void EventDrivenTooltip::arm()
 {
-    startTimer (std::max (1, showDelayMs));
+    showDelay.start (std::max (1, showDelayMs));
 }
 
 juce::String EventDrivenTooltip::getTooltipForComponent (juce::Component* component)
@@ -170,9 +168,9 @@ void EventDrivenTooltip::showTooltip (const juce::String& text, juce::Component*
     repaint();
 }
 
-void EventDrivenTooltip::timerCallback()
+void EventDrivenTooltip::showIfStillWanted()
 {
-    stopTimer();
+    showDelay.stop();
 
     if (tooltipText.isEmpty() || targetComponent == nullptr)
         return;

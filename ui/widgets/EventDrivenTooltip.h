@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/pacing/Tick.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The tooltip window. It listens to the mouse events of one root component and everything inside it and,
 // after a delay, shows the tooltip of the component under the mouse in a small rounded window below (or
 // above) that component, kept inside the root's window. A click or leaving the component hides it.
-class EventDrivenTooltip : public juce::Component,
-                           private juce::Timer
+class EventDrivenTooltip : public juce::Component
 {
 public:
     EventDrivenTooltip();
@@ -35,7 +36,7 @@ public:
     bool isShowingTooltip() const noexcept { return showing; }
     const juce::String& getTooltipText() const noexcept { return tooltipText; }
     juce::Component* getTargetComponent() const noexcept { return targetComponent.get(); }
-    bool isArmed() const noexcept { return isTimerRunning(); }
+    bool isArmed() const noexcept { return showDelay.isRunning(); }
     juce::MouseListener& getMouseListener() noexcept { return mouseListener; }
 
     void mouseDown (const juce::MouseEvent&) override;
@@ -61,7 +62,7 @@ private:
 
     void hideWindow();
     void arm();
-    void timerCallback() override;
+    void showIfStillWanted();
 
     juce::String tooltipText;
     juce::WeakReference<juce::Component> targetComponent;
@@ -69,6 +70,7 @@ private:
     bool showing = false;
     TooltipMouseListener mouseListener { *this };
     juce::WeakReference<juce::Component> attachedComponent;
+    Tick showDelay { *this, [this] { showIfStillWanted(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EventDrivenTooltip)
 };

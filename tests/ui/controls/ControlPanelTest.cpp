@@ -39,6 +39,7 @@ protected:
         pumpMessages();
     }
 
+    // A change reaches the panel as a host's does, through its parameter relay.
     void set (const juce::String& id, float value)
     {
         tree.set (id, value);
@@ -464,7 +465,18 @@ INSTANTIATE_TEST_SUITE_P (Rules, ControlPanelEnableRules, ::testing::Values (
     EnableCase { "hard_safety", { { "safety_enabled", 1 } }, { safety } },
     EnableCase { "soft_output_pre_soft_reference", { { "outputLevelingEnabled", 1 }, { "softSafetyReferenceMode", 0 } }, { soft } },
     EnableCase { "soft_output_biased_crest", { { "outputLevelingEnabled", 1 }, { "softSafetyReferenceMode", 2 } }, { soft, crest } },
-    EnableCase { "biased_crest_without_soft_output", { { "softSafetyReferenceMode", 2 }, { "outputLevelingEnabled", 0 } }, {} }),
+    EnableCase { "biased_crest_without_soft_output", { { "softSafetyReferenceMode", 2 }, { "outputLevelingEnabled", 0 } }, {} },
+    // Every switch on and off again: its rows are dimmed again, and no other row moved meanwhile.
+    EnableCase { "window_on_and_off", { { "isIxenMaxFilter", 1 }, { "isIxenMaxFilter", 0 } }, {} },
+    EnableCase { "low_pass_one_on_and_off", { { "maxFilterEnableLimiter1Slot1", 1 }, { "maxFilterEnableLimiter1Slot1", 0 } }, {} },
+    EnableCase { "low_pass_two_on_and_off", { { "enabledSimpleLimiter2Slot1", 1 }, { "maxFilterEnableLimiter2Slot1", 1 },
+                                              { "maxFilterEnableLimiter2Slot1", 0 } }, { pass2 } },
+    EnableCase { "pass_two_on_and_off", { { "enabledSimpleLimiter2Slot1", 1 }, { "enabledSimpleLimiter2Slot1", 0 } }, {} },
+    EnableCase { "multiband_stage_on_and_off", { { "tone", 1 }, { "tone", 0 } }, {} },
+    EnableCase { "hard_safety_on_and_off", { { "safety_enabled", 1 }, { "safety_enabled", 0 } }, {} },
+    EnableCase { "soft_output_on_and_off", { { "outputLevelingEnabled", 1 }, { "outputLevelingEnabled", 0 } }, {} },
+    EnableCase { "biased_crest_on_and_off", { { "outputLevelingEnabled", 1 }, { "softSafetyReferenceMode", 2 },
+                                              { "softSafetyReferenceMode", 0 } }, { soft } }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST_F (ControlPanelTest, ADimmedKnobRefusesATypedValue)

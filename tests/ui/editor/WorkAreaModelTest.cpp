@@ -269,7 +269,7 @@ TEST (WorkAreaModelTest, EveryMirroredParameterSaysWhatTheStateSaysAndReportedBa
                            { "nav8_button", Kind::meters },        { "right_column_open", Kind::rightColumn } };
     const auto mirrored = [] (const Model::Parameters& p, const char* id)
     {
-        for (const auto& [mirrorId, value] : Model::Parameters::mirrors)
+        for (const auto& [mirrorId, value] : Model::Parameters::mirrors())
             if (std::string (mirrorId) == id)
                 return p.*value;
         ADD_FAILURE() << id << " is mirrored by nothing";
@@ -278,7 +278,7 @@ TEST (WorkAreaModelTest, EveryMirroredParameterSaysWhatTheStateSaysAndReportedBa
     const auto all = [&] (const Model::Parameters& p)
     {
         std::string text;
-        for (const auto& [id, value] : Model::Parameters::mirrors)
+        for (const auto& [id, value] : Model::Parameters::mirrors())
             text += std::string (id) + (p.*value ? "=1 " : "=0 ");
         return text;
     };

@@ -1,4 +1,5 @@
 #include "ui/visualisation/spectrum/SharedSpectrogramContainer.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
@@ -341,16 +342,11 @@ void SharedSpectrogramContainer::visibilityChanged()
 
 void SharedSpectrogramContainer::localeChanged()
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-    {
-        juce::WeakReference<SharedSpectrogramContainer> weak (this);
-        juce::MessageManager::callAsync ([weak]
-        {
-            if (weak != nullptr)
-                weak->localeChanged();
-        });
-        return;
-    }
+    MessageThreadCall::run (*this, [] (SharedSpectrogramContainer& self) { self.applyLocale(); });
+}
+
+void SharedSpectrogramContainer::applyLocale()
+{
     auto& locale = LocaleManager::getInstance();
     applyThemeColours();
     setSettingsTooltips (locale.getString ("spectrogram_settings_tooltip"), locale.getString ("spectrogram_close_settings_tooltip"));

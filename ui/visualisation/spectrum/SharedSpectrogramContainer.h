@@ -78,6 +78,7 @@ public:
     void resized() override;
 
 private:
+    void applyLocale();
     void setupSettingsOverlay();
     void configureViewControlSlider (SpectrogramViewControlRow&, const juce::String& text, double minimum, double maximum,
                                      double step, double defaultValue, int decimals);

@@ -1,4 +1,5 @@
 #include "ui/visualisation/waveform/WaveformPeakTableComponent.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleCase.h"
@@ -41,16 +42,11 @@ WaveformPeakTableComponent::~WaveformPeakTableComponent() { LocaleManager::getIn
 
 void WaveformPeakTableComponent::localeChanged()
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-    {
-        juce::Component::SafePointer<WaveformPeakTableComponent> safe (this);
-        juce::MessageManager::callAsync ([safe]
-        {
-            if (safe != nullptr)
-                safe->localeChanged();
-        });
-        return;
-    }
+    MessageThreadCall::run (*this, [] (WaveformPeakTableComponent& self) { self.applyLocale(); });
+}
+
+void WaveformPeakTableComponent::applyLocale()
+{
     refreshLabels();
     repaintTable();
 }

@@ -55,6 +55,7 @@ public:
     void localeChanged() override;
 
 private:
+    void applyLocale();
     void paintPanel (juce::Graphics&, juce::Rectangle<float> panel) const;
     void paintRow (juce::Graphics&, juce::Rectangle<int> row, const juce::String& title, int titleColumn,
                    const std::array<float, 3>& ranks, const juce::Font& titleFont, const juce::Font& valueFont) const;
