@@ -35,6 +35,35 @@ juce::File findOnSearchPath (const juce::String& program)
     return {};
 }
 
+// The program's words as execve takes them. Made before fork: between fork and exec only async-signal-safe
+// calls run.
+struct CommandLine
+{
+    explicit CommandLine (const juce::StringArray& arguments)
+    {
+        for (const auto& argument : arguments)
+            words.push_back (argument.toStdString());
+        for (auto& word : words)
+            argv.push_back (word.data());
+        argv.push_back (nullptr);
+    }
+
+    CommandLine (const CommandLine&) = delete;
+    CommandLine& operator= (const CommandLine&) = delete;
+
+    std::vector<std::string> words;
+    std::vector<char*> argv;
+};
+
+// In a forked child before exec: the standard streams read and write /dev/null, every other descriptor closes.
+void leaveOnlyQuietStreams (int devNull)
+{
+    if (devNull >= 0)
+        for (const auto stream : { STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO })
+            dup2 (devNull, stream);
+    close_range (STDERR_FILENO + 1, ~0u, 0);
+}
+
 // Started without a shell, from a child that exits at once, so that the opener (which may live as long as
 // the browser it starts) belongs to the system: this process reaps the short-lived child on the spot and
 // leaves no thread behind that would wait for the opener, or outlive a plug-in that is unloaded.
@@ -44,14 +73,7 @@ bool launchXdgOpen (const juce::StringArray& arguments)
     if (program.empty())
         return false;
 
-    // Everything the children use is made here: between fork and exec only async-signal-safe calls run.
-    std::vector<std::string> words;
-    for (const auto& argument : arguments)
-        words.push_back (argument.toStdString());
-    std::vector<char*> argv;
-    for (auto& word : words)
-        argv.push_back (word.data());
-    argv.push_back (nullptr);
+    const CommandLine command (arguments);
 
     const auto devNull = ::open ("/dev/null", O_RDWR | O_CLOEXEC);
     const auto child = fork();
@@ -61,10 +83,7 @@ bool launchXdgOpen (const juce::StringArray& arguments)
         const auto grandchild = fork();
         if (grandchild == 0)
         {
-            if (devNull >= 0)
-                for (const auto stream : { STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO })
-                    dup2 (devNull, stream);
-            close_range (STDERR_FILENO + 1, ~0u, 0);
+            leaveOnlyQuietStreams (devNull);
 
             // The opener starts with default signal handling whatever the host has set up.
             struct sigaction defaultAction {};
@@ -75,7 +94,7 @@ bool launchXdgOpen (const juce::StringArray& arguments)
             sigemptyset (&none);
             sigprocmask (SIG_SETMASK, &none, nullptr);
 
-            execve (program.c_str(), argv.data(), environ);
+            execve (program.c_str(), command.argv.data(), environ);
             _exit (127);
         }
         _exit (grandchild > 0 ? 0 : 1);
@@ -105,13 +124,7 @@ int launchWatchedXdgOpen (const juce::StringArray& arguments)
     if (program.empty())
         return -1;
 
-    std::vector<std::string> words;
-    for (const auto& argument : arguments)
-        words.push_back (argument.toStdString());
-    std::vector<char*> argv;
-    for (auto& word : words)
-        argv.push_back (word.data());
-    argv.push_back (nullptr);
+    const CommandLine command (arguments);
 
     int verdict[2];
     if (pipe2 (verdict, O_CLOEXEC) != 0)
@@ -135,11 +148,8 @@ int launchWatchedXdgOpen (const juce::StringArray& arguments)
             const auto opener = fork();
             if (opener == 0)
             {
-                if (devNull >= 0)
-                    for (const auto stream : { STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO })
-                        dup2 (devNull, stream);
-                close_range (STDERR_FILENO + 1, ~0u, 0);
-                execve (program.c_str(), argv.data(), environ);
+                leaveOnlyQuietStreams (devNull);
+                execve (program.c_str(), command.argv.data(), environ);
                 _exit (127);
             }
 
