@@ -6,7 +6,7 @@
 #include "standalone/StateFiles.h"
 #include "ui/editor/MasterEditor.h"
 #include "ui/locale/LocaleManager.h"
-#include "update/ManualNoticeWindow.h"
+#include "update/NoticeWindow.h"
 
 namespace
 {
@@ -223,14 +223,14 @@ void CustomStandaloneFilterWindow::tellOfUnreadableState()
         return;
 
     const auto& locale = LocaleManager::getInstance();
+    // Each problem, with its file, is in the log already; the notice says where the files are kept.
     const auto message = locale.getString ("state_unreadable_message")
-                             .replace ("{folder}", CustomStandalonePluginHolder::getPluginStateFile().getParentDirectory().getFullPathName())
-                       + "\n\n" + problems.joinIntoString ("\n");
+                             .replace ("{folder}", CustomStandalonePluginHolder::getPluginStateFile().getParentDirectory().getFullPathName());
 
     // Shown once the window is up, over it.
     juce::MessageManager::callAsync ([title = locale.getString ("state_unreadable_title"), message]
     {
-        ManualNoticeWindow::show (title, message);
+        NoticeWindow::show (title, message);
     });
 }
 

@@ -6,7 +6,7 @@
 #include "platform/text/OutsideText.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
-#include "update/ManualNoticeWindow.h"
+#include "update/NoticeWindow.h"
 #include "update/ManualCopies.h"
 #include "update/RetiringWebViews.h"
 #include "update/UserManualWindow.h"
@@ -316,7 +316,7 @@ bool UserManualDialog::handToSystemBrowser (const juce::String& code)
     {
         if (! copy.existsAsFile())
         {
-            ManualNoticeWindow::show (manualText ("manual_open_error_title"), manualText ("manual_open_error_message"));
+            NoticeWindow::show (manualText ("manual_open_error_title"), manualText ("manual_open_error_message"));
             return false;
         }
 
@@ -325,13 +325,13 @@ bool UserManualDialog::handToSystemBrowser (const juce::String& code)
         {
             // The page is written: the user can still open it by hand.
             if (! opened)
-                ManualNoticeWindow::show (manualText ("manual_open_error_title"),
+                NoticeWindow::show (manualText ("manual_open_error_title"),
                                           manualText ("manual_browser_failed_message").replace ("{path}", "\n" + copy.getFullPathName()));
         });
         return true;
     }
 
-    ManualNoticeWindow::show (manualText ("manual_not_available_title"), manualText ("manual_not_available_message").replace ("{language}", code));
+    NoticeWindow::show (manualText ("manual_not_available_title"), manualText ("manual_not_available_message").replace ("{language}", code));
     return false;
 }
 

@@ -16,7 +16,7 @@
 #include "ui/presets/FilterMenuLookAndFeel.h"
 #include "ui/theme/ThemeManager.h"
 #include "ui/visualisation/graphs/GraphContentFactory.h"
-#include "update/ManualNoticeWindow.h"
+#include "update/NoticeWindow.h"
 #include "update/RetiringWebViews.h"
 
 namespace brisolan::test::ProcessWideState
@@ -62,7 +62,7 @@ void afterTest()
     SharedBridgeState::instance().clear();
 
     RetiringWebViews::deleteInstance();
-    ManualNoticeWindow::closeAll();
+    NoticeWindow::closeAll();
     PresetFileCache::shared().clear();
     ThemeAutoSwitcher::getInstance().detachInternal();
     Theme::ThemeManager::getInstance().reset();

@@ -1,6 +1,6 @@
 #include "update/ManualCopies.h"
 #include "update/ManualDialogLookAndFeel.h"
-#include "update/ManualNoticeWindow.h"
+#include "update/NoticeWindow.h"
 #include "update/UserManualDialog.h"
 #include "update/UserManualWindow.h"
 
@@ -171,18 +171,18 @@ TEST (UserManual, PluginsOpenTheManualInTheSystemBrowser)
 
 namespace
 {
-std::vector<ManualNoticeWindow*> openAlerts()
+std::vector<NoticeWindow*> openAlerts()
 {
-    std::vector<ManualNoticeWindow*> alerts;
+    std::vector<NoticeWindow*> alerts;
     for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-        if (auto* alert = dynamic_cast<ManualNoticeWindow*> (juce::Desktop::getInstance().getComponent (i)))
+        if (auto* alert = dynamic_cast<NoticeWindow*> (juce::Desktop::getInstance().getComponent (i)))
             alerts.push_back (alert);
     return alerts;
 }
 
 void closeAlerts()
 {
-    ManualNoticeWindow::closeAll();
+    NoticeWindow::closeAll();
     brisolan::test::pumpMessages();
 }
 

@@ -1,47 +1,47 @@
-#include "update/ManualNoticeWindow.h"
+#include "update/NoticeWindow.h"
 
 #include "platform/WindowPlacement.h"
 #include "ui/presets/CustomNoticeDialog.h"
 
 namespace
 {
-std::vector<std::unique_ptr<ManualNoticeWindow>>& notices()
+std::vector<std::unique_ptr<NoticeWindow>>& notices()
 {
-    static std::vector<std::unique_ptr<ManualNoticeWindow>> open;
+    static std::vector<std::unique_ptr<NoticeWindow>> open;
     return open;
 }
 
-void forget (ManualNoticeWindow* notice)
+void forget (NoticeWindow* notice)
 {
     auto& open = notices();
     open.erase (std::remove_if (open.begin(), open.end(), [notice] (const auto& kept) { return kept.get() == notice; }), open.end());
 }
 } // namespace
 
-ManualNoticeWindow::ManualNoticeWindow (const juce::String& title)
+NoticeWindow::NoticeWindow (const juce::String& title)
 {
     setName (title);
     setOpaque (false);
     setSize (width, height);
 }
 
-ManualNoticeWindow::~ManualNoticeWindow()
+NoticeWindow::~NoticeWindow()
 {
     card.reset();
 }
 
-void ManualNoticeWindow::resized()
+void NoticeWindow::resized()
 {
     if (card != nullptr)
         card->setBounds (getLocalBounds());
 }
 
-ManualNoticeWindow& ManualNoticeWindow::show (const juce::String& title, const juce::String& message)
+NoticeWindow& NoticeWindow::show (const juce::String& title, const juce::String& message)
 {
-    auto& notice = *notices().emplace_back (std::make_unique<ManualNoticeWindow> (title));
+    auto& notice = *notices().emplace_back (std::make_unique<NoticeWindow> (title));
 
     // OK takes the card off this window and posts the callback: the window goes then.
-    notice.card = CustomNoticeDialog::show (&notice, title, message, [safe = juce::Component::SafePointer<ManualNoticeWindow> (&notice)]
+    notice.card = CustomNoticeDialog::show (&notice, title, message, [safe = juce::Component::SafePointer<NoticeWindow> (&notice)]
     {
         if (safe != nullptr)
             forget (safe.getComponent());
@@ -67,15 +67,15 @@ ManualNoticeWindow& ManualNoticeWindow::show (const juce::String& title, const j
     return notice;
 }
 
-juce::Array<ManualNoticeWindow*> ManualNoticeWindow::openNotices()
+juce::Array<NoticeWindow*> NoticeWindow::openNotices()
 {
-    juce::Array<ManualNoticeWindow*> open;
+    juce::Array<NoticeWindow*> open;
     for (const auto& notice : notices())
         open.add (notice.get());
     return open;
 }
 
-void ManualNoticeWindow::closeAll()
+void NoticeWindow::closeAll()
 {
     notices().clear();
 }
