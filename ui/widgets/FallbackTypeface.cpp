@@ -41,10 +41,26 @@ juce::Typeface::Ptr sharedFace (const juce::String& family, const juce::String& 
         face = juce::Typeface::createSystemTypefaceFor (juce::Font (family, style, 10.0f));
     return face;
 }
+juce::CriticalSection& choicesLock()
+{
+    static juce::CriticalSection lock;
+    return lock;
+}
+
+std::shared_ptr<std::unordered_map<juce::juce_wchar, size_t>> sharedChoices (const juce::String& family, const juce::String& style)
+{
+    static std::map<std::pair<juce::String, juce::String>, std::shared_ptr<std::unordered_map<juce::juce_wchar, size_t>>> tables;
+    const juce::ScopedLock held (choicesLock());
+    auto& table = tables[{ family, style }];
+    if (table == nullptr)
+        table = std::make_shared<std::unordered_map<juce::juce_wchar, size_t>>();
+    return table;
+}
 } // namespace
 
 FallbackTypeface::FallbackTypeface (juce::Typeface::Ptr ownFace, const juce::StringArray& fallbackFamilies)
-    : juce::Typeface (ownFace->getName(), ownFace->getStyle()), own (ownFace)
+    : juce::Typeface (ownFace->getName(), ownFace->getStyle()), own (ownFace),
+      faceOfCharacter (sharedChoices (ownFace->getName(), ownFace->getStyle()))
 {
     faces.resize ((size_t) fallbackFamilies.size() + 1);
     faces[0].family = ownFace->getName();
@@ -96,8 +112,11 @@ FallbackTypeface::Face* FallbackTypeface::open (size_t index)
 // Call with the lock held.
 size_t FallbackTypeface::faceIndexFor (juce::juce_wchar character)
 {
-    if (const auto known = faceOfCharacter.find (character); known != faceOfCharacter.end())
-        return known->second;
+    {
+        const juce::ScopedLock held (choicesLock());
+        if (const auto known = faceOfCharacter->find (character); known != faceOfCharacter->end())
+            return known->second;
+    }
 
     size_t chosen = 0;
     if (! juce::CharacterFunctions::isWhitespace (character) && character >= 0x20)
@@ -111,7 +130,8 @@ size_t FallbackTypeface::faceIndexFor (juce::juce_wchar character)
                     break;
                 }
             }
-    faceOfCharacter.emplace (character, chosen);
+    const juce::ScopedLock held (choicesLock());
+    faceOfCharacter->emplace (character, chosen);
     return chosen;
 }
 

@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -50,8 +51,12 @@ private:
     template <typename Run>
     void forEachRun (const juce::String& text, Run&& run);
 
+    using Choices = std::unordered_map<juce::juce_wchar, size_t>;
+
     const juce::Typeface::Ptr own;
     std::vector<Face> faces;
-    std::unordered_map<juce::juce_wchar, size_t> faceOfCharacter;
+    // Shared by every face made for the same family and style: the framework empties its typeface cache
+    // whenever a look-and-feel is given a face, and the faces made again keep what was found.
+    const std::shared_ptr<Choices> faceOfCharacter;
     juce::CriticalSection lock;
 };

@@ -345,8 +345,14 @@ void PolarSampleComponent::resized()
         threeDButton.toFront (false);
         particlesButton.toFront (false);
     }
-    const auto font = juce::Font (juce::jmin (0.8f * (float) bh, 12.0f));
-    pillLookAndFeel.setDefaultSansSerifTypeface (font.getTypefacePtr());
+    // Setting a face empties the process's whole typeface cache, so it is set only when the face is another.
+    const auto face = juce::Font (juce::jmin (0.8f * (float) bh, 12.0f)).getTypefacePtr();
+    const auto faceName = face != nullptr ? face->getName() + "/" + face->getStyle() : juce::String();
+    if (faceName != pillFaceName)
+    {
+        pillFaceName = faceName;
+        pillLookAndFeel.setDefaultSansSerifTypeface (face);
+    }
 }
 
 void PolarSampleComponent::refreshThemeColours()

@@ -148,6 +148,7 @@ private:
     std::vector<Particle> particles;
     int maxParticles = 100;
     PillButtonLookAndFeel pillLookAndFeel;
+    juce::String pillFaceName;   // family and style of the face the pills were given
     juce::TextButton particlesButton, threeDButton;
     std::unique_ptr<RelayedButtonAttachment> threeDAttachment;
     bool particlesEnabled = false;
