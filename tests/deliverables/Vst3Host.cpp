@@ -34,6 +34,7 @@ juce::File Vst3Host::bundle()
 
 std::optional<juce::String> Vst3Host::waitFor (const juce::String& prefix, int timeoutMs)
 {
+    // Returns at the host's line; the deadline only ends a wait for a host that hung or died.
     const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
     for (;;)
     {

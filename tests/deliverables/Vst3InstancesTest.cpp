@@ -41,6 +41,8 @@ constexpr juce::Point<int> graphWindowPlace { 1000, 830 };
 // A colour channel moving by less than this is the background's slow animation, not a change.
 constexpr int tolerance = 8;
 // A live window shows its change well within this; one that has not in this long is stuck (the walks' bound).
+// Every wait below ends at the change it looks for; only a stuck window is watched this long, and no load makes
+// a stuck window paint, so neither verdict rests on how fast the machine is.
 constexpr juce::uint32 liveWithinMs = 20000;
 
 struct Liveness
