@@ -621,12 +621,16 @@ TEST_F (AccountDrawer, PresetCorrectionsSignInActionOpensTheClosableSignInPage)
 
 TEST_F (AccountDrawer, CheckForUpdatesButtonStartsAManualCheck)
 {
+    // The editor's own check at start-up goes first: it starts as a daily one and clears the flag.
+    ASSERT_TRUE (pumpUntil ([this] { return server.requestsTo ("/frellix/version/").size() == 1; }, 10000));
     auto& card = openDrawer();
     ASSERT_NE (editor().getVersionManager(), nullptr);
-    editor().getVersionManager()->manualCheck = false;
+    auto& manager = *editor().getVersionManager();
+    manager.manualCheck = false;
     card.checkForUpdatesButton->triggerClick();
-    pumpMessages();
-    EXPECT_TRUE (editor().getVersionManager()->manualCheck);
+    // The flag holds only until the answer comes back.
+    EXPECT_TRUE (manager.manualCheck);
+    EXPECT_TRUE (pumpUntil ([this] { return server.requestsTo ("/frellix/version/").size() == 2; }, 10000));
 }
 
 TEST_F (AccountDrawer, CheckForUpdatesKeepsItsTextAndAFailureStaysUntilClosed)
