@@ -621,16 +621,16 @@ TEST_F (AccountDrawer, PresetCorrectionsSignInActionOpensTheClosableSignInPage)
 
 TEST_F (AccountDrawer, CheckForUpdatesButtonStartsAManualCheck)
 {
-    // The editor's own check at start-up goes first: it starts as a daily one and clears the flag.
+    // The editor's own check at start-up goes first: it is a daily one and clears the flag as it starts.
     ASSERT_TRUE (pumpUntil ([this] { return server.requestsTo ("/frellix/version/").size() == 1; }, 10000));
+    // The answer to the click is held back, so the flag the click set is still there to be read.
+    server.script (R"({"GET /frellix/version/": {"status": 503, "text": "offline", "delay_ms": 60000}})");
     auto& card = openDrawer();
     ASSERT_NE (editor().getVersionManager(), nullptr);
-    auto& manager = *editor().getVersionManager();
-    manager.manualCheck = false;
+    editor().getVersionManager()->manualCheck = false;
     card.checkForUpdatesButton->triggerClick();
-    // The flag holds only until the answer comes back.
-    EXPECT_TRUE (manager.manualCheck);
-    EXPECT_TRUE (pumpUntil ([this] { return server.requestsTo ("/frellix/version/").size() == 2; }, 10000));
+    ASSERT_TRUE (pumpUntil ([this] { return server.requestsTo ("/frellix/version/").size() == 2; }, 10000));
+    EXPECT_TRUE (editor().getVersionManager()->manualCheck);
 }
 
 TEST_F (AccountDrawer, CheckForUpdatesKeepsItsTextAndAFailureStaysUntilClosed)
