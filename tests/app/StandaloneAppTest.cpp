@@ -19,6 +19,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <optional>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -153,10 +154,27 @@ public:
         return window.isNotEmpty();
     }
 
-    juce::Point<int> windowPosition() const
+    // Where the window showing now is. A window found earlier may have been made again since (see findWindow):
+    // it has no place to read, and the one showing now is found and read instead.
+    juce::Point<int> windowPosition()
     {
-        const auto lines = juce::StringArray::fromLines (run ({ "xdotool", "getwindowgeometry", "--shell", window }));
-        return { lines[1].fromFirstOccurrenceOf ("=", false, false).getIntValue(), lines[2].fromFirstOccurrenceOf ("=", false, false).getIntValue() };
+        std::optional<juce::Point<int>> position;
+        waitFor ([this, &position]
+        {
+            position = positionOf (window);
+            return position.has_value() || (! findWindow() && pid <= 0);
+        }, 60000);
+        return position.value_or (juce::Point<int> { -1, -1 });
+    }
+
+    static std::optional<juce::Point<int>> positionOf (const juce::String& id)
+    {
+        juce::StringPairArray values;
+        for (const auto& line : juce::StringArray::fromLines (run ({ "xdotool", "getwindowgeometry", "--shell", id })))
+            values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+        if (! values.containsKey ("X") || ! values.containsKey ("Y"))
+            return std::nullopt;
+        return juce::Point<int> { values["X"].getIntValue(), values["Y"].getIntValue() };
     }
 
     bool moveWindow (juce::Point<int> target)
