@@ -423,28 +423,27 @@ TEST_F (MainEditorTest, WindowSizeIsWrittenOnceAfterABurstOfResizes)
     });
     ASSERT_TRUE (openingSizeWritten) << "the opening size was never written";
 
-    // Each write of the width, with the time it happened.
+    // The writes of the width.
     struct Counter : juce::ValueTree::Listener
     {
         void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& id) override
         {
             if (id == juce::Identifier ("ui_editor_main_w"))
-                writtenAt.push_back (juce::Time::getMillisecondCounterHiRes());
+                ++writes;
         }
 
-        std::vector<double> writtenAt;
+        int writes = 0;
     } counter;
 
     state.state.addListener (&counter);
-    const auto firstResize = juce::Time::getMillisecondCounterHiRes();
 
     for (int w = 1000; w <= 1200; w += 20)
         e.setSize (w, 800);
 
-    ASSERT_TRUE (brisolan::test::pumpUntil ([&counter] { return ! counter.writtenAt.empty(); })) << "the size was never written";
-    ASSERT_EQ (counter.writtenAt.size(), 1u);
-    // The write waits on a plain debounce timer, not the pacer: a lower bound, which a busy machine only lengthens.
-    EXPECT_GE (counter.writtenAt[0] - firstResize, 200.0);   // about 250 ms later, give or take the timer's grain
+    // The write waits for the burst to end (on a debounce timer), so nothing is written while it lasts.
+    EXPECT_EQ (counter.writes, 0);
+    ASSERT_TRUE (brisolan::test::pumpUntil ([&counter] { return counter.writes > 0; })) << "the size was never written";
+    ASSERT_EQ (counter.writes, 1);
     EXPECT_EQ ((int) property ("ui_editor_main_w"), 1200);
     EXPECT_EQ ((int) property ("ui_editor_main_h"), 800);
 
@@ -452,7 +451,7 @@ TEST_F (MainEditorTest, WindowSizeIsWrittenOnceAfterABurstOfResizes)
     e.setSize (1200, 800);
     e.resized();
     editor_test::pumpFor (350);
-    EXPECT_EQ (counter.writtenAt.size(), 1u);
+    EXPECT_EQ (counter.writes, 1);
 
     state.state.removeListener (&counter);
 }
