@@ -281,11 +281,14 @@ TEST (VisualizationEngine, AReadWakesARestingThread)
     auto engine = std::make_unique<IXENVisualizationEngine>();
     engine->start (*ring, 48000.0);
     const auto& snapshot = engine->getSnapshot (0);
+    const auto& other = engine->getSnapshot (1);
 
+    // Both threads rest first: each goes to rest after its own unread rounds, which a busy machine spreads apart.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (30);
-    while (! snapshot.resting.load() && std::chrono::steady_clock::now() < deadline)
+    while (! (snapshot.resting.load() && other.resting.load()) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for (std::chrono::milliseconds (10));
     ASSERT_TRUE (snapshot.resting.load());
+    ASSERT_TRUE (other.resting.load());
 
     for (int i = 0; i < 4800; ++i)
         ring->push ({ 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f });
@@ -294,5 +297,5 @@ TEST (VisualizationEngine, AReadWakesARestingThread)
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
     EXPECT_TRUE (snapshot.valid.load());
     EXPECT_NEAR (snapshot.outputPeakL.load(), db (0.5), 0.01);
-    EXPECT_FALSE (engine->getSnapshot (1).valid.load());
+    EXPECT_FALSE (other.valid.load());
 }
