@@ -38,6 +38,26 @@ constexpr juce::Point<int> limiterCard { 60, 145 };
 // Where a graph's window is moved to, clear of the editors' windows and their switches.
 constexpr juce::Point<int> graphWindowPlace { 1000, 830 };
 
+// Where the host puts the third editor (below the first), and the graph window once moved there (the waveform's
+// window is 800 x 400).
+constexpr juce::Point<int> thirdEditorPlace { 0, 830 };
+const juce::Rectangle<int> graphWindowArea { graphWindowPlace.x, graphWindowPlace.y, 800, 400 };
+
+// What the tests watch that this display does not show, as a reason to skip; empty when it shows all of it. A
+// change beyond the screen's edge cannot be seen, so no verdict can rest on it either way.
+juce::String unseenOnThisDisplay()
+{
+    const auto shown = brisolan::test::X11Client().screenArea();
+    juce::StringArray missing;
+    for (const auto area : { inputOutputMeters + thirdEditorPlace, helpSwitchArea + thirdEditorPlace, graphWindowArea })
+        if (! shown.contains (area))
+            missing.add (area.toString());
+    if (missing.isEmpty())
+        return {};
+    return "a " + juce::String (shown.getWidth()) + " x " + juce::String (shown.getHeight())
+         + " display does not show the third editor's meters and help switch and the graph window (" + missing.joinIntoString ("; ") + ")";
+}
+
 // A colour channel moving by less than this is the background's slow animation, not a change.
 constexpr int tolerance = 8;
 // A live window shows its change well within this; one that has not in this long is stuck (the walks' bound).
@@ -241,6 +261,8 @@ private:
 TEST (HostedEditor, ClosingOneOfTwoVst3EditorsFreezesTheOtherAsTheFrameworksWrapperErasesTheirSharedRunLoopForAll)
 {
     ASSERT_TRUE (brisolan::test::hasDisplay());
+    if (const auto missing = unseenOnThisDisplay(); missing.isNotEmpty())
+        GTEST_SKIP() << missing;
     Rack rack ("hosted-vst3-two-editors");
     ASSERT_TRUE (rack.start()) << rack.hostProcess().stop ("the host did not come up with its editor");
     ASSERT_TRUE (rack.add (1));
@@ -280,6 +302,8 @@ TEST (HostedEditor, ClosingOneOfTwoVst3EditorsFreezesTheOtherAsTheFrameworksWrap
 TEST (HostedEditor, Vst3InstancesAddedAndRemovedBesideAnOpenEditorAndItsGraphWindowLeaveThemLive)
 {
     ASSERT_TRUE (brisolan::test::hasDisplay());
+    if (const auto missing = unseenOnThisDisplay(); missing.isNotEmpty())
+        GTEST_SKIP() << missing;
     Rack rack ("hosted-vst3-instances");
     ASSERT_TRUE (rack.start()) << rack.hostProcess().stop ("the host did not come up with its editor");
     ASSERT_TRUE (rack.add (1));

@@ -159,16 +159,23 @@ std::optional<double> X11Client::ping (unsigned long window, int timeoutMs)
     return std::nullopt;
 }
 
-juce::Image X11Client::grabScreen (juce::Rectangle<int> area)
+juce::Rectangle<int> X11Client::screenArea() const
 {
     if (display == nullptr)
         return {};
     auto* connection = static_cast<Display*> (display);
     const auto& x = xlib (library);
     const auto screen = x.defaultScreen (connection);
-    area = area.getIntersection ({ 0, 0, x.displayWidth (connection, screen), x.displayHeight (connection, screen) });
+    return { 0, 0, x.displayWidth (connection, screen), x.displayHeight (connection, screen) };
+}
+
+juce::Image X11Client::grabScreen (juce::Rectangle<int> area)
+{
+    area = area.getIntersection (screenArea());
     if (area.isEmpty())
         return {};
+    auto* connection = static_cast<Display*> (display);
+    const auto& x = xlib (library);
 
     x.setErrorHandler (ignoreError);
     auto* image = x.getImage (connection, x.defaultRootWindow (connection), area.getX(), area.getY(), (unsigned int) area.getWidth(),

@@ -26,6 +26,8 @@ public:
     bool requestClose (unsigned long window);
     // What the screen shows in the area (clipped to the screen); an invalid image when it cannot be read.
     juce::Image grabScreen (juce::Rectangle<int> area);
+    // The screen's area; empty without a display.
+    juce::Rectangle<int> screenArea() const;
 
 private:
     unsigned long atom (const char* name);
