@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -18,13 +19,17 @@ class TreeBuilder
 {
 public:
     // A null encoding lets the document say which it is in (its byte-order mark, else its declaration, else
-    // UTF-8); text already decoded is read as the UTF-8 it is, whatever its declaration says.
-    TreeBuilder (Text contentToUse, const char* encoding) : content (contentToUse), parser (XML_ParserCreate (encoding))
+    // UTF-8); text already decoded is read as the UTF-8 it is, whatever its declaration says. The encodings
+    // its byte-order mark allows (none when it had no mark) are the only ones its declaration may name.
+    TreeBuilder (Text contentToUse, const char* encoding, const juce::StringArray& markedEncodingsToUse)
+        : content (contentToUse), parser (XML_ParserCreate (encoding)), markedEncodings (markedEncodingsToUse),
+          declarationChoosesEncoding (encoding == nullptr)
     {
         if (parser == nullptr)
             return;
 
         XML_SetUserData (parser, this);
+        XML_SetXmlDeclHandler (parser, &TreeBuilder::xmlDeclaration);
         XML_SetElementHandler (parser, &TreeBuilder::startElement, &TreeBuilder::endElement);
         XML_SetCharacterDataHandler (parser, &TreeBuilder::characterData);
         XML_SetStartDoctypeDeclHandler (parser, &TreeBuilder::startDoctype);
@@ -98,6 +103,30 @@ private:
         pendingText.clear();
     }
 
+    static void XMLCALL xmlDeclaration (void* userData, const XML_Char*, const XML_Char* encoding, int)
+    {
+        auto& builder = *static_cast<TreeBuilder*> (userData);
+
+        if (encoding == nullptr)
+            return;
+
+        if (! builder.markedEncodings.isEmpty() && ! builder.markedEncodings.contains (encoding, true))
+            return builder.refuse ("declares an encoding its byte-order mark contradicts");
+
+        builder.readAsLatin1 = builder.declarationChoosesEncoding && juce::String (encoding).equalsIgnoreCase ("ISO-8859-1");
+    }
+
+    // The parser's Latin-1 table takes three letters (U+00AA, U+00B5, U+00BA) into names that XML's rules,
+    // and so the parser reading UTF-8, refuse: the document could not be written back as the UTF-8 the
+    // product writes. Only names past ASCII are asked about.
+    bool isWritableName (const XML_Char* name) const
+    {
+        if (! readAsLatin1 || std::all_of (name, name + std::strlen (name), [] (char c) { return (unsigned char) c < 0x80; }))
+            return true;
+
+        return isName (juce::String::fromUTF8 (name));
+    }
+
     static void XMLCALL startElement (void* userData, const XML_Char* name, const XML_Char** attributes)
     {
         auto& builder = *static_cast<TreeBuilder*> (userData);
@@ -113,6 +142,9 @@ private:
         if (! builder.takeNode())
             return;
 
+        if (! builder.isWritableName (name))
+            return builder.refuse (nameNotAllowed);
+
         auto element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (name));
 
         for (int i = 0; attributes[i] != nullptr && attributes[i + 1] != nullptr; i += 2)
@@ -122,6 +154,9 @@ private:
 
             if (! builder.takeNode())
                 return;
+
+            if (! builder.isWritableName (attributes[i]))
+                return builder.refuse (nameNotAllowed);
 
             element->setAttribute (juce::String::fromUTF8 (attributes[i]), juce::String::fromUTF8 (attributes[i + 1]));
         }
@@ -168,8 +203,13 @@ private:
         static_cast<TreeBuilder*> (userData)->refuse ("declares a document type");
     }
 
+    static constexpr const char* nameNotAllowed = "holds a name XML does not allow";
+
     Text content;
     XML_Parser parser;
+    juce::StringArray markedEncodings;
+    bool declarationChoosesEncoding;
+    bool readAsLatin1 = false;
     std::vector<OpenElement> open;
     std::unique_ptr<juce::XmlElement> root;
     std::string pendingText;
@@ -210,7 +250,7 @@ std::string withReferencesToNonCharactersReplaced (const char* bytes, size_t num
 
 // The bytes of a document in UTF-8 or an encoding of single bytes that keeps ASCII as it is, so a numeric
 // reference is found as its ASCII characters.
-Read readBytes (const char* bytes, size_t numBytes, Text content, const char* encoding)
+Read readBytes (const char* bytes, size_t numBytes, Text content, const char* encoding, const juce::StringArray& markedEncodings)
 {
     if (numBytes == 0)
         return { nullptr, "is empty" };
@@ -221,23 +261,43 @@ Read readBytes (const char* bytes, size_t numBytes, Text content, const char* en
     const std::string_view text (bytes, numBytes);
 
     if (text.find ("&#") == std::string_view::npos)
-        return TreeBuilder (content, encoding).run (bytes, numBytes);
+        return TreeBuilder (content, encoding, markedEncodings).run (bytes, numBytes);
 
     const auto replaced = withReferencesToNonCharactersReplaced (bytes, numBytes);
-    return TreeBuilder (content, encoding).run (replaced.data(), replaced.size());
+    return TreeBuilder (content, encoding, markedEncodings).run (replaced.data(), replaced.size());
 }
 
-bool startsWithUtf16Mark (const juce::MemoryBlock& bytes)
+bool startsWith (const juce::MemoryBlock& bytes, std::string_view mark)
 {
-    return bytes.getSize() >= 2 && ((bytes[0] == (char) 0xff && bytes[1] == (char) 0xfe) || (bytes[0] == (char) 0xfe && bytes[1] == (char) 0xff));
+    return bytes.getSize() >= mark.size() && std::memcmp (bytes.getData(), mark.data(), mark.size()) == 0;
+}
+
+// The names a declaration may give the encoding the file's byte-order mark shows, as the parser has them.
+juce::StringArray encodingsOfMark (const juce::MemoryBlock& bytes)
+{
+    if (startsWith (bytes, "\xef\xbb\xbf"))
+        return { "UTF-8" };
+
+    if (startsWith (bytes, "\xff\xfe"))
+        return { "UTF-16", "UTF-16LE" };
+
+    if (startsWith (bytes, "\xfe\xff"))
+        return { "UTF-16", "UTF-16BE" };
+
+    return {};
+}
+
+// Counted to the terminator: a string built from outside bytes may hold sequences its own count would read
+// differently.
+Read readText (const juce::String& text, Text content, const juce::StringArray& markedEncodings)
+{
+    return readBytes (text.toRawUTF8(), std::strlen (text.toRawUTF8()), content, "UTF-8", markedEncodings);
 }
 } // namespace
 
 Read read (const juce::String& text, Text content)
 {
-    // Counted to the terminator: a string built from outside bytes may hold sequences its own count would
-    // read differently.
-    return readBytes (text.toRawUTF8(), std::strlen (text.toRawUTF8()), content, "UTF-8");
+    return readText (text, content, {});
 }
 
 Read read (const juce::File& file, Text content)
@@ -247,14 +307,16 @@ Read read (const juce::File& file, Text content)
     if (! bytes)
         return { nullptr, "cannot be read" };
 
+    const auto markedEncodings = encodingsOfMark (*bytes);
+
     // UTF-16 is decoded first, so the references the framework may have written are found in its text.
-    if (startsWithUtf16Mark (*bytes))
+    if (markedEncodings.contains ("UTF-16"))
     {
         const auto text = OutsideText::fromBytes (bytes->getData(), bytes->getSize());
-        return text ? read (*text, content) : Read { nullptr, "is not valid UTF-16" };
+        return text ? readText (*text, content, markedEncodings) : Read { nullptr, "is not valid UTF-16" };
     }
 
-    return readBytes (static_cast<const char*> (bytes->getData()), bytes->getSize(), content, nullptr);
+    return readBytes (static_cast<const char*> (bytes->getData()), bytes->getSize(), content, nullptr, markedEncodings);
 }
 
 bool isName (const juce::String& name)

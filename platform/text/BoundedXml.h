@@ -39,7 +39,9 @@ struct Read
 Read read (const juce::String& text, Text content = Text::dropped);
 
 // A file of at most maxBytes (OutsideText::bytesFromFile) in the encoding it declares: UTF-8, UTF-16,
-// ISO-8859-1 or US-ASCII, as XML names them; UTF-8 when it declares none.
+// ISO-8859-1 or US-ASCII, as XML names them; UTF-8 when it declares none. A file whose byte-order mark
+// shows another encoding than its declaration names is refused, and so is a name the file could hold in
+// ISO-8859-1 that XML's rules for names refuse (the product writes UTF-8, where no reader would take it).
 Read read (const juce::File& file, Text content = Text::kept);
 
 // Whether the reader takes the text as the name of an element or attribute: a name the framework's writer

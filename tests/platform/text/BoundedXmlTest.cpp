@@ -107,6 +107,17 @@ TEST (BoundedXml, AControlCharacterTheFrameworkWroteCostsThatCharacterOnly)
 
 namespace
 {
+// The Latin-1 text as UTF-16, little end first, after its byte-order mark.
+std::string utf16le (const std::string& latin1)
+{
+    std::string bytes ("\xff\xfe");
+    for (const auto c : latin1)
+        bytes += { c, '\0' };
+    return bytes;
+}
+
+const char* const markContradicted = "declares an encoding its byte-order mark contradicts";
+
 struct EncodedFile
 {
     const char* name;
@@ -129,6 +140,20 @@ const EncodedFile encodedFiles[] = {
     { "UTF-8 holding a surrogate", "<p name=\"\xed\xa0\x80\"/>", nullptr, BoundedXml::notWellFormed },
     { "Latin-1 holding a control character", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><p name=\"\x01\"/>", nullptr, BoundedXml::notWellFormed },
     { "a reference to a control character in Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><p name=\"a&#1;\xe9\"/>", "a\xef\xbf\xbd\xc3\xa9", nullptr },
+    { "Latin-1 letters no XML name holds, as values", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><p name=\"\xaa\xb5\xba\"/>", "\xc2\xaa\xc2\xb5\xc2\xba", nullptr },
+    { "Latin-1 letter no XML name holds, in an element's name", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><p\xaa name=\"x\"/>", nullptr, "holds a name XML does not allow" },
+    { "Latin-1 letter no XML name holds, in an attribute's name", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><p name=\"x\" a\xb5=\"y\"/>", nullptr, "holds a name XML does not allow" },
+    { "Latin-1 letter no XML name holds, in a child's name", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><p name=\"x\"><\xba/></p>", nullptr, "holds a name XML does not allow" },
+    { "Latin-1 letters XML names hold", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><p\xe9\xb7 name=\"x\" \xc0=\"y\"/>", "x", nullptr },
+    { "UTF-8 mark declaring utf-8", "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"utf-8\"?><p name=\"S\xc3\xa9\x61nce\"/>", "S\xc3\xa9\x61nce", nullptr },
+    { "UTF-8 mark declaring ISO-8859-1", "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><p name=\"S\xc3\xa9\x61nce\"/>", nullptr, markContradicted },
+    { "UTF-8 mark declaring US-ASCII", "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"US-ASCII\"?><p name=\"plain\"/>", nullptr, markContradicted },
+    { "UTF-8 mark declaring UTF-16", "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-16\"?><p name=\"plain\"/>", nullptr, markContradicted },
+    { "UTF-16 mark declaring UTF-16", utf16le ("<?xml version=\"1.0\" encoding=\"UTF-16\"?><p name=\"\xe9\"/>"), "\xc3\xa9", nullptr },
+    { "UTF-16 mark declaring its own byte order", utf16le ("<?xml version=\"1.0\" encoding=\"utf-16le\"?><p name=\"\xe9\"/>"), "\xc3\xa9", nullptr },
+    { "UTF-16 mark declaring the other byte order", utf16le ("<?xml version=\"1.0\" encoding=\"UTF-16BE\"?><p name=\"\xe9\"/>"), nullptr, markContradicted },
+    { "UTF-16 mark declaring UTF-8", utf16le ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><p name=\"\xe9\"/>"), nullptr, markContradicted },
+    { "UTF-16 mark declaring ISO-8859-1", utf16le ("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><p name=\"\xe9\"/>"), nullptr, markContradicted },
 };
 } // namespace
 
