@@ -68,6 +68,46 @@ TEST_F (ThemeFileTest, RoundTripKeepsSeedsAndSlots)
     EXPECT_EQ (third.panelTint.getARGB(), 0xFF334455u);
 }
 
+// Seeds read from any colour text the reader takes, an alpha among them, are written back and read again
+// equal, in the current seeds and in a user slot alike.
+TEST_F (ThemeFileTest, SeedsReadFromAnyColourTextAreWrittenBackAndReadAgainEqual)
+{
+    struct Case
+    {
+        const char* text;
+        juce::uint32 read;
+    };
+    const Case cases[] = {
+        { "#10203080", 0xFF102030u }, { "#102030FF", 0xFF102030u }, { "#FFFFFF00", 0xFFFFFFFFu },
+        { "0x00000001", 0xFF000000u }, { " #ab cd ef 7f ", 0xFFABCDEFu }, { "#102030", 0xFF102030u },
+        { "#000000", 0xFF000000u },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        const auto seedsText = "{\"backgroundBase\": \"" + juce::String (c.text) + "\", \"accentSecondary\": \"" + c.text + "\"}";
+        writeRaw ("{\"current\": " + seedsText + ", \"userSlots\": [" + seedsText + "]}");
+
+        const auto current = ThemeFile::readCurrentSeeds (file);
+        ASSERT_TRUE (current.has_value());
+        EXPECT_EQ (current->backgroundBase.getARGB(), c.read);
+        EXPECT_EQ (current->accentSecondary.getARGB(), c.read);
+        const auto slots = ThemeFile::readUserSlots (file);
+        ASSERT_TRUE (slots[0].has_value());
+        EXPECT_EQ (slots[0]->backgroundBase.getARGB(), c.read);
+
+        ASSERT_TRUE (ThemeFile::write (file, *current, slots).result.wasOk());
+        const auto again = ThemeFile::readCurrentSeeds (file);
+        ASSERT_TRUE (again.has_value());
+        EXPECT_EQ (again->backgroundBase, current->backgroundBase);
+        EXPECT_EQ (again->accentSecondary, current->accentSecondary);
+        const auto slotsAgain = ThemeFile::readUserSlots (file);
+        ASSERT_TRUE (slotsAgain[0].has_value());
+        EXPECT_EQ (slotsAgain[0]->backgroundBase, slots[0]->backgroundBase);
+    }
+}
+
 TEST_F (ThemeFileTest, WrittenWholeOnOneCrlfSafeLine)
 {
     ASSERT_TRUE (ThemeFile::write (file, sampleSeeds(), {}).result.wasOk());
