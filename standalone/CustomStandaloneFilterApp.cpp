@@ -1,7 +1,20 @@
 #include "standalone/CustomStandaloneFilterApp.h"
 
+#include "platform/PathConstants.h"
+
 void CustomStandaloneFilterApp::initialise (const juce::String&)
 {
+    singleProcess = SingleAppProcess::claim (PathConstants::getProductDirectory(), [this] { anotherInstanceStarted ({}); });
+
+    // Before this process has read or written anything of the home's, which the running one owns.
+    if (singleProcess == nullptr)
+    {
+        juce::Logger::writeToLog (getApplicationName() + " is already running for " + PathConstants::getHomeDirectory().getFullPathName()
+                                  + ": its window is brought forward");
+        quit();
+        return;
+    }
+
     const auto title = getApplicationName();
     const auto background = juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
     mainWindow = std::make_unique<CustomStandaloneFilterWindow> (title, background);
@@ -13,6 +26,17 @@ void CustomStandaloneFilterApp::shutdown()
     // The signals stay caught while the state is written, so a second one cannot cut the writing short.
     mainWindow.reset();
     quitSignals.reset();
+}
+
+void CustomStandaloneFilterApp::anotherInstanceStarted (const juce::String&)
+{
+    if (mainWindow == nullptr)
+        return;
+
+    juce::Logger::writeToLog ("Another start of " + getApplicationName() + " on this home: the window is brought forward");
+    mainWindow->setMinimised (false);
+    mainWindow->setVisible (true);
+    mainWindow->toFront (true);
 }
 
 void CustomStandaloneFilterApp::systemRequestedQuit()

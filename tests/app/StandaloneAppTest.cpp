@@ -761,3 +761,131 @@ INSTANTIATE_TEST_SUITE_P (Files, StandaloneAppHostileJsonFile,
                           ::testing::Values (HostileJsonFile { "token_file", "Music/brisolan/product/BRISOLAN_LIMITER/data/token_data.json", true },
                                              HostileJsonFile { "colour_theme_file", "Music/brisolan/product/BRISOLAN_LIMITER/state/color_theme.json", false }),
                           [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+// One application process per home. A second start on the home of a running one quits at once, writes
+// nothing, and the running one asks the desktop to bring its window forward; what the first writes at its
+// quit is its own. A first one killed leaves nothing behind that stops the next start.
+namespace
+{
+// The requests to bring a window forward (the desktop's _NET_ACTIVE_WINDOW messages to the root window)
+// that reach the display from the moment this is made: a connection of the test's own listens for them,
+// as a window manager does.
+class WindowActivations
+{
+public:
+    WindowActivations()
+    {
+        auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        auto openDisplay = x11 != nullptr ? (Display* (*) (const char*)) dlsym (x11, "XOpenDisplay") : nullptr;
+        auto internAtom = x11 != nullptr ? (Atom (*) (Display*, const char*, Bool)) dlsym (x11, "XInternAtom") : nullptr;
+        auto selectInput = x11 != nullptr ? (int (*) (Display*, Window, long)) dlsym (x11, "XSelectInput") : nullptr;
+        auto defaultRoot = x11 != nullptr ? (Window (*) (Display*)) dlsym (x11, "XDefaultRootWindow") : nullptr;
+        auto sync = x11 != nullptr ? (int (*) (Display*, Bool)) dlsym (x11, "XSync") : nullptr;
+        pending = x11 != nullptr ? (int (*) (Display*)) dlsym (x11, "XPending") : nullptr;
+        nextEvent = x11 != nullptr ? (int (*) (Display*, XEvent*)) dlsym (x11, "XNextEvent") : nullptr;
+        closeDisplay = x11 != nullptr ? (int (*) (Display*)) dlsym (x11, "XCloseDisplay") : nullptr;
+
+        if (openDisplay == nullptr || internAtom == nullptr || selectInput == nullptr || defaultRoot == nullptr || sync == nullptr
+            || pending == nullptr || nextEvent == nullptr || closeDisplay == nullptr || (display = openDisplay (nullptr)) == nullptr)
+            return;
+
+        activeWindow = internAtom (display, "_NET_ACTIVE_WINDOW", False);
+        selectInput (display, defaultRoot (display), SubstructureNotifyMask);
+        sync (display, False);
+    }
+
+    ~WindowActivations()
+    {
+        if (display != nullptr)
+            closeDisplay (display);
+    }
+
+    bool isListening() const { return display != nullptr; }
+
+    // The windows asked for so far, once each.
+    const juce::StringArray& windows()
+    {
+        while (display != nullptr && pending (display) > 0)
+        {
+            XEvent event {};
+            nextEvent (display, &event);
+
+            if (event.type == ClientMessage && event.xclient.message_type == activeWindow)
+                asked.addIfNotAlreadyThere (juce::String ((juce::int64) event.xclient.window));
+        }
+
+        return asked;
+    }
+
+private:
+    Display* display = nullptr;
+    Atom activeWindow = 0;
+    int (*pending) (Display*) = nullptr;
+    int (*nextEvent) (Display*, XEvent*) = nullptr;
+    int (*closeDisplay) (Display*) = nullptr;
+    juce::StringArray asked;
+};
+
+// Every file below the folder with its bytes.
+std::map<juce::String, juce::MemoryBlock> filesBelow (const juce::File& folder)
+{
+    std::map<juce::String, juce::MemoryBlock> files;
+
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, true, "*", juce::File::FollowSymlinks::no))
+        files[file.getRelativePathFrom (folder)] = bytesOf (file);
+
+    return files;
+}
+} // namespace
+
+TEST_F (StandaloneApp, ASecondStartOnTheHomeBringsTheFirstForwardAndWritesNothing)
+{
+    RunningApp first (home, errorLog);
+    ASSERT_TRUE (first.waitForWindow().isNotEmpty()) << errorLog.loadFileAsString();
+    ASSERT_TRUE (first.moveWindow ({ 64, 48 }));
+
+    WindowActivations activations;
+    ASSERT_TRUE (activations.isListening());
+    const auto before = filesBelow (stateFolder);
+
+    const auto secondLog = home.getChildFile ("second-stderr.txt");
+    {
+        RunningApp second (home, secondLog);
+        EXPECT_EQ (second.waitForExit (60000), 0) << secondLog.loadFileAsString();
+    }
+
+    EXPECT_TRUE (secondLog.loadFileAsString().contains ("is already running for " + home.getFullPathName())) << secondLog.loadFileAsString();
+    EXPECT_TRUE (filesBelow (stateFolder) == before) << "the second start wrote nothing of the home's";
+
+    // Starvation nets only: the request is on its way once the second start has ended.
+    EXPECT_TRUE (waitFor ([&] { return errorLog.loadFileAsString().contains ("the window is brought forward"); }, 60000))
+        << errorLog.loadFileAsString();
+    EXPECT_TRUE (waitFor ([&] { return first.findWindow() && activations.windows().contains (first.window); }, 60000))
+        << "asked for: " << activations.windows().joinIntoString (" ") << ", the first's window: " << first.window;
+    EXPECT_EQ (first.windowPosition(), juce::Point<int> (64, 48));
+
+    ASSERT_TRUE (first.pressCloseButton());
+    EXPECT_EQ (first.waitForExit(), 0) << errorLog.loadFileAsString();
+    EXPECT_EQ (errorLog.loadFileAsString().indexOf ("the window is brought forward"),
+               errorLog.loadFileAsString().lastIndexOf ("the window is brought forward")) << "once, for the one start";
+
+    const auto window = stateXml ("window_state.xml");
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (juce::Point<int> (window->getIntAttribute ("windowX"), window->getIntAttribute ("windowY")), juce::Point<int> (64, 48));
+}
+
+TEST_F (StandaloneApp, AFirstStartThatWasKilledDoesNotStopTheNext)
+{
+    {
+        RunningApp killed (home, errorLog);
+        ASSERT_TRUE (killed.waitForWindow().isNotEmpty()) << errorLog.loadFileAsString();
+        killed.sendQuitSignal (SIGKILL);
+        EXPECT_EQ (killed.waitForExit(), 128 + SIGKILL);
+    }
+
+    RunningApp next (home, errorLog);
+    ASSERT_TRUE (next.waitForWindow().isNotEmpty()) << errorLog.loadFileAsString();
+    next.sendQuitSignal();
+    EXPECT_EQ (next.waitForExit(), 0) << errorLog.loadFileAsString();
+    EXPECT_NE (stateXml ("window_state.xml"), nullptr);
+}
