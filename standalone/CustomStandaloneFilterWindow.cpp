@@ -8,11 +8,6 @@
 #include "ui/locale/LocaleManager.h"
 #include "update/NoticeWindow.h"
 
-namespace
-{
-constexpr int missingCoordinate = -100;
-}
-
 CustomStandaloneFilterWindow::CustomStandaloneFilterWindow (const juce::String& title, juce::Colour backgroundColour,
                                                             CustomStandalonePluginHolder::Options holderOptions)
     : juce::DocumentWindow (title, backgroundColour, minimiseButton | closeButton)
@@ -198,14 +193,9 @@ void CustomStandaloneFilterWindow::restoreWindowPosition()
         windowStateProblem = read.problem;
         windowStateKeptInPlace = read.keptInPlace;
 
-        if (read.root != nullptr)
-        {
-            const auto x = read.root->getIntAttribute ("windowX", missingCoordinate);
-            const auto y = read.root->getIntAttribute ("windowY", missingCoordinate);
-
-            if (x != missingCoordinate && y != missingCoordinate)
-                saved = juce::Point<int> (x, y);
-        }
+        // Only a missing attribute means no place: every number is one the writer may have written.
+        if (read.root != nullptr && read.root->hasAttribute ("windowX") && read.root->hasAttribute ("windowY"))
+            saved = juce::Point<int> (read.root->getIntAttribute ("windowX"), read.root->getIntAttribute ("windowY"));
     }
 
     const auto position = computeWindowPosition (saved, w, h, displays);

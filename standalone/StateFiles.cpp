@@ -89,7 +89,7 @@ BytesRead readBytes (const juce::File& file)
 
 juce::Result writeXml (const juce::File& file, const juce::XmlElement& root)
 {
-    const auto text = root.toString(); // XML declaration first, CRLF line ends
+    const auto text = BoundedXml::toText (root); // XML declaration first, CRLF line ends
     return logged (file, WholeFileWriter::write (file, text, WholeFileWriter::Folder::create));
 }
 

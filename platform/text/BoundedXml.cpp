@@ -225,7 +225,7 @@ bool isXmlCharacter (unsigned long c)
 
 // The framework writes a control character of a string as a numeric reference ("&#1;"), which XML does
 // not allow and the parser refuses. Such a reference becomes the replacement character, so one odd
-// character in a name costs that character, not the whole state.
+// character in a name costs that character, not the whole state; the writer (toText) does the same.
 std::string withReferencesToNonCharactersReplaced (const char* bytes, size_t numBytes)
 {
     std::string text (bytes, numBytes);
@@ -242,7 +242,7 @@ std::string withReferencesToNonCharactersReplaced (const char* bytes, size_t num
             value = value * (hex ? 16 : 10) + (unsigned long) juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) text[end++]);
 
         if (end > digits && end < text.size() && text[end] == ';' && ! isXmlCharacter (value))
-            text.replace (at, end + 1 - at, "&#xFFFD;");
+            text.replace (at, end + 1 - at, "&#65533;"); // as the framework writes the replacement character
     }
 
     return text;
@@ -326,6 +326,17 @@ bool isName (const juce::String& name)
 
     const auto root = parse ("<" + name + "/>");
     return root != nullptr && root->getTagName() == name;
+}
+
+juce::String toText (const juce::XmlElement& root, const juce::XmlElement::TextFormat& format)
+{
+    const auto text = root.toString (format);
+
+    if (! text.contains ("&#"))
+        return text;
+
+    const auto replaced = withReferencesToNonCharactersReplaced (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    return juce::String::fromUTF8 (replaced.data(), (int) replaced.size());
 }
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, Text content)

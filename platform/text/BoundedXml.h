@@ -48,6 +48,11 @@ Read read (const juce::File& file, Text content = Text::kept);
 // puts out but the reader refuses would make the whole document unreadable.
 bool isName (const juce::String& name);
 
+// The framework's text of the element, well-formed: the framework writes a character XML cannot hold (a
+// control character, U+FFFE, U+FFFF) as a numeric reference no reader takes, so each such reference is
+// written as the replacement character, as the reader reads one. What is written reads back as written.
+juce::String toText (const juce::XmlElement& root, const juce::XmlElement::TextFormat& format = {});
+
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, Text content = Text::dropped);
 std::unique_ptr<juce::XmlElement> parse (const juce::File& file, Text content = Text::kept);
 } // namespace BoundedXml

@@ -102,7 +102,7 @@ juce::Result writeWholeFile (const juce::File& target, const juce::String& text)
 // A text the readers would refuse is not written: the file keeps what it held.
 juce::Result writeXml (const juce::File& target, const juce::XmlElement& root)
 {
-    const auto text = root.toString();
+    const auto text = BoundedXml::toText (root);
     if (const auto back = BoundedXml::read (text); back.root == nullptr)
         return juce::Result::fail ("cannot be written as XML that reads back: it " + back.problem);
     return writeWholeFile (target, text);

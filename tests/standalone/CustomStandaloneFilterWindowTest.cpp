@@ -1,9 +1,11 @@
 #include "support/X11TestDisplay.h"
 #include "StandaloneFixture.h"
+#include "support/ArbitraryTexts.h"
 #include "support/ScopedNoDisplays.h"
 #include "support/TestEnvironment.h"
 
 #include "platform/WindowPlacement.h"
+#include "platform/text/BoundedXml.h"
 #include "support/TestDisplays.h"
 #include "standalone/CustomStandaloneFilterWindow.h"
 
@@ -228,8 +230,113 @@ INSTANTIATE_TEST_SUITE_P (StateFiles, CustomStandaloneFilterWindowUnusableState,
     UnusableWindowState { "truncated", R"(<?xml version="1.0"?><WindowState windowX="12" wind)", true },
     UnusableWindowState { "empty", "", true },
     UnusableWindowState { "missing_y", R"(<WindowState windowX="12"/>)", false },
-    UnusableWindowState { "minus_one_hundred_means_missing", R"(<WindowState windowX="-100" windowY="40"/>)", false }),
+    UnusableWindowState { "missing_x", R"(<WindowState windowY="12"/>)", false }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+namespace
+{
+struct WindowPlace
+{
+    const char* name;
+    juce::Point<int> place;   // from the far corner of the main display when farCorner is set
+    bool farCorner;
+    juce::Array<juce::Displays::Display> displays;
+};
+
+class CustomStandaloneFilterWindowPlaceRoundTrip : public CustomStandaloneFilterWindowTest,
+                                                  public ::testing::WithParamInterface<WindowPlace>
+{
+};
+
+const juce::Rectangle<int> mainArea { 0, 0, 2560, 1600 };
+} // namespace
+
+// A place inside the displays is written at quit, read at the next start as the place to open at, and
+// written again the same: the next window opens where the last one was, at every edge of the displays.
+TEST_P (CustomStandaloneFilterWindowPlaceRoundTrip, TheNextWindowOpensWhereTheLastOneWas)
+{
+    const auto& c = GetParam();
+    brisolan::test::ScopedDisplays displays (c.displays);
+    auto place = c.place;
+
+    {
+        auto window = makeWindow();
+        if (c.farCorner)
+            place += mainArea.getBottomRight() - juce::Point<int> (window->getWidth(), window->getHeight());
+        window->setTopLeftPosition (place);
+        ASSERT_EQ (window->getPosition(), place);
+    }
+
+    const auto written = PathConstants::getStateDirectory().getChildFile ("window_state.xml").loadFileAsString();
+
+    {
+        auto window = makeWindow();
+        EXPECT_TRUE (window->getWindowStateProblem().isEmpty());
+        EXPECT_EQ (window->getPosition(), place);
+    }
+
+    EXPECT_EQ (PathConstants::getStateDirectory().getChildFile ("window_state.xml").loadFileAsString(), written);
+}
+
+INSTANTIATE_TEST_SUITE_P (Places, CustomStandaloneFilterWindowPlaceRoundTrip, ::testing::Values (
+    WindowPlace { "top_left_corner", { 0, 0 }, false, { makeDisplay (mainArea, mainArea, true) } },
+    WindowPlace { "inside", { 37, 41 }, false, { makeDisplay (mainArea, mainArea, true) } },
+    WindowPlace { "bottom_right_corner", { 0, 0 }, true, { makeDisplay (mainArea, mainArea, true) } },
+    WindowPlace { "on_a_display_left_of_the_main_one", { -1500, 200 }, false,
+                  { makeDisplay (mainArea, mainArea, true), makeDisplay ({ -1920, 0, 1920, 1080 }, { -1920, 0, 1920, 1080 }, false) } },
+    WindowPlace { "minus_one_hundred", { -100, -100 }, false,
+                  { makeDisplay ({ -100, -100, 2560, 1600 }, { -100, -100, 2560, 1600 }, true) } }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+namespace
+{
+class CustomStandaloneFilterWindowStateText : public CustomStandaloneFilterWindowTest,
+                                              public ::testing::WithParamInterface<brisolan::test::ArbitraryText>
+{
+};
+} // namespace
+
+// A window_state.xml holding the text as another attribute's value, and as its name where XML allows one:
+// the place is read from it, and what the reader took is written back, read again equal and written again
+// to the same bytes. A document the reader refuses is kept aside as it was, never written over.
+TEST_P (CustomStandaloneFilterWindowStateText, OtherAttributesReadBackAndWriteTheSameBytes)
+{
+    const auto text = GetParam().text();
+    const auto file = PathConstants::getStateDirectory().getChildFile ("window_state.xml");
+    juce::XmlElement root ("WindowState");
+    root.setAttribute ("windowX", 37);
+    root.setAttribute ("windowY", 41);
+    root.setAttribute ("note", text);
+    if (text.isNotEmpty())
+        root.setAttribute (text, text);
+    writeStateFile ("window_state.xml", root.toString());
+    const auto original = file.loadFileAsString();
+    const auto refused = BoundedXml::parse (original) == nullptr;
+
+    makeWindow().reset();
+
+    if (refused)
+    {
+        EXPECT_EQ (file.getSiblingFile ("window_state.xml.unreadable").loadFileAsString(), original);
+        return;
+    }
+
+    const auto first = BoundedXml::parse (file.loadFileAsString());
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first->getStringAttribute ("note"), brisolan::test::asXmlCarriesIt (text));
+    const auto written = file.loadFileAsString();
+
+    auto window = makeWindow();
+    EXPECT_EQ (window->getPosition(), juce::Point<int> (37, 41));
+    window.reset();
+    EXPECT_EQ (file.loadFileAsString(), written);
+    const auto again = BoundedXml::parse (file.loadFileAsString());
+    ASSERT_NE (again, nullptr);
+    EXPECT_TRUE (again->isEquivalentTo (first.get(), false));
+}
+
+INSTANTIATE_TEST_SUITE_P (Texts, CustomStandaloneFilterWindowStateText, ::testing::ValuesIn (brisolan::test::arbitraryTexts()),
+                          [] (const auto& instance) { return std::string (instance.param.label); });
 
 TEST_F (CustomStandaloneFilterWindowTest, QuitSavesThePluginStateAndTheMute)
 {

@@ -1,5 +1,7 @@
 #include "StandaloneFixture.h"
 
+#include "standalone/StateFiles.h"
+#include "support/ArbitraryTexts.h"
 #include "support/NotFiles.h"
 
 #include <gmock/gmock.h>
@@ -106,6 +108,59 @@ TEST_F (CustomStandalonePluginHolderTest, ChosenDeviceAndMuteSurviveARestart)
     EXPECT_EQ (deviceOf (*holder)->getName(), "Fake Other");
     EXPECT_FALSE (isMuted (*holder));
 }
+
+namespace
+{
+class CustomStandalonePluginHolderDeviceName : public StandaloneFixture,
+                                               public ::testing::WithParamInterface<brisolan::test::ArbitraryText>
+{
+};
+} // namespace
+
+// A device named by the text, chosen with the input unmuted: the setup is written at quit and read at the
+// next start as XML carries the name, that device opens again when the name came back whole, and the file
+// is written again from what was read, read again equal and written again to the same bytes.
+TEST_P (CustomStandalonePluginHolderDeviceName, TheChosenDeviceReadsBackAndWritesTheSameBytes)
+{
+    const auto name = GetParam().text();
+    const auto carried = brisolan::test::asXmlCarriesIt (name);
+    devices = { { "Fake Stereo", 2, 2 }, { name, 2, 2 } };
+
+    {
+        auto holder = makeHolder();
+        auto setup = holder->getDeviceManager().getAudioDeviceSetup();
+        setup.outputDeviceName = setup.inputDeviceName = name;
+        holder->getDeviceManager().setAudioDeviceSetup (setup, true);
+        holder->getShouldMuteInput() = false;
+    }
+
+    const auto file = stateFile ("audio_device_state.xml");
+    const auto first = StateFiles::readXml (file);
+    ASSERT_NE (first.root, nullptr) << first.problem;
+    EXPECT_EQ (first.root->getStringAttribute ("audioOutputDeviceName"), carried);
+    EXPECT_EQ (first.root->getStringAttribute ("shouldMuteInput"), "0");
+    const auto written = file.loadFileAsString();
+
+    for (int run = 0; run < 2; ++run)
+    {
+        startNewRun();
+        auto holder = makeHolder();
+        EXPECT_TRUE (holder->getStateFileProblems().isEmpty());
+        EXPECT_FALSE (isMuted (*holder));
+        if (carried == name && name.isNotEmpty())
+        {
+            EXPECT_EQ (deviceOf (*holder)->getName(), name);
+        }
+    }
+
+    EXPECT_EQ (file.loadFileAsString(), written);
+    const auto again = StateFiles::readXml (file);
+    ASSERT_NE (again.root, nullptr);
+    EXPECT_TRUE (again.root->isEquivalentTo (first.root.get(), false));
+}
+
+INSTANTIATE_TEST_SUITE_P (Texts, CustomStandalonePluginHolderDeviceName, ::testing::ValuesIn (brisolan::test::arbitraryTexts()),
+                          [] (const auto& instance) { return std::string (instance.param.label); });
 
 TEST_F (CustomStandalonePluginHolderTest, ASavedDeviceThatIsGoneFallsBackToTheDefaultAndStaysRemembered)
 {

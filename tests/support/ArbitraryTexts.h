@@ -30,6 +30,18 @@ inline std::string everyControlCharacter()
     return text;
 }
 
+// The text as an XML file carries it back: each character XML cannot hold (a control character but tab,
+// line feed and carriage return, U+FFFE, U+FFFF) reads back as the replacement character.
+inline juce::String asXmlCarriesIt (const juce::String& text)
+{
+    juce::String carried;
+
+    for (auto c : text)
+        carried += (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xfffe || c == 0xffff ? (juce::juce_wchar) 0xfffd : c;
+
+    return carried;
+}
+
 inline const std::vector<ArbitraryText>& arbitraryTexts()
 {
     static const std::vector<ArbitraryText> texts {

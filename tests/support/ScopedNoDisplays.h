@@ -4,16 +4,15 @@
 
 namespace brisolan::test
 {
-// While it lives, the desktop reports no display, as the framework does when it found none when it
-// last looked (no connection to the display server then). Message thread only.
-class ScopedNoDisplays
+// While it lives, the desktop reports the displays given, in place of those it found. Message thread only.
+class ScopedDisplays
 {
 public:
-    ScopedNoDisplays() { list().swapWith (kept); }
-    ~ScopedNoDisplays() { list().swapWith (kept); }
+    explicit ScopedDisplays (juce::Array<juce::Displays::Display> displays) : kept (std::move (displays)) { list().swapWith (kept); }
+    ~ScopedDisplays() { list().swapWith (kept); }
 
-    ScopedNoDisplays (const ScopedNoDisplays&) = delete;
-    ScopedNoDisplays& operator= (const ScopedNoDisplays&) = delete;
+    ScopedDisplays (const ScopedDisplays&) = delete;
+    ScopedDisplays& operator= (const ScopedDisplays&) = delete;
 
 private:
     static juce::Array<juce::Displays::Display>& list()
@@ -22,5 +21,13 @@ private:
     }
 
     juce::Array<juce::Displays::Display> kept;
+};
+
+// While it lives, the desktop reports no display, as the framework does when it found none when it
+// last looked (no connection to the display server then). Message thread only.
+class ScopedNoDisplays : public ScopedDisplays
+{
+public:
+    ScopedNoDisplays() : ScopedDisplays ({}) {}
 };
 } // namespace brisolan::test

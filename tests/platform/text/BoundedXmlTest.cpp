@@ -103,6 +103,17 @@ TEST (BoundedXml, AControlCharacterTheFrameworkWroteCostsThatCharacterOnly)
     ASSERT_NE (read, nullptr);
     EXPECT_EQ (read->getStringAttribute ("name"), juce::String ("a") + juce::String::charToString (0xfffd) + "b");
     EXPECT_EQ (read->getStringAttribute ("other"), "kept &#1; as text");
+
+    // The product's writer puts out the character as it is read, so its text is well-formed and reads back as written.
+    root.setAttribute ("more", juce::String::charToString (0xfffe) + juce::String::charToString (0xffff) + "\t\r\n");
+    const auto text = BoundedXml::toText (root);
+    EXPECT_FALSE (text.contains ("&#1;"));
+    const auto back = BoundedXml::parse (text);
+    ASSERT_NE (back, nullptr);
+    EXPECT_EQ (BoundedXml::toText (*back), text);
+    EXPECT_EQ (back->getStringAttribute ("name"), read->getStringAttribute ("name"));
+    EXPECT_EQ (back->getStringAttribute ("more"), juce::String::charToString (0xfffd) + juce::String::charToString (0xfffd) + "\t\r\n");
+    EXPECT_EQ (back->getStringAttribute ("other"), "kept &#1; as text");
 }
 
 namespace
