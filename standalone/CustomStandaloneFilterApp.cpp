@@ -23,9 +23,11 @@ void CustomStandaloneFilterApp::initialise (const juce::String&)
 
 void CustomStandaloneFilterApp::shutdown()
 {
-    // The signals stay caught while the state is written, so a second one cannot cut the writing short.
+    // The signals stay caught while the state is written, so a second one cannot cut the writing short, and
+    // the home is held until then, so a start meanwhile cannot read the state before it is written.
     mainWindow.reset();
     quitSignals.reset();
+    singleProcess.reset();
 }
 
 void CustomStandaloneFilterApp::anotherInstanceStarted (const juce::String&)

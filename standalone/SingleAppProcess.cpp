@@ -20,20 +20,14 @@ struct Address
     const sockaddr* get() const { return reinterpret_cast<const sockaddr*> (&address); }
 };
 
-// The folder's name in the abstract namespace (a first byte of zero): no file, so nothing is left behind.
-// Made from the path with its links resolved, so two ways to one home meet; hashed, as a path may be longer
-// than an address holds.
+// In the abstract namespace (a first byte of zero): no file, so nothing is left behind.
 Address addressOf (const juce::File& folder)
 {
-    std::error_code error;
-    const auto resolved = std::filesystem::weakly_canonical (folder.getFullPathName().toStdString(), error);
-    const auto path = error ? folder.getFullPathName() : juce::String (resolved.string());
-    const auto name = "brisolan-limiter-app-" + juce::String::toHexString (path.hashCode64());
-
+    const auto name = SingleAppProcess::nameOf (folder);
     Address address;
     address.address.sun_family = AF_UNIX;
-    std::memcpy (address.address.sun_path + 1, name.toRawUTF8(), name.getNumBytesAsUTF8());
-    address.length = (socklen_t) (offsetof (sockaddr_un, sun_path) + 1 + name.getNumBytesAsUTF8());
+    std::memcpy (address.address.sun_path + 1, name.data(), name.size());
+    address.length = (socklen_t) (offsetof (sockaddr_un, sun_path) + 1 + name.size());
     return address;
 }
 
@@ -42,20 +36,50 @@ int newSocket()
     return ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
 }
 
-// A connection is the request; nothing is sent. True when a process listens under the name, also one whose
-// queue of requests is full.
-bool askHolder (const Address& address)
+// Any user may take a name of this namespace: only a process of this user counts as the home's.
+bool isThisUsers (int connection)
+{
+    ucred peer {};
+    socklen_t length = sizeof (peer);
+    return ::getsockopt (connection, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid();
+}
+
+enum class Holder
+{
+    none,
+    thisUsers,   // asked; also one whose queue of requests is full
+    anotherUsers
+};
+
+// A connection is the request; nothing is sent.
+Holder askHolder (const Address& address)
 {
     const auto connection = newSocket();
 
     if (connection < 0)
-        return false;
+        return Holder::none;
 
-    const auto connected = ::connect (connection, address.get(), address.length) == 0 || errno == EAGAIN;
+    auto holder = Holder::none;
+
+    if (::connect (connection, address.get(), address.length) == 0)
+        holder = isThisUsers (connection) ? Holder::thisUsers : Holder::anotherUsers;
+    else if (errno == EAGAIN)
+        holder = Holder::thisUsers;
+
     ::close (connection);
-    return connected;
+    return holder;
 }
 } // namespace
+
+// Made from the path with its links resolved, so two ways to one home meet; hashed, as a path may be longer
+// than an address holds.
+std::string SingleAppProcess::nameOf (const juce::File& productFolder)
+{
+    std::error_code error;
+    const auto resolved = std::filesystem::weakly_canonical (productFolder.getFullPathName().toStdString(), error);
+    const auto path = error ? productFolder.getFullPathName() : juce::String (resolved.string());
+    return ("brisolan-limiter-app-" + juce::String::toHexString (path.hashCode64())).toStdString();
+}
 
 std::unique_ptr<SingleAppProcess> SingleAppProcess::claim (const juce::File& productFolder, std::function<void()> onAnotherStart)
 {
@@ -84,8 +108,13 @@ std::unique_ptr<SingleAppProcess> SingleAppProcess::claim (const juce::File& pro
         if (refused != EADDRINUSE)
             break;
 
-        if (askHolder (address))
-            return nullptr;
+        if (const auto holder = askHolder (address); holder != Holder::none)
+        {
+            if (holder == Holder::thisUsers)
+                return nullptr;
+
+            break;
+        }
     }
 
     return std::unique_ptr<SingleAppProcess> (new SingleAppProcess (-1, {}));
@@ -117,8 +146,8 @@ void SingleAppProcess::answerRequests()
 
     for (int connection; (connection = ::accept4 (listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;)
     {
+        asked = asked || isThisUsers (connection);
         ::close (connection);
-        asked = true;
     }
 
     if (asked && onAnotherStart)

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 // One application process per home. The first start holds a name made from the product folder's path (an
 // abstract local socket, which the system frees when the process ends, however it ends, so no stale lock
@@ -15,9 +16,13 @@ class SingleAppProcess
 {
 public:
     // Holds the name of the folder, so that onAnotherStart runs on the message thread whenever another start
-    // asks for this process's window. Null when another process holds the name: that one has been asked. A
-    // name that cannot be made at all (no sockets) gives a holder of nothing, so the application still runs.
+    // of this user asks for this process's window. Null when another process of this user holds the name:
+    // that one has been asked. A name that cannot be made (no sockets) or that another user holds gives a
+    // holder of nothing, so the application still runs.
     static std::unique_ptr<SingleAppProcess> claim (const juce::File& productFolder, std::function<void()> onAnotherStart);
+
+    // The name the folder is held under, in the abstract namespace of local sockets.
+    static std::string nameOf (const juce::File& productFolder);
 
     ~SingleAppProcess();
 

@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace
 {
 class SingleAppProcessTest : public ::testing::Test
@@ -53,4 +60,51 @@ TEST_F (SingleAppProcessTest, ALinkToTheHomeIsTheSameHome)
     ASSERT_NE (first, nullptr);
     EXPECT_EQ (SingleAppProcess::claim (link.getChildFile ("Music/brisolan/product/BRISOLAN_LIMITER"), {}), nullptr);
     EXPECT_TRUE (brisolan::test::pumpUntil ([this] { return asked == 1; }, 30000));
+}
+
+// Any user may take a name of the namespace: one another user holds does not stop this user's start.
+TEST_F (SingleAppProcessTest, ANameAnotherUserHoldsDoesNotStopThisUsersStart)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "runs a process as another user, which needs root";
+
+    const auto name = SingleAppProcess::nameOf (product);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::memcpy (address.sun_path + 1, name.data(), name.size());
+    const auto length = (socklen_t) (offsetof (sockaddr_un, sun_path) + 1 + name.size());
+
+    int ready[2];
+    ASSERT_EQ (::pipe (ready), 0);
+    const auto child = ::fork();
+    ASSERT_GE (child, 0);
+
+    // Only calls that are safe in a copy of a process with many threads.
+    if (child == 0)
+    {
+        const auto listening = ::socket (AF_UNIX, SOCK_STREAM, 0);
+        if (::setgid (65534) != 0 || ::setuid (65534) != 0 || ::bind (listening, (const sockaddr*) &address, length) != 0
+            || ::listen (listening, 4) != 0 || ::write (ready[1], "r", 1) != 1)
+            ::_exit (1);
+        ::pause();
+        ::_exit (0);
+    }
+
+    ::close (ready[1]);
+    char byte = 0;
+    const auto bound = ::read (ready[0], &byte, 1) == 1;
+    ::close (ready[0]);
+
+    if (bound)
+    {
+        EXPECT_NE (claimCounting(), nullptr);
+
+        const auto connection = ::socket (AF_UNIX, SOCK_STREAM, 0);
+        EXPECT_EQ (::connect (connection, (const sockaddr*) &address, length), 0) << "the other user's holder still listens";
+        ::close (connection);
+    }
+
+    ::kill (child, SIGKILL);
+    ::waitpid (child, nullptr, 0);
+    EXPECT_TRUE (bound);
 }
