@@ -142,6 +142,15 @@ bool parseCssHex (juce::String text, juce::Colour& colour)
     return true;
 }
 
+bool parseSeedColour (const juce::String& text, juce::Colour& colour)
+{
+    if (! parseCssHex (text, colour))
+        return false;
+
+    colour = colour.withAlpha ((juce::uint8) 0xFF);
+    return true;
+}
+
 juce::String toColourText (juce::Colour colour)
 {
     return "#" + juce::String::toHexString (colour.getRed()).paddedLeft ('0', 2).toUpperCase()

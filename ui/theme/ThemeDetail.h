@@ -30,6 +30,10 @@ juce::Colour contrastTextOn (juce::Colour background) noexcept;
 // colour is left untouched and false returned.
 bool parseCssHex (juce::String text, juce::Colour& colour);
 
+// A seed colour: colour text as above, read as the opaque colour, since the seeds' writer keeps no alpha
+// and what is read must be what the next save writes.
+bool parseSeedColour (const juce::String& text, juce::Colour& colour);
+
 // "#RRGGBB" in upper case; the alpha is dropped.
 juce::String toColourText (juce::Colour colour);
 

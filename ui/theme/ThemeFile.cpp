@@ -23,12 +23,10 @@ const juce::Identifier sunlightBasePastelKey { "sunlightBasePastel" };
 const juce::Identifier sunlightStackedPastelKey { "sunlightStackedPastel" };
 const juce::Identifier sunlightPanelBackingKey { "sunlightPanelBacking" };
 
-// Seeds are opaque, as the writer keeps no alpha: a colour text that gives one reads as the opaque colour,
-// so what is read is what the next save writes.
 void readColourKey (const juce::DynamicObject& object, const juce::Identifier& key, juce::Colour& colour)
 {
-    if (object.hasProperty (key) && Detail::parseCssHex (object.getProperty (key).toString(), colour))
-        colour = colour.withAlpha ((juce::uint8) 0xFF);
+    if (object.hasProperty (key))
+        Detail::parseSeedColour (object.getProperty (key).toString(), colour);
 }
 
 juce::Result backUpUnreadableFile (const juce::File& file, juce::File& backup)

@@ -105,7 +105,7 @@ void ThemeManager::saveToValueTree (juce::ValueTree& tree) const
 juce::Colour ThemeManager::readColour (const juce::ValueTree& tree, const juce::Identifier& property, juce::Colour fallback)
 {
     auto colour = fallback;
-    Detail::parseCssHex (tree.getProperty (property, Detail::toColourText (fallback)).toString(), colour);
+    Detail::parseSeedColour (tree.getProperty (property, Detail::toColourText (fallback)).toString(), colour);
     return colour;
 }
 

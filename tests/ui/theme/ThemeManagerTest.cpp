@@ -134,6 +134,14 @@ TEST_F (ThemeManagerTest, SeedPropertiesRoundTripThroughTheStateTree)
     EXPECT_FLOAT_EQ (loaded.pastelAmount, 0.2f);
     EXPECT_FLOAT_EQ (loaded.sunlightStackedPastel, -0.25f);
     EXPECT_TRUE (loaded.sunlightPanelBacking);
+
+    // A seed stored with an alpha reads as the opaque colour its next save writes.
+    state.setProperty ("theme_seed_panel_tint", "#10203080", nullptr);
+    const auto opaque = ThemeManager::readSeeds (state).panelTint;
+    EXPECT_EQ (opaque.getARGB(), 0xFF102030u);
+    manager.setSeeds (ThemeManager::readSeeds (state));
+    manager.saveToValueTree (state);
+    EXPECT_EQ (ThemeManager::readSeeds (state).panelTint, opaque);
 }
 
 TEST_F (ThemeManagerTest, BadPropertiesFallBackOrClamp)
