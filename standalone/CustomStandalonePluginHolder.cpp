@@ -41,6 +41,7 @@ CustomStandalonePluginHolder::CustomStandalonePluginHolder (Options optionsToUse
     : options (std::move (optionsToUse))
 {
     PathConstants::ensureStateDirectoryExists();
+    KeptFiles::removeLeftTemporaries();
 
     shouldMuteInput.addListener (this);
     shouldMuteInput = true;

@@ -9,14 +9,6 @@ namespace StateFiles
 {
 namespace
 {
-juce::Result logged (const juce::File& file, juce::Result written)
-{
-    if (written.failed())
-        juce::Logger::writeToLog (file.getFullPathName() + ": not saved (" + written.getErrorMessage() + ")");
-
-    return written;
-}
-
 // The file's bytes, or the problem that kept them: a folder stays where it is (nothing can be written over
 // it), anything else unusable is renamed aside.
 template <typename Read>
@@ -90,11 +82,11 @@ BytesRead readBytes (const juce::File& file)
 juce::Result writeXml (const juce::File& file, const juce::XmlElement& root)
 {
     const auto text = root.toString(); // XML declaration first, CRLF line ends
-    return logged (file, WholeFileWriter::write (file, text, WholeFileWriter::Folder::create));
+    return WholeFileWriter::write (file, text, WholeFileWriter::Folder::create);
 }
 
 juce::Result writeBytes (const juce::File& file, const juce::MemoryBlock& bytes)
 {
-    return logged (file, WholeFileWriter::write (file, bytes.getData(), bytes.getSize(), WholeFileWriter::Folder::create));
+    return WholeFileWriter::write (file, bytes.getData(), bytes.getSize(), WholeFileWriter::Folder::create);
 }
 } // namespace StateFiles

@@ -113,8 +113,7 @@ struct Settings
 
         const auto file = getSettingsFile();
 
-        if (const auto written = WholeFileWriter::write (file, root.toString(), WholeFileWriter::Folder::create); written.failed())
-            juce::Logger::writeToLog (file.getFullPathName() + ": not saved (" + written.getErrorMessage() + ")");
+        WholeFileWriter::write (file, root.toString(), WholeFileWriter::Folder::create); // a failure is logged there
     }
 };
 
