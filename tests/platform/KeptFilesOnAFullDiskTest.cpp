@@ -1,7 +1,7 @@
 #include "platform/KeptFiles.h"
 #include "platform/WholeFileWriter.h"
-#include "tests/support/FileSizeLimit.h"
-#include "tests/support/LogRecorder.h"
+#include "support/FileSizeLimit.h"
+#include "support/LogRecorder.h"
 
 #include <gtest/gtest.h>
 

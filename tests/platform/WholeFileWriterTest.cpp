@@ -1,5 +1,5 @@
 #include "platform/WholeFileWriter.h"
-#include "tests/support/FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "PresetBrowserTestSupport.h"
 
 #include "presets/library/PresetListing.h"
+#include "support/FileSizeLimit.h"
 #include "ui/theme/ThemeManager.h"
 
 // The browser's whole preset road driven through its buttons, dialogs and the message loop: save with
@@ -532,4 +533,53 @@ TEST_F (PresetBrowserFlow, CancellingAnOverwriteGoesBackToTheFormAsTyped)
     ASSERT_NE (root, nullptr);
     EXPECT_EQ (root->getStringAttribute ("description"), "second take");
     pressNoticeOk();
+}
+
+// On a disk with 4 KB of room (the file size limit, set around the one save) a preset is not called saved:
+// the notice says the write failed, the form stays as typed, and an overwrite leaves the old file whole.
+TEST_F (PresetBrowserFlow, ASaveOrOverwriteOnAFullDiskSaysItFailedAndKeepsTheFormAsTyped)
+{
+    const auto checkFailedAndKept = [this] (const juce::String& description)
+    {
+        ASSERT_NE (panel->getNoticeDialog(), nullptr);
+        EXPECT_EQ (panel->getNoticeDialog()->getTitle(), "Save Error");
+        EXPECT_EQ (panel->getNoticeDialog()->getMessage(), "Failed to write preset file.");
+        auto* form = panel->getSaveDialog();
+        ASSERT_NE (form, nullptr);
+        EXPECT_EQ (form->getParentComponent(), &panel->getDialogLayer());
+        EXPECT_TRUE (form->isVisible());
+        EXPECT_EQ (form->nameEditor.getText(), "Warm Master");
+        EXPECT_EQ (form->typeComboBox.getSelectedId(), 2);
+        EXPECT_EQ (form->descriptionEditor.getText(), description);
+        pressNoticeOk();
+        EXPECT_EQ (panel->getSaveDialog(), form);
+        press (form->cancelButton);
+    };
+
+    {
+        const brisolan::test::ScopedFileSizeLimit fourKilobytes (4096);
+        saveThroughDialog ("Warm Master", 2, "first take");
+    }
+    checkFailedAndKept ("first take");
+    EXPECT_FALSE (fullStateFile ("Warm Master").exists());
+    EXPECT_TRUE (userFolder ("FULL_STATE").findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no).isEmpty());
+
+    saveThroughDialog ("Warm Master", 2, "first take");
+    pressNoticeOk();
+    const auto file = fullStateFile ("Warm Master");
+    juce::MemoryBlock before;
+    ASSERT_TRUE (file.loadFileAsData (before));
+    ASSERT_GT (before.getSize(), 4096u);
+
+    saveThroughDialog ("Warm Master", 2, "second take");
+    ASSERT_NE (panel->getConfirmDialog(), nullptr);
+    {
+        const brisolan::test::ScopedFileSizeLimit fourKilobytes (4096);
+        press (panel->getConfirmDialog()->getConfirmButton());
+    }
+    checkFailedAndKept ("second take");
+    juce::MemoryBlock after;
+    ASSERT_TRUE (file.loadFileAsData (after));
+    EXPECT_TRUE (after == before);
+    EXPECT_EQ (userFolder ("FULL_STATE").findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no).size(), 1);
 }
