@@ -2,7 +2,10 @@
 
 #include "presets/library/PresetListing.h"
 #include "support/FileSizeLimit.h"
+#include "support/LogRecorder.h"
 #include "ui/theme/ThemeManager.h"
+
+#include <cstring>
 
 // The browser's whole preset road driven through its buttons, dialogs and the message loop: save with
 // the dialog (and the overwrite question, cancelled and confirmed), the list, a double-click load, a
@@ -496,6 +499,36 @@ TEST_F (ColourPresetFlow, AFileWithAnUnreadableSeedChangesNothingAndSaysSo)
     EXPECT_EQ (Theme::ThemeManager::getInstance().getSeeds().panelTint, seaSeeds().panelTint);
     EXPECT_EQ (Theme::ThemeManager::readSeeds (tree().state).panelTint, seaSeeds().panelTint);
     EXPECT_FALSE (themeFile.existsAsFile());
+}
+
+// With no room on the disk for the theme file, a colour preset's load fails as a whole and says why: the theme
+// shown, the state and the file stay as they were.
+TEST_F (ColourPresetFlow, AThemeTheFileCannotKeepIsNotAppliedAndTheLoadSaysWhy)
+{
+    useTheme (seaSeeds(), tree());
+    saveThroughDialog ("Sea", 161);
+    pressNoticeOk();
+    useTheme ({}, tree());
+    ASSERT_TRUE (Theme::ThemeFile::write (themeFile, {}, {}).result.wasOk());
+    const auto before = themeFile.loadFileAsString();
+
+    openColourPresets();
+    const auto row = rowOf ("Sea");
+    ASSERT_GE (row, 0);
+    const brisolan::test::LogRecorder log;
+    {
+        const brisolan::test::ScopedFileSizeLimit noRoom (0);
+        doubleClickRow (3, row);
+    }
+    pumpMessages();
+
+    ASSERT_NE (panel->getNoticeDialog(), nullptr);
+    EXPECT_EQ (panel->getNoticeDialog()->getTitle(), "Preset Load Error");
+    EXPECT_EQ (panel->getNoticeDialog()->getMessage(), "Failed to load preset: Sea");
+    EXPECT_TRUE (log.lineWith (themeFile.getFullPathName()).contains (std::strerror (EFBIG))) << log.all().joinIntoString ("\n");
+    EXPECT_NE (Theme::ThemeManager::getInstance().getSeeds().accentPrimary, seaSeeds().accentPrimary);
+    EXPECT_NE (Theme::ThemeManager::readSeeds (tree().state).accentPrimary, seaSeeds().accentPrimary);
+    EXPECT_EQ (themeFile.loadFileAsString(), before);
 }
 } // namespace
 
