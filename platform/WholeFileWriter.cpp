@@ -49,6 +49,15 @@ int writeAll (int fd, const char* data, size_t size)
     return 0;
 }
 
+// The bytes written and flushed to the disk: the system's error, or 0.
+int writeAndFlush (int fd, const void* data, size_t size)
+{
+    if (const auto error = writeAll (fd, static_cast<const char*> (data), size); error != 0)
+        return error;
+
+    return ::fsync (fd) == 0 ? 0 : errno;
+}
+
 int closeChecked (int fd)
 {
     // Linux releases the descriptor even when close reports an error, so it is never closed twice.
@@ -145,7 +154,7 @@ juce::Result write (const juce::File& target, const void* data, size_t size, Fol
         return ready;
 
     const auto path = target.getFullPathName();
-    mode_t mode = access == Access::ownerOnly ? 0600 : 0666;
+    const mode_t mode = access == Access::ownerOnly ? 0600 : 0666;
     struct stat existing {};
     const auto replacing = ::stat (path.toRawUTF8(), &existing) == 0 && S_ISREG (existing.st_mode);
 
@@ -157,16 +166,12 @@ juce::Result write (const juce::File& target, const void* data, size_t size, Fol
 
     const auto removeTemp = [&temp] { ::unlink (temp.getFullPathName().toRawUTF8()); };
 
-    if (replacing && access == Access::usual)
-        mode = existing.st_mode & 07777;
+    // A replaced file keeps its mode (set before the bytes: one made read-only is written through this open
+    // descriptor all the same); a secret's temporary was made the owner's alone.
+    auto error = replacing && access == Access::usual && ::fchmod (fd, existing.st_mode & 07777) != 0 ? errno : 0;
 
-    auto error = writeAll (fd, static_cast<const char*> (data), size);
-
-    if (error == 0 && (replacing || access == Access::ownerOnly) && ::fchmod (fd, mode) != 0)
-        error = errno;
-
-    if (error == 0 && ::fsync (fd) != 0)
-        error = errno;
+    if (error == 0)
+        error = writeAndFlush (fd, data, size);
 
     if (const auto closed = closeChecked (fd); error == 0)
         error = closed;
@@ -208,10 +213,7 @@ juce::Result create (const juce::File& target, const void* data, size_t size)
     if (fd < 0)
         return failed (target, reason (errno));
 
-    auto error = writeAll (fd, static_cast<const char*> (data), size);
-
-    if (error == 0 && ::fsync (fd) != 0)
-        error = errno;
+    auto error = writeAndFlush (fd, data, size);
 
     if (const auto closed = closeChecked (fd); error == 0)
         error = closed;
@@ -246,10 +248,7 @@ juce::Result append (const juce::File& target, const juce::String& text)
         error = EINVAL;
 
     if (error == 0)
-        error = writeAll (fd, text.toRawUTF8(), text.getNumBytesAsUTF8());
-
-    if (error == 0 && ::fsync (fd) != 0)
-        error = errno;
+        error = writeAndFlush (fd, text.toRawUTF8(), text.getNumBytesAsUTF8());
 
     if (error != 0 && S_ISREG (before.st_mode))
     {
