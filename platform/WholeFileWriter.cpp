@@ -198,14 +198,14 @@ juce::Result write (const juce::File& target, const juce::String& text, Folder f
     return write (target, text.toRawUTF8(), text.getNumBytesAsUTF8(), folder, access);
 }
 
-juce::Result create (const juce::File& target, const void* data, size_t size)
+juce::Result create (const juce::File& target, const void* data, size_t size, Access access)
 {
     const auto path = target.getFullPathName();
 
     if (path.isEmpty())
         return juce::Result::fail ("empty target path");
 
-    const auto fd = ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const auto fd = ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, access == Access::ownerOnly ? 0600 : 0666);
 
     if (fd < 0 && errno == EEXIST)
         return juce::Result::fail (path + " exists");

@@ -37,7 +37,7 @@ juce::Result append (const juce::File& target, const juce::String& text);
 // Makes the file where nothing is (its making is what a lock file means, so it is never a rename over
 // another), whole or not at all: on any failure nothing is left at the path. Finding something there
 // already fails quietly; any other failure is logged and returned like write()'s.
-juce::Result create (const juce::File& target, const void* data, size_t size);
+juce::Result create (const juce::File& target, const void* data, size_t size, Access access = Access::usual);
 
 // Removes the temporaries an interrupted write of this program left in the folder (and, when asked, its
 // sub-folders): only names of the writer's own pattern, and only those no living writer holds.
