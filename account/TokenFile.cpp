@@ -1,6 +1,6 @@
 #include "account/TokenFile.h"
 
-#include "platform/WholeFileWriter.h"
+#include "platform/files/WholeFileWriter.h"
 #include "platform/text/BoundedJson.h"
 
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #include "standalone/CustomStandalonePluginHolder.h"
 
-#include "platform/KeptFiles.h"
-#include "platform/PathConstants.h"
+#include "platform/files/KeptFiles.h"
+#include "platform/files/PathConstants.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "standalone/StateFiles.h"
 

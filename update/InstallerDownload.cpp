@@ -2,7 +2,7 @@
 
 #include "account/HttpRequest.h"
 #include "account/ServerAddress.h"
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 

@@ -1,6 +1,6 @@
 #include "update/ManualCopies.h"
 
-#include "platform/WholeFileWriter.h"
+#include "platform/files/WholeFileWriter.h"
 
 #include <cerrno>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 #include "presets/library/SharedLockFile.h"
 
-#include "platform/WholeFileWriter.h"
+#include "platform/files/WholeFileWriter.h"
 #include "platform/text/BoundedJson.h"
 #include "presets/library/PresetFileIdentity.h"
 #include "presets/library/PresetFiles.h"

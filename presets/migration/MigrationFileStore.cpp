@@ -1,7 +1,7 @@
 #include "presets/migration/MigrationFileStore.h"
 
-#include "platform/PathConstants.h"
-#include "platform/WholeFileWriter.h"
+#include "platform/files/PathConstants.h"
+#include "platform/files/WholeFileWriter.h"
 #include "platform/text/BoundedJson.h"
 #include "platform/text/OutsideText.h"
 #include "presets/library/PresetFiles.h"

@@ -1,6 +1,6 @@
 #include "presets/migration/MigrationUpkeep.h"
 
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 #include "presets/migration/MigrationFileStore.h"
 #include "presets/migration/Migrations.h"
 

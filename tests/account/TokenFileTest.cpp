@@ -1,6 +1,6 @@
 #include "account/LoginUtilities.h"
 #include "account/TokenFile.h"
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 #include "support/ArbitraryTexts.h"
 #include "support/FileSizeLimit.h"
 #include "support/LogRecorder.h"

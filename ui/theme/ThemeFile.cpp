@@ -1,9 +1,9 @@
 #include "ui/theme/ThemeFile.h"
 
-#include "platform/KeptFiles.h"
-#include "platform/OutsideFile.h"
-#include "platform/PathConstants.h"
-#include "platform/WholeFileWriter.h"
+#include "platform/files/KeptFiles.h"
+#include "platform/files/OutsideFile.h"
+#include "platform/files/PathConstants.h"
+#include "platform/files/WholeFileWriter.h"
 #include "platform/text/BoundedJson.h"
 #include "ui/theme/ThemeDetail.h"
 

@@ -3,7 +3,7 @@
 #include "account/ServerAddress.h"
 #include "account/TempSession.h"
 #include "account/TokenFile.h"
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 #include "fakes/FakeAccountServer.h"
 #include "support/LogRecorder.h"
 #include "ui/account/AuthLandingOverlay.h"

@@ -1,9 +1,9 @@
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
 
-#include "platform/KeptFiles.h"
-#include "platform/OutsideFile.h"
-#include "platform/PathConstants.h"
-#include "platform/WholeFileWriter.h"
+#include "platform/files/KeptFiles.h"
+#include "platform/files/OutsideFile.h"
+#include "platform/files/PathConstants.h"
+#include "platform/files/WholeFileWriter.h"
 #include "platform/text/BoundedXml.h"
 #include "platform/text/OutsideText.h"
 #include "ui/visualisation/graphs/GraphLayoutText.h"

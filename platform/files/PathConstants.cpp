@@ -1,4 +1,4 @@
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 
 #include "platform/text/OutsideText.h"
 

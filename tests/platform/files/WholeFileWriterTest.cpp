@@ -1,4 +1,4 @@
-#include "platform/WholeFileWriter.h"
+#include "platform/files/WholeFileWriter.h"
 #include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>

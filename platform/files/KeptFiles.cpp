@@ -1,7 +1,7 @@
-#include "platform/KeptFiles.h"
+#include "platform/files/KeptFiles.h"
 
-#include "platform/PathConstants.h"
-#include "platform/WholeFileWriter.h"
+#include "platform/files/PathConstants.h"
+#include "platform/files/WholeFileWriter.h"
 
 namespace KeptFiles
 {

@@ -1,5 +1,5 @@
-#include "platform/KeptFiles.h"
-#include "platform/WholeFileWriter.h"
+#include "platform/files/KeptFiles.h"
+#include "platform/files/WholeFileWriter.h"
 #include "support/FileSizeLimit.h"
 #include "support/LogRecorder.h"
 
