@@ -5,7 +5,7 @@
 #include "account/TaskManager.h"
 #include "account/TempSession.h"
 #include "account/TokenFile.h"
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 #include "platform/text/BoundedJson.h"
 #include "platform/text/OutsideText.h"
 

@@ -1,6 +1,6 @@
 #include "standalone/CustomStandaloneFilterWindow.h"
 
-#include "platform/KeptFiles.h"
+#include "platform/files/KeptFiles.h"
 #include "platform/WindowPlacement.h"
 #include "standalone/AudioSettingsDrawerPanel.h"
 #include "standalone/StateFiles.h"

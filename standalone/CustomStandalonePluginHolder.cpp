@@ -1,7 +1,7 @@
 #include "standalone/CustomStandalonePluginHolder.h"
 
-#include "platform/KeptFiles.h"
-#include "platform/PathConstants.h"
+#include "platform/files/KeptFiles.h"
+#include "platform/files/PathConstants.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "standalone/StateFiles.h"
 
@@ -41,6 +41,7 @@ CustomStandalonePluginHolder::CustomStandalonePluginHolder (Options optionsToUse
     : options (std::move (optionsToUse))
 {
     PathConstants::ensureStateDirectoryExists();
+    KeptFiles::removeLeftTemporaries();
 
     shouldMuteInput.addListener (this);
     shouldMuteInput = true;

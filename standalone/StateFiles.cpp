@@ -1,7 +1,7 @@
 #include "standalone/StateFiles.h"
 
-#include "platform/OutsideFile.h"
-#include "platform/WholeFileWriter.h"
+#include "platform/files/OutsideFile.h"
+#include "platform/files/WholeFileWriter.h"
 #include "platform/text/BoundedXml.h"
 #include "platform/text/OutsideText.h"
 
@@ -9,14 +9,6 @@ namespace StateFiles
 {
 namespace
 {
-juce::Result logged (const juce::File& file, juce::Result written)
-{
-    if (written.failed())
-        juce::Logger::writeToLog (file.getFullPathName() + ": not saved (" + written.getErrorMessage() + ")");
-
-    return written;
-}
-
 // The file's bytes, or the problem that kept them: a folder stays where it is (nothing can be written over
 // it), anything else unusable is renamed aside.
 template <typename Read>
@@ -90,11 +82,11 @@ BytesRead readBytes (const juce::File& file)
 juce::Result writeXml (const juce::File& file, const juce::XmlElement& root)
 {
     const auto text = BoundedXml::toText (root); // XML declaration first, CRLF line ends
-    return logged (file, WholeFileWriter::write (file, text, WholeFileWriter::Folder::create));
+    return WholeFileWriter::write (file, text, WholeFileWriter::Folder::create);
 }
 
 juce::Result writeBytes (const juce::File& file, const juce::MemoryBlock& bytes)
 {
-    return logged (file, WholeFileWriter::write (file, bytes.getData(), bytes.getSize(), WholeFileWriter::Folder::create));
+    return WholeFileWriter::write (file, bytes.getData(), bytes.getSize(), WholeFileWriter::Folder::create);
 }
 } // namespace StateFiles

@@ -2,7 +2,7 @@
 
 #include "account/HttpRequest.h"
 #include "account/ServerAddress.h"
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -275,7 +275,8 @@ InstallerDownload::Result InstallerDownload::run (const juce::String& address, c
         const auto streamOk = out->getStatus().wasOk();
         out.reset();
 
-        auto complete = response.isSuccess() && response.bodyComplete && ! writeFailed && streamOk;
+        // The framework's stream counts bytes it handed on, not bytes the disk took: the file's size tells a cut one.
+        auto complete = response.isSuccess() && response.bodyComplete && ! writeFailed && streamOk && part.getSize() == received;
         if (complete && expectedSha256.isNotEmpty())
         {
             complete = sha256Of (part) == expectedSha256.trim().toLowerCase();

@@ -1,7 +1,8 @@
 #include "update/ManualCopies.h"
 
+#include "platform/files/WholeFileWriter.h"
+
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,30 +65,8 @@ juce::File write (const juce::String& code, const juce::String& kind, const juce
     const auto target = dir.getChildFile ("BrisolanLimiter_UserManual_" + safeCode + "_" + kind + "-"
                                           + juce::Uuid().toString() + ".html");
 
-    const auto fd = open (target.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return {};
-
-    const auto bytes = withCrLf (content).toStdString();
-    size_t written = 0;
-    while (written < bytes.size())
-    {
-        const auto n = ::write (fd, bytes.data() + written, bytes.size() - written);
-        if (n <= 0)
-        {
-            if (n < 0 && errno == EINTR)
-                continue;
-            break;
-        }
-        written += (size_t) n;
-    }
-
-    const auto ok = written == bytes.size() && fsync (fd) == 0;
-    if (close (fd) != 0 || ! ok)
-    {
-        target.deleteFile();
-        return {};
-    }
-    return target;
+    const auto text = withCrLf (content);
+    const auto made = WholeFileWriter::create (target, text.toRawUTF8(), text.getNumBytesAsUTF8(), WholeFileWriter::Access::ownerOnly);
+    return made.wasOk() ? target : juce::File();
 }
 } // namespace ManualCopies

@@ -1,7 +1,7 @@
 #include "update/UserManualDialog.h"
 
 #include "platform/ExternalOpener.h"
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 #include "platform/WebViewLibraries.h"
 #include "platform/text/OutsideText.h"
 #include "ui/constants/TemplateConstantsV2.h"

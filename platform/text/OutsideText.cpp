@@ -1,6 +1,6 @@
 #include "platform/text/OutsideText.h"
 
-#include "platform/OutsideFile.h"
+#include "platform/files/OutsideFile.h"
 
 #include <cstring>
 #include <limits>

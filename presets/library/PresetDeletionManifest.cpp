@@ -1,7 +1,7 @@
 #include "presets/library/PresetDeletionManifest.h"
 
-#include "platform/KeptFiles.h"
-#include "platform/PathConstants.h"
+#include "platform/files/KeptFiles.h"
+#include "platform/files/PathConstants.h"
 #include "platform/text/BoundedJson.h"
 #include "platform/text/OutsideText.h"
 #include "presets/library/PresetFiles.h"

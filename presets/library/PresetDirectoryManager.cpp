@@ -1,6 +1,6 @@
 #include "presets/library/PresetDirectoryManager.h"
 
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 
 #include <array>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "presets/library/PresetFiles.h"
 
-#include "platform/OutsideFile.h"
-#include "platform/WholeFileWriter.h"
+#include "platform/files/OutsideFile.h"
+#include "platform/files/WholeFileWriter.h"
 #include "platform/text/BoundedJson.h"
 #include "platform/text/BoundedXml.h"
 #include "platform/text/OutsideText.h"

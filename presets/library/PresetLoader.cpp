@@ -50,8 +50,8 @@ PresetService::LoadResult loadColorTheme (const juce::File& file, const PresetLo
     if (! read.success)
         return loadFailure (read.errorMessage);
 
-    if (! hooks.applyColorTheme (read.seeds))
-        return loadFailure ("The file's colour theme has a value that cannot be read: " + file.getFileName());
+    if (const auto applied = hooks.applyColorTheme (read.seeds); applied.failed())
+        return loadFailure (applied.getErrorMessage());
 
     PresetService::LoadResult result;
     result.success = true;

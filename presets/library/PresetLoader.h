@@ -24,7 +24,7 @@ public:
         std::function<void()> requestWarmup;   // the chain's settling run, raised before a full-state load
         std::function<bool (PresetLocations::GraphPanel, const juce::String& layoutText)> applyGraphLayout;
         std::function<void()> graphLayoutsChanged;
-        std::function<bool (const juce::NamedValueSet& seeds)> applyColorTheme;
+        std::function<juce::Result (const juce::NamedValueSet& seeds)> applyColorTheme;   // a failure names why
         std::function<void (const juce::String& label)> commitHistoryRow;   // after a load that succeeded
     };
 

@@ -1,7 +1,7 @@
 #include "presets/library/PresetLocations.h"
 
-#include "platform/KeptFiles.h"
-#include "platform/PathConstants.h"
+#include "platform/files/KeptFiles.h"
+#include "platform/files/PathConstants.h"
 
 PresetLocations PresetLocations::forSystem()
 {

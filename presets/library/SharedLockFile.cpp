@@ -1,13 +1,12 @@
 #include "presets/library/SharedLockFile.h"
 
+#include "platform/files/WholeFileWriter.h"
 #include "platform/text/BoundedJson.h"
 #include "presets/library/PresetFileIdentity.h"
 #include "presets/library/PresetFiles.h"
 
-#include <fcntl.h>
 #include <chrono>
 #include <filesystem>
-#include <unistd.h>
 
 namespace
 {
@@ -57,27 +56,14 @@ bool SharedLockFile::tryAcquire()
 
 bool SharedLockFile::createExclusively()
 {
-    const auto path = file.getFullPathName().toStdString();
-    const int descriptor = ::open (path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (descriptor < 0)
-        return false;
-
     token = PresetFileIdentity::makeUuid();
     auto content = std::make_unique<juce::DynamicObject>();
     content->setProperty ("product", owner);
     content->setProperty ("acquiredAt", PresetFiles::currentTimestamp());
     content->setProperty ("token", token);
     const auto text = BoundedJson::toText (juce::var (content.release())).replace ("\r\n", "\n").replace ("\n", "\r\n");
-    const auto bytes = text.toStdString();
-
-    const bool written = ::write (descriptor, bytes.data(), bytes.size()) == (ssize_t) bytes.size();
-    const bool closed = ::close (descriptor) == 0;
-    if (! written || ! closed)
-    {
-        std::error_code error;
-        std::filesystem::remove (toPath (file), error);
+    if (WholeFileWriter::create (file, text.toRawUTF8(), text.getNumBytesAsUTF8()).failed())
         return false;
-    }
 
     held = true;
     return true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 
 #include <functional>
 

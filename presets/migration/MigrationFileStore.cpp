@@ -1,6 +1,7 @@
 #include "presets/migration/MigrationFileStore.h"
 
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
+#include "platform/files/WholeFileWriter.h"
 #include "platform/text/BoundedJson.h"
 #include "platform/text/OutsideText.h"
 #include "presets/library/PresetFiles.h"
@@ -66,9 +67,7 @@ void FileStore::appendLog (const std::string& line)
 {
     const auto file = stateFile (KeptFiles::Id::migrationLog);
     const auto text = PresetFiles::currentTimestamp() + " [" + productName + "] " + juce::String::fromUTF8 (line.c_str()) + "\r\n";
-    juce::FileOutputStream out (file, 16384);
-    if (out.openedOk())
-        out.writeText (text, false, false, nullptr);
+    WholeFileWriter::append (file, text); // a failure is logged there, and leaves no part of the line
 }
 
 bool FileStore::tryAcquireSharedLock()

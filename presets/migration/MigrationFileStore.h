@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/KeptFiles.h"
+#include "platform/files/KeptFiles.h"
 #include "presets/library/SharedLockFile.h"
 #include "presets/migration/MigrationStore.h"
 

@@ -1,6 +1,6 @@
 #include "presets/migration/MigrationUpkeep.h"
 
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 #include "presets/migration/MigrationFileStore.h"
 #include "presets/migration/Migrations.h"
 
@@ -11,7 +11,7 @@ Upkeep::Upkeep (std::function<void()> presetsChanged)
     Context context;
     context.productName = "Brisolan Limiter";
     context.isDesktop = true;
-    context.isSignedIn = [] { return isSignedInByTokenFile (PathConstants::getDataDirectory().getChildFile ("token_data.json")); };
+    context.isSignedIn = [] { return isSignedInByTokenFile (PathConstants::getPaidTokenDataFile()); };
     context.requestSignIn = [this]
     {
         if (registry.signInRequest)

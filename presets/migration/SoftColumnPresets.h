@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 #include "presets/migration/MigrationDefinition.h"
 
 #include <juce_core/juce_core.h>

@@ -7,7 +7,7 @@
 #include "account/MarketingConsentService.h"
 #include "account/TempSession.h"
 #include "account/TokenFile.h"
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 
 #include <set>
 

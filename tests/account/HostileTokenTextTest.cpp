@@ -2,7 +2,7 @@
 #include "account/TempSession.h"
 #include "account/TokenFile.h"
 #include "fakes/HostileJson.h"
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 #include "platform/text/BoundedJson.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "account/LoginUtilities.h"
 #include "account/TempSession.h"
 #include "account/TokenFile.h"
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 
 #include <sys/stat.h>
 

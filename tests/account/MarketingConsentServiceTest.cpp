@@ -2,7 +2,7 @@
 
 #include "account/MarketingConsentService.h"
 #include "account/TempSession.h"
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 
 using namespace brisolan::test;
 

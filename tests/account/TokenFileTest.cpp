@@ -1,8 +1,12 @@
 #include "account/LoginUtilities.h"
 #include "account/TokenFile.h"
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 #include "support/ArbitraryTexts.h"
+#include "support/FileSizeLimit.h"
+#include "support/LogRecorder.h"
 #include "support/TestEnvironment.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -74,3 +78,28 @@ TEST_P (TokenFileArbitraryText, ASessionWithTheTextAsTheUsersNameIsSaved)
 
 INSTANTIATE_TEST_SUITE_P (Texts, TokenFileArbitraryText, ::testing::ValuesIn (brisolan::test::arbitraryTexts()),
                           [] (const auto& instance) { return std::string (instance.param.label); });
+
+// A session that cannot be written whole (no room on the disk) leaves the old one as it was, says so in the
+// log with the system's reason, and answers false; the file stays the owner's alone.
+TEST (TokenFile, ASessionThatCannotBeWrittenWholeKeepsTheOldOneAndIsLogged)
+{
+    const auto file = PathConstants::getPaidTokenDataFile();
+    auto* old = new juce::DynamicObject();
+    old->setProperty ("token", "still signed in");
+    ASSERT_TRUE (TokenFile::write (file, juce::var (old)));
+    const auto before = file.loadFileAsString();
+
+    auto* fresh = new juce::DynamicObject();
+    fresh->setProperty ("token", juce::String::repeatedString ("x", 8192));
+
+    const auto answer = brisolan::test::inChildWithFileSizeLimit (4096, [&]
+    {
+        const brisolan::test::LogRecorder log;
+        const auto written = TokenFile::write (file, juce::var (fresh));
+        return (written ? 1 : 0) | (log.lineWith (file.getFullPathName()).contains (std::strerror (EFBIG)) ? 0 : 2);
+    });
+
+    EXPECT_EQ (answer, 0);
+    EXPECT_EQ (file.loadFileAsString(), before);
+    EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1);
+}

@@ -1,7 +1,7 @@
 // Starts the built application under the test's X display with its own HOME, quits it the two ways a
 // user can, and checks what it left in the product's "state" folder.
-#include "platform/KeptFiles.h"
-#include "platform/PathConstants.h"
+#include "platform/files/KeptFiles.h"
+#include "platform/files/PathConstants.h"
 #include "platform/text/BoundedXml.h"
 #include "fakes/HostileJson.h"
 #include "processor/IXENLimiterAudioProcessor.h"

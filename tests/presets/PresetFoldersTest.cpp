@@ -1,4 +1,4 @@
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 #include "presets/PresetTestSupport.h"
 #include "presets/library/PresetDirectoryManager.h"
 

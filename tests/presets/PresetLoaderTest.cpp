@@ -67,7 +67,7 @@ protected:
         hooks.applyColorTheme = [this] (const juce::NamedValueSet& seeds)
         {
             requests.add ("colour " + seeds["theme_seed_accent_primary"].toString());
-            return true;
+            return juce::Result::ok();
         };
         return hooks;
     }

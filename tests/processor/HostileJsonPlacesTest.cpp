@@ -4,7 +4,7 @@
 #include "fakes/FakeMediaBridge.h"
 #include "fakes/HostileJson.h"
 #include "platform/MediaBridgeClient.h"
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 #include "platform/text/BoundedJson.h"
 #include "platform/text/OutsideText.h"
 #include "presets/library/PresetDeletionManifest.h"

@@ -2,6 +2,8 @@
 
 #include "standalone/StateFiles.h"
 #include "support/ArbitraryTexts.h"
+#include "support/FileSizeLimit.h"
+#include "support/LogRecorder.h"
 #include "support/NotFiles.h"
 
 #include <gmock/gmock.h>
@@ -456,4 +458,61 @@ TEST_F (CustomStandalonePluginHolderTest, AStoppedDeviceReleasesTheProcessor)
     holder->getDeviceManager().closeAudioDevice();
 
     EXPECT_THAT (journal->events, ElementsAre ("release"));
+}
+
+// Quitting with 4, 8 or 12 KB left on the disk (the file size limit, set around the one save): the state the
+// user had stays byte for byte, the log says why the new one was not kept, and the next start loads it.
+TEST_F (CustomStandalonePluginHolderTest, AStateSavedOnAFullDiskKeepsTheWholeOldOneAndSaysWhy)
+{
+    const auto patterned = [] (char first)
+    {
+        juce::MemoryBlock block (13681);
+        for (size_t i = 0; i < block.getSize(); ++i)
+            block[i] = (char) (first + (char) (i % 23));
+        return block;
+    };
+
+    journal->stateToSave = patterned ('A');
+    makeHolder()->savePluginState();
+    const auto target = stateFile ("plugin_state.bin");
+
+    for (const rlim_t room : { 4096u, 8192u, 12288u })
+    {
+        SCOPED_TRACE (room);
+        startNewRun();
+        journal->stateToSave = patterned ('a');
+        auto holder = makeHolder();
+        const brisolan::test::LogRecorder log;
+        {
+            const brisolan::test::ScopedFileSizeLimit limit (room);
+            holder->savePluginState();
+        }
+        EXPECT_TRUE (log.lineWith (target.getFullPathName()).contains ("File too large")) << log.all().joinIntoString ("\n");
+
+        juce::MemoryBlock onDisk;
+        ASSERT_TRUE (target.loadFileAsData (onDisk));
+        EXPECT_TRUE (onDisk == patterned ('A')) << onDisk.getSize() << " bytes";
+        EXPECT_EQ (target.getParentDirectory().findChildFiles (juce::File::findFiles, false, ".plugin_state*").size(), 0);
+    }
+
+    startNewRun();
+    auto holder = makeHolder();
+    EXPECT_TRUE (journal->loadedState == patterned ('A'));
+    EXPECT_TRUE (holder->getStateFileProblems().isEmpty());
+}
+
+// A kill during the save at quit leaves the writer's hidden temporary beside the state: the next start removes
+// it, and nothing else of the folder.
+TEST_F (CustomStandalonePluginHolderTest, TheTemporaryAKilledSaveLeftIsRemovedAtTheNextStart)
+{
+    makeHolder()->savePluginState();
+    startNewRun();
+    const auto left = stateFile (".window_state_temp5f3a9c1e.xml");
+    const auto foreign = stateFile ("notes.txt");
+    ASSERT_TRUE (left.replaceWithText ("<WindowState x=") && foreign.replaceWithText ("mine"));
+
+    auto holder = makeHolder();
+    EXPECT_FALSE (left.exists());
+    EXPECT_TRUE (foreign.existsAsFile());
+    EXPECT_TRUE (stateFile ("plugin_state.bin").existsAsFile());
 }

@@ -4,7 +4,7 @@
 #include "fakes/FakeProcessor.h"
 #include "support/MessagePump.h"
 
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 #include "standalone/CustomStandalonePluginHolder.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "update/UserManualWindow.h"
 
 #include "platform/ExternalOpener.h"
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 #include "platform/WindowPlacement.h"
 #include "platform/WebViewLibraries.h"
 #include "support/GlyphRecorder.h"

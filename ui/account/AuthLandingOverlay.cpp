@@ -6,7 +6,7 @@
 #include "account/TaskManager.h"
 #include "account/TempSession.h"
 #include "account/TokenFile.h"
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 #include "platform/text/BoundedJson.h"
 #include "ui/account/AccountDialogCard.h"
 #include "ui/account/AccountPanelComponent.h"
@@ -696,13 +696,21 @@ void AuthLandingOverlay::validateTokenAsync (std::function<void (bool)> callback
 void AuthLandingOverlay::handleTermsAccepted()
 {
     const auto file = PathConstants::getPaidTokenDataFile();
-    auto data = file.existsAsFile() ? TokenFile::read (file) : juce::var();
-    if (data.getDynamicObject() == nullptr)
-        data = juce::var (new juce::DynamicObject());
-
+    auto data = TokenFile::read (file);
     loginUtilities.termsAccepted = true;
-    data.getDynamicObject()->setProperty ("termsAccepted", true);
-    TokenFile::write (file, data);
+
+    // A session file that is there but could not be read may still hold a session: it is never written over.
+    if (data.getDynamicObject() == nullptr && (file.exists() || file.isSymbolicLink()))
+    {
+        juce::Logger::writeToLog (file.getFullPathName() + ": could not be read, so the accepted terms are not written into it");
+    }
+    else
+    {
+        if (data.getDynamicObject() == nullptr)
+            data = juce::var (new juce::DynamicObject());
+        data.getDynamicObject()->setProperty ("termsAccepted", true);
+        TokenFile::write (file, data); // a failure is logged there
+    }
 
     setView (View::signUp);
 }

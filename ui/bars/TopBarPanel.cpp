@@ -1,7 +1,7 @@
 #include "ui/bars/TopBarPanel.h"
 #include "platform/pacing/MessageThreadCall.h"
 
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 #include "presets/library/PresetDirectoryManager.h"
 #include "presets/library/PresetLoader.h"
 #include "processor/IXENLimiterAudioProcessor.h"

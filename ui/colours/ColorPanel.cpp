@@ -782,8 +782,9 @@ juce::Result ColorPanel::saveToFile()
         if (changed[k])
             userSlots[k] = mine[k];
 
-    changedUserSlots.reset();
     const auto written = Theme::ThemeFile::write (themeFile, workingSeeds, userSlots).result;
+    if (written.wasOk())
+        changedUserSlots.reset();   // a slot the file did not take is still this panel's to save
     updateUserSlotButtonText();
 
     if (written.failed())

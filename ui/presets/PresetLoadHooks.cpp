@@ -23,18 +23,21 @@ PresetLoader::Hooks forProcessor (IXENLimiterAudioProcessor& processor)
     hooks.graphLayoutsChanged = [&processor] { processor.getGraphDefaultsBroadcaster().sendSynchronousChangeMessage(); };
 
     // As the colour panel applies a theme: every open editor recoloured, the seeds in this processor's state
-    // and in the theme file, whose user slots stay as they are.
+    // and in the theme file, whose user slots stay as they are. A theme the file could not keep is not
+    // applied either, so the load fails as a whole with the writer's reason.
     hooks.applyColorTheme = [&processor] (const juce::NamedValueSet& values)
     {
         const auto seeds = Theme::ThemeManager::readSeedsChecked (values);
         if (! seeds)
-            return false;
+            return juce::Result::fail ("The file's colour theme has a value that cannot be read");
+
+        if (const auto written = Theme::ThemeFile::writeCurrentSeeds (Theme::ThemeFile::getThemeFile(), *seeds).result; written.failed())
+            return written;
 
         auto& manager = Theme::ThemeManager::getInstance();
         manager.setSeeds (*seeds);
         manager.saveToValueTree (processor.getParameterTree().state);
-        Theme::ThemeFile::writeCurrentSeeds (Theme::ThemeFile::getThemeFile(), *seeds);
-        return true;
+        return juce::Result::ok();
     };
 
     hooks.commitHistoryRow = [&processor] (const juce::String& label) { processor.commitProductStateHistoryRow (label); };

@@ -1201,7 +1201,13 @@ void PresetPanel::completeSave (const PresetSaver::Outcome& outcome, const juce:
     if (outcome.cancelled && saveDialog != nullptr && isOpen)
         return showSaveForm();
 
-    saveDialog.reset();
+    // A save that failed keeps the form as the user left it, under the notice saying why.
+    const auto failed = outcome.nameProblem == PresetSaver::NameProblem::none && ! outcome.cancelled && outcome.result.error != Error::none;
+
+    if (failed && saveDialog != nullptr && isOpen)
+        showSaveForm();
+    else
+        saveDialog.reset();
 
     if (outcome.nameProblem != PresetSaver::NameProblem::none)
         return showNotice (errorTitle, nameProblemMessage (outcome.nameProblem, shownName));

@@ -1,8 +1,9 @@
 #include "ui/theme/ThemeFile.h"
 
-#include "platform/KeptFiles.h"
-#include "platform/OutsideFile.h"
-#include "platform/PathConstants.h"
+#include "platform/files/KeptFiles.h"
+#include "platform/files/OutsideFile.h"
+#include "platform/files/PathConstants.h"
+#include "platform/files/WholeFileWriter.h"
 #include "platform/text/BoundedJson.h"
 #include "ui/theme/ThemeDetail.h"
 
@@ -182,8 +183,8 @@ ThemeFile::WriteResult ThemeFile::write (const juce::File& file, const ThemeSeed
     PathConstants::ensureStateDirectoryExists(); // the file's usual folder
     file.getParentDirectory().createDirectory();  // any other folder a caller chose
 
-    if (! file.replaceWithText (BoundedJson::toText (root, true), false, false, "\r\n"))
-        written.result = juce::Result::fail ("cannot write the theme file " + file.getFullPathName());
+    const auto text = BoundedJson::toText (root, true).replace ("\r\n", "\n").replace ("\n", "\r\n");
+    written.result = WholeFileWriter::write (file, text, WholeFileWriter::Folder::create);
 
     return written;
 }

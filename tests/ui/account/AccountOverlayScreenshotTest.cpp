@@ -1,7 +1,7 @@
 #include "AccountTestSupport.h"
 
 #include "account/TempSession.h"
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 #include "ui/account/AuthLandingOverlay.h"
 #include "ui/locale/LocaleTypeface.h"
 

@@ -7,7 +7,7 @@
 #include "account/TempSession.h"
 #include "account/TokenFile.h"
 #include "platform/ExternalOpener.h"
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 #include "presets/migration/MigrationRegistry.h"
 #include "fakes/FakeAccountServer.h"
 #include "support/X11TestDisplay.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "account/TempSession.h"
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 #include "fakes/FakeAccountServer.h"
 #include "support/MessagePump.h"
 #include "support/Screenshots.h"

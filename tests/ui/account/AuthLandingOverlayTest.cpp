@@ -3,8 +3,9 @@
 #include "account/ServerAddress.h"
 #include "account/TempSession.h"
 #include "account/TokenFile.h"
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 #include "fakes/FakeAccountServer.h"
+#include "support/LogRecorder.h"
 #include "ui/account/AuthLandingOverlay.h"
 #include "ui/backgrounds/DynamicBackgroundContainer.h"
 
@@ -129,36 +130,29 @@ TEST_F (AuthLandingOverlayTest, SignOutKeepsOnlyTheSyncChoice)
     EXPECT_TRUE (session.userFullName.isEmpty()) << "the next account must not inherit the name";
 }
 
-TEST_F (AuthLandingOverlayTest, AcceptingTheTermsKeepsTheRestOfTheFile)
+// Accepting the terms adds them to the session file; a file that is there but could not be read (a cut or
+// damaged session, which may still be mended by hand) is never written over: the terms count in memory, and
+// the log says why the file was left.
+TEST_F (AuthLandingOverlayTest, AcceptingTheTermsKeepsTheRestOfTheFileAndNeverWritesOverOneThatCouldNotBeRead)
 {
-    tokenPath().getParentDirectory().createDirectory();
-    tokenPath().replaceWithText ("not json");
-    auto overlay = build ([] (LoginUtilities& s) { s.termsAccepted = false; });
-    ASSERT_NE (overlay->getTermsDialog(), nullptr);
-    overlay->setView (View::landing);
-
-    auto& terms = *overlay->getTermsDialog();
-    terms.getAgreeBox().triggerClick();
-    pumpMessages();
-    terms.getContinueButton().triggerClick();
-    pumpMessages();
-
-    const auto file = TokenFile::read (tokenPath());
-    ASSERT_NE (file.getDynamicObject(), nullptr);
-    EXPECT_EQ (file.getDynamicObject()->getProperties().size(), 1);
-    EXPECT_TRUE ((bool) file["termsAccepted"]);
-    EXPECT_EQ (overlay->getCurrentView(), View::signUp);
-    EXPECT_FALSE (terms.isVisible());
-}
-
-// A name the reader refuses never comes back as a file it refuses: the sign-in would be lost at the next start.
-TEST_F (AuthLandingOverlayTest, AcceptingTheTermsOverAFileWithAZeroInANameLeavesAFileThatReadsBack)
-{
-    for (const auto* text : { R"({"\u0000": 1, "token": "acc", "termsAccepted": true})", R"({"token": "acc", "token\u0000": "x", "termsAccepted": true})" })
+    struct Case
     {
-        SCOPED_TRACE (text);
+        const char* name;
+        const char* text;
+        bool readable;
+    };
+
+    for (const auto& c : { Case { "a_session", R"({"token": "acc", "refreshToken": "ref"})", true },
+                           Case { "a_cut_session", R"({"token": "acc", "refreshToken": "re)", false },
+                           Case { "not_json", "not json", false },
+                           // Names the reader refuses: a session file holding one is not read, so not rewritten.
+                           Case { "a_zero_as_a_name", R"({"\u0000": 1, "token": "acc", "termsAccepted": true})", false },
+                           Case { "a_zero_in_a_name", R"({"token": "acc", "token\u0000": "x", "termsAccepted": true})", false } })
+    {
+        SCOPED_TRACE (c.name);
         tokenPath().getParentDirectory().createDirectory();
-        tokenPath().replaceWithText (text);
+        tokenPath().replaceWithText (c.text);
+        const brisolan::test::LogRecorder log;
         auto overlay = build ([] (LoginUtilities& s) { s.termsAccepted = false; });
         ASSERT_NE (overlay->getTermsDialog(), nullptr);
         overlay->setView (View::landing);
@@ -169,9 +163,22 @@ TEST_F (AuthLandingOverlayTest, AcceptingTheTermsOverAFileWithAZeroInANameLeaves
         terms.getContinueButton().triggerClick();
         pumpMessages();
 
-        const auto file = TokenFile::read (tokenPath());
-        ASSERT_NE (file.getDynamicObject(), nullptr) << tokenPath().loadFileAsString();
-        EXPECT_TRUE ((bool) file["termsAccepted"]);
+        EXPECT_EQ (overlay->getCurrentView(), View::signUp);
+        EXPECT_FALSE (terms.isVisible());
+
+        if (c.readable)
+        {
+            const auto file = TokenFile::read (tokenPath());
+            ASSERT_NE (file.getDynamicObject(), nullptr);
+            EXPECT_EQ (file["token"].toString(), "acc");
+            EXPECT_EQ (file["refreshToken"].toString(), "ref");
+            EXPECT_TRUE ((bool) file["termsAccepted"]);
+        }
+        else
+        {
+            EXPECT_EQ (tokenPath().loadFileAsString(), c.text);
+            EXPECT_TRUE (log.lineWith (tokenPath().getFullPathName()).contains ("could not be read")) << log.all().joinIntoString ("\n");
+        }
     }
 }
 

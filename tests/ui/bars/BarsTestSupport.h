@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ClipboardInMemory.h"
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 #include "presets/library/PresetDirectoryManager.h"
 #include "presets/library/PresetLocations.h"
 #include "presets/library/PresetService.h"

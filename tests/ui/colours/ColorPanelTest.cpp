@@ -7,11 +7,14 @@
 #include "ui/locale/LocaleManager.h"
 #include "ui/widgets/TargetRegistry.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/MessagePump.h"
 #include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace
 {
@@ -225,6 +228,29 @@ TEST_F (ColorPanelTest, ASaveTheUserAskedForThatFailsIsShown)
     open.panel->getSaveButton().triggerClick();
     brisolan::test::pumpMessages();
     EXPECT_NE (noticeIn (*open.panel), nullptr);
+}
+
+// On a disk with no room (the file size limit, set around the one save) the colours are not called saved: the
+// notice gives the system's reason, and the theme file keeps what it held.
+TEST_F (ColorPanelTest, ASaveOnAFullDiskIsShownWithItsReasonAndKeepsTheOldTheme)
+{
+    ASSERT_TRUE (Theme::ThemeFile::write (themeFile, {}, {}).result.wasOk());
+    OpenPanel open (themeFile);
+
+    open.panel->performUserSlotAction (0, 2);   // the first save after opening writes the theme as shown
+    ASSERT_EQ (noticeIn (*open.panel), nullptr);
+    const auto saved = themeFile.loadFileAsString();
+    {
+        const brisolan::test::ScopedFileSizeLimit noRoom (0);
+        open.panel->performUserSlotAction (1, 2);
+    }
+
+    auto* notice = noticeIn (*open.panel);
+    ASSERT_NE (notice, nullptr);
+    EXPECT_EQ (notice->getTitle(), "Colours Not Saved");
+    EXPECT_TRUE (notice->getMessage().contains (std::strerror (EFBIG))) << notice->getMessage();
+    EXPECT_EQ (themeFile.loadFileAsString(), saved);
+    EXPECT_EQ (themeFile.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, ".color_theme*"), 0) << "a temporary was left";
 }
 
 TEST_F (ColorPanelTest, TheBackgroundStyleIsReadThroughTheChoiceIndexAndSurvivesALanguageChange)

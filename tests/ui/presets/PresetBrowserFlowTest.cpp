@@ -1,7 +1,11 @@
 #include "PresetBrowserTestSupport.h"
 
 #include "presets/library/PresetListing.h"
+#include "support/FileSizeLimit.h"
+#include "support/LogRecorder.h"
 #include "ui/theme/ThemeManager.h"
+
+#include <cstring>
 
 // The browser's whole preset road driven through its buttons, dialogs and the message loop: save with
 // the dialog (and the overwrite question, cancelled and confirmed), the list, a double-click load, a
@@ -496,6 +500,36 @@ TEST_F (ColourPresetFlow, AFileWithAnUnreadableSeedChangesNothingAndSaysSo)
     EXPECT_EQ (Theme::ThemeManager::readSeeds (tree().state).panelTint, seaSeeds().panelTint);
     EXPECT_FALSE (themeFile.existsAsFile());
 }
+
+// With no room on the disk for the theme file, a colour preset's load fails as a whole and says why: the theme
+// shown, the state and the file stay as they were.
+TEST_F (ColourPresetFlow, AThemeTheFileCannotKeepIsNotAppliedAndTheLoadSaysWhy)
+{
+    useTheme (seaSeeds(), tree());
+    saveThroughDialog ("Sea", 161);
+    pressNoticeOk();
+    useTheme ({}, tree());
+    ASSERT_TRUE (Theme::ThemeFile::write (themeFile, {}, {}).result.wasOk());
+    const auto before = themeFile.loadFileAsString();
+
+    openColourPresets();
+    const auto row = rowOf ("Sea");
+    ASSERT_GE (row, 0);
+    const brisolan::test::LogRecorder log;
+    {
+        const brisolan::test::ScopedFileSizeLimit noRoom (0);
+        doubleClickRow (3, row);
+    }
+    pumpMessages();
+
+    ASSERT_NE (panel->getNoticeDialog(), nullptr);
+    EXPECT_EQ (panel->getNoticeDialog()->getTitle(), "Preset Load Error");
+    EXPECT_EQ (panel->getNoticeDialog()->getMessage(), "Failed to load preset: Sea");
+    EXPECT_TRUE (log.lineWith (themeFile.getFullPathName()).contains (std::strerror (EFBIG))) << log.all().joinIntoString ("\n");
+    EXPECT_NE (Theme::ThemeManager::getInstance().getSeeds().accentPrimary, seaSeeds().accentPrimary);
+    EXPECT_NE (Theme::ThemeManager::readSeeds (tree().state).accentPrimary, seaSeeds().accentPrimary);
+    EXPECT_EQ (themeFile.loadFileAsString(), before);
+}
 } // namespace
 
 // Cancel in the overwrite question goes back to the save form with what was typed there, and saving from
@@ -532,4 +566,53 @@ TEST_F (PresetBrowserFlow, CancellingAnOverwriteGoesBackToTheFormAsTyped)
     ASSERT_NE (root, nullptr);
     EXPECT_EQ (root->getStringAttribute ("description"), "second take");
     pressNoticeOk();
+}
+
+// On a disk with 4 KB of room (the file size limit, set around the one save) a preset is not called saved:
+// the notice says the write failed, the form stays as typed, and an overwrite leaves the old file whole.
+TEST_F (PresetBrowserFlow, ASaveOrOverwriteOnAFullDiskSaysItFailedAndKeepsTheFormAsTyped)
+{
+    const auto checkFailedAndKept = [this] (const juce::String& description)
+    {
+        ASSERT_NE (panel->getNoticeDialog(), nullptr);
+        EXPECT_EQ (panel->getNoticeDialog()->getTitle(), "Save Error");
+        EXPECT_EQ (panel->getNoticeDialog()->getMessage(), "Failed to write preset file.");
+        auto* form = panel->getSaveDialog();
+        ASSERT_NE (form, nullptr);
+        EXPECT_EQ (form->getParentComponent(), &panel->getDialogLayer());
+        EXPECT_TRUE (form->isVisible());
+        EXPECT_EQ (form->nameEditor.getText(), "Warm Master");
+        EXPECT_EQ (form->typeComboBox.getSelectedId(), 2);
+        EXPECT_EQ (form->descriptionEditor.getText(), description);
+        pressNoticeOk();
+        EXPECT_EQ (panel->getSaveDialog(), form);
+        press (form->cancelButton);
+    };
+
+    {
+        const brisolan::test::ScopedFileSizeLimit fourKilobytes (4096);
+        saveThroughDialog ("Warm Master", 2, "first take");
+    }
+    checkFailedAndKept ("first take");
+    EXPECT_FALSE (fullStateFile ("Warm Master").exists());
+    EXPECT_TRUE (userFolder ("FULL_STATE").findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no).isEmpty());
+
+    saveThroughDialog ("Warm Master", 2, "first take");
+    pressNoticeOk();
+    const auto file = fullStateFile ("Warm Master");
+    juce::MemoryBlock before;
+    ASSERT_TRUE (file.loadFileAsData (before));
+    ASSERT_GT (before.getSize(), 4096u);
+
+    saveThroughDialog ("Warm Master", 2, "second take");
+    ASSERT_NE (panel->getConfirmDialog(), nullptr);
+    {
+        const brisolan::test::ScopedFileSizeLimit fourKilobytes (4096);
+        press (panel->getConfirmDialog()->getConfirmButton());
+    }
+    checkFailedAndKept ("second take");
+    juce::MemoryBlock after;
+    ASSERT_TRUE (file.loadFileAsData (after));
+    EXPECT_TRUE (after == before);
+    EXPECT_EQ (userFolder ("FULL_STATE").findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no).size(), 1);
 }

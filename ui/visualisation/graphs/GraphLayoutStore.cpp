@@ -1,9 +1,9 @@
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
 
-#include "platform/KeptFiles.h"
-#include "platform/OutsideFile.h"
-#include "platform/PathConstants.h"
-#include "platform/WholeFileWriter.h"
+#include "platform/files/KeptFiles.h"
+#include "platform/files/OutsideFile.h"
+#include "platform/files/PathConstants.h"
+#include "platform/files/WholeFileWriter.h"
 #include "platform/text/BoundedXml.h"
 #include "platform/text/OutsideText.h"
 #include "ui/visualisation/graphs/GraphLayoutText.h"
@@ -113,8 +113,7 @@ struct Settings
 
         const auto file = getSettingsFile();
 
-        if (const auto written = WholeFileWriter::write (file, root.toString(), WholeFileWriter::Folder::create); written.failed())
-            juce::Logger::writeToLog (file.getFullPathName() + ": not saved (" + written.getErrorMessage() + ")");
+        WholeFileWriter::write (file, root.toString(), WholeFileWriter::Folder::create); // a failure is logged there
     }
 };
 

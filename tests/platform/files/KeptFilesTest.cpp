@@ -1,6 +1,6 @@
-#include "platform/KeptFiles.h"
+#include "platform/files/KeptFiles.h"
 
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 
 #include <gtest/gtest.h>
 

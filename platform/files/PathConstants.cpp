@@ -1,6 +1,5 @@
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 
-#include "platform/KeptFiles.h"
 #include "platform/text/OutsideText.h"
 
 namespace PathConstants
@@ -75,7 +74,7 @@ juce::File getDataDirectory()
 
 juce::File getPaidTokenDataFile()
 {
-    return KeptFiles::file (KeptFiles::Id::sessionToken);
+    return getDataDirectory().getChildFile ("token_data.json");
 }
 
 juce::File getManualFileForLanguage (const juce::String& code)

@@ -1,4 +1,4 @@
-#include "platform/OutsideFile.h"
+#include "platform/files/OutsideFile.h"
 
 #include <cerrno>
 #include <cstdio>

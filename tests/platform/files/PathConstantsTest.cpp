@@ -1,4 +1,4 @@
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

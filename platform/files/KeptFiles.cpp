@@ -1,6 +1,7 @@
-#include "platform/KeptFiles.h"
+#include "platform/files/KeptFiles.h"
 
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
+#include "platform/files/WholeFileWriter.h"
 
 namespace KeptFiles
 {
@@ -10,9 +11,10 @@ struct Place
 {
     const char* name;
     Form form;
-    enum { state, loginState, data, shared } folder;  // loginState: shared by every deliverable's instances
+    enum { state, loginState, data, shared, preset } folder;  // loginState: shared by every deliverable's instances
     const char* path;  // below the folder
     const char* rootTag = nullptr;
+    juce::File (*presetFolder)() = nullptr;  // a preset kind's user folder, as the preset library builds it
 };
 
 Place placeOf (Id id)
@@ -24,20 +26,25 @@ Place placeOf (Id id)
         case Id::audioDeviceState:       return { "audio_device_state", Form::xml, Place::state, "audio_device_state.xml", "DEVICESETUP" };
         case Id::colourTheme:            return { "colour_theme", Form::json, Place::state, "color_theme.json" };
         case Id::graphLayoutSettings:    return { "graph_layout_settings", Form::xml, Place::loginState, "graph_layout.settings", "PROPERTIES" };
-        case Id::sessionToken:           return { "session_token", Form::json, Place::data, "token_data.json" };
+        case Id::sessionToken:           return { "session_token", Form::json, Place::data, "" };  // PathConstants names it
         case Id::migrationRecords:       return { "migration_records", Form::json, Place::shared, "state/migrations.json" };
         case Id::migrationLog:           return { "migration_log", Form::appendedLines, Place::shared, "state/migrations.log" };
         case Id::migrationLock:          return { "migration_lock", Form::json, Place::shared, "state/migrations.lock" };
         case Id::presetDeletionLog:      return { "preset_deletion_log", Form::json, Place::shared, "preset_deletions.json" };
-        case Id::limiterPreset:          return { "limiter_preset", Form::preset, Place::shared, "preset/Limiter/USER/SAFETY_COLUMN/Preset.xml", "PARAMETERS" };
-        case Id::graphLayoutPresetFull:  return { "graph_layout_preset_full", Form::preset, Place::shared, "preset/Graphs/USER/FULL/Preset.xml", "GRAPHS_PRESET" };
-        case Id::graphLayoutPresetSplit: return { "graph_layout_preset_split", Form::preset, Place::shared, "preset/Graphs/USER/SPLIT/Preset.xml", "GRAPHS_PRESET" };
-        case Id::colourPreset:           return { "colour_preset", Form::preset, Place::shared, "preset/Color/USER/COLOR/Preset.xml" };
+        case Id::limiterPreset:          return { "limiter_preset", Form::preset, Place::preset, "Preset.xml", "PARAMETERS",
+                                                  [] { return PathConstants::getLimiterPresetDirectoryRealPath().getChildFile ("USER/SAFETY_COLUMN"); } };
+        case Id::graphLayoutPresetFull:  return { "graph_layout_preset_full", Form::preset, Place::preset, "Preset.xml", "GRAPHS_PRESET",
+                                                  [] { return PathConstants::getSharedGraphsUserDirectory ("FULL"); } };
+        case Id::graphLayoutPresetSplit: return { "graph_layout_preset_split", Form::preset, Place::preset, "Preset.xml", "GRAPHS_PRESET",
+                                                  [] { return PathConstants::getSharedGraphsUserDirectory ("SPLIT"); } };
+        case Id::colourPreset:           return { "colour_preset", Form::preset, Place::preset, "Preset.xml", nullptr,
+                                                  [] { return PathConstants::getSharedColorUserDirectory(); } };
         case Id::count:                  break;
     }
 
     return { "", Form::xml, Place::state, "" };
 }
+
 } // namespace
 
 juce::File file (Id id)
@@ -48,8 +55,9 @@ juce::File file (Id id)
     {
         case Place::state:      return PathConstants::getStateDirectory().getChildFile (place.path);
         case Place::loginState: return PathConstants::getProductDirectoryRealPath().getChildFile ("state").getChildFile (place.path);
-        case Place::data:       return PathConstants::getDataDirectory().getChildFile (place.path);
+        case Place::data:       return id == Id::sessionToken ? PathConstants::getPaidTokenDataFile() : PathConstants::getDataDirectory().getChildFile (place.path);
         case Place::shared:     return PathConstants::getSharedDirectory().getChildFile (place.path);
+        case Place::preset:      return place.presetFolder().getChildFile (place.path);
     }
 
     return {};
@@ -57,7 +65,7 @@ juce::File file (Id id)
 
 juce::File belowShared (Id id, const juce::File& sharedDirectory)
 {
-    return sharedDirectory.getChildFile (placeOf (id).path);
+    return sharedDirectory.getChildFile (file (id).getRelativePathFrom (PathConstants::getSharedDirectory()));
 }
 
 Entry entry (Id id)
@@ -74,5 +82,16 @@ std::vector<Entry> all()
         entries.push_back (entry ((Id) i));
 
     return entries;
+}
+
+void removeLeftTemporaries()
+{
+    for (const auto& kept : all())
+    {
+        // A preset kind's user folder holds a folder per group or mode: its whole user tree is swept.
+        const auto preset = kept.form == Form::preset;
+        const auto folder = preset ? kept.file.getParentDirectory().getParentDirectory() : kept.file.getParentDirectory();
+        WholeFileWriter::removeLeftovers (folder, preset);
+    }
 }
 } // namespace KeptFiles

@@ -55,4 +55,8 @@ juce::File file (Id id);
 
 // A shared folder's file below another shared folder (tests and tools build one anywhere).
 juce::File belowShared (Id id, const juce::File& sharedDirectory);
+
+// Removes what interrupted writes (a kill during a save) left in these files' folders: the writer's own
+// hidden temporaries, and only those no running writer holds.
+void removeLeftTemporaries();
 } // namespace KeptFiles
