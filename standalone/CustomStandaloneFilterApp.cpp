@@ -1,6 +1,6 @@
 #include "standalone/CustomStandaloneFilterApp.h"
 
-#include "platform/PathConstants.h"
+#include "platform/files/PathConstants.h"
 
 void CustomStandaloneFilterApp::initialise (const juce::String&)
 {
