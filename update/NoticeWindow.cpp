@@ -5,17 +5,37 @@
 
 namespace
 {
-std::vector<std::unique_ptr<NoticeWindow>>& notices()
+// The notices open now. Owned by what the framework destroys as it shuts down (the application quitting, a
+// host unloading the plug-in), so a notice left open goes while the desktop it is on is still there.
+struct OpenNotices : public juce::DeletedAtShutdown
 {
-    static std::vector<std::unique_ptr<NoticeWindow>> open;
-    return open;
-}
+    ~OpenNotices() override
+    {
+        open.clear();
+        if (kept == this)
+            kept = nullptr;
+    }
 
-void forget (NoticeWindow* notice)
-{
-    auto& open = notices();
-    open.erase (std::remove_if (open.begin(), open.end(), [notice] (const auto& kept) { return kept.get() == notice; }), open.end());
-}
+    static std::vector<std::unique_ptr<NoticeWindow>>& list()
+    {
+        if (kept == nullptr)
+            kept = new OpenNotices();
+        return kept->open;
+    }
+
+    static void forget (NoticeWindow* notice)
+    {
+        if (kept == nullptr)
+            return;
+        auto& open = kept->open;
+        open.erase (std::remove_if (open.begin(), open.end(), [notice] (const auto& n) { return n.get() == notice; }), open.end());
+    }
+
+    static void closeAll() { delete kept; }
+
+    std::vector<std::unique_ptr<NoticeWindow>> open;
+    static inline OpenNotices* kept = nullptr;
+};
 } // namespace
 
 NoticeWindow::NoticeWindow (const juce::String& title)
@@ -38,18 +58,18 @@ void NoticeWindow::resized()
 
 NoticeWindow& NoticeWindow::show (const juce::String& title, const juce::String& message)
 {
-    auto& notice = *notices().emplace_back (std::make_unique<NoticeWindow> (title));
+    auto& notice = *OpenNotices::list().emplace_back (std::make_unique<NoticeWindow> (title));
 
     // OK takes the card off this window and posts the callback: the window goes then.
     notice.card = CustomNoticeDialog::show (&notice, title, message, [safe = juce::Component::SafePointer<NoticeWindow> (&notice)]
     {
         if (safe != nullptr)
-            forget (safe.getComponent());
+            OpenNotices::forget (safe.getComponent());
     });
     notice.resized();
 
     std::vector<juce::Rectangle<int>> others;
-    for (const auto& open : notices())
+    for (const auto& open : OpenNotices::list())
         if (open.get() != &notice && open->isShowing())
             others.push_back (open->getScreenBounds());
 
@@ -70,12 +90,13 @@ NoticeWindow& NoticeWindow::show (const juce::String& title, const juce::String&
 juce::Array<NoticeWindow*> NoticeWindow::openNotices()
 {
     juce::Array<NoticeWindow*> open;
-    for (const auto& notice : notices())
-        open.add (notice.get());
+    if (OpenNotices::kept != nullptr)
+        for (const auto& notice : OpenNotices::kept->open)
+            open.add (notice.get());
     return open;
 }
 
 void NoticeWindow::closeAll()
 {
-    notices().clear();
+    OpenNotices::closeAll();
 }

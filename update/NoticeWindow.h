@@ -9,7 +9,8 @@ class CustomNoticeDialog;
 // A short notice outside any panel (the manual could not be shown, a saved state could not be read), in a small
 // desktop window of its own: the product's notice card, placed like every other window of the product
 // (WindowPlacement) over the active window, and at its fixed place when the desktop reports no display.
-// OK closes it; open notices are owned here until then. Message thread.
+// OK closes it; open notices are owned here until then, and those still open when the framework shuts down
+// go with its clean-up. Message thread.
 class NoticeWindow : public juce::Component
 {
 public:
