@@ -59,15 +59,4 @@ void placeButtonPair (juce::Component& left, juce::Component& right, int rowX, i
     left.setBounds (x, rowY, b, height);
     right.setBounds (x + b + gap, rowY, b, height);
 }
-
-void detachAndPost (juce::Component& dialog, std::function<void()> call)
-{
-    if (auto* parent = dialog.getParentComponent())
-        parent->removeChildComponent (&dialog);
-    juce::MessageManager::callAsync ([call = std::move (call)]
-    {
-        if (call)
-            call();
-    });
-}
 } // namespace AccountDialogCard

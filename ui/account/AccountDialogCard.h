@@ -2,7 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
 #include <initializer_list>
 
 // The card look and the small steps shared by the account dialogs.
@@ -24,19 +23,4 @@ int measuredTextHeight (const juce::String& text, const juce::Font& font, int wi
 void placeButtonPair (juce::Component& left, juce::Component& right, int rowX, int rowY, int rowWidth, int maxRowWidth,
                       int gap, int height);
 
-// Takes the dialog off its parent, then posts the call to the message thread.
-void detachAndPost (juce::Component& dialog, std::function<void()> call);
-
-// Runs the refresh later on the message thread, if the dialog still exists and still has a parent then
-// (a language change reaches every listener before any of them is drawn again).
-template <typename Dialog, typename Refresh>
-void refreshLaterWhileShown (Dialog& dialog, Refresh refresh)
-{
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<Dialog> (&dialog), refresh]
-    {
-        auto* self = safe.getComponent();
-        if (self != nullptr && self->getParentComponent() != nullptr)
-            refresh (*self);
-    });
-}
 } // namespace AccountDialogCard

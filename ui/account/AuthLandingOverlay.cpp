@@ -426,7 +426,7 @@ void AuthLandingOverlay::languageChosen()
 
 void AuthLandingOverlay::localeChanged()
 {
-    AccountDialogCard::refreshLaterWhileShown (*this, [] (AuthLandingOverlay& self) { self.refreshTexts(); });
+    MessageThreadCall::postWhileOnParent (*this, [] (AuthLandingOverlay& self) { self.refreshTexts(); });
 }
 
 void AuthLandingOverlay::refreshTexts()

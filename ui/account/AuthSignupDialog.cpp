@@ -876,7 +876,7 @@ void AuthSignupDialog::refreshThemeColours()
 
 void AuthSignupDialog::localeChanged()
 {
-    AccountDialogCard::refreshLaterWhileShown (*this, [] (AuthSignupDialog& self) { self.applyTexts(); });
+    MessageThreadCall::postWhileOnParent (*this, [] (AuthSignupDialog& self) { self.applyTexts(); });
 }
 
 void AuthSignupDialog::applyTexts()

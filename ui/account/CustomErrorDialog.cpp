@@ -2,6 +2,7 @@
 
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/constants/TemplateConstantsV2Default.h"
+#include "ui/dialogs/CardClose.h"
 #include "ui/widgets/DialogPillButtonLookAndFeel.h"
 
 namespace
@@ -101,12 +102,5 @@ void CustomErrorDialog::onClose()
     auto dismissed = std::move (onDismissed);
     onDismissed = nullptr;
 
-    if (auto* parent = getParentComponent())
-        parent->removeChildComponent (this);
-
-    juce::MessageManager::callAsync ([dismissed]
-    {
-        if (dismissed)
-            dismissed();
-    });
+    CardClose::withAnswer (*this, std::move (dismissed));
 }

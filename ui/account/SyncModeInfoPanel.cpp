@@ -1,5 +1,6 @@
 #include "ui/account/SyncModeInfoPanel.h"
 
+#include "platform/pacing/MessageThreadCall.h"
 #include "ui/account/AccountDialogCard.h"
 #include "ui/account/LeadingSymbol.h"
 #include "ui/constants/TemplateConstantsV2.h"
@@ -211,11 +212,9 @@ void SyncModeInfoPanel::refreshThemeColours()
 
 void SyncModeInfoPanel::localeChanged()
 {
-    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<SyncModeInfoPanel> (this)]
+    MessageThreadCall::post (*this, [] (SyncModeInfoPanel& self)
     {
-        if (safeThis == nullptr)
-            return;
-        safeThis->setTexts();
-        safeThis->applyThemeColours();
+        self.setTexts();
+        self.applyThemeColours();
     });
 }

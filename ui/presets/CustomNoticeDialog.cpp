@@ -1,5 +1,7 @@
 #include "ui/presets/CustomNoticeDialog.h"
 
+#include "platform/pacing/MessageThreadCall.h"
+#include "ui/dialogs/CardClose.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/presets/PresetDialogCard.h"
 
@@ -49,10 +51,7 @@ void CustomNoticeDialog::onOk()
     auto callback = std::move (onCloseCallback);
     onCloseCallback = nullptr;
 
-    if (auto* parent = getParentComponent())
-        parent->removeChildComponent (this);
-
-    PresetDialogCard::post (std::move (callback));
+    CardClose::withAnswer (*this, std::move (callback));
 }
 
 void CustomNoticeDialog::paint (juce::Graphics& g)
@@ -76,7 +75,7 @@ void CustomNoticeDialog::refreshThemeColours()
 
 void CustomNoticeDialog::localeChanged()
 {
-    PresetDialogCard::onMessageThread (*this, [this]
+    MessageThreadCall::run (*this, [this] (CustomNoticeDialog&)
     {
         const auto text = LocaleManager::getInstance().getString ("presetdialog_ok_button");
 

@@ -1,6 +1,7 @@
 #include "ui/presets/MigrationDialog.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/dialogs/CardClose.h"
 #include "ui/locale/LocaleManager.h"
 
 namespace TC = TemplateConstantsV2;
@@ -609,11 +610,7 @@ void MigrationDialog::deferredRun (const std::string& id, const Migration::Selec
 
 void MigrationDialog::close()
 {
-    if (auto* parent = getParentComponent())
-        parent->removeChildComponent (this);
-
-    if (onClose)
-        juce::MessageManager::callAsync ([callback = onClose] { callback(); });
+    CardClose::withAnswer (*this, onClose);
 }
 
 //==============================================================================

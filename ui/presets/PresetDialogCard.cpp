@@ -1,5 +1,4 @@
 #include "ui/presets/PresetDialogCard.h"
-#include "platform/pacing/MessageThreadCall.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/widgets/DialogPillButtonLookAndFeel.h"
@@ -68,24 +67,3 @@ void showIn (juce::Component& parent, juce::Component& dialog, int designWidth, 
 }
 } // namespace PresetDialogCard
 
-namespace PresetDialogCard
-{
-void post (std::function<void()> call)
-{
-    auto* manager = juce::MessageManager::getInstanceWithoutCreating();
-
-    if (manager == nullptr || manager->hasStopMessageBeenSent())
-        return;
-
-    juce::MessageManager::callAsync ([call = std::move (call)]
-    {
-        if (call)
-            call();
-    });
-}
-
-void onMessageThread (juce::Component& component, std::function<void()> call)
-{
-    MessageThreadCall::run (component, [call = std::move (call)] (juce::Component&) { call(); });
-}
-} // namespace PresetDialogCard

@@ -20,13 +20,3 @@ void applyButtonColours (juce::Button& button);
 // gives it the keyboard focus.
 void showIn (juce::Component& parent, juce::Component& dialog, int designWidth, int designHeight);
 } // namespace PresetDialogCard
-
-namespace PresetDialogCard
-{
-// Posts the call to the message thread; dropped when the message manager is gone or quitting.
-void post (std::function<void()> call);
-
-// Runs the call now on the message thread; from any other thread posts it, to run only while the
-// component still exists.
-void onMessageThread (juce::Component& component, std::function<void()> call);
-} // namespace PresetDialogCard
