@@ -6,7 +6,7 @@
 #include "standalone/StateFiles.h"
 #include "ui/editor/MasterEditor.h"
 #include "ui/locale/LocaleManager.h"
-#include "update/NoticeWindow.h"
+#include "ui/dialogs/NoticeWindow.h"
 
 namespace
 {

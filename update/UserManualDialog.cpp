@@ -6,7 +6,7 @@
 #include "platform/text/OutsideText.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
-#include "update/NoticeWindow.h"
+#include "ui/dialogs/NoticeWindow.h"
 #include "update/ManualCopies.h"
 #include "update/RetiringWebViews.h"
 #include "update/UserManualWindow.h"

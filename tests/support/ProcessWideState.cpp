@@ -15,7 +15,7 @@
 #include "ui/presets/FilterMenuLookAndFeel.h"
 #include "ui/theme/ThemeManager.h"
 #include "ui/visualisation/graphs/GraphContentFactory.h"
-#include "update/NoticeWindow.h"
+#include "ui/dialogs/NoticeWindow.h"
 #include "update/RetiringWebViews.h"
 
 namespace brisolan::test::ProcessWideState

@@ -8,7 +8,7 @@
 #include "account/TokenFile.h"
 #include "platform/PathConstants.h"
 #include "platform/text/BoundedJson.h"
-#include "ui/account/AccountDialogCard.h"
+#include "ui/dialogs/AccountDialogCard.h"
 #include "ui/account/AccountPanelComponent.h"
 #include "ui/account/AccountPages.h"
 #include "ui/account/AccountDialogText.h"

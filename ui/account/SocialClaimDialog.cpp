@@ -1,7 +1,7 @@
 #include "ui/account/SocialClaimDialog.h"
 
 #include "platform/pacing/MessageThreadCall.h"
-#include "ui/account/AccountDialogCard.h"
+#include "ui/dialogs/AccountDialogCard.h"
 #include "ui/account/AccountDialogText.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/dialogs/CardClose.h"

@@ -1,7 +1,7 @@
 #include "ui/account/SyncModeInfoPanel.h"
 
 #include "platform/pacing/MessageThreadCall.h"
-#include "ui/account/AccountDialogCard.h"
+#include "ui/dialogs/AccountDialogCard.h"
 #include "ui/account/LeadingSymbol.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"

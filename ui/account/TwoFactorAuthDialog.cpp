@@ -3,7 +3,7 @@
 #include "account/AuthTaskDispatcher.h"
 #include "account/TaskManager.h"
 #include "platform/pacing/MessageThreadCall.h"
-#include "ui/account/AccountDialogCard.h"
+#include "ui/dialogs/AccountDialogCard.h"
 #include "ui/account/AccountDialogText.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/dialogs/CardClose.h"

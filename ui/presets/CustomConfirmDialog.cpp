@@ -2,7 +2,7 @@
 
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/dialogs/CardClose.h"
-#include "ui/presets/PresetDialogCard.h"
+#include "ui/dialogs/PresetDialogCard.h"
 
 namespace DO = TemplateConstantsV2::DialogOverlay;
 

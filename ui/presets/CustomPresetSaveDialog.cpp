@@ -4,7 +4,7 @@
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/dialogs/CardClose.h"
 #include "ui/locale/LocaleManager.h"
-#include "ui/presets/PresetDialogCard.h"
+#include "ui/dialogs/PresetDialogCard.h"
 
 namespace TC = TemplateConstantsV2;
 namespace DO = TemplateConstantsV2::DialogOverlay;

@@ -3,7 +3,7 @@
 #include "platform/pacing/MessageThreadCall.h"
 #include "ui/dialogs/CardClose.h"
 #include "ui/locale/LocaleManager.h"
-#include "ui/presets/PresetDialogCard.h"
+#include "ui/dialogs/PresetDialogCard.h"
 
 namespace
 {

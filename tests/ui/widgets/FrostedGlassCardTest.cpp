@@ -1,5 +1,5 @@
 #include "ui/constants/TemplateConstantsV2.h"
-#include "ui/widgets/DialogPillButtonLookAndFeel.h"
+#include "ui/dialogs/DialogPillButtonLookAndFeel.h"
 #include "ui/widgets/FrostedGlassCard.h"
 #include "ui/widgets/StackBlur.h"
 #include "WidgetTestSupport.h"

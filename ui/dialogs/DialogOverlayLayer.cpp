@@ -1,4 +1,4 @@
-#include "ui/presets/DialogOverlayLayer.h"
+#include "ui/dialogs/DialogOverlayLayer.h"
 
 DialogOverlayLayer::DialogOverlayLayer()
 {

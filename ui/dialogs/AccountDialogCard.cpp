@@ -1,4 +1,4 @@
-#include "ui/account/AccountDialogCard.h"
+#include "ui/dialogs/AccountDialogCard.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
 

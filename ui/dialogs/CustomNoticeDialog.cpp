@@ -1,9 +1,9 @@
-#include "ui/presets/CustomNoticeDialog.h"
+#include "ui/dialogs/CustomNoticeDialog.h"
 
 #include "platform/pacing/MessageThreadCall.h"
 #include "ui/dialogs/CardClose.h"
 #include "ui/locale/LocaleManager.h"
-#include "ui/presets/PresetDialogCard.h"
+#include "ui/dialogs/PresetDialogCard.h"
 
 CustomNoticeDialog::CustomNoticeDialog (const juce::String& titleText, const juce::String& messageText)
     : title (titleText), message (messageText)

@@ -1,7 +1,7 @@
-#include "update/NoticeWindow.h"
+#include "ui/dialogs/NoticeWindow.h"
 
 #include "platform/WindowPlacement.h"
-#include "ui/presets/CustomNoticeDialog.h"
+#include "ui/dialogs/CustomNoticeDialog.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "ui/widgets/DialogPillButtonLookAndFeel.h"
+#include "ui/dialogs/DialogPillButtonLookAndFeel.h"
 
 #include "ui/widgets/HorizontalButtonWToggle.h"
 

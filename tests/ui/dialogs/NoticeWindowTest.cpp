@@ -1,4 +1,4 @@
-#include "update/NoticeWindow.h"
+#include "ui/dialogs/NoticeWindow.h"
 
 #include "support/MessagePump.h"
 #include "support/TestEnvironment.h"

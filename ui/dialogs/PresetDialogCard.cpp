@@ -1,7 +1,7 @@
-#include "ui/presets/PresetDialogCard.h"
+#include "ui/dialogs/PresetDialogCard.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
-#include "ui/widgets/DialogPillButtonLookAndFeel.h"
+#include "ui/dialogs/DialogPillButtonLookAndFeel.h"
 
 namespace DO = TemplateConstantsV2::DialogOverlay;
 

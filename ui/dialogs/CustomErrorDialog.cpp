@@ -1,9 +1,9 @@
-#include "ui/account/CustomErrorDialog.h"
+#include "ui/dialogs/CustomErrorDialog.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/constants/TemplateConstantsV2Default.h"
 #include "ui/dialogs/CardClose.h"
-#include "ui/widgets/DialogPillButtonLookAndFeel.h"
+#include "ui/dialogs/DialogPillButtonLookAndFeel.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "ui/presets/PresetDialogPillButtonLookAndFeel.h"
+#include "ui/dialogs/PresetDialogPillButtonLookAndFeel.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/widgets/DialogPillButtonLookAndFeel.h"
+#include "ui/dialogs/DialogPillButtonLookAndFeel.h"
 
 // The pill buttons of the preset dialogs; each dialog owns one and refreshes it from its own theme refresh.
 class PresetDialogPillButtonLookAndFeel : public DialogPillButtonLookAndFeel
