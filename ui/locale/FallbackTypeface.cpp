@@ -1,4 +1,4 @@
-#include "ui/widgets/FallbackTypeface.h"
+#include "ui/locale/FallbackTypeface.h"
 
 #include <map>
 #include <utility>

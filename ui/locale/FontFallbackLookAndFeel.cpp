@@ -1,6 +1,6 @@
-#include "ui/widgets/FontFallbackLookAndFeel.h"
+#include "ui/locale/FontFallbackLookAndFeel.h"
 
-#include "ui/widgets/FallbackTypeface.h"
+#include "ui/locale/FallbackTypeface.h"
 
 juce::Typeface::Ptr FontFallbackLookAndFeel::getTypefaceForFont (const juce::Font& font)
 {
