@@ -8,8 +8,8 @@
 #include "ui/backgrounds/HexagonalGridBackgroundTesk.h"
 #include "ui/backgrounds/NoiseGrainBackgroundTesk.h"
 #include "ui/theme/ThemeManager.h"
-#include "ui/widgets/OpaqueCover.h"
-#include "ui/widgets/VisibleImagePart.h"
+#include "ui/painting/OpaqueCover.h"
+#include "ui/painting/VisibleImagePart.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/dialogs/DialogPillButtonLookAndFeel.h"
 #include "ui/widgets/FrostedGlassCard.h"
-#include "ui/widgets/StackBlur.h"
+#include "ui/painting/StackBlur.h"
 #include "WidgetTestSupport.h"
 
 #include <gtest/gtest.h>

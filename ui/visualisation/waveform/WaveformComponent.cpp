@@ -7,7 +7,7 @@
 #include "ui/locale/TooltipStrings.h"
 #include "ui/theme/ThemeManager.h"
 #include "ui/visualisation/graphs/AxisLabelThinning.h"
-#include "ui/widgets/VisibleImagePart.h"
+#include "ui/painting/VisibleImagePart.h"
 
 #include <algorithm>
 #include <array>

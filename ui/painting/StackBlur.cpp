@@ -1,4 +1,4 @@
-#include "ui/widgets/StackBlur.h"
+#include "ui/painting/StackBlur.h"
 
 #include <array>
 #include <vector>

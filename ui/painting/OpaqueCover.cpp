@@ -1,4 +1,4 @@
-#include "ui/widgets/OpaqueCover.h"
+#include "ui/painting/OpaqueCover.h"
 
 void OpaqueCover::excludeCovered (juce::Graphics& g, const juce::Component& painted)
 {

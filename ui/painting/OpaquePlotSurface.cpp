@@ -1,4 +1,4 @@
-#include "ui/widgets/OpaquePlotSurface.h"
+#include "ui/painting/OpaquePlotSurface.h"
 
 OpaquePlotSurface::OpaquePlotSurface()
 {

@@ -1,4 +1,4 @@
-#include "ui/widgets/PaintBeneath.h"
+#include "ui/painting/PaintBeneath.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "ui/widgets/VisibleImagePart.h"
+#include "ui/painting/VisibleImagePart.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/OpaqueCover.h"
+#include "ui/painting/OpaqueCover.h"
 
 #include <gtest/gtest.h>
 
