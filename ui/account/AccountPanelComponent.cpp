@@ -7,7 +7,7 @@
 #include "ui/constants/LegacyDemoTargetIds.h"
 #include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"
-#include "ui/widgets/LegacyDemoRegistration.h"
+#include "ui/walkthrough/LegacyDemoRegistration.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/widgets/TargetRegistry.h"
+#include "ui/walkthrough/TargetRegistry.h"
 
 // Shorthands through which panels record their walkthrough targets. A null component records nothing.
 namespace LegacyDemoRegistration

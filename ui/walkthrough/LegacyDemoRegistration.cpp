@@ -1,4 +1,4 @@
-#include "ui/widgets/LegacyDemoRegistration.h"
+#include "ui/walkthrough/LegacyDemoRegistration.h"
 
 namespace LegacyDemoRegistration
 {

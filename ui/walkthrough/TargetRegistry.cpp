@@ -1,4 +1,4 @@
-#include "ui/widgets/TargetRegistry.h"
+#include "ui/walkthrough/TargetRegistry.h"
 
 void TargetRegistry::registerTarget (const juce::String& identifier, const RegisteredTarget& target)
 {
