@@ -1,4 +1,4 @@
-#include "ui/widgets/MarqueeTextState.h"
+#include "ui/text/MarqueeTextState.h"
 
 void MarqueeTextState::measure (const juce::Font& font, const juce::String& text)
 {

@@ -1,5 +1,5 @@
 #include "ui/widgets/RotaryKnobContainer.h"
-#include "ui/widgets/TitleFitting.h"
+#include "ui/text/TitleFitting.h"
 #include "ui/widgets/ToggleButtonContainer.h"
 #include "support/Screenshots.h"
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/TypedNumber.h"
+#include "ui/text/TypedNumber.h"
 
 #include "ui/locale/LocaleManager.h"
 

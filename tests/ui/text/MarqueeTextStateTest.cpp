@@ -1,6 +1,6 @@
-#include "ui/widgets/MarqueeTextState.h"
+#include "ui/text/MarqueeTextState.h"
 #include "ui/widgets/ScrollingNameLabel.h"
-#include "WidgetTestSupport.h"
+#include "ui/widgets/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 

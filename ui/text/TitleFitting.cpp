@@ -1,4 +1,4 @@
-#include "ui/widgets/TitleFitting.h"
+#include "ui/text/TitleFitting.h"
 
 namespace TitleFitting
 {
