@@ -2,7 +2,7 @@
 // channel mode and zoom controls, a self-test run from the panel on a prepared processor, and closing the
 // editor or destroying the processor while a test runs.
 #include "support/Screenshots.h"
-#include "ui/navigation/MiniSliderLnF.h"
+#include "ui/navigation/ReserveSliderLnF.h"
 #include "ui/navigation/ReservePanel.h"
 #include "ui/navigation/TestWaveformView.h"
 

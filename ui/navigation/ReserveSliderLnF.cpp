@@ -1,4 +1,4 @@
-#include "ui/navigation/MiniSliderLnF.h"
+#include "ui/navigation/ReserveSliderLnF.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
 
