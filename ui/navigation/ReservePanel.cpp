@@ -104,7 +104,7 @@ ReservePanel::ReservePanel (juce::AudioProcessorValueTreeState& s, IXENLimiterAu
         weakThis->repaint();
     };
 
-    miniSliderLookAndFeel = std::make_unique<MiniSliderLnF>();
+    miniSliderLookAndFeel = std::make_unique<ReserveSliderLnF>();
 
     for (auto* slider : { &zoomSlider, &positionSlider })
     {

@@ -10,8 +10,8 @@ juce::uint8 alphaByte (float fraction)
 }
 } // namespace
 
-void ReservePanel::MiniSliderLnF::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float,
-                                                   float, juce::Slider::SliderStyle, juce::Slider& slider)
+void ReserveSliderLnF::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float, float,
+                                         juce::Slider::SliderStyle, juce::Slider& slider)
 {
     namespace TC = TemplateConstantsV2;
     const auto f = dimFactor (slider);

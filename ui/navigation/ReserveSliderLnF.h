@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ui/navigation/ReservePanel.h"
+#include <juce_gui_basics/juce_gui_basics.h>
 
 // The thin zoom and position sliders of the test panel: a 3 px track, its fill up to the thumb and a small
 // two-tone disc, all dimmed while the slider is disabled.
-class ReservePanel::MiniSliderLnF : public juce::LookAndFeel_V4
+class ReserveSliderLnF : public juce::LookAndFeel_V4
 {
 public:
     static float dimFactor (const juce::Slider& slider) { return slider.isEnabled() ? 1.0f : 0.45f; }
