@@ -100,7 +100,6 @@ void SocialEmailNoticeDialog::copyAddress()
 
 void SocialEmailNoticeDialog::resetCopied()
 {
-    copiedReset.stop();
     copied = false;
     applyLocaleStrings();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pacing/Tick.h"
+#include "platform/pacing/TickOnce.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/dialogs/DialogPillButtonLookAndFeel.h"
@@ -44,7 +44,7 @@ private:
     juce::TextButton continueButton, copyButton;
     DialogPillButtonLookAndFeel pillStyle;
     // Puts the copy button's text back a moment after a copy.
-    Tick copiedReset { *this, [this] { resetCopied(); } };
+    TickOnce copiedReset { *this, [this] { resetCopied(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SocialEmailNoticeDialog)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SocialEmailNoticeDialog)
