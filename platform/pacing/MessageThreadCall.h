@@ -17,13 +17,16 @@
 namespace MessageThreadCall
 {
 template <typename T>
-struct IsWeakReference : std::false_type {};
+struct IsWeakHandle : std::false_type {};
 
 template <typename T>
-struct IsWeakReference<juce::WeakReference<T>> : std::true_type {};
+struct IsWeakHandle<juce::WeakReference<T>> : std::true_type { using Target = T; };
+
+template <typename T>
+struct IsWeakHandle<juce::Component::SafePointer<T>> : std::true_type { using Target = T; };
 
 // Posts the work to run on the message thread once, after the current message, while the target still exists.
-template <typename Target, typename Work, std::enable_if_t<! IsWeakReference<std::remove_cv_t<Target>>::value, int> = 0>
+template <typename Target, typename Work, std::enable_if_t<! IsWeakHandle<std::remove_cv_t<Target>>::value, int> = 0>
 void post (Target& target, Work&& work)
 {
     using Weak = std::conditional_t<std::is_base_of_v<juce::Component, Target>, juce::Component::SafePointer<Target>,
@@ -36,14 +39,16 @@ void post (Target& target, Work&& work)
     });
 }
 
-// As post, for a target the calling thread holds only weakly (the answer of a request, on the thread that
-// received it).
-template <typename Target, typename Work>
-void post (const juce::WeakReference<Target>& weak, Work&& work)
+// As post, for a target the calling thread holds only weakly, by a weak reference or a component's safe
+// pointer made on the message thread (the answer of a request, on the thread that received it).
+template <typename Weak, typename Work, std::enable_if_t<IsWeakHandle<Weak>::value, int> = 0>
+void post (const Weak& weak, Work&& work)
 {
+    using Target = typename IsWeakHandle<Weak>::Target;
+
     juce::MessageManager::callAsync ([weak, work = std::forward<Work> (work)]() mutable
     {
-        if (Target* alive = weak.get())
+        if (Target* alive = weak)
             work (*alive);
     });
 }
