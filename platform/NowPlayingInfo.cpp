@@ -57,10 +57,3 @@ void NowPlayingInfo::timerCallback()
     impl->fetch();
 }
 
-double NowPlayingInfo::advancedElapsed (double elapsed, double duration, double timestamp, double now)
-{
-    auto position = std::max (now - timestamp, 0.0) + elapsed;
-    if (duration > 0.0 && position > duration)
-        position = duration;
-    return std::max (position, 0.0);
-}

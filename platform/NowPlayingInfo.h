@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/NowPlayingMetadata.h"
+
 #include <juce_events/juce_events.h>
-#include <juce_graphics/juce_graphics.h>
 
 #include <functional>
 #include <memory>
@@ -13,17 +14,7 @@ class SharedBridgeState;
 class NowPlayingInfo : private juce::Timer
 {
 public:
-    struct Metadata
-    {
-        juce::String title;
-        juce::String artist;
-        juce::String album;
-        juce::String bundleId;
-        juce::Image artwork;
-        double duration = 0.0;
-        double elapsed = 0.0;
-        bool playing = false;
-    };
+    using Metadata = NowPlayingMetadata;
 
     NowPlayingInfo();
     explicit NowPlayingInfo (SharedBridgeState& bridge);
@@ -34,10 +25,6 @@ public:
 
     // Called on the message thread after each poll; set and cleared by the owner on the message thread.
     std::function<void (const Metadata&)> onUpdate;
-
-    // The playback position at `now` of a track that reported `elapsed` at `timestamp` (seconds since
-    // 1970): never before the reported position, never past a known duration.
-    static double advancedElapsed (double elapsed, double duration, double timestamp, double now);
 
 private:
     class Impl;

@@ -50,18 +50,26 @@ bool SharedBridgeState::hasStarted() const
     return started;
 }
 
-NowPlayingInfo::Metadata SharedBridgeState::latestAt (double now) const
+double SharedBridgeState::advancedElapsed (double elapsed, double duration, double timestamp, double now)
+{
+    auto position = std::max (now - timestamp, 0.0) + elapsed;
+    if (duration > 0.0 && position > duration)
+        position = duration;
+    return std::max (position, 0.0);
+}
+
+NowPlayingMetadata SharedBridgeState::latestAt (double now) const
 {
     const juce::ScopedLock sl (lock);
     auto record = latest;
     if (hasMetadata && record.playing && timestamp > 0.0)
-        record.elapsed = NowPlayingInfo::advancedElapsed (record.elapsed, record.duration, timestamp, now);
+        record.elapsed = advancedElapsed (record.elapsed, record.duration, timestamp, now);
     return record;
 }
 
 void SharedBridgeState::store (const MediaBridgeClient::Metadata& record)
 {
-    NowPlayingInfo::Metadata next;
+    NowPlayingMetadata next;
     next.title = record.title;
     next.artist = record.artist;
     next.album = record.album;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/MediaBridgeClient.h"
-#include "platform/NowPlayingInfo.h"
+#include "platform/NowPlayingMetadata.h"
 
 // The one bridge of the process and the last record it reported, shared by every now-playing poller.
 // The bridge is started by the first poller and runs until the process ends; it is never restarted.
@@ -17,7 +17,7 @@ public:
     void startIfNeeded();
 
     // The latest record, with its position advanced to the given time (seconds since 1970) while playing.
-    NowPlayingInfo::Metadata latestAt (double now) const;
+    NowPlayingMetadata latestAt (double now) const;
 
     bool hasStarted() const;
 
@@ -29,11 +29,15 @@ public:
     // Empty when a group starts with padding.
     static juce::MemoryBlock decodeArtwork (const juce::String& text);
 
+    // The playback position at `now` of a track that reported `elapsed` at `timestamp` (seconds since
+    // 1970): never before the reported position, never past a known duration.
+    static double advancedElapsed (double elapsed, double duration, double timestamp, double now);
+
     MediaBridgeClient client;
 
 private:
     juce::CriticalSection lock;
-    NowPlayingInfo::Metadata latest;
+    NowPlayingMetadata latest;
     double timestamp = 0.0;
     bool hasMetadata = false;
     bool started = false;

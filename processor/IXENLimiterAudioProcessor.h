@@ -41,7 +41,8 @@
 class IXENLimiterAudioProcessor : public juce::AudioProcessor,
                                   public juce::AudioProcessorValueTreeState::Listener,
                                   public juce::AudioProcessorParameter::Listener,
-                                  private juce::ValueTree::Listener
+                                  private juce::ValueTree::Listener,
+                                  private SelfTestHost
 {
 public:
     IXENLimiterAudioProcessor();
@@ -70,7 +71,7 @@ public:
     void processBlockInternal (juce::AudioBuffer<float>&, juce::MidiBuffer&, const MultibandParameterSnapshot&,
                                std::optional<uint64_t> recordVersion = std::nullopt,
                                LimiterChain::InputSamples input = LimiterChain::InputSamples::unchecked);
-    void updateAllParameters (const MultibandParameterSnapshot& record) noexcept { limiterChain.updateAllParameters (record); }
+    void updateAllParameters (const MultibandParameterSnapshot& record) noexcept final { limiterChain.updateAllParameters (record); }
 
     // Requests towards the audio thread, from any thread; taken at the start of the next block.
     void requestReset (ResetLevel depth, bool keepSafetyLimiterState = true) noexcept;
@@ -90,15 +91,15 @@ public:
     // What the check runs; message thread.
     void runDeferredWork();
 
-    ParameterUpdateManager& getUpdateManager() noexcept { return updateManager; }
-    LimiterChain& getLimiterChain() noexcept { return limiterChain; }
+    ParameterUpdateManager& getUpdateManager() noexcept final { return updateManager; }
+    LimiterChain& getLimiterChain() noexcept final { return limiterChain; }
     const BlockStatistics& getBlockStatistics() const noexcept { return blockStatistics; }
     BlockStatistics& getBlockStatistics() noexcept { return blockStatistics; }
     ChainLoadStatistics& getLoadStatistics() noexcept { return loadStatistics; }
     int getReportedLatencySamples() const noexcept { return reportedLatencySamples.load(); }
     // The latency the current settings need; differs from the reported one until the report is made.
     int getTargetLatencySamples() const noexcept { return pendingLatencySamples.load(); }
-    bool isFullPreparationPending() const noexcept { return fullPreparationPending.load(); }
+    bool isFullPreparationPending() const noexcept final { return fullPreparationPending.load(); }
     // Between the host's prepareToPlay and its releaseResources: a device (or host) is feeding blocks.
     bool isPreparedByHost() const noexcept { return hostPrepared.load(); }
 
@@ -213,15 +214,15 @@ public:
     bool isSelfTestRunning() const noexcept { return selfTestRunning.load(); }
     bool takeSelfTestResult (SelfTestResult& destination) { return selfTest.takeResult (destination); }
     std::uint64_t getSelfTestSequence() const noexcept { return selfTest.getLastStartedSequence(); }
-    bool isAudioBlockInProgress() const noexcept { return audioBlockInProgress.load(); }
+    bool isAudioBlockInProgress() const noexcept final { return audioBlockInProgress.load(); }
 
     // What the last preparation was given; written under both locks, read it under either.
-    double getPreparedSampleRate() const noexcept { return preparedSampleRate; }
-    int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
+    double getPreparedSampleRate() const noexcept final { return preparedSampleRate; }
+    int getPreparedBlockSize() const noexcept final { return preparedBlockSize; }
 
     // Held by every preparation and release, before the callback lock; never taken by the audio thread. A
     // self-test, whose blocks the host's are kept from by the suspension, renders under it alone.
-    juce::CriticalSection& getPreparationLock() noexcept { return preparationLock; }
+    juce::CriticalSection& getPreparationLock() noexcept final { return preparationLock; }
 
     //==============================================================================
     // The visualisation rings, written once per block by the audio thread. They take megabytes, so they
@@ -304,6 +305,14 @@ public:
     //==============================================================================
 
 private:
+    // The self-test's view of the processor's host side.
+    const juce::CriticalSection& getBlockLock() const noexcept final { return getCallbackLock(); }
+    void suspendHostBlocks (bool shouldBeSuspended) final { suspendProcessing (shouldBeSuspended); }
+    void processChainBlock (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi, const MultibandParameterSnapshot& record) final
+    {
+        processBlockInternal (block, midi, record);
+    }
+
     void feedBypassLatencyRing (const juce::AudioBuffer<float>& block, bool readBack = true) noexcept;
     void reportPendingLatency();
 

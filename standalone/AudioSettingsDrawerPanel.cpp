@@ -4,7 +4,7 @@
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/constants/LegacyDemoTargetIds.h"
 #include "ui/locale/LocaleManager.h"
-#include "ui/widgets/LegacyDemoRegistration.h"
+#include "ui/walkthrough/LegacyDemoRegistration.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "standalone/StateFiles.h"
 #include "ui/editor/MasterEditor.h"
 #include "ui/locale/LocaleManager.h"
-#include "update/NoticeWindow.h"
+#include "ui/dialogs/NoticeWindow.h"
 
 CustomStandaloneFilterWindow::CustomStandaloneFilterWindow (const juce::String& title, juce::Colour backgroundColour,
                                                             CustomStandalonePluginHolder::Options holderOptions)

@@ -1,7 +1,7 @@
 #include "update/NoUpdateDialog.h"
 
 #include "ui/locale/LocaleManager.h"
-#include "ui/presets/PresetDialogCard.h"
+#include "ui/dialogs/PresetDialogCard.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/presets/PresetDialogPillButtonLookAndFeel.h"
+#include "ui/dialogs/PresetDialogPillButtonLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -2,7 +2,7 @@
 
 #include "platform/pacing/Tick.h"
 #include "ui/locale/LocaleListener.h"
-#include "ui/widgets/DialogPillButtonLookAndFeel.h"
+#include "ui/dialogs/DialogPillButtonLookAndFeel.h"
 #include "ui/widgets/FrostedGlassCard.h"
 #include "update/InstallerChoice.h"
 #include "update/InstallerDownload.h"

@@ -6,10 +6,9 @@
 #include "platform/text/OutsideText.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
-#include "update/NoticeWindow.h"
+#include "ui/dialogs/NoticeWindow.h"
 #include "update/ManualCopies.h"
 #include "update/RetiringWebViews.h"
-#include "update/UserManualWindow.h"
 
 #include <BinaryData.h>
 
@@ -294,12 +293,9 @@ void UserManualDialog::languageChosen()
 
 void UserManualDialog::closeWindow()
 {
-    for (auto* p = getParentComponent(); p != nullptr; p = p->getParentComponent())
-        if (auto* window = dynamic_cast<UserManualWindow*> (p))
-        {
-            window->closeButtonPressed();
-            return;
-        }
+    // As the window's own close button: the window it is in decides what closing means.
+    if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
+        window->closeButtonPressed();
 }
 
 void UserManualDialog::openInBrowser()

@@ -14,17 +14,6 @@ std::vector<Tick*>& everyTick()
     static std::vector<Tick*> ticks;
     return ticks;
 }
-
-bool framesRun (Tick::Mode mode)
-{
-    return mode == Tick::Mode::stoppedOnFrames || mode == Tick::Mode::onFrames || mode == Tick::Mode::onFramesBusy
-           || mode == Tick::Mode::onFramesWaitingForPacer;
-}
-
-bool stopped (Tick::Mode mode)
-{
-    return mode == Tick::Mode::stopped || mode == Tick::Mode::stoppedOnFrames;
-}
 } // namespace
 
 Tick::Tick (juce::Component& ownerToUse, std::function<void()> workToRun, CostPacer& pacerToUse)
@@ -55,71 +44,12 @@ Tick::~Tick()
     }
 }
 
-// A tick on frames that had to wait for the pacer keeps its period on its timer (onFramesBusy): frames the
-// pacer refuses would put it off by up to a frame each time. Once it has run calmRunsForFrames times in a
-// row without waiting, on frames or on its timer, the thread is calm again and frames alone run it.
-Tick::State Tick::next (State state, Event event)
-{
-    using M = Mode;
-    const auto mode = state.mode;
-    const auto calmRun = [&state]
-    {
-        const auto calmRuns = state.calmRuns + 1;
-        return calmRuns >= calmRunsForFrames ? State { M::onFrames } : State { M::onFramesBusy, calmRuns };
-    };
-
-    switch (event)
-    {
-        case Event::start:
-            return { framesRun (mode) ? M::onFrames : M::onTimer };
-
-        case Event::stop:
-            return { framesRun (mode) ? M::stoppedOnFrames : M::stopped };
-
-        case Event::framesStopped:
-            if (mode == M::stoppedOnFrames)
-                return { M::stopped };
-            return framesRun (mode) ? State { M::onTimer } : state;
-
-        case Event::frame:
-        case Event::dueFrame:
-        case Event::refusedFrame:
-            if (stopped (mode))
-                return state;
-            if (event == Event::refusedFrame)
-                return { M::onFramesWaitingForPacer };
-            if (mode == M::onFramesBusy && event == Event::dueFrame)
-                return calmRun();
-            if (mode == M::onFramesWaitingForPacer && event == Event::dueFrame)
-                return { M::onFramesBusy };
-            // Frames take a tick over from its timer.
-            return framesRun (mode) ? state : State { M::onFrames };
-
-        case Event::timerRan:
-            if (mode == M::waitingForPacer)
-                return { M::onTimer };
-            if (mode == M::onFramesWaitingForPacer)
-                return { M::onFramesBusy };
-            return mode == M::onFramesBusy ? calmRun() : state;
-
-        case Event::timerRefused:
-            if (mode == M::onTimer || mode == M::waitingForPacer)
-                return { M::waitingForPacer };
-            if (mode == M::onFramesBusy || mode == M::onFramesWaitingForPacer)
-                return { M::onFramesWaitingForPacer };
-            return state;
-    }
-
-    return state;
-}
-
 void Tick::apply (Event event)
 {
-    const auto from = state.mode;
-    state = next (state, event);
+    const auto step = TickModes::next (state, event);
+    state = step.state;
 
-    // A run or a start counts the period anew, a refused timer waits again; otherwise the timer goes on.
-    if (state.mode != from || event == Event::start || event == Event::dueFrame || event == Event::timerRefused)
+    if (step.setsTimer)
         setTimerFor (state.mode);
 }
 
@@ -147,12 +77,12 @@ void Tick::setTimerFor (Mode mode)
 
 bool Tick::isRunning() const noexcept
 {
-    return ! stopped (state.mode);
+    return ! TickModes::stopped (state.mode);
 }
 
 bool Tick::isRidingFrames() const noexcept
 {
-    return framesRun (state.mode);
+    return TickModes::framesRun (state.mode);
 }
 
 void Tick::start (int period)
@@ -210,7 +140,7 @@ void Tick::frame (double nowMs, bool mayRun)
         return;
 
     if (! isRidingFrames())
-        apply (Event::frame);
+        apply (Event::framesTookOver);
 
     if (nowMs < nextDueMs)
         return;

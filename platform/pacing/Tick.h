@@ -2,6 +2,7 @@
 
 #include "platform/pacing/CostPacer.h"
 #include "platform/pacing/FrameSource.h"
+#include "platform/pacing/TickModes.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,11 +13,7 @@
 //
 // A tick made for a component rides the display frames of the window that component is on (that window's
 // FrameSource), so it adds no wake-up of its own and what it repaints is painted in the same frame. A tick
-// no window holds runs on its own timer until a window's frames carry it. What drives a tick is its Mode,
-// which changes in one place (`next`): whenever no frames come (no window, a hidden one, a window that
-// went) its own timer runs it at its period; while frames run it, its timer is off. A due tick that a frame
-// finds the thread too busy for waits on its timer for the pacer, and the timer keeps its period beside the
-// frames until the tick has run calmRunsForFrames times in a row without waiting.
+// no window holds runs on its own timer until a window's frames carry it (TickModes says how).
 // Message thread only.
 class Tick : private juce::Timer,
              private juce::ComponentListener,
@@ -31,45 +28,8 @@ public:
     void start (int periodMs);
     void stop();
 
-    enum class Mode
-    {
-        stopped,
-        stoppedOnFrames,          // stopped while frames came: started again, they run it
-        onTimer,                  // no frames come: its timer runs it at its period
-        waitingForPacer,          // due on its timer while the thread owes idle time
-        onFrames,                 // frames run it; its timer is off
-        onFramesBusy,             // frames, and its timer at its period, until the thread is calm again
-        onFramesWaitingForPacer,  // due in a frame the thread was too busy for: its timer waits for the pacer
-    };
-
-    enum class Event
-    {
-        start,
-        stop,
-        frame,          // a frame it is not due in
-        dueFrame,       // a frame that ran it
-        refusedFrame,   // a frame it was due in while the thread owed idle time
-        timerRan,
-        timerRefused,   // its timer fired while the thread owed idle time
-        framesStopped,  // the frames stopped, or the tick left their source
-    };
-
-    struct State
-    {
-        Mode mode = Mode::stopped;
-        int calmRuns = 0;   // while onFramesBusy: its runs in a row without waiting
-        bool operator== (const State& other) const noexcept { return mode == other.mode && calmRuns == other.calmRuns; }
-    };
-
-    // Every change of mode.
-    static State next (State state, Event event);
-
-    Mode getMode() const noexcept { return state.mode; }
     bool isRunning() const noexcept;
-    bool isRidingFrames() const noexcept;
     int getPeriodMs() const noexcept { return periodMs; }
-    // The period of its own timer; 0 while frames alone run it.
-    int getTimerPeriodMs() const noexcept { return getTimerInterval(); }
 
     // Frames of a window that holds none of this tick's components run it (a poll of the processor's), until
     // it leaves them or they go.
@@ -80,10 +40,18 @@ public:
     void step();
     static void stepTicksOf (const juce::Component& owner);
 
+    // What drives it now, for tests and diagnostics.
+    TickModes::Mode getMode() const noexcept { return state.mode; }
+    bool isRidingFrames() const noexcept;
+    // The period of its own timer; 0 while frames alone run it.
+    int getTimerPeriodMs() const noexcept { return getTimerInterval(); }
+
     static constexpr int maxTicksPerFrame = 2;
-    static constexpr int calmRunsForFrames = 2;
 
 private:
+    using Mode = TickModes::Mode;
+    using Event = TickModes::Event;
+
     void apply (Event event);
     void setTimerFor (Mode mode);
     void setSource (FrameSource* newSource);
@@ -105,7 +73,7 @@ private:
     FrameSource* source = nullptr;
     bool carried = false;
     int periodMs = 0;
-    State state;
+    TickModes::State state;
     double nextDueMs = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE (Tick)

@@ -1,6 +1,6 @@
 #include "processor/loudness/DerivedAudioPlugin.h"
 
-#include "processor/loudness/LoudnessMeterPlugin.h"
+#include "processor/loudness/LoudnessMeterPluginStackData.h"
 
 #include <algorithm>
 #include <cmath>

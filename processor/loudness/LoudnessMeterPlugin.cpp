@@ -3,13 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-void LoudnessMeterPluginStackData::prepareFor (int numFrames)
-{
-    for (auto* buffers : { &weighted, &momentarySquares, &shortTermSquares })
-        for (auto& channel : *buffers)
-            channel.resize ((size_t) numFrames);
-}
-
 void processEntryPoint (LoudnessMeterPluginStackData& stackData, double frameCount, const double* left,
                         int leftLength, const double* right, int rightLength)
 {

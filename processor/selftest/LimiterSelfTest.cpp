@@ -1,6 +1,8 @@
 #include "processor/selftest/LimiterSelfTest.h"
 
-#include "processor/IXENLimiterAudioProcessor.h"
+#include "processor/chain/LimiterChain.h"
+#include "processor/parameters/MultibandParameterSnapshot.h"
+#include "processor/parameters/ParameterUpdateManager.h"
 #include "processor/state/AsymmetricBarrier.h"
 
 #include <algorithm>
@@ -49,7 +51,7 @@ std::vector<double> rmsEnvelope (const std::vector<float>& samples, int window)
 double levelDb (double rms) { return std::max (-100.0, 20.0 * std::log10 (std::max (rms, 1.0e-7))); }
 } // namespace
 
-LimiterSelfTest::LimiterSelfTest (IXENLimiterAudioProcessor& processorToTest, std::atomic<bool>& runningFlag)
+LimiterSelfTest::LimiterSelfTest (SelfTestHost& processorToTest, std::atomic<bool>& runningFlag)
     : processor (processorToTest), running (runningFlag)
 {
 }
@@ -195,7 +197,7 @@ void LimiterSelfTest::run (float frequencyHz, std::uint64_t sequence)
     double sr = 0.0;
     bool ready = false;
     {
-        const juce::ScopedLock lock (processor.getCallbackLock());
+        const juce::ScopedLock lock (processor.getBlockLock());
         sr = processor.getPreparedSampleRate();
         // A chain with a full preparation pending may be in the message thread's hands.
         ready = processor.getLimiterChain().isReady() && ! processor.isFullPreparationPending();
@@ -207,7 +209,7 @@ void LimiterSelfTest::run (float frequencyHz, std::uint64_t sequence)
         return;
     }
 
-    processor.suspendProcessing (true);
+    processor.suspendHostBlocks (true);
 
     try
     {
@@ -226,7 +228,7 @@ void LimiterSelfTest::run (float frequencyHz, std::uint64_t sequence)
             processor.getLimiterChain().release (true, false);
     }
 
-    processor.suspendProcessing (false);
+    processor.suspendHostBlocks (false);
     running.store (false);
 }
 
@@ -302,7 +304,7 @@ bool LimiterSelfTest::render (const std::vector<float>& signal, double sr, std::
                 || m > chain.getMaximumBlockSize())
                 return false;   // prepared again meanwhile: this render no longer describes the chain
 
-            processor.processBlockInternal (block, midi, *record);
+            processor.processChainBlock (block, midi, *record);
         }
 
         left.insert (left.end(), block.getReadPointer (0), block.getReadPointer (0) + m);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/selftest/SelfTestHost.h"
 #include "processor/selftest/SelfTestResult.h"
 
 #include <atomic>
@@ -7,8 +8,6 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-
-class IXENLimiterAudioProcessor;
 
 // Measures how the processor's limiter chain reacts to a transient and how long it takes to recover: on its
 // own thread it renders two seconds of a sine with one overshooting sample in the middle through the chain
@@ -23,7 +22,7 @@ class LimiterSelfTest
 public:
     // runningFlag: set from the start of a test until its thread ends; the processor silences its output
     // while it is set.
-    LimiterSelfTest (IXENLimiterAudioProcessor& processor, std::atomic<bool>& runningFlag);
+    LimiterSelfTest (SelfTestHost& processor, std::atomic<bool>& runningFlag);
     ~LimiterSelfTest();
 
     // Starts a test unless one runs (false then, and when no thread could be started). The previous result
@@ -52,7 +51,7 @@ private:
     bool render (const std::vector<float>& signal, double sampleRate, std::vector<float>& left, std::vector<float>& right);
     void sleepUnlessStopped (int milliseconds);
 
-    IXENLimiterAudioProcessor& processor;
+    SelfTestHost& processor;
     std::atomic<bool>& running;
     std::atomic<bool> resultReady { false };
     std::atomic<bool> stopRequested { false };

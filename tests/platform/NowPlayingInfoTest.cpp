@@ -58,7 +58,7 @@ TEST (NowPlayingInfo, PositionAdvancesWhilePlayingUpToTheTrackLength)
 
     const double reportedAt = 1'700'000'000.0;
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ (NowPlayingInfo::advancedElapsed (c.elapsed, c.duration, reportedAt, reportedAt + c.sinceReport), c.expected) << c.name;
+        EXPECT_DOUBLE_EQ (SharedBridgeState::advancedElapsed (c.elapsed, c.duration, reportedAt, reportedAt + c.sinceReport), c.expected) << c.name;
 }
 
 TEST (NowPlayingInfo, OnlyAPlayingTrackWithATimestampAdvances)

@@ -18,7 +18,7 @@
 #include "ui/editor/RightSlidePanelHost.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/theme/ThemeManager.h"
-#include "ui/widgets/TargetRegistry.h"
+#include "ui/walkthrough/TargetRegistry.h"
 
 #include "support/Screenshots.h"
 

@@ -11,12 +11,11 @@
 #include "presets/library/PresetDirectoryManager.h"
 #include "presets/library/PresetFileCache.h"
 #include "platform/pacing/CostPacer.h"
-#include "ui/editor/ThemeAutoSwitcher.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/presets/FilterMenuLookAndFeel.h"
 #include "ui/theme/ThemeManager.h"
 #include "ui/visualisation/graphs/GraphContentFactory.h"
-#include "update/NoticeWindow.h"
+#include "ui/dialogs/NoticeWindow.h"
 #include "update/RetiringWebViews.h"
 
 namespace brisolan::test::ProcessWideState
@@ -64,7 +63,6 @@ void afterTest()
     RetiringWebViews::deleteInstance();
     NoticeWindow::closeAll();
     PresetFileCache::shared().clear();
-    ThemeAutoSwitcher::getInstance().detachInternal();
     Theme::ThemeManager::getInstance().reset();
     FilterMenuLookAndFeel::getInstance().reset();
     LocaleManager::getInstance().reset (startLanguage());

@@ -3,7 +3,7 @@
 #include "support/MessagePump.h"
 #include "support/Screenshots.h"
 #include "ui/locale/LocaleManager.h"
-#include "ui/presets/CustomNoticeDialog.h"
+#include "ui/dialogs/CustomNoticeDialog.h"
 
 #include <gtest/gtest.h>
 

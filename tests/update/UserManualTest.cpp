@@ -1,6 +1,6 @@
 #include "update/ManualCopies.h"
 #include "update/ManualDialogLookAndFeel.h"
-#include "update/NoticeWindow.h"
+#include "ui/dialogs/NoticeWindow.h"
 #include "update/UserManualDialog.h"
 #include "update/UserManualWindow.h"
 
@@ -17,7 +17,7 @@
 #include "support/Screenshots.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
-#include "ui/presets/CustomNoticeDialog.h"
+#include "ui/dialogs/CustomNoticeDialog.h"
 
 #include <gtest/gtest.h>
 

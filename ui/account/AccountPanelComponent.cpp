@@ -2,11 +2,12 @@
 
 #include "account/MarketingConsentService.h"
 #include "platform/ExternalOpener.h"
+#include "platform/pacing/MessageThreadCall.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/constants/LegacyDemoTargetIds.h"
 #include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"
-#include "ui/widgets/LegacyDemoRegistration.h"
+#include "ui/walkthrough/LegacyDemoRegistration.h"
 
 #include <cmath>
 
@@ -403,22 +404,16 @@ void AccountPanelComponent::applyThemeColours()
 
 void AccountPanelComponent::localeChanged()
 {
-    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-    if (mm == nullptr || mm->hasStopMessageBeenSent())
-        return;
-    juce::Component::SafePointer<AccountPanelComponent> safe (this);
-    juce::MessageManager::callAsync ([safe]
+    MessageThreadCall::postWhileOnParent (*this, [] (AccountPanelComponent& self)
     {
-        if (safe == nullptr || safe->getParentComponent() == nullptr)
-            return;
-        const auto on = safe->emailOptInDropdown != nullptr && safe->emailOptInDropdown->getComboBox().getSelectedItemIndex() == 0;
-        safe->applyTexts();
-        safe->populateEmailOptInItems();
-        safe->showStoredEmailConsent (on);
-        safe->showEmailOptInError (safe->emailOptInErrorReason);
-        safe->refreshInfo();
-        safe->applyThemeColours();
-        safe->resized();
+        const auto on = self.emailOptInDropdown != nullptr && self.emailOptInDropdown->getComboBox().getSelectedItemIndex() == 0;
+        self.applyTexts();
+        self.populateEmailOptInItems();
+        self.showStoredEmailConsent (on);
+        self.showEmailOptInError (self.emailOptInErrorReason);
+        self.refreshInfo();
+        self.applyThemeColours();
+        self.resized();
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "account/AuthTaskDispatcher.h"
 #include "account/TaskManager.h"
+#include "platform/pacing/MessageThreadCall.h"
 #include "ui/account/AuthLandingOverlay.h"
 
 void AccountSessionCheck::run (AuthLandingOverlay& overlay, std::function<void (Outcome)> done)
@@ -18,9 +19,9 @@ void AccountSessionCheck::run (AuthLandingOverlay& overlay, std::function<void (
     juce::Component::SafePointer<AuthLandingOverlay> safe (&overlay);
     auth->validateToken (token, [safe, done] (AuthTaskDispatcher::TokenCheck verdict)
     {
-        juce::MessageManager::callAsync ([safe, done, verdict]
+        MessageThreadCall::post (safe, [done, verdict] (AuthLandingOverlay& shown)
         {
-            if (safe == nullptr || ! done)
+            if (! done)
                 return;
 
             using Check = AuthTaskDispatcher::TokenCheck;
@@ -30,7 +31,7 @@ void AccountSessionCheck::run (AuthLandingOverlay& overlay, std::function<void (
                 return done (Outcome::offline);
 
             // A rejection: the session's own check makes the one refresh attempt before giving up.
-            safe->validateTokenAsync ([done] (bool accepted) { done (accepted ? Outcome::confirmed : Outcome::rejected); });
+            shown.validateTokenAsync ([done] (bool accepted) { done (accepted ? Outcome::confirmed : Outcome::rejected); });
         });
     });
 }

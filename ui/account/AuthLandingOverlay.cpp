@@ -8,7 +8,7 @@
 #include "account/TokenFile.h"
 #include "platform/files/PathConstants.h"
 #include "platform/text/BoundedJson.h"
-#include "ui/account/AccountDialogCard.h"
+#include "ui/dialogs/AccountDialogCard.h"
 #include "ui/account/AccountPanelComponent.h"
 #include "ui/account/AccountPages.h"
 #include "ui/account/AccountDialogText.h"
@@ -426,7 +426,7 @@ void AuthLandingOverlay::languageChosen()
 
 void AuthLandingOverlay::localeChanged()
 {
-    AccountDialogCard::refreshLaterWhileShown (*this, [] (AuthLandingOverlay& self) { self.refreshTexts(); });
+    MessageThreadCall::postWhileOnParent (*this, [] (AuthLandingOverlay& self) { self.refreshTexts(); });
 }
 
 void AuthLandingOverlay::refreshTexts()

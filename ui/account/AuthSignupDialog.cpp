@@ -6,7 +6,7 @@
 #include "account/TaskManager.h"
 #include "account/TempSession.h"
 #include "platform/text/BoundedJson.h"
-#include "ui/account/AccountDialogCard.h"
+#include "ui/dialogs/AccountDialogCard.h"
 #include "ui/account/AccountDialogText.h"
 #include "ui/account/AccountPages.h"
 #include "ui/account/LeadingSymbol.h"
@@ -876,7 +876,7 @@ void AuthSignupDialog::refreshThemeColours()
 
 void AuthSignupDialog::localeChanged()
 {
-    AccountDialogCard::refreshLaterWhileShown (*this, [] (AuthSignupDialog& self) { self.applyTexts(); });
+    MessageThreadCall::postWhileOnParent (*this, [] (AuthSignupDialog& self) { self.applyTexts(); });
 }
 
 void AuthSignupDialog::applyTexts()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/account/AuthModeTabStrip.h"
-#include "ui/account/CustomErrorDialog.h"
+#include "ui/dialogs/CustomErrorDialog.h"
 #include "ui/account/IdentityClaim.h"
 #include "ui/account/PhoneSignInDialog.h"
 #include "ui/account/SocialClaimDialog.h"

@@ -1,9 +1,11 @@
 #include "ui/account/PhoneSignInDialog.h"
 
-#include "ui/account/AccountDialogCard.h"
+#include "platform/pacing/MessageThreadCall.h"
+#include "ui/dialogs/AccountDialogCard.h"
 #include "ui/account/AccountDialogText.h"
 #include "ui/constants/AppConstants.h"
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/dialogs/CardClose.h"
 #include "ui/locale/LocaleManager.h"
 
 namespace
@@ -172,9 +174,7 @@ void PhoneSignInDialog::finishWithTokens (const social::SignInResult& result)
     enterPhase (Phase::Approved, false);
     auto onSuccess = std::move (callbacks.onSuccess);
     callbacks = {};
-    if (auto* parent = getParentComponent())
-        parent->removeChildComponent (this);
-    juce::MessageManager::callAsync ([onSuccess = std::move (onSuccess), result]
+    CardClose::withAnswer (*this, [onSuccess = std::move (onSuccess), result]
     {
         if (onSuccess)
             onSuccess (result);
@@ -186,13 +186,7 @@ void PhoneSignInDialog::cancel()
     flow.cancel();
     auto onCancel = std::move (callbacks.onCancel);
     callbacks = {};
-    if (auto* parent = getParentComponent())
-        parent->removeChildComponent (this);
-    juce::MessageManager::callAsync ([onCancel = std::move (onCancel)]
-    {
-        if (onCancel)
-            onCancel();
-    });
+    CardClose::withAnswer (*this, std::move (onCancel));
 }
 
 juce::String PhoneSignInDialog::stepsText() const
@@ -247,7 +241,7 @@ void PhoneSignInDialog::refreshThemeColours()
 
 void PhoneSignInDialog::localeChanged()
 {
-    AccountDialogCard::refreshLaterWhileShown (*this, [] (PhoneSignInDialog& self)
+    MessageThreadCall::postWhileOnParent (*this, [] (PhoneSignInDialog& self)
     {
         self.applyLocaleStrings();
         self.applyThemeColours();

@@ -5,7 +5,7 @@
 #include "ui/account/QrCodeComponent.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
-#include "ui/widgets/DialogPillButtonLookAndFeel.h"
+#include "ui/dialogs/DialogPillButtonLookAndFeel.h"
 
 #include <functional>
 

@@ -1,8 +1,10 @@
 #include "ui/account/SocialClaimDialog.h"
 
-#include "ui/account/AccountDialogCard.h"
+#include "platform/pacing/MessageThreadCall.h"
+#include "ui/dialogs/AccountDialogCard.h"
 #include "ui/account/AccountDialogText.h"
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/dialogs/CardClose.h"
 #include "ui/locale/LocaleManager.h"
 
 namespace
@@ -113,7 +115,7 @@ void SocialClaimDialog::cancelPressed()
     auto callback = std::move (cancelCallback);
     cancelCallback = nullptr;
     submitCallback = nullptr;
-    AccountDialogCard::detachAndPost (*this, std::move (callback));
+    CardClose::withAnswer (*this, std::move (callback));
 }
 
 void SocialClaimDialog::applyLocaleStrings()
@@ -152,7 +154,7 @@ void SocialClaimDialog::refreshThemeColours()
 
 void SocialClaimDialog::localeChanged()
 {
-    AccountDialogCard::refreshLaterWhileShown (*this, [] (SocialClaimDialog& self)
+    MessageThreadCall::postWhileOnParent (*this, [] (SocialClaimDialog& self)
     {
         self.applyLocaleStrings();
         self.applyThemeColours();

@@ -1,8 +1,10 @@
 #include "ui/account/SocialEmailNoticeDialog.h"
 
-#include "ui/account/AccountDialogCard.h"
+#include "platform/pacing/MessageThreadCall.h"
+#include "ui/dialogs/AccountDialogCard.h"
 #include "ui/account/AccountDialogText.h"
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/dialogs/CardClose.h"
 #include "ui/locale/LocaleManager.h"
 
 namespace
@@ -98,7 +100,6 @@ void SocialEmailNoticeDialog::copyAddress()
 
 void SocialEmailNoticeDialog::resetCopied()
 {
-    copiedReset.stop();
     copied = false;
     applyLocaleStrings();
 }
@@ -107,12 +108,12 @@ void SocialEmailNoticeDialog::finish()
 {
     auto callback = std::move (continueCallback);
     continueCallback = nullptr;
-    AccountDialogCard::detachAndPost (*this, std::move (callback));
+    CardClose::withAnswer (*this, std::move (callback));
 }
 
 void SocialEmailNoticeDialog::localeChanged()
 {
-    AccountDialogCard::refreshLaterWhileShown (*this, [] (SocialEmailNoticeDialog& self)
+    MessageThreadCall::postWhileOnParent (*this, [] (SocialEmailNoticeDialog& self)
     {
         self.applyLocaleStrings();
         self.applyThemeColours();

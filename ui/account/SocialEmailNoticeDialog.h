@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/pacing/Tick.h"
+#include "platform/pacing/TickOnce.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
-#include "ui/widgets/DialogPillButtonLookAndFeel.h"
+#include "ui/dialogs/DialogPillButtonLookAndFeel.h"
 
 #include <functional>
 
@@ -44,7 +44,7 @@ private:
     juce::TextButton continueButton, copyButton;
     DialogPillButtonLookAndFeel pillStyle;
     // Puts the copy button's text back a moment after a copy.
-    Tick copiedReset { *this, [this] { resetCopied(); } };
+    TickOnce copiedReset { *this, [this] { resetCopied(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SocialEmailNoticeDialog)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SocialEmailNoticeDialog)

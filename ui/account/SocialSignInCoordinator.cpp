@@ -1,5 +1,6 @@
 #include "ui/account/SocialSignInCoordinator.h"
 
+#include "platform/pacing/MessageThreadCall.h"
 #include "ui/account/AccountDialogText.h"
 
 SocialSignInCoordinator::~SocialSignInCoordinator()
@@ -47,7 +48,7 @@ void SocialSignInCoordinator::cancel()
 void SocialSignInCoordinator::obtainFreshCredential (social::Provider provider, juce::Component*,
                                                      std::function<void (bool, bool, social::NativeCredential, juce::String)> callback)
 {
-    juce::MessageManager::callAsync ([callback = std::move (callback), provider]
+    MessageThreadCall::later ([callback = std::move (callback), provider]
     {
         if (callback)
             callback (false, false, {}, AccountDialogText::providerDisplayName (provider) + " re-authentication is not available here.");

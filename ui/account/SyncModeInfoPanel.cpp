@@ -1,6 +1,7 @@
 #include "ui/account/SyncModeInfoPanel.h"
 
-#include "ui/account/AccountDialogCard.h"
+#include "platform/pacing/MessageThreadCall.h"
+#include "ui/dialogs/AccountDialogCard.h"
 #include "ui/account/LeadingSymbol.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
@@ -211,11 +212,9 @@ void SyncModeInfoPanel::refreshThemeColours()
 
 void SyncModeInfoPanel::localeChanged()
 {
-    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<SyncModeInfoPanel> (this)]
+    MessageThreadCall::post (*this, [] (SyncModeInfoPanel& self)
     {
-        if (safeThis == nullptr)
-            return;
-        safeThis->setTexts();
-        safeThis->applyThemeColours();
+        self.setTexts();
+        self.applyThemeColours();
     });
 }

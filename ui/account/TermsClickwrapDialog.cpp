@@ -3,7 +3,7 @@
 #include "ui/account/TextWrap.h"
 
 #include "platform/ExternalOpener.h"
-#include "ui/account/AccountDialogCard.h"
+#include "ui/dialogs/AccountDialogCard.h"
 #include "ui/account/AccountDialogText.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"

@@ -2,9 +2,11 @@
 
 #include "account/AuthTaskDispatcher.h"
 #include "account/TaskManager.h"
-#include "ui/account/AccountDialogCard.h"
+#include "platform/pacing/MessageThreadCall.h"
+#include "ui/dialogs/AccountDialogCard.h"
 #include "ui/account/AccountDialogText.h"
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/dialogs/CardClose.h"
 #include "ui/locale/LocaleManager.h"
 
 namespace
@@ -135,7 +137,7 @@ void TwoFactorAuthDialog::refreshThemeColours()
 
 void TwoFactorAuthDialog::localeChanged()
 {
-    AccountDialogCard::refreshLaterWhileShown (*this, [] (TwoFactorAuthDialog& self)
+    MessageThreadCall::postWhileOnParent (*this, [] (TwoFactorAuthDialog& self)
     {
         self.applyTexts();
         self.applyThemeColours();
@@ -178,7 +180,7 @@ void TwoFactorAuthDialog::verifyOTP()
     auto callback = std::move (verifyCallback);
     verifyCallback = nullptr;
     cancelCallback = nullptr;
-    AccountDialogCard::detachAndPost (*this, [callback = std::move (callback), code]
+    CardClose::withAnswer (*this, [callback = std::move (callback), code]
     {
         if (callback)
             callback (code);
@@ -190,7 +192,7 @@ void TwoFactorAuthDialog::cancelPressed()
     auto callback = std::move (cancelCallback);
     verifyCallback = nullptr;
     cancelCallback = nullptr;
-    AccountDialogCard::detachAndPost (*this, std::move (callback));
+    CardClose::withAnswer (*this, std::move (callback));
 }
 
 // Always a real request: with a challenge the server sends the code again, without one a new code is
@@ -200,13 +202,10 @@ void TwoFactorAuthDialog::resendVerificationCode()
     resendButton.setEnabled (false);
     TaskManager::getInstance().auth()->requestLoginTwoFactorCode (email, [weak = juce::WeakReference<TwoFactorAuthDialog> (this)] (bool ok, juce::String text)
     {
-        juce::MessageManager::callAsync ([weak, ok, text]
+        MessageThreadCall::post (weak, [ok, text] (TwoFactorAuthDialog& self)
         {
-            auto* self = weak.get();
-            if (self == nullptr)
-                return;
-            self->resendButton.setEnabled (true);
-            self->showMessage (ok ? tr ("error_verification_resent") : text);
+            self.resendButton.setEnabled (true);
+            self.showMessage (ok ? tr ("error_verification_resent") : text);
         });
     });
 }

@@ -3,7 +3,7 @@
 #include "ui/account/OTPInputField.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/theme/ThemeRefreshable.h"
-#include "ui/widgets/DialogPillButtonLookAndFeel.h"
+#include "ui/dialogs/DialogPillButtonLookAndFeel.h"
 
 #include <functional>
 #include <memory>

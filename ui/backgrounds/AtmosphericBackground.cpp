@@ -1,5 +1,6 @@
 #include "ui/backgrounds/AtmosphericBackground.h"
 
+#include "platform/pacing/MessageThreadCall.h"
 #include "ui/backgrounds/BackgroundPaint.h"
 #include "ui/constants/TemplateConstantsV2.h"
 
@@ -75,15 +76,12 @@ void AtmosphericBackground::resumeAnimation()
 void AtmosphericBackground::postPhaseUpdate (bool setPhase)
 {
     const auto phase = clock.phaseNow();
-    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<AtmosphericBackground> (this), setPhase, phase]
+    MessageThreadCall::postWhileOnParent (*this, [setPhase, phase] (AtmosphericBackground& self)
     {
-        if (safeThis == nullptr || safeThis->getParentComponent() == nullptr)
-            return;
-
         if (setPhase)
-            safeThis->animationPhase = phase;
+            self.animationPhase = phase;
 
-        safeThis->repaint();
+        self.repaint();
     });
 }
 

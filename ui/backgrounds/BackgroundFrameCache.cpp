@@ -1,7 +1,7 @@
 #include "ui/backgrounds/BackgroundFrameCache.h"
 
-#include "ui/widgets/OpaqueCover.h"
-#include "ui/widgets/VisibleImagePart.h"
+#include "ui/painting/OpaqueCover.h"
+#include "ui/painting/VisibleImagePart.h"
 
 #include <cmath>
 #include <cstring>

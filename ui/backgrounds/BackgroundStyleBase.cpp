@@ -1,5 +1,7 @@
 #include "ui/backgrounds/BackgroundStyleBase.h"
 
+#include "platform/pacing/MessageThreadCall.h"
+
 BackgroundStyleBase::BackgroundStyleBase (bool isStill)
     : paused (isStill), still (isStill)
 {
@@ -38,11 +40,7 @@ void BackgroundStyleBase::resumeAnimation()
 
 void BackgroundStyleBase::postRepaint()
 {
-    juce::MessageManager::callAsync ([weakThis = juce::WeakReference<BackgroundStyleBase> (this)]
-    {
-        if (auto* style = weakThis.get(); style != nullptr && style->getParentComponent() != nullptr)
-            style->repaint();
-    });
+    MessageThreadCall::postWhileOnParent (*this, [] (BackgroundStyleBase& style) { style.repaint(); });
 }
 
 void BackgroundStyleBase::startTicks (int intervalMs)

@@ -1,5 +1,6 @@
 #include "ui/backgrounds/CrossfeedImageBackground.h"
 
+#include "platform/pacing/MessageThreadCall.h"
 #include "ui/backgrounds/BackgroundImageRecolorer.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/theme/ThemeDetail.h"
@@ -124,11 +125,7 @@ void CrossfeedImageBackground::refreshRemappedBackground()
         if (cancel->load())
             return;
 
-        juce::MessageManager::callAsync ([weakThis, result]
-        {
-            if (auto* style = weakThis.get())
-                style->deliver (result);
-        });
+        MessageThreadCall::post (weakThis, [result] (CrossfeedImageBackground& style) { style.deliver (result); });
     });
 }
 
@@ -238,11 +235,7 @@ void CrossfeedImageBackground::requestComposite()
         if (cancel->load())
             return;
 
-        juce::MessageManager::callAsync ([weakThis, composite]
-        {
-            if (auto* style = weakThis.get())
-                style->deliverComposite (composite);
-        });
+        MessageThreadCall::post (weakThis, [composite] (CrossfeedImageBackground& style) { style.deliverComposite (composite); });
     });
 }
 

@@ -1,5 +1,6 @@
 #include "ui/backgrounds/DynamicBackgroundContainer.h"
 
+#include "platform/pacing/MessageThreadCall.h"
 #include "ui/backgrounds/AtmosphericBackground.h"
 #include "ui/backgrounds/BackgroundFrameCache.h"
 #include "ui/backgrounds/BackgroundStyleBase.h"
@@ -7,8 +8,8 @@
 #include "ui/backgrounds/HexagonalGridBackgroundTesk.h"
 #include "ui/backgrounds/NoiseGrainBackgroundTesk.h"
 #include "ui/theme/ThemeManager.h"
-#include "ui/widgets/OpaqueCover.h"
-#include "ui/widgets/VisibleImagePart.h"
+#include "ui/painting/OpaqueCover.h"
+#include "ui/painting/VisibleImagePart.h"
 
 namespace
 {
@@ -302,11 +303,7 @@ void DynamicBackgroundContainer::changeListenerCallback (juce::ChangeBroadcaster
         return;
 
     // Posted, so styles that follow the theme themselves (the crossfeed's recolouring) have heard of it first.
-    juce::MessageManager::callAsync ([weakThis = juce::WeakReference<DynamicBackgroundContainer> (this)]
-    {
-        if (auto* container = weakThis.get())
-            container->refreshThemeColours();
-    });
+    MessageThreadCall::post (*this, [] (DynamicBackgroundContainer& container) { container.refreshThemeColours(); });
 }
 
 void DynamicBackgroundContainer::parameterChanged (const juce::String& parameterId, float newValue)

@@ -1,5 +1,6 @@
 #include "ui/backgrounds/HeroBackgroundPainter.h"
 
+#include "platform/pacing/MessageThreadCall.h"
 #include "ui/backgrounds/HeroBackgroundRenderer.h"
 #include "ui/theme/ThemeDetail.h"
 #include "ui/theme/ThemeManager.h"
@@ -146,11 +147,7 @@ void Painter::requestCanvas (int pw, int ph)
         const auto canvas = renderCanvas (style, wave.isValid() ? wave : style.art.decode(), pw, ph);
 
         if (! cancel->load())
-            juce::MessageManager::callAsync ([weakThis, canvas, version]
-            {
-                if (auto* painter = weakThis.get())
-                    painter->deliverCanvas (canvas, version);
-            });
+            MessageThreadCall::post (weakThis, [canvas, version] (Painter& painter) { painter.deliverCanvas (canvas, version); });
     });
 }
 

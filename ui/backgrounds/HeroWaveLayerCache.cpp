@@ -1,5 +1,6 @@
 #include "ui/backgrounds/HeroWaveLayerCache.h"
 
+#include "platform/pacing/MessageThreadCall.h"
 #include "ui/theme/ThemeDetail.h"
 
 namespace HeroBackground
@@ -166,8 +167,8 @@ void WaveLayerCache::runWorker (const void* imageData)
             slot.building = false;
         }
 
-        if (! waiters.empty() && juce::MessageManager::getInstanceWithoutCreating() != nullptr)
-            juce::MessageManager::callAsync ([waiters = std::move (waiters)]
+        if (! waiters.empty())
+            MessageThreadCall::later ([waiters = std::move (waiters)]
             {
                 for (const auto& callback : waiters)
                     if (callback)

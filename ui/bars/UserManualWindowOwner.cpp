@@ -1,8 +1,9 @@
 #include "ui/bars/UserManualWindowOwner.h"
 
+#include "platform/pacing/MessageThreadCall.h"
+
 UserManualWindowOwner::~UserManualWindowOwner()
 {
-    *alive = false;
     close();
 }
 
@@ -19,14 +20,9 @@ void UserManualWindowOwner::open (const juce::String& languageCode)
         return;
 
     // The window asks to close from inside its own click handling: delete it after that has returned.
-    std::weak_ptr<bool> ownerAlive = alive;
-    auto closeRequested = [this, ownerAlive]
+    auto closeRequested = [weak = juce::WeakReference<UserManualWindowOwner> (this)]
     {
-        juce::MessageManager::callAsync ([this, ownerAlive]
-        {
-            if (auto stillAlive = ownerAlive.lock(); stillAlive != nullptr && *stillAlive)
-                close();
-        });
+        MessageThreadCall::post (weak, [] (UserManualWindowOwner& owner) { owner.close(); });
     };
 
     window = makeWindow (languageCode.isNotEmpty() ? languageCode : juce::String ("en"), std::move (closeRequested));

@@ -27,7 +27,7 @@ public:
 
 private:
     std::unique_ptr<juce::DocumentWindow> window;
-    std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 
     JUCE_DECLARE_NON_COPYABLE (UserManualWindowOwner)
+    JUCE_DECLARE_WEAK_REFERENCEABLE (UserManualWindowOwner)
 };

@@ -9,9 +9,9 @@
 #include "ui/theme/ThemeManager.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/LabelComponent.h"
-#include "ui/widgets/LegacyDemoRegistration.h"
+#include "ui/walkthrough/LegacyDemoRegistration.h"
 #include "ui/widgets/ScrollingNameLabel.h"
-#include "ui/widgets/TargetRegistry.h"
+#include "ui/walkthrough/TargetRegistry.h"
 
 #include <atomic>
 #include <cmath>

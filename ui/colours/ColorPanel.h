@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/locale/LocaleListener.h"
-#include "ui/presets/CustomNoticeDialog.h"
+#include "ui/dialogs/CustomNoticeDialog.h"
 #include "ui/theme/ThemeFile.h"
 #include "ui/theme/ThemeSeeds.h"
 #include "ui/widgets/HorizontalButton.h"

@@ -286,8 +286,8 @@ const juce::StringArray relayoutParameters { "globalNavButton", "pass2NavButton"
 const juce::StringArray watchedParameters = []
 {
     auto ids = relayoutParameters;
-    ids.addArray ({ "isIxenMaxFilter", "maxFilterEnableLimiter1Slot1", "maxFilterEnableLimiter2Slot1",
-                    "enabledSimpleLimiter2Slot1", "tone", "safety_enabled" });
+    for (const auto& row : enableRows)
+        ids.addIfNotAlreadyThere (enableSwitchParameter (row.rule));
     return ids;
 }();
 

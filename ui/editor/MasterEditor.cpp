@@ -8,7 +8,6 @@
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/editor/EditorSizeRules.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
-#include "ui/editor/ThemeAutoSwitcher.h"
 #include "ui/theme/ThemeManager.h"
 #include "ui/visualisation/waveform/WaveformGraphBuilder.h"
 
@@ -37,7 +36,6 @@ MasterEditor::MasterEditor (IXENLimiterAudioProcessor& processorToUse)
     pluginEditorRef = this;
     WaveformGraphBuilder::registerBuilder();
     Theme::ThemeManager::getInstance().prepareForNewEditor (parameters.state, *this);
-    ThemeAutoSwitcher::getInstance().attach (parameters);
 
     setResizable (true, true);
     applyResizeLimits();
@@ -93,11 +91,6 @@ MasterEditor::MasterEditor (IXENLimiterAudioProcessor& processorToUse)
 
 MasterEditor::~MasterEditor()
 {
-    auto& switcher = ThemeAutoSwitcher::getInstance();
-
-    if (switcher.getAttachedTree() == &processor.getParameterTree())
-        switcher.detachInternal();
-
     Theme::ThemeManager::getInstance().unregisterEditorRoot (*this);
 
     ChildWindowHelper::detachChildWindowsForParent (this);

@@ -24,9 +24,7 @@ class StandaloneHost;
 // the parameter relays' deliveries; when it goes, their own timers take over again.
 class MasterEditor : public juce::AudioProcessorEditor,
                      public FrameSource::Holder,
-                     public CompactLayoutProvider,
-                     public juce::AudioProcessorValueTreeState::Listener,
-                     public juce::ValueTree::Listener
+                     public CompactLayoutProvider
 {
 public:
     enum class ActiveView
@@ -44,9 +42,6 @@ public:
     void moved() override;
     void visibilityChanged() override;
     void parentHierarchyChanged() override;
-
-    void parameterChanged (const juce::String&, float) override {}
-    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override {}
 
     // Writes the saved size into width and height when it is valid; otherwise leaves them alone.
     void getSavedSizeForView (ActiveView view, int& width, int& height) const;

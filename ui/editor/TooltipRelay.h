@@ -19,7 +19,6 @@ public:
 
     static constexpr int periodMs = 50;
     void start() { ticker.start (periodMs); }
-    Tick& getTicker() noexcept { return ticker; }
 
     // The tooltip of the component or of its nearest ancestor that has a non-empty one.
     static juce::String tooltipFor (juce::Component* component);

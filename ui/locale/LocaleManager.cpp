@@ -1,5 +1,6 @@
 #include "ui/locale/LocaleManager.h"
 
+#include "platform/pacing/MessageThreadCall.h"
 #include "platform/text/BoundedJson.h"
 #include "platform/text/OutsideText.h"
 #include "ui/locale/LocaleJsonData.h"
@@ -180,11 +181,7 @@ void LocaleManager::removeLocaleListener (LocaleListener* listener)
 void LocaleManager::notifyLocaleChanged()
 {
     // Dropped, like any posted message, when there is no message manager or it is shutting down.
-    juce::MessageManager::callAsync ([weakThis = juce::WeakReference<LocaleManager> (this)]
-                                     {
-                                         if (auto* manager = weakThis.get())
-                                             manager->tellListeners();
-                                     });
+    MessageThreadCall::post (*this, [] (LocaleManager& manager) { manager.tellListeners(); });
 }
 
 void LocaleManager::tellListeners()

@@ -1,6 +1,6 @@
 #include "ui/locale/LocaleTypeface.h"
 
-#include "ui/widgets/FontFallbackLookAndFeel.h"
+#include "ui/locale/FontFallbackLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

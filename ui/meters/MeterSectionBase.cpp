@@ -1,7 +1,7 @@
 #include "ui/meters/MeterSectionBase.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
-#include "ui/widgets/TypedNumber.h"
+#include "ui/text/TypedNumber.h"
 
 namespace TC = TemplateConstantsV2;
 

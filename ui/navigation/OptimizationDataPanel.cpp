@@ -4,7 +4,7 @@
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
-#include "ui/widgets/LegacyDemoRegistration.h"
+#include "ui/walkthrough/LegacyDemoRegistration.h"
 #include "platform/pacing/MessageThreadCall.h"
 #include "ui/widgets/WidgetIcons.h"
 

@@ -4,7 +4,7 @@
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
-#include "ui/navigation/MiniSliderLnF.h"
+#include "ui/navigation/ReserveSliderLnF.h"
 #include "ui/navigation/TestWaveformView.h"
 #include "platform/pacing/MessageThreadCall.h"
 
@@ -104,7 +104,7 @@ ReservePanel::ReservePanel (juce::AudioProcessorValueTreeState& s, IXENLimiterAu
         weakThis->repaint();
     };
 
-    miniSliderLookAndFeel = std::make_unique<MiniSliderLnF>();
+    miniSliderLookAndFeel = std::make_unique<ReserveSliderLnF>();
 
     for (auto* slider : { &zoomSlider, &positionSlider })
     {

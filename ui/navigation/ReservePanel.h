@@ -18,6 +18,8 @@
 
 class IXENLimiterAudioProcessor;
 struct SelfTestResult;
+class ReserveSliderLnF;
+class TestWaveformView;
 
 // The limiter test-signal panel: runs the processor's self-test at a chosen carrier frequency and shows each
 // channel's processed waveform around the pulse with its output peak. The test runs on the processor's own
@@ -27,9 +29,6 @@ class ReservePanel : public RoundedPanelBase,
                      private LocaleListener
 {
 public:
-    class TestWaveformView;
-    class MiniSliderLnF;
-
     ReservePanel (juce::AudioProcessorValueTreeState&, IXENLimiterAudioProcessor&);
     ~ReservePanel() override;
 
@@ -86,7 +85,7 @@ private:
     std::unique_ptr<ToggleButtonContainer> autoViewToggle;
     juce::Slider zoomSlider, positionSlider;
     float zoomFraction = 1.0f;
-    std::unique_ptr<MiniSliderLnF> miniSliderLookAndFeel;
+    std::unique_ptr<ReserveSliderLnF> miniSliderLookAndFeel;
     int stereoMode = 0;
     std::uint64_t awaitedSequence = 0;
     AppDesLookAndFeel panelLookAndFeel;

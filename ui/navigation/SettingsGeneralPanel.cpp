@@ -9,7 +9,7 @@
 #include "ui/locale/TooltipStrings.h"
 #include "ui/presets/MigrationDialog.h"
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
-#include "ui/widgets/LegacyDemoRegistration.h"
+#include "ui/walkthrough/LegacyDemoRegistration.h"
 #include "platform/pacing/MessageThreadCall.h"
 #include "ui/widgets/MobileScrollBarStyle.h"
 #include "ui/widgets/WidgetIcons.h"

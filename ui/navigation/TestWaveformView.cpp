@@ -16,7 +16,7 @@ int roundAway (double x) { return (int) std::round (x); }
 double roundHalfEven (double x) { return std::nearbyint (x); }
 } // namespace
 
-ReservePanel::TestWaveformView::Range ReservePanel::TestWaveformView::visibleRange (int numSamples, int windowStart, int windowEnd,
+TestWaveformView::Range TestWaveformView::visibleRange (int numSamples, int windowStart, int windowEnd,
                                                                                   bool autoView, float zoom, float position)
 {
     const auto last = numSamples - 1;
@@ -45,7 +45,7 @@ ReservePanel::TestWaveformView::Range ReservePanel::TestWaveformView::visibleRan
     return r;
 }
 
-double ReservePanel::TestWaveformView::timeStep (double duration)
+double TestWaveformView::timeStep (double duration)
 {
     for (const auto step : { 0.01, 0.02, 0.05, 0.1, 0.2, 0.5 })
         if (duration / step <= 10.0)
@@ -54,7 +54,7 @@ double ReservePanel::TestWaveformView::timeStep (double duration)
     return 1.0;
 }
 
-juce::Rectangle<int> ReservePanel::TestWaveformView::plotArea (juce::Rectangle<int> viewBounds)
+juce::Rectangle<int> TestWaveformView::plotArea (juce::Rectangle<int> viewBounds)
 {
     auto plot = viewBounds.reduced (6);
     plot.removeFromLeft (std::min (38, plot.getWidth()));
@@ -64,7 +64,7 @@ juce::Rectangle<int> ReservePanel::TestWaveformView::plotArea (juce::Rectangle<i
     return plot;
 }
 
-void ReservePanel::TestWaveformView::paint (juce::Graphics& g)
+void TestWaveformView::paint (juce::Graphics& g)
 {
     g.fillAll (TC::Text::COMBOBOX_BACKGROUND);
 
@@ -286,7 +286,7 @@ void ReservePanel::TestWaveformView::paint (juce::Graphics& g)
     }
 }
 
-ReservePanel::TestWaveformView::CaptionPlaces ReservePanel::TestWaveformView::placeCaptions (juce::Rectangle<int> plot, int channelWidth, int peakX,
+TestWaveformView::CaptionPlaces TestWaveformView::placeCaptions (juce::Rectangle<int> plot, int channelWidth, int peakX,
                                                                                              int peakWidth, int pulseX, int pulseWidth)
 {
     constexpr int line = 14;

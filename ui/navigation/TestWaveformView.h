@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ui/navigation/ReservePanel.h"
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <vector>
 
 // One channel of the last self-test's output over an amplitude and time grid, with an RMS line and the peak
 // and pulse markers. The owning panel writes every field and repaints.
-class ReservePanel::TestWaveformView : public juce::Component
+class TestWaveformView : public juce::Component
 {
 public:
     struct Range

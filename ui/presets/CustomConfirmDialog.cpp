@@ -1,7 +1,8 @@
 #include "ui/presets/CustomConfirmDialog.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
-#include "ui/presets/PresetDialogCard.h"
+#include "ui/dialogs/CardClose.h"
+#include "ui/dialogs/PresetDialogCard.h"
 
 namespace DO = TemplateConstantsV2::DialogOverlay;
 
@@ -57,10 +58,7 @@ void CustomConfirmDialog::onResult (bool confirmed)
     auto callback = std::move (onResultCallback);
     onResultCallback = nullptr;
 
-    if (auto* parent = getParentComponent())
-        parent->removeChildComponent (this);
-
-    PresetDialogCard::post ([callback = std::move (callback), confirmed]
+    CardClose::withAnswer (*this, [callback = std::move (callback), confirmed]
     {
         if (callback)
             callback (confirmed);

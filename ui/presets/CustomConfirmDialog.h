@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/theme/ThemeRefreshable.h"
-#include "ui/widgets/DialogPillButtonLookAndFeel.h"
+#include "ui/dialogs/DialogPillButtonLookAndFeel.h"
 
 #include <functional>
 #include <memory>

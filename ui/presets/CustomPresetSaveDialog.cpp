@@ -1,8 +1,10 @@
 #include "ui/presets/CustomPresetSaveDialog.h"
 
+#include "platform/pacing/MessageThreadCall.h"
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/dialogs/CardClose.h"
 #include "ui/locale/LocaleManager.h"
-#include "ui/presets/PresetDialogCard.h"
+#include "ui/dialogs/PresetDialogCard.h"
 
 namespace TC = TemplateConstantsV2;
 namespace DO = TemplateConstantsV2::DialogOverlay;
@@ -160,15 +162,15 @@ void CustomPresetSaveDialog::setVisible (bool shouldBeVisible)
     juce::Component::setVisible (shouldBeVisible);
 
     if (shouldBeVisible && getParentComponent() != nullptr)
-        PresetDialogCard::post ([weak = juce::Component::SafePointer<CustomPresetSaveDialog> (this)]
+        MessageThreadCall::postWhileOnParent (*this, [] (CustomPresetSaveDialog& self)
         {
-            if (weak == nullptr || weak->getParentComponent() == nullptr || ! weak->isVisible())
+            if (! self.isVisible())
                 return;
 
-            if (weak->nameEditor.isShowing())
-                weak->nameEditor.grabKeyboardFocus();
+            if (self.nameEditor.isShowing())
+                self.nameEditor.grabKeyboardFocus();
 
-            weak->nameEditor.selectAll();
+            self.nameEditor.selectAll();
         });
 }
 
@@ -229,10 +231,7 @@ void CustomPresetSaveDialog::onSave()
     auto callback = std::move (onSaveCallback);
     onSaveCallback = nullptr;
 
-    if (auto* parent = getParentComponent())
-        parent->removeChildComponent (this);
-
-    PresetDialogCard::post ([callback = std::move (callback), name, group, description, limiter1]
+    CardClose::withAnswer (*this, [callback = std::move (callback), name, group, description, limiter1]
     {
         if (callback)
             callback (name, group, description, limiter1);
@@ -245,10 +244,7 @@ void CustomPresetSaveDialog::onCancel()
     onCancelCallback = nullptr;
     onSaveCallback = nullptr;
 
-    if (auto* parent = getParentComponent())
-        parent->removeChildComponent (this);
-
-    PresetDialogCard::post (std::move (callback));
+    CardClose::withAnswer (*this, std::move (callback));
 }
 
 void CustomPresetSaveDialog::paint (juce::Graphics& g)
@@ -347,7 +343,7 @@ void CustomPresetSaveDialog::refreshThemeColours()
 
 void CustomPresetSaveDialog::localeChanged()
 {
-    PresetDialogCard::onMessageThread (*this, [this]
+    MessageThreadCall::run (*this, [this] (CustomPresetSaveDialog&)
     {
         title = text ("presetdialog_save_title");
         saveButton.setButtonText (text ("presetdialog_save_button"));

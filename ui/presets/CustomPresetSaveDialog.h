@@ -2,7 +2,7 @@
 
 #include "presets/library/PresetSaver.h"
 #include "ui/locale/LocaleListener.h"
-#include "ui/presets/PresetDialogPillButtonLookAndFeel.h"
+#include "ui/dialogs/PresetDialogPillButtonLookAndFeel.h"
 #include "ui/presets/PresetTypeDropdownLookAndFeel.h"
 #include "ui/theme/ThemeRefreshable.h"
 

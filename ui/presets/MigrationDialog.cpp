@@ -1,6 +1,8 @@
 #include "ui/presets/MigrationDialog.h"
 
+#include "platform/pacing/MessageThreadCall.h"
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/dialogs/CardClose.h"
 #include "ui/locale/LocaleManager.h"
 
 namespace TC = TemplateConstantsV2;
@@ -542,25 +544,20 @@ void MigrationDialog::runMigration (const std::string& id, CopyMode mode)
 
     definition->syncBeforeRun ([weak = juce::WeakReference<MigrationDialog> (this), id, selection] (bool ok)
     {
-        juce::MessageManager::callAsync ([weak, id, selection, ok]() mutable
+        MessageThreadCall::post (weak, [id, selection, ok] (MigrationDialog& dialog) mutable
         {
-            auto* dialog = weak.get();
-
-            if (dialog == nullptr)
-                return;
-
             if (! ok)
             {
-                dialog->syncFailedId = id;
-                dialog->rebuild();
+                dialog.syncFailedId = id;
+                dialog.rebuild();
                 return;
             }
 
-            dialog->registry.refreshDetection();
-            const auto* entry = dialog->findPending (id);
+            dialog.registry.refreshDetection();
+            const auto* entry = dialog.findPending (id);
 
             if (entry == nullptr)
-                return dialog->rebuild();
+                return dialog.rebuild();
 
             if (! selection.all && entry->definition->listItems)
             {
@@ -572,30 +569,26 @@ void MigrationDialog::runMigration (const std::string& id, CopyMode mode)
                 drop (selection.keepCopyIds);
 
                 if (selection.itemIds.empty())
-                    return dialog->rebuild();
+                    return dialog.rebuild();
             }
 
-            dialog->deferredRun (id, selection);
+            dialog.deferredRun (id, selection);
         });
     });
 }
 
 void MigrationDialog::deferredRun (const std::string& id, const Migration::Selection& selection)
 {
-    juce::MessageManager::callAsync ([weak = juce::WeakReference<MigrationDialog> (this), id, selection]
+    MessageThreadCall::post (*this, [id, selection] (MigrationDialog& dialog)
     {
-        auto* dialog = weak.get();
-
-        if (dialog == nullptr)
-            return;
-
-        const auto* entry = dialog->findPending (id);
+        const auto* entry = dialog.findPending (id);
 
         if (entry == nullptr || ! entry->unmet.empty() || (! selection.all && selection.itemIds.empty()))
             return;
 
-        const auto recordsBefore = dialog->registry.sessions.size();
-        dialog->registry.runDefinition (*entry->definition, {}, selection.all ? nullptr : &selection);
+        const auto recordsBefore = dialog.registry.sessions.size();
+        const juce::WeakReference<MigrationDialog> weak (&dialog);
+        dialog.registry.runDefinition (*entry->definition, {}, selection.all ? nullptr : &selection);
 
         // A refused run (another run under way, or another instance holding the shared lock) records
         // nothing and tells no listener: show it on the card instead of leaving it "Migrating…".
@@ -609,11 +602,7 @@ void MigrationDialog::deferredRun (const std::string& id, const Migration::Selec
 
 void MigrationDialog::close()
 {
-    if (auto* parent = getParentComponent())
-        parent->removeChildComponent (this);
-
-    if (onClose)
-        juce::MessageManager::callAsync ([callback = onClose] { callback(); });
+    CardClose::withAnswer (*this, onClose);
 }
 
 //==============================================================================

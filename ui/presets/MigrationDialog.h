@@ -2,7 +2,7 @@
 
 #include "presets/migration/MigrationRegistry.h"
 #include "ui/theme/ThemeRefreshable.h"
-#include "ui/widgets/DialogPillButtonLookAndFeel.h"
+#include "ui/dialogs/DialogPillButtonLookAndFeel.h"
 
 #include <functional>
 #include <map>

@@ -20,7 +20,7 @@
 #include "ui/locale/TooltipStrings.h"
 #include "ui/presets/FilterMenuLookAndFeel.h"
 #include "ui/presets/PresetLoadHooks.h"
-#include "ui/presets/PresetDialogCard.h"
+#include "ui/dialogs/PresetDialogCard.h"
 #include "ui/presets/PresetTableModel.h"
 #include "ui/widgets/ScrollingNameLabel.h"
 #include "ui/widgets/WidgetIcons.h"

@@ -1,7 +1,9 @@
 #include "ui/presets/PresetQuestionCard.h"
 
+#include "platform/pacing/MessageThreadCall.h"
+#include "ui/dialogs/CardClose.h"
 #include "ui/locale/LocaleManager.h"
-#include "ui/presets/PresetDialogCard.h"
+#include "ui/dialogs/PresetDialogCard.h"
 
 namespace
 {
@@ -50,10 +52,7 @@ void PresetQuestionCard::finish (bool confirmed)
     onConfirmCallback = nullptr;
     onCancelCallback = nullptr;
 
-    if (auto* parent = getParentComponent())
-        parent->removeChildComponent (this);
-
-    PresetDialogCard::post (std::move (callback));
+    CardClose::withAnswer (*this, std::move (callback));
 }
 
 void PresetQuestionCard::paint (juce::Graphics& g)
@@ -79,7 +78,7 @@ void PresetQuestionCard::refreshThemeColours()
 
 void PresetQuestionCard::localeChanged()
 {
-    PresetDialogCard::onMessageThread (*this, [this]
+    MessageThreadCall::run (*this, [this] (PresetQuestionCard&)
     {
         setQuestionTextIfChanged (confirmButton, LocaleManager::getInstance().getString (confirmKey));
         setQuestionTextIfChanged (cancelButton, LocaleManager::getInstance().getString ("presetdialog_cancel_button"));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/locale/LocaleListener.h"
-#include "ui/presets/PresetDialogPillButtonLookAndFeel.h"
+#include "ui/dialogs/PresetDialogPillButtonLookAndFeel.h"
 #include "ui/theme/ThemeRefreshable.h"
 
 #include <functional>

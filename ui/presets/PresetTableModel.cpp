@@ -2,7 +2,7 @@
 
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/widgets/HorizontalButtonWToggle.h"
-#include "ui/widgets/TitleFitting.h"
+#include "ui/text/TitleFitting.h"
 #include "ui/widgets/ScrollingNameLabel.h"
 
 namespace TC = TemplateConstantsV2;

@@ -170,8 +170,6 @@ void EventDrivenTooltip::showTooltip (const juce::String& text, juce::Component*
 
 void EventDrivenTooltip::showIfStillWanted()
 {
-    showDelay.stop();
-
     if (tooltipText.isEmpty() || targetComponent == nullptr)
         return;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pacing/Tick.h"
+#include "platform/pacing/TickOnce.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -36,7 +36,7 @@ public:
     bool isShowingTooltip() const noexcept { return showing; }
     const juce::String& getTooltipText() const noexcept { return tooltipText; }
     juce::Component* getTargetComponent() const noexcept { return targetComponent.get(); }
-    bool isArmed() const noexcept { return showDelay.isRunning(); }
+    bool isArmed() const noexcept { return showDelay.isPending(); }
     juce::MouseListener& getMouseListener() noexcept { return mouseListener; }
 
     void mouseDown (const juce::MouseEvent&) override;
@@ -70,7 +70,7 @@ private:
     bool showing = false;
     TooltipMouseListener mouseListener { *this };
     juce::WeakReference<juce::Component> attachedComponent;
-    Tick showDelay { *this, [this] { showIfStillWanted(); } };
+    TickOnce showDelay { *this, [this] { showIfStillWanted(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EventDrivenTooltip)
 };

@@ -1,7 +1,7 @@
 #include "ui/widgets/FrostedGlassCard.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
-#include "ui/widgets/StackBlur.h"
+#include "ui/painting/StackBlur.h"
 
 namespace TC = TemplateConstantsV2;
 

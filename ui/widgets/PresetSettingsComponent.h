@@ -5,7 +5,7 @@
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/FrostedGlassCard.h"
 #include "ui/widgets/RoundedDropDownContainer.h"
-#include "ui/widgets/TargetRegistry.h"
+#include "ui/walkthrough/TargetRegistry.h"
 #include "ui/widgets/ToggleIconButtonComponent.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -2,8 +2,8 @@
 
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleCase.h"
-#include "ui/widgets/TitleFitting.h"
-#include "ui/widgets/TypedNumber.h"
+#include "ui/text/TitleFitting.h"
+#include "ui/text/TypedNumber.h"
 
 namespace TC = TemplateConstantsV2;
 

@@ -1,5 +1,6 @@
 #include "ui/widgets/RoundedDropDownContainer.h"
 
+#include "platform/pacing/MessageThreadCall.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleCase.h"
 
@@ -162,14 +163,11 @@ void RoundedDropDownContainer::syncComboThemeColours()
 
 void RoundedDropDownContainer::scheduleAsyncComboThemeSync()
 {
-    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<RoundedDropDownContainer> (this)]
+    MessageThreadCall::post (*this, [] (RoundedDropDownContainer& self)
     {
-        if (safeThis == nullptr)
-            return;
-
-        safeThis->syncComboThemeColours();
-        safeThis->comboBox.repaint();
-        safeThis->repaint();
+        self.syncComboThemeColours();
+        self.comboBox.repaint();
+        self.repaint();
     });
 }
 

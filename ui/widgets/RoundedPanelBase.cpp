@@ -1,8 +1,8 @@
 #include "ui/widgets/RoundedPanelBase.h"
 
 #include "ui/theme/ThemeManager.h"
-#include "ui/widgets/OpaqueCover.h"
-#include "ui/widgets/VisibleImagePart.h"
+#include "ui/painting/OpaqueCover.h"
+#include "ui/painting/VisibleImagePart.h"
 
 namespace RP = TemplateConstantsV2::RoundedPanel;
 

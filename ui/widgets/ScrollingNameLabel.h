@@ -2,7 +2,7 @@
 
 #include "platform/pacing/Tick.h"
 #include "ui/theme/ThemeRefreshable.h"
-#include "ui/widgets/MarqueeTextState.h"
+#include "ui/text/MarqueeTextState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

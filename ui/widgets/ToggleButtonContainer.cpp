@@ -2,7 +2,7 @@
 
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleCase.h"
-#include "ui/widgets/TitleFitting.h"
+#include "ui/text/TitleFitting.h"
 
 namespace TC = TemplateConstantsV2;
 

@@ -1,7 +1,7 @@
 #include "ui/widgets/ToggleIconButtonComponent.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
-#include "ui/widgets/VisibleImagePart.h"
+#include "ui/painting/VisibleImagePart.h"
 #include "ui/widgets/SvgIcon.h"
 #include "ui/widgets/WidgetIcons.h"
 

@@ -37,72 +37,6 @@ void runFrames (brisolan::test::ManualPacerClock& clock, FrameSource& frames, do
 }
 } // namespace
 
-// Every change of a tick's mode, one row each. The rows marked "mended" are faults the tick once had.
-TEST (Tick, ChangesModeByOneTable)
-{
-    using M = Tick::Mode;
-    using E = Tick::Event;
-    using S = Tick::State;
-    static_assert (Tick::calmRunsForFrames == 2, "the busy rows count two calm runs");
-    const S busy { M::onFramesBusy, 0 }, busyCalmOnce { M::onFramesBusy, 1 };
-
-    struct Row
-    {
-        S from;
-        E event;
-        S to;
-        const char* why;
-    };
-    const Row rows[] {
-        { { M::stopped }, E::start, { M::onTimer }, "no frames yet: its timer runs it" },
-        { { M::stopped }, E::frame, { M::stopped }, "a stopped tick ignores frames" },
-        { { M::stopped }, E::dueFrame, { M::stopped }, "" },
-        { { M::stoppedOnFrames }, E::start, { M::onFrames }, "frames came while it was stopped" },
-        { { M::stoppedOnFrames }, E::framesStopped, { M::stopped }, "" },
-        { { M::onTimer }, E::stop, { M::stopped }, "" },
-        { { M::onTimer }, E::frame, { M::onFrames }, "frames take it over from its timer" },
-        { { M::onTimer }, E::refusedFrame, { M::onFramesWaitingForPacer }, "" },
-        { { M::onTimer }, E::timerRan, { M::onTimer }, "" },
-        { { M::onTimer }, E::timerRefused, { M::waitingForPacer }, "" },
-        { { M::onTimer }, E::framesStopped, { M::onTimer }, "" },
-        { { M::waitingForPacer }, E::timerRan, { M::onTimer }, "" },
-        { { M::waitingForPacer }, E::timerRefused, { M::waitingForPacer }, "" },
-        { { M::waitingForPacer }, E::frame, { M::onFrames }, "" },
-        { { M::waitingForPacer }, E::framesStopped, { M::waitingForPacer }, "" },
-        { { M::onFrames }, E::stop, { M::stoppedOnFrames }, "" },
-        { { M::onFrames }, E::start, { M::onFrames }, "" },
-        { { M::onFrames }, E::frame, { M::onFrames }, "" },
-        { { M::onFrames }, E::dueFrame, { M::onFrames }, "" },
-        { { M::onFrames }, E::refusedFrame, { M::onFramesWaitingForPacer },
-          "mended: a due tick a frame refused waited for a later frame, and the windows after the first starved" },
-        { { M::onFrames }, E::framesStopped, { M::onTimer }, "" },
-        { { M::onFramesWaitingForPacer }, E::timerRan, busy,
-          "mended: back on frames alone, each refused frame put it off by up to a frame" },
-        { { M::onFramesWaitingForPacer }, E::dueFrame, busy, "" },
-        { { M::onFramesWaitingForPacer }, E::refusedFrame, { M::onFramesWaitingForPacer }, "" },
-        { { M::onFramesWaitingForPacer }, E::timerRefused, { M::onFramesWaitingForPacer }, "" },
-        { { M::onFramesWaitingForPacer }, E::framesStopped, { M::onTimer }, "" },
-        { busy, E::dueFrame, busyCalmOnce, "" },
-        { busy, E::timerRan, busyCalmOnce, "" },
-        { busy, E::frame, busy, "" },
-        { busyCalmOnce, E::dueFrame, { M::onFrames }, "mended: its timer never let go once frames had the tick again" },
-        { busyCalmOnce, E::timerRan, { M::onFrames },
-          "mended: its timer, firing before the frames, counted no calm run and kept it off frames for good" },
-        { busyCalmOnce, E::refusedFrame, { M::onFramesWaitingForPacer }, "" },
-        { busyCalmOnce, E::timerRefused, { M::onFramesWaitingForPacer }, "" },
-        { busyCalmOnce, E::stop, { M::stoppedOnFrames }, "" },
-        { busyCalmOnce, E::start, { M::onFrames }, "" },
-        { busyCalmOnce, E::framesStopped, { M::onTimer }, "" },
-    };
-
-    for (const auto& row : rows)
-    {
-        const auto to = Tick::next (row.from, row.event);
-        EXPECT_EQ (to.mode, row.to.mode) << "from " << (int) row.from.mode << " on " << (int) row.event << ": " << row.why;
-        EXPECT_EQ (to.calmRuns, row.to.calmRuns) << "from " << (int) row.from.mode << " on " << (int) row.event;
-    }
-}
-
 // The real tick takes the table's road: its mode and its timer follow the rows a refused frame starts.
 TEST (Tick, ATickTheThreadWasTooBusyForGoesBackToItsFramesByTheTable)
 {
@@ -111,39 +45,39 @@ TEST (Tick, ATickTheThreadWasTooBusyForGoesBackToItsFramesByTheTable)
     Window window;
     Ticks ticks (window);
     ticks.tick.start (16);
-    EXPECT_EQ (ticks.tick.getMode(), Tick::Mode::onTimer);
+    EXPECT_EQ (ticks.tick.getMode(), TickModes::Mode::onTimer);
 
     clock.advance (8.0);
     window.frames.frame();
-    EXPECT_EQ (ticks.tick.getMode(), Tick::Mode::onFrames);
+    EXPECT_EQ (ticks.tick.getMode(), TickModes::Mode::onFrames);
     EXPECT_EQ (ticks.tick.getTimerPeriodMs(), 0);
 
     clock.advance (8.0);
     clock.oweIdleTime (3.0);
     window.frames.frame();
-    EXPECT_EQ (ticks.tick.getMode(), Tick::Mode::onFramesWaitingForPacer);
+    EXPECT_EQ (ticks.tick.getMode(), TickModes::Mode::onFramesWaitingForPacer);
     EXPECT_EQ (ticks.tick.getTimerPeriodMs(), 3) << "its timer waits what the pacer asks";
     EXPECT_EQ (ticks.count, 0);
 
     clock.advance (3.0);
     window.frames.frame();
     EXPECT_EQ (ticks.count, 1);
-    EXPECT_EQ (ticks.tick.getMode(), Tick::Mode::onFramesBusy);
+    EXPECT_EQ (ticks.tick.getMode(), TickModes::Mode::onFramesBusy);
     EXPECT_EQ (ticks.tick.getTimerPeriodMs(), 16);
 
-    for (int i = 0; i < Tick::calmRunsForFrames; ++i)
+    for (int i = 0; i < TickModes::calmRunsForFrames; ++i)
     {
         clock.advance (16.0);
         window.frames.frame();
     }
-    EXPECT_EQ (ticks.count, 1 + Tick::calmRunsForFrames);
-    EXPECT_EQ (ticks.tick.getMode(), Tick::Mode::onFrames);
+    EXPECT_EQ (ticks.count, 1 + TickModes::calmRunsForFrames);
+    EXPECT_EQ (ticks.tick.getMode(), TickModes::Mode::onFrames);
     EXPECT_EQ (ticks.tick.getTimerPeriodMs(), 0);
 
     ticks.tick.stop();
-    EXPECT_EQ (ticks.tick.getMode(), Tick::Mode::stoppedOnFrames);
+    EXPECT_EQ (ticks.tick.getMode(), TickModes::Mode::stoppedOnFrames);
     ticks.tick.start (16);
-    EXPECT_EQ (ticks.tick.getMode(), Tick::Mode::onFrames);
+    EXPECT_EQ (ticks.tick.getMode(), TickModes::Mode::onFrames);
     EXPECT_EQ (ticks.tick.getTimerPeriodMs(), 0);
 }
 
@@ -264,7 +198,7 @@ TEST (Tick, ADueTickAFrameRefusedRunsOnceThePacerAllowsWithoutWaitingForAnotherF
     clock.advance (16.0);
     second.frames.frame();
     EXPECT_EQ (later.count, 2);
-    static_assert (Tick::calmRunsForFrames == 2, "a frame's run and the timer's are the two calm runs here");
+    static_assert (TickModes::calmRunsForFrames == 2, "a frame's run and the timer's are the two calm runs here");
     EXPECT_EQ (later.tick.getTimerPeriodMs(), 16);
     EXPECT_TRUE (brisolan::test::pumpUntil ([&] { return later.count == 3; })) << "its timer runs it";
     EXPECT_EQ (later.tick.getTimerPeriodMs(), 0) << "the thread is calm: frames alone run it";

@@ -4,7 +4,7 @@
 #include "ui/account/AuthLandingOverlay.h"
 #include "ui/account/AuthModeTabStrip.h"
 #include "ui/account/AuthSignupDialog.h"
-#include "ui/account/CustomErrorDialog.h"
+#include "ui/dialogs/CustomErrorDialog.h"
 #include "ui/account/SyncModeInfoPanel.h"
 #include "ui/account/TermsClickwrapDialog.h"
 #include "support/ManualPacerClock.h"

@@ -2,7 +2,7 @@
 #include "ui/account/AccountPanelComponent.h"
 #include "ui/constants/LegacyDemoTargetIds.h"
 #include "ui/locale/LocaleManager.h"
-#include "ui/widgets/TargetRegistry.h"
+#include "ui/walkthrough/TargetRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
-#include "ui/widgets/TargetRegistry.h"
+#include "ui/walkthrough/TargetRegistry.h"
 
 #include "support/FileSizeLimit.h"
 #include "support/MessagePump.h"

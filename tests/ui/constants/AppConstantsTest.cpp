@@ -1,8 +1,8 @@
 #include "ui/constants/AppConstants.h"
 #include "ui/constants/LegacyDemoTargetIds.h"
 #include "ui/constants/LibraryPages.h"
-#include "ui/widgets/LegacyDemoRegistration.h"
-#include "ui/widgets/TargetRegistry.h"
+#include "ui/walkthrough/LegacyDemoRegistration.h"
+#include "ui/walkthrough/TargetRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ui/constants/LegacyDemoTargetIds.h"
-#include "ui/widgets/LegacyDemoRegistration.h"
-#include "ui/widgets/TargetRegistry.h"
+#include "ui/walkthrough/LegacyDemoRegistration.h"
+#include "ui/walkthrough/TargetRegistry.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,6 @@
 #include "ui/editor/EditorTestSupport.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/editor/MasterEditor.h"
-#include "ui/editor/ThemeAutoSwitcher.h"
 #include "ui/parameters/RelayedButtonAttachment.h"
 #include "ui/controls/ControlPanel.h"
 #include "ui/controls/LimiterSlotPanel.h"
@@ -106,18 +105,16 @@ TEST (MasterEditor, SavesItsSizeOnceAfterResizingAndNothingWhenClosedFirst)
     EXPECT_EQ (editor->getWidth(), onThisDisplay ({ 960, 780 }).x);
 }
 
-TEST (MasterEditor, NewestEditorIsTheFallbackParentAndOwnsTheThemeSwitcher)
+TEST (MasterEditor, NewestEditorIsTheFallbackParent)
 {
     auto first = editor_test::makeProcessor();
     auto second = editor_test::makeProcessor();
 
     auto older = openEditor (*first);
     EXPECT_EQ (MasterEditor::getMostRecentEditor(), older.get());
-    EXPECT_EQ (ThemeAutoSwitcher::getInstance().getAttachedTree(), &first->getParameterTree());
 
     auto newer = openEditor (*second);
     EXPECT_EQ (MasterEditor::getMostRecentEditor(), newer.get());
-    EXPECT_EQ (ThemeAutoSwitcher::getInstance().getAttachedTree(), &second->getParameterTree());
     EXPECT_EQ (Theme::ThemeManager::getInstance().getEditorRoots().size(), 2);
 
     // The second instance received the process's theme into its own state.
@@ -125,15 +122,9 @@ TEST (MasterEditor, NewestEditorIsTheFallbackParentAndOwnsTheThemeSwitcher)
 
     older.reset();
     EXPECT_EQ (MasterEditor::getMostRecentEditor(), newer.get());
-    EXPECT_EQ (ThemeAutoSwitcher::getInstance().getAttachedTree(), &second->getParameterTree());
-
-    second->getParameterTree().state.setProperty ("theme_auto_mode", 1, nullptr);
-    editor_test::pumpMessages();
-    EXPECT_TRUE (ThemeAutoSwitcher::getInstance().isAtRest());
 
     newer.reset();
     EXPECT_EQ (MasterEditor::getMostRecentEditor(), nullptr);
-    EXPECT_EQ (ThemeAutoSwitcher::getInstance().getAttachedTree(), nullptr);
     EXPECT_TRUE (Theme::ThemeManager::getInstance().getEditorRoots().isEmpty());
 }
 

@@ -13,7 +13,7 @@
 #include "ui/locale/LocaleStrings.h"
 #include "ui/navigation/OptimizationDataPanel.h"
 #include "ui/navigation/OptimizationPanel.h"
-#include "ui/widgets/TargetRegistry.h"
+#include "ui/walkthrough/TargetRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // channel mode and zoom controls, a self-test run from the panel on a prepared processor, and closing the
 // editor or destroying the processor while a test runs.
 #include "support/Screenshots.h"
-#include "ui/navigation/MiniSliderLnF.h"
+#include "ui/navigation/ReserveSliderLnF.h"
 #include "ui/navigation/ReservePanel.h"
 #include "ui/navigation/TestWaveformView.h"
 
@@ -20,7 +20,7 @@
 
 namespace
 {
-using View = ReservePanel::TestWaveformView;
+using View = TestWaveformView;
 using Editor = IXENLimiterAudioProcessorEditorV2;
 
 void prepare (IXENLimiterAudioProcessor& processor)
@@ -144,9 +144,9 @@ TEST (TestWaveformViewMaths, MiniSliderDimsWhenItOrAnAncestorIsDisabled)
     juce::Component parent;
     juce::Slider slider;
     parent.addAndMakeVisible (slider);
-    EXPECT_FLOAT_EQ (ReservePanel::MiniSliderLnF::dimFactor (slider), 1.0f);
+    EXPECT_FLOAT_EQ (ReserveSliderLnF::dimFactor (slider), 1.0f);
     parent.setEnabled (false);
-    EXPECT_FLOAT_EQ (ReservePanel::MiniSliderLnF::dimFactor (slider), 0.45f);
+    EXPECT_FLOAT_EQ (ReserveSliderLnF::dimFactor (slider), 0.45f);
 }
 
 //==============================================================================

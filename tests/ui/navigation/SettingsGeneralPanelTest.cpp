@@ -19,7 +19,7 @@
 #include "ui/navigation/OptimizationDataPanel.h"
 #include "ui/presets/MigrationDialog.h"
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
-#include "ui/widgets/TargetRegistry.h"
+#include "ui/walkthrough/TargetRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 
 #include "ui/backgrounds/DynamicBackgroundContainer.h"
 #include "ui/presets/CustomConfirmDialog.h"
-#include "ui/presets/CustomNoticeDialog.h"
+#include "ui/dialogs/CustomNoticeDialog.h"
 #include "ui/presets/CustomPresetDeleteDialog.h"
 #include "ui/presets/CustomPresetResaveDialog.h"
 #include "ui/presets/CustomPresetSaveDialog.h"
-#include "ui/presets/PresetDialogCard.h"
+#include "ui/dialogs/PresetDialogCard.h"
 
 // Where the browser and its dialogs put their parts, checked against the worked numbers of the design.
 

@@ -1,12 +1,12 @@
 #include "PresetBrowserTestSupport.h"
 
 #include "ui/presets/CustomConfirmDialog.h"
-#include "ui/presets/CustomNoticeDialog.h"
+#include "ui/dialogs/CustomNoticeDialog.h"
 #include "ui/presets/CustomPresetDeleteDialog.h"
 #include "ui/presets/CustomPresetResaveDialog.h"
 #include "ui/presets/CustomPresetSaveDialog.h"
-#include "ui/presets/DialogOverlayLayer.h"
-#include "ui/presets/PresetDialogCard.h"
+#include "ui/dialogs/DialogOverlayLayer.h"
+#include "ui/dialogs/PresetDialogCard.h"
 
 namespace
 {

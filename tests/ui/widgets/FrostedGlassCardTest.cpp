@@ -1,53 +1,10 @@
 #include "ui/constants/TemplateConstantsV2.h"
-#include "ui/widgets/DialogPillButtonLookAndFeel.h"
 #include "ui/widgets/FrostedGlassCard.h"
-#include "ui/widgets/StackBlur.h"
 #include "WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
-
-TEST (StackBlur, TablesStandInForDividingByTheSquaredStack)
-{
-    const std::pair<int, int> firstEntries[] = { { 512, 9 }, { 512, 11 }, { 456, 12 }, { 512, 13 } };
-
-    for (int r = 0; r < 4; ++r)
-    {
-        EXPECT_EQ (StackBlur::multiplier (r), firstEntries[r].first) << r;
-        EXPECT_EQ (StackBlur::shift (r), firstEntries[r].second) << r;
-    }
-
-    EXPECT_EQ (StackBlur::multiplier (254), 259);
-    EXPECT_EQ (StackBlur::multiplier (1000), StackBlur::multiplier (254));
-}
-
-TEST (StackBlur, FlatImageStaysFlatAndAnEdgeIsSoftened)
-{
-    juce::Image flat (juce::Image::ARGB, 20, 10, false);
-    flat.clear (flat.getBounds(), juce::Colour (0xFF406080));
-    StackBlur::apply (flat, 5);
-
-    for (int x = 0; x < 20; ++x)
-        EXPECT_EQ (flat.getPixelAt (x, 5), juce::Colour (0xFF406080)) << x;
-
-    juce::Image edge (juce::Image::ARGB, 40, 4, true);
-    edge.clear ({ 20, 0, 20, 4 }, juce::Colours::white);
-    StackBlur::apply (edge, 4);
-
-    EXPECT_EQ (edge.getPixelAt (0, 2).getAlpha(), 0);
-    EXPECT_EQ (edge.getPixelAt (39, 2).getAlpha(), 255);
-    EXPECT_GT (edge.getPixelAt (19, 2).getAlpha(), 60);
-    EXPECT_LT (edge.getPixelAt (20, 2).getAlpha(), 200);
-    EXPECT_LT (edge.getPixelAt (18, 2).getAlpha(), edge.getPixelAt (21, 2).getAlpha());
-}
-
-TEST (StackBlur, NullImageIsLeftAlone)
-{
-    juce::Image none;
-    StackBlur::apply (none, 5);
-    EXPECT_FALSE (none.isValid());
-}
 
 class FrostedGlassCardTest : public ::testing::Test
 {
@@ -206,56 +163,4 @@ TEST (FrostedGlassNoise, TileIsSeededGreyAtAlphaForty)
             levels.insert (level);
         }
     EXPECT_EQ (levels.size(), 41u) << "every level from 0 to 40 occurs";
-}
-
-struct PillContrastCase
-{
-    juce::uint32 fill;
-    bool lightText;
-};
-
-class DialogPillContrast : public ::testing::TestWithParam<PillContrastCase> {};
-
-TEST_P (DialogPillContrast, PicksTextAgainstThePillFill)
-{
-    const auto& c = GetParam();
-    const auto text = DialogPillButtonLookAndFeel::contrastTextColour (juce::Colour (c.fill));
-    EXPECT_EQ (text, c.lightText ? juce::Colour (0xFFFFFFFF) : juce::Colour (0xFF060010));
-}
-
-INSTANTIATE_TEST_SUITE_P (Fills, DialogPillContrast, ::testing::Values (
-    PillContrastCase { 0xFF0C0213, true },
-    PillContrastCase { 0xFFFFFFFF, false },
-    PillContrastCase { 0x20FFFFFF, false },
-    PillContrastCase { 0xFF808080, true },
-    PillContrastCase { 0xFFA0A0A0, false }),
-    [] (const auto& testInfo) { return "fill_" + std::to_string (testInfo.index); });
-
-TEST (DialogPillButton, NarrowButtonsShowNoTextDisabledOnesFadeIt)
-{
-    DialogPillButtonLookAndFeel lookAndFeel;
-    juce::TextButton button ("OK");
-    button.setLookAndFeel (&lookAndFeel);
-
-    const auto textPixels = [&button]
-    {
-        const auto image = widgets_test::render (button);
-        int bright = 0;
-
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if (const auto c = image.getPixelAt (x, y); std::min ({ c.getRed(), c.getGreen(), c.getBlue() }) > 200 && c.getAlpha() > 200)
-                    ++bright;
-
-        return bright;
-    };
-
-    button.setSize (40, 24);
-    EXPECT_EQ (textPixels(), 0);
-    button.setSize (120, 24);
-    EXPECT_GT (textPixels(), 0);
-    button.setEnabled (false);
-    EXPECT_EQ (textPixels(), 0);
-
-    button.setLookAndFeel (nullptr);
 }

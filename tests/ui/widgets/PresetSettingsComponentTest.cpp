@@ -1,6 +1,5 @@
 #include "ui/widgets/PresetSettingsComponent.h"
-#include "ui/widgets/LegacyDemoRegistration.h"
-#include "ui/widgets/TargetRegistry.h"
+#include "ui/walkthrough/TargetRegistry.h"
 #include "WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -138,21 +137,4 @@ TEST (PresetSettingsWithoutParameter, ShowsNeutralAndIgnoresChoices)
     card.getModeDropdown().getComboBox().setSelectedItemIndex (0, juce::sendNotificationSync);
     widgets_test::pumpMessages();
     SUCCEED();
-}
-
-TEST (TargetRegistry, NullComponentsRegisterNothingAndMissingActionsStayEmpty)
-{
-    TargetRegistry registry;
-    juce::Component component;
-    LegacyDemoRegistration::registerPanel (registry, "panel.x", nullptr, "none");
-    EXPECT_EQ (registry.size(), 0u);
-
-    LegacyDemoRegistration::registerButton (registry, "button.x", &component, {}, "button");
-    EXPECT_FALSE ((bool) registry.find ("button.x")->action);
-
-    RegisteredTarget replacement;
-    replacement.description = "second";
-    registry.registerTarget ("button.x", replacement);
-    EXPECT_EQ (registry.find ("button.x")->description, "second");
-    EXPECT_EQ (registry.find ("button.x")->kind, "");
 }

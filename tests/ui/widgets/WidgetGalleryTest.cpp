@@ -3,7 +3,7 @@
 #include "ui/widgets/AppDesLookAndFeel.h"
 #include "ui/widgets/ArrowButtonComponent.h"
 #include "ui/widgets/ButtonLabelContainer.h"
-#include "ui/widgets/DialogPillButtonLookAndFeel.h"
+#include "ui/dialogs/DialogPillButtonLookAndFeel.h"
 #include "ui/widgets/EventDrivenTooltip.h"
 #include "ui/widgets/FrostedGlassCard.h"
 #include "ui/widgets/HorizontalButton.h"

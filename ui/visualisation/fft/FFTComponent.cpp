@@ -5,8 +5,8 @@
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/visualisation/graphs/AxisLabelThinning.h"
-#include "ui/widgets/PaintBeneath.h"
-#include "ui/widgets/VisibleImagePart.h"
+#include "ui/painting/PaintBeneath.h"
+#include "ui/painting/VisibleImagePart.h"
 
 namespace
 {

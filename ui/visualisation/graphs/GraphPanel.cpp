@@ -401,12 +401,7 @@ void GraphPanel::retireTile (std::unique_ptr<GraphTile> tile)
     removeChildComponent (tile.get());
     retiredTiles.push_back (std::move (tile));
 
-    juce::WeakReference<GraphPanel> weak (this);
-    juce::MessageManager::callAsync ([weak]
-    {
-        if (auto* panel = weak.get())
-            panel->retiredTiles.clear();
-    });
+    MessageThreadCall::post (*this, [] (GraphPanel& panel) { panel.retiredTiles.clear(); });
 }
 
 void GraphPanel::addGraph (GraphKind kind)

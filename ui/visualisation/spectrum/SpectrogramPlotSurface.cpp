@@ -1,7 +1,7 @@
 #include "ui/visualisation/spectrum/SpectrogramPlotSurface.h"
 
-#include "ui/widgets/PaintBeneath.h"
-#include "ui/widgets/VisibleImagePart.h"
+#include "ui/painting/PaintBeneath.h"
+#include "ui/painting/VisibleImagePart.h"
 
 #include <cmath>
 

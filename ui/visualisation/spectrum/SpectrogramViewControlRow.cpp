@@ -1,7 +1,7 @@
 #include "ui/visualisation/spectrum/SpectrogramViewControlRow.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
-#include "ui/widgets/TypedNumber.h"
+#include "ui/text/TypedNumber.h"
 
 SpectrogramViewControlRow::SpectrogramViewControlRow (const juce::String& name, MiniSliderLnF& sliderLook)
 {

@@ -2,7 +2,7 @@
 
 #include "ui/parameters/RelayedParameterAttachment.h"
 #include "ui/visualisation/stereo/StereoFieldDrawing.h"
-#include "ui/widgets/TypedNumber.h"
+#include "ui/text/TypedNumber.h"
 #include "ui/widgets/ValueFieldLabel.h"
 
 namespace

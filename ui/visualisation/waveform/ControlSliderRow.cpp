@@ -1,7 +1,7 @@
 #include "ui/visualisation/waveform/ControlSliderRow.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
-#include "ui/widgets/TypedNumber.h"
+#include "ui/text/TypedNumber.h"
 
 #include <algorithm>
 #include <cmath>

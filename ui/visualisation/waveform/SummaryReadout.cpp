@@ -1,7 +1,7 @@
 #include "ui/visualisation/waveform/SummaryReadout.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
-#include "ui/visualisation/waveform/WaveformAdaptTimelineOverlay.h"
+#include "ui/visualisation/waveform/AdaptTimelineModel.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class WaveformAdaptTimelineOverlay;
+class AdaptTimelineModel;
 
 // The control strip's two-line status ("ANALYZING" or "HOLD", then the drive) with, once an analysis has
 // finished and the card is collapsed, a vertical gauge of the drive against the maximum drive.
@@ -10,11 +10,21 @@ class SummaryReadout : public juce::Component,
                        public juce::SettableTooltipClient
 {
 public:
-    explicit SummaryReadout (WaveformAdaptTimelineOverlay& owner) : overlay (owner) {}
+    // What it shows, read at each paint from the card it is on.
+    struct Source
+    {
+        virtual ~Source() = default;
+        virtual const AdaptTimelineModel& getModel() const noexcept = 0;
+        virtual juce::String analyzingText() const = 0;
+        virtual juce::String holdText() const = 0;
+        virtual float maxDriveDb() const = 0;
+    };
+
+    explicit SummaryReadout (const Source& owner) : overlay (owner) {}
 
     void mouseUp (const juce::MouseEvent&) override {}
     void paint (juce::Graphics&) override;
 
 private:
-    WaveformAdaptTimelineOverlay& overlay;
+    const Source& overlay;
 };

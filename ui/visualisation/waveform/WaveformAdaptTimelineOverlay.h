@@ -31,6 +31,7 @@
 class WaveformAdaptTimelineOverlay : public juce::Component,
                                      public juce::SettableTooltipClient,
                                      public Theme::ThemeRefreshable,
+                                     public SummaryReadout::Source,
                                      private RoundedDropDownContainer::Listener,
                                      private LocaleListener
 {
@@ -58,7 +59,7 @@ public:
     // Called after a sample expanded or collapsed the card.
     std::function<void()> onPictureChanged;
 
-    const AdaptTimelineModel& getModel() const noexcept { return model; }
+    const AdaptTimelineModel& getModel() const noexcept override { return model; }
     AdaptTimelineModel& getModel() noexcept { return model; }
     ControlStripPanel& getControlStripPanel() noexcept { return *controlStripPanel; }
     TimelineEvidenceComponent& getEvidenceView() noexcept { return *evidenceView; }
@@ -77,9 +78,9 @@ public:
     // Where the overlay's picture moves with the history (the expanded card); empty while nothing does.
     juce::Rectangle<int> scrollingArea() const;
 
-    juce::String analyzingText() const;
-    juce::String holdText() const { return eventLabels[1]; }
-    float maxDriveDb() const;
+    juce::String analyzingText() const override;
+    juce::String holdText() const override { return eventLabels[1]; }
+    float maxDriveDb() const override;
     // Columns the card draws: the window's columns (at least 0.5 s, at most 60 s) that hold history, at most one
     // per pixel column.
     static int drawnColumns (double visibleSeconds, double sampleRate, int historyColumns, float plotWidth);

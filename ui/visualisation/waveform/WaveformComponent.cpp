@@ -1,12 +1,13 @@
 #include "ui/visualisation/waveform/WaveformComponent.h"
 
+#include "platform/pacing/MessageThreadCall.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/locale/TooltipStrings.h"
 #include "ui/theme/ThemeManager.h"
 #include "ui/visualisation/graphs/AxisLabelThinning.h"
-#include "ui/widgets/VisibleImagePart.h"
+#include "ui/painting/VisibleImagePart.h"
 
 #include <algorithm>
 #include <array>
@@ -448,19 +449,16 @@ void WaveformComponent::pushViewState()
 
 void WaveformComponent::resetWaveformData()
 {
-    juce::Component::SafePointer<WaveformComponent> safe (this);
-    juce::MessageManager::callAsync ([safe]
+    MessageThreadCall::postWhileOnParent (*this, [] (WaveformComponent& self)
     {
-        if (safe == nullptr || safe->getParentComponent() == nullptr)
-            return;
-        safe->model.reset();
-        safe->peakTable.reset();
-        safe->transportToolbar.setPaused (false);
-        safe->transportToolbar.setForwardEnabled (false);
-        if (safe->adaptOverlay != nullptr)
-            safe->adaptOverlay->resetTimeline();
-        safe->pushViewState();
-        safe->repaint();
+        self.model.reset();
+        self.peakTable.reset();
+        self.transportToolbar.setPaused (false);
+        self.transportToolbar.setForwardEnabled (false);
+        if (self.adaptOverlay != nullptr)
+            self.adaptOverlay->resetTimeline();
+        self.pushViewState();
+        self.repaint();
     });
 }
 

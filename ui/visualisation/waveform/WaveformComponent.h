@@ -15,7 +15,7 @@
 #include "ui/visualisation/waveform/WaveformTransportToolbar.h"
 #include "ui/visualisation/waveform/WaveformYAxis.h"
 #include "ui/widgets/HorizontalButton.h"
-#include "ui/widgets/OpaquePlotSurface.h"
+#include "ui/painting/OpaquePlotSurface.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

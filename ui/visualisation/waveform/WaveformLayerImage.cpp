@@ -1,7 +1,7 @@
 #include "ui/visualisation/waveform/WaveformLayerImage.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
-#include "ui/widgets/VisibleImagePart.h"
+#include "ui/painting/VisibleImagePart.h"
 
 #include <algorithm>
 #include <array>

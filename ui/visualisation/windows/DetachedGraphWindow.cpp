@@ -1,5 +1,6 @@
 #include "ui/visualisation/windows/DetachedGraphWindow.h"
 
+#include "platform/pacing/MessageThreadCall.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleStrings.h"
@@ -217,13 +218,10 @@ void DetachedGraphWindow::visibilityChanged()
 
 void DetachedGraphWindow::closeButtonPressed()
 {
-    juce::Component::SafePointer<DetachedGraphWindow> safe (this);
-    juce::MessageManager::callAsync ([safe]
+    MessageThreadCall::post (*this, [] (DetachedGraphWindow& self)
     {
-        if (safe == nullptr || ! safe->onClose)
-            return;
-        auto close = safe->onClose;
-        close();
+        if (auto close = self.onClose)
+            close();
     });
 }
 } // namespace IXENWindowing

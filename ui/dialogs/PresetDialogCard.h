@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The card look shared by the notice, resave, delete and save dialogs: background, gradient border, the
+// glow over it, and the title and message in the contrast colour of the background.
+namespace PresetDialogCard
+{
+juce::Colour contrastOf (juce::Colour fill);
+juce::Colour inkColour();
+juce::Colour buttonTextColour();
+
+// glowHeightFraction: how much of the height the glow covers (the save dialog's glow stops at 0.6).
+void paintBackground (juce::Graphics&, int width, int height, float glowHeightFraction = 1.0f);
+void paintTitle (juce::Graphics&, int width, const juce::String& title);
+void paintMessage (juce::Graphics&, int width, const juce::String& message);
+void applyButtonColours (juce::Button& button);
+
+// Adds the dialog on top of the parent, centres it at its design size clamped 16 px inside the parent and
+// gives it the keyboard focus.
+void showIn (juce::Component& parent, juce::Component& dialog, int designWidth, int designHeight);
+} // namespace PresetDialogCard
