@@ -5,11 +5,7 @@
 // own reader is handed the state whole and decides, as it does for a state without the trailer (the
 // framework's 7.0.5 wrapper read as far outside the state as the size said, and the host crashed).
 #include "deliverables/DeliverableFixture.h"
-#include "deliverables/DesktopActions.h"
-#include "deliverables/Vst3Host.h"
-#include "support/SilentServer.h"
-#include "support/TestEnvironment.h"
-#include "support/TestFolders.h"
+#include "deliverables/RunningVst3Host.h"
 
 #include <gtest/gtest.h>
 
@@ -96,13 +92,10 @@ void expectValues (const Values& actual, const Values& expected, const juce::Str
 
 TEST (HostedEditor, AVst3StateWhoseTrailerDoesNotFitIsReadWholeByTheProcessorWithoutACrash)
 {
-    ASSERT_TRUE (brisolan::test::hasDisplay());
-    const brisolan::test::SilentServer server;
-    ASSERT_TRUE (server.isRunning());
-    const auto folder = brisolan::test::emptyScreenshotFolder ("hosted-vst3-damaged-state");
-    brisolan::test::Vst3Host host (server, folder.getChildFile ("host-errors.txt"), brisolan::test::makeTemporaryFolder ("opener"));
-    ASSERT_TRUE (host.child.started());
-    ASSERT_TRUE (host.firstEditorArea().has_value()) << host.stop ("the host did not show the editor");
+    brisolan::test::RunningVst3Host running ("hosted-vst3-damaged-state");
+    ASSERT_EQ (running.start(), "");
+    auto& host = running.host;
+    const auto& folder = running.folder;
 
     const auto savedFile = folder.getChildFile ("saved.state");
     host.child.send ("getstate " + savedFile.getFullPathName());
@@ -157,6 +150,5 @@ TEST (HostedEditor, AVst3StateWhoseTrailerDoesNotFitIsReadWholeByTheProcessorWit
         expectValues (*values, damaged.readByTheProcessor ? *changed : *before, damaged.what);
     }
 
-    host.child.send ("quit");
-    EXPECT_EQ (host.child.waitForExit (60000), std::optional<int> (0));
+    EXPECT_TRUE (running.quits());
 }

@@ -4,11 +4,7 @@
 // framework's hosting (tools/vst3host). Each must be the processor's own value, which the controller holds
 // once the component's state has been handed over.
 #include "deliverables/DeliverableFixture.h"
-#include "deliverables/DesktopActions.h"
-#include "deliverables/Vst3Host.h"
-#include "support/SilentServer.h"
-#include "support/TestEnvironment.h"
-#include "support/TestFolders.h"
+#include "deliverables/RunningVst3Host.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +20,9 @@ struct ReportedValues
 
 TEST (HostedEditor, AFreshVst3InstanceReportsTheProcessorsOwnValueOfEveryParameter)
 {
-    ASSERT_TRUE (brisolan::test::hasDisplay());
-    const brisolan::test::SilentServer server;
-    ASSERT_TRUE (server.isRunning());
-    const auto folder = brisolan::test::emptyScreenshotFolder ("hosted-vst3-values");
-    brisolan::test::Vst3Host host (server, folder.getChildFile ("host-errors.txt"), brisolan::test::makeTemporaryFolder ("opener"));
-    ASSERT_TRUE (host.child.started());
-    ASSERT_TRUE (host.firstEditorArea().has_value()) << host.stop ("the host did not show the editor");
+    brisolan::test::RunningVst3Host running ("hosted-vst3-values");
+    ASSERT_EQ (running.start(), "");
+    auto& host = running.host;
 
     host.child.send ("fresh");
     const auto fresh = host.linesUpTo ("fresh", "fresh parameters");
@@ -61,8 +53,7 @@ TEST (HostedEditor, AFreshVst3InstanceReportsTheProcessorsOwnValueOfEveryParamet
         EXPECT_NEAR (hostedValues[id], values.processors, 1e-6) << parameter.id << ": the value the framework's hosting holds";
     }
 
-    host.child.send ("quit");
-    EXPECT_EQ (host.child.waitForExit (60000), std::optional<int> (0));
+    EXPECT_TRUE (running.quits());
 }
 
 // Hosts on the framework's VST3 hosting before 7.0.4 fill their cache of a fresh instance's values with zeros
@@ -71,13 +62,9 @@ TEST (HostedEditor, AFreshVst3InstanceReportsTheProcessorsOwnValueOfEveryParamet
 // after, and the host then reads the processor's own values; nothing is edited on the way.
 TEST (HostedEditor, AnActivatedVst3InstanceTellsItsHostToReadEveryValueAgainAndEditsNone)
 {
-    ASSERT_TRUE (brisolan::test::hasDisplay());
-    const brisolan::test::SilentServer server;
-    ASSERT_TRUE (server.isRunning());
-    const auto folder = brisolan::test::emptyScreenshotFolder ("hosted-vst3-activation");
-    brisolan::test::Vst3Host host (server, folder.getChildFile ("host-errors.txt"), brisolan::test::makeTemporaryFolder ("opener"));
-    ASSERT_TRUE (host.child.started());
-    ASSERT_TRUE (host.firstEditorArea().has_value()) << host.stop ("the host did not show the editor");
+    brisolan::test::RunningVst3Host running ("hosted-vst3-activation");
+    ASSERT_EQ (running.start(), "");
+    auto& host = running.host;
     const auto expected = brisolan::test::readExpectedParameters();
     ASSERT_FALSE (expected.empty());
 
@@ -108,6 +95,5 @@ TEST (HostedEditor, AnActivatedVst3InstanceTellsItsHostToReadEveryValueAgainAndE
         }
     }
 
-    host.child.send ("quit");
-    EXPECT_EQ (host.child.waitForExit (60000), std::optional<int> (0));
+    EXPECT_TRUE (running.quits());
 }

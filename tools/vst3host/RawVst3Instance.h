@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <memory>
 #include <optional>
@@ -42,6 +43,12 @@ public:
     // Sets the component up for processing and activates it, the host handing the controller its component
     // handler before that (`handlerFirst`) or after it; the handler is taken back before this returns.
     std::optional<Activation> activate (bool handlerFirst);
+
+    // Opens the editor's view in the X window `parent` at the host's content scale `scale`, then, `steps`
+    // times, asks the view what it makes of a size (`start` first, when given, then the last answer) and gives
+    // it that size, as a host does on each step of a resize: the view's size before the first step and
+    // after each.
+    std::vector<juce::Point<int>> resizeInPlace (void* parent, float scale, int steps, std::optional<juce::Point<int>> start);
 
 private:
     struct Halves;

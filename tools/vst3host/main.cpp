@@ -46,6 +46,12 @@
 //                    "activation value <id> <normalised read when told the values changed, or -1>
 //                    <normalised once the component's state was handed over>"; then
 //                    "activation parameters <count>", or "activation failed"
+//   resize <scale> <steps> [<width> <height>]
+//                    opens a fresh instance's editor view straight from the factory in a window of the host's
+//                    at that content scale, then asks the view, that many times, what it makes of a size (the
+//                    one given first, else its own, then its last answer) and gives it that size:
+//                    "resize size <width> <height>" before the first step and after each, then
+//                    "resize steps <count>", or "resize failed"
 //   trace <ms>       from now on, "call <start s> <length ms>" for each dispatch call longer than that,
 //                    its start on the monotonic clock (as perf record -k CLOCK_MONOTONIC stamps it)
 //   quit             closes the editors and ends
@@ -464,6 +470,24 @@ void reportActivation (const juce::File& bundle, bool handlerFirst)
     }
     say ("activation parameters " + juce::String ((int) processors.size()));
 }
+// How an editor's view takes the sizes it asks for, at a host's content scale.
+void reportResizing (const juce::File& bundle, float scale, int steps, std::optional<juce::Point<int>> start)
+{
+    auto raw = RawVst3Instance::create (bundle);
+    juce::Component parent;
+    parent.setBounds (0, 900, 1200, 1000);
+    parent.addToDesktop (0);
+    parent.setVisible (true);
+    const auto sizes = raw != nullptr ? raw->resizeInPlace (parent.getWindowHandle(), scale, steps, start) : std::vector<juce::Point<int>>();
+    if (sizes.empty())
+    {
+        say ("resize failed");
+        return;
+    }
+    for (const auto size : sizes)
+        say ("resize size " + juce::String (size.x) + " " + juce::String (size.y));
+    say ("resize steps " + juce::String ((int) sizes.size() - 1));
+}
 } // namespace
 
 
@@ -618,6 +642,9 @@ int main (int argc, char** argv)
                 say (restoreComponentState (find ("0")->plugin(), juce::File (command->fromFirstOccurrenceOf (" ", false, false))) ? "setstate done" : "setstate failed");
             else if (words[0] == "activation")
                 reportActivation (bundle, words[1] == "early");
+            else if (words[0] == "resize")
+                reportResizing (bundle, (float) words[1].getDoubleValue(), words[2].getIntValue(),
+                                words.size() == 5 ? std::optional<juce::Point<int>> ({ words[3].getIntValue(), words[4].getIntValue() }) : std::nullopt);
             else if (words[0] == "trace")
                 tracedAboveMs = words[1].getDoubleValue();
             else if (words[0] == "quit")
