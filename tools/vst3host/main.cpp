@@ -407,6 +407,7 @@ void reportFreshParameters (const juce::File& bundle)
              + juce::String (reported[i].defaultNormalised, 9) + " " + juce::String (transferred[i].normalised, 9));
     say ("fresh parameters " + juce::String ((int) reported.size()));
 }
+
 // A host's project holds the plug-in's component state in the framework's hosting state under this name.
 const juce::String componentStateName ("IComponent");
 // Far above any state of the plug-in's; a file past it is not read.
@@ -470,6 +471,7 @@ void reportActivation (const juce::File& bundle, bool handlerFirst)
     }
     say ("activation parameters " + juce::String ((int) processors.size()));
 }
+
 // How an editor's view takes the sizes it asks for, at a host's content scale.
 void reportResizing (const juce::File& bundle, float scale, int steps, std::optional<juce::Point<int>> start)
 {
