@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config ninja-build ccache git
+  build-essential cmake pkg-config ninja-build ccache git patch
   juce-modules-source
   libasound2-dev libjack-jackd2-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
   libxcomposite-dev libfreetype-dev libfontconfig1-dev libcurl4-openssl-dev

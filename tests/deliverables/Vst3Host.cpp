@@ -49,6 +49,20 @@ std::optional<juce::String> Vst3Host::waitFor (const juce::String& prefix, int t
     }
 }
 
+std::optional<juce::StringArray> Vst3Host::linesUpTo (const juce::String& prefix, const juce::String& end)
+{
+    juce::StringArray lines;
+    for (;;)
+    {
+        const auto line = waitFor (prefix, 60000);
+        if (! line.has_value() || line->startsWith (prefix + " failed"))
+            return std::nullopt;
+        if (line->startsWith (end))
+            return lines;
+        lines.add (line->fromFirstOccurrenceOf (prefix + " ", false, false));
+    }
+}
+
 juce::String Vst3Host::sync (const juce::String& step, double boundMs, int timeoutMs)
 {
     lastSlowReport.clear();

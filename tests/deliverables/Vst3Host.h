@@ -28,6 +28,10 @@ public:
     // The line starting with `prefix`, read within the time; "slow dispatch" lines on the way are kept.
     std::optional<juce::String> waitFor (const juce::String& prefix, int timeoutMs);
 
+    // The lines from `prefix` up to the one starting with `end` (both prefixes left out), or nothing when the
+    // host answered "<prefix> failed" or stopped answering.
+    std::optional<juce::StringArray> linesUpTo (const juce::String& prefix, const juce::String& end);
+
     // Empty when the host came back from its dispatch calls in time, else what went wrong. A host that
     // does not come back at all is given up (and killed with this object), with its stacks in the message.
     juce::String sync (const juce::String& step, double boundMs = longestDispatchMs, int timeoutMs = hungAfterMs);

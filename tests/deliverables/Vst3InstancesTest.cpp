@@ -4,10 +4,9 @@
 //
 // The framework's hosting hands every editor window one run loop, shared by the whole host. The framework's
 // plug-in wrapper attaches the plug-in's event loop to the first run loop it knows, keeping one entry per
-// open editor, and when an editor goes it erases the run loop by value: every entry of the shared loop goes at
-// once, and the plug-in's windows that are still open get no more events, timers or messages until an editor
-// opens again. The wrapper holds this in code of its own that the plug-in cannot reach; the tests below show
-// it and what does keep working.
+// open editor; when an editor goes, only its own entry may go, or the plug-in's windows still open would get
+// no more events, timers or messages until an editor opened again (the framework's 7.0.5 wrapper erased every
+// entry of the loop: the build mends it, cmake/framework-fixes/).
 #include "deliverables/DesktopActions.h"
 #include "deliverables/Vst3Host.h"
 #include "deliverables/X11Client.h"
@@ -78,7 +77,6 @@ std::ostream& operator<< (std::ostream& out, const Liveness& liveness)
 }
 
 constexpr Liveness live { true, true };
-constexpr Liveness frozen { false, false };
 
 // The test's side of the host's rack.
 class Rack
@@ -256,9 +254,8 @@ private:
 } // namespace
 
 // Two editors open and live; closing the second, or removing an instance with its editor open, leaves the
-// first editor and its graph window frozen until an editor opens again. Should the framework's wrapper one day
-// keep the other editors' hold on the shared run loop, this test fails: the README's line about it goes then.
-TEST (HostedEditor, ClosingOneOfTwoVst3EditorsFreezesTheOtherAsTheFrameworksWrapperErasesTheirSharedRunLoopForAll)
+// first editor and its graph window live.
+TEST (HostedEditor, ClosingOneOfTwoVst3EditorsOrRemovingItsInstanceLeavesTheOtherEditorAndItsGraphWindowLive)
 {
     ASSERT_TRUE (brisolan::test::hasDisplay());
     if (const auto missing = unseenOnThisDisplay(); missing.isNotEmpty())
@@ -272,15 +269,10 @@ TEST (HostedEditor, ClosingOneOfTwoVst3EditorsFreezesTheOtherAsTheFrameworksWrap
     EXPECT_EQ (rack.editorLiveness (1, "second editor beside the first"), live);
 
     ASSERT_TRUE (rack.close (1));
-    EXPECT_EQ (rack.editorLiveness (0, "first editor after the second closed"), frozen)
-        << "the framework's wrapper erased the shared run loop with the second editor's entry";
+    EXPECT_EQ (rack.editorLiveness (0, "first editor after the second closed"), live)
+        << "the plug-in's wrapper took the shared run loop away from the first editor with the second's";
 
-    // Closing and opening the first editor brings it back.
-    ASSERT_TRUE (rack.close (0));
-    ASSERT_TRUE (rack.open (0));
-    EXPECT_EQ (rack.editorLiveness (0, "first editor opened again"), live);
-
-    // An instance removed with its editor open goes the same way, and takes the other's graph window with it.
+    // An instance removed with its editor open leaves the other's editor and its graph window live.
     ASSERT_TRUE (rack.add (2));
     ASSERT_TRUE (rack.open (2));
     ASSERT_TRUE (rack.command ("play", "playing"));
@@ -289,9 +281,9 @@ TEST (HostedEditor, ClosingOneOfTwoVst3EditorsFreezesTheOtherAsTheFrameworksWrap
     EXPECT_TRUE (rack.windowPaints (*graphWindow, "graph window beside two editors"));
     EXPECT_EQ (rack.editorLiveness (2, "third editor beside the first"), live);
     ASSERT_TRUE (rack.remove (2));
-    EXPECT_FALSE (rack.windowPaints (*graphWindow, "graph window after the third instance went"))
-        << "the framework's wrapper erased the shared run loop with the removed editor's entry";
-    EXPECT_EQ (rack.editorLiveness (0, "first editor after the third instance went"), frozen);
+    EXPECT_TRUE (rack.windowPaints (*graphWindow, "graph window after the third instance went"))
+        << "the plug-in's wrapper took the shared run loop away with the removed editor's";
+    EXPECT_EQ (rack.editorLiveness (0, "first editor after the third instance went"), live);
 
     EXPECT_TRUE (rack.quits()) << "the host did not close the editors and end";
 }

@@ -4,10 +4,7 @@
 // framework's hosting (tools/vst3host). Each must be the processor's own value, which the controller holds
 // once the component's state has been handed over.
 #include "deliverables/DeliverableFixture.h"
-#include "deliverables/Vst3Host.h"
-#include "support/SilentServer.h"
-#include "support/TestEnvironment.h"
-#include "support/TestFolders.h"
+#include "deliverables/RunningVst3Host.h"
 
 #include <gtest/gtest.h>
 
@@ -19,35 +16,16 @@ struct ReportedValues
 {
     double normalised = 0.0, defaultNormalised = 0.0, processors = 0.0;
 };
-
-// The lines from `prefix` up to the one that ends them ("<prefix>s <count>" or "<prefix> parameters <count>").
-std::optional<juce::StringArray> linesUpTo (brisolan::test::Vst3Host& host, const juce::String& prefix, const juce::String& end)
-{
-    juce::StringArray lines;
-    for (;;)
-    {
-        const auto line = host.waitFor (prefix, 60000);
-        if (! line.has_value() || line->startsWith (prefix + " failed"))
-            return std::nullopt;
-        if (line->startsWith (end))
-            return lines;
-        lines.add (line->fromFirstOccurrenceOf (prefix + " ", false, false));
-    }
-}
 } // namespace
 
 TEST (HostedEditor, AFreshVst3InstanceReportsTheProcessorsOwnValueOfEveryParameter)
 {
-    ASSERT_TRUE (brisolan::test::hasDisplay());
-    const brisolan::test::SilentServer server;
-    ASSERT_TRUE (server.isRunning());
-    const auto folder = brisolan::test::emptyScreenshotFolder ("hosted-vst3-values");
-    brisolan::test::Vst3Host host (server, folder.getChildFile ("host-errors.txt"), brisolan::test::makeTemporaryFolder ("opener"));
-    ASSERT_TRUE (host.child.started());
-    ASSERT_TRUE (host.firstEditorArea().has_value()) << host.stop ("the host did not show the editor");
+    brisolan::test::RunningVst3Host running ("hosted-vst3-values");
+    ASSERT_EQ (running.start(), "");
+    auto& host = running.host;
 
     host.child.send ("fresh");
-    const auto fresh = linesUpTo (host, "fresh", "fresh parameters");
+    const auto fresh = host.linesUpTo ("fresh", "fresh parameters");
     ASSERT_TRUE (fresh.has_value()) << host.stop ("no fresh instance's parameters");
     std::map<juce::String, ReportedValues> reported;
     for (const auto& line : *fresh)
@@ -57,7 +35,7 @@ TEST (HostedEditor, AFreshVst3InstanceReportsTheProcessorsOwnValueOfEveryParamet
     }
 
     host.child.send ("values");
-    const auto hosted = linesUpTo (host, "value", "values");
+    const auto hosted = host.linesUpTo ("value", "values");
     ASSERT_TRUE (hosted.has_value()) << host.stop ("no hosted instance's parameters");
     std::map<juce::String, double> hostedValues;
     for (const auto& line : *hosted)
@@ -75,6 +53,47 @@ TEST (HostedEditor, AFreshVst3InstanceReportsTheProcessorsOwnValueOfEveryParamet
         EXPECT_NEAR (hostedValues[id], values.processors, 1e-6) << parameter.id << ": the value the framework's hosting holds";
     }
 
-    host.child.send ("quit");
-    EXPECT_EQ (host.child.waitForExit (60000), std::optional<int> (0));
+    EXPECT_TRUE (running.quits());
+}
+
+// Hosts on the framework's VST3 hosting before 7.0.4 fill their cache of a fresh instance's values with zeros
+// when they refresh its parameter list, and read the values again only when told they changed. The activated
+// instance tells its host so, whether the host handed over its component handler before activating it or
+// after, and the host then reads the processor's own values; nothing is edited on the way.
+TEST (HostedEditor, AnActivatedVst3InstanceTellsItsHostToReadEveryValueAgainAndEditsNone)
+{
+    brisolan::test::RunningVst3Host running ("hosted-vst3-activation");
+    ASSERT_EQ (running.start(), "");
+    auto& host = running.host;
+    const auto expected = brisolan::test::readExpectedParameters();
+    ASSERT_FALSE (expected.empty());
+
+    for (const juce::String handlerSet : { "early", "late" })
+    {
+        SCOPED_TRACE ("the component handler set " + handlerSet.toStdString());
+        host.child.send ("activation " + handlerSet);
+        const auto lines = host.linesUpTo ("activation", "activation parameters");
+        ASSERT_TRUE (lines.has_value()) << host.stop ("no activation");
+        int valueRestarts = 0;
+        std::map<juce::String, std::pair<double, double>> readAndProcessors;
+        for (const auto& line : *lines)
+        {
+            const auto words = juce::StringArray::fromTokens (line, " ", {});
+            if (words[0] == "restart" && (words[1].getIntValue() & 4) != 0) // kParamValuesChanged
+                ++valueRestarts;
+            else if (words[0] == "edits")
+                EXPECT_EQ (words[1].getIntValue(), 0) << "the instance edited parameters while it was activated";
+            else if (words[0] == "value")
+                readAndProcessors[words[1]] = { words[2].getDoubleValue(), words[3].getDoubleValue() };
+        }
+        EXPECT_EQ (valueRestarts, 1) << "the host was not told once to read the values";
+        for (const auto& parameter : expected)
+        {
+            const auto found = readAndProcessors.find (brisolan::test::vst3IdFor (parameter.id));
+            ASSERT_NE (found, readAndProcessors.end()) << parameter.id << " is not among the controller's parameters";
+            EXPECT_NEAR (found->second.first, found->second.second, 1e-6) << parameter.id << ": the value the host read when told";
+        }
+    }
+
+    EXPECT_TRUE (running.quits());
 }

@@ -135,3 +135,140 @@ bool RawVst3Instance::transferState()
     const auto answer = halves->controller->setComponentState (&stream);
     return answer == kResultOk || answer == kNotImplemented;
 }
+
+namespace
+{
+// A host's component handler that only records what it is told, reading every value when told they changed.
+class RecordingHandler : public Vst::IComponentHandler
+{
+public:
+    explicit RecordingHandler (const RawVst3Instance& instanceToRead) : instance (instanceToRead) {}
+
+    tresult PLUGIN_API queryInterface (const TUID wanted, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual (wanted, Vst::IComponentHandler::iid) || FUnknownPrivate::iidEqual (wanted, FUnknown::iid))
+        {
+            addRef();
+            *obj = this;
+            return kResultOk;
+        }
+        *obj = nullptr;
+        return kNoInterface;
+    }
+
+    // Owned by the test's call, which takes it back from the controller before it goes.
+    uint32 PLUGIN_API addRef() override { return ++references; }
+    uint32 PLUGIN_API release() override { return --references; }
+
+    tresult PLUGIN_API beginEdit (Vst::ParamID) override { return edit(); }
+    tresult PLUGIN_API performEdit (Vst::ParamID, Vst::ParamValue) override { return edit(); }
+    tresult PLUGIN_API endEdit (Vst::ParamID) override { return edit(); }
+
+    tresult PLUGIN_API restartComponent (int32 flags) override
+    {
+        told.restarts.push_back (flags);
+        if ((flags & Vst::kParamValuesChanged) != 0)
+            told.readAtRestart = instance.readParameters();
+        return kResultOk;
+    }
+
+    RawVst3Instance::Activation told;
+
+private:
+    tresult edit()
+    {
+        ++told.edits;
+        return kResultOk;
+    }
+
+    const RawVst3Instance& instance;
+    uint32 references = 1;
+};
+} // namespace
+
+std::optional<RawVst3Instance::Activation> RawVst3Instance::activate (bool handlerFirst)
+{
+    Vst::IAudioProcessor* processor = nullptr;
+    if (halves->component->queryInterface (Vst::IAudioProcessor::iid, (void**) &processor) != kResultOk || processor == nullptr)
+        return std::nullopt;
+    RecordingHandler handler (*this);
+    if (handlerFirst)
+        halves->controller->setComponentHandler (&handler);
+    Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, 512, 48000.0 };
+    const auto active = processor->setupProcessing (setup) == kResultOk && halves->component->setActive (true) == kResultOk;
+    if (! handlerFirst)
+        halves->controller->setComponentHandler (&handler);
+    const auto told = handler.told;
+    halves->component->setActive (false);
+    halves->controller->setComponentHandler (nullptr);
+    processor->release();
+    return active ? std::optional<Activation> (told) : std::nullopt;
+}
+
+namespace
+{
+// A host's frame around an editor's view: a size the view asks for is given to it at once.
+class ResizingFrame : public IPlugFrame
+{
+public:
+    tresult PLUGIN_API queryInterface (const TUID wanted, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual (wanted, IPlugFrame::iid) || FUnknownPrivate::iidEqual (wanted, FUnknown::iid))
+        {
+            addRef();
+            *obj = this;
+            return kResultOk;
+        }
+        *obj = nullptr;
+        return kNoInterface;
+    }
+
+    // Owned by the call that uses it, which takes it back from the view before it goes.
+    uint32 PLUGIN_API addRef() override { return ++references; }
+    uint32 PLUGIN_API release() override { return --references; }
+
+    tresult PLUGIN_API resizeView (IPlugView* view, ViewRect* newSize) override
+    {
+        return view != nullptr && newSize != nullptr ? view->onSize (newSize) : kInvalidArgument;
+    }
+
+private:
+    uint32 references = 1;
+};
+} // namespace
+
+std::vector<juce::Point<int>> RawVst3Instance::resizeInPlace (void* parent, float scale, int steps, std::optional<juce::Point<int>> start)
+{
+    std::vector<juce::Point<int>> sizes;
+    auto* view = halves->controller->createView (Vst::ViewType::kEditor);
+    if (view == nullptr)
+        return sizes;
+    ResizingFrame frame;
+    view->setFrame (&frame);
+    if (view->attached (parent, kPlatformTypeX11EmbedWindowID) == kResultOk)
+    {
+        IPlugViewContentScaleSupport* scaling = nullptr;
+        if (view->queryInterface (IPlugViewContentScaleSupport::iid, (void**) &scaling) == kResultOk && scaling != nullptr)
+        {
+            scaling->setContentScaleFactor (scale);
+            scaling->release();
+        }
+        ViewRect size;
+        if (view->getSize (&size) == kResultOk)
+        {
+            sizes.push_back ({ size.getWidth(), size.getHeight() });
+            if (start.has_value())
+                size = ViewRect (0, 0, start->x, start->y);
+            for (int step = 0; step < steps; ++step)
+            {
+                view->checkSizeConstraint (&size);
+                view->onSize (&size);
+                sizes.push_back ({ size.getWidth(), size.getHeight() });
+            }
+        }
+        view->removed();
+    }
+    view->setFrame (nullptr);
+    view->release();
+    return sizes;
+}

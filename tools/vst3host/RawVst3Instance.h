@@ -1,8 +1,10 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A component and its controller made straight from the bundle's factory and connected, as a host not on the
@@ -29,6 +31,24 @@ public:
     std::vector<Parameter> readParameters() const;
     // Hands the component's state to the controller, as hosts do after making the two.
     bool transferState();
+
+    // What a host's component handler was told while the instance was set up for processing and activated.
+    struct Activation
+    {
+        std::vector<juce::int32> restarts;   // the flags of each restartComponent call
+        int edits = 0;                        // beginEdit, performEdit and endEdit calls
+        std::vector<Parameter> readAtRestart; // every value, read when told the values changed
+    };
+
+    // Sets the component up for processing and activates it, the host handing the controller its component
+    // handler before that (`handlerFirst`) or after it; the handler is taken back before this returns.
+    std::optional<Activation> activate (bool handlerFirst);
+
+    // Opens the editor's view in the X window `parent` at the host's content scale `scale`, then, `steps`
+    // times, asks the view what it makes of a size (`start` first, when given, then the last answer) and gives
+    // it that size, as a host does on each step of a resize: the view's size before the first step and
+    // after each.
+    std::vector<juce::Point<int>> resizeInPlace (void* parent, float scale, int steps, std::optional<juce::Point<int>> start);
 
 private:
     struct Halves;

@@ -34,6 +34,24 @@
 //                    the first two as the controller reports them at once, the last once the component's
 //                    state was handed to the controller as hosts do, which carries the processor's own
 //                    values; then "fresh parameters <count>", or "fresh failed"
+//   getstate <file>  writes the first instance's component state, as a host's project holds it, to the file:
+//                    "gotstate <bytes>", or "getstate failed"
+//   setstate <file>  hands the file's bytes to the first instance as its component state, the way a host
+//                    restores a project (the controller's part kept): "setstate done", or "setstate failed"
+//   activation early|late
+//                    makes an instance straight from the factory as `fresh` does, sets it up for processing
+//                    and activates it, its component handler set before that (early) or after it (late), then
+//                    "activation restart <flags>" for each restartComponent the handler was told,
+//                    "activation edits <beginEdit, performEdit and endEdit calls>" and, for every parameter,
+//                    "activation value <id> <normalised read when told the values changed, or -1>
+//                    <normalised once the component's state was handed over>"; then
+//                    "activation parameters <count>", or "activation failed"
+//   resize <scale> <steps> [<width> <height>]
+//                    opens a fresh instance's editor view straight from the factory in a window of the host's
+//                    at that content scale, then asks the view, that many times, what it makes of a size (the
+//                    one given first, else its own, then its last answer) and gives it that size:
+//                    "resize size <width> <height>" before the first step and after each, then
+//                    "resize steps <count>", or "resize failed"
 //   trace <ms>       from now on, "call <start s> <length ms>" for each dispatch call longer than that,
 //                    its start on the monotonic clock (as perf record -k CLOCK_MONOTONIC stamps it)
 //   quit             closes the editors and ends
@@ -389,6 +407,89 @@ void reportFreshParameters (const juce::File& bundle)
              + juce::String (reported[i].defaultNormalised, 9) + " " + juce::String (transferred[i].normalised, 9));
     say ("fresh parameters " + juce::String ((int) reported.size()));
 }
+
+// A host's project holds the plug-in's component state in the framework's hosting state under this name.
+const juce::String componentStateName ("IComponent");
+// Far above any state of the plug-in's; a file past it is not read.
+constexpr juce::int64 largestStateFile = 64 * 1024 * 1024;
+
+std::unique_ptr<juce::XmlElement> hostStateOf (juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock hostState;
+    instance.getStateInformation (hostState);
+    auto document = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    return document != nullptr && document->getChildByName (componentStateName) != nullptr ? std::move (document) : nullptr;
+}
+
+bool saveComponentState (juce::AudioPluginInstance& instance, const juce::File& file)
+{
+    const auto document = hostStateOf (instance);
+    juce::MemoryBlock bytes;
+    if (document == nullptr || ! bytes.fromBase64Encoding (document->getChildByName (componentStateName)->getAllSubText()))
+        return false;
+    if (! file.replaceWithData (bytes.getData(), bytes.getSize()))
+        return false;
+    say ("gotstate " + juce::String ((juce::int64) bytes.getSize()));
+    return true;
+}
+
+bool restoreComponentState (juce::AudioPluginInstance& instance, const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    const auto document = hostStateOf (instance);
+    if (document == nullptr || ! file.existsAsFile() || file.getSize() > largestStateFile || ! file.loadFileAsData (bytes))
+        return false;
+    auto* component = document->getChildByName (componentStateName);
+    component->deleteAllTextElements();
+    component->addTextElement (bytes.toBase64Encoding());
+    juce::MemoryBlock hostState;
+    juce::AudioProcessor::copyXmlToBinary (*document, hostState);
+    instance.setStateInformation (hostState.getData(), (int) hostState.getSize());
+    return true;
+}
+
+// What a host's component handler is told while a fresh instance is activated.
+void reportActivation (const juce::File& bundle, bool handlerFirst)
+{
+    auto raw = RawVst3Instance::create (bundle);
+    const auto activation = raw != nullptr ? raw->activate (handlerFirst) : std::nullopt;
+    if (! activation.has_value() || ! raw->transferState())
+    {
+        say ("activation failed");
+        return;
+    }
+    for (const auto flags : activation->restarts)
+        say ("activation restart " + juce::String (flags));
+    say ("activation edits " + juce::String (activation->edits));
+    const auto processors = raw->readParameters();
+    for (const auto& parameter : processors)
+    {
+        const auto read = std::find_if (activation->readAtRestart.begin(), activation->readAtRestart.end(),
+                                        [&] (const auto& p) { return p.id == parameter.id; });
+        const auto readValue = read != activation->readAtRestart.end() ? read->normalised : -1.0;
+        say ("activation value " + juce::String (parameter.id) + " " + juce::String (readValue, 9) + " " + juce::String (parameter.normalised, 9));
+    }
+    say ("activation parameters " + juce::String ((int) processors.size()));
+}
+
+// How an editor's view takes the sizes it asks for, at a host's content scale.
+void reportResizing (const juce::File& bundle, float scale, int steps, std::optional<juce::Point<int>> start)
+{
+    auto raw = RawVst3Instance::create (bundle);
+    juce::Component parent;
+    parent.setBounds (0, 900, 1200, 1000);
+    parent.addToDesktop (0);
+    parent.setVisible (true);
+    const auto sizes = raw != nullptr ? raw->resizeInPlace (parent.getWindowHandle(), scale, steps, start) : std::vector<juce::Point<int>>();
+    if (sizes.empty())
+    {
+        say ("resize failed");
+        return;
+    }
+    for (const auto size : sizes)
+        say ("resize size " + juce::String (size.x) + " " + juce::String (size.y));
+    say ("resize steps " + juce::String ((int) sizes.size() - 1));
+}
 } // namespace
 
 
@@ -534,6 +635,18 @@ int main (int argc, char** argv)
             }
             else if (words[0] == "fresh")
                 reportFreshParameters (bundle);
+            else if (words[0] == "getstate" && find ("0") != nullptr)
+            {
+                if (! saveComponentState (find ("0")->plugin(), juce::File (command->fromFirstOccurrenceOf (" ", false, false))))
+                    say ("getstate failed");
+            }
+            else if (words[0] == "setstate" && find ("0") != nullptr)
+                say (restoreComponentState (find ("0")->plugin(), juce::File (command->fromFirstOccurrenceOf (" ", false, false))) ? "setstate done" : "setstate failed");
+            else if (words[0] == "activation")
+                reportActivation (bundle, words[1] == "early");
+            else if (words[0] == "resize")
+                reportResizing (bundle, (float) words[1].getDoubleValue(), words[2].getIntValue(),
+                                words.size() == 5 ? std::optional<juce::Point<int>> ({ words[3].getIntValue(), words[4].getIntValue() }) : std::nullopt);
             else if (words[0] == "trace")
                 tracedAboveMs = words[1].getDoubleValue();
             else if (words[0] == "quit")

@@ -1,0 +1,98 @@
+# Fixes to the framework's own files, for faults users meet that the plug-in's code cannot reach. Each fix is
+# one patch in cmake/framework-fixes/ (README.md there says what each mends). At configure time the files a
+# fix changes, and the files they include by a path relative to themselves, are copied into the build tree
+# and patched there; the framework's installed files are never touched. Only the compile unit that needs a
+# patched file is pointed at the copy, so every other unit compiles exactly as before. A patch whose text
+# is not found (a framework version that changed or moved it) stops the configure, naming the fix and the
+# file: such a version is met consciously, and the fix is dropped or made again for it.
+find_program(BRISOLAN_PATCH_PROGRAM patch REQUIRED)
+
+set(BRISOLAN_FRAMEWORK_FIXES_DIR "${CMAKE_SOURCE_DIR}/cmake/framework-fixes")
+set(BRISOLAN_FRAMEWORK_COPY_DIR "${CMAKE_BINARY_DIR}/framework-fixes")
+
+# Copies `FILES` (paths below the framework's modules folder) into the build tree with `PATCHES` applied in
+# order, and links `LINKS` there to the framework's own. A copy is written only when its text changed, so a
+# configure again rebuilds nothing.
+function(brisolan_patched_framework_copy)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "" "" "FILES;LINKS;PATCHES")
+    foreach(link IN LISTS arg_LINKS)
+        get_filename_component(folder "${BRISOLAN_FRAMEWORK_COPY_DIR}/${link}" DIRECTORY)
+        file(MAKE_DIRECTORY "${folder}")
+        file(CREATE_LINK "${JUCE_MODULES_DIR}/${link}" "${BRISOLAN_FRAMEWORK_COPY_DIR}/${link}" SYMBOLIC)
+    endforeach()
+    set(stage "${BRISOLAN_FRAMEWORK_COPY_DIR}/stage")
+    file(REMOVE_RECURSE "${stage}")
+    foreach(file IN LISTS arg_FILES)
+        set(original "${JUCE_MODULES_DIR}/${file}")
+        if(NOT EXISTS "${original}")
+            message(FATAL_ERROR "Framework fixes: the framework has no ${file} (${original}).")
+        endif()
+        # The framework's files end their lines with CR LF; the patches are plain text with LF.
+        file(READ "${original}" text)
+        string(REPLACE "\r\n" "\n" text "${text}")
+        file(WRITE "${stage}/${file}" "${text}")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${original}")
+    endforeach()
+
+    foreach(fix IN LISTS arg_PATCHES)
+        set(patch_file "${BRISOLAN_FRAMEWORK_FIXES_DIR}/${fix}")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${patch_file}")
+        file(STRINGS "${patch_file}" targets REGEX "^\\+\\+\\+ b/")
+        list(TRANSFORM targets REPLACE "^\\+\\+\\+ b/([^\t]*).*$" "\\1")
+        # No fuzz: every line of a hunk's context must be found as it is.
+        execute_process(
+            COMMAND "${BRISOLAN_PATCH_PROGRAM}" --batch --forward --fuzz=0 --no-backup-if-mismatch --reject-file=-
+                    -p1 -d "${stage}" -i "${patch_file}"
+            RESULT_VARIABLE failed
+            OUTPUT_VARIABLE output
+            ERROR_VARIABLE output)
+        if(failed)
+            message(FATAL_ERROR "Framework fix ${fix} does not apply to the framework's ${targets} "
+                                "(${JUCE_MODULES_DIR}): the text it changes is not there. Check whether this "
+                                "framework version still has the fault, then drop the fix or make it again.\n${output}")
+        endif()
+    endforeach()
+
+    foreach(file IN LISTS arg_FILES)
+        file(READ "${stage}/${file}" patched)
+        set(copy "${BRISOLAN_FRAMEWORK_COPY_DIR}/${file}")
+        set(old "")
+        if(EXISTS "${copy}")
+            file(READ "${copy}" old)
+        endif()
+        if(NOT old STREQUAL patched)
+            file(WRITE "${copy}" "${patched}")
+        endif()
+    endforeach()
+    file(REMOVE_RECURSE "${stage}")
+endfunction()
+
+# The VST3 wrapper: its unit and the wrapper the unit includes. The headers the wrapper includes by a path
+# relative to itself are the framework's own, through a link: the module's header includes some of them too,
+# and a copy would be a second file that each defines its names again.
+brisolan_patched_framework_copy(
+    FILES
+        juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp
+        juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp
+    LINKS
+        juce_audio_plugin_client/utility
+    PATCHES
+        vst3-active-run-loops-removed-incorrectly.patch
+        vst3-damaged-state-trailer-read-outside-the-state.patch
+        vst3-older-hosts-keep-zeros-for-fresh-values.patch
+        vst3-editor-grows-under-a-host-scale.patch)
+
+# The VST3 plug-in alone compiles the copy: its wrapper's unit comes from the framework's VST3 client target,
+# which only it links, and the copy compiles with the options of the unit it replaces.
+set(original_unit "${JUCE_MODULES_DIR}/juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp")
+set(patched_unit "${BRISOLAN_FRAMEWORK_COPY_DIR}/juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp")
+get_target_property(vst3_client_sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
+list(FIND vst3_client_sources "${original_unit}" at)
+if(at LESS 0)
+    message(FATAL_ERROR "Framework fixes: the framework's VST3 client target does not compile ${original_unit}.")
+endif()
+list(REMOVE_AT vst3_client_sources ${at})
+list(INSERT vst3_client_sources ${at} "${patched_unit}")
+set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY INTERFACE_SOURCES "${vst3_client_sources}")
+set_source_files_properties("${patched_unit}" PROPERTIES
+    COMPILE_OPTIONS "${BRISOLAN_FRAMEWORK_UNIT_OPTIONS}" SKIP_PRECOMPILE_HEADERS ON)

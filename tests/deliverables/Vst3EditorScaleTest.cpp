@@ -1,0 +1,29 @@
+// The built VST3's editor view at a host's content scale, resized as a host resizes it: tools/vst3host asks the
+// view what it makes of a size and gives it the answer, step after step. A size within the editor's limits is
+// kept as asked. (The framework's 7.0.5 wrapper rounded each answer up to the next whole pixel after scaling it
+// back, so under a scale such as 1.3 or 1.75 the window grew by a pixel a step for some steps.)
+#include "deliverables/RunningVst3Host.h"
+
+#include <gtest/gtest.h>
+
+TEST (HostedEditor, AVst3EditorAtAHostsContentScaleKeepsASizeWithinItsLimitsAsAsked)
+{
+    brisolan::test::RunningVst3Host running ("hosted-vst3-scale");
+    ASSERT_EQ (running.start(), "");
+    auto& host = running.host;
+
+    for (const auto scale : { 1.25, 1.3, 1.5, 1.7, 1.75, 2.0 })
+    {
+        // Some 1000 x 800 of the editor's own pixels, well within its limits, and one more pixel of the host's.
+        const auto width = juce::roundToInt (scale * 1000.0) + 1, height = juce::roundToInt (scale * 800.0) + 1;
+        SCOPED_TRACE ("at a scale of " + juce::String (scale).toStdString() + ", " + std::to_string (width) + " x " + std::to_string (height));
+        host.child.send ("resize " + juce::String (scale) + " 10 " + juce::String (width) + " " + juce::String (height));
+        const auto sizes = host.linesUpTo ("resize", "resize steps");
+        ASSERT_TRUE (sizes.has_value()) << host.stop ("the host did not resize the view");
+        ASSERT_EQ (sizes->size(), 11);
+        for (int step = 1; step < sizes->size(); ++step)
+            EXPECT_EQ ((*sizes)[step], "size " + juce::String (width) + " " + juce::String (height)) << "step " << step;
+    }
+
+    EXPECT_TRUE (running.quits());
+}
