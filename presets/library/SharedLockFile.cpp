@@ -1,7 +1,7 @@
 #include "presets/library/SharedLockFile.h"
 
 #include "platform/text/BoundedJson.h"
-#include "presets/library/PresetFileIdentity.h"
+#include "presets/library/PresetUuid.h"
 #include "presets/library/PresetFiles.h"
 
 #include <fcntl.h>
@@ -62,7 +62,7 @@ bool SharedLockFile::createExclusively()
     if (descriptor < 0)
         return false;
 
-    token = PresetFileIdentity::makeUuid();
+    token = PresetUuid::make();
     auto content = std::make_unique<juce::DynamicObject>();
     content->setProperty ("product", owner);
     content->setProperty ("acquiredAt", PresetFiles::currentTimestamp());
