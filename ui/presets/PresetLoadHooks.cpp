@@ -37,6 +37,7 @@ PresetLoader::Hooks forProcessor (IXENLimiterAudioProcessor& processor)
         return true;
     };
 
+    hooks.commitPendingHistoryRow = [&processor] { processor.commitPendingHistoryRow(); };
     hooks.commitHistoryRow = [&processor] (const juce::String& label) { processor.commitProductStateHistoryRow (label); };
 
     return hooks;

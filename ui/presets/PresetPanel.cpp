@@ -1469,6 +1469,7 @@ void PresetPanel::showFactoryResetConfirmation()
 
             auto& owner = panel->processor;
             FactoryReset::Hooks hooks;
+            hooks.commitPendingHistoryRow = [&owner] { owner.commitPendingHistoryRow(); };
             hooks.beginBulkChange = [&owner] { owner.beginHistorySuppression(); };
             hooks.endBulkChange = [&owner] { owner.endHistorySuppression(); };
             hooks.updateParameter = [&owner] (const juce::String& id, float plainValue) { owner.getUpdateManager().updateParameter (id, plainValue); };
