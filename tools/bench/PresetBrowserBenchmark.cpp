@@ -5,7 +5,7 @@
 // one keystroke in the search field, and one save of a full-state preset over an existing one.
 // The whole editor's start as a new process of the application has it (nothing of the library read), first
 // with no preset current, then as the second start after a load (the state names the preset loaded last),
-// the first preset load after that start and a later one, also over a library of 5,000 presets of which
+// the first preset load after a first start and a later one, also over a library of 5,000 presets of which
 // one in ten is damaged (cut short, about 10 MB of them).
 
 #include "presets/library/PresetDirectoryManager.h"
@@ -365,7 +365,7 @@ void applicationStartBenchmark (benchmark::State& state)
     }
 }
 
-// args: presets, damaged, load (0 the first after the start, 1 a later one).
+// args: presets, damaged, load (0 the first after a start with no preset current, 1 a later one).
 void presetLoadBenchmark (benchmark::State& state)
 {
     const auto size = (int) state.range (0), damagedEvery = (int) state.range (1);
@@ -379,7 +379,7 @@ void presetLoadBenchmark (benchmark::State& state)
     {
         state.PauseTiming();
         start.reset();
-        start = std::make_unique<ApplicationStart> (size, damagedEvery, true);
+        start = std::make_unique<ApplicationStart> (size, damagedEvery, false);
         start->openWindow();
         if (later)
             loaded = start->load (index++) && loaded;
@@ -397,27 +397,20 @@ void librarySizes (benchmark::internal::Benchmark* benchmark)
         benchmark->Arg (size);
 }
 
-void startCases (benchmark::internal::Benchmark* benchmark)
+// Each library size and the damaged library, with the third argument off and on.
+void libraryCases (benchmark::internal::Benchmark* benchmark, const char* third)
 {
-    benchmark->ArgNames ({ "presets", "damaged", "preset" });
-    for (const auto preset : { 0, 1 })
+    benchmark->ArgNames ({ "presets", "damaged", third });
+    for (const auto on : { 0, 1 })
     {
         for (const auto size : { 20, 2000, 20000 })
-            benchmark->Args ({ size, 0, preset });
-        benchmark->Args ({ 5000, 10, preset });
+            benchmark->Args ({ size, 0, on });
+        benchmark->Args ({ 5000, 10, on });
     }
 }
 
-void loadCases (benchmark::internal::Benchmark* benchmark)
-{
-    benchmark->ArgNames ({ "presets", "damaged", "later" });
-    for (const auto later : { 0, 1 })
-    {
-        for (const auto size : { 20, 2000, 20000 })
-            benchmark->Args ({ size, 0, later });
-        benchmark->Args ({ 5000, 10, later });
-    }
-}
+void startCases (benchmark::internal::Benchmark* benchmark) { libraryCases (benchmark, "preset"); }
+void loadCases (benchmark::internal::Benchmark* benchmark) { libraryCases (benchmark, "later"); }
 } // namespace
 
 BENCHMARK (listLibraryBenchmark)->Apply (librarySizes)->Unit (benchmark::kMillisecond);

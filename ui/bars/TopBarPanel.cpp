@@ -531,13 +531,17 @@ void TopBarPanel::updatePresetButtonText()
 }
 
 // The current preset's own file answers for the category's list, so the pill never lists a library (the
-// bar is built at every start, with a library of any size). Only a name without its file asks the list.
+// bar is built at every start and follows every load, with a library of any size). A name without its file
+// (a load sets the name before the file) has nothing to be checked against and is shown as it is.
 bool TopBarPanel::currentPresetIsListed (const juce::String& category)
 {
     const auto path = stateText ("currentPresetFilePath");
 
-    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
-        return ! collectPresetsForCategory (category).empty();
+    if (path.isEmpty())
+        return true;
+
+    if (! juce::File::isAbsolutePath (path))
+        return false;
 
     const juce::File file (path);
 

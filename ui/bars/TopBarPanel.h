@@ -73,8 +73,8 @@ public:
     void setupPresetCategoryDropdown();
     void updatePresetButtonText();
     std::vector<PresetEntry> collectPresetsForCategory (const juce::String& category);
-    // Whether the preset marked current is one of the category's list, without listing it when the state
-    // names its file.
+    // Whether the preset marked current is one of the category's list, answered by its file without listing
+    // the category.
     bool currentPresetIsListed (const juce::String& category);
     void openPresetOverlay();
     void stepPreset (int direction);

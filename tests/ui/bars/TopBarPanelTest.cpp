@@ -282,6 +282,11 @@ TEST_F (TopBarPanelTest, TheLoadedPresetIsNamedWithoutReadingTheLibrary)
     EXPECT_EQ (PresetFileCache::shared().getFilesRead(), 0u);
     EXPECT_EQ (topBar.getPresetListing().getFolderReads(), 0);
 
+    // A first load after a start with nothing current: the load names the preset before its file.
+    for (const auto* property : { "currentPresetName", "currentPresetCategory", "currentPresetFilePath" })
+        tree().state.removeProperty (property, nullptr);
+    pumpMessages();
+
     ASSERT_TRUE (PresetLoader::load ({ files[2], "FULL_STATE", "Charlie", false }, tree(), {}).success);
     pumpMessages();
     EXPECT_EQ (topBar.getPresetPill().getButtonText(), "Limiter Full State: Charlie");
