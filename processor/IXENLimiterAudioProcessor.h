@@ -269,6 +269,9 @@ public:
     ProductState::Row captureProductStateRow (const juce::String& label);
     void applyProductStateRow (const ProductState::Row& row);
     void commitProductStateHistoryRow (const juce::String& label);
+    // Commits the row of an edit or property change still waiting for the deferred work, as every action
+    // that replaces the state does first, so the edit keeps its own row and name.
+    void commitPendingHistoryRow();
     // Records a labelled history step after the current message, unless a state load is running; an edit
     // label already waiting is kept.
     void recordHistoryStep (const juce::String& label);
@@ -339,7 +342,6 @@ private:
     void setParameterToDefaultNotifyingHost (const juce::String& parameterId);
     void reportLatencyIfDue();
     void returnForceResetToOff();
-    void commitPendingHistoryRow();
     // Edits (gesture ends, recorded steps) and history-property changes wait for the deferred-work check
     // apart, so neither kind hides the other; of each kind the first label since the check names the row.
     enum class HistoryKind

@@ -46,7 +46,7 @@ CustomStandaloneFilterWindow::CustomStandaloneFilterWindow (const juce::String& 
 CustomStandaloneFilterWindow::~CustomStandaloneFilterWindow()
 {
     saveWindowPosition();
-    holder->savePluginState();
+    savePluginState();
     holder->releaseProcessor();
 
     if (auto* processor = holder->getProcessor())
@@ -91,8 +91,32 @@ void CustomStandaloneFilterWindow::paint (juce::Graphics& g)
 
 void CustomStandaloneFilterWindow::closeButtonPressed()
 {
-    holder->savePluginState();
+    savePluginState();
     juce::MessageManager::getInstance()->stopDispatchLoop();
+}
+
+// The editor keeps its size in the state a moment after a resize; a quit within that moment keeps it too.
+void CustomStandaloneFilterWindow::savePluginState()
+{
+    if (auto* master = dynamic_cast<MasterEditor*> (getContentComponent()))
+        master->keepCurrentSize();
+
+    holder->savePluginState();
+}
+
+void CustomStandaloneFilterWindow::resized()
+{
+    if (auto* limits = getConstrainer(); limits != nullptr && ! isFullScreen() && ! isMinimised())
+    {
+        const auto width = juce::jlimit (limits->getMinimumWidth(), std::max (limits->getMinimumWidth(), limits->getMaximumWidth()), getWidth());
+        const auto height = juce::jlimit (limits->getMinimumHeight(), std::max (limits->getMinimumHeight(), limits->getMaximumHeight()), getHeight());
+
+        // Setting the size lays the window out again.
+        if (width != getWidth() || height != getHeight())
+            return setSize (width, height);
+    }
+
+    juce::DocumentWindow::resized();
 }
 
 CustomStandaloneFilterWindow*& CustomStandaloneFilterWindow::getInstanceRef()

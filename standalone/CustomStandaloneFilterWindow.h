@@ -20,6 +20,10 @@ public:
 
     void closeButtonPressed() override;
 
+    // A size given from outside (a window manager's frame) may lie beyond the limits the window manager was
+    // told: the window takes the nearest size within them.
+    void resized() override;
+
     // The window's background only where the editor leaves it free: the editor paints all of its own area.
     void paint (juce::Graphics&) override;
 
@@ -52,6 +56,7 @@ public:
 
 private:
     void restoreWindowPosition();
+    void savePluginState();
     void saveWindowPosition();
     void notifyMuteInputListeners (bool isMuted);
     void tellOfUnreadableState();

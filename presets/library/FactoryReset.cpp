@@ -45,6 +45,7 @@ void FactoryReset::perform (juce::AudioProcessorValueTreeState& state, const Hoo
 {
     const auto ids = buildResetList();
 
+    call (hooks.commitPendingHistoryRow);
     call (hooks.beginBulkChange);
     for (const auto& id : ids)
     {

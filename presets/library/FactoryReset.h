@@ -14,6 +14,7 @@ class FactoryReset
 public:
     struct Hooks
     {
+        std::function<void()> commitPendingHistoryRow;   // first: the edit still waiting keeps its own row
         std::function<void()> beginBulkChange;     // raise the history-suppression count
         std::function<void()> endBulkChange;
         std::function<void (PresetLocations::GraphPanel)> clearGraphLayoutDefault;

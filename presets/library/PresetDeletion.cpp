@@ -2,7 +2,7 @@
 
 #include "presets/library/PresetDeletionManifest.h"
 #include "presets/library/PresetFiles.h"
-#include "presets/library/PresetListing.h"
+#include "presets/library/PresetDescription.h"
 #include "presets/library/PresetService.h"
 
 namespace
@@ -57,7 +57,7 @@ PresetDeletion::Refusal PresetDeletion::check (const PresetInfo& info, const Pre
 
 juce::File PresetDeletion::findTwin (const juce::File& presetFile, const PresetLocations& locations)
 {
-    const auto twinGroup = PresetService::twinGroupFor (PresetListing::detectParameterGroupFromPath (presetFile));
+    const auto twinGroup = PresetService::twinGroupFor (PresetDescription::parameterGroupFromPath (presetFile));
     if (twinGroup.isEmpty())
         return {};
 

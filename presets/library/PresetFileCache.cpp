@@ -1,7 +1,7 @@
 #include "presets/library/PresetFileCache.h"
 
 #include "platform/text/BoundedXml.h"
-#include "presets/library/PresetListing.h"
+#include "presets/library/PresetDescription.h"
 
 #include <sys/stat.h>
 
@@ -61,12 +61,13 @@ PresetFileCache::Summary PresetFileCache::read (const juce::File& file, bool isF
 {
     // Stamped before the read: a file changed while it is read is read again next time.
     const auto stamp = stampOf (file);
+    ++filesRead;
     Summary summary;
     const auto xml = BoundedXml::read (file);
     if (xml.root != nullptr)
     {
         summary.nameAttribute = xml.root->getStringAttribute ("name");
-        summary.info = PresetListing::describe (*xml.root, file, isFactory);
+        summary.info = PresetDescription::describe (*xml.root, file, isFactory);
     }
 
     // Said once for each version of the file, as the cache reads it once.
@@ -86,4 +87,5 @@ void PresetFileCache::clear()
 {
     const std::lock_guard<std::mutex> guard (lock);
     entries.clear();
+    filesRead = 0;
 }

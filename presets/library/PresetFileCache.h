@@ -2,6 +2,7 @@
 
 #include "presets/library/PresetInfo.h"
 
+#include <atomic>
 #include <unordered_map>
 #include <mutex>
 #include <optional>
@@ -15,7 +16,7 @@ public:
     struct Summary
     {
         std::optional<juce::String> nameAttribute;   // the root's "name" as written; nothing when the file does not parse
-        std::optional<PresetInfo> info;   // the listing's row (PresetListing::readPresetFile)
+        std::optional<PresetInfo> info;   // the listing's row (PresetDescription::describe)
     };
 
     static PresetFileCache& shared();
@@ -30,6 +31,9 @@ public:
     std::optional<juce::String> nameAttributeOf (const juce::File& file);
 
     void clear();
+
+    // How many files the cache has read since it was made or cleared.
+    size_t getFilesRead() const noexcept { return filesRead.load(); }
 
 private:
     struct Stamp
@@ -55,6 +59,7 @@ private:
         size_t operator() (const juce::String& path) const noexcept { return (size_t) path.hashCode64(); }
     };
 
+    std::atomic<size_t> filesRead { 0 };
     mutable std::mutex lock;
     std::unordered_map<juce::String, Entry, PathHash> entries;
 };

@@ -3,67 +3,23 @@
 #include "presets/library/PresetFileCache.h"
 #include "presets/library/PresetFiles.h"
 #include "presets/library/PresetFilenameUtils.h"
+#include "presets/library/PresetUuid.h"
 
 namespace PresetFileIdentity
 {
-namespace
-{
-juce::Random& uuidRandom()
-{
-    static juce::Random random = [] {
-        juce::Random seeded;
-        seeded.setSeedRandomly();
-        return seeded;
-    }();
-    return random;
-}
-} // namespace
-
-bool isValidUuid (const juce::String& text)
-{
-    if (text.length() != 36)
-        return false;
-    for (int i = 0; i < 36; ++i)
-    {
-        const auto c = text[i];
-        const bool dashPlace = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dashPlace ? c != '-' : juce::CharacterFunctions::getHexDigitValue (c) < 0)
-            return false;
-    }
-    return true;
-}
-
-juce::String makeUuid()
-{
-    juce::uint8 bytes[16];
-    for (auto& byte : bytes)
-        byte = (juce::uint8) uuidRandom().nextInt (256);
-    bytes[6] = (juce::uint8) ((bytes[6] & 0x0f) | 0x40);
-    bytes[8] = (juce::uint8) ((bytes[8] & 0x3f) | 0x80);
-
-    juce::String text;
-    for (int i = 0; i < 16; ++i)
-    {
-        text << juce::String::toHexString (bytes[i]).paddedLeft ('0', 2);
-        if (i == 3 || i == 5 || i == 7 || i == 9)
-            text << '-';
-    }
-    return text;
-}
-
 juce::String getPresetUuidForWrite (const juce::File& file, const juce::String& preferredUuid)
 {
-    if (isValidUuid (preferredUuid))
+    if (PresetUuid::isValid (preferredUuid))
         return preferredUuid;
     if (const auto own = getPresetUuidFromXmlIfValid (file); own.isNotEmpty())
         return own;
-    return makeUuid();
+    return PresetUuid::make();
 }
 
 juce::String getPresetUuidFromXmlIfValid (const juce::File& file)
 {
     if (const auto root = PresetFiles::parseXml (file))
-        if (const auto uuid = root->getStringAttribute ("preset_uuid"); isValidUuid (uuid))
+        if (const auto uuid = root->getStringAttribute ("preset_uuid"); PresetUuid::isValid (uuid))
             return uuid;
     return {};
 }

@@ -5,12 +5,6 @@
 // Identity of a preset file: its UUID, its version and the file a save writes.
 namespace PresetFileIdentity
 {
-// 36 characters, "-" at 8, 13, 18 and 23, hexadecimal digits of either case elsewhere.
-bool isValidUuid (const juce::String& text);
-
-// A random version-4 UUID in lower case.
-juce::String makeUuid();
-
 // The preferred UUID when valid, else the file's own valid "preset_uuid", else a new one.
 juce::String getPresetUuidForWrite (const juce::File& file, const juce::String& preferredUuid);
 

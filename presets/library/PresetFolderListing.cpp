@@ -1,6 +1,6 @@
 #include "presets/library/PresetFolderListing.h"
 
-#include "platform/text/BoundedXml.h"
+#include "presets/library/PresetFileCache.h"
 
 #include <algorithm>
 
@@ -53,14 +53,9 @@ const std::vector<PresetFolderListing::Entry>& PresetFolderListing::folderEntrie
 
     for (const auto& file : folder.folder.findChildFiles (juce::File::findFiles, false, "*.xml"))
     {
-        if (requireXmlRoot)
-        {
-            if (const auto read = BoundedXml::read (file); read.root == nullptr)
-            {
-                juce::Logger::writeToLog ("Preset not listed: " + file.getFullPathName() + " " + read.problem);
-                continue;
-            }
-        }
+        // The file cache is the browser's too: a library it has read is not parsed again here.
+        if (requireXmlRoot && ! PresetFileCache::shared().summaryOf (file, folder.isFactory).nameAttribute.has_value())
+            continue;
 
         cached.entries.push_back ({ displayNameFor (file), file, folder.isFactory });
     }

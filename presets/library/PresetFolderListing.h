@@ -28,7 +28,8 @@ public:
     };
 
     // The "*.xml" files directly in the folders, in the given order, sorted by sortEntries. With
-    // requireXmlRoot a file is listed only when it parses as an XML document with a root element.
+    // requireXmlRoot a file is listed only when it parses as an XML document with a root element (as
+    // PresetFileCache has it: a file read before and unchanged since is not read again).
     std::vector<Entry> list (const std::vector<Folder>& folders, bool requireXmlRoot);
 
     void invalidate() { folders.clear(); }

@@ -35,12 +35,8 @@ public:
     static void readChangedFiles (const PresetLocations& locations, const std::function<bool()>& shouldStop,
                                   const std::function<void (size_t done, size_t total)>& progress);
 
-    static juce::String detectParameterGroupFromPath (const juce::File& file);
-
     static void addEmptyCategoryIfMissing (std::vector<PresetInfo>& presets, const juce::String& category, const PlaceholderTexts& texts);
 
     // Reads one listed file; nothing when it does not parse or a user file lacks a well-formed UUID.
     static std::optional<PresetInfo> readPresetFile (const juce::File& file, bool isFactory);
-    // The same from the file's parsed document.
-    static std::optional<PresetInfo> describe (const juce::XmlElement& root, const juce::File& file, bool isFactory);
 };

@@ -71,6 +71,9 @@ PresetService::LoadResult PresetLoader::load (const Request& request, juce::Audi
     const auto group = request.group.toUpperCase();
     PresetService::LoadResult result;
 
+    if (hooks.commitPendingHistoryRow)
+        hooks.commitPendingHistoryRow();
+
     if (group == "FULL_STATE")
     {
         if (hooks.requestWarmup)

@@ -25,6 +25,7 @@ public:
         std::function<bool (PresetLocations::GraphPanel, const juce::String& layoutText)> applyGraphLayout;
         std::function<void()> graphLayoutsChanged;
         std::function<juce::Result (const juce::NamedValueSet& seeds)> applyColorTheme;   // a failure names why
+        std::function<void()> commitPendingHistoryRow;   // before the load: the edit still waiting keeps its own row
         std::function<void (const juce::String& label)> commitHistoryRow;   // after a load that succeeded
     };
 

@@ -2,7 +2,7 @@
 
 #include "platform/files/WholeFileWriter.h"
 #include "platform/text/BoundedJson.h"
-#include "presets/library/PresetFileIdentity.h"
+#include "presets/library/PresetUuid.h"
 #include "presets/library/PresetFiles.h"
 
 #include <chrono>
@@ -56,7 +56,7 @@ bool SharedLockFile::tryAcquire()
 
 bool SharedLockFile::createExclusively()
 {
-    token = PresetFileIdentity::makeUuid();
+    token = PresetUuid::make();
     auto content = std::make_unique<juce::DynamicObject>();
     content->setProperty ("product", owner);
     content->setProperty ("acquiredAt", PresetFiles::currentTimestamp());

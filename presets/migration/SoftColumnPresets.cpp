@@ -1,6 +1,6 @@
 #include "presets/migration/SoftColumnPresets.h"
 
-#include "presets/library/PresetFileIdentity.h"
+#include "presets/library/PresetUuid.h"
 #include "presets/library/PresetFiles.h"
 #include "presets/library/PresetFilenameUtils.h"
 
@@ -65,7 +65,7 @@ juce::File destinationFor (const juce::File& source, const juce::XmlElement& roo
                                                  : PresetFilenameUtils::stripIdToken (source.getFileNameWithoutExtension());
     for (;;)
     {
-        const auto fresh = targetFolder.getChildFile (PresetFilenameUtils::buildPresetXmlFilenameWithIdToken (name, PresetFileIdentity::makeUuid()));
+        const auto fresh = targetFolder.getChildFile (PresetFilenameUtils::buildPresetXmlFilenameWithIdToken (name, PresetUuid::make()));
         if (! fresh.exists())
             return fresh;
     }

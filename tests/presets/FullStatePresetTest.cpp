@@ -1,5 +1,5 @@
 #include "presets/PresetTestSupport.h"
-#include "presets/library/PresetFileIdentity.h"
+#include "presets/library/PresetUuid.h"
 #include "presets/library/PresetFiles.h"
 #include "presets/library/PresetListing.h"
 #include "presets/library/PresetService.h"
@@ -102,7 +102,7 @@ TEST_F (FullStatePresetTest, SaveOverAnOldFileNameMovesThePresetToItsIdTokenName
     EXPECT_FALSE (old.exists());
     const auto root = readXml (file);
     EXPECT_EQ (root->getIntAttribute ("version"), 5);
-    EXPECT_TRUE (PresetFileIdentity::isValidUuid (root->getStringAttribute ("preset_uuid")));
+    EXPECT_TRUE (PresetUuid::isValid (root->getStringAttribute ("preset_uuid")));
     EXPECT_EQ (file.getFileName(), "Warm [id=" + root->getStringAttribute ("preset_uuid") + "].xml");
 }
 

@@ -1,6 +1,7 @@
 #include "presets/PresetTestSupport.h"
 #include "presets/library/PresetFileCache.h"
 #include "presets/library/PresetFileIdentity.h"
+#include "presets/library/PresetUuid.h"
 #include "presets/library/PresetListing.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ protected:
     juce::File preset (const juce::String& fileName, const juce::String& name)
     {
         return writePresetFile (userFolder ("FULL_STATE").getChildFile (fileName), "PARAMETERS",
-                                { { "preset_uuid", PresetFileIdentity::makeUuid() }, { "name", name } });
+                                { { "preset_uuid", PresetUuid::make() }, { "name", name } });
     }
 
     juce::StringArray listedNames (size_t readLimit = std::numeric_limits<size_t>::max())

@@ -1,4 +1,5 @@
 #include "presets/library/PresetFileIdentity.h"
+#include "presets/library/PresetUuid.h"
 #include "presets/library/PresetFilenameUtils.h"
 #include "presets/PresetTestSupport.h"
 
@@ -89,14 +90,14 @@ struct UuidCase
     bool valid;
 };
 
-class PresetFileIdentityUuids : public ::testing::TestWithParam<UuidCase> {};
+class PresetUuidShapes : public ::testing::TestWithParam<UuidCase> {};
 
-TEST_P (PresetFileIdentityUuids, ChecksTheShape)
+TEST_P (PresetUuidShapes, ChecksTheShape)
 {
-    EXPECT_EQ (PresetFileIdentity::isValidUuid (GetParam().text), GetParam().valid);
+    EXPECT_EQ (PresetUuid::isValid (GetParam().text), GetParam().valid);
 }
 
-INSTANTIATE_TEST_SUITE_P (Shapes, PresetFileIdentityUuids,
+INSTANTIATE_TEST_SUITE_P (Shapes, PresetUuidShapes,
                           ::testing::Values (UuidCase { "lower", "0f8fad5b-d9cb-469f-a165-70867728950e", true },
                                              UuidCase { "upper", "0F8FAD5B-D9CB-469F-A165-70867728950E", true },
                                              UuidCase { "short", "0f8fad5b-d9cb-469f-a165-70867728950", false },
@@ -106,13 +107,13 @@ INSTANTIATE_TEST_SUITE_P (Shapes, PresetFileIdentityUuids,
                                              UuidCase { "empty", "", false }),
                           [] (const auto& instance) { return std::string (instance.param.label); });
 
-TEST (PresetFileIdentity, NewUuidsAreLowerCaseVersionFour)
+TEST (PresetUuid, NewUuidsAreLowerCaseVersionFour)
 {
     std::set<juce::String> seen;
     for (int i = 0; i < 200; ++i)
     {
-        const auto made = PresetFileIdentity::makeUuid();
-        ASSERT_TRUE (PresetFileIdentity::isValidUuid (made)) << made;
+        const auto made = PresetUuid::make();
+        ASSERT_TRUE (PresetUuid::isValid (made)) << made;
         EXPECT_EQ (made, made.toLowerCase());
         EXPECT_EQ (made[14], '4');
         EXPECT_TRUE (juce::String ("89ab").containsChar (made[19])) << made;
@@ -177,7 +178,7 @@ TEST_F (PresetFileIdentityFiles, UuidForWritePrefersAValidOneThenTheFilesOwn)
     EXPECT_EQ (PresetFileIdentity::getPresetUuidForWrite (withUpper, "not-a-sampleUuid"), upper);
 
     const auto fresh = PresetFileIdentity::getPresetUuidForWrite (withBad, {});
-    EXPECT_TRUE (PresetFileIdentity::isValidUuid (fresh));
+    EXPECT_TRUE (PresetUuid::isValid (fresh));
     EXPECT_EQ (fresh, fresh.toLowerCase());
 }
 

@@ -80,6 +80,7 @@ TEST (PresetFolderListing, ReadsAFolderAgainOnlyAfterItChanged)
 
 // A full-state listing reads each file in the encoding it declares and names each file it leaves out in the
 // log with the reason.
+// The file cache reads (and logs) a file once: a folder listed again reads and logs nothing more.
 TEST (PresetFolderListing, ReadsTheDeclaredEncodingAndLogsWhatItLeavesOut)
 {
     const auto user = brisolan::test::makeTemporaryFolder ("user");
@@ -95,7 +96,11 @@ TEST (PresetFolderListing, ReadsTheDeclaredEncodingAndLogsWhatItLeavesOut)
     ASSERT_EQ (listed.size(), 1u);
     EXPECT_EQ (listed[0].displayName, "Latin");
     EXPECT_EQ (log.lineWith ("Broken.xml"), "Preset not listed: " + broken.getFullPathName() + " is not well-formed XML");
-    EXPECT_EQ (log.all().size(), 1);
+
+    const auto lines = log.all().size();
+    listing.invalidate();
+    EXPECT_EQ (listing.list ({ { user, false } }, true).size(), 1u);
+    EXPECT_EQ (log.all().size(), lines);
 }
 
 TEST (PresetFolderListing, AMissingFolderListsNothing)

@@ -1,4 +1,5 @@
 #include "presets/PresetTestSupport.h"
+#include "presets/library/PresetDescription.h"
 #include "presets/library/PresetListing.h"
 #include "support/LogRecorder.h"
 
@@ -178,7 +179,7 @@ class PresetListingGroups : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P (PresetListingGroups, GroupIsFoundFromThePath)
 {
-    EXPECT_EQ (PresetListing::detectParameterGroupFromPath (juce::File (GetParam().path)), GetParam().group);
+    EXPECT_EQ (PresetDescription::parameterGroupFromPath (juce::File (GetParam().path)), GetParam().group);
 }
 
 INSTANTIATE_TEST_SUITE_P (

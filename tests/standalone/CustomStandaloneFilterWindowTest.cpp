@@ -7,6 +7,7 @@
 #include "platform/WindowPlacement.h"
 #include "platform/text/BoundedXml.h"
 #include "support/TestDisplays.h"
+#include "processor/IXENLimiterAudioProcessor.h"
 #include "standalone/CustomStandaloneFilterWindow.h"
 
 #include <gmock/gmock.h>
@@ -445,4 +446,64 @@ TEST_F (CustomStandaloneFilterWindowTest, MuteSetFromAnotherThreadIsAppliedOnThe
     EXPECT_THAT (log, ::testing::ElementsAre ("panel open"));
 
     window->removeMuteInputListener (&listener);
+}
+
+namespace
+{
+// Resizes the native window from outside, as a window manager does: the native window takes the size and
+// the framework hears of it, with no limit of the program's applied on the way.
+void resizeFromOutside (juce::Component& window, int width, int height)
+{
+    auto* peer = window.getPeer();
+    ASSERT_NE (peer, nullptr);
+    peer->setBounds (peer->getBounds().withSize (width, height), false);
+    peer->handleMovedOrResized();
+    brisolan::test::pumpMessages();
+}
+} // namespace
+
+// Without a window manager that keeps the size hints (or with one that does not for a resize it is asked
+// for), a size below the limits reaches the window: it takes the nearest size within them.
+TEST_F (CustomStandaloneFilterWindowTest, ASizeFromOutsideBeyondTheLimitsIsClampedToThem)
+{
+    auto window = makeWindow();
+    auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (window->getContentComponent());
+    ASSERT_NE (editor, nullptr);
+    editor->setResizeLimits (500, 350, 900, 800);
+    window->followEditorResizeLimits();
+    const auto border = window->getContentComponentBorder();
+
+    resizeFromOutside (*window, 400, 300);
+    EXPECT_EQ (editor->getWidth(), 500);
+    EXPECT_EQ (editor->getHeight(), 350);
+    EXPECT_EQ (window->getPeer()->getBounds().getWidth(), 500 + border.getLeftAndRight());
+
+    resizeFromOutside (*window, 640 + border.getLeftAndRight(), 480 + border.getTopAndBottom());
+    EXPECT_EQ (editor->getWidth(), 640) << "a size within the limits is taken as it is";
+    EXPECT_EQ (editor->getHeight(), 480);
+
+    resizeFromOutside (*window, 2000, 2000);
+    EXPECT_EQ (editor->getWidth(), 900);
+    EXPECT_EQ (editor->getHeight(), 800);
+}
+
+// The size the window has when the application quits comes back at the next start, whether the user gave
+// it with the editor's corner grip or a window manager gave it to the native window.
+TEST_F (CustomStandaloneFilterWindowTest, ASizeGivenFromOutsideIsKeptAcrossRuns)
+{
+    auto real = options();
+    real.createProcessor = [] { return std::make_unique<IXENLimiterAudioProcessor>(); };
+
+    {
+        auto window = std::make_unique<CustomStandaloneFilterWindow> ("Brisolan Limiter", juce::Colours::black, real);
+        brisolan::test::pumpMessages();
+        resizeFromOutside (*window, 1100, 850);
+        ASSERT_EQ (window->getContentComponent()->getWidth(), 1100);
+        ASSERT_EQ (window->getContentComponent()->getHeight(), 850);
+    }
+
+    auto window = std::make_unique<CustomStandaloneFilterWindow> ("Brisolan Limiter", juce::Colours::black, real);
+    brisolan::test::pumpMessages();
+    EXPECT_EQ (window->getContentComponent()->getWidth(), 1100);
+    EXPECT_EQ (window->getContentComponent()->getHeight(), 850);
 }

@@ -3,12 +3,22 @@
 // for a search text and a source filter, the browser's start (built as the editor builds it, nothing read
 // before), one open of the browser and its whole refresh (list plus all five tables) with the library read,
 // one keystroke in the search field, and one save of a full-state preset over an existing one.
+// The whole editor's start as a new process of the application has it (nothing of the library read), first
+// with no preset current, then as the second start after a load (the state names the preset loaded last),
+// the first preset load after a first start and a later one, also over a library of 5,000 presets of which
+// one in ten is damaged (cut short, about 10 MB of them).
 
+#include "presets/library/PresetDirectoryManager.h"
+#include "presets/library/PresetFolderListing.h"
 #include "presets/library/PresetListing.h"
+#include "presets/library/PresetLoader.h"
 #include "presets/library/PresetSaver.h"
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "ui/editor/MasterEditor.h"
+#include "ui/presets/PresetLoadHooks.h"
 #include "ui/presets/PresetPanel.h"
 #include "support/MessagePump.h"
+#include "support/X11TestDisplay.h"
 #include "ui/presets/PresetTableBuilder.h"
 
 #if __has_include("presets/library/PresetFileCache.h")
@@ -57,9 +67,15 @@ std::unique_ptr<juce::XmlElement> writtenPreset()
     return root;
 }
 
-PresetLocations makeLibrary (int size)
+// A library's own home: the editor finds it where the program looks, under the home folder.
+juce::File homeOf (int size, int damagedEvery)
 {
-    auto l = PresetLocations::underSharedDirectory (scratchHome.getChildFile ("library_" + juce::String (size)));
+    return scratchHome.getChildFile ("home_" + juce::String (size) + (damagedEvery > 0 ? "_damaged" : ""));
+}
+
+PresetLocations makeLibrary (int size, int damagedEvery)
+{
+    auto l = PresetLocations::underSharedDirectory (homeOf (size, damagedEvery).getChildFile ("Music/brisolan/shared"));
     l.ensureDirectoriesExist();
     const auto groups = PresetDirectoryManager::getAllCategories();
     static const auto model = writtenPreset();
@@ -74,17 +90,29 @@ PresetLocations makeLibrary (int size)
         root.setAttribute ("category", group);
         root.setAttribute ("preset_uuid", juce::Uuid().toDashedString());
         root.setAttribute ("version", 1);
-        root.writeTo (l.limiter.getDirectoryForGroup (group, false).getChildFile (name.replace (" ", "_") + ".xml"));
+        const auto file = l.limiter.getDirectoryForGroup (group, false).getChildFile (name.replace (" ", "_") + ".xml");
+
+        // A damaged file: a preset twice over, cut off inside an element (some 20 kB).
+        if (damagedEvery > 0 && i % damagedEvery == damagedEvery - 1)
+        {
+            const auto text = root.toString();
+            file.replaceWithText ((text + text).substring (0, text.length() * 3 / 2));
+        }
+        else
+        {
+            root.writeTo (file);
+        }
     }
     return l;
 }
 
-const PresetLocations& library (int size)
+const PresetLocations& library (int size, int damagedEvery = 0)
 {
-    static std::map<int, PresetLocations> made;
-    if (const auto found = made.find (size); found != made.end())
+    static std::map<std::pair<int, int>, PresetLocations> made;
+    const auto key = std::make_pair (size, damagedEvery);
+    if (const auto found = made.find (key); found != made.end())
         return found->second;
-    return made.emplace (size, makeLibrary (size)).first->second;
+    return made.emplace (key, makeLibrary (size, damagedEvery)).first->second;
 }
 
 void forgetWhatWasRead()
@@ -253,12 +281,136 @@ void presetSaveBenchmark (benchmark::State& state)
     state.counters["saved"] = saved ? 1.0 : 0.0;
 }
 
+// The editor of a new process of the application over one library: the program's folders are that
+// library's, nothing of it has been read, and the state is the one saved at the last quit.
+struct ApplicationStart
+{
+    ApplicationStart (int size, int damagedEvery, bool presetLoadedBefore)
+        : locations (library (size, damagedEvery))
+    {
+        setenv ("HOME", homeOf (size, damagedEvery).getFullPathName().toRawUTF8(), 1);
+        PresetDirectoryManager::resetInstance();
+        forgetWhatWasRead();
+        processor = std::make_unique<IXENLimiterAudioProcessor>();
+
+        if (presetLoadedBefore)
+        {
+            const auto file = firstFullStatePreset();
+            auto& tree = processor->getParameterTree().state;
+            tree.setProperty ("currentPresetName", PresetFolderListing::displayNameFor (file), nullptr);
+            tree.setProperty ("currentPresetCategory", "FULL_STATE", nullptr);
+            tree.setProperty ("currentPresetFilePath", file.getFullPathName(), nullptr);
+            tree.setProperty ("currentPresetDirty", false, nullptr);
+        }
+    }
+
+    ~ApplicationStart()
+    {
+        editor.reset();
+        pump();
+        processor.reset();
+        setenv ("HOME", scratchHome.getFullPathName().toRawUTF8(), 1);
+        PresetDirectoryManager::resetInstance();
+    }
+
+    juce::File firstFullStatePreset (int index = 0) const
+    {
+        auto files = locations.limiter.getDirectoryForGroup ("FULL_STATE", false).findChildFiles (juce::File::findFiles, false, "*.xml");
+        files.sort();
+        return files[index % files.size()];
+    }
+
+    // Until the window could show: the editor built, on the desktop and painted once, what it posted run.
+    void openWindow()
+    {
+        brisolan::test::prepareX11ForWindows();
+        editor.reset (dynamic_cast<MasterEditor*> (processor->createEditor()));
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        benchmark::DoNotOptimize (editor->createComponentSnapshot (editor->getLocalBounds(), false));
+        brisolan::test::pumpQueue (2);
+    }
+
+    // A full-state load from the browser, as a click on LOAD makes it.
+    bool load (int index)
+    {
+        const auto file = firstFullStatePreset (index);
+        const auto hooks = PresetLoadHooks::forProcessor (*processor);
+        const auto loaded = PresetLoader::load ({ file, "FULL_STATE", PresetFolderListing::displayNameFor (file), false },
+                                                processor->getParameterTree(), hooks).success;
+        brisolan::test::pumpQueue (2);
+        return loaded;
+    }
+
+    const PresetLocations& locations;
+    std::unique_ptr<IXENLimiterAudioProcessor> processor;
+    std::unique_ptr<MasterEditor> editor;
+};
+
+// args: presets, damaged (one in that many files, 0 none), preset (whether one was loaded before the quit).
+void applicationStartBenchmark (benchmark::State& state)
+{
+    const auto size = (int) state.range (0), damagedEvery = (int) state.range (1);
+    const auto presetLoadedBefore = state.range (2) != 0;
+
+    std::unique_ptr<ApplicationStart> start;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        start.reset();
+        start = std::make_unique<ApplicationStart> (size, damagedEvery, presetLoadedBefore);
+        state.ResumeTiming();
+        start->openWindow();
+    }
+}
+
+// args: presets, damaged, load (0 the first after a start with no preset current, 1 a later one).
+void presetLoadBenchmark (benchmark::State& state)
+{
+    const auto size = (int) state.range (0), damagedEvery = (int) state.range (1);
+    const auto later = state.range (2) != 0;
+    bool loaded = true;
+    int index = 1;
+
+    std::unique_ptr<ApplicationStart> start;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        start.reset();
+        start = std::make_unique<ApplicationStart> (size, damagedEvery, false);
+        start->openWindow();
+        if (later)
+            loaded = start->load (index++) && loaded;
+        state.ResumeTiming();
+        loaded = start->load (index++) && loaded;
+    }
+
+    state.counters["loaded"] = loaded ? 1.0 : 0.0;
+}
+
 void librarySizes (benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgName ("presets");
     for (const auto size : { 20, 2000, 20000 })
         benchmark->Arg (size);
 }
+
+// Each library size and the damaged library, with the third argument off and on.
+void libraryCases (benchmark::internal::Benchmark* benchmark, const char* third)
+{
+    benchmark->ArgNames ({ "presets", "damaged", third });
+    for (const auto on : { 0, 1 })
+    {
+        for (const auto size : { 20, 2000, 20000 })
+            benchmark->Args ({ size, 0, on });
+        benchmark->Args ({ 5000, 10, on });
+    }
+}
+
+void startCases (benchmark::internal::Benchmark* benchmark) { libraryCases (benchmark, "preset"); }
+void loadCases (benchmark::internal::Benchmark* benchmark) { libraryCases (benchmark, "later"); }
 } // namespace
 
 BENCHMARK (listLibraryBenchmark)->Apply (librarySizes)->Unit (benchmark::kMillisecond);
@@ -268,3 +420,5 @@ BENCHMARK (browserOpenBenchmark)->Apply (librarySizes)->Unit (benchmark::kMillis
 BENCHMARK (browserRefreshBenchmark)->Apply (librarySizes)->Unit (benchmark::kMillisecond);
 BENCHMARK (searchKeystrokeBenchmark)->Apply (librarySizes)->Unit (benchmark::kMicrosecond);
 BENCHMARK (presetSaveBenchmark)->Apply (librarySizes)->Unit (benchmark::kMillisecond);
+BENCHMARK (applicationStartBenchmark)->Apply (startCases)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (presetLoadBenchmark)->Apply (loadCases)->Unit (benchmark::kMillisecond)->Iterations (3);

@@ -3,6 +3,7 @@
 
 #include "platform/files/PathConstants.h"
 #include "presets/library/PresetDirectoryManager.h"
+#include "presets/library/PresetFiles.h"
 #include "presets/library/PresetLoader.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/bars/BarIcons.h"
@@ -12,6 +13,8 @@
 #include "ui/locale/TooltipStrings.h"
 #include "ui/presets/PresetLoadHooks.h"
 #include "ui/widgets/WidgetIcons.h"
+
+#include <algorithm>
 
 namespace TC = TemplateConstantsV2;
 
@@ -510,7 +513,7 @@ void TopBarPanel::updatePresetButtonText()
     const auto label = toTitleCaseCategory (category) + ":";
     juce::String name;
 
-    if (stateText ("currentPresetCategory").toUpperCase() == category && ! collectPresetsForCategory (category).empty())
+    if (stateText ("currentPresetCategory").toUpperCase() == category && currentPresetIsListed (category))
         name = stateText ("currentPresetName");
 
     const auto text = name.isNotEmpty() ? label + " " + name : label;
@@ -527,7 +530,29 @@ void TopBarPanel::updatePresetButtonText()
     presetPill->setLabelDimmed ((bool) parameterTree.state.getProperty (currentPresetDirty, false));
 }
 
-std::vector<TopBarPanel::PresetEntry> TopBarPanel::collectPresetsForCategory (const juce::String& categoryToList)
+// The current preset's own file answers for the category's list, so the pill never lists a library (the
+// bar is built at every start and follows every load, with a library of any size). A name without its file
+// (a load sets the name before the file) has nothing to be checked against and is shown as it is.
+bool TopBarPanel::currentPresetIsListed (const juce::String& category)
+{
+    const auto path = stateText ("currentPresetFilePath");
+
+    if (path.isEmpty())
+        return true;
+
+    if (! juce::File::isAbsolutePath (path))
+        return false;
+
+    const juce::File file (path);
+
+    if (! file.hasFileExtension ("xml") || ! PresetFiles::isRegularFile (file))
+        return false;
+
+    const auto passes = foldersOfCategory (category);
+    return std::any_of (passes.begin(), passes.end(), [&file] (const auto& pass) { return file.getParentDirectory() == pass.folder; });
+}
+
+std::vector<PresetFolderListing::Folder> TopBarPanel::foldersOfCategory (const juce::String& categoryToList)
 {
     auto& folders = PresetDirectoryManager::getInstance();
     folders.ensureDirectoriesExist();
@@ -562,7 +587,12 @@ std::vector<TopBarPanel::PresetEntry> TopBarPanel::collectPresetsForCategory (co
         passes.push_back ({ folder, isFactory });
     }
 
-    return presetListing.list (passes, category == "FULL_STATE");
+    return passes;
+}
+
+std::vector<TopBarPanel::PresetEntry> TopBarPanel::collectPresetsForCategory (const juce::String& category)
+{
+    return presetListing.list (foldersOfCategory (category), category.toUpperCase() == "FULL_STATE");
 }
 
 void TopBarPanel::openPresetOverlay()

@@ -73,6 +73,9 @@ public:
     void setupPresetCategoryDropdown();
     void updatePresetButtonText();
     std::vector<PresetEntry> collectPresetsForCategory (const juce::String& category);
+    // Whether the preset marked current is one of the category's list, answered by its file without listing
+    // the category.
+    bool currentPresetIsListed (const juce::String& category);
     void openPresetOverlay();
     void stepPreset (int direction);
     void showPresetCategoryPopupMenu();
@@ -104,6 +107,7 @@ private:
     void onCategoryArrow (bool on);
     void onStepArrow (bool on, int direction);
     bool loadPresetForCategory (const PresetEntry& entry, const juce::String& category);
+    std::vector<PresetFolderListing::Folder> foldersOfCategory (const juce::String& category);
     void buildStandaloneItems();
     void applyMuteState (bool muted);
     juce::String stateText (const juce::Identifier& property) const;

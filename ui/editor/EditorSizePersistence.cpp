@@ -22,6 +22,11 @@ void EditorSizePersistence::schedule()
 
 void EditorSizePersistence::timerCallback()
 {
+    saveNow();
+}
+
+void EditorSizePersistence::saveNow()
+{
     stopTimer();
     persistPending.store (false);
 

@@ -15,6 +15,9 @@ public:
 
     void schedule();
 
+    // Writes the size the editor has now, with no wait: before the state is saved at a quit.
+    void saveNow();
+
     static constexpr int delayMs = 250;
 
 private:

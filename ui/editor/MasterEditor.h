@@ -49,6 +49,8 @@ public:
     // Re-runs the size rules once the editor is on screen, where the display it is on is known.
     void scheduleInitialLayoutSync();
 
+    // Writes the editor's size into the state now, however it got it: a quit saves the state at once.
+    void keepCurrentSize() { sizePersistence.saveNow(); }
     IXENLimiterAudioProcessorEditorV2* getMainEditor() const noexcept { return mainEditor.get(); }
     AuthLandingOverlay* getAuthOverlay() const noexcept { return authOverlay.get(); }
 

@@ -40,6 +40,7 @@ PresetLoader::Hooks forProcessor (IXENLimiterAudioProcessor& processor)
         return juce::Result::ok();
     };
 
+    hooks.commitPendingHistoryRow = [&processor] { processor.commitPendingHistoryRow(); };
     hooks.commitHistoryRow = [&processor] (const juce::String& label) { processor.commitProductStateHistoryRow (label); };
 
     return hooks;

@@ -3,6 +3,7 @@
 
 #include "presets/library/FactoryReset.h"
 #include "presets/library/PresetDeletion.h"
+#include "presets/library/PresetDescription.h"
 #include "presets/library/PresetListing.h"
 #include "platform/pacing/MessageThreadCall.h"
 #include "presets/library/PresetLoader.h"
@@ -21,7 +22,6 @@
 #include "ui/presets/FilterMenuLookAndFeel.h"
 #include "ui/presets/PresetLoadHooks.h"
 #include "ui/dialogs/PresetDialogCard.h"
-#include "ui/presets/PresetTableModel.h"
 #include "ui/widgets/ScrollingNameLabel.h"
 #include "ui/widgets/WidgetIcons.h"
 
@@ -202,7 +202,7 @@ void PresetPanel::setupTables()
 
     for (int i = 0; i < 5; ++i)
     {
-        models[(size_t) i] = std::make_unique<PresetTableModel> (*this, i + 1, rows[(size_t) i]);
+        models[(size_t) i] = std::make_unique<PresetTableModel> (static_cast<PresetTableModel::Owner&> (*this), i + 1, rows[(size_t) i]);
         auto list = std::make_unique<juce::TableListBox> (specs[i].name, models[(size_t) i].get());
         list->setRowHeight (specs[i].rowHeight);
 
@@ -1416,7 +1416,7 @@ void PresetPanel::deletePreset (int rowIndex)
 
     const auto name = info.name.isNotEmpty() ? info.name : juce::File (info.filePath).getFileNameWithoutExtension();
     const auto twin = PresetDeletion::findTwin (juce::File (info.filePath), locations);
-    const auto twinText = twin.existsAsFile() ? LocaleCase::toUpper (getDisplayNameForParameterGroup (PresetListing::detectParameterGroupFromPath (twin)))
+    const auto twinText = twin.existsAsFile() ? LocaleCase::toUpper (getDisplayNameForParameterGroup (PresetDescription::parameterGroupFromPath (twin)))
                                               : juce::String();
 
     deleteDialog = std::make_unique<CustomPresetDeleteDialog> (name, twinText);
@@ -1475,6 +1475,7 @@ void PresetPanel::showFactoryResetConfirmation()
 
             auto& owner = panel->processor;
             FactoryReset::Hooks hooks;
+            hooks.commitPendingHistoryRow = [&owner] { owner.commitPendingHistoryRow(); };
             hooks.beginBulkChange = [&owner] { owner.beginHistorySuppression(); };
             hooks.endBulkChange = [&owner] { owner.endHistorySuppression(); };
             hooks.updateParameter = [&owner] (const juce::String& id, float plainValue) { owner.getUpdateManager().updateParameter (id, plainValue); };

@@ -14,6 +14,7 @@
 #include "ui/presets/CustomPresetSaveDialog.h"
 #include "ui/dialogs/DialogOverlayLayer.h"
 #include "ui/presets/PresetTableBuilder.h"
+#include "ui/presets/PresetTableModel.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/AppDesLookAndFeel.h"
 #include "ui/widgets/HorizontalButton.h"
@@ -39,14 +40,13 @@ class PresetPanel : public juce::Component,
                     public juce::Button::Listener,
                     public Theme::ThemeRefreshable,
                     private juce::ChangeListener,
-                    private LocaleListener
+                    private LocaleListener,
+                    private PresetTableModel::Owner
 {
 public:
     using PresetInfo = ::PresetInfo;
     using TableRow = PresetTableBuilder::Row;
     using SourceFilter = PresetTableBuilder::SourceFilter;
-
-    class PresetTableModel;
 
     PresetPanel (juce::AudioProcessorValueTreeState& state, IXENLimiterAudioProcessor& processor);
     PresetPanel (juce::AudioProcessorValueTreeState& state, IXENLimiterAudioProcessor& processor, PresetLocations locations);
@@ -83,11 +83,11 @@ public:
     void showCategoryFilterMenu();
     // What the category menu does with the chosen result id (0: dismissed).
     void applyCategoryMenuResult (int result);
-    juce::String getDisplayNameForParameterGroup (const juce::String& groupId) const;
+    juce::String getDisplayNameForParameterGroup (const juce::String& groupId) const override;
 
     // Row clicks as the tables report them; table: 1 categories .. 5 pass 2.
-    void cellClickedForTable (int table, int row);
-    void cellDoubleClickedForTable (int table, int row);
+    void cellClickedForTable (int table, int row) override;
+    void cellDoubleClickedForTable (int table, int row) override;
 
     void loadSelectedPreset();
     void showSavePresetDialog();
@@ -104,8 +104,8 @@ public:
     bool isKeepOpenAfterLoad() const noexcept { return keepOpenAfterLoad; }
     const std::vector<PresetInfo>& getPresetCatalog() const noexcept { return presetCatalog; }
     const std::vector<TableRow>& getRows (int table) const;
-    const juce::String& getSelectedCategory() const noexcept { return selectedCategory; }
-    const juce::String& getSelectedSubcategory() const noexcept { return selectedSubcategory; }
+    const juce::String& getSelectedCategory() const noexcept override { return selectedCategory; }
+    const juce::String& getSelectedSubcategory() const noexcept override { return selectedSubcategory; }
     const juce::String& getSearchText() const noexcept { return searchText; }
     SourceFilter getSourceFilter() const noexcept { return sourceFilter; }
     const juce::StringArray& getActiveCategoryFilters() const noexcept { return activeCategoryFilters; }
@@ -119,7 +119,7 @@ public:
     // More new or changed files than this are read off the message thread.
     static constexpr size_t filesReadOnMessageThread = 100;
     // True for a moment after a full-state load: the tables draw no text meanwhile.
-    bool areTableTextsBlanked() const noexcept { return tableTextsBlanked; }
+    bool areTableTextsBlanked() const noexcept override { return tableTextsBlanked; }
 
     DialogOverlayLayer& getDialogLayer() noexcept { return dialogLayer; }
     CustomNoticeDialog* getNoticeDialog() const noexcept { return noticeDialog.get(); }
@@ -158,7 +158,7 @@ private:
     void applyTexts();
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
-    friend class PresetTableModel;
+    juce::Font getCellFont() const override { return cellFont; }
     PresetTableBuilder::Choice currentChoice() const;
     bool canRunPostedWork() const;
     void postIfAlive (std::function<void (PresetPanel&)> work);

@@ -7,7 +7,7 @@
 
 namespace TC = TemplateConstantsV2;
 namespace Browser = TemplateConstantsV2::Browser;
-using Kind = PresetPanel::TableRow::Kind;
+using Kind = PresetTableModel::TableRow::Kind;
 
 namespace
 {
@@ -44,17 +44,17 @@ void drawCellText (juce::Graphics& g, const juce::String& text, juce::Colour col
 }
 } // namespace
 
-PresetPanel::PresetTableModel::PresetTableModel (PresetPanel& panel, int tableNumber, const std::vector<TableRow>& rowList)
+PresetTableModel::PresetTableModel (Owner& panel, int tableNumber, const std::vector<TableRow>& rowList)
     : owner (panel), table (tableNumber), rows (rowList)
 {
 }
 
-int PresetPanel::PresetTableModel::getNumRows()
+int PresetTableModel::getNumRows()
 {
     return (int) rows.size();
 }
 
-void PresetPanel::PresetTableModel::paintRowBackground (juce::Graphics& g, int rowNumber, int width, int height, bool rowIsSelected)
+void PresetTableModel::paintRowBackground (juce::Graphics& g, int rowNumber, int width, int height, bool rowIsSelected)
 {
     if (! isValid (rowNumber))
         return;
@@ -62,9 +62,9 @@ void PresetPanel::PresetTableModel::paintRowBackground (juce::Graphics& g, int r
     const auto& row = rows[(size_t) rowNumber];
     auto colour = rowNumber % 2 == 1 ? Browser::ROW_ODD : Browser::ROW_EVEN;
 
-    if (table == 1 && row.kind == Kind::Category && row.label == owner.selectedCategory)
+    if (table == 1 && row.kind == Kind::Category && row.label == owner.getSelectedCategory())
         colour = Browser::ROW_SELECTED;
-    else if (table == 2 && row.kind == Kind::Header && row.label == owner.selectedSubcategory)
+    else if (table == 2 && row.kind == Kind::Header && row.label == owner.getSelectedSubcategory())
         colour = Browser::ROW_SELECTED;
     else if (table == 3 && rowIsSelected)
         colour = Browser::ROW_SELECTED;
@@ -82,21 +82,21 @@ void PresetPanel::PresetTableModel::paintRowBackground (juce::Graphics& g, int r
     }
 }
 
-void PresetPanel::PresetTableModel::paintCell (juce::Graphics& g, int rowNumber, int columnId, int width, int height, bool)
+void PresetTableModel::paintCell (juce::Graphics& g, int rowNumber, int columnId, int width, int height, bool)
 {
-    if (! isValid (rowNumber) || owner.tableTextsBlanked)
+    if (! isValid (rowNumber) || owner.areTableTextsBlanked())
         return;
 
     const auto& row = rows[(size_t) rowNumber];
 
     if (table == 1 && row.kind == Kind::Category && columnId == 1)
     {
-        const auto selected = row.label == owner.selectedCategory;
+        const auto selected = row.label == owner.getSelectedCategory();
         drawCellText (g, row.label, selected ? TC::Text::PRIMARY : Browser::TEXT_PRODUCT, juce::Font (16.0f, juce::Font::bold), 10, 15, width, height);
     }
     else if (table == 2 && row.kind == Kind::Header && columnId == 1)
     {
-        const auto selected = row.label == owner.selectedSubcategory;
+        const auto selected = row.label == owner.getSelectedSubcategory();
         drawCellText (g, owner.getDisplayNameForParameterGroup (row.label), selected ? TC::Text::PRIMARY : Browser::TEXT_CATEGORY,
                       juce::Font (14.0f, selected ? juce::Font::bold : juce::Font::plain), 10, 15, width, height);
     }
@@ -123,7 +123,7 @@ void PresetPanel::PresetTableModel::paintCell (juce::Graphics& g, int rowNumber,
     }
 }
 
-juce::String PresetPanel::PresetTableModel::nameCellText (int rowNumber) const
+juce::String PresetTableModel::nameCellText (int rowNumber) const
 {
     const auto& info = rows[(size_t) rowNumber].info;
     auto result = info.name;
@@ -144,7 +144,7 @@ juce::String PresetPanel::PresetTableModel::nameCellText (int rowNumber) const
     return result;
 }
 
-juce::Component* PresetPanel::PresetTableModel::refreshComponentForCell (int rowNumber, int columnId, bool, juce::Component* existing)
+juce::Component* PresetTableModel::refreshComponentForCell (int rowNumber, int columnId, bool, juce::Component* existing)
 {
     const auto nameColumn = table == 3 ? 1 : 2;
 
@@ -162,21 +162,21 @@ juce::Component* PresetPanel::PresetTableModel::refreshComponentForCell (int row
         label = new ScrollingNameLabel();
         label->setHorizontalInsets (10, 10);
         label->setJustification (juce::Justification::centredLeft);
-        label->setFont (owner.cellFont);
-        label->setColourProvider ([&panel = owner] { return panel.tableTextsBlanked ? juce::Colours::transparentBlack : Browser::TEXT_PRESET; });
+        label->setFont (owner.getCellFont());
+        label->setColourProvider ([&panel = owner] { return panel.areTableTextsBlanked() ? juce::Colours::transparentBlack : Browser::TEXT_PRESET; });
     }
 
     label->setText (nameCellText (rowNumber));
     return label;
 }
 
-void PresetPanel::PresetTableModel::cellClicked (int rowNumber, int, const juce::MouseEvent&)
+void PresetTableModel::cellClicked (int rowNumber, int, const juce::MouseEvent&)
 {
     if (isValid (rowNumber))
         owner.cellClickedForTable (table, rowNumber);
 }
 
-void PresetPanel::PresetTableModel::cellDoubleClicked (int rowNumber, int, const juce::MouseEvent&)
+void PresetTableModel::cellDoubleClicked (int rowNumber, int, const juce::MouseEvent&)
 {
     if (isValid (rowNumber))
         owner.cellDoubleClickedForTable (table, rowNumber);

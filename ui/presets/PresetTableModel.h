@@ -1,14 +1,35 @@
 #pragma once
 
-#include "ui/presets/PresetPanel.h"
+#include "ui/presets/PresetTableBuilder.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
 
 // The model of one browser table: row backgrounds, painted cells, the preset-name cells, and clicks,
 // which it hands to the browser.
-class PresetPanel::PresetTableModel : public juce::TableListBoxModel
+class PresetTableModel : public juce::TableListBoxModel
 {
 public:
+    using TableRow = PresetTableBuilder::Row;
+
+    // What a table asks of the browser it belongs to.
+    class Owner
+    {
+    public:
+        virtual ~Owner() = default;
+        virtual const juce::String& getSelectedCategory() const noexcept = 0;
+        virtual const juce::String& getSelectedSubcategory() const noexcept = 0;
+        virtual bool areTableTextsBlanked() const noexcept = 0;
+        virtual juce::String getDisplayNameForParameterGroup (const juce::String& groupId) const = 0;
+        virtual juce::Font getCellFont() const = 0;
+        // table: 1 categories .. 5 pass 2.
+        virtual void cellClickedForTable (int table, int row) = 0;
+        virtual void cellDoubleClickedForTable (int table, int row) = 0;
+    };
+
     // table: 1 categories, 2 subcategories, 3 presets, 4 and 5 the limiter stages.
-    PresetTableModel (PresetPanel& owner, int table, const std::vector<TableRow>& rows);
+    PresetTableModel (Owner& owner, int table, const std::vector<TableRow>& rows);
 
     int getNumRows() override;
     void paintRowBackground (juce::Graphics&, int rowNumber, int width, int height, bool rowIsSelected) override;
@@ -24,7 +45,7 @@ public:
 private:
     bool isValid (int rowNumber) const noexcept { return rowNumber >= 0 && rowNumber < (int) rows.size(); }
 
-    PresetPanel& owner;
+    Owner& owner;
     const int table;
     const std::vector<TableRow>& rows;
 };

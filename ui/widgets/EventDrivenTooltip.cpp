@@ -202,7 +202,7 @@ void EventDrivenTooltip::TooltipMouseListener::mouseMove (const juce::MouseEvent
 {
     auto* c = e.eventComponent;
 
-    if (c == nullptr)
+    if (c == nullptr || owner.pressedComponent.get() == c)
         return;
 
     const auto tip = getTooltipForComponent (c);
@@ -230,7 +230,7 @@ void EventDrivenTooltip::TooltipMouseListener::mouseEnter (const juce::MouseEven
 {
     auto* c = e.eventComponent;
 
-    if (c == nullptr || owner.hoveredComponent.get() == c)
+    if (c == nullptr || owner.hoveredComponent.get() == c || owner.pressedComponent.get() == c)
         return;
 
     owner.hoveredComponent = c;
@@ -249,12 +249,20 @@ void EventDrivenTooltip::TooltipMouseListener::mouseEnter (const juce::MouseEven
 
 void EventDrivenTooltip::TooltipMouseListener::mouseExit (const juce::MouseEvent& e)
 {
-    if (e.eventComponent != nullptr)
-        owner.hideAndClear();
+    if (e.eventComponent == nullptr)
+        return;
+
+    if (owner.pressedComponent.get() == e.eventComponent)
+        owner.pressedComponent = nullptr;
+
+    owner.hideAndClear();
 }
 
 void EventDrivenTooltip::TooltipMouseListener::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.eventComponent != nullptr)
-        owner.hideAndClear();
+    if (e.eventComponent == nullptr)
+        return;
+
+    owner.hideAndClear();
+    owner.pressedComponent = e.eventComponent;
 }

@@ -67,6 +67,9 @@ private:
     juce::String tooltipText;
     juce::WeakReference<juce::Component> targetComponent;
     juce::WeakReference<juce::Component> hoveredComponent;
+    // The component last pressed: its tooltip stays away until the mouse has left it, so a click that opens
+    // something never has the tooltip drawn over what it opened.
+    juce::WeakReference<juce::Component> pressedComponent;
     bool showing = false;
     TooltipMouseListener mouseListener { *this };
     juce::WeakReference<juce::Component> attachedComponent;

@@ -1,4 +1,7 @@
 #include "StateTestSupport.h"
+#include "presets/library/FactoryReset.h"
+#include "presets/library/PresetLoader.h"
+#include "support/TestFolders.h"
 #include "support/ManualPacerClock.h"
 #include "support/MovedMessageThread.h"
 
@@ -387,8 +390,9 @@ TEST_F (ProductStateHistoryTest, ALoadOnAHostThreadLeavesTheNewHistoryToTheDefer
 
 namespace
 {
-// A top-bar action that comes before the deferred-work tick has committed the user's last edit, and what
-// the user then sees: the live state's threshold and edited mark and the slot shown.
+// A top-bar or browser action that comes before the deferred-work tick has committed the user's last edit,
+// and what the user then sees: the live state's threshold and edited mark, the slot shown, and the rows
+// (the one before the edit, the edit's, and the action's own).
 struct ActionBeforeTheTick
 {
     const char* name;
@@ -396,7 +400,29 @@ struct ActionBeforeTheTick
     float liveThreshold;
     bool liveEdited;
     int activeSlot;
+    int historyRows = 2;
 };
+
+// A full-state preset of the live state (the edit in it), loaded back as the browser loads one.
+void loadPresetOfTheLiveState (IXENLimiterAudioProcessor& p)
+{
+    const auto locations = PresetLocations::underSharedDirectory (brisolan::test::makeTemporaryFolder ("shared"));
+    const auto saved = PresetService::saveFullStatePreset (locations, "Loaded", "", p.getParameterTree());
+    PresetLoader::Hooks hooks;
+    hooks.commitPendingHistoryRow = [&p] { p.commitPendingHistoryRow(); };
+    hooks.commitHistoryRow = [&p] (const juce::String& label) { p.commitProductStateHistoryRow (label); };
+    EXPECT_TRUE (PresetLoader::load ({ saved.file, "FULL_STATE", "Loaded", false }, p.getParameterTree(), hooks).success);
+}
+
+void resetToFactoryDefaults (IXENLimiterAudioProcessor& p)
+{
+    FactoryReset::Hooks hooks;
+    hooks.commitPendingHistoryRow = [&p] { p.commitPendingHistoryRow(); };
+    hooks.beginBulkChange = [&p] { p.beginHistorySuppression(); };
+    hooks.endBulkChange = [&p] { p.endHistorySuppression(); };
+    hooks.commitHistoryRow = [&p] (const juce::String& label) { p.commitProductStateHistoryRow (label); };
+    FactoryReset::perform (p.getParameterTree(), hooks);
+}
 
 const ActionBeforeTheTick actionsBeforeTheTick[] = {
     { "switch", [] (IXENLimiterAudioProcessor& p) { p.selectProductStateSlot (1); }, 0.0f, false, 1 },
@@ -409,6 +435,8 @@ const ActionBeforeTheTick actionsBeforeTheTick[] = {
           p.copySystemClipboardToInternalClipboard();
       }, -6.0f, true, 0 },
     { "paste", [] (IXENLimiterAudioProcessor& p) { p.pasteInternalClipboardIntoProductStateSlot (1); }, 0.0f, false, 1 },
+    { "preset_load", loadPresetOfTheLiveState, -6.0f, false, 0, 3 },
+    { "factory_reset", resetToFactoryDefaults, 0.0f, false, 0, 3 },
 };
 
 void PrintTo (const ActionBeforeTheTick& action, std::ostream* out) { *out << action.name; }
@@ -451,11 +479,11 @@ TEST_P (ProductStateActionBeforeTheTick, TheWaitingEditIsCommittedWhereItWasMade
     c.act (*processor);
     runDeferredWork (*processor);
 
-    const auto& newest = history().getRow (history().size() - 1);
-    EXPECT_EQ (newest.label, "Threshold");
-    EXPECT_FLOAT_EQ (thresholdOf (newest), -6.0f) << "the newest row holds the edit made";
-    EXPECT_TRUE (editedMarkOf (newest));
-    EXPECT_EQ (history().size(), 2) << "the edit replaced the redo tail and nothing came after it";
+    ASSERT_EQ (history().size(), c.historyRows) << "the edit replaced the redo tail and only the action's own row came after it";
+    const auto& edit = history().getRow (1);
+    EXPECT_EQ (edit.label, "Threshold");
+    EXPECT_FLOAT_EQ (thresholdOf (edit), -6.0f) << "the edit's row holds the edit made";
+    EXPECT_TRUE (editedMarkOf (edit));
 
     EXPECT_FLOAT_EQ (plainValue (*processor, "threshold"), c.liveThreshold);
     EXPECT_EQ (dirty(), c.liveEdited);

@@ -1,4 +1,6 @@
 #include "BarsTestSupport.h"
+#include "presets/library/PresetFileCache.h"
+#include "presets/library/PresetLoader.h"
 #include "ui/bars/TopBarPanel.h"
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
 #include "ui/visualisation/graphs/GraphLayoutText.h"
@@ -260,6 +262,59 @@ TEST_F (TopBarPanelTest, TheListingIsReadAgainOnlyWhenAFolderChanges)
     writePreset (tree(), "SIMPLE_L1", "Bravo", false);
     EXPECT_EQ (topBar.collectPresetsForCategory ("SIMPLE_L1").size(), 2u);
     EXPECT_GT (topBar.getPresetListing().getFolderReads(), reads);
+}
+
+//==============================================================================
+// As in a new process, nothing of the library has been read: the bar, built at every start, names the preset
+// loaded last from the state and its file alone, and so after a load; only a step lists the category.
+TEST_F (TopBarPanelTest, TheLoadedPresetIsNamedWithoutReadingTheLibrary)
+{
+    std::vector<juce::File> files;
+    for (const auto* name : { "Alpha", "Bravo", "Charlie" })
+        files.push_back (writePreset (tree(), "FULL_STATE", name, false));
+    tree().state.setProperty ("currentPresetName", "Bravo", nullptr);
+    tree().state.setProperty ("currentPresetCategory", "FULL_STATE", nullptr);
+    tree().state.setProperty ("currentPresetFilePath", files[1].getFullPathName(), nullptr);
+    PresetFileCache::shared().clear();
+
+    auto& topBar = makeBar();
+    EXPECT_EQ (topBar.getPresetPill().getButtonText(), "Limiter Full State: Bravo");
+    EXPECT_EQ (PresetFileCache::shared().getFilesRead(), 0u);
+    EXPECT_EQ (topBar.getPresetListing().getFolderReads(), 0);
+
+    // A first load after a start with nothing current: the load names the preset before its file.
+    for (const auto* property : { "currentPresetName", "currentPresetCategory", "currentPresetFilePath" })
+        tree().state.removeProperty (property, nullptr);
+    pumpMessages();
+
+    ASSERT_TRUE (PresetLoader::load ({ files[2], "FULL_STATE", "Charlie", false }, tree(), {}).success);
+    pumpMessages();
+    EXPECT_EQ (topBar.getPresetPill().getButtonText(), "Limiter Full State: Charlie");
+    EXPECT_EQ (PresetFileCache::shared().getFilesRead(), 0u);
+    EXPECT_EQ (topBar.getPresetListing().getFolderReads(), 0);
+
+    topBar.stepPreset (+1);
+    EXPECT_EQ (property ("currentPresetName"), "Alpha");
+    EXPECT_EQ (PresetFileCache::shared().getFilesRead(), files.size()) << "a step reads each file of the category once";
+    topBar.stepPreset (+1);
+    EXPECT_EQ (PresetFileCache::shared().getFilesRead(), files.size());
+}
+
+// The state names a preset the category's list would not hold: the pill shows the category alone.
+TEST_F (TopBarPanelTest, APresetWhoseFileIsGoneOrInAnotherFolderIsNotNamed)
+{
+    const auto gone = writePreset (tree(), "FULL_STATE", "Gone", false);
+    const auto elsewhere = writePreset (tree(), "GLOBAL_COLUMN", "Elsewhere", false);
+    gone.deleteFile();
+
+    for (const auto& file : { gone, elsewhere })
+    {
+        tree().state.setProperty ("currentPresetName", file.getFileNameWithoutExtension(), nullptr);
+        tree().state.setProperty ("currentPresetCategory", "FULL_STATE", nullptr);
+        tree().state.setProperty ("currentPresetFilePath", file.getFullPathName(), nullptr);
+        auto& topBar = makeBar();
+        EXPECT_EQ (topBar.getPresetPill().getButtonText(), "Limiter Full State:") << file.getFullPathName();
+    }
 }
 
 //==============================================================================

@@ -1,7 +1,9 @@
 #include "ControlsTestSupport.h"
 #include "support/RepaintRecorder.h"
 #include "ui/controls/ControlPanel.h"
+#include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"
+#include "ui/locale/LocaleStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -731,5 +733,35 @@ TEST_F (ControlPanelTest, EveryPassColumnIsTallEnoughForItsTypeHeading)
     auto* legacyHeading = panel->findCustomRow (Column::softLegacy, "legacy_label");
     ASSERT_NE (legacyHeading, nullptr);
     EXPECT_EQ (legacyHeading->getHeight(), 20);
+}
+
+// The soft column's type menu shows the chosen algorithm whole on its face in every language, at the width
+// each algorithm gives the column, at most as narrowed as the framework's fitted text narrows a line.
+TEST_F (ControlPanelTest, TheSoftTypeMenuShowsEachAlgorithmWholeInEveryLanguage)
+{
+    build();
+    set ("autoNavButton", 1.0f);
+    auto& box = panel->getSoftSafetyTypeDropdown()->getComboBox();
+    juce::Label* face = nullptr;
+    for (auto* child : box.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            face = label;
+    ASSERT_NE (face, nullptr);
+
+    for (int language = 0; language < LocaleStrings::numLanguages; ++language)
+    {
+        set ("current_language", (float) language);
+        panel->localeChanged();
+        pumpMessages();
+
+        for (int algorithm = 0; algorithm < box.getNumItems(); ++algorithm)
+        {
+            set ("softSafetyAlgorithm", (float) algorithm);
+            const auto text = LocaleCase::toUpper (box.getItemText (algorithm));
+            const auto room = (float) face->getBorderSize().subtractedFrom (face->getLocalBounds()).getWidth();
+            EXPECT_LE (face->getFont().getStringWidthFloat (text) * juce::Font::getDefaultMinimumHorizontalScaleFactor(), room)
+                << "language " << language << ": " << text;
+        }
+    }
 }
 } // namespace

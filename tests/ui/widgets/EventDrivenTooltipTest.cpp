@@ -143,10 +143,23 @@ TEST_F (EventDrivenTooltipEvents, AChangedTextWhileShowingIsShownAtOnce)
     EXPECT_GT (tooltip.getWidth(), before);
 }
 
-TEST_F (EventDrivenTooltipEvents, APressHidesAndClears)
+// A press (a click on a button that opens a panel) hides the tooltip, and it does not come back over what the
+// click opened while the mouse rests on the button: only after the mouse has left it.
+TEST_F (EventDrivenTooltipEvents, APressHidesAndClearsUntilTheMouseLeavesThePressedComponent)
 {
+    auto& listener = tooltip.getMouseListener();
     tooltip.showTooltip ("Knob tip", &knob);
-    tooltip.getMouseListener().mouseDown (widgets_test::mouseAt (knob, { 8.0f, 9.0f }));
+    listener.mouseDown (widgets_test::mouseAt (knob, { 8.0f, 9.0f }));
     EXPECT_FALSE (tooltip.isShowingTooltip());
     EXPECT_TRUE (tooltip.getTooltipText().isEmpty());
+
+    listener.mouseEnter (widgets_test::mouseAt (knob, { 8.0f, 9.0f }));
+    listener.mouseMove (widgets_test::mouseAt (knob, { 9.0f, 9.0f }));
+    EXPECT_FALSE (tooltip.isArmed());
+    EXPECT_TRUE (tooltip.getTooltipText().isEmpty());
+
+    listener.mouseExit (widgets_test::mouseAt (knob, { 60.0f, 9.0f }));
+    listener.mouseEnter (widgets_test::mouseAt (knob, { 8.0f, 9.0f }));
+    EXPECT_TRUE (tooltip.isArmed());
+    EXPECT_EQ (tooltip.getTooltipText(), "Knob tip");
 }
