@@ -2,12 +2,18 @@
 #include "presets/library/PresetService.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "support/HostileTexts.h"
+#include "support/MessagePump.h"
 #include "support/NotFiles.h"
 #include "support/TestEnvironment.h"
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
 #include "ui/visualisation/graphs/GraphLayoutText.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace GraphLayout;
 
@@ -84,6 +90,114 @@ TEST_F (GraphLayoutStoreTest, ConcurrentWritersKeepEachOthersKeys)
     b.join();
     EXPECT_EQ (Store::loadUserDefault (full), "<GraphLayout n=\"39\"/>");
     EXPECT_EQ (Store::loadUserDefault (split), "<GraphLayout m=\"39\"/>");
+}
+
+namespace
+{
+// Another process holding the settings file's inter-process lock, as an instance in another host does while
+// it writes: a child of this process holds the record lock the framework's lock takes on its file (in
+// /var/tmp, else /tmp), until released.
+class OtherProcessHoldingTheLock
+{
+public:
+    OtherProcessHoldingTheLock()
+    {
+        const auto folder = juce::File ("/var/tmp").isDirectory() ? juce::File ("/var/tmp") : juce::File ("/tmp");
+        const auto path = folder.getChildFile ("IXENLimiterBeta_graph_layout_settings").getFullPathName().toStdString();
+        int ready[2];
+        if (pipe (ready) != 0)
+            return;
+        child = fork();
+        if (child == 0)
+        {
+            // Only calls that are safe in the child of a process with threads.
+            const int file = open (path.c_str(), O_RDWR | O_CREAT, 0644);
+            struct flock range {};
+            range.l_type = F_WRLCK;
+            range.l_whence = SEEK_SET;
+            const char locked = file >= 0 && fcntl (file, F_SETLKW, &range) == 0 ? 1 : 0;
+            [[maybe_unused]] const auto written = write (ready[1], &locked, 1);
+            for (;;)
+                pause();
+        }
+        close (ready[1]);
+        char locked = 0;
+        holding = child > 0 && read (ready[0], &locked, 1) == 1 && locked == 1;
+        close (ready[0]);
+    }
+
+    ~OtherProcessHoldingTheLock() { release(); }
+
+    void release()
+    {
+        if (child > 0)
+        {
+            kill (child, SIGKILL);
+            waitpid (child, nullptr, 0);
+        }
+        child = -1;
+    }
+
+    bool holding = false;
+
+private:
+    pid_t child = -1;
+};
+
+// The settings file as another process writes it: replaced whole, with a layout of its own for `key`.
+void writeAsAnotherProcess (const juce::String& key, const juce::String& layout)
+{
+    const auto file = Store::getSettingsFile();
+    auto xml = juce::parseXML (file);
+    ASSERT_NE (xml, nullptr);
+    for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
+        if (value->getStringAttribute ("name") == key)
+            value->setAttribute ("val", layout);
+    ASSERT_TRUE (file.replaceWithText (xml->toString()));
+}
+} // namespace
+
+// The file is read once and kept: reads again come from what was read, until another process writes it.
+TEST_F (GraphLayoutStoreTest, TheFileIsReadOnceUntilAnotherProcessWritesIt)
+{
+    Store::saveUserDefault (full, "<GraphLayout a=\"1\"/>");
+    const auto reads = Store::fileActivity().reads;
+    for (int i = 0; i < 20; ++i)
+    {
+        EXPECT_EQ (Store::loadUserDefault (full), "<GraphLayout a=\"1\"/>");
+        EXPECT_EQ (Store::getNewInstanceLayout(), Store::lastUsed);
+    }
+    EXPECT_EQ (Store::fileActivity().reads, reads);
+
+    // The same size, written whole by another process.
+    writeAsAnotherProcess ("graph_layout_full", "<GraphLayout a=\"2\"/>");
+    EXPECT_EQ (Store::loadUserDefault (full), "<GraphLayout a=\"2\"/>");
+    EXPECT_EQ (Store::loadUserDefault (full), "<GraphLayout a=\"2\"/>");
+    EXPECT_EQ (Store::fileActivity().reads, reads + 1);
+}
+
+// While another process holds the lock, this one reads without it and keeps its change until the lock is
+// free: its reads see the change at once, and the file then holds both processes' keys.
+TEST_F (GraphLayoutStoreTest, ALockHeldByAnotherProcessHoldsUpNoReadOrWrite)
+{
+    Store::saveUserDefault (full, "<GraphLayout a=\"1\"/>");
+    OtherProcessHoldingTheLock other;
+    ASSERT_TRUE (other.holding);
+    writeAsAnotherProcess ("graph_layout_full", "<GraphLayout a=\"2\"/>");
+
+    const auto lockAttempts = Store::fileActivity().lockAttempts;
+    EXPECT_EQ (Store::loadUserDefault (full), "<GraphLayout a=\"2\"/>");
+    EXPECT_EQ (Store::fileActivity().lockAttempts, lockAttempts) << "a read of a readable file takes no lock";
+
+    Store::saveUserDefault (split, "<GraphLayout b=\"1\"/>");
+    EXPECT_EQ (Store::loadUserDefault (split), "<GraphLayout b=\"1\"/>");
+    const auto file = Store::getSettingsFile();
+    EXPECT_FALSE (file.loadFileAsString().contains ("b=")) << "written while another process held the lock";
+
+    other.release();
+    EXPECT_TRUE (brisolan::test::pumpUntil ([&file] { return file.loadFileAsString().contains ("b="); })) << "never written once the lock was free";
+    EXPECT_TRUE (file.loadFileAsString().contains ("a=&quot;2&quot;")) << file.loadFileAsString();
+    EXPECT_EQ (Store::loadUserDefault (full), "<GraphLayout a=\"2\"/>");
 }
 
 // A layout committed by a panel is saved as a graph-layout preset, listed under its panel, read back
