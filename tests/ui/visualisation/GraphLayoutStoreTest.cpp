@@ -19,6 +19,12 @@ using namespace GraphLayout;
 
 namespace
 {
+// Once what another process's lock held up is done: a test process of another suite may hold it a moment.
+void settle()
+{
+    ASSERT_TRUE (brisolan::test::pumpUntil ([] { return ! Store::isWaitingForTheLock(); })) << "the lock was never free";
+}
+
 class GraphLayoutStoreTest : public ::testing::Test
 {
 protected:
@@ -52,6 +58,7 @@ TEST_F (GraphLayoutStoreTest, CommitWritesTheModePropertyAndTheUserDefault)
     EXPECT_EQ (read (Store::loadInstance (state, split)), layout);
     EXPECT_TRUE (Store::loadInstance (state, full).isEmpty());
     EXPECT_EQ (read (Store::loadUserDefault (split)), layout);
+    settle();
     EXPECT_TRUE (Store::getSettingsFile().existsAsFile());
 
     auto odd = layoutOf ((PanelMode) 7, { GraphKind::loudness });
@@ -69,8 +76,10 @@ TEST_F (GraphLayoutStoreTest, UserDefaultAndNewInstanceChoiceLiveInTheSettingsFi
     EXPECT_EQ (Store::getNewInstanceLayout(), Store::lastUsed);
 
     Store::saveUserDefault (full, "<GraphLayout/>");
+    settle();
     const auto modified = Store::getSettingsFile().getLastModificationTime();
     Store::clearUserDefault (split);   // no key: file untouched
+    settle();
     EXPECT_EQ (Store::getSettingsFile().getLastModificationTime(), modified);
     Store::clearUserDefault (full);
     EXPECT_TRUE (Store::loadUserDefault (full).isEmpty());
@@ -144,6 +153,23 @@ private:
     pid_t child = -1;
 };
 
+// What the settings file holds for `key`, as read straight from it.
+juce::String valueInTheFile (const juce::String& key)
+{
+    if (const auto xml = juce::parseXML (Store::getSettingsFile()))
+        for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
+            if (value->getStringAttribute ("name") == key)
+                return value->getStringAttribute ("val");
+    return {};
+}
+
+// A user default saved, once it is in the file: a test process of another suite may hold the lock for a moment.
+void saveToTheFile (PanelMode mode, const juce::String& layout)
+{
+    Store::saveUserDefault (mode, layout);
+    ASSERT_TRUE (brisolan::test::pumpUntil ([mode, layout] { return valueInTheFile (Store::propertyFor (mode)) == layout; }));
+}
+
 // The settings file as another process writes it: replaced whole, with a layout of its own for `key`.
 void writeAsAnotherProcess (const juce::String& key, const juce::String& layout)
 {
@@ -160,7 +186,7 @@ void writeAsAnotherProcess (const juce::String& key, const juce::String& layout)
 // The file is read once and kept: reads again come from what was read, until another process writes it.
 TEST_F (GraphLayoutStoreTest, TheFileIsReadOnceUntilAnotherProcessWritesIt)
 {
-    Store::saveUserDefault (full, "<GraphLayout a=\"1\"/>");
+    saveToTheFile (full, "<GraphLayout a=\"1\"/>");
     const auto reads = Store::fileActivity().reads;
     for (int i = 0; i < 20; ++i)
     {
@@ -180,7 +206,7 @@ TEST_F (GraphLayoutStoreTest, TheFileIsReadOnceUntilAnotherProcessWritesIt)
 // free: its reads see the change at once, and the file then holds both processes' keys.
 TEST_F (GraphLayoutStoreTest, ALockHeldByAnotherProcessHoldsUpNoReadOrWrite)
 {
-    Store::saveUserDefault (full, "<GraphLayout a=\"1\"/>");
+    saveToTheFile (full, "<GraphLayout a=\"1\"/>");
     OtherProcessHoldingTheLock other;
     ASSERT_TRUE (other.holding);
     writeAsAnotherProcess ("graph_layout_full", "<GraphLayout a=\"2\"/>");
@@ -191,12 +217,12 @@ TEST_F (GraphLayoutStoreTest, ALockHeldByAnotherProcessHoldsUpNoReadOrWrite)
 
     Store::saveUserDefault (split, "<GraphLayout b=\"1\"/>");
     EXPECT_EQ (Store::loadUserDefault (split), "<GraphLayout b=\"1\"/>");
-    const auto file = Store::getSettingsFile();
-    EXPECT_FALSE (file.loadFileAsString().contains ("b=")) << "written while another process held the lock";
+    EXPECT_EQ (valueInTheFile ("graph_layout_split"), "") << "written while another process held the lock";
 
     other.release();
-    EXPECT_TRUE (brisolan::test::pumpUntil ([&file] { return file.loadFileAsString().contains ("b="); })) << "never written once the lock was free";
-    EXPECT_TRUE (file.loadFileAsString().contains ("a=&quot;2&quot;")) << file.loadFileAsString();
+    EXPECT_TRUE (brisolan::test::pumpUntil ([] { return valueInTheFile ("graph_layout_split") == "<GraphLayout b=\"1\"/>"; }))
+        << "never written once the lock was free";
+    EXPECT_EQ (valueInTheFile ("graph_layout_full"), "<GraphLayout a=\"2\"/>") << "the other process's key was kept";
     EXPECT_EQ (Store::loadUserDefault (full), "<GraphLayout a=\"2\"/>");
 }
 
@@ -281,6 +307,7 @@ void expectTheNextSaveToHold()
 {
     Store::setNewInstanceLayout (Store::empty);
     EXPECT_EQ (Store::getNewInstanceLayout(), Store::empty);
+    settle();
     EXPECT_TRUE (brisolan::test::isRegularFileItself (Store::getSettingsFile()));
 }
 
@@ -325,6 +352,7 @@ TEST_P (GraphLayoutStoreHostileFile, GivesTheDefaultsAndKeepsTheFileAside)
 
     EXPECT_EQ (Store::getNewInstanceLayout(), Store::lastUsed);
     EXPECT_TRUE (Store::loadUserDefault (full).isEmpty());
+    settle();
 
     if (keptAside().exists())
     {
@@ -356,6 +384,7 @@ TEST_P (GraphLayoutStoreNotAFile, GivesTheDefaultsAndRenamesItAside)
     ASSERT_TRUE (notFile.make (Store::getSettingsFile()));
 
     EXPECT_EQ (Store::getNewInstanceLayout(), Store::lastUsed);
+    settle();
     EXPECT_TRUE (brisolan::test::isSameKindAs (notFile, keptAside()));
     expectTheNextSaveToHold();
 }

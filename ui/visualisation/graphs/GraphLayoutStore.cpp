@@ -195,8 +195,10 @@ struct KeptSettings
             if (guard.held)
                 settings = Settings::read (true);
         }
-        // An unreadable file still there is looked at again next time, when the lock may be free to set it aside.
+        // An unreadable file still there is looked at again soon, when the lock may be free to set it aside.
         valid = ! settings.unreadable;
+        if (! valid)
+            retryLater();
         stamp = SettingsFileStamp::of (file);
         for (const auto& change : owed)
             change (settings.values);
@@ -337,6 +339,13 @@ void setNewInstanceLayout (int choice)
         values.set ("new_instance_layout", value);
         return true;
     });
+}
+
+bool isWaitingForTheLock()
+{
+    const std::lock_guard guard (inProcessLock());
+    const auto& kept = KeptSettings::instance();
+    return ! kept.owed.empty() || (kept.settings.unreadable && ! kept.valid);
 }
 
 FileActivity fileActivity()

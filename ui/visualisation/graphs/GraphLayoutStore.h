@@ -33,6 +33,9 @@ void setNewInstanceLayout (int choice);
 // commit stores it. False, with nothing changed, when the text holds no layout.
 bool applyPresetLayout (juce::AudioProcessorValueTreeState& state, int mode, const juce::String& text);
 
+// Whether a change or the setting aside of an unreadable file waits for another process to let go of the lock.
+bool isWaitingForTheLock();
+
 // How often this process has read the settings file and tried its lock, for the tests.
 struct FileActivity
 {
