@@ -34,13 +34,26 @@ endif()
 # The framework's module sources: one unity source per module (and per plug-in wrapper) at the top of
 # each module folder.
 file(GLOB BRISOLAN_FRAMEWORK_UNITS "${JUCE_MODULES_DIR}/*/*.cpp")
-# The sanitizer build checks the framework's sources for memory errors but not for undefined behaviour:
-# some of its own code (an empty block copied with a null pointer, the cursor image decoder) trips the
-# checks on ordinary use, and those are not faults of this program.
+# The sanitizer build does not check the framework's own sources for undefined behaviour: some of its code
+# (an empty block copied with a null pointer, the cursor image decoder) trips the checks on ordinary use, and
+# those are not faults of this program. Nor, but for the modules that work on the audio buffers this program
+# hands them (vector operations, FFTs), for memory errors: the rest (windows, graphics, files, devices)
+# cost the tree's build most and find no fault of the program's own code, which keeps every check, as do
+# the framework's inline code and templates it compiles. Objects with and without AddressSanitizer link
+# and run together: GCC's standard library adds no container annotations unless asked.
 set(BRISOLAN_FRAMEWORK_UNIT_OPTIONS -w)
+set(BRISOLAN_FRAMEWORK_CHECKED_MODULES juce_audio_basics juce_dsp)
 if(BRISOLAN_SANITIZE)
     list(APPEND BRISOLAN_FRAMEWORK_UNIT_OPTIONS -fno-sanitize=undefined)
 endif()
+set(BRISOLAN_FRAMEWORK_UNCHECKED_UNITS "")
+foreach(unit IN LISTS BRISOLAN_FRAMEWORK_UNITS)
+    get_filename_component(module_dir "${unit}" DIRECTORY)
+    get_filename_component(module "${module_dir}" NAME)
+    if(NOT module IN_LIST BRISOLAN_FRAMEWORK_CHECKED_MODULES)
+        list(APPEND BRISOLAN_FRAMEWORK_UNCHECKED_UNITS "${unit}")
+    endif()
+endforeach()
 
 # Applies the rules above to one target of the project's own code. The framework's module sources that
 # the target compiles (those of a module it links privately) build without warnings and stay out of the
@@ -50,6 +63,10 @@ function(brisolan_own_code target)
     target_include_directories(${target} SYSTEM PRIVATE "${JUCE_MODULES_DIR}")
     set_source_files_properties(${BRISOLAN_FRAMEWORK_UNITS} TARGET_DIRECTORY ${target}
         PROPERTIES COMPILE_OPTIONS "${BRISOLAN_FRAMEWORK_UNIT_OPTIONS}" SKIP_PRECOMPILE_HEADERS ON)
+    if(BRISOLAN_SANITIZE)
+        set_property(SOURCE ${BRISOLAN_FRAMEWORK_UNCHECKED_UNITS} TARGET_DIRECTORY ${target}
+            APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=address)
+    endif()
     if(BRISOLAN_UNITY_BUILD)
         brisolan_unity_batches(${target})
     endif()

@@ -118,6 +118,8 @@ TEST_F (LoginUtilitiesTest, SaveKeepsOnlyTheFlagsTheReplacedFileHeld)
     EXPECT_FALSE (session.loadTokenData());
     session.accessToken = "opaque";
     session.autoSyncEnabled = false;
+    constexpr juce::int64 savedAt = 1'900'000'000'000;
+    session.setClock ([] { return savedAt; });
     session.saveTokenData ("Ada", "ada@example.test");
 
     const auto data = TokenFile::read (tokenFile());
@@ -126,8 +128,8 @@ TEST_F (LoginUtilitiesTest, SaveKeepsOnlyTheFlagsTheReplacedFileHeld)
                "cloudSyncMode,autoSyncEnabled,onboardingCompleted,termsAccepted,walkthroughCompleted");
     EXPECT_FALSE ((bool) data["autoSyncEnabled"]);
     EXPECT_TRUE ((bool) data["termsAccepted"]);
-    const auto expectedExpiry = juce::Time::currentTimeMillis() + LoginUtilities::opaqueAccessTokenLifetimeMs;
-    EXPECT_NEAR ((double) (juce::int64) data["expirationTime"], (double) expectedExpiry, 5000.0);
+    // An opaque token lives its lifetime from the save, on the session's clock.
+    EXPECT_EQ ((juce::int64) data["expirationTime"], savedAt + LoginUtilities::opaqueAccessTokenLifetimeMs);
 }
 
 TEST_F (LoginUtilitiesTest, LoadingNeverWritesAConsentThatWasNotGiven)

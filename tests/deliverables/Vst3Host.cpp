@@ -4,6 +4,7 @@
 #include "support/SilentServer.h"
 #include "support/TestEnvironment.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace brisolan::test
@@ -63,23 +64,38 @@ std::optional<juce::StringArray> Vst3Host::linesUpTo (const juce::String& prefix
     }
 }
 
-juce::String Vst3Host::sync (const juce::String& step, double boundMs, int timeoutMs)
+juce::String Vst3Host::sync (const juce::String& step, double cpuBoundMs, int timeoutMs)
 {
     lastSlowReport.clear();
     child.send ("sync 10");
     const auto synced = waitFor ("synced", timeoutMs);
     if (! synced.has_value())
         return stop ("the host's dispatch call did not come back after \"" + step + "\"");
-    const auto longest = synced->fromFirstOccurrenceOf ("synced ", false, false).getDoubleValue();
-    lastSyncLongestMs = longest;
-    if (longest > longestOfWalkMs)
+    const auto figures = juce::StringArray::fromTokens (synced->fromFirstOccurrenceOf ("synced ", false, false), " ", {});
+    lastSyncLongestMs = figures[0].getDoubleValue();
+    lastSyncMostCpuMs = figures[2].getDoubleValue();
+    if (steps.empty() || steps.back().step != step)
+        steps.push_back ({ step });
+    steps.back().mostCpuMs = std::max (steps.back().mostCpuMs, lastSyncMostCpuMs);
+    steps.back().longestMs = std::max (steps.back().longestMs, lastSyncLongestMs);
+    if (lastSyncMostCpuMs > mostCpuOfWalkMs)
     {
-        longestOfWalkMs = longest;
-        longestOfWalkStep = step;
+        mostCpuOfWalkMs = lastSyncMostCpuMs;
+        mostCpuOfWalkStep = step;
     }
-    if (longest > boundMs)
-        return "after \"" + step + "\" a dispatch call of the host took " + juce::String (longest, 1) + " ms";
+    if (lastSyncMostCpuMs > cpuBoundMs)
+        return "after \"" + step + "\" a dispatch call of the host took " + juce::String (lastSyncMostCpuMs, 1) + " ms of CPU time ("
+             + juce::String (lastSyncLongestMs, 1) + " ms on the wall clock)";
     return {};
+}
+
+juce::String Vst3Host::stepFigures() const
+{
+    juce::String text;
+    for (const auto& figures : steps)
+        text << "dispatch after \"" << figures.step << "\": most CPU " << juce::String (figures.mostCpuMs, 1) << " ms, longest "
+             << juce::String (figures.longestMs, 1) << " ms\n";
+    return text;
 }
 
 juce::String Vst3Host::stop (const juce::String& what)

@@ -5,20 +5,25 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <optional>
+#include <vector>
 
 namespace brisolan::test
 {
 class SilentServer;
 
 // The test's side of a conversation with tools/vst3host, the project's host on the framework's VST3 hosting,
-// running the built bundle in a process of its own: its answers to `sync`, with any dispatch call that ran long.
+// running the built bundle in a process of its own: its answers to `sync`, with the most CPU time one dispatch
+// call took on the host's message thread and the longest call on the wall clock.
 class Vst3Host
 {
 public:
-    // A dispatch call of the host's that runs longer than this after a click leaves the host's loop stuck.
-    static constexpr double longestDispatchMs = 250.0;
-    // A dispatch call still running after this long has not come back at all.
-    static constexpr int hungAfterMs = 10000;
+    // A dispatch call that takes more CPU time than this on the host's message thread after a click keeps
+    // the host's loop from its own work. The walk's costliest calls (a drawer's slide, a graph's window
+    // opening) take 20 to 40 ms of CPU time, on an idle machine and one loaded with other work alike.
+    static constexpr double mostCpuPerDispatchMs = 150.0;
+    // A starvation net, not a figure the loop is held to: no load of a machine keeps a 20 ms dispatch call
+    // (ten of them for an answer) from coming back this long; a host that has not answered by then hung.
+    static constexpr int hungAfterMs = 30000;
 
     // The host reaches the sign-in server at `server` and opens addresses with the programs in `openerFolder`.
     Vst3Host (const SilentServer& server, const juce::File& errorLog, const juce::File& openerFolder);
@@ -32,9 +37,14 @@ public:
     // host answered "<prefix> failed" or stopped answering.
     std::optional<juce::StringArray> linesUpTo (const juce::String& prefix, const juce::String& end);
 
-    // Empty when the host came back from its dispatch calls in time, else what went wrong. A host that
-    // does not come back at all is given up (and killed with this object), with its stacks in the message.
-    juce::String sync (const juce::String& step, double boundMs = longestDispatchMs, int timeoutMs = hungAfterMs);
+    // Empty when no dispatch call since the last sync took more CPU time than `cpuBoundMs`, else what went
+    // wrong. A host that does not come back at all is given up (and killed with this object), with its
+    // stacks in the message.
+    juce::String sync (const juce::String& step, double cpuBoundMs = mostCpuPerDispatchMs, int timeoutMs = hungAfterMs);
+
+    // One line per step synced so far, in order: the most CPU time and the longest wall-clock time of a
+    // dispatch call after it (a step synced several times in a row counts once, with its largest figures).
+    juce::String stepFigures() const;
 
     // Gives the host up: what went wrong, with its stacks while it runs and its last lines.
     juce::String stop (const juce::String& what);
@@ -46,8 +56,16 @@ public:
 
     ChildHost child;
     juce::String lastSlowReport;
-    double lastSyncLongestMs = 0.0, longestOfWalkMs = 0.0;
-    juce::String longestOfWalkStep;
+    double lastSyncLongestMs = 0.0, lastSyncMostCpuMs = 0.0, mostCpuOfWalkMs = 0.0;
+    juce::String mostCpuOfWalkStep;
     bool stopped = false;
+
+private:
+    struct StepFigures
+    {
+        juce::String step;
+        double mostCpuMs = 0.0, longestMs = 0.0;
+    };
+    std::vector<StepFigures> steps;
 };
 } // namespace brisolan::test

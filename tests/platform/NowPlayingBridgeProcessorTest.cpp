@@ -102,6 +102,10 @@ TEST (MprisBridge, ReportsTheSessionsPlayerLineByLine)
 
     player.play ({ awkward, "Band A", "Album", coverUrl.toStdString(), 200.0, 30.0, "Playing" });
 
+    // The bridge stamps its line on the system clock: the stamp lies between these two readings of it,
+    // however long the helper took to start and answer.
+    const auto systemSeconds = [] { return juce::Time::getCurrentTime().toMilliseconds() / 1000.0; };
+    const auto startedAt = systemSeconds();
     MediaBridgeClient client;
     BridgeEvents events;
     events.attach (client);
@@ -125,7 +129,9 @@ TEST (MprisBridge, ReportsTheSessionsPlayerLineByLine)
     EXPECT_NEAR (first.elapsed, 30.0, 0.01);
     EXPECT_TRUE (first.playing);
     EXPECT_EQ (first.bundleId, "brisolantest");
-    EXPECT_NEAR (first.timestamp, juce::Time::getCurrentTime().toMilliseconds() / 1000.0, 5.0);
+    // A second either side for the rounding of the line's figures and of the clock's milliseconds.
+    EXPECT_GE (first.timestamp, startedAt - 1.0);
+    EXPECT_LE (first.timestamp, systemSeconds() + 1.0);
 
     juce::MemoryOutputStream decoded;
     ASSERT_TRUE (juce::Base64::convertFromBase64 (decoded, first.artwork));

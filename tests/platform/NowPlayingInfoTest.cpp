@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using brisolan::test::FakeMediaBridge;
 using brisolan::test::pumpUntil;
 
@@ -142,7 +144,9 @@ TEST (NowPlayingInfo, PollersShareOneBridgeAndAdvanceThePosition)
                   "now=$(date +%s)\n"
                   "echo '{\"title\":\"Song\",\"artist\":\"Band\",\"duration\":200,\"elapsed\":30,\"playing\":true,\"timestamp\":'$((now - 10))'}'\n"
                   "exec sleep 30");
-    const auto bridgeMayStart = juce::Time::getMillisecondCounterHiRes();
+    // The position is reckoned on the system clock, the clock of the bridge's stamp: read it as the product does.
+    const auto systemSeconds = [] { return std::chrono::duration<double> (std::chrono::system_clock::now().time_since_epoch()).count(); };
+    const auto bridgeMayStart = systemSeconds();
     FakeBridgeState shared (bridge);
 
     auto first = std::make_unique<NowPlayingInfo> (shared.state);
@@ -157,9 +161,10 @@ TEST (NowPlayingInfo, PollersShareOneBridgeAndAdvanceThePosition)
     EXPECT_EQ (lastSeen.title, "Song");
 
     // Reported 30 s at ten seconds ago, in whole seconds: within one second of 40 when it was reported,
-    // and on by as long as the test has taken since.
+    // and on by as long as the test has taken since. The upper end grows with the time this took, so no
+    // load of the machine fails it; only a position not advanced by the time since the stamp does.
     const auto elapsed = second.getCurrent().elapsed;
-    const auto secondsSinceTheBridgeMayHaveStarted = (juce::Time::getMillisecondCounterHiRes() - bridgeMayStart) / 1000.0;
+    const auto secondsSinceTheBridgeMayHaveStarted = systemSeconds() - bridgeMayStart;
     EXPECT_GE (elapsed, 39.9);
     EXPECT_LT (elapsed, 41.5 + secondsSinceTheBridgeMayHaveStarted);
 

@@ -10,7 +10,10 @@
 //
 // It prints "window <x> <y> <width> <height>" and "ready" once the editor is on screen, then answers
 // commands on standard input, read between dispatch calls:
-//   sync <n>         after n more dispatch calls: "synced <longest call ms> <calls>" since the last sync
+//   sync <n>         after n more dispatch calls: "synced <longest call ms> <calls> <most cpu ms>" since the
+//                    last sync: the longest call on the wall clock, and the most CPU time one call took on
+//                    this, the host's message thread (what the editor costs the loop, whatever else the
+//                    machine runs)
 //   play             starts a thread for each instance without one that runs audio through it, as a
 //                    playing host's does: "playing"
 //   automate <ms>    plays back automation of every parameter of the first instance from a thread of its own
@@ -52,12 +55,13 @@
 //                    one given first, else its own, then its last answer) and gives it that size:
 //                    "resize size <width> <height>" before the first step and after each, then
 //                    "resize steps <count>", or "resize failed"
-//   trace <ms>       from now on, "call <start s> <length ms>" for each dispatch call longer than that,
-//                    its start on the monotonic clock (as perf record -k CLOCK_MONOTONIC stamps it)
+//   trace <ms>       from now on, "call <start s> <length ms> <cpu ms>" for each dispatch call longer than
+//                    that, its start on the monotonic clock (as perf record -k CLOCK_MONOTONIC stamps it)
 //   quit             closes the editors and ends
 // A dispatch call that has run past 250 ms is reported at once by a watchdog thread:
 // "slow dispatch <ms>", and again each second it keeps running.
 #include "RawVst3Instance.h"
+#include "support/ThreadCpuTime.h"
 #include "support/X11TestDisplay.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -536,7 +540,7 @@ int main (int argc, char** argv)
     std::unique_ptr<Automation> automation;
     CommandReader commands;
 
-    double longest = 0, tracedAboveMs = -1;
+    double longest = 0, mostCpu = 0, tracedAboveMs = -1;
     int calls = 0;
     int syncAt = -1;
     bool reportedReady = false;
@@ -544,14 +548,17 @@ int main (int argc, char** argv)
     for (;;)
     {
         const auto started = nowMs();
+        const auto cpuBefore = brisolan::test::threadCpuMs();
         watchdog.callStarted();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (dispatchMs);
         watchdog.callEnded();
+        const auto cpu = brisolan::test::threadCpuMs() - cpuBefore;
         const auto length = nowMs() - started;
         longest = std::max (longest, length);
+        mostCpu = std::max (mostCpu, cpu);
         ++calls;
         if (tracedAboveMs >= 0 && length > tracedAboveMs)
-            say ("call " + juce::String (started / 1000.0, 6) + " " + juce::String (length, 1));
+            say ("call " + juce::String (started / 1000.0, 6) + " " + juce::String (length, 1) + " " + juce::String (cpu, 1));
 
         for (auto& [index, hosted] : rack)
         {
@@ -578,8 +585,9 @@ int main (int argc, char** argv)
 
         if (syncAt >= 0 && calls >= syncAt)
         {
-            say ("synced " + juce::String (longest, 1) + " " + juce::String (calls));
+            say ("synced " + juce::String (longest, 1) + " " + juce::String (calls) + " " + juce::String (mostCpu, 1));
             longest = 0;
+            mostCpu = 0;
             syncAt = -1;
         }
 

@@ -6,7 +6,8 @@
 
 // Saves an editor's size into the processor state 250 ms after the first of a burst of resizes, reading
 // the size when it runs, so the size reached at the end of a drag is the one kept. A size already saved is
-// not written again. Destroying it with its editor drops a save still pending.
+// not written again. Destroying it with its editor drops a save still pending. The delay is measured on the
+// message thread's clock (the pacer's), which tests move by hand; the timer only wakes it to look.
 class EditorSizePersistence : private juce::Timer
 {
 public:
@@ -26,6 +27,7 @@ private:
     juce::Component& editor;
     juce::ValueTree state;
     std::atomic<bool> persistPending { false };
+    double dueAtMs = 0.0;
     int lastPersistedWidth = 0, lastPersistedHeight = 0;
 
     JUCE_DECLARE_NON_COPYABLE (EditorSizePersistence)

@@ -97,6 +97,7 @@ void RightSlidePanelHost::slideIn()
     if (isVisible() && getProgress() >= 1.0f)
         recaptureBackdrop();
 
+    backdropCaptured = false;
     slide.slideIn();
 }
 
@@ -122,7 +123,11 @@ void RightSlidePanelHost::slideStepped (bool finished)
     if (auto* parent = getParentComponent())
         setBounds (placementIn (parent->getLocalBounds()));
 
-    recaptureBackdrop();
+    // The frosted backdrop is what lies under the drawer fully in, taken once as a slide in starts: taking
+    // it each step painted all the editor beneath the drawer a second time every frame, to a blur in which
+    // the frames' differences do not show.
+    if (! backdropCaptured)
+        recaptureBackdrop();
     repaint();
 
     if (auto callback = finished ? (slide.isSlidingIn() ? onShown : onHidden) : nullptr)
@@ -136,13 +141,14 @@ void RightSlidePanelHost::recaptureBackdrop()
     if (parent == nullptr || getWidth() <= 0 || getHeight() <= 0)
         return;
 
-    const auto covered = getBounds().getIntersection (parent->getLocalBounds());
+    const auto covered = placement (parent->getWidth(), parent->getHeight(), panelWidth, topInset, 1.0f).getIntersection (parent->getLocalBounds());
 
     if (covered.isEmpty())
         return;
 
     backdrop.setBounds (0, 0, getWidth(), getHeight());
     backdrop.captureBackgroundForArea (parent, covered);
+    backdropCaptured = true;
 }
 
 void RightSlidePanelHost::paint (juce::Graphics& g)

@@ -51,7 +51,7 @@ private:
 
     std::unique_ptr<juce::Component> content;
     FrostedGlassCard backdrop;
-    bool shown = false;
+    bool shown = false, backdropCaptured = false;
     DrawerSlide slide { *this, [this] (bool finished) { slideStepped (finished); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RightSlidePanelHost)

@@ -53,7 +53,9 @@ TEST (ProductStateClipboard, TextReadsBackIntoTheSameRow)
 TEST_F (ProcessorFixture, CopyPutsTheLiveStateOnTheClipboardAsText)
 {
     setPlainValue (*processor, "drive", 2.0f);
+    const auto copiedFrom = juce::Time::currentTimeMillis();
     processor->copyLiveProductStateToSystemClipboard ("Top bar copy");
+    const auto copiedBy = juce::Time::currentTimeMillis();
     ASSERT_EQ (clipboard->copyCount, 1);
 
     const auto text = clipboard->text;
@@ -69,7 +71,9 @@ TEST_F (ProcessorFixture, CopyPutsTheLiveStateOnTheClipboardAsText)
     EXPECT_EQ (root->getIntAttribute ("formatVersion"), 1);
     EXPECT_EQ (root->getStringAttribute ("productName"), "Brisolan Limiter");
     EXPECT_EQ (root->getStringAttribute ("macroRouterBlob"), "");
-    EXPECT_NEAR ((double) root->getStringAttribute ("timestampMillis").getLargeIntValue(), (double) juce::Time::currentTimeMillis(), 60000.0);
+    // Stamped at the copy, which lies between the two readings however long it took.
+    EXPECT_GE (root->getStringAttribute ("timestampMillis").getLargeIntValue(), copiedFrom);
+    EXPECT_LE (root->getStringAttribute ("timestampMillis").getLargeIntValue(), copiedBy);
 
     const juce::StringArray children { "MainState", "ConvolutionState", "CrossfeedState", "PostDSPEQState" };
     ASSERT_EQ (root->getNumChildElements(), children.size());

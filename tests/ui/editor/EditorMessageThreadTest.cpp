@@ -9,6 +9,7 @@
 #include "ui/navigation/NavigationPanel.h"
 #include "support/ManualPacerClock.h"
 #include "support/MovedMessageThread.h"
+#include "support/ThreadCpuTime.h"
 #include "support/Watchdog.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <thread>
 
 namespace
@@ -154,18 +156,25 @@ TEST_F (EditorMessageThreadTest, AHostAutomatingTheNavigationParametersNeverKeep
         }
     });
 
-    auto longestStepMs = 0.0;
+    // What one step costs the host's loop: the CPU time it takes on the loop's thread, whatever else the
+    // machine runs. An editor whose answer to one parameter starts a round of changes that never settles
+    // keeps one step for good. The sanitizer trees run the same work several times slower.
+    auto mostStepCpuMs = 0.0, longestStepMs = 0.0;
     host.run ([&]
     {
+        // The automation runs 2 s on the wall clock, for at least 100 writes: how many steps that takes is
+        // the machine's; only what each step costs is judged.
         const auto end = juce::Time::getMillisecondCounterHiRes() + 2000.0;
 
         while (juce::Time::getMillisecondCounterHiRes() < end || writes.load() < 100)
         {
             const auto start = juce::Time::getMillisecondCounterHiRes();
+            const auto cpuBefore = brisolan::test::threadCpuMs();
 
             if (! juce::dispatchNextMessageOnSystemQueue (true))
                 juce::Thread::sleep (1);
 
+            mostStepCpuMs = std::max (mostStepCpuMs, brisolan::test::threadCpuMs() - cpuBefore);
             longestStepMs = std::max (longestStepMs, juce::Time::getMillisecondCounterHiRes() - start);
         }
     });
@@ -174,8 +183,15 @@ TEST_F (EditorMessageThreadTest, AHostAutomatingTheNavigationParametersNeverKeep
     automation.join();
     host.run ([] {});
 
-    // A safety net for a real-time measurement: how long the host's loop waited, which no test clock can tell.
-    EXPECT_LT (longestStepMs, 250.0);
+   #if defined(__SANITIZE_THREAD__)
+    constexpr double sanitizerFactor = 20.0;
+   #elif defined(__SANITIZE_ADDRESS__)
+    constexpr double sanitizerFactor = 4.0;
+   #else
+    constexpr double sanitizerFactor = 1.0;
+   #endif
+    std::cout << "the host's loop under automation: most CPU of a step " << mostStepCpuMs << " ms, longest step " << longestStepMs << " ms\n";
+    EXPECT_LT (mostStepCpuMs, 100.0 * sanitizerFactor);
 }
 
 // A host's burst of changes to a navigation parameter on the message thread while the thread owes idle time:

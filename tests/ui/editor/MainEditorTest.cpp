@@ -6,6 +6,7 @@
 #include "ui/navigation/HelpPanel.h"
 #include "ui/navigation/NavigationMasterPanel.h"
 #include "ui/navigation/NavigationPanel.h"
+#include "support/ManualPacerClock.h"
 #include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
 #include "support/X11TestDisplay.h"
@@ -437,12 +438,24 @@ TEST_F (MainEditorTest, WindowSizeIsWrittenOnceAfterABurstOfResizes)
 
     state.state.addListener (&counter);
 
+    // The debounce runs on the message thread's clock, held still here: however long the framework's timer
+    // takes to fire on the wall clock, only the test's steps of that clock let the write through.
+    brisolan::test::ManualPacerClock clock;
+    constexpr auto delayMs = EditorSizePersistence::delayMs;
+    // Long enough on the wall clock for the debounce's timer to fire more than once.
+    constexpr int timerFiresMs = 3 * delayMs;
+
     for (int w = 1000; w <= 1200; w += 20)
         e.setSize (w, 800);
 
-    // The write waits for the burst to end (on a debounce timer), so nothing is written while it lasts.
-    EXPECT_EQ (counter.writes, 0);
+    // Nothing is written while the burst lasts, nor until the debounce's time has passed since its first resize.
+    clock.advance (delayMs - 1);
+    editor_test::pumpFor (timerFiresMs);
+    EXPECT_EQ (counter.writes, 0) << "the size was written before the debounce's time had passed";
+
+    clock.advance (1);
     ASSERT_TRUE (brisolan::test::pumpUntil ([&counter] { return counter.writes > 0; })) << "the size was never written";
+    editor_test::pumpFor (timerFiresMs);
     ASSERT_EQ (counter.writes, 1);
     EXPECT_EQ ((int) property ("ui_editor_main_w"), 1200);
     EXPECT_EQ ((int) property ("ui_editor_main_h"), 800);
@@ -450,7 +463,8 @@ TEST_F (MainEditorTest, WindowSizeIsWrittenOnceAfterABurstOfResizes)
     // The size already written is not written again.
     e.setSize (1200, 800);
     e.resized();
-    editor_test::pumpFor (350);
+    clock.advance (delayMs);
+    editor_test::pumpFor (timerFiresMs);
     EXPECT_EQ (counter.writes, 1);
 
     state.state.removeListener (&counter);

@@ -2,6 +2,7 @@
 #include "presets/library/PresetService.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "support/HostileTexts.h"
+#include "support/MessagePump.h"
 #include "support/NotFiles.h"
 #include "support/TestEnvironment.h"
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
@@ -9,10 +10,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace GraphLayout;
 
 namespace
 {
+// Once what another process's lock held up is done: a test process of another suite may hold it a moment.
+void settle()
+{
+    ASSERT_TRUE (brisolan::test::pumpUntil ([] { return ! Store::isWaitingForTheLock(); })) << "the lock was never free";
+}
+
 class GraphLayoutStoreTest : public ::testing::Test
 {
 protected:
@@ -46,6 +58,7 @@ TEST_F (GraphLayoutStoreTest, CommitWritesTheModePropertyAndTheUserDefault)
     EXPECT_EQ (read (Store::loadInstance (state, split)), layout);
     EXPECT_TRUE (Store::loadInstance (state, full).isEmpty());
     EXPECT_EQ (read (Store::loadUserDefault (split)), layout);
+    settle();
     EXPECT_TRUE (Store::getSettingsFile().existsAsFile());
 
     auto odd = layoutOf ((PanelMode) 7, { GraphKind::loudness });
@@ -63,8 +76,10 @@ TEST_F (GraphLayoutStoreTest, UserDefaultAndNewInstanceChoiceLiveInTheSettingsFi
     EXPECT_EQ (Store::getNewInstanceLayout(), Store::lastUsed);
 
     Store::saveUserDefault (full, "<GraphLayout/>");
+    settle();
     const auto modified = Store::getSettingsFile().getLastModificationTime();
     Store::clearUserDefault (split);   // no key: file untouched
+    settle();
     EXPECT_EQ (Store::getSettingsFile().getLastModificationTime(), modified);
     Store::clearUserDefault (full);
     EXPECT_TRUE (Store::loadUserDefault (full).isEmpty());
@@ -84,6 +99,131 @@ TEST_F (GraphLayoutStoreTest, ConcurrentWritersKeepEachOthersKeys)
     b.join();
     EXPECT_EQ (Store::loadUserDefault (full), "<GraphLayout n=\"39\"/>");
     EXPECT_EQ (Store::loadUserDefault (split), "<GraphLayout m=\"39\"/>");
+}
+
+namespace
+{
+// Another process holding the settings file's inter-process lock, as an instance in another host does while
+// it writes: a child of this process holds the record lock the framework's lock takes on its file (in
+// /var/tmp, else /tmp), until released.
+class OtherProcessHoldingTheLock
+{
+public:
+    OtherProcessHoldingTheLock()
+    {
+        const auto folder = juce::File ("/var/tmp").isDirectory() ? juce::File ("/var/tmp") : juce::File ("/tmp");
+        const auto path = folder.getChildFile ("IXENLimiterBeta_graph_layout_settings").getFullPathName().toStdString();
+        int ready[2];
+        if (pipe (ready) != 0)
+            return;
+        child = fork();
+        if (child == 0)
+        {
+            // Only calls that are safe in the child of a process with threads.
+            const int file = open (path.c_str(), O_RDWR | O_CREAT, 0644);
+            struct flock range {};
+            range.l_type = F_WRLCK;
+            range.l_whence = SEEK_SET;
+            const char locked = file >= 0 && fcntl (file, F_SETLKW, &range) == 0 ? 1 : 0;
+            [[maybe_unused]] const auto written = write (ready[1], &locked, 1);
+            for (;;)
+                pause();
+        }
+        close (ready[1]);
+        char locked = 0;
+        holding = child > 0 && read (ready[0], &locked, 1) == 1 && locked == 1;
+        close (ready[0]);
+    }
+
+    ~OtherProcessHoldingTheLock() { release(); }
+
+    void release()
+    {
+        if (child > 0)
+        {
+            kill (child, SIGKILL);
+            waitpid (child, nullptr, 0);
+        }
+        child = -1;
+    }
+
+    bool holding = false;
+
+private:
+    pid_t child = -1;
+};
+
+// What the settings file holds for `key`, as read straight from it.
+juce::String valueInTheFile (const juce::String& key)
+{
+    if (const auto xml = juce::parseXML (Store::getSettingsFile()))
+        for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
+            if (value->getStringAttribute ("name") == key)
+                return value->getStringAttribute ("val");
+    return {};
+}
+
+// A user default saved, once it is in the file: a test process of another suite may hold the lock for a moment.
+void saveToTheFile (PanelMode mode, const juce::String& layout)
+{
+    Store::saveUserDefault (mode, layout);
+    ASSERT_TRUE (brisolan::test::pumpUntil ([mode, layout] { return valueInTheFile (Store::propertyFor (mode)) == layout; }));
+}
+
+// The settings file as another process writes it: replaced whole, with a layout of its own for `key`.
+void writeAsAnotherProcess (const juce::String& key, const juce::String& layout)
+{
+    const auto file = Store::getSettingsFile();
+    auto xml = juce::parseXML (file);
+    ASSERT_NE (xml, nullptr);
+    for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
+        if (value->getStringAttribute ("name") == key)
+            value->setAttribute ("val", layout);
+    ASSERT_TRUE (file.replaceWithText (xml->toString()));
+}
+} // namespace
+
+// The file is read once and kept: reads again come from what was read, until another process writes it.
+TEST_F (GraphLayoutStoreTest, TheFileIsReadOnceUntilAnotherProcessWritesIt)
+{
+    saveToTheFile (full, "<GraphLayout a=\"1\"/>");
+    const auto reads = Store::fileActivity().reads;
+    for (int i = 0; i < 20; ++i)
+    {
+        EXPECT_EQ (Store::loadUserDefault (full), "<GraphLayout a=\"1\"/>");
+        EXPECT_EQ (Store::getNewInstanceLayout(), Store::lastUsed);
+    }
+    EXPECT_EQ (Store::fileActivity().reads, reads);
+
+    // The same size, written whole by another process.
+    writeAsAnotherProcess ("graph_layout_full", "<GraphLayout a=\"2\"/>");
+    EXPECT_EQ (Store::loadUserDefault (full), "<GraphLayout a=\"2\"/>");
+    EXPECT_EQ (Store::loadUserDefault (full), "<GraphLayout a=\"2\"/>");
+    EXPECT_EQ (Store::fileActivity().reads, reads + 1);
+}
+
+// While another process holds the lock, this one reads without it and keeps its change until the lock is
+// free: its reads see the change at once, and the file then holds both processes' keys.
+TEST_F (GraphLayoutStoreTest, ALockHeldByAnotherProcessHoldsUpNoReadOrWrite)
+{
+    saveToTheFile (full, "<GraphLayout a=\"1\"/>");
+    OtherProcessHoldingTheLock other;
+    ASSERT_TRUE (other.holding);
+    writeAsAnotherProcess ("graph_layout_full", "<GraphLayout a=\"2\"/>");
+
+    const auto lockAttempts = Store::fileActivity().lockAttempts;
+    EXPECT_EQ (Store::loadUserDefault (full), "<GraphLayout a=\"2\"/>");
+    EXPECT_EQ (Store::fileActivity().lockAttempts, lockAttempts) << "a read of a readable file takes no lock";
+
+    Store::saveUserDefault (split, "<GraphLayout b=\"1\"/>");
+    EXPECT_EQ (Store::loadUserDefault (split), "<GraphLayout b=\"1\"/>");
+    EXPECT_EQ (valueInTheFile ("graph_layout_split"), "") << "written while another process held the lock";
+
+    other.release();
+    EXPECT_TRUE (brisolan::test::pumpUntil ([] { return valueInTheFile ("graph_layout_split") == "<GraphLayout b=\"1\"/>"; }))
+        << "never written once the lock was free";
+    EXPECT_EQ (valueInTheFile ("graph_layout_full"), "<GraphLayout a=\"2\"/>") << "the other process's key was kept";
+    EXPECT_EQ (Store::loadUserDefault (full), "<GraphLayout a=\"2\"/>");
 }
 
 // A layout committed by a panel is saved as a graph-layout preset, listed under its panel, read back
@@ -167,6 +307,7 @@ void expectTheNextSaveToHold()
 {
     Store::setNewInstanceLayout (Store::empty);
     EXPECT_EQ (Store::getNewInstanceLayout(), Store::empty);
+    settle();
     EXPECT_TRUE (brisolan::test::isRegularFileItself (Store::getSettingsFile()));
 }
 
@@ -211,6 +352,7 @@ TEST_P (GraphLayoutStoreHostileFile, GivesTheDefaultsAndKeepsTheFileAside)
 
     EXPECT_EQ (Store::getNewInstanceLayout(), Store::lastUsed);
     EXPECT_TRUE (Store::loadUserDefault (full).isEmpty());
+    settle();
 
     if (keptAside().exists())
     {
@@ -242,6 +384,7 @@ TEST_P (GraphLayoutStoreNotAFile, GivesTheDefaultsAndRenamesItAside)
     ASSERT_TRUE (notFile.make (Store::getSettingsFile()));
 
     EXPECT_EQ (Store::getNewInstanceLayout(), Store::lastUsed);
+    settle();
     EXPECT_TRUE (brisolan::test::isSameKindAs (notFile, keptAside()));
     expectTheNextSaveToHold();
 }

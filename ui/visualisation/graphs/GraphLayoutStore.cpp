@@ -8,7 +8,12 @@
 #include "platform/text/OutsideText.h"
 #include "ui/visualisation/graphs/GraphLayoutText.h"
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace GraphLayout::Store
 {
@@ -16,10 +21,15 @@ namespace
 {
 // Far beyond a file of every key with a layout of every graph.
 constexpr size_t maxSettingsBytes = 1024 * 1024;
+// How soon a write that found another process holding the lock tries again.
+constexpr int lockedWriteRetryMs = 200;
+
+FileActivity settingsFileActivity;
 
 // Serialises the read-modify-write of the settings file between instances: the mutex between those in
 // one process (a host's plug-ins share it, and a file lock does not separate threads of one process),
-// the inter-process lock between processes.
+// the inter-process lock between processes. The lock is only ever tried, never waited for: a host's
+// dispatch call must not wait on another process.
 std::mutex& inProcessLock()
 {
     static std::mutex mutex;
@@ -28,13 +38,37 @@ std::mutex& inProcessLock()
 
 struct SettingsFileLock
 {
-    std::lock_guard<std::mutex> local { inProcessLock() };
     juce::InterProcessLock lock { "IXENLimiterBeta_graph_layout_settings" };
-    bool held = lock.enter (2000);
+    bool held = (++settingsFileActivity.lockAttempts, lock.enter (0));
     ~SettingsFileLock()
     {
         if (held)
             lock.exit();
+    }
+};
+
+// One version of the settings file, looked at without the lock: every write replaces the file whole (a new
+// file under its name), and any other writer changes its size or modification time.
+struct SettingsFileStamp
+{
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified {};
+
+    static SettingsFileStamp of (const juce::File& file)
+    {
+        struct stat info {};
+        if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+            return {};
+        return { true, info.st_dev, info.st_ino, info.st_size, info.st_mtim };
+    }
+
+    bool operator== (const SettingsFileStamp& other) const
+    {
+        return exists == other.exists && device == other.device && inode == other.inode && size == other.size
+            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
     }
 };
 
@@ -45,16 +79,21 @@ struct Settings
 {
     juce::StringPairArray values { false };
     bool writable = true;   // false: the file is there, could not be read and could not be set aside
+    bool unreadable = false;   // the file is there and could not be read; not set aside yet
+
 
     static juce::String rootTag()
     {
         return KeptFiles::entry (KeptFiles::Id::graphLayoutSettings).rootTag;
     }
 
-    static Settings read()
+    // A file that cannot be read is set aside only by a caller holding the lock, since another process may
+    // be replacing it meanwhile.
+    static Settings read (bool maySetAside)
     {
         Settings settings;
         const auto file = getSettingsFile();
+        ++settingsFileActivity.reads;
         auto bytes = OutsideFile::read (file, maxSettingsBytes);
 
         if (bytes.status == OutsideFile::Status::missing)
@@ -74,6 +113,12 @@ struct Settings
             }
 
             problem = xml.root != nullptr ? "holds no settings" : xml.problem;
+        }
+
+        if (! maySetAside)
+        {
+            settings.unreadable = true;
+            return settings;
         }
 
         // A folder stays where it is; nothing can be written over it anyway.
@@ -113,24 +158,116 @@ struct Settings
 
         const auto file = getSettingsFile();
 
-        WholeFileWriter::write (file, root.toString(), WholeFileWriter::Folder::create); // a failure is logged there
+        WholeFileWriter::write (file, BoundedXml::toText (root), WholeFileWriter::Folder::create); // a failure is logged there
+    }
+};
+
+using SettingsChange = std::function<bool (juce::StringPairArray&)>;
+
+// The file's keys as last read, with this process's changes the file does not hold yet (another process
+// held the lock when they were made) applied over them. Under inProcessLock().
+struct KeptSettings
+{
+    juce::File file;
+    SettingsFileStamp stamp;
+    bool valid = false;
+    Settings settings;
+    std::vector<SettingsChange> owed;
+    bool retryPending = false;
+
+    // Reads the file again only when it is another one than was read: written by another process, or at
+    // another path.
+    void refresh()
+    {
+        const auto current = getSettingsFile();
+        const auto currentStamp = SettingsFileStamp::of (current);
+        if (valid && current == file && currentStamp == stamp)
+            return;
+        if (current != file)
+            owed.clear();
+
+        file = current;
+        settings = Settings::read (false);
+        if (settings.unreadable)
+        {
+            const SettingsFileLock guard;
+            if (guard.held)
+                settings = Settings::read (true);
+        }
+        // An unreadable file still there is looked at again soon, when the lock may be free to set it aside.
+        valid = ! settings.unreadable;
+        if (! valid)
+            retryLater();
+        stamp = SettingsFileStamp::of (file);
+        for (const auto& change : owed)
+            change (settings.values);
+    }
+
+    // Writes what is owed, merged into the file as it is now, when the lock is free; else tries again soon.
+    void writeOwed()
+    {
+        if (owed.empty())
+            return;
+        const SettingsFileLock guard;
+        if (! guard.held)
+        {
+            retryLater();
+            return;
+        }
+
+        auto fresh = Settings::read (true);
+        bool changed = false;
+        for (const auto& change : owed)
+            changed = change (fresh.values) || changed;
+        owed.clear();
+        if (fresh.writable && changed)
+            fresh.write();
+        settings = fresh;
+        stamp = SettingsFileStamp::of (file);
+        valid = true;
+    }
+
+    void retryLater()
+    {
+        if (std::exchange (retryPending, true))
+            return;
+        juce::Timer::callAfterDelay (lockedWriteRetryMs, []
+        {
+            const std::lock_guard guard (inProcessLock());
+            auto& kept = KeptSettings::instance();
+            kept.retryPending = false;
+            kept.refresh();
+            kept.writeOwed();
+        });
+    }
+
+    static KeptSettings& instance()
+    {
+        static KeptSettings kept;
+        return kept;
     }
 };
 
 juce::String readValue (const juce::String& key)
 {
-    SettingsFileLock guard;
-    return Settings::read().values[key];
+    const std::lock_guard guard (inProcessLock());
+    auto& kept = KeptSettings::instance();
+    kept.refresh();
+    return kept.settings.values[key];
 }
 
-template <typename Change>
-void modifySettings (Change change)
+// The change is seen at once by this process's reads, and reaches the file now or, when another process
+// holds the lock, soon after; only a change that changes something writes the file.
+void modifySettings (SettingsChange change)
 {
-    SettingsFileLock guard;
-    auto settings = Settings::read();
-
-    if (settings.writable && change (settings.values))
-        settings.write();
+    const std::lock_guard guard (inProcessLock());
+    auto& kept = KeptSettings::instance();
+    kept.refresh();
+    if (! kept.settings.writable)
+        return;
+    change (kept.settings.values);
+    kept.owed.push_back (std::move (change));
+    kept.writeOwed();
 }
 } // namespace
 
@@ -166,7 +303,7 @@ void commit (juce::AudioProcessorValueTreeState& state, const GraphLayoutState& 
 
 void saveUserDefault (int mode, const juce::String& text)
 {
-    modifySettings ([&] (juce::StringPairArray& values)
+    modifySettings ([mode, text] (juce::StringPairArray& values)
     {
         if (values.containsKey (propertyFor (mode)) && values[propertyFor (mode)] == text)
             return false;
@@ -177,7 +314,7 @@ void saveUserDefault (int mode, const juce::String& text)
 
 void clearUserDefault (int mode)
 {
-    modifySettings ([&] (juce::StringPairArray& values)
+    modifySettings ([mode] (juce::StringPairArray& values)
     {
         if (! values.containsKey (propertyFor (mode)))
             return false;
@@ -193,7 +330,7 @@ NewInstanceLayout getNewInstanceLayout()
 
 void setNewInstanceLayout (int choice)
 {
-    modifySettings ([&] (juce::StringPairArray& values)
+    modifySettings ([choice] (juce::StringPairArray& values)
     {
         const juce::String value (choice == empty ? 1 : 0);
         if (values["new_instance_layout"] == value)
@@ -201,6 +338,19 @@ void setNewInstanceLayout (int choice)
         values.set ("new_instance_layout", value);
         return true;
     });
+}
+
+bool isWaitingForTheLock()
+{
+    const std::lock_guard guard (inProcessLock());
+    const auto& kept = KeptSettings::instance();
+    return ! kept.owed.empty() || (kept.settings.unreadable && ! kept.valid);
+}
+
+FileActivity fileActivity()
+{
+    const std::lock_guard guard (inProcessLock());
+    return settingsFileActivity;
 }
 
 bool applyPresetLayout (juce::AudioProcessorValueTreeState& state, int mode, const juce::String& text)

@@ -6,10 +6,12 @@
 
 // Where graph layouts are kept: per instance in a state property of each panel mode, and the last
 // committed layout of each mode as a user default in a settings file shared by every instance and both
-// deliverables. Every operation on the file reads it afresh under an inter-process lock, held from the read
-// to the save where it writes, so that two instances never lose each other's keys. A file that cannot be
-// read is renamed "graph_layout.settings.unreadable" and the defaults hold; one that cannot even be renamed
-// is never written over.
+// deliverables. The file is read once and kept; it is read again only once another process has replaced or
+// changed it (its identity, size or time, looked at without any lock). A change reads the file afresh under
+// an inter-process lock, held from the read to the save, so that two instances never lose each other's keys;
+// the lock is only tried: while another process holds it, the change is kept (this process reads it at once)
+// and written once the lock is free. A file that cannot be read is renamed "graph_layout.settings.unreadable"
+// (under the lock) and the defaults hold; one that cannot even be renamed is never written over.
 namespace GraphLayout::Store
 {
 enum NewInstanceLayout : int32_t { lastUsed = 0, empty = 1 };
@@ -30,4 +32,16 @@ void setNewInstanceLayout (int choice);
 // Takes a layout read from a graph-layout preset: the mode becomes the panel's, then it is stored as
 // commit stores it. False, with nothing changed, when the text holds no layout.
 bool applyPresetLayout (juce::AudioProcessorValueTreeState& state, int mode, const juce::String& text);
+
+// Whether a change or the setting aside of an unreadable file waits for another process to let go of the lock.
+bool isWaitingForTheLock();
+
+// How often this process has read the settings file and tried its lock, for the tests.
+struct FileActivity
+{
+    int reads = 0;
+    int lockAttempts = 0;
+};
+
+FileActivity fileActivity();
 } // namespace GraphLayout::Store
