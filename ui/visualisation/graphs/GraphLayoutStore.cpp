@@ -162,6 +162,16 @@ struct Settings
     }
 };
 
+// A value as the file gives it back, which cannot carry every character: what this process keeps of a change is
+// what the next process reads.
+juce::String asWritten (const juce::String& value)
+{
+    juce::XmlElement element ("VALUE");
+    element.setAttribute ("val", value);
+    const auto read = BoundedXml::parse (BoundedXml::toText (element));
+    return read != nullptr ? read->getStringAttribute ("val") : juce::String();
+}
+
 using SettingsChange = std::function<bool (juce::StringPairArray&)>;
 
 // The file's keys as last read, with this process's changes the file does not hold yet (another process
@@ -303,7 +313,7 @@ void commit (juce::AudioProcessorValueTreeState& state, const GraphLayoutState& 
 
 void saveUserDefault (int mode, const juce::String& text)
 {
-    modifySettings ([mode, text] (juce::StringPairArray& values)
+    modifySettings ([mode, text = asWritten (text)] (juce::StringPairArray& values)
     {
         if (values.containsKey (propertyFor (mode)) && values[propertyFor (mode)] == text)
             return false;
