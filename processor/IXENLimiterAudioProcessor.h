@@ -6,6 +6,8 @@
 #include "processor/adaptive/AdaptiveInputLeveling.h"
 #include "processor/parameters/ParameterUpdateManager.h"
 #include "processor/selftest/LimiterSelfTest.h"
+#include "processor/services/BoundedMessageManagerLock.h"
+#include "processor/services/DeferredWorkGate.h"
 #include "processor/services/PresetFolderUpkeep.h"
 #include "processor/services/ProcessServicesHold.h"
 #include "processor/shadow/IxenLimiterShadowProcessor.h"
@@ -85,10 +87,15 @@ public:
     // Everything the processor leaves for
     // the message thread, from whichever thread, waits for it as a flag: history rows, the force reset's
     // return, a preparation, a latency report, the follow-ups of a state load.
-    Tick& getDeferredWork() noexcept { return deferredWork; }
+    Tick& getDeferredWork() noexcept { return *deferredWork; }
     static constexpr int deferredWorkPeriodMs = 30;
     // What the check runs; message thread.
     void runDeferredWork();
+    // Any thread: the destruction has begun; deferred work under way stops early, and none starts again.
+    bool isBeingDestroyed() const noexcept { return deferredWorkGate->isClosing(); }
+    // Tests: called on the message thread by a deferred full preparation between the processor's own part and
+    // the shadows', so a test can hold the preparation there.
+    std::function<void()> preparationPause;
 
     ParameterUpdateManager& getUpdateManager() noexcept { return updateManager; }
     LimiterChain& getLimiterChain() noexcept { return limiterChain; }
@@ -352,8 +359,11 @@ private:
     void seedLiveRecord();
     void createShadowProcessors();
     void destroyShadowProcessors();
+    void retireDeferredWork();
 
     const std::unique_ptr<ProcessServicesHold> servicesHold = holdProcessServices();
+    // Held by a destruction off the message thread until every other part is gone (see the destructor).
+    std::optional<BoundedMessageManagerLock> destructionLock;
     juce::ChangeBroadcaster graphDefaultsBroadcaster;
     juce::ChangeBroadcaster presetLibraryBroadcaster;
     EssentialsReceipt essentialsReceipt;
@@ -482,8 +492,12 @@ private:
     // the message thread as atomic flags, and this tick picks them up: raising a flag never locks or
     // allocates, posting a message does. It is paced, so a slow preparation raised on every block runs once
     // per pace for all the raises; an open editor's frames carry it.
-    // Last: stopped before anything its work touches is destroyed.
-    Tick deferredWork { [this] { runDeferredWork(); } };
+    // Its runs pass the gate, which the destruction closes first; the tick goes last, on the message thread.
+    const std::shared_ptr<DeferredWorkGate> deferredWorkGate = std::make_shared<DeferredWorkGate>();
+    std::unique_ptr<Tick> deferredWork = std::make_unique<Tick> ([this, gate = deferredWorkGate]
+    {
+        gate->run ([this] { runDeferredWork(); });
+    });
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IXENLimiterAudioProcessor)
 };

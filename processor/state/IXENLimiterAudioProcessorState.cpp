@@ -125,6 +125,10 @@ void IXENLimiterAudioProcessor::runDeferredWork()
 {
     runPendingChainWork();
 
+    // Nothing more reaches the host or the history from an instance being destroyed.
+    if (isBeingDestroyed())
+        return;
+
     if (forceResetReturnPending.exchange (false))
         returnForceResetToOff();
 
