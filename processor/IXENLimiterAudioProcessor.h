@@ -19,6 +19,7 @@
 #include "processor/state/ParameterSideEffects.h"
 #include "processor/state/ProductStateStore.h"
 #include "processor/state/ResetLevel.h"
+#include "processor/state/StateBlob.h"
 #include "processor/visualisation/IXENVisualizationEngine.h"
 #include "processor/visualisation/SharedVisualization.h"
 #include "processor/chain/BlockStatistics.h"
@@ -332,6 +333,8 @@ private:
     void restartProductStateHistory (const juce::String& label);
     void restartHistoryAfterLoad();
     void pushAllParametersToLiveRecord();
+    juce::var repairedEntryValue (const juce::String& parameterId, std::optional<double> savedValue) const;
+    StateBlob::EntryRepair entryRepair() const;
     void keepValuesOfParametersMissingFrom (juce::ValueTree& state);
     void applyStateRevisions();
     void setParameterToDefaultNotifyingHost (const juce::String& parameterId);

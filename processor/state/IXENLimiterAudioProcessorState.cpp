@@ -235,12 +235,7 @@ void IXENLimiterAudioProcessor::setStateInformation (const void* data, int sizeI
     historyRowPending.store (false);
     takePendingHistoryLabels();
 
-    // A damaged value in an otherwise good state keeps what the parameter holds now.
-    auto loaded = StateBlob::read (data, sizeInBytes, [this] (const juce::String& parameterId)
-    {
-        auto* parameter = parameters.getParameter (parameterId);
-        return parameter != nullptr ? juce::var (parameter->convertFrom0to1 (parameter->getValue())) : juce::var();
-    });
+    auto loaded = StateBlob::read (data, sizeInBytes, entryRepair());
     {
         const std::scoped_lock lock (lastLoadLock);
         lastStateLoadResult = loaded.result;
@@ -276,6 +271,27 @@ juce::Result IXENLimiterAudioProcessor::getLastStateLoadResult() const
 {
     const std::scoped_lock lock (lastLoadLock);
     return lastStateLoadResult;
+}
+
+// What a state or a pasted product state sets a parameter to: a damaged value (not a finite number) keeps
+// what the parameter holds now, and one outside the parameter's range comes in at its nearest end.
+juce::var IXENLimiterAudioProcessor::repairedEntryValue (const juce::String& parameterId, std::optional<double> saved) const
+{
+    const auto* parameter = parameters.getParameter (parameterId);
+
+    if (parameter == nullptr)
+        return saved.has_value() ? juce::var (*saved) : juce::var();
+
+    if (! saved.has_value())
+        return parameter->convertFrom0to1 (parameter->getValue());
+
+    const auto& range = parameter->getNormalisableRange();
+    return juce::jlimit ((double) range.start, (double) range.end, *saved);
+}
+
+StateBlob::EntryRepair IXENLimiterAudioProcessor::entryRepair() const
+{
+    return [this] (const juce::String& id, std::optional<double> saved) { return repairedEntryValue (id, saved); };
 }
 
 void IXENLimiterAudioProcessor::keepValuesOfParametersMissingFrom (juce::ValueTree& state)
@@ -368,7 +384,9 @@ void IXENLimiterAudioProcessor::applyProductStateRow (const ProductState::Row& r
     const ScopedRestore restoring (restoringDepth);
 
     const auto preserved = ProductStatePreserved::remember (parameters.state);
-    parameters.replaceState (row.mainState.createCopy());
+    auto incoming = row.mainState.createCopy();
+    StateBlob::repairEntries (incoming, entryRepair());
+    parameters.replaceState (incoming);
     auto state = parameters.state;
     ProductStatePreserved::restoreInto (state, preserved);
 
@@ -402,7 +420,8 @@ void IXENLimiterAudioProcessor::copyLiveProductStateToSystemClipboard (const juc
 
 juce::Result IXENLimiterAudioProcessor::copySystemClipboardToInternalClipboard()
 {
-    auto read = ProductState::rowFromClipboardText (clipboardAccess != nullptr ? clipboardAccess->readText() : juce::String());
+    auto read = ProductState::rowFromClipboardText (clipboardAccess != nullptr ? clipboardAccess->readText() : juce::String(),
+                                                    entryRepair());
 
     if (read.result.failed())
         return read.result;
