@@ -39,18 +39,18 @@ IXENLimiterAudioProcessor::IXENLimiterAudioProcessor()
     presetFolderUpkeep->runAutomatic();
 
     deferredWork->start (deferredWorkPeriodMs);
+    messageThreadHold.reset();
 }
 
 IXENLimiterAudioProcessor::~IXENLimiterAudioProcessor()
 {
     // A host may destroy the instance on a thread of its own (an LV2 host rebuilding it for a new sample rate)
     // while the message thread runs its deferred work, a preparation a parameter change left, say. That work
-    // is cancelled and waited for: it needs nothing this thread holds yet, and the message thread cannot be
-    // inside it when this is the message thread. Then the message thread is held until every part is gone,
-    // so that no timer of the instance's own (the parameter tree's) runs meanwhile; a message thread that does
-    // not come in time may be waiting for this very thread.
+    // is cancelled and waited for without a limit: it needs nothing this thread holds yet, and the message
+    // thread cannot be inside it when this is the message thread. Then the message thread is held until
+    // every part is gone.
     deferredWorkGate->close();
-    destructionLock.emplace (1000);
+    messageThreadHold.emplace (1000);
 
     aliveFlag->store (false);
     deleteDetachedWindows();
@@ -79,7 +79,7 @@ IXENLimiterAudioProcessor::~IXENLimiterAudioProcessor()
 // find the gate closed.
 void IXENLimiterAudioProcessor::retireDeferredWork()
 {
-    if (destructionLock->lockWasGained() || MessageThreadCheck::isMessageThread())
+    if (messageThreadHold->lockWasGained() || MessageThreadCheck::isMessageThread())
         return;
 
     juce::MessageManager::callAsync ([tick = std::shared_ptr<Tick> (std::move (deferredWork))] {});
@@ -91,7 +91,7 @@ void IXENLimiterAudioProcessor::deleteDetachedWindows()
     if (! any && retiredDetachedWindows.empty())
         return;
 
-    if (destructionLock->lockWasGained())
+    if (messageThreadHold->lockWasGained())
     {
         for (auto it = detachedWindows.rbegin(); it != detachedWindows.rend(); ++it)
             it->reset();

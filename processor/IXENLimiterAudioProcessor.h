@@ -365,8 +365,11 @@ private:
     void retireDeferredWork();
 
     const std::unique_ptr<ProcessServicesHold> servicesHold = holdProcessServices();
-    // Held by a destruction off the message thread until every other part is gone (see the destructor).
-    std::optional<BoundedMessageManagerLock> destructionLock;
+    // The message thread, held while the instance is built and again while it goes, so that no timer of its
+    // parts (the parameter tree's starts before the tree is complete) runs on a half-built or half-destroyed
+    // instance when a host builds or destroys it on a thread of its own; bounded, as that host's message
+    // thread may be waiting for the very thread.
+    std::optional<BoundedMessageManagerLock> messageThreadHold { std::in_place, 1000 };
     juce::ChangeBroadcaster graphDefaultsBroadcaster;
     juce::ChangeBroadcaster presetLibraryBroadcaster;
     EssentialsReceipt essentialsReceipt;
