@@ -336,6 +336,8 @@ private:
     juce::var repairedEntryValue (const juce::String& parameterId, std::optional<double> savedValue) const;
     StateBlob::EntryRepair entryRepair() const;
     void keepValuesOfParametersMissingFrom (juce::ValueTree& state);
+    void keepExactValuesIn (juce::ValueTree& state) const;
+    void takeExactValuesFromState();
     void applyStateRevisions();
     void setParameterToDefaultNotifyingHost (const juce::String& parameterId);
     void reportLatencyIfDue();

@@ -31,6 +31,28 @@ juce::StringArray interfaceOnlyParameterIds (const juce::StringArray& unobserved
         ids.add ("nav" + juce::String (n) + "_button");
     return ids;
 }
+constexpr const char* exactValueProperty = "normalised";
+
+// Closer than this, two normalised values are the same to every host.
+bool sameNormalisedValue (double a, double b) noexcept
+{
+    return std::abs (a - b) <= 1.0e-6;
+}
+
+// The entry's exact value, when it is one of the parameter's values that give the plain value.
+std::optional<float> exactValueOf (const juce::ValueTree& entry, const juce::RangedAudioParameter& parameter, float plain)
+{
+    if (! entry.hasProperty (exactValueProperty))
+        return std::nullopt;
+
+    const auto exact = (double) entry[exactValueProperty];
+
+    if (! std::isfinite (exact) || exact < 0.0 || exact > 1.0
+        || parameter.convertFrom0to1 ((float) exact) != parameter.convertFrom0to1 (parameter.convertTo0to1 (plain)))
+        return std::nullopt;
+
+    return (float) exact;
+}
 } // namespace
 
 //==============================================================================
@@ -226,6 +248,7 @@ void IXENLimiterAudioProcessor::getStateInformation (juce::MemoryBlock& destData
     auto state = parameters.copyState();
     StateBlob::stripUnpersistedDeviceSelection (state);
     StateRevisions::markAsCurrent (state);
+    keepExactValuesIn (state);
     StateBlob::write (state, destData);
 }
 
@@ -247,6 +270,7 @@ void IXENLimiterAudioProcessor::setStateInformation (const void* data, int sizeI
 
     keepValuesOfParametersMissingFrom (loaded.state);
     parameters.replaceState (loaded.state);
+    takeExactValuesFromState();
     applyStateRevisions();
     pushAllParametersToLiveRecord();
     chainRequests.requestPostRestoreReset();
@@ -309,6 +333,40 @@ void IXENLimiterAudioProcessor::keepValuesOfParametersMissingFrom (juce::ValueTr
             entry.setProperty ("value", ranged->convertFrom0to1 (ranged->getValue()), nullptr);
             state.appendChild (entry, nullptr);
         }
+    }
+}
+
+// A host may set a switch to any value between 0 and 1 and reads back what it set, while the state's value
+// is the switch's position: such a parameter's exact value goes beside it, so that a load gives back what
+// the host saw when the state was taken.
+void IXENLimiterAudioProcessor::keepExactValuesIn (juce::ValueTree& state) const
+{
+    for (auto* parameter : getParameters())
+    {
+        auto* ranged = static_cast<juce::RangedAudioParameter*> (parameter);
+        auto entry = state.getChildWithProperty ("id", ranged->paramID);
+        const auto value = ranged->getValue();
+
+        if (sameNormalisedValue (value, ranged->convertTo0to1 (ranged->convertFrom0to1 (value))))
+            entry.removeProperty (exactValueProperty, nullptr);
+        else
+            entry.setProperty (exactValueProperty, value, nullptr);
+    }
+}
+
+// Every parameter takes the value its entry holds, also one that leaves its plain value as it was (which the
+// parameter tree skips): its exact value when that gives the entry's plain value, else the plain value's.
+void IXENLimiterAudioProcessor::takeExactValuesFromState()
+{
+    for (auto* parameter : getParameters())
+    {
+        auto* ranged = static_cast<juce::RangedAudioParameter*> (parameter);
+        const auto entry = parameters.state.getChildWithProperty ("id", ranged->paramID);
+        const auto plain = entry.hasProperty ("value") ? (float) entry["value"] : ranged->convertFrom0to1 (ranged->getDefaultValue());
+        const auto target = exactValueOf (entry, *ranged, plain).value_or (ranged->convertTo0to1 (plain));
+
+        if (! sameNormalisedValue (ranged->getValue(), target))
+            ranged->setValueNotifyingHost (target);
     }
 }
 
