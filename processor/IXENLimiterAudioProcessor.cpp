@@ -547,7 +547,7 @@ void IXENLimiterAudioProcessor::runPendingPreparations()
         shadowCallbacksSuppressed.store (callbacksWereSuppressed);
     }
 
-    if (preparationPause != nullptr)
+    if (processorAhead && preparationPause != nullptr)
         preparationPause();
 
     // The instance is being destroyed: whatever is left would be thrown away.

@@ -500,7 +500,8 @@ private:
     // the message thread as atomic flags, and this tick picks them up: raising a flag never locks or
     // allocates, posting a message does. It is paced, so a slow preparation raised on every block runs once
     // per pace for all the raises; an open editor's frames carry it.
-    // Its runs pass the gate, which the destruction closes first; the tick goes last, on the message thread.
+    // Its runs pass the gate, which the destruction closes first; the tick itself is deleted where its timer
+    // fires, on the message thread.
     const std::shared_ptr<DeferredWorkGate> deferredWorkGate = std::make_shared<DeferredWorkGate>();
     std::unique_ptr<Tick> deferredWork = std::make_unique<Tick> ([this, gate = deferredWorkGate]
     {
