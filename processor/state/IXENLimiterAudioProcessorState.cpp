@@ -31,6 +31,7 @@ juce::StringArray interfaceOnlyParameterIds (const juce::StringArray& unobserved
         ids.add ("nav" + juce::String (n) + "_button");
     return ids;
 }
+
 constexpr const char* exactValueProperty = "normalised";
 
 // Closer than this, two normalised values are the same to every host.
