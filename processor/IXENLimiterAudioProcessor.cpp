@@ -1,7 +1,6 @@
 #include "processor/IXENLimiterAudioProcessor.h"
 
 #include "processor/chain/NonFiniteSamples.h"
-#include "processor/services/BoundedMessageManagerLock.h"
 #include "processor/state/AsymmetricBarrier.h"
 
 namespace
@@ -39,11 +38,20 @@ IXENLimiterAudioProcessor::IXENLimiterAudioProcessor()
     presetFolderUpkeep = makePresetFolderUpkeep ([this] { presetLibraryBroadcaster.sendChangeMessage(); });
     presetFolderUpkeep->runAutomatic();
 
-    deferredWork.start (deferredWorkPeriodMs);
+    deferredWork->start (deferredWorkPeriodMs);
+    messageThreadHold.reset();
 }
 
 IXENLimiterAudioProcessor::~IXENLimiterAudioProcessor()
 {
+    // A host may destroy the instance on a thread of its own (an LV2 host rebuilding it for a new sample rate)
+    // while the message thread runs its deferred work, a preparation a parameter change left, say. That work
+    // is cancelled and waited for without a limit: it needs nothing this thread holds yet, and the message
+    // thread cannot be inside it when this is the message thread. Then the message thread is held until
+    // every part is gone.
+    deferredWorkGate->close();
+    messageThreadHold.emplace (1000);
+
     aliveFlag->store (false);
     deleteDetachedWindows();
     selfTest.stop();
@@ -63,6 +71,18 @@ IXENLimiterAudioProcessor::~IXENLimiterAudioProcessor()
 
     visualizationEngine.reset();
     unregisterParameterListeners();
+    retireDeferredWork();
+}
+
+// The tick's timer is deleted where its callbacks run: without the message thread held, one may be firing
+// right now, and the framework's timer does not wait for it. Until the message thread deletes it, its runs
+// find the gate closed.
+void IXENLimiterAudioProcessor::retireDeferredWork()
+{
+    if (messageThreadHold->lockWasGained() || MessageThreadCheck::isMessageThread())
+        return;
+
+    juce::MessageManager::callAsync ([tick = std::shared_ptr<Tick> (std::move (deferredWork))] {});
 }
 
 void IXENLimiterAudioProcessor::deleteDetachedWindows()
@@ -71,9 +91,7 @@ void IXENLimiterAudioProcessor::deleteDetachedWindows()
     if (! any && retiredDetachedWindows.empty())
         return;
 
-    const BoundedMessageManagerLock lock (1000);
-
-    if (lock.lockWasGained())
+    if (messageThreadHold->lockWasGained())
     {
         for (auto it = detachedWindows.rbegin(); it != detachedWindows.rend(); ++it)
             it->reset();
@@ -528,6 +546,13 @@ void IXENLimiterAudioProcessor::runPendingPreparations()
         ring.prepare (std::max (1, getTotalNumOutputChannels()), sampleRate, maximumBlock);
         shadowCallbacksSuppressed.store (callbacksWereSuppressed);
     }
+
+    if (processorAhead && preparationPause != nullptr)
+        preparationPause();
+
+    // The instance is being destroyed: whatever is left would be thrown away.
+    if (isBeingDestroyed())
+        return;
 
     for (size_t i = 0; i < shadowProcessors.size(); ++i)
         if (shadowsAhead[i])

@@ -6,6 +6,8 @@
 #include "processor/adaptive/AdaptiveInputLeveling.h"
 #include "processor/parameters/ParameterUpdateManager.h"
 #include "processor/selftest/LimiterSelfTest.h"
+#include "processor/services/BoundedMessageManagerLock.h"
+#include "processor/services/DeferredWorkGate.h"
 #include "processor/services/PresetFolderUpkeep.h"
 #include "processor/services/ProcessServicesHold.h"
 #include "processor/shadow/IxenLimiterShadowProcessor.h"
@@ -17,6 +19,7 @@
 #include "processor/state/ParameterSideEffects.h"
 #include "processor/state/ProductStateStore.h"
 #include "processor/state/ResetLevel.h"
+#include "processor/state/StateBlob.h"
 #include "processor/visualisation/IXENVisualizationEngine.h"
 #include "processor/visualisation/SharedVisualization.h"
 #include "processor/chain/BlockStatistics.h"
@@ -86,10 +89,15 @@ public:
     // Everything the processor leaves for
     // the message thread, from whichever thread, waits for it as a flag: history rows, the force reset's
     // return, a preparation, a latency report, the follow-ups of a state load.
-    Tick& getDeferredWork() noexcept { return deferredWork; }
+    Tick& getDeferredWork() noexcept { return *deferredWork; }
     static constexpr int deferredWorkPeriodMs = 30;
     // What the check runs; message thread.
     void runDeferredWork();
+    // Any thread: the destruction has begun; deferred work under way stops early, and none starts again.
+    bool isBeingDestroyed() const noexcept { return deferredWorkGate->isClosing(); }
+    // Tests: called on the message thread by a deferred full preparation between the processor's own part and
+    // the shadows', so a test can hold the preparation there.
+    std::function<void()> preparationPause;
 
     ParameterUpdateManager& getUpdateManager() noexcept final { return updateManager; }
     LimiterChain& getLimiterChain() noexcept final { return limiterChain; }
@@ -337,7 +345,11 @@ private:
     void restartProductStateHistory (const juce::String& label);
     void restartHistoryAfterLoad();
     void pushAllParametersToLiveRecord();
+    juce::var repairedEntryValue (const juce::String& parameterId, std::optional<double> savedValue) const;
+    StateBlob::EntryRepair entryRepair() const;
     void keepValuesOfParametersMissingFrom (juce::ValueTree& state);
+    void keepExactValuesIn (juce::ValueTree& state) const;
+    void takeExactValuesFromState();
     void applyStateRevisions();
     void setParameterToDefaultNotifyingHost (const juce::String& parameterId);
     void reportLatencyIfDue();
@@ -363,8 +375,14 @@ private:
     void seedLiveRecord();
     void createShadowProcessors();
     void destroyShadowProcessors();
+    void retireDeferredWork();
 
     const std::unique_ptr<ProcessServicesHold> servicesHold = holdProcessServices();
+    // The message thread, held while the instance is built and again while it goes, so that no timer of its
+    // parts (the parameter tree's starts before the tree is complete) runs on a half-built or half-destroyed
+    // instance when a host builds or destroys it on a thread of its own; bounded, as that host's message
+    // thread may be waiting for the very thread.
+    std::optional<BoundedMessageManagerLock> messageThreadHold { std::in_place, 1000 };
     juce::ChangeBroadcaster graphDefaultsBroadcaster;
     juce::ChangeBroadcaster presetLibraryBroadcaster;
     EssentialsReceipt essentialsReceipt;
@@ -493,8 +511,13 @@ private:
     // the message thread as atomic flags, and this tick picks them up: raising a flag never locks or
     // allocates, posting a message does. It is paced, so a slow preparation raised on every block runs once
     // per pace for all the raises; an open editor's frames carry it.
-    // Last: stopped before anything its work touches is destroyed.
-    Tick deferredWork { [this] { runDeferredWork(); } };
+    // Its runs pass the gate, which the destruction closes first; the tick itself is deleted where its timer
+    // fires, on the message thread.
+    const std::shared_ptr<DeferredWorkGate> deferredWorkGate = std::make_shared<DeferredWorkGate>();
+    std::unique_ptr<Tick> deferredWork = std::make_unique<Tick> ([this, gate = deferredWorkGate]
+    {
+        gate->run ([this] { runDeferredWork(); });
+    });
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IXENLimiterAudioProcessor)
 };

@@ -31,6 +31,29 @@ juce::StringArray interfaceOnlyParameterIds (const juce::StringArray& unobserved
         ids.add ("nav" + juce::String (n) + "_button");
     return ids;
 }
+
+constexpr const char* exactValueProperty = "normalised";
+
+// Closer than this, two normalised values are the same to every host.
+bool sameNormalisedValue (double a, double b) noexcept
+{
+    return std::abs (a - b) <= 1.0e-6;
+}
+
+// The entry's exact value, when it is one of the parameter's values that give the plain value.
+std::optional<float> exactValueOf (const juce::ValueTree& entry, const juce::RangedAudioParameter& parameter, float plain)
+{
+    if (! entry.hasProperty (exactValueProperty))
+        return std::nullopt;
+
+    const auto exact = (double) entry[exactValueProperty];
+
+    if (! std::isfinite (exact) || exact < 0.0 || exact > 1.0
+        || parameter.convertFrom0to1 ((float) exact) != parameter.convertFrom0to1 (parameter.convertTo0to1 (plain)))
+        return std::nullopt;
+
+    return (float) exact;
+}
 } // namespace
 
 //==============================================================================
@@ -124,6 +147,10 @@ void IXENLimiterAudioProcessor::commitPendingHistoryRow()
 void IXENLimiterAudioProcessor::runDeferredWork()
 {
     runPendingChainWork();
+
+    // Nothing more reaches the host or the history from an instance being destroyed.
+    if (isBeingDestroyed())
+        return;
 
     if (forceResetReturnPending.exchange (false))
         returnForceResetToOff();
@@ -222,6 +249,7 @@ void IXENLimiterAudioProcessor::getStateInformation (juce::MemoryBlock& destData
     auto state = parameters.copyState();
     StateBlob::stripUnpersistedDeviceSelection (state);
     StateRevisions::markAsCurrent (state);
+    keepExactValuesIn (state);
     StateBlob::write (state, destData);
 }
 
@@ -231,12 +259,7 @@ void IXENLimiterAudioProcessor::setStateInformation (const void* data, int sizeI
     historyRowPending.store (false);
     takePendingHistoryLabels();
 
-    // A damaged value in an otherwise good state keeps what the parameter holds now.
-    auto loaded = StateBlob::read (data, sizeInBytes, [this] (const juce::String& parameterId)
-    {
-        auto* parameter = parameters.getParameter (parameterId);
-        return parameter != nullptr ? juce::var (parameter->convertFrom0to1 (parameter->getValue())) : juce::var();
-    });
+    auto loaded = StateBlob::read (data, sizeInBytes, entryRepair());
     {
         const std::scoped_lock lock (lastLoadLock);
         lastStateLoadResult = loaded.result;
@@ -248,6 +271,7 @@ void IXENLimiterAudioProcessor::setStateInformation (const void* data, int sizeI
 
     keepValuesOfParametersMissingFrom (loaded.state);
     parameters.replaceState (loaded.state);
+    takeExactValuesFromState();
     applyStateRevisions();
     pushAllParametersToLiveRecord();
     chainRequests.requestPostRestoreReset();
@@ -274,6 +298,27 @@ juce::Result IXENLimiterAudioProcessor::getLastStateLoadResult() const
     return lastStateLoadResult;
 }
 
+// What a state or a pasted product state sets a parameter to: a damaged value (not a finite number) keeps
+// what the parameter holds now, and one outside the parameter's range comes in at its nearest end.
+juce::var IXENLimiterAudioProcessor::repairedEntryValue (const juce::String& parameterId, std::optional<double> saved) const
+{
+    const auto* parameter = parameters.getParameter (parameterId);
+
+    if (parameter == nullptr)
+        return saved.has_value() ? juce::var (*saved) : juce::var();
+
+    if (! saved.has_value())
+        return parameter->convertFrom0to1 (parameter->getValue());
+
+    const auto& range = parameter->getNormalisableRange();
+    return juce::jlimit ((double) range.start, (double) range.end, *saved);
+}
+
+StateBlob::EntryRepair IXENLimiterAudioProcessor::entryRepair() const
+{
+    return [this] (const juce::String& id, std::optional<double> saved) { return repairedEntryValue (id, saved); };
+}
+
 void IXENLimiterAudioProcessor::keepValuesOfParametersMissingFrom (juce::ValueTree& state)
 {
     // Without an entry the parameter tree would fall back to the default.
@@ -289,6 +334,40 @@ void IXENLimiterAudioProcessor::keepValuesOfParametersMissingFrom (juce::ValueTr
             entry.setProperty ("value", ranged->convertFrom0to1 (ranged->getValue()), nullptr);
             state.appendChild (entry, nullptr);
         }
+    }
+}
+
+// A host may set a switch to any value between 0 and 1 and reads back what it set, while the state's value
+// is the switch's position: such a parameter's exact value goes beside it, so that a load gives back what
+// the host saw when the state was taken.
+void IXENLimiterAudioProcessor::keepExactValuesIn (juce::ValueTree& state) const
+{
+    for (auto* parameter : getParameters())
+    {
+        auto* ranged = static_cast<juce::RangedAudioParameter*> (parameter);
+        auto entry = state.getChildWithProperty ("id", ranged->paramID);
+        const auto value = ranged->getValue();
+
+        if (sameNormalisedValue (value, ranged->convertTo0to1 (ranged->convertFrom0to1 (value))))
+            entry.removeProperty (exactValueProperty, nullptr);
+        else
+            entry.setProperty (exactValueProperty, value, nullptr);
+    }
+}
+
+// Every parameter takes the value its entry holds, also one that leaves its plain value as it was (which the
+// parameter tree skips): its exact value when that gives the entry's plain value, else the plain value's.
+void IXENLimiterAudioProcessor::takeExactValuesFromState()
+{
+    for (auto* parameter : getParameters())
+    {
+        auto* ranged = static_cast<juce::RangedAudioParameter*> (parameter);
+        const auto entry = parameters.state.getChildWithProperty ("id", ranged->paramID);
+        const auto plain = entry.hasProperty ("value") ? (float) entry["value"] : ranged->convertFrom0to1 (ranged->getDefaultValue());
+        const auto target = exactValueOf (entry, *ranged, plain).value_or (ranged->convertTo0to1 (plain));
+
+        if (! sameNormalisedValue (ranged->getValue(), target))
+            ranged->setValueNotifyingHost (target);
     }
 }
 
@@ -364,7 +443,9 @@ void IXENLimiterAudioProcessor::applyProductStateRow (const ProductState::Row& r
     const ScopedRestore restoring (restoringDepth);
 
     const auto preserved = ProductStatePreserved::remember (parameters.state);
-    parameters.replaceState (row.mainState.createCopy());
+    auto incoming = row.mainState.createCopy();
+    StateBlob::repairEntries (incoming, entryRepair());
+    parameters.replaceState (incoming);
     auto state = parameters.state;
     ProductStatePreserved::restoreInto (state, preserved);
 
@@ -398,7 +479,8 @@ void IXENLimiterAudioProcessor::copyLiveProductStateToSystemClipboard (const juc
 
 juce::Result IXENLimiterAudioProcessor::copySystemClipboardToInternalClipboard()
 {
-    auto read = ProductState::rowFromClipboardText (clipboardAccess != nullptr ? clipboardAccess->readText() : juce::String());
+    auto read = ProductState::rowFromClipboardText (clipboardAccess != nullptr ? clipboardAccess->readText() : juce::String(),
+                                                    entryRepair());
 
     if (read.result.failed())
         return read.result;

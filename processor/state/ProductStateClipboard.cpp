@@ -55,7 +55,7 @@ juce::String rowToClipboardText (const Row& row, const juce::String& productName
     return rowToClipboardValueTree (row, productName).toXmlString();
 }
 
-ClipboardRead rowFromClipboardText (const juce::String& text)
+ClipboardRead rowFromClipboardText (const juce::String& text, const StateBlob::EntryRepair& repair)
 {
     const auto document = OutsideText::isValid (text) ? BoundedXml::parse (text) : nullptr;
 
@@ -76,7 +76,7 @@ ClipboardRead rowFromClipboardText (const juce::String& text)
             row.*member = holder.getChild (0).createCopy();
     }
 
-    row.mainState = StateBlob::toParametersState (row.mainState);
+    row.mainState = StateBlob::toParametersState (row.mainState, repair);
 
     if (! row.isPresent())
         return refused ("The clipboard's product state holds no parameters.");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/state/ProductStateRow.h"
+#include "processor/state/StateBlob.h"
 
 #include <optional>
 
@@ -22,5 +23,5 @@ struct ClipboardRead
 
 // Reads clipboard text back into a row. Text that is not a clipboard row of format version 1 with a
 // "Parameters" main state is refused.
-ClipboardRead rowFromClipboardText (const juce::String& text);
+ClipboardRead rowFromClipboardText (const juce::String& text, const StateBlob::EntryRepair& repair = {});
 } // namespace ProductState

@@ -55,7 +55,7 @@ StateBlob::Loaded refused (const juce::String& why)
     return { {}, juce::Result::fail (why) };
 }
 
-StateBlob::Loaded fromDocument (const juce::XmlElement& document, const StateBlob::ValueForDamagedEntry& repair)
+StateBlob::Loaded fromDocument (const juce::XmlElement& document, const StateBlob::EntryRepair& repair)
 {
     const juce::XmlElement* stateElement = &document;
 
@@ -117,7 +117,7 @@ juce::ValueTree asSavedAndLoaded (const juce::ValueTree& tree)
     return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
 }
 
-StateBlob::Loaded fromValueTreeStream (const void* data, int size, const StateBlob::ValueForDamagedEntry& repair)
+StateBlob::Loaded fromValueTreeStream (const void* data, int size, const StateBlob::EntryRepair& repair)
 {
     if (size <= 0 || ! ValueTreeStreamCheck::isWellFormed (data, (size_t) size))
         return refused ("The saved state is unreadable.");
@@ -163,38 +163,51 @@ void StateBlob::stripUnpersistedDeviceSelection (juce::ValueTree& state)
     }
 }
 
-StateBlob::Loaded StateBlob::read (const void* data, int sizeInBytes, const ValueForDamagedEntry& valueForDamagedEntry)
+StateBlob::Loaded StateBlob::read (const void* data, int sizeInBytes, const EntryRepair& repair)
 {
     if (data == nullptr || sizeInBytes <= 0)
         return refused ("The saved state is empty.");
 
     if (const auto text = wrappedText (static_cast<const char*> (data), sizeInBytes))
         if (const auto document = BoundedXml::parse (*text))
-            return fromDocument (*document, valueForDamagedEntry);
+            return fromDocument (*document, repair);
 
-    return fromValueTreeStream (data, sizeInBytes, valueForDamagedEntry);
+    return fromValueTreeStream (data, sizeInBytes, repair);
 }
 
-juce::ValueTree StateBlob::toParametersState (const juce::ValueTree& tree, const ValueForDamagedEntry& valueForDamagedEntry)
+juce::ValueTree StateBlob::toParametersState (const juce::ValueTree& tree, const EntryRepair& repair)
 {
     if (! tree.isValid() || ! tree.getType().toString().equalsIgnoreCase (stateType))
         return {};
 
     juce::ValueTree state (stateType);
     state.copyPropertiesAndChildrenFrom (tree, nullptr);
+    repairEntries (state, repair);
+    return state;
+}
 
+void StateBlob::repairEntries (juce::ValueTree& state, const EntryRepair& repair)
+{
     for (auto child : state)
     {
-        if (! child.hasType ("PARAM") || ! child.hasProperty ("value") || isFiniteNumber (child.getProperty ("value")))
+        if (! child.hasProperty ("id") || ! child.hasProperty ("value"))
             continue;
 
-        const auto replacement = valueForDamagedEntry != nullptr ? valueForDamagedEntry (child["id"].toString()) : juce::var();
+        const auto& saved = child.getProperty ("value");
+        const auto finite = isFiniteNumber (saved) ? std::optional<double> ((double) saved) : std::nullopt;
+        const auto value = repair != nullptr ? repair (child["id"].toString(), finite)
+                                             : (finite.has_value() ? juce::var (*finite) : juce::var());
 
-        if (replacement.isVoid())
+        if (value.isVoid())
+        {
             child.removeProperty ("value", nullptr);
-        else
-            child.setProperty ("value", replacement, nullptr);
-    }
+            continue;
+        }
 
-    return state;
+        // A value the repair keeps stays as it was saved, text and all, so that it saves again the same.
+        if (finite.has_value() && isFiniteNumber (value) && (double) value == *finite)
+            continue;
+
+        child.setProperty ("value", value, nullptr);
+    }
 }

@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <functional>
+#include <optional>
 
 // The processor's state as one binary blob: the framework's wrapped-XML form ("VC2!", the little-endian
 // length of the XML text, the text on one line, a zero byte) around the root "IXENLimiterState" that holds
@@ -29,13 +30,18 @@ public:
         juce::Result result = juce::Result::ok();
     };
 
-    // The value a parameter entry gets when its saved value is not a finite number (a damaged state);
-    // a void answer lets the parameter fall back to its default.
-    using ValueForDamagedEntry = std::function<juce::var (const juce::String& parameterId)>;
+    // The value a parameter's entry loads with, given its saved value when that is a finite number (none
+    // when it is not: a damaged state); a void answer drops the value, so the parameter falls back to its
+    // default. Without one, a value that is not a finite number is dropped and the others are kept.
+    using EntryRepair = std::function<juce::var (const juce::String& parameterId, std::optional<double> savedValue)>;
 
-    static Loaded read (const void* data, int sizeInBytes, const ValueForDamagedEntry& valueForDamagedEntry = {});
+    static Loaded read (const void* data, int sizeInBytes, const EntryRepair& repair = {});
 
     // The tree as a "Parameters" state, or an invalid tree when it is of another type. The type is matched
-    // ignoring case and always comes back as "Parameters".
-    static juce::ValueTree toParametersState (const juce::ValueTree& tree, const ValueForDamagedEntry& valueForDamagedEntry = {});
+    // ignoring case and always comes back as "Parameters". Its entries are repaired as repairEntries does.
+    static juce::ValueTree toParametersState (const juce::ValueTree& tree, const EntryRepair& repair = {});
+
+    // Every child with an id and a value, whatever its type: the parameter tree takes a parameter's value
+    // from any child that carries its id.
+    static void repairEntries (juce::ValueTree& state, const EntryRepair& repair);
 };

@@ -88,6 +88,7 @@ TEST (Deliverables, Lv2BundleDescribesThePluginAndEveryParameter)
     EXPECT_TRUE (info.contains ("Brisolan Limiter"));
 
     const auto dsp = bundle.getChildFile ("dsp.ttl").loadFileAsString();
+    EXPECT_TRUE (dsp.contains ("doap:revision \"" BRISOLAN_VERSION "\"")) << "the project's version, as the VST3 has it";
     for (const auto& parameter : readExpectedParameters())
     {
         const auto start = dsp.indexOf ("plug:" + juce::URL::addEscapeChars (parameter.id, true) + "\n\ta lv2:Parameter ;");

@@ -83,6 +83,70 @@ TEST (ProcessorLifecycle, DestroyedOnAnotherThreadWhileTheMessageThreadWaitsForI
     EXPECT_TRUE (deletedOnMessageThread);
 }
 
+namespace
+{
+// One round of a host that rebuilds the instance on a thread of its own: build, prepare, a parameter change
+// whose reset leaves a full preparation to the message thread, a block that takes the reset, then the
+// destruction. A held round destroys the instance while the message thread is inside that preparation,
+// between the processor's part and the shadows' (held there until the destruction has begun).
+void rebuildOnTheHostsThread (bool holdThePreparation)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 256;
+    auto processor = std::make_unique<IXENLimiterAudioProcessor>();
+    processor->setRateAndBufferSizeDetails (rate, block);
+    processor->prepareToPlay (rate, block);
+
+    std::atomic<bool> held { false };
+    if (holdThePreparation)
+        processor->preparationPause = [&held, instance = processor.get()]
+        {
+            held.store (true);
+            while (! instance->isBeingDestroyed())
+                std::this_thread::yield();
+        };
+
+    brisolan::test::setPlainValue (*processor, "reset_level", 3.0f);
+    brisolan::test::setPlainValue (*processor, "typeLimiter1Slot1", 1.0f);
+
+    juce::AudioBuffer<float> buffer (2, block);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    {
+        const juce::ScopedLock lock (processor->getCallbackLock());   // as the wrappers call it
+        processor->processBlock (buffer, midi);
+    }
+    EXPECT_TRUE (processor->isFullPreparationPending());
+
+    while (holdThePreparation && ! held.load())
+        std::this_thread::yield();
+
+    processor.reset();
+}
+} // namespace
+
+// The message thread runs the deferred work of instances that a host builds and destroys on its own thread;
+// each destruction waits for the work under way, whichever part of it runs. The sanitizer trees show what a
+// destruction that does not wait leaves: a preparation on freed shadows.
+TEST (ProcessorLifecycle, AnInstanceDestroyedOnTheHostsThreadWaitsForItsDeferredWork)
+{
+    constexpr int rounds = 12;
+    std::atomic<bool> hostDone { false };
+
+    std::thread host ([&hostDone]
+    {
+        for (int round = 0; round < rounds; ++round)
+            rebuildOnTheHostsThread (round % 3 != 2);
+        hostDone.store (true);
+    });
+
+    // A starvation net only: each round waits for one deferred-work tick, some tens of milliseconds.
+    const auto finished = brisolan::test::pumpUntil ([&hostDone] { return hostDone.load(); }, 600000);
+    host.join();
+    ASSERT_TRUE (finished);
+    brisolan::test::pumpMessages();   // the retired ticks go
+}
+
 TEST (ProcessorLifecycle, NewStateTreeHoldsTheDefaultPropertiesWithTheirTypes)
 {
     auto processor = makeProcessor();

@@ -1,6 +1,9 @@
 #include "StateTestSupport.h"
 
+#include "processor/state/ProductStateClipboard.h"
 #include "processor/state/StateBlob.h"
+
+#include <cmath>
 
 using namespace brisolan::test;
 
@@ -247,6 +250,105 @@ TEST_F (ProcessorFixture, DamagedParameterValuesKeepTheCurrentValue)
     EXPECT_FLOAT_EQ (plainValue (*processor, "drive"), 4.0f);
     EXPECT_FLOAT_EQ (plainValue (*processor, "output"), -7.5f);
 }
+
+//==============================================================================
+// Whatever element carries a parameter's value, and through whichever door it comes, the value the
+// parameter gets is finite and within its range: a damaged one keeps what the parameter holds, one out of
+// range comes in at its nearest end.
+enum class Entry
+{
+    xmlState,
+    binaryStream,
+    clipboardPaste
+};
+
+struct RepairCase
+{
+    const char* element;
+    const char* value;
+    float expected;
+};
+
+constexpr float inputNow = 4.5f;
+
+class StateEntryRepair : public ProcessorFixture, public ::testing::WithParamInterface<std::tuple<Entry, RepairCase>>
+{
+protected:
+    // The live state with "input" carried by the given element alone, holding the given text.
+    juce::ValueTree stateWithInput (const char* element, const char* value)
+    {
+        auto state = processor->getParameterTree().copyState();
+        state.removeChild (state.getChildWithProperty ("id", "input"), nullptr);
+        juce::ValueTree entry (element);
+        entry.setProperty ("id", "input", nullptr);
+        entry.setProperty ("value", value, nullptr);
+        state.appendChild (entry, nullptr);
+        return state;
+    }
+
+    void bringIn (Entry entry, const juce::ValueTree& state)
+    {
+        switch (entry)
+        {
+            case Entry::xmlState:
+                loadState (*processor, wrap (state.toXmlString (juce::XmlElement::TextFormat().singleLine())));
+                break;
+
+            case Entry::binaryStream:
+                loadState (*processor, streamOf (state));
+                break;
+
+            case Entry::clipboardPaste:
+            {
+                ProductState::Row row;
+                row.mainState = state;
+                row.label = "Pasted";
+                clipboard->text = ProductState::rowToClipboardText (row, processor->getName());
+                ASSERT_TRUE (processor->copySystemClipboardToInternalClipboard().wasOk());
+                ASSERT_TRUE (processor->pasteInternalClipboardIntoProductStateSlot (1));
+                break;
+            }
+        }
+        runDeferredWork (*processor);
+    }
+};
+
+TEST_P (StateEntryRepair, TheParameterGetsAFiniteValueWithinItsRangeAndSavesIt)
+{
+    const auto& [entry, repair] = GetParam();
+    setPlainValue (*processor, "input", inputNow);
+
+    bringIn (entry, stateWithInput (repair.element, repair.value));
+
+    EXPECT_FLOAT_EQ (plainValue (*processor, "input"), repair.expected);
+    auto& input = parameter (*processor, "input");
+    EXPECT_TRUE (std::isfinite (input.getValue()));
+
+    auto fresh = std::make_unique<IXENLimiterAudioProcessor>();
+    loadState (*fresh, saveState (*processor));
+    EXPECT_FLOAT_EQ (plainValue (*fresh, "input"), repair.expected) << "the next save holds the repaired value";
+}
+
+constexpr RepairCase repairCases[] = {
+    { "PARAM", "nan", inputNow },      { "n", "nan", inputNow },       { "Parameter", "nan", inputNow },
+    { "PARAM", "inf", inputNow },      { "n", "-inf", inputNow },      { "n", "1e400", inputNow },
+    { "PARAM", "25", 20.0f },          { "n", "25", 20.0f },           { "n", "-1e9", -20.0f },
+    { "PARAM", "3.5e38", 20.0f },      { "n", "3.5e38", 20.0f },       { "n", "-7.25", -7.25f },
+};
+
+std::string repairCaseName (const ::testing::TestParamInfo<std::tuple<Entry, RepairCase>>& info)
+{
+    static const char* const entryNames[] = { "xml_state", "binary_stream", "clipboard_paste" };
+    const auto& repair = std::get<1> (info.param);
+    auto value = juce::String (repair.value).replace ("-", "minus").replace (".", "_");
+    return std::string (entryNames[(int) std::get<0> (info.param)]) + "_" + repair.element + "_" + value.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Entries, StateEntryRepair,
+    ::testing::Combine (::testing::Values (Entry::xmlState, Entry::binaryStream, Entry::clipboardPaste),
+                        ::testing::ValuesIn (repairCases)),
+    repairCaseName);
 
 //==============================================================================
 struct RefusedCase

@@ -149,3 +149,49 @@ TEST_P (StateBlobArbitraryText, WhatLoadsIsSavedAndLoadedAgainEqual)
 
 INSTANTIATE_TEST_SUITE_P (Texts, StateBlobArbitraryText, ::testing::ValuesIn (brisolan::test::arbitraryTexts()),
                           [] (const auto& instance) { return std::string (instance.param.label); });
+
+//==============================================================================
+// A host sets every parameter to values of its own through the notifying path (a switch to anything between
+// 0 and 1), takes the state, moves everything again and gives the state back, to this instance or a new one:
+// it reads every parameter as it read it when it took the state.
+class FuzzedStateRoundTrip : public ProcessorFixture, public ::testing::WithParamInterface<int>
+{
+protected:
+    void setEveryParameter (juce::Random& random)
+    {
+        for (auto* p : processor->getParameters())
+            p->setValueNotifyingHost (random.nextFloat());
+        runDeferredWork (*processor);
+    }
+
+    static void expectValues (IXENLimiterAudioProcessor& instance, const std::vector<float>& seen)
+    {
+        const auto& all = instance.getParameters();
+        ASSERT_EQ ((size_t) all.size(), seen.size());
+        for (int i = 0; i < all.size(); ++i)
+            EXPECT_NEAR (all[i]->getValue(), seen[(size_t) i], 1.0e-6f) << static_cast<juce::RangedAudioParameter*> (all[i])->paramID;
+    }
+};
+
+TEST_P (FuzzedStateRoundTrip, TheHostReadsBackEveryValueItSawWhenItTookTheState)
+{
+    juce::Random random (GetParam());
+    setEveryParameter (random);
+
+    std::vector<float> seen;
+    for (auto* p : processor->getParameters())
+        seen.push_back (p->getValue());
+    const auto state = saveState (*processor);
+
+    setEveryParameter (random);
+    loadState (*processor, state);
+    runDeferredWork (*processor);
+    expectValues (*processor, seen);
+
+    auto fresh = std::make_unique<IXENLimiterAudioProcessor>();
+    loadState (*fresh, state);
+    runDeferredWork (*fresh);
+    expectValues (*fresh, seen);
+}
+
+INSTANTIATE_TEST_SUITE_P (Seeds, FuzzedStateRoundTrip, ::testing::Values (0x3b052f5, 0x45acd32, 0xff93d5, 7));
