@@ -89,13 +89,13 @@ TEST (TokenFile, ASessionThatCannotBeWrittenWholeKeepsTheOldOneAndIsLogged)
     ASSERT_TRUE (TokenFile::write (file, juce::var (old)));
     const auto before = file.loadFileAsString();
 
-    auto* fresh = new juce::DynamicObject();
-    fresh->setProperty ("token", juce::String::repeatedString ("x", 8192));
+    const juce::var fresh (new juce::DynamicObject());
+    fresh.getDynamicObject()->setProperty ("token", juce::String::repeatedString ("x", 8192));
 
     const auto answer = brisolan::test::inChildWithFileSizeLimit (4096, [&]
     {
         const brisolan::test::LogRecorder log;
-        const auto written = TokenFile::write (file, juce::var (fresh));
+        const auto written = TokenFile::write (file, fresh);
         return (written ? 1 : 0) | (log.lineWith (file.getFullPathName()).contains (std::strerror (EFBIG)) ? 0 : 2);
     });
 
