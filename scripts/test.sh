@@ -78,8 +78,7 @@ finish_tests() {
 # BRISOLAN_SANITIZE_ALL=1 puts those in too. The release tree's tests run while the sanitizer tree builds:
 # much of a test run is waiting (for a server's deadline, a window, a child process), and the compiler
 # fills it. Their report is printed once the build is done.
-# The tests that time a host's loop in the plug-in's editor wait for the compiler to finish, so that what
-# they time is the editor's work and not the build's.
+# The tests of the editor in hosts run after the build, beside the sanitizer tree's tests (below).
 hosted='^HostedEditor\.'
 "$root/scripts/build.sh" release
 rm -rf "$root/build/release/test-results" "$root/build/asan/test-results"
@@ -95,12 +94,32 @@ echo "== tests: release"
 cat "$release_log"
 finish_tests release "$(cat "$release_log.passed")"
 rm -f "$release_log" "$release_log.passed"
+# The editor in hosts runs beside the sanitizer tree's tests, each run on a display of its own: the host tests
+# judge the CPU time the editor costs the host's loop, which the other run's load does not change. The second
+# display is asked for once the first server holds its number.
+hosted_log=$(mktemp)
+servers_before=$(ls /tmp/.X*-lock 2>/dev/null | wc -l)
+( if run_tests release -R "$hosted" > "$hosted_log" 2>&1; then echo 1; else echo 0; fi ) > "$hosted_log.passed" &
+hosted_run=$!
+for _ in $(seq 100); do
+  [ "$(ls /tmp/.X*-lock 2>/dev/null | wc -l)" -gt "$servers_before" ] && break
+  kill -0 "$hosted_run" 2>/dev/null || break
+  sleep 0.2
+done
+asan_log=$(mktemp)
+if run_tests asan > "$asan_log" 2>&1; then asan_passed=1; else asan_passed=0; fi
+wait "$hosted_run" || true
+
 echo "== tests: release, the editor in hosts"
-if run_tests release -R "$hosted"; then finish_tests release 1; else finish_tests release 0; fi
+cat "$hosted_log"
+finish_tests release "$(cat "$hosted_log.passed")"
+rm -f "$hosted_log" "$hosted_log.passed"
 list_skipped release
 
 echo "== tests: asan"
-if run_tests asan; then finish_tests asan 1; else finish_tests asan 0; fi
+cat "$asan_log"
+rm -f "$asan_log"
+finish_tests asan "$asan_passed"
 list_skipped asan
 
 echo "== retried tests: ${#retried[@]}"

@@ -53,8 +53,9 @@ const juce::Rectangle<int> categoryMenu { 240, 60, 150, 350 };
 const juce::Rectangle<int> graphLayoutMenu { 220, 635, 150, 55 };
 const juce::Rectangle<int> bottomMenu { 12, 525, 226, 210 };
 const juce::Rectangle<int> languageMenu { 160, 650, 95, 85 };
-// A drawer slid in from the right.
+// A drawer slid in from the right, and the middle of its close button, which rides the drawer as it slides.
 const juce::Rectangle<int> drawer { 560, 100, 380, 600 };
+constexpr juce::Point<int> drawerClose { 932, 68 };
 
 using Action = EditorStep::Action;
 using Window = EditorStep::Window;
@@ -236,16 +237,16 @@ const std::vector<EditorStep>& editorWalk()
             click ("graph layout menu dismissed", restingPoint, graphLayoutMenu),
             click ("menu", { 45, 760 }, bottomMenu),
             click ("data drawer", { 125, 565 }, drawer, 0.1f),
-            click ("data drawer closed", { 920, 70 }, drawer, 0.1f),
+            click ("data drawer closed", drawerClose, drawer, 0.1f),
             click ("menu again for account", { 45, 760 }, bottomMenu),
             click ("account drawer", { 125, 603 }, drawer, 0.1f),
-            click ("account drawer closed", { 920, 70 }, drawer, 0.1f),
+            click ("account drawer closed", drawerClose, drawer, 0.1f),
             click ("menu again for settings", { 45, 760 }, bottomMenu),
             click ("settings drawer", { 125, 641 }, drawer, 0.1f),
-            click ("settings drawer closed", { 920, 70 }, drawer, 0.1f),
+            click ("settings drawer closed", drawerClose, drawer, 0.1f),
             click ("menu again for color", { 45, 760 }, bottomMenu),
             click ("color drawer", { 125, 679 }, drawer, 0.1f),
-            click ("color drawer closed", { 920, 70 }, drawer, 0.1f),
+            click ("color drawer closed", drawerClose, drawer, 0.1f),
             click ("menu again for manual", { 45, 760 }, bottomMenu),
             { "manual", { 125, 717 }, Action::clickForManual, bottomMenu, 0.2f },
             click ("language menu", { 139, 760 }, languageMenu),
@@ -278,17 +279,18 @@ void walkEditor (juce::Rectangle<int> editor, const juce::File& folder, WalkedHo
         if (! answered (juce::String ("before ") + step.name))
             return;
 
-        // The picture before the step, once what the step before started has come to rest.
+        // The picture before the step, once what the step before started has come to rest. A slide held by
+        // the pacer for a moment shows two equal pictures mid-way, so rest is three in a row; an editor that
+        // never rests (a live figure) is given up on after a count of pictures.
         auto before = grab (screen, editor, host.pid);
-        for (int attempt = 0; attempt < 10; ++attempt)
+        for (int attempt = 0, stillInARow = 0; attempt < 30 && stillInARow < 2; ++attempt)
         {
             if (! answered (juce::String ("before ") + step.name))
                 return;
             auto next = grab (screen, editor, host.pid);
             const auto still = next.area == before.area && differingIn (next.area, before, next) <= stillPixels;
+            stillInARow = still ? stillInARow + 1 : 0;
             before = std::move (next);
-            if (still)
-                break;
         }
         const auto windowsBefore = topLevelWindowsOf (host.pid);
 
