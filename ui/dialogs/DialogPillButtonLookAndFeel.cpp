@@ -1,9 +1,8 @@
 #include "ui/dialogs/DialogPillButtonLookAndFeel.h"
 
-#include "ui/widgets/HorizontalButtonWToggle.h"
-
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/constants/TemplateConstantsV2Default.h"
+#include "ui/text/FontHeightFitting.h"
 
 namespace TC = TemplateConstantsV2;
 
@@ -71,7 +70,7 @@ void DialogPillButtonLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextB
     // A label too wide for the pill takes a smaller face, as the graph buttons' do, before it is squeezed or cut.
     const auto font = getTextButtonFont (button, h);
     const auto label = button.getButtonText();
-    g.setFont (font.withHeight (HorizontalButtonWToggle::fitFontHeight (label, font.getHeight(), (float) (w - 2 * textMargin) / squeeze)));
+    g.setFont (font.withHeight (fitFontHeight (label, font.getHeight(), (float) (w - 2 * textMargin) / squeeze)));
     g.setColour (colour);
     g.drawFittedText (label, textMargin, inset, w - 2 * textMargin, h - 2 * inset, juce::Justification::centred, 2, squeeze);
 }

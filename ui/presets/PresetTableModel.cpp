@@ -1,7 +1,7 @@
 #include "ui/presets/PresetTableModel.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
-#include "ui/widgets/HorizontalButtonWToggle.h"
+#include "ui/text/FontHeightFitting.h"
 #include "ui/text/TitleFitting.h"
 #include "ui/widgets/ScrollingNameLabel.h"
 
@@ -18,7 +18,7 @@ void drawCellText (juce::Graphics& g, const juce::String& text, juce::Colour col
     const juce::Rectangle<int> box (x, 0, std::max (width - reduction, 0), height);
     const auto available = (float) box.getWidth();
     const auto widthAt = [] (const juce::String& t, float size) { return juce::Font (size, juce::Font::bold).getStringWidthFloat (t); };
-    const auto oneLine = HorizontalButtonWToggle::fitFontHeight (text, font.getHeight(), available);
+    const auto oneLine = fitFontHeight (text, font.getHeight(), available);
     const auto fitsOneLine = widthAt (text, oneLine) <= available;
     g.setColour (colour);
 
@@ -28,7 +28,7 @@ void drawCellText (juce::Graphics& g, const juce::String& text, juce::Colour col
     if ((! fitsOneLine || oneLine < font.getHeight()) && line1.isNotEmpty() && twoLineRoom >= 9.0f)
     {
         const auto wider = indent + (widthAt (line1, oneLine) >= widthAt (line2, oneLine) ? line1 : line2);
-        const auto twoLine = HorizontalButtonWToggle::fitFontHeight (wider, std::min (font.getHeight(), twoLineRoom), available);
+        const auto twoLine = fitFontHeight (wider, std::min (font.getHeight(), twoLineRoom), available);
         if (widthAt (wider, twoLine) <= available && (! fitsOneLine || twoLine > oneLine))
         {
             g.setFont (font.withHeight (twoLine));

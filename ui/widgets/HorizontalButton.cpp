@@ -1,8 +1,7 @@
 #include "ui/widgets/HorizontalButton.h"
 
-#include "ui/widgets/HorizontalButtonWToggle.h"
-
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/text/FontHeightFitting.h"
 #include "ui/widgets/SvgIcon.h"
 
 namespace TC = TemplateConstantsV2;
@@ -138,7 +137,7 @@ void HorizontalButton::stepPulse()
 int HorizontalButton::widthToShowLabel() const
 {
     const auto label = getButtonText();
-    const auto fitted = HorizontalButtonWToggle::fitFontHeight (label, fontHeight, 0.0f);
+    const auto fitted = fitFontHeight (label, fontHeight, 0.0f);
     const auto iconRoom = icon != nullptr ? fontHeight + 6.0f : 0.0f;
     return (int) std::ceil (juce::Font (fitted, juce::Font::bold).getStringWidthFloat (label) + labelMargin + iconRoom);
 }
@@ -243,7 +242,7 @@ void HorizontalButton::paintPill (juce::Graphics& g, juce::Rectangle<float> r, b
     const auto buttonText = getButtonText();
     // A label too wide for the pill takes a smaller face, as the graph buttons' do, before it is cut.
     const auto iconRoom = icon != nullptr ? std::min (0.64f * r.getHeight(), fontHeight + 2.0f) + 4.0f : 0.0f;
-    const juce::Font font (HorizontalButtonWToggle::fitFontHeight (buttonText, fontHeight, r.getWidth() - labelMargin - iconRoom), juce::Font::bold);
+    const juce::Font font (fitFontHeight (buttonText, fontHeight, r.getWidth() - labelMargin - iconRoom), juce::Font::bold);
     g.setFont (font);
     g.setColour (labelColour);
 

@@ -1,6 +1,7 @@
 #include "ui/widgets/HorizontalButtonWToggle.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/text/FontHeightFitting.h"
 #include "ui/widgets/SvgIcon.h"
 #include "ui/widgets/WidgetIcons.h"
 
@@ -141,18 +142,6 @@ void HorizontalButtonWToggle::mouseUp (const juce::MouseEvent& e)
     // A press of the pill released over the disc is no click, and must not leave the pill drawn pressed.
     if (isDown())
         setState (buttonOver);
-}
-
-float HorizontalButtonWToggle::fitFontHeight (const juce::String& text, float storedHeight, float availableWidth)
-{
-    for (auto f = storedHeight;; f -= 0.5f)
-    {
-        if (f <= 9.0f)
-            return 9.0f;
-
-        if (juce::Font (f, juce::Font::bold).getStringWidthFloat (text) <= availableWidth)
-            return f;
-    }
 }
 
 int HorizontalButtonWToggle::widthToShowLabel (const juce::String& label) const

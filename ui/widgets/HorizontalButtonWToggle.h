@@ -39,8 +39,6 @@ public:
     juce::Rectangle<float> getNestedSquare() const noexcept { return nestedSquare; }
     bool isInsideNested (juce::Point<float> position) const noexcept;
 
-    // The label height that fits the available width: the stored height lowered in steps of 0.5, never below 9.
-    static float fitFontHeight (const juce::String& text, float storedHeight, float availableWidth);
     // The narrowest button that shows the label whole at the smallest fitted height, beside its disc when
     // the disc is shown.
     int widthToShowLabel (const juce::String& label) const;
