@@ -11,7 +11,7 @@ struct Place
 {
     const char* name;
     Form form;
-    enum { state, loginState, loginData, data, shared, preset, cache } folder;  // login...: shared by every deliverable's instances
+    enum { state, loginState, loginData, data, shared, preset, cache, homeCache } folder;  // loginState, loginData: shared by every deliverable's instances
     const char* path;  // below the folder
     const char* rootTag = nullptr;
     juce::File (*presetFolder)() = nullptr;  // a preset kind's user folder, as the preset library builds it
@@ -40,7 +40,7 @@ Place placeOf (Id id)
         case Id::colourPreset:           return { "colour_preset", Form::preset, Place::preset, "Preset.xml", nullptr,
                                                   [] { return PathConstants::getSharedColorUserDirectory(); } };
         case Id::manualPage:             return { "manual_page", Form::installedPage, Place::loginData, "manual/BrisolanLimiter_UserManual_en_Embed.html" };
-        case Id::manualCopy:             return { "manual_copy", Form::copy, Place::cache, "manual/BrisolanLimiter_UserManual_en_browser-0.html" };
+        case Id::manualCopy:             return { "manual_copy", Form::copy, Place::homeCache, "manual/BrisolanLimiter_UserManual_en_browser-0.html" };
         case Id::fontLink:               return { "font_link", Form::link, Place::cache, "fonts/NotoSansCJK-Regular.otf" };
         case Id::count:                  break;
     }
@@ -63,6 +63,7 @@ juce::File file (Id id)
         case Place::shared:     return PathConstants::getSharedDirectory().getChildFile (place.path);
         case Place::preset:     return place.presetFolder().getChildFile (place.path);
         case Place::cache:      return cacheFolder().getChildFile (place.path);
+        case Place::homeCache:  return PathConstants::getHomeDirectory().getChildFile (".cache/brisolan-limiter").getChildFile (place.path);
     }
 
     return {};

@@ -64,7 +64,8 @@ juce::File file (Id id);
 // manual page's entry.
 juce::File manualPage (const juce::String& code);
 
-// The product's cache folder: XDG_CACHE_HOME (or home / ".cache") / "brisolan-limiter".
+// The product's cache folder: XDG_CACHE_HOME (or home / ".cache") / "brisolan-limiter". The manual's
+// copies are in home / ".cache" / "brisolan-limiter", whatever XDG_CACHE_HOME says.
 juce::File cacheFolder();
 
 // A shared folder's file below another shared folder (tests and tools build one anywhere).

@@ -428,9 +428,10 @@ INSTANTIATE_TEST_SUITE_P (Signals, StandaloneAppSignals, ::testing::Values (SIGT
                           [] (const auto& testInfo) { return std::string (sigabbrev_np (testInfo.param)); });
 
 // Each hostile text in each file the product keeps, as the product lists them (state, data and shared
-// folders' files, a user preset of each kind): the app starts, shows its window and quits with status 0;
-// the file is kept as it was, at its place or renamed aside, or (a state document the reader takes) is
-// rewritten whole; and nothing is copied (the home holds no more bytes than it was given and its own).
+// folders' files, a user preset of each kind, a manual page, a cached copy and a font link): the app
+// starts, shows its window and quits with status 0; the file is kept as it was, at its place or renamed
+// aside, or (a state document the reader takes) is rewritten whole; and nothing is copied (the home holds
+// no more bytes than it was given and its own).
 namespace
 {
 enum class Wrap
@@ -438,6 +439,19 @@ enum class Wrap
     none,
     inStateForm,    // as the processor's own blob wraps its XML
     insideItsRoot   // inside the document element the product's own file has, where a reader may look first
+};
+
+// The cache folder the fonts are linked in lasts as long as the test process (TestMain): what a test put
+// there goes with the test.
+struct RemovedOutsideHome
+{
+    const juce::File home, file;
+
+    ~RemovedOutsideHome()
+    {
+        if (! file.isAChildOf (home))
+            file.deleteFile();
+    }
 };
 
 struct KeptFileCase
@@ -621,6 +635,7 @@ TEST_P (StandaloneAppHostileFile, StartsShowsItsWindowAndKeepsTheFile)
     const auto& c = GetParam();
     const auto bytes = hostileBytes (c);
     const auto file = placeHostileFile (c, home, bytes);
+    const RemovedOutsideHome cleanUp { home, file };
     ASSERT_FALSE (HasFailure());
 
     RunningApp app (home, errorLog);
@@ -691,6 +706,7 @@ TEST_P (InProcessHostileFile, OpensTheEditorListsAndLoadsAPresetAndKeepsTheFile)
     const auto home = PathConstants::getHomeDirectory();
     const auto bytes = hostileBytes (c);
     const auto file = placeHostileFile (c, home, bytes);
+    const RemovedOutsideHome cleanUp { home, file };
     ASSERT_FALSE (HasFailure());
     writeAPlainPreset();
 
@@ -764,6 +780,7 @@ TEST_P (StandaloneAppNotAFile, StartsShowsItsWindowAndRenamesItAsideUnopened)
 {
     const auto& c = GetParam();
     const auto file = home.getChildFile (c.pathBelowHome);
+    const RemovedOutsideHome cleanUp { home, file };
     ASSERT_TRUE (c.notFile.make (file));
 
     RunningApp app (home, errorLog);

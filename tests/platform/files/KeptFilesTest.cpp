@@ -16,7 +16,9 @@ TEST (KeptFiles, ListsEachFileOnceInsideTheMakersFolder)
     {
         SCOPED_TRACE (entry.name);
         const auto cached = entry.form == KeptFiles::Form::copy || entry.form == KeptFiles::Form::link;
-        EXPECT_TRUE (entry.file.isAChildOf (cached ? KeptFiles::cacheFolder() : PathConstants::getMakerDirectory())) << entry.file.getFullPathName();
+        const auto homeCache = PathConstants::getHomeDirectory().getChildFile (".cache/brisolan-limiter");
+        EXPECT_TRUE (cached ? entry.file.isAChildOf (KeptFiles::cacheFolder()) || entry.file.isAChildOf (homeCache)
+                            : entry.file.isAChildOf (PathConstants::getMakerDirectory())) << entry.file.getFullPathName();
         EXPECT_TRUE (names.insert (entry.name).second);
         EXPECT_TRUE (paths.insert (entry.file.getFullPathName()).second);
     }
