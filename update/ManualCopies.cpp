@@ -1,5 +1,6 @@
 #include "update/ManualCopies.h"
 
+#include "platform/files/KeptFiles.h"
 #include "platform/files/WholeFileWriter.h"
 
 #include <cerrno>
@@ -32,7 +33,7 @@ void removeOldCopies (const juce::File& dir)
 
 juce::File folder()
 {
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".cache/brisolan-limiter/manual");
+    return KeptFiles::file (KeptFiles::Id::manualCopy).getParentDirectory();
 }
 
 bool ensurePrivateFolder()

@@ -8,7 +8,7 @@
 // temporary folder, where another user could plant or read a predictable name.
 namespace ManualCopies
 {
-// home / ".cache/brisolan-limiter/manual".
+// The product's cache folder / "manual".
 juce::File folder();
 
 // Creates the folder when missing and checks it is a private directory of this user; false otherwise.

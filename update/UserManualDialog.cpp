@@ -1,7 +1,7 @@
 #include "update/UserManualDialog.h"
 
 #include "platform/ExternalOpener.h"
-#include "platform/files/PathConstants.h"
+#include "platform/files/KeptFiles.h"
 #include "platform/WebViewLibraries.h"
 #include "platform/text/OutsideText.h"
 #include "ui/constants/TemplateConstantsV2.h"
@@ -49,11 +49,11 @@ juce::String UserManualDialog::builtInManual (const juce::String& code)
 juce::String UserManualDialog::getManualContentForLanguage (const juce::String& code)
 {
     // A copy that is not valid text counts as missing.
-    if (const auto page = OutsideText::fromFile (PathConstants::getManualFileForLanguage (code)))
+    if (const auto page = OutsideText::fromFile (KeptFiles::manualPage (code)))
         return *page;
 
     if (code != "en")
-        if (const auto english = OutsideText::fromFile (PathConstants::getManualFileForLanguage ("en")))
+        if (const auto english = OutsideText::fromFile (KeptFiles::manualPage ("en")))
             return *english;
 
     // No installer places the manual on this platform: the program carries its own copy.
@@ -71,8 +71,7 @@ juce::String UserManualDialog::notInstalledPage (const juce::String& code)
     const auto blue = T::Status::LINK_BLUE;
     const auto hover = juce::Colour ((juce::uint8) (blue.getRed() * 0.86956525f), (juce::uint8) (blue.getGreen() * 0.86956525f),
                                      (juce::uint8) (blue.getBlue() * 0.86956525f), blue.getAlpha());
-    const auto expected = PathConstants::getProductDirectoryRealPath().getChildFile ("data/manual")
-                              .getChildFile ("BrisolanLimiter_UserManual_" + code + "_Embed.html");
+    const auto expected = KeptFiles::manualPage (code);
     const auto product = juce::String ("Brisolan Limiter");
 
     juce::String page;

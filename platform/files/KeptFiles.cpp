@@ -11,7 +11,7 @@ struct Place
 {
     const char* name;
     Form form;
-    enum { state, loginState, data, shared, preset } folder;  // loginState: shared by every deliverable's instances
+    enum { state, loginState, loginData, data, shared, preset, cache, homeCache } folder;  // loginState, loginData: shared by every deliverable's instances
     const char* path;  // below the folder
     const char* rootTag = nullptr;
     juce::File (*presetFolder)() = nullptr;  // a preset kind's user folder, as the preset library builds it
@@ -39,6 +39,9 @@ Place placeOf (Id id)
                                                   [] { return PathConstants::getSharedGraphsUserDirectory ("SPLIT"); } };
         case Id::colourPreset:           return { "colour_preset", Form::preset, Place::preset, "Preset.xml", nullptr,
                                                   [] { return PathConstants::getSharedColorUserDirectory(); } };
+        case Id::manualPage:             return { "manual_page", Form::installedPage, Place::loginData, "manual/BrisolanLimiter_UserManual_en_Embed.html" };
+        case Id::manualCopy:             return { "manual_copy", Form::copy, Place::homeCache, "manual/BrisolanLimiter_UserManual_en_browser-0.html" };
+        case Id::fontLink:               return { "font_link", Form::link, Place::cache, "fonts/NotoSansCJK-Regular.otf" };
         case Id::count:                  break;
     }
 
@@ -55,12 +58,27 @@ juce::File file (Id id)
     {
         case Place::state:      return PathConstants::getStateDirectory().getChildFile (place.path);
         case Place::loginState: return PathConstants::getProductDirectoryRealPath().getChildFile ("state").getChildFile (place.path);
+        case Place::loginData:  return PathConstants::getProductDirectoryRealPath().getChildFile ("data").getChildFile (place.path);
         case Place::data:       return id == Id::sessionToken ? PathConstants::getPaidTokenDataFile() : PathConstants::getDataDirectory().getChildFile (place.path);
         case Place::shared:     return PathConstants::getSharedDirectory().getChildFile (place.path);
-        case Place::preset:      return place.presetFolder().getChildFile (place.path);
+        case Place::preset:     return place.presetFolder().getChildFile (place.path);
+        case Place::cache:      return cacheFolder().getChildFile (place.path);
+        case Place::homeCache:  return PathConstants::getHomeDirectory().getChildFile (".cache/brisolan-limiter").getChildFile (place.path);
     }
 
     return {};
+}
+
+juce::File manualPage (const juce::String& code)
+{
+    return file (Id::manualPage).getSiblingFile ("BrisolanLimiter_UserManual_" + code + "_Embed.html");
+}
+
+juce::File cacheFolder()
+{
+    const auto cacheHome = juce::SystemStats::getEnvironmentVariable ("XDG_CACHE_HOME", {});
+    const auto base = juce::File::isAbsolutePath (cacheHome) ? juce::File (cacheHome) : PathConstants::getHomeDirectory().getChildFile (".cache");
+    return base.getChildFile ("brisolan-limiter");
 }
 
 juce::File belowShared (Id id, const juce::File& sharedDirectory)
@@ -88,6 +106,9 @@ void removeLeftTemporaries()
 {
     for (const auto& kept : all())
     {
+        if (kept.form == Form::installedPage || kept.form == Form::link)
+            continue;  // no writer of the product's makes these
+
         // A preset kind's user folder holds a folder per group or mode: its whole user tree is swept.
         const auto preset = kept.form == Form::preset;
         const auto folder = preset ? kept.file.getParentDirectory().getParentDirectory() : kept.file.getParentDirectory();

@@ -77,15 +77,6 @@ juce::File getPaidTokenDataFile()
     return getDataDirectory().getChildFile ("token_data.json");
 }
 
-juce::File getManualFileForLanguage (const juce::String& code)
-{
-    const auto name = "BrisolanLimiter_UserManual_" + code + "_Embed.html";
-    const auto candidate = getProductDirectoryRealPath().getChildFile ("data/manual").getChildFile (name);
-    if (candidate.existsAsFile())
-        return candidate;
-    return getProductDirectory().getChildFile ("data/manual").getChildFile (name);
-}
-
 juce::File getSharedDirectory()
 {
     return getMakerDirectory().getChildFile ("shared");

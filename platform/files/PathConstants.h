@@ -32,10 +32,6 @@ juce::File getDataDirectory();
 // data folder / "token_data.json": the login session shared by the application and every plug-in.
 juce::File getPaidTokenDataFile();
 
-// The installed user manual of a language: "BrisolanLimiter_UserManual_<code>_Embed.html" in the
-// product folder's "data/manual", the login form first; the home form when that file is missing.
-juce::File getManualFileForLanguage (const juce::String& code);
-
 // home / "Music/brisolan" / "shared"
 juce::File getSharedDirectory();
 

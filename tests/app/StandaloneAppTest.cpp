@@ -4,7 +4,12 @@
 #include "platform/files/PathConstants.h"
 #include "platform/text/BoundedXml.h"
 #include "fakes/HostileJson.h"
+#include "presets/library/PresetDirectoryManager.h"
+#include "presets/library/PresetLocations.h"
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "support/MessagePump.h"
+#include "ui/locale/LocaleManager.h"
+#include "ui/presets/PresetPanel.h"
 #include "support/HostileTexts.h"
 #include "support/NotFiles.h"
 #include "support/X11TestDisplay.h"
@@ -423,9 +428,10 @@ INSTANTIATE_TEST_SUITE_P (Signals, StandaloneAppSignals, ::testing::Values (SIGT
                           [] (const auto& testInfo) { return std::string (sigabbrev_np (testInfo.param)); });
 
 // Each hostile text in each file the product keeps, as the product lists them (state, data and shared
-// folders' files, a user preset of each kind): the app starts, shows its window and quits with status 0;
-// the file is kept as it was, at its place or renamed aside, or (a state document the reader takes) is
-// rewritten whole; and nothing is copied (the home holds no more bytes than it was given and its own).
+// folders' files, a user preset of each kind, a manual page, a cached copy and a font link): the app
+// starts, shows its window and quits with status 0; the file is kept as it was, at its place or renamed
+// aside, or (a state document the reader takes) is rewritten whole; and nothing is copied (the home holds
+// no more bytes than it was given and its own).
 namespace
 {
 enum class Wrap
@@ -433,6 +439,19 @@ enum class Wrap
     none,
     inStateForm,    // as the processor's own blob wraps its XML
     insideItsRoot   // inside the document element the product's own file has, where a reader may look first
+};
+
+// The cache folder the fonts are linked in lasts as long as the test process (TestMain): what a test put
+// there goes with the test.
+struct RemovedOutsideHome
+{
+    const juce::File home, file;
+
+    ~RemovedOutsideHome()
+    {
+        if (! file.isAChildOf (home))
+            file.deleteFile();
+    }
 };
 
 struct KeptFileCase
@@ -560,22 +579,21 @@ constexpr juce::int64 ownBytes = 8 << 20;
 class StandaloneAppHostileFile : public StandaloneApp, public ::testing::WithParamInterface<KeptFileCase>
 {
 };
-} // namespace
 
-TEST_P (StandaloneAppHostileFile, StartsShowsItsWindowAndKeepsTheFile)
+// Puts the case's bytes where the product keeps the file, below the given home; the file.
+juce::File placeHostileFile (const KeptFileCase& c, const juce::File& home, const std::string& bytes)
 {
-    const auto& c = GetParam();
-    const auto bytes = hostileBytes (c);
     const auto file = home.getChildFile (c.pathBelowHome);
-    ASSERT_TRUE (file.getParentDirectory().createDirectory());
-    ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+    EXPECT_TRUE (file.getParentDirectory().createDirectory());
+    EXPECT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+    return file;
+}
+
+// The hostile file is renamed aside, left as it was or (an XML document the product takes) rewritten whole;
+// a preset, a page, a copy or a link is never rewritten, a log only appended to; nothing was copied.
+void expectTheFileKept (const KeptFileCase& c, const juce::File& file, const std::string& bytes, const juce::File& home, const juce::File& except)
+{
     const juce::MemoryBlock original (bytes.data(), bytes.size());
-
-    RunningApp app (home, errorLog);
-    ASSERT_TRUE (app.waitForWindow().isNotEmpty()) << errorLog.loadFileAsString();
-    app.sendQuitSignal();
-    EXPECT_EQ (app.waitForExit(), 0) << errorLog.loadFileAsString();
-
     const auto kept = keptAsideCopies (file);
     const auto keptAside = std::any_of (kept.begin(), kept.end(), [&] (const juce::File& f) { return bytesOf (f) == original; });
     const auto keptInPlace = bytesOf (file) == original;
@@ -583,7 +601,10 @@ TEST_P (StandaloneAppHostileFile, StartsShowsItsWindowAndKeepsTheFile)
     switch (c.entry.form)
     {
         case KeptFiles::Form::preset:
-            EXPECT_TRUE (keptInPlace) << "a preset file is never rewritten";
+        case KeptFiles::Form::installedPage:
+        case KeptFiles::Form::copy:
+        case KeptFiles::Form::link:
+            EXPECT_TRUE (keptInPlace) << "a preset, a page, a copy or a link is never rewritten";
             break;
         case KeptFiles::Form::appendedLines:
         {
@@ -605,10 +626,120 @@ TEST_P (StandaloneAppHostileFile, StartsShowsItsWindowAndKeepsTheFile)
             break;
     }
 
-    EXPECT_LE (bytesBelow (home, errorLog), (juce::int64) original.getSize() + ownBytes) << "nothing was copied";
+    EXPECT_LE (bytesBelow (home, except), (juce::int64) original.getSize() + ownBytes) << "nothing was copied";
+}
+} // namespace
+
+TEST_P (StandaloneAppHostileFile, StartsShowsItsWindowAndKeepsTheFile)
+{
+    const auto& c = GetParam();
+    const auto bytes = hostileBytes (c);
+    const auto file = placeHostileFile (c, home, bytes);
+    const RemovedOutsideHome cleanUp { home, file };
+    ASSERT_FALSE (HasFailure());
+
+    RunningApp app (home, errorLog);
+    ASSERT_TRUE (app.waitForWindow().isNotEmpty()) << errorLog.loadFileAsString();
+    app.sendQuitSignal();
+    EXPECT_EQ (app.waitForExit(), 0) << errorLog.loadFileAsString();
+
+    expectTheFileKept (c, file, bytes, home, errorLog);
 }
 
 INSTANTIATE_TEST_SUITE_P (KeptFiles, StandaloneAppHostileFile, ::testing::ValuesIn (keptFileCases()),
+                          [] (const auto& testInfo) { return testInfo.param.name; });
+
+// The same files in place while, in this process, an editor is made for a processor as a host makes it,
+// and the preset browser lists the library and loads one preset of it: nothing crashes, the preset
+// loads, and the hostile file is kept as the start and quit keep it.
+namespace
+{
+class InProcessHostileFile : public ::testing::TestWithParam<KeptFileCase>
+{
+protected:
+    void SetUp() override
+    {
+        if (! brisolan::test::hasDisplay())
+            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+        LocaleManager::getInstance().loadLocale ("en");
+    }
+};
+
+// A user full-state preset beside whatever the case put in the library.
+juce::File writeAPlainPreset()
+{
+    const auto file = PresetDirectoryManager::getInstance().getDirectoryForGroup ("FULL_STATE", false).getChildFile ("Plain.xml");
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText ("<Parameters name=\"Plain\" category=\"FULL_STATE\" parameterGroupId=\"FULL_STATE\" preset_uuid=\""
+                          + juce::Uuid().toDashedString() + "\"><PARAM id=\"threshold\" value=\"-4\"/></Parameters>");
+    return file;
+}
+
+// Selects the named preset in the browser's tables, as a click on its category and row does; false when not listed.
+bool selectPreset (PresetPanel& panel, const juce::String& name)
+{
+    for (int category = 0; category < (int) panel.getRows (1).size(); ++category)
+    {
+        panel.cellClickedForTable (1, category);
+
+        for (int sub = 0; sub < (int) panel.getRows (2).size(); ++sub)
+        {
+            panel.cellClickedForTable (2, sub);
+            const auto& rows = panel.getRows (3);
+
+            for (size_t i = 0; i < rows.size(); ++i)
+                if (rows[i].kind == PresetPanel::TableRow::Kind::Preset && rows[i].info.name == name)
+                {
+                    panel.cellClickedForTable (3, (int) i);
+                    return true;
+                }
+        }
+    }
+
+    return false;
+}
+} // namespace
+
+TEST_P (InProcessHostileFile, OpensTheEditorListsAndLoadsAPresetAndKeepsTheFile)
+{
+    const auto& c = GetParam();
+    const auto home = PathConstants::getHomeDirectory();
+    const auto bytes = hostileBytes (c);
+    const auto file = placeHostileFile (c, home, bytes);
+    const RemovedOutsideHome cleanUp { home, file };
+    ASSERT_FALSE (HasFailure());
+    writeAPlainPreset();
+
+    {
+        IXENLimiterAudioProcessor processor;
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        brisolan::test::pumpMessages();
+
+        PresetPanel panel (processor.getParameterTree(), processor, PresetLocations::forSystem());
+        juce::Component parent;
+        parent.setBounds (0, 0, 1000, 600);
+        parent.addAndMakeVisible (panel);
+        panel.setBounds (parent.getLocalBounds());
+        panel.show();
+        panel.refreshPresetList();
+        EXPECT_TRUE (brisolan::test::pumpUntil ([&] { return ! panel.isReadingLibrary(); })) << "the library is read";
+
+        ASSERT_TRUE (selectPreset (panel, "Plain")) << "the library lists its good preset";
+        panel.loadSelectedPreset();
+        brisolan::test::pumpMessages();
+        auto* threshold = processor.getParameterTree().getParameter ("threshold");
+        EXPECT_FLOAT_EQ (threshold->convertFrom0to1 (threshold->getValue()), -4.0f) << "the preset loaded";
+
+        processor.editorBeingDeleted (editor.get());
+        editor.reset();
+        brisolan::test::pumpMessages();
+    }
+
+    expectTheFileKept (c, file, bytes, home, {});
+}
+
+INSTANTIATE_TEST_SUITE_P (KeptFiles, InProcessHostileFile, ::testing::ValuesIn (keptFileCases()),
                           [] (const auto& testInfo) { return testInfo.param.name; });
 
 // Where a file the product keeps is expected, something that is no file: a named pipe (which blocked the
@@ -649,6 +780,7 @@ TEST_P (StandaloneAppNotAFile, StartsShowsItsWindowAndRenamesItAsideUnopened)
 {
     const auto& c = GetParam();
     const auto file = home.getChildFile (c.pathBelowHome);
+    const RemovedOutsideHome cleanUp { home, file };
     ASSERT_TRUE (c.notFile.make (file));
 
     RunningApp app (home, errorLog);

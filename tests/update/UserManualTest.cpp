@@ -5,7 +5,7 @@
 #include "update/UserManualWindow.h"
 
 #include "platform/ExternalOpener.h"
-#include "platform/files/PathConstants.h"
+#include "platform/files/KeptFiles.h"
 #include "platform/WindowPlacement.h"
 #include "platform/WebViewLibraries.h"
 #include "support/GlyphRecorder.h"
@@ -28,12 +28,12 @@ namespace
 {
 juce::File manualFolder()
 {
-    return PathConstants::getProductDirectoryRealPath().getChildFile ("data/manual");
+    return KeptFiles::file (KeptFiles::Id::manualPage).getParentDirectory();
 }
 
 void install (const juce::String& code, const juce::String& text)
 {
-    const auto file = PathConstants::getManualFileForLanguage (code);
+    const auto file = KeptFiles::manualPage (code);
     file.getParentDirectory().createDirectory();
     file.replaceWithText (text);
 }
@@ -62,7 +62,7 @@ TEST (UserManual, CssHexColours)
 TEST (UserManual, ContentFallsBackFromTheLanguageToEnglishToTheBuiltInManual)
 {
     CleanManualFolder clean;
-    EXPECT_EQ (PathConstants::getManualFileForLanguage ("de").getFileName(), "BrisolanLimiter_UserManual_de_Embed.html");
+    EXPECT_EQ (KeptFiles::manualPage ("de").getFileName(), "BrisolanLimiter_UserManual_de_Embed.html");
 
     // Nothing installed: the manual the program carries.
     EXPECT_TRUE (UserManualDialog::getManualContentForLanguage ("de").contains ("Benutzerhandbuch"));
@@ -82,7 +82,7 @@ TEST (UserManual, ContentFallsBackFromTheLanguageToEnglishToTheBuiltInManual)
     EXPECT_TRUE (UserManualDialog::getManualContentForLanguage ("de").contains ("installiert"));
 
     // A folder under the file's name counts as missing.
-    PathConstants::getManualFileForLanguage ("fr").createDirectory();
+    KeptFiles::manualPage ("fr").createDirectory();
     EXPECT_TRUE (UserManualDialog::getManualContentForLanguage ("fr").contains ("installed english"));
 }
 

@@ -1,5 +1,6 @@
 #include "ui/locale/LocaleTypeface.h"
 
+#include "platform/files/KeptFiles.h"
 #include "ui/locale/FontFallbackLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -36,11 +37,7 @@ juce::Array<juce::File> findCollections()
 
 juce::File linkFolder()
 {
-    const auto cacheHome = juce::SystemStats::getEnvironmentVariable ("XDG_CACHE_HOME", {});
-    const auto base = juce::File::isAbsolutePath (cacheHome)
-                          ? juce::File (cacheHome)
-                          : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".cache");
-    return base.getChildFile ("brisolan-limiter").getChildFile ("fonts");
+    return KeptFiles::file (KeptFiles::Id::fontLink).getParentDirectory();
 }
 
 // The CJK fonts come as .ttc collections, which the framework's font scan passes over (it reads

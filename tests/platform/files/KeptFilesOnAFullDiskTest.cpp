@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-// Every file the product keeps, replaced on a disk with no room, 4 KB of room or room for half the new
+// Every file the product writes, replaced on a disk with no room, 4 KB of room or room for half the new
 // file: the old file stays byte for byte, nothing of the write is left beside it, the failure is logged
 // with the file's path and the system's reason, and the caller is told.
 namespace
@@ -19,16 +19,26 @@ enum class Room
     halfTheFile
 };
 
+// A lock and a copy are made where no file is, never written over.
+bool isMadeAnew (const KeptFiles::Entry& kept)
+{
+    return kept.id == KeptFiles::Id::migrationLock || kept.form == KeptFiles::Form::copy;
+}
+
 juce::Result writeAsTheProductDoes (const KeptFiles::Entry& kept, const juce::MemoryBlock& bytes)
 {
     switch (kept.form)
     {
         case KeptFiles::Form::appendedLines:
             return WholeFileWriter::append (kept.file, bytes.toString());
+        case KeptFiles::Form::copy:
+            return WholeFileWriter::create (kept.file, bytes.getData(), bytes.getSize(), WholeFileWriter::Access::ownerOnly);
         case KeptFiles::Form::xml:
         case KeptFiles::Form::stateBlob:
         case KeptFiles::Form::json:
         case KeptFiles::Form::preset:
+        case KeptFiles::Form::installedPage:
+        case KeptFiles::Form::link:
             break;
     }
 
@@ -95,9 +105,9 @@ TEST_P (KeptFileOnAFullDisk, KeepsTheOldFileLogsTheReasonAndTellsTheCaller)
     const auto start = kept.form == KeptFiles::Form::appendedLines ? oldBytes.getSize() : 0;
     const auto roomBytes = room == Room::none ? 0 : room == Room::fourKilobytes ? 4096 : newBytes.getSize() / 2;
 
-    if (kept.id == KeptFiles::Id::migrationLock)
+    if (isMadeAnew (kept))
     {
-        ASSERT_TRUE (kept.file.deleteFile());   // a lock is made where none is, never written over
+        ASSERT_TRUE (kept.file.deleteFile());
     }
 
     const auto answer = brisolan::test::inChildWithFileSizeLimit (start + roomBytes, [&]
@@ -112,7 +122,7 @@ TEST_P (KeptFileOnAFullDisk, KeepsTheOldFileLogsTheReasonAndTellsTheCaller)
     EXPECT_EQ (answer & 2, 0) << "no log line names the file and the system's reason";
     ASSERT_NE (answer, -1);
 
-    if (kept.id == KeptFiles::Id::migrationLock)
+    if (isMadeAnew (kept))
     {
         EXPECT_FALSE (kept.file.exists());
     }
@@ -125,17 +135,19 @@ TEST_P (KeptFileOnAFullDisk, KeepsTheOldFileLogsTheReasonAndTellsTheCaller)
 
 namespace
 {
-std::vector<KeptFiles::Id> everyKeptFile()
+// An installed page and a link hold no bytes the product writes.
+std::vector<KeptFiles::Id> everyWrittenFile()
 {
     std::vector<KeptFiles::Id> ids;
     for (const auto& kept : KeptFiles::all())
-        ids.push_back (kept.id);
+        if (kept.form != KeptFiles::Form::installedPage && kept.form != KeptFiles::Form::link)
+            ids.push_back (kept.id);
     return ids;
 }
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P (EveryFileAndRoom, KeptFileOnAFullDisk,
-                          ::testing::Combine (::testing::ValuesIn (everyKeptFile()), ::testing::Values (Room::none, Room::fourKilobytes, Room::halfTheFile)),
+                          ::testing::Combine (::testing::ValuesIn (everyWrittenFile()), ::testing::Values (Room::none, Room::fourKilobytes, Room::halfTheFile)),
                           [] (const auto& testInfo)
                           {
                               return std::string (KeptFiles::entry (std::get<0> (testInfo.param)).name) + "_" + roomName (std::get<1> (testInfo.param));
