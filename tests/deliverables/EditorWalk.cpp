@@ -283,7 +283,7 @@ void walkEditor (juce::Rectangle<int> editor, const juce::File& folder, WalkedHo
         // the pacer for a moment shows two equal pictures mid-way, so rest is three in a row; an editor that
         // never rests (a live figure) is given up on after a count of pictures.
         auto before = grab (screen, editor, host.pid);
-        for (int attempt = 0, stillInARow = 0; attempt < 30 && stillInARow < 2; ++attempt)
+        for (int attempt = 0, stillInARow = 0; attempt < 10 && stillInARow < 2; ++attempt)
         {
             if (! answered (juce::String ("before ") + step.name))
                 return;
