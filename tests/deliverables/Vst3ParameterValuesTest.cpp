@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace
@@ -94,6 +95,35 @@ TEST (HostedEditor, AnActivatedVst3InstanceTellsItsHostToReadEveryValueAgainAndE
             EXPECT_NEAR (found->second.first, found->second.second, 1e-6) << parameter.id << ": the value the host read when told";
         }
     }
+
+    EXPECT_TRUE (running.quits());
+}
+
+// A host may write one parameter from its message thread and its audio thread at once (a validator's thread
+// test does). The audio thread's later value reaches the processor in a block and the controller only at the
+// hosting's next timer; an instance prepared again before that tells the host to read the values, and the
+// host must then read the one the processor runs with, not the controller's older one, and keep it.
+TEST (HostedEditor, AValueTheHostsAudioThreadGaveIsWhatTheHostReadsOnceTheInstanceIsPreparedAgain)
+{
+    brisolan::test::RunningVst3Host running ("hosted-vst3-raced");
+    ASSERT_EQ (running.start(), "");
+    auto& host = running.host;
+    const auto id = brisolan::test::vst3IdFor ("input");
+
+    host.child.send ("raced " + id);
+    const auto raced = host.waitFor ("raced", brisolan::test::Vst3Host::hungAfterMs);
+    ASSERT_TRUE (raced.has_value() && *raced != "raced failed") << host.stop ("no raced value");
+    EXPECT_NEAR (raced->fromFirstOccurrenceOf (" ", false, false).getDoubleValue(), 0.75, 1e-6)
+        << "the host read the controller's older value when told the values changed";
+
+    ASSERT_EQ (host.sync ("after the hosting's timer"), "");
+    host.child.send ("values");
+    const auto values = host.linesUpTo ("value", "values");
+    ASSERT_TRUE (values.has_value()) << host.stop ("no values");
+    const auto line = std::find_if (values->begin(), values->end(), [&] (const auto& l) { return l.startsWith (id + " "); });
+    ASSERT_NE (line, values->end()) << id << " is not among the hosted instance's parameters";
+    EXPECT_NEAR (line->fromFirstOccurrenceOf (" ", false, false).getDoubleValue(), 0.75, 1e-6)
+        << "the value the host holds once its timer gave the controller the audio thread's value";
 
     EXPECT_TRUE (running.quits());
 }

@@ -55,6 +55,10 @@
 //                    one given first, else its own, then its last answer) and gives it that size:
 //                    "resize size <width> <height>" before the first step and after each, then
 //                    "resize steps <count>", or "resize failed"
+//   raced <id>       sets the first instance's parameter on this thread, then to 0.75 from another thread, which
+//                    runs a block through the instance before this thread has taken that value to the
+//                    controller, as a host setting one parameter from two threads at once does; then prepares
+//                    the instance again: "raced <normalised the hosting holds>", or "raced failed"
 //   trace <ms>       from now on, "call <start s> <length ms> <cpu ms>" for each dispatch call longer than
 //                    that, its start on the monotonic clock (as perf record -k CLOCK_MONOTONIC stamps it)
 //   quit             closes the editors and ends
@@ -452,6 +456,34 @@ bool restoreComponentState (juce::AudioPluginInstance& instance, const juce::Fil
     return true;
 }
 
+// A host writing one parameter from its message thread and its audio thread at once: the audio thread's
+// value reaches the processor in a block, and the controller only at the hosting's next timer, after the
+// instance was prepared again.
+void reportRacedValue (juce::AudioPluginInstance& instance, const juce::String& id)
+{
+    const auto& parameters = instance.getParameters();
+    const auto found = std::find_if (parameters.begin(), parameters.end(), [&] (auto* p) { return parameterId (*p) == id; });
+    if (found == parameters.end() || instance.getBlockSize() <= 0)
+    {
+        say ("raced failed");
+        return;
+    }
+    auto& parameter = **found;
+    parameter.setValue (0.25f);
+    std::thread audio ([&instance, &parameter]
+    {
+        parameter.setValue (0.75f);
+        juce::AudioBuffer<float> buffer (std::max (2, instance.getTotalNumOutputChannels()), instance.getBlockSize());
+        buffer.clear();
+        juce::MidiBuffer midi;
+        instance.processBlock (buffer, midi);
+    });
+    audio.join();
+    instance.releaseResources();
+    instance.prepareToPlay (instance.getSampleRate(), instance.getBlockSize());
+    say ("raced " + juce::String (parameter.getValue(), 9));
+}
+
 // What a host's component handler is told while a fresh instance is activated.
 void reportActivation (const juce::File& bundle, bool handlerFirst)
 {
@@ -655,6 +687,8 @@ int main (int argc, char** argv)
             else if (words[0] == "resize")
                 reportResizing (bundle, (float) words[1].getDoubleValue(), words[2].getIntValue(),
                                 words.size() == 5 ? std::optional<juce::Point<int>> ({ words[3].getIntValue(), words[4].getIntValue() }) : std::nullopt);
+            else if (words[0] == "raced" && find ("0") != nullptr)
+                reportRacedValue (find ("0")->plugin(), words[1]);
             else if (words[0] == "trace")
                 tracedAboveMs = words[1].getDoubleValue();
             else if (words[0] == "quit")
