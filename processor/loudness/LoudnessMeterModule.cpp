@@ -219,6 +219,7 @@ void LoudnessMeterModule::drainQueuedBatches()
         auto batches = getQueuedSamples() / BATCH_SAMPLES;
         if (batches == 0)
             return;
+        batchTakes.fetch_add (1, std::memory_order_relaxed);
 
         auto peak = std::numeric_limits<double>::quiet_NaN();
         for (; batches > 0; --batches)

@@ -63,6 +63,8 @@ public:
     float takeTruePeak() noexcept;
 
     std::uint32_t getDroppedBlocks() const noexcept { return droppedBlocks.load (std::memory_order_relaxed); }
+    // How many times the worker found complete batches waiting and took them.
+    std::uint32_t getBatchTakes() const noexcept { return batchTakes.load (std::memory_order_relaxed); }
     int getQueuedSamples() const noexcept;
     int getRingCapacity() const noexcept { return ringCapacity; }
     bool isResetPending() const noexcept { return resetRequests.load() != resetsTaken.load(); }
@@ -109,6 +111,7 @@ private:
     std::atomic<std::uint32_t> resetsTaken { 0 };
     std::atomic<double> requestedRate { 0.0 };   // 0: keep the current rate
     std::atomic<std::uint32_t> droppedBlocks { 0 };
+    std::atomic<std::uint32_t> batchTakes { 0 };
 
     JUCE_DECLARE_NON_COPYABLE (LoudnessMeterModule)
 };

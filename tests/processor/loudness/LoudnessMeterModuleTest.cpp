@@ -271,40 +271,26 @@ TEST_F (LoudnessMeterModuleTest, ReleaseStopsTheWorkerAndKeepsTheReadings)
     EXPECT_NEAR (meter.getReadings().integrated, -30.0f, 0.1f);
 }
 
-// Real-time pushes at high rates: the worker drains every complete batch per wake-up, so nothing is
-// dropped even where one batch per 2 ms poll could not keep up.
+// High rates: the worker takes every complete batch waiting when it wakes, so it keeps up wherever its
+// computation can, where one batch per round would fall behind the audio. One push publishes its audio at
+// once: a worker that takes all that waits takes it in one go, however late it wakes.
 class LoudnessMeterModuleRates : public ::testing::TestWithParam<double> {};
 
-TEST_P (LoudnessMeterModuleRates, NoBlocksAreDroppedInRealTime)
+TEST_P (LoudnessMeterModuleRates, TheWorkerTakesEveryBatchWaitingInOneGo)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the sanitizer build runs the worker far slower than the audio it must keep up with";
-#endif
     const auto rate = GetParam();
-    const auto signal = tone (rate, { { 3.0, -23.0 } });
+    const auto frames = (size_t) (1.5 * rate) / LoudnessMeterModule::batchFrames * LoudnessMeterModule::batchFrames;
+    auto signal = tone (rate, { { 1.5, -23.0 } });
+    signal.resize (frames);
 
-    // Real time by design: the audio comes at its real rate. A worker that keeps only one batch per poll drops
-    // blocks on every run; a machine too busy to give
-    // the worker its time drops some now and then, so a clean run out of three is enough.
-    for (int attempt = 0; attempt < 3; ++attempt)
-    {
-        LoudnessMeterModule meter;
-        ASSERT_TRUE (meter.prepare (rate, 512));
-        const auto start = std::chrono::steady_clock::now();
-        for (size_t pos = 0; pos + 512 <= signal.size(); pos += 512)
-        {
-            std::this_thread::sleep_until (start + std::chrono::duration<double> ((double) pos / rate));
-            meter.pushSamples (signal.data() + pos, signal.data() + pos, 512);
-        }
-        ASSERT_TRUE (pumpUntil ([&] { return meter.getQueuedSamples() < 1024; }));
+    LoudnessMeterModule meter;
+    ASSERT_TRUE (meter.prepare (rate, 512));
+    meter.pushSamples (signal.data(), signal.data(), (int) frames);
+    ASSERT_TRUE (pumpUntil ([&] { return meter.getQueuedSamples() < 2 * LoudnessMeterModule::batchFrames; }));
 
-        if (meter.getDroppedBlocks() == 0u || attempt == 2)
-        {
-            EXPECT_EQ (meter.getDroppedBlocks(), 0u);
-            EXPECT_NEAR (meter.getReadings().integrated, -23.0f, 0.1f);
-            break;
-        }
-    }
+    EXPECT_EQ (meter.getBatchTakes(), 1u) << "the worker took the waiting batches over several rounds";
+    EXPECT_EQ (meter.getDroppedBlocks(), 0u);
+    EXPECT_NEAR (meter.getReadings().integrated, -23.0f, 0.1f);
 }
 
 INSTANTIATE_TEST_SUITE_P (HighRates, LoudnessMeterModuleRates, ::testing::Values (192000.0, 384000.0),
