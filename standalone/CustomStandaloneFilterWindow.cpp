@@ -10,18 +10,20 @@
 
 CustomStandaloneFilterWindow::CustomStandaloneFilterWindow (const juce::String& title, juce::Colour backgroundColour,
                                                             CustomStandalonePluginHolder::Options holderOptions)
-    : juce::DocumentWindow (title, backgroundColour, minimiseButton | closeButton)
+    : juce::DocumentWindow (title, backgroundColour, minimiseButton | closeButton, false)
 {
     getInstanceRef() = this;
     holder = std::make_unique<CustomStandalonePluginHolder> (std::move (holderOptions));
 
     auto* processor = holder->getProcessor();
 
+    // Its native window is made only once the window has the editor's size and its place (below). Made
+    // before, at the size of the framework's own frame and content, the display server's late word of that
+    // size would make the content larger by the frame.
+    setUsingNativeTitleBar (true);
+
     if (auto* editor = processor->createEditorIfNeeded())
         setContentOwned (editor, true);
-
-    restoreWindowPosition();
-    setUsingNativeTitleBar (true);
 
     if (auto* editor = processor->getActiveEditor())
     {
@@ -39,6 +41,8 @@ CustomStandaloneFilterWindow::CustomStandaloneFilterWindow (const juce::String& 
         }
     }
 
+    restoreWindowPosition();
+    addToDesktop();
     setVisible (true);
     tellOfUnreadableState();
 }

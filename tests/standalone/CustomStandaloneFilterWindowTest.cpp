@@ -491,12 +491,6 @@ TEST_F (CustomStandaloneFilterWindowTest, ASizeFromOutsideBeyondTheLimitsIsClamp
 // it with the editor's corner grip or a window manager gave it to the native window.
 TEST_F (CustomStandaloneFilterWindowTest, ASizeGivenFromOutsideIsKeptAcrossRuns)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    // Slowed this much, the display server's answers to the first window come after its size was taken from
-    // outside, and the next window comes back larger by the framework's frame (2 of 16 loaded runs): a fault
-    // still open, which the release tree's run of this test does not meet.
-    GTEST_SKIP() << "the sanitizer build answers the display server too late for the window's size to hold";
-#endif
     auto real = options();
     real.createProcessor = [] { return std::make_unique<IXENLimiterAudioProcessor>(); };
 
