@@ -10,13 +10,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
 shift || true
 
+# Line tables only: stack traces keep their files and lines, and the tree builds in about two thirds of
+# the time that full debug information takes.
+release_type=("CMAKE_BUILD_TYPE:STRING=RelWithDebInfo"
+              "CMAKE_CXX_FLAGS_RELWITHDEBINFO:STRING=-O2 -g1 -DNDEBUG"
+              "CMAKE_C_FLAGS_RELWITHDEBINFO:STRING=-O2 -g1 -DNDEBUG")
 case "$kind" in
-  # Line tables only: stack traces keep their files and lines, and the tree builds in about two thirds of
-  # the time that full debug information takes.
-  release) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISOLAN_SANITIZE=OFF
-                  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
-                  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG") ;;
-  asan)    flags=(-DCMAKE_BUILD_TYPE=Debug -DBRISOLAN_SANITIZE=ON) ;;
+  release) flags=(-DBRISOLAN_SANITIZE=OFF "${release_type[@]/#/-D}") ;;
+  asan)    flags=(-DBRISOLAN_SANITIZE=ON) ;;
   # GCC warns that the sanitizer does not model fences: the visualisation rings' fields they order are
   # atomics themselves, so no report can follow from them.
   tsan)    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISOLAN_SANITIZE=OFF
@@ -30,9 +31,10 @@ if [ -n "${BRISOLAN_WERROR:-}" ]; then
   settings+=("BRISOLAN_WERROR:BOOL=$BRISOLAN_WERROR")
 fi
 if [ "$kind" = asan ]; then
-  # Light optimisation, as the sanitizers advise: the tests run several times faster than unoptimised,
-  # and the tree builds in about the same time.
-  settings+=("CMAKE_CXX_FLAGS_DEBUG:STRING=-O1 -g1" "CMAKE_C_FLAGS_DEBUG:STRING=-O1 -g1")
+  # The release tree's build type and flags: the framework's units that the sanitizers leave out compile
+  # there as in the release tree, and the compiler cache serves them from its build
+  # (cmake/BrisolanBuildFlags.cmake).
+  settings+=("${release_type[@]}")
   if [ "${BRISOLAN_SANITIZE_ALL:-0}" = 1 ]; then interface=ON; else interface=OFF; fi
   settings+=("BRISOLAN_SANITIZE_INTERFACE:BOOL=$interface")
 fi
