@@ -98,11 +98,20 @@ rm -f "$release_log" "$release_log.passed"
 # judge the CPU time the editor costs the host's loop, which the other run's load does not change. The second
 # display is asked for once the first server holds its number.
 hosted_log=$(mktemp)
-servers_before=$(ls /tmp/.X*-lock 2>/dev/null | wc -l)
+# Counted from the folder's names alone: a server of other work on the machine may end between a listing's
+# glob and its look at the file, and a failed look would end this script.
+display_locks() {
+  local locks
+  shopt -s nullglob
+  locks=(/tmp/.X*-lock)
+  shopt -u nullglob
+  echo "${#locks[@]}"
+}
+servers_before=$(display_locks)
 ( if run_tests release -R "$hosted" > "$hosted_log" 2>&1; then echo 1; else echo 0; fi ) > "$hosted_log.passed" &
 hosted_run=$!
 for _ in $(seq 100); do
-  [ "$(ls /tmp/.X*-lock 2>/dev/null | wc -l)" -gt "$servers_before" ] && break
+  [ "$(display_locks)" -gt "$servers_before" ] && break
   kill -0 "$hosted_run" 2>/dev/null || break
   sleep 0.2
 done
