@@ -477,8 +477,8 @@ std::vector<KeptFileCase> keptFileCases()
 {
     std::vector<std::string> xmlNames, jsonNames;
 
-    for (const auto& text : brisolan::test::hostileXmlTexts())
-        xmlNames.push_back (text.name);
+    for (const auto& shape : brisolan::test::hostileXmlShapes())
+        xmlNames.push_back (shape.name);
 
     for (const auto& text : brisolan::test::hostileJsonTexts())
         jsonNames.push_back (text.name);
@@ -520,7 +520,7 @@ std::string hostileBytes (const KeptFileCase& c)
     if (takesJson (c.entry.form))
         return brisolan::test::hostileJsonTexts()[c.text].bytes();
 
-    auto text = std::move (brisolan::test::hostileXmlTexts()[c.text].bytes);
+    auto text = brisolan::test::hostileXmlShapes()[c.text].text().bytes;
 
     switch (c.wrap)
     {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace presets_test;
-using brisolan::test::HostileText;
+using brisolan::test::HostileXmlShape;
 
 namespace
 {
@@ -21,13 +21,13 @@ enum class Kind
     colour
 };
 
-std::string kindCaseName (const ::testing::TestParamInfo<std::tuple<Kind, HostileText>>& info)
+std::string kindCaseName (const ::testing::TestParamInfo<std::tuple<Kind, HostileXmlShape>>& info)
 {
     static const char* const kindNames[] = { "limiter_group_preset", "full_state_preset", "graph_layout_preset", "colour_preset" };
     return std::string (kindNames[(int) std::get<0> (info.param)]) + "_" + std::get<1> (info.param).name;
 }
 
-class HostilePreset : public PresetLibraryTest, public ::testing::TestWithParam<std::tuple<Kind, HostileText>>
+class HostilePreset : public PresetLibraryTest, public ::testing::TestWithParam<std::tuple<Kind, HostileXmlShape>>
 {
 protected:
     // A good preset of the kind, saved as the product saves it; its folder is where the hostile one goes.
@@ -89,7 +89,8 @@ protected:
 
 TEST_P (HostilePreset, IsSkippedInTheListingAndRefusedOnLoadWithoutTouchingAnyFile)
 {
-    const auto& [kind, text] = GetParam();
+    const auto& [kind, shape] = GetParam();
+    const auto text = shape.text();
     const auto good = saveGood (kind);
     ASSERT_TRUE (good.existsAsFile());
     const auto hostile = good.getSiblingFile ("Hostile.xml");
@@ -122,7 +123,7 @@ TEST_P (HostilePreset, IsSkippedInTheListingAndRefusedOnLoadWithoutTouchingAnyFi
 INSTANTIATE_TEST_SUITE_P (
     Places, HostilePreset,
     ::testing::Combine (::testing::Values (Kind::limiterGroup, Kind::fullState, Kind::graphLayout, Kind::colour),
-                        ::testing::ValuesIn (brisolan::test::hostileXmlTexts())),
+                        ::testing::ValuesIn (brisolan::test::hostileXmlShapes())),
     kindCaseName);
 
 // A host's project may hold any text as the stored graph layout; saving a layout preset then stores the

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,38 +46,79 @@ inline std::string binaryGarbage (size_t numBytes)
     return bytes;
 }
 
+// How deep the hostile texts nest, and the deepest nesting a reader takes.
+inline constexpr size_t hostileDepth = 300000;
+inline constexpr size_t deepestTaken = 64;
+
+// What one hostile text is, apart from its name.
+struct HostileXml
+{
+    std::string bytes;
+    std::optional<std::string> parsedAs = std::nullopt;
+};
+
+// A hostile text's name and how to make it. A test process lists the parameters of every test its
+// executable holds before it runs one, and the texts together are some hundred megabytes: a test takes
+// shapes as its parameters and makes its own text when it runs.
+struct HostileXmlShape
+{
+    const char* name;
+    HostileXml (*make)();
+
+    HostileText text() const
+    {
+        auto made = make();
+        return { name, std::move (made.bytes), std::move (made.parsedAs) };
+    }
+};
+
+inline void PrintTo (const HostileXmlShape& shape, std::ostream* out)
+{
+    *out << shape.name;
+}
+
+inline const std::vector<HostileXmlShape>& hostileXmlShapes()
+{
+    constexpr auto deep = hostileDepth;
+    static const std::vector<HostileXmlShape> shapes {
+        { "instruction_inside_an_element_then_text", [] { return HostileXml { "<a><?x?>b</a>", "<a>b</a>" }; } },
+        { "comment_hiding_deep_nesting", [] { return HostileXml { "<a><!--" + repeated ("<b>", deep) + "--></a>", "<a/>" }; } },
+        { "cdata_hiding_deep_nesting", [] { return HostileXml { "<a><![CDATA[" + repeated ("<b>", deep) + "]]></a>",
+                                                                "<a>" + repeated ("&lt;b&gt;", deep) + "</a>" }; } },
+        { "single_and_mixed_quotes", [] { return HostileXml { "<a x='\"' y=\"'\"><b z='&lt;c&gt;'/></a>",
+                                                              "<a x=\"&quot;\" y=\"'\"><b z=\"&lt;c&gt;\"/></a>" }; } },
+        { "as_deep_as_taken", [] { return HostileXml { repeated ("<a>", deepestTaken) + repeated ("</a>", deepestTaken),
+                                                       repeated ("<a>", deepestTaken - 1) + "<a/>" + repeated ("</a>", deepestTaken - 1) }; } },
+        { "one_level_deeper", [] { return HostileXml { repeated ("<a>", deepestTaken + 1) + repeated ("</a>", deepestTaken + 1) }; } },
+        { "deep_closed", [] { return HostileXml { repeated ("<a>", deep) + repeated ("</a>", deep) }; } },
+        { "deep_left_open", [] { return HostileXml { repeated ("<a>", deep) }; } },
+        { "open_ended", [] { return HostileXml { "<a><b x=\"1\"><c>" }; } },
+        { "single_quoted_attribute_hiding_deep_nesting", [] { return HostileXml { "<a x='\"'>" + repeated ("<b>", deep) }; } },
+        { "mixed_quotes_hiding_a_tag", [] { return HostileXml { "<a x=\"'<b>'\" y='\"'>" + repeated ("<c>", deep) + "</a>" }; } },
+        { "comment_closing_early_before_deep_nesting", [] { return HostileXml { "<a><!-- -- -->" + repeated ("<b>", deep) + "</a>" }; } },
+        { "cdata_left_open_over_deep_nesting", [] { return HostileXml { "<a><![CDATA[" + repeated ("<b>", deep) }; } },
+        { "instruction_inside_deep_nesting", [] { return HostileXml { repeated ("<a><?x?>b", deep) }; } },
+        { "invalid_utf8", [] { return HostileXml { "<a>\x80</a>" }; } },
+        { "truncated_utf8", [] { return HostileXml { "<a x=\"1\"/>\xe2\x82" }; } },
+        { "truncated_utf8_inside_an_attribute", [] { return HostileXml { "<a x=\"\xf0\x9f\x98" }; } },
+        { "binary_garbage", [] { return HostileXml { binaryGarbage (1 << 16) }; } },
+        { "binary_after_a_root", [] { return HostileXml { "<a/>" + binaryGarbage (4096) }; } },
+        { "document_type_with_expanding_entities",
+          [] { return HostileXml { "<!DOCTYPE a [<!ENTITY x \"xxxxxxxxxx\"><!ENTITY y \"&x;&x;&x;&x;&x;&x;&x;&x;\">]><a>&y;&y;&y;&y;</a>" }; } },
+        { "64_MB", [] { return HostileXml { "<a>" + std::string (64u << 20, 'x') + "</a>" }; } },
+        { "too_many_siblings", [] { return HostileXml { "<a>" + repeated ("<b/>", 200000) + "</a>" }; } },
+    };
+    return shapes;
+}
+
+// Every hostile text, made.
 inline std::vector<HostileText> hostileXmlTexts()
 {
-    constexpr size_t deep = 300000;
-    constexpr size_t deepestTaken = 64;
+    std::vector<HostileText> texts;
 
-    return {
-        { "instruction_inside_an_element_then_text", "<a><?x?>b</a>", "<a>b</a>" },
-        { "comment_hiding_deep_nesting", "<a><!--" + repeated ("<b>", deep) + "--></a>", "<a/>" },
-        { "cdata_hiding_deep_nesting", "<a><![CDATA[" + repeated ("<b>", deep) + "]]></a>",
-          "<a>" + repeated ("&lt;b&gt;", deep) + "</a>" },
-        { "single_and_mixed_quotes", "<a x='\"' y=\"'\"><b z='&lt;c&gt;'/></a>",
-          "<a x=\"&quot;\" y=\"'\"><b z=\"&lt;c&gt;\"/></a>" },
-        { "as_deep_as_taken", repeated ("<a>", deepestTaken) + repeated ("</a>", deepestTaken),
-          repeated ("<a>", deepestTaken - 1) + "<a/>" + repeated ("</a>", deepestTaken - 1) },
-        { "one_level_deeper", repeated ("<a>", deepestTaken + 1) + repeated ("</a>", deepestTaken + 1) },
-        { "deep_closed", repeated ("<a>", deep) + repeated ("</a>", deep) },
-        { "deep_left_open", repeated ("<a>", deep) },
-        { "open_ended", "<a><b x=\"1\"><c>" },
-        { "single_quoted_attribute_hiding_deep_nesting", "<a x='\"'>" + repeated ("<b>", deep) },
-        { "mixed_quotes_hiding_a_tag", "<a x=\"'<b>'\" y='\"'>" + repeated ("<c>", deep) + "</a>" },
-        { "comment_closing_early_before_deep_nesting", "<a><!-- -- -->" + repeated ("<b>", deep) + "</a>" },
-        { "cdata_left_open_over_deep_nesting", "<a><![CDATA[" + repeated ("<b>", deep) },
-        { "instruction_inside_deep_nesting", repeated ("<a><?x?>b", deep) },
-        { "invalid_utf8", "<a>\x80</a>" },
-        { "truncated_utf8", "<a x=\"1\"/>\xe2\x82" },
-        { "truncated_utf8_inside_an_attribute", "<a x=\"\xf0\x9f\x98" },
-        { "binary_garbage", binaryGarbage (1 << 16) },
-        { "binary_after_a_root", "<a/>" + binaryGarbage (4096) },
-        { "document_type_with_expanding_entities",
-          "<!DOCTYPE a [<!ENTITY x \"xxxxxxxxxx\"><!ENTITY y \"&x;&x;&x;&x;&x;&x;&x;&x;\">]><a>&y;&y;&y;&y;</a>" },
-        { "64_MB", "<a>" + std::string (64u << 20, 'x') + "</a>" },
-        { "too_many_siblings", "<a>" + repeated ("<b/>", 200000) + "</a>" },
-    };
+    for (const auto& shape : hostileXmlShapes())
+        texts.push_back (shape.text());
+
+    return texts;
 }
 } // namespace brisolan::test

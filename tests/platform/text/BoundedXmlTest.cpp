@@ -19,14 +19,14 @@ juce::String rawString (const std::string& bytes)
     return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
 }
 
-class BoundedXmlHostile : public ::testing::TestWithParam<brisolan::test::HostileText>
+class BoundedXmlHostile : public ::testing::TestWithParam<brisolan::test::HostileXmlShape>
 {
 };
 } // namespace
 
 TEST_P (BoundedXmlHostile, IsRefusedWithAReasonOrReadAsTheDocumentItIs)
 {
-    const auto& c = GetParam();
+    const auto c = GetParam().text();
     const auto file = brisolan::test::makeTemporaryFolder ("xml").getChildFile ("hostile.xml");
     ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
 
@@ -47,7 +47,7 @@ TEST_P (BoundedXmlHostile, IsRefusedWithAReasonOrReadAsTheDocumentItIs)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Texts, BoundedXmlHostile, ::testing::ValuesIn (brisolan::test::hostileXmlTexts()),
+INSTANTIATE_TEST_SUITE_P (Texts, BoundedXmlHostile, ::testing::ValuesIn (brisolan::test::hostileXmlShapes()),
                           [] (const auto& param) { return std::string (param.param.name); });
 
 TEST (BoundedXml, TheProcessorStateDropsTextAndTheFilesKeepIt)

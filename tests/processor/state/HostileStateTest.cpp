@@ -57,14 +57,14 @@ juce::MemoryBlock streamWithProperty (const std::string& name, const std::string
     return out.getMemoryBlock();
 }
 
-std::string caseName (const ::testing::TestParamInfo<std::tuple<Place, HostileText>>& info)
+std::string caseName (const ::testing::TestParamInfo<std::tuple<Place, HostileXmlShape>>& info)
 {
     static const char* const placeNames[] = { "wrapped_host_state", "plain_host_state", "clipboard_paste" };
     return std::string (placeNames[(int) std::get<0> (info.param)]) + "_" + std::get<1> (info.param).name;
 }
 
 class HostileState : public ProcessorFixture,
-                     public ::testing::WithParamInterface<std::tuple<Place, HostileText>>
+                     public ::testing::WithParamInterface<std::tuple<Place, HostileXmlShape>>
 {
 protected:
     // Refused, nothing changed, and the processor still saves and takes back its own state.
@@ -93,7 +93,8 @@ protected:
 
 TEST_P (HostileState, IsRefusedAndTheProcessorKeepsItsState)
 {
-    const auto& [place, text] = GetParam();
+    const auto& [place, shape] = GetParam();
+    const auto text = shape.text();
     setPlainValue (*processor, "threshold", -9.0f);
 
     switch (place)
@@ -126,7 +127,7 @@ TEST_P (HostileState, IsRefusedAndTheProcessorKeepsItsState)
 INSTANTIATE_TEST_SUITE_P (
     Places, HostileState,
     ::testing::Combine (::testing::Values (Place::wrappedHostState, Place::plainHostState, Place::clipboardPaste),
-                        ::testing::ValuesIn (hostileXmlTexts())),
+                        ::testing::ValuesIn (hostileXmlShapes())),
     caseName);
 
 TEST_F (ProcessorFixture, AHostStateThatIsADeepOrDamagedValueTreeIsRefused)

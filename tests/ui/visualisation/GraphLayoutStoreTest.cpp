@@ -313,13 +313,13 @@ void expectTheNextSaveToHold()
 
 struct HostileSettings
 {
-    brisolan::test::HostileText text;
+    brisolan::test::HostileXmlShape shape;
     bool insideProperties;   // inside the file's own root, as the framework's reader met it
 };
 
 void PrintTo (const HostileSettings& c, std::ostream* out)
 {
-    *out << (c.insideProperties ? "inside <PROPERTIES>: " : "") << c.text.name;
+    *out << (c.insideProperties ? "inside <PROPERTIES>: " : "") << c.shape.name;
 }
 
 class GraphLayoutStoreHostileFile : public GraphLayoutStoreTest, public ::testing::WithParamInterface<HostileSettings>
@@ -330,10 +330,10 @@ std::vector<HostileSettings> hostileSettings()
 {
     std::vector<HostileSettings> cases;
 
-    for (const auto& text : brisolan::test::hostileXmlTexts())
+    for (const auto& shape : brisolan::test::hostileXmlShapes())
     {
-        cases.push_back ({ text, false });
-        cases.push_back ({ text, true });
+        cases.push_back ({ shape, false });
+        cases.push_back ({ shape, true });
     }
 
     return cases;
@@ -344,7 +344,8 @@ std::vector<HostileSettings> hostileSettings()
 // defaults, the file is read as settings or renamed aside as it was, and the next save writes a whole one.
 TEST_P (GraphLayoutStoreHostileFile, GivesTheDefaultsAndKeepsTheFileAside)
 {
-    const auto& [text, insideProperties] = GetParam();
+    const auto& [shape, insideProperties] = GetParam();
+    const auto text = shape.text();
     const auto bytes = insideProperties ? "<PROPERTIES>" + text.bytes + "</PROPERTIES>" : text.bytes;
     const auto file = Store::getSettingsFile();
     ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
@@ -371,7 +372,7 @@ TEST_P (GraphLayoutStoreHostileFile, GivesTheDefaultsAndKeepsTheFileAside)
 INSTANTIATE_TEST_SUITE_P (Texts, GraphLayoutStoreHostileFile, ::testing::ValuesIn (hostileSettings()),
                           [] (const auto& testInfo)
                           {
-                              return std::string (testInfo.param.insideProperties ? "inside_properties_" : "") + testInfo.param.text.name;
+                              return std::string (testInfo.param.insideProperties ? "inside_properties_" : "") + testInfo.param.shape.name;
                           });
 
 class GraphLayoutStoreNotAFile : public GraphLayoutStoreTest, public ::testing::WithParamInterface<brisolan::test::NotFile>
