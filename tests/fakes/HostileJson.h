@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/text/OutsideText.h"
+#include "support/HostileTexts.h"
 
 #include <juce_core/juce_core.h>
 
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,12 +26,7 @@ struct HostileJson
 
     std::string bytes() const
     {
-        std::string nest;
-        nest.reserve ((std::strlen (opening) + std::strlen (closing)) * (size_t) depth);
-        for (int i = 0; i < depth; ++i)
-            nest += opening;
-        for (int i = 0; i < depth; ++i)
-            nest += closing;
+        const auto nest = repeated (opening, (size_t) depth) + repeated (closing, (size_t) depth);
 
         auto result = text;
         if (const auto at = result.find ("$nest"); at != std::string::npos)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -21,13 +22,17 @@ struct HostileText
     std::optional<std::string> parsedAs = std::nullopt;
 };
 
+// The piece `times` times over, made by doubling: a test of the sanitizer tree, unoptimised, spent minutes
+// appending the sixty-four megabyte texts a piece at a time.
 inline std::string repeated (const std::string& piece, size_t times)
 {
+    const auto size = piece.size() * times;
     std::string text;
-    text.reserve (piece.size() * times);
+    text.reserve (size);
+    text = times > 0 ? piece : std::string();
 
-    for (size_t i = 0; i < times; ++i)
-        text += piece;
+    while (text.size() < size)
+        text.append (text, 0, std::min (text.size(), size - text.size()));
 
     return text;
 }
