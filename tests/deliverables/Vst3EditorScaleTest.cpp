@@ -1,10 +1,14 @@
 // The built VST3's editor view at a host's content scale, resized as a host resizes it: tools/vst3host asks the
 // view what it makes of a size and gives it the answer, step after step. A size within the editor's limits is
 // kept as asked. (The framework's 7.0.5 wrapper rounded each answer up to the next whole pixel after scaling it
-// back, so under a scale such as 1.3 or 1.75 the window grew by a pixel a step for some steps.)
+// back, so under a scale such as 1.3 or 1.75 the window grew by a pixel a step for some steps.) Each step,
+// the view's layout and repaint at its new size, is held to the CPU time the walk holds a dispatch call to on
+// the host's message thread; its longest call on the wall clock is printed beside it.
 #include "deliverables/RunningVst3Host.h"
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 TEST (HostedEditor, AVst3EditorAtAHostsContentScaleKeepsASizeWithinItsLimitsAsAsked)
 {
@@ -12,6 +16,7 @@ TEST (HostedEditor, AVst3EditorAtAHostsContentScaleKeepsASizeWithinItsLimitsAsAs
     ASSERT_EQ (running.start(), "");
     auto& host = running.host;
 
+    juce::String figures;
     for (const auto scale : { 1.25, 1.3, 1.5, 1.7, 1.75, 2.0 })
     {
         // Some 1000 x 800 of the editor's own pixels, well within its limits, and one more pixel of the host's.
@@ -22,8 +27,20 @@ TEST (HostedEditor, AVst3EditorAtAHostsContentScaleKeepsASizeWithinItsLimitsAsAs
         ASSERT_TRUE (sizes.has_value()) << host.stop ("the host did not resize the view");
         ASSERT_EQ (sizes->size(), 11);
         for (int step = 1; step < sizes->size(); ++step)
-            EXPECT_EQ ((*sizes)[step], "size " + juce::String (width) + " " + juce::String (height)) << "step " << step;
+        {
+            const auto words = juce::StringArray::fromTokens ((*sizes)[step], " ", {});
+            ASSERT_EQ (words.size(), 5) << (*sizes)[step];
+            EXPECT_EQ (words.joinIntoString (" ", 0, 3), "size " + juce::String (width) + " " + juce::String (height)) << "step " << step;
+            const auto cpuMs = words[3].getDoubleValue();
+            figures << "resize at " << juce::String (scale) << " to " << width << " x " << height << ", step " << step << ": most CPU "
+                    << words[3] << " ms, longest " << words[4] << " ms\n";
+            EXPECT_LE (cpuMs, brisolan::test::Vst3Host::mostCpuPerDispatchMs)
+                << "step " << step << " of the resize took " << cpuMs << " ms of the host's message thread's CPU time in one call (" << words[4]
+                << " ms on the wall clock)";
+        }
     }
+    running.folder.getChildFile ("resize.txt").replaceWithText (figures);
+    std::cout << figures;
 
     EXPECT_TRUE (running.quits());
 }
