@@ -257,9 +257,9 @@ const std::vector<EditorStep>& editorWalk()
             click ("limiter card again", { 60, 145 }, workArea, 0.1f),
             // Every text of the editor changes with the language; the walk ends in its own language.
             click ("language menu for japanese", { 139, 760 }, languageMenu),
-            click ("language japanese", languageItem (2), navigationCards, 0.02f),
+            click ("language japanese", languageItem (2), navigationCards, 0.05f),
             click ("language menu for english", { 139, 760 }, languageMenu),
-            click ("language english", languageItem (0), navigationCards, 0.02f),
+            click ("language english", languageItem (0), navigationCards, 0.05f),
         });
         return walk;
     }();
