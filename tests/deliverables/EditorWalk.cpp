@@ -53,6 +53,9 @@ const juce::Rectangle<int> categoryMenu { 240, 60, 150, 350 };
 const juce::Rectangle<int> graphLayoutMenu { 220, 635, 150, 55 };
 const juce::Rectangle<int> bottomMenu { 12, 525, 226, 210 };
 const juce::Rectangle<int> languageMenu { 160, 650, 95, 85 };
+// The language menu's items, English first, and the navigation cards' titles and lines, away from the menu.
+constexpr juce::Point<int> languageItem (int index) { return { 150, 653 + 18 * index }; }
+const juce::Rectangle<int> navigationCards { 10, 55, 170, 120 };
 // A drawer slid in from the right, and the middle of its close button, which rides the drawer as it slides.
 const juce::Rectangle<int> drawer { 560, 100, 380, 600 };
 constexpr juce::Point<int> drawerClose { 932, 68 };
@@ -252,6 +255,11 @@ const std::vector<EditorStep>& editorWalk()
             click ("language menu", { 139, 760 }, languageMenu),
             click ("language menu dismissed", restingPoint, languageMenu),
             click ("limiter card again", { 60, 145 }, workArea, 0.1f),
+            // Every text of the editor changes with the language; the walk ends in its own language.
+            click ("language menu for japanese", { 139, 760 }, languageMenu),
+            click ("language japanese", languageItem (2), navigationCards, 0.05f),
+            click ("language menu for english", { 139, 760 }, languageMenu),
+            click ("language english", languageItem (0), navigationCards, 0.05f),
         });
         return walk;
     }();

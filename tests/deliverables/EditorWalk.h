@@ -30,7 +30,8 @@ struct EditorStep
 };
 
 // Every navigation card, toggle, limiter tab, drawer, menu, the help panel, the drive editor, the test panel,
-// the graph picker and every graph's own window, in an order where each step's target is on screen.
+// the graph picker, every graph's own window and a switch to another language and back, in an order where each
+// step's target is on screen.
 const std::vector<EditorStep>& editorWalk();
 
 // What the walk asks of the host that shows the editor.

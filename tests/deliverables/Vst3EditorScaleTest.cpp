@@ -1,10 +1,16 @@
 // The built VST3's editor view at a host's content scale, resized as a host resizes it: tools/vst3host asks the
 // view what it makes of a size and gives it the answer, step after step. A size within the editor's limits is
 // kept as asked. (The framework's 7.0.5 wrapper rounded each answer up to the next whole pixel after scaling it
-// back, so under a scale such as 1.3 or 1.75 the window grew by a pixel a step for some steps.)
+// back, so under a scale such as 1.3 or 1.75 the window grew by a pixel a step for some steps.) Each step,
+// the view's layout and repaint at its new size, is held to the CPU time the walk allows a dispatch call of the
+// host's message thread, for as many more pixels as the view now has than the walked editor's 960 x 780: a
+// whole repaint costs about the same per pixel at any size. Its longest call on the wall clock is printed
+// beside it.
 #include "deliverables/RunningVst3Host.h"
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 TEST (HostedEditor, AVst3EditorAtAHostsContentScaleKeepsASizeWithinItsLimitsAsAsked)
 {
@@ -12,18 +18,32 @@ TEST (HostedEditor, AVst3EditorAtAHostsContentScaleKeepsASizeWithinItsLimitsAsAs
     ASSERT_EQ (running.start(), "");
     auto& host = running.host;
 
+    juce::String figures;
     for (const auto scale : { 1.25, 1.3, 1.5, 1.7, 1.75, 2.0 })
     {
         // Some 1000 x 800 of the editor's own pixels, well within its limits, and one more pixel of the host's.
         const auto width = juce::roundToInt (scale * 1000.0) + 1, height = juce::roundToInt (scale * 800.0) + 1;
         SCOPED_TRACE ("at a scale of " + juce::String (scale).toStdString() + ", " + std::to_string (width) + " x " + std::to_string (height));
         host.child.send ("resize " + juce::String (scale) + " 10 " + juce::String (width) + " " + juce::String (height));
+        const auto cpuBoundMs = brisolan::test::Vst3Host::mostCpuPerDispatchMs * width * height / (960.0 * 780.0);
         const auto sizes = host.linesUpTo ("resize", "resize steps");
         ASSERT_TRUE (sizes.has_value()) << host.stop ("the host did not resize the view");
         ASSERT_EQ (sizes->size(), 11);
         for (int step = 1; step < sizes->size(); ++step)
-            EXPECT_EQ ((*sizes)[step], "size " + juce::String (width) + " " + juce::String (height)) << "step " << step;
+        {
+            const auto words = juce::StringArray::fromTokens ((*sizes)[step], " ", {});
+            ASSERT_EQ (words.size(), 5) << (*sizes)[step];
+            EXPECT_EQ (words.joinIntoString (" ", 0, 3), "size " + juce::String (width) + " " + juce::String (height)) << "step " << step;
+            const auto cpuMs = words[3].getDoubleValue();
+            figures << "resize at " << juce::String (scale) << " to " << width << " x " << height << ", step " << step << ": most CPU "
+                    << words[3] << " ms (bound " << juce::String (cpuBoundMs, 1) << "), longest " << words[4] << " ms\n";
+            EXPECT_LE (cpuMs, cpuBoundMs)
+                << "step " << step << " of the resize took " << cpuMs << " ms of the host's message thread's CPU time in one call (" << words[4]
+                << " ms on the wall clock)";
+        }
     }
+    running.folder.getChildFile ("resize.txt").replaceWithText (figures);
+    std::cout << figures;
 
     EXPECT_TRUE (running.quits());
 }

@@ -1,5 +1,7 @@
 #include "RawVst3Instance.h"
 
+#include "support/ThreadCpuTime.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
@@ -237,9 +239,10 @@ private:
 };
 } // namespace
 
-std::vector<juce::Point<int>> RawVst3Instance::resizeInPlace (void* parent, float scale, int steps, std::optional<juce::Point<int>> start)
+std::vector<RawVst3Instance::ResizeStep> RawVst3Instance::resizeInPlace (void* parent, float scale, int steps, std::optional<juce::Point<int>> start,
+                                                                        const std::function<CallFigures()>& settle)
 {
-    std::vector<juce::Point<int>> sizes;
+    std::vector<ResizeStep> sizes;
     auto* view = halves->controller->createView (Vst::ViewType::kEditor);
     if (view == nullptr)
         return sizes;
@@ -256,14 +259,20 @@ std::vector<juce::Point<int>> RawVst3Instance::resizeInPlace (void* parent, floa
         ViewRect size;
         if (view->getSize (&size) == kResultOk)
         {
-            sizes.push_back ({ size.getWidth(), size.getHeight() });
+            settle();
+            sizes.push_back ({ { size.getWidth(), size.getHeight() } });
             if (start.has_value())
                 size = ViewRect (0, 0, start->x, start->y);
             for (int step = 0; step < steps; ++step)
             {
+                const auto startedAt = juce::Time::getMillisecondCounterHiRes();
+                const auto cpuBefore = brisolan::test::threadCpuMs();
                 view->checkSizeConstraint (&size);
                 view->onSize (&size);
-                sizes.push_back ({ size.getWidth(), size.getHeight() });
+                const auto cpu = brisolan::test::threadCpuMs() - cpuBefore;
+                const auto length = juce::Time::getMillisecondCounterHiRes() - startedAt;
+                const auto after = settle();
+                sizes.push_back ({ { size.getWidth(), size.getHeight() }, std::max (cpu, after.mostCpuMs), std::max (length, after.longestMs) });
             }
         }
         view->removed();

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -47,8 +48,20 @@ public:
     // Opens the editor's view in the X window `parent` at the host's content scale `scale`, then, `steps`
     // times, asks the view what it makes of a size (`start` first, when given, then the last answer) and gives
     // it that size, as a host does on each step of a resize: the view's size before the first step and
-    // after each.
-    std::vector<juce::Point<int>> resizeInPlace (void* parent, float scale, int steps, std::optional<juce::Point<int>> start);
+    // after each. After each step `settle` runs the host's loop for the view to lay itself out and paint,
+    // and answers the most CPU time one of its calls took on this thread and the longest on the wall clock;
+    // a step's figures are the larger of those and the view's own call's.
+    struct ResizeStep
+    {
+        juce::Point<int> size;
+        double mostCpuMs = 0.0, longestMs = 0.0;
+    };
+    struct CallFigures
+    {
+        double mostCpuMs = 0.0, longestMs = 0.0;
+    };
+    std::vector<ResizeStep> resizeInPlace (void* parent, float scale, int steps, std::optional<juce::Point<int>> start,
+                                           const std::function<CallFigures()>& settle);
 
 private:
     struct Halves;

@@ -52,9 +52,12 @@
 //   resize <scale> <steps> [<width> <height>]
 //                    opens a fresh instance's editor view straight from the factory in a window of the host's
 //                    at that content scale, then asks the view, that many times, what it makes of a size (the
-//                    one given first, else its own, then its last answer) and gives it that size:
-//                    "resize size <width> <height>" before the first step and after each, then
-//                    "resize steps <count>", or "resize failed"
+//                    one given first, else its own, then its last answer) and gives it that size, running
+//                    a few dispatch calls after each step for the view to lay itself out and paint:
+//                    "resize size <width> <height>" before the first step, "resize size <width> <height>
+//                    <most cpu ms> <longest ms>" after each (the most CPU time one call of the step took on
+//                    this thread, the view's own or a dispatch call after it, and the longest on the wall
+//                    clock), then "resize steps <count>", or "resize failed"
 //   raced <id>       sets the first instance's parameter on this thread, then to 0.75 from another thread, which
 //                    runs a block through the instance before this thread has taken that value to the
 //                    controller, as a host setting one parameter from two threads at once does; then prepares
@@ -508,7 +511,10 @@ void reportActivation (const juce::File& bundle, bool handlerFirst)
     say ("activation parameters " + juce::String ((int) processors.size()));
 }
 
-// How an editor's view takes the sizes it asks for, at a host's content scale.
+// Dispatch calls after each step of a resize: enough for the view's layout and its repaint to come through.
+constexpr int dispatchCallsPerResizeStep = 5;
+
+// How an editor's view takes the sizes it asks for, at a host's content scale, and what each step costs.
 void reportResizing (const juce::File& bundle, float scale, int steps, std::optional<juce::Point<int>> start)
 {
     auto raw = RawVst3Instance::create (bundle);
@@ -516,14 +522,32 @@ void reportResizing (const juce::File& bundle, float scale, int steps, std::opti
     parent.setBounds (0, 900, 1200, 1000);
     parent.addToDesktop (0);
     parent.setVisible (true);
-    const auto sizes = raw != nullptr ? raw->resizeInPlace (parent.getWindowHandle(), scale, steps, start) : std::vector<juce::Point<int>>();
+    const auto settle = []
+    {
+        RawVst3Instance::CallFigures figures;
+        for (int call = 0; call < dispatchCallsPerResizeStep; ++call)
+        {
+            const auto started = nowMs();
+            const auto cpuBefore = brisolan::test::threadCpuMs();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (dispatchMs);
+            figures.mostCpuMs = std::max (figures.mostCpuMs, brisolan::test::threadCpuMs() - cpuBefore);
+            figures.longestMs = std::max (figures.longestMs, nowMs() - started);
+        }
+        return figures;
+    };
+    const auto sizes = raw != nullptr ? raw->resizeInPlace (parent.getWindowHandle(), scale, steps, start, settle) : std::vector<RawVst3Instance::ResizeStep>();
     if (sizes.empty())
     {
         say ("resize failed");
         return;
     }
-    for (const auto size : sizes)
-        say ("resize size " + juce::String (size.x) + " " + juce::String (size.y));
+    for (size_t step = 0; step < sizes.size(); ++step)
+    {
+        auto line = "resize size " + juce::String (sizes[step].size.x) + " " + juce::String (sizes[step].size.y);
+        if (step > 0)
+            line << " " << juce::String (sizes[step].mostCpuMs, 1) << " " << juce::String (sizes[step].longestMs, 1);
+        say (line);
+    }
     say ("resize steps " + juce::String ((int) sizes.size() - 1));
 }
 } // namespace
