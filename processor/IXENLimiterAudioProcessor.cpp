@@ -39,20 +39,25 @@ IXENLimiterAudioProcessor::IXENLimiterAudioProcessor()
     presetFolderUpkeep->runAutomatic();
 
     deferredWork->start (deferredWorkPeriodMs);
-    messageThreadHold.reset();
+    listAsLive (true);
 }
 
 IXENLimiterAudioProcessor::~IXENLimiterAudioProcessor()
 {
     // A host may destroy the instance on a thread of its own (an LV2 host rebuilding it for a new sample rate)
-    // while the message thread runs its deferred work, a preparation a parameter change left, say. That work
-    // is cancelled and waited for without a limit: it needs nothing this thread holds yet, and the message
-    // thread cannot be inside it when this is the message thread. Then the message thread is held until
-    // every part is gone.
-    deferredWorkGate->close();
-    messageThreadHold.emplace (1000);
-
+    // while its message thread runs, or waits for that very thread. Nothing here waits for the message
+    // thread: closing the gate waits only for a run under way on it (deferred work, a delivery to the
+    // interface, a window's paint), and such a run needs nothing this thread holds. From then on all of
+    // those are turned away; what outlives the instance (its windows, its tick) goes to the message thread
+    // holding nothing of it. On the message thread the windows go first, while they can still let go of
+    // the parameter tree themselves.
+    listAsLive (false);
     aliveFlag->store (false);
+
+    if (MessageThreadCheck::isMessageThread())
+        deleteDetachedWindows();
+
+    deferredWorkGate->close();
     deleteDetachedWindows();
     selfTest.stop();
 
@@ -74,24 +79,50 @@ IXENLimiterAudioProcessor::~IXENLimiterAudioProcessor()
     retireDeferredWork();
 }
 
-// The tick's timer is deleted where its callbacks run: without the message thread held, one may be firing
-// right now, and the framework's timer does not wait for it. Until the message thread deletes it, its runs
-// find the gate closed.
+namespace
+{
+std::mutex liveInstancesLock;
+std::vector<IXENLimiterAudioProcessor*> liveInstances;
+} // namespace
+
+void IXENLimiterAudioProcessor::listAsLive (bool live)
+{
+    const std::scoped_lock lock (liveInstancesLock);
+    if (live)
+        liveInstances.push_back (this);
+    else
+        liveInstances.erase (std::remove (liveInstances.begin(), liveInstances.end(), this), liveInstances.end());
+}
+
+std::shared_ptr<DeferredWorkGate> IXENLimiterAudioProcessor::findDeferredWorkGateOf (const juce::AudioProcessorParameter& parameter)
+{
+    const std::scoped_lock lock (liveInstancesLock);
+    for (auto* instance : liveInstances)
+        if (instance->getParameters().contains (const_cast<juce::AudioProcessorParameter*> (&parameter)))
+            return instance->deferredWorkGate;
+    return nullptr;
+}
+
+// The tick's timer is deleted where its callbacks run: off the message thread one may be firing right now,
+// and the framework's timer does not wait for it. Until the message thread deletes it, its runs find the
+// gate closed.
 void IXENLimiterAudioProcessor::retireDeferredWork()
 {
-    if (messageThreadHold->lockWasGained() || MessageThreadCheck::isMessageThread())
+    if (MessageThreadCheck::isMessageThread())
         return;
 
     juce::MessageManager::callAsync ([tick = std::shared_ptr<Tick> (std::move (deferredWork))] {});
 }
 
+// On the message thread the windows are deleted here. On another they go to the message thread in a message
+// of their own: the gate is closed by then, so what they still do there touches nothing of this instance.
 void IXENLimiterAudioProcessor::deleteDetachedWindows()
 {
     const auto any = std::any_of (detachedWindows.begin(), detachedWindows.end(), [] (auto& w) { return w != nullptr; });
     if (! any && retiredDetachedWindows.empty())
         return;
 
-    if (messageThreadHold->lockWasGained())
+    if (MessageThreadCheck::isMessageThread())
     {
         for (auto it = detachedWindows.rbegin(); it != detachedWindows.rend(); ++it)
             it->reset();
@@ -99,8 +130,6 @@ void IXENLimiterAudioProcessor::deleteDetachedWindows()
         return;
     }
 
-    // The message thread is held up, perhaps waiting for this very thread: it deletes them when it runs again.
-    // They go to it in a message of their own, as the deferred-work check goes with this processor.
     auto windows = std::make_shared<std::vector<std::unique_ptr<juce::TopLevelWindow>>>();
     for (auto it = detachedWindows.rbegin(); it != detachedWindows.rend(); ++it)
         if (*it != nullptr)
@@ -258,10 +287,16 @@ void IXENLimiterAudioProcessor::changeProgramName (int, const juce::String&) {}
 // Preparation, release and resets of the limiter chain.
 void IXENLimiterAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    const juce::ScopedLock preparing (preparationLock);
-    const juce::ScopedLock lock (getCallbackLock());   // a self-test renders block by block under it
-    prepareWhileRebuilding (sampleRate, samplesPerBlock);
-    endRebuild();
+    {
+        const juce::ScopedLock preparing (preparationLock);
+        const juce::ScopedLock lock (getCallbackLock());   // a self-test renders block by block under it
+        prepareWhileRebuilding (sampleRate, samplesPerBlock);
+        endRebuild();
+    }
+
+    // Outside both locks: a host's handling of the new latency may wait for its next block.
+    if (MessageThreadCheck::isMessageThread())
+        reportPendingLatency();
 }
 
 // Leaves chainRebuildInProgress raised, so that a caller can finish its own rebuilding before a block
@@ -322,14 +357,11 @@ void IXENLimiterAudioProcessor::prepareBlockState (double sampleRate, int maximu
         visualizationEngine->start (meterBuffer, sampleRate);
 }
 
+// The new latency is reported once the callback lock is released, on the message thread.
 void IXENLimiterAudioProcessor::endRebuild()
 {
     chainRebuildInProgress.store (false);
-
-    if (MessageThreadCheck::isMessageThread())
-        reportLatency (pendingLatencySamples.load());
-    else
-        latencyReportPending.store (true);
+    latencyReportPending.store (true);
 }
 
 void IXENLimiterAudioProcessor::releaseResources()
@@ -504,7 +536,9 @@ void IXENLimiterAudioProcessor::runPendingChainWork()
     if (fullPreparationPending.load() || shadowPreparationPending)
         runPendingPreparations();
 
-    reportPendingLatency();
+    // Outside the callback lock; an instance being destroyed owes the host nothing more.
+    if (! isBeingDestroyed())
+        reportPendingLatency();
 }
 
 // A pending preparation runs almost whole outside the callback lock, so that the audio thread never waits
@@ -581,6 +615,7 @@ void IXENLimiterAudioProcessor::runPendingPreparations()
 
 void IXENLimiterAudioProcessor::reportPendingLatency()
 {
+    jassert (MessageThreadCheck::isMessageThread());
     if (! latencyReportPending.exchange (false))
         return;
 

@@ -6,7 +6,6 @@
 #include "processor/adaptive/AdaptiveInputLeveling.h"
 #include "processor/parameters/ParameterUpdateManager.h"
 #include "processor/selftest/LimiterSelfTest.h"
-#include "processor/services/BoundedMessageManagerLock.h"
 #include "processor/services/DeferredWorkGate.h"
 #include "processor/services/PresetFolderUpkeep.h"
 #include "processor/services/ProcessServicesHold.h"
@@ -95,6 +94,12 @@ public:
     void runDeferredWork();
     // Any thread: the destruction has begun; deferred work under way stops early, and none starts again.
     bool isBeingDestroyed() const noexcept { return deferredWorkGate->isClosing(); }
+    // What the message thread does on the instance's behalf and may outlive it (its deferred work, the
+    // interface's deliveries and the detached windows' data and paint) runs through this gate; destroyed on
+    // another thread, the instance closes it first, and all of that turns inert.
+    const std::shared_ptr<DeferredWorkGate>& getDeferredWorkGate() const noexcept { return deferredWorkGate; }
+    // The gate of the live instance that owns the parameter; none for a parameter of no such instance.
+    static std::shared_ptr<DeferredWorkGate> findDeferredWorkGateOf (const juce::AudioProcessorParameter& parameter);
     // Tests: called on the message thread by a deferred full preparation between the processor's own part and
     // the shadows', so a test can hold the preparation there.
     std::function<void()> preparationPause;
@@ -262,7 +267,8 @@ public:
 
     // The detached analysis windows, one slot per graph kind, owned here so that they outlive the editor.
     // The interface's window host builds, shows and closes them; windows it closes from inside their own
-    // callbacks wait in the retired list until that callback has returned. Message thread only.
+    // callbacks wait in the retired list until that callback has returned. Message thread only; an instance
+    // destroyed on another thread hands them to the message thread, inert.
     static constexpr int numDetachedWindowKinds = 8;
     std::array<std::unique_ptr<juce::TopLevelWindow>, numDetachedWindowKinds> detachedWindows;
     std::vector<std::unique_ptr<juce::TopLevelWindow>> retiredDetachedWindows;
@@ -376,13 +382,9 @@ private:
     void createShadowProcessors();
     void destroyShadowProcessors();
     void retireDeferredWork();
+    void listAsLive (bool live);
 
     const std::unique_ptr<ProcessServicesHold> servicesHold = holdProcessServices();
-    // The message thread, held while the instance is built and again while it goes, so that no timer of its
-    // parts (the parameter tree's starts before the tree is complete) runs on a half-built or half-destroyed
-    // instance when a host builds or destroys it on a thread of its own; bounded, as that host's message
-    // thread may be waiting for the very thread.
-    std::optional<BoundedMessageManagerLock> messageThreadHold { std::in_place, 1000 };
     juce::ChangeBroadcaster graphDefaultsBroadcaster;
     juce::ChangeBroadcaster presetLibraryBroadcaster;
     EssentialsReceipt essentialsReceipt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 
 // Work of an object's that another thread's destruction of it must wait for (its deferred work on the message
@@ -31,6 +32,9 @@ public:
     void close();
 
     bool isClosing() const noexcept { return closing.load(); }
+
+    // Closes, in this process, that found a run under way on another thread and waited for it.
+    static std::uint64_t getClosesThatWaited() noexcept;
 
 private:
     std::atomic<bool> closing { false };

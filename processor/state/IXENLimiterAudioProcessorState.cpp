@@ -148,28 +148,31 @@ void IXENLimiterAudioProcessor::runDeferredWork()
 {
     runPendingChainWork();
 
-    // Nothing more reaches the host or the history from an instance being destroyed.
-    if (isBeingDestroyed())
-        return;
+    // Nothing more reaches the host or the history from an instance being destroyed: each step asks, so that
+    // a destruction begun meanwhile waits for one step at most, and never for a call to the host it has not
+    // begun. What is still owed is dropped with the instance.
+    const auto going = [this] { return isBeingDestroyed(); };
 
-    if (forceResetReturnPending.exchange (false))
+    if (! going() && forceResetReturnPending.exchange (false))
         returnForceResetToOff();
 
-    if (auto* parameter = parameterToReturnToDefault.exchange (nullptr))
-        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+    if (! going())
+        if (auto* parameter = parameterToReturnToDefault.exchange (nullptr))
+            parameter->setValueNotifyingHost (parameter->getDefaultValue());
 
-    if (historyRestartPending.exchange (false))
+    if (! going() && historyRestartPending.exchange (false))
         restartHistoryAfterLoad();
 
-    if (presetFolderUpkeepPending.exchange (false))
+    if (! going() && presetFolderUpkeepPending.exchange (false))
         presetFolderUpkeep->runAutomatic();
 
-    commitPendingHistoryRow();
+    if (! going())
+        commitPendingHistoryRow();
 }
 
 void IXENLimiterAudioProcessor::reportLatencyIfDue()
 {
-    if (! MessageThreadCheck::isMessageThread())
+    if (! MessageThreadCheck::isMessageThread() || isBeingDestroyed())
         return;
 
     latencyReportPending.store (true);

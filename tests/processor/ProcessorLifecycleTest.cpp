@@ -147,6 +147,49 @@ TEST (ProcessorLifecycle, AnInstanceDestroyedOnTheHostsThreadWaitsForItsDeferred
     brisolan::test::pumpMessages();   // the retired ticks go
 }
 
+// A host that loads or closes a project of many instances on a thread of its own while its UI thread, the
+// message thread, joins that thread: neither the building nor the destroying thread waits for the message
+// thread (it could not run), and the destruction finds no run of the instance's under way to wait for. Each
+// instance is prepared and left with a latency to report and a full preparation pending, so that what it
+// still owes the message thread is dropped with it.
+TEST (ProcessorLifecycle, InstancesBuiltAndDestroyedOnAThreadTheMessageThreadJoinsNeverWaitForIt)
+{
+    constexpr int instances = 24;
+    const auto waitsBefore = DeferredWorkGate::getClosesThatWaited();
+    std::atomic<int> built { 0 }, destroyed { 0 };
+
+    {
+        const brisolan::test::Watchdog watchdog ("instances built and destroyed on the loading thread", std::chrono::seconds (300));
+        std::thread loader ([&]
+        {
+            for (int i = 0; i < instances; ++i)
+            {
+                auto processor = makeProcessor();
+                ++built;
+                processor->setRateAndBufferSizeDetails (44100.0, 512);
+                processor->prepareToPlay (44100.0, 512);
+                brisolan::test::setPlainValue (*processor, "reset_level", 3.0f);
+                brisolan::test::setPlainValue (*processor, "typeLimiter1Slot1", (float) (i % 2));
+                juce::AudioBuffer<float> buffer (2, 512);
+                buffer.clear();
+                juce::MidiBuffer midi;
+                {
+                    const juce::ScopedLock lock (processor->getCallbackLock());
+                    processor->processBlock (buffer, midi);
+                }
+                processor.reset();
+                ++destroyed;
+            }
+        });
+        loader.join();
+    }
+
+    EXPECT_EQ (built.load(), instances);
+    EXPECT_EQ (destroyed.load(), instances);
+    EXPECT_EQ (DeferredWorkGate::getClosesThatWaited(), waitsBefore);
+    brisolan::test::pumpMessages();   // the retired ticks go, their runs turned away
+}
+
 TEST (ProcessorLifecycle, NewStateTreeHoldsTheDefaultPropertiesWithTheirTypes)
 {
     auto processor = makeProcessor();

@@ -1,7 +1,7 @@
 #include "ui/parameters/ParameterChangeRelay.h"
 
 ParameterChangeRelay::ParameterChangeRelay (juce::AudioProcessorValueTreeState& s, const juce::StringArray& parameterIds, Handler h)
-    : state (s), handler (std::move (h))
+    : state (s), gate (InstanceGate::of (s)), handler (std::move (h))
 {
     for (const auto& id : parameterIds)
     {
@@ -20,8 +20,11 @@ ParameterChangeRelay::~ParameterChangeRelay()
 {
     poll->remove (*this);
 
-    for (const auto& slot : slots)
-        state.removeParameterListener (slot->parameterId, this);
+    gate->run ([this]
+    {
+        for (const auto& slot : slots)
+            state.removeParameterListener (slot->parameterId, this);
+    });
 }
 
 void ParameterChangeRelay::parameterChanged (const juce::String& parameterId, float newValue)
@@ -44,10 +47,13 @@ void ParameterChangeRelay::parameterChanged (const juce::String& parameterId, fl
 
 void ParameterChangeRelay::deliverPending()
 {
-    if (! anyPending.exchange (false))
-        return;
+    std::shared_ptr<DeferredWorkGate> (gate)->run ([this]
+    {
+        if (! anyPending.exchange (false))
+            return;
 
-    for (const auto& slot : slots)
-        if (slot->pending.exchange (false))
-            handler (slot->parameterId, slot->value.load());
+        for (const auto& slot : slots)
+            if (slot->pending.exchange (false))
+                handler (slot->parameterId, slot->value.load());
+    });
 }

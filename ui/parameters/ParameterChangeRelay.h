@@ -2,6 +2,7 @@
 
 #include "platform/pacing/CoalescedCall.h"
 #include "platform/pacing/MessageThreadCheck.h"
+#include "ui/parameters/InstanceGate.h"
 #include "ui/parameters/ParameterRelayPoll.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -17,7 +18,9 @@
 // poll every relay shares; a change made on the message thread is delivered soon, never inside the setting
 // call (a handler may rebuild the panel that holds the relay), once when the pacer allows. Each parameter delivers its latest value, in the order the
 // identifiers were given. A burst of changes to a parameter whose handler is slow is handled once, with the
-// latest value, and a change the handler itself makes waits for the next delivery.
+// latest value, and a change the handler itself makes waits for the next delivery. Deliveries pass the gate of
+// the tree's instance: once an instance destroyed on another thread has closed it, the relay delivers nothing
+// and leaves the tree's listener lists, which go with the tree, alone.
 class ParameterChangeRelay : private juce::AudioProcessorValueTreeState::Listener,
                              private ParameterRelayPoll::Client
 {
@@ -43,6 +46,7 @@ private:
     void parameterChanged (const juce::String& parameterId, float newValue) override;
 
     juce::AudioProcessorValueTreeState& state;
+    const std::shared_ptr<DeferredWorkGate> gate;
     Handler handler;
     std::vector<std::unique_ptr<Slot>> slots;
     std::atomic<bool> anyPending { false };

@@ -2,7 +2,7 @@
 
 RelayedParameterAttachment::RelayedParameterAttachment (juce::RangedAudioParameter& param, std::function<void (float)> callback,
                                                         juce::UndoManager* manager)
-    : parameter (param), undoManager (manager), setValue (std::move (callback))
+    : parameter (param), gate (InstanceGate::of (param)), undoManager (manager), setValue (std::move (callback))
 {
     poll->add (*this);
     parameter.addListener (this);
@@ -10,7 +10,7 @@ RelayedParameterAttachment::RelayedParameterAttachment (juce::RangedAudioParamet
 
 RelayedParameterAttachment::~RelayedParameterAttachment()
 {
-    parameter.removeListener (this);
+    gate->run ([this] { parameter.removeListener (this); });
     poll->remove (*this);
     if (gestureOpen)
         --gestureDepth;
@@ -19,8 +19,11 @@ RelayedParameterAttachment::~RelayedParameterAttachment()
 // The control's first state is set as its owner builds it, never later.
 void RelayedParameterAttachment::sendInitialUpdate()
 {
-    if (setValue != nullptr)
-        setValue (parameter.convertFrom0to1 (parameter.getValue()));
+    std::shared_ptr<DeferredWorkGate> (gate)->run ([this]
+    {
+        if (setValue != nullptr)
+            setValue (parameter.convertFrom0to1 (parameter.getValue()));
+    });
 }
 
 void RelayedParameterAttachment::parameterValueChanged (int, float newValue)
@@ -39,52 +42,67 @@ void RelayedParameterAttachment::parameterValueChanged (int, float newValue)
 
 void RelayedParameterAttachment::deliverPending()
 {
-    if (pending.exchange (false))
-        apply (pendingValue.load());
+    std::shared_ptr<DeferredWorkGate> (gate)->run ([this]
+    {
+        if (pending.exchange (false))
+            apply (pendingValue.load());
+    });
 }
 
 void RelayedParameterAttachment::apply (float normalisedValue)
 {
-    if (setValue == nullptr)
-        return;
+    std::shared_ptr<DeferredWorkGate> (gate)->run ([this, normalisedValue]
+    {
+        if (setValue == nullptr)
+            return;
 
-    const juce::ScopedValueSetter<int> depth (applyDepth, applyDepth + 1);
-    setValue (parameter.convertFrom0to1 (normalisedValue));
+        const juce::ScopedValueSetter<int> depth (applyDepth, applyDepth + 1);
+        setValue (parameter.convertFrom0to1 (normalisedValue));
+    });
 }
 
 void RelayedParameterAttachment::setValueAsCompleteGesture (float newDenormalisedValue)
 {
-    const auto newValue = parameter.convertTo0to1 (newDenormalisedValue);
-
-    if (parameter.getValue() != newValue)
+    std::shared_ptr<DeferredWorkGate> (gate)->run ([this, newDenormalisedValue]
     {
-        beginGesture();
-        parameter.setValueNotifyingHost (newValue);
-        endGesture();
-    }
+        const auto newValue = parameter.convertTo0to1 (newDenormalisedValue);
+
+        if (parameter.getValue() != newValue)
+        {
+            beginGesture();
+            parameter.setValueNotifyingHost (newValue);
+            endGesture();
+        }
+    });
 }
 
 void RelayedParameterAttachment::beginGesture()
 {
-    if (undoManager != nullptr)
-        undoManager->beginNewTransaction();
+    std::shared_ptr<DeferredWorkGate> (gate)->run ([this]
+    {
+        if (undoManager != nullptr)
+            undoManager->beginNewTransaction();
 
-    if (! std::exchange (gestureOpen, true))
-        ++gestureDepth;
-    parameter.beginChangeGesture();
+        if (! std::exchange (gestureOpen, true))
+            ++gestureDepth;
+        parameter.beginChangeGesture();
+    });
 }
 
 void RelayedParameterAttachment::setValueAsPartOfGesture (float newDenormalisedValue)
 {
-    const auto newValue = parameter.convertTo0to1 (newDenormalisedValue);
+    std::shared_ptr<DeferredWorkGate> (gate)->run ([this, newDenormalisedValue]
+    {
+        const auto newValue = parameter.convertTo0to1 (newDenormalisedValue);
 
-    if (parameter.getValue() != newValue)
-        parameter.setValueNotifyingHost (newValue);
+        if (parameter.getValue() != newValue)
+            parameter.setValueNotifyingHost (newValue);
+    });
 }
 
 void RelayedParameterAttachment::endGesture()
 {
-    parameter.endChangeGesture();
+    std::shared_ptr<DeferredWorkGate> (gate)->run ([this] { parameter.endChangeGesture(); });
     if (std::exchange (gestureOpen, false))
         --gestureDepth;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/pacing/MessageThreadCheck.h"
+#include "ui/parameters/InstanceGate.h"
 #include "ui/parameters/ParameterRelayPoll.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -13,7 +14,9 @@
 // other threads: a host automating the parameter on its audio thread makes the framework's attachment ask
 // which thread it is on and post a message, both of which lock. Here the listener then only stores the
 // value and a flag, and the message thread takes them up on a short poll shared by every attachment. A
-// change made on the message thread reaches the control at once, as before.
+// change made on the message thread reaches the control at once, as before. What it does on the message
+// thread passes the gate of the parameter's instance: once an instance destroyed on another thread has closed
+// it, the attachment neither reads nor writes the parameter, nor leaves its listener list, which goes with it.
 class RelayedParameterAttachment : private juce::AudioProcessorParameter::Listener,
                                    private ParameterRelayPoll::Client
 {
@@ -45,6 +48,7 @@ private:
     void apply (float normalisedValue);
 
     juce::RangedAudioParameter& parameter;
+    const std::shared_ptr<DeferredWorkGate> gate;
     juce::UndoManager* undoManager;
     std::function<void (float)> setValue;
     std::atomic<float> pendingValue { 0.0f };

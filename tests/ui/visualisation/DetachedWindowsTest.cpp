@@ -1,5 +1,6 @@
 #include "platform/ChildWindowHelper.h"
 #include "support/ManualPacerClock.h"
+#include "support/Watchdog.h"
 #include "ui/editor/GraphButtonPopup.h"
 #include "ui/visualisation/GraphTestSupport.h"
 #include "ui/visualisation/graphs/GraphPlaceholderView.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 using namespace graph_test;
@@ -248,5 +250,54 @@ TEST_F (DetachedWindowsTest, WindowsTurnedOnTogetherOpenOnePerPace)
         clock.advance (50.0);
         ASSERT_TRUE (brisolan::test::pumpUntil ([&] { return openWindows() >= expected; })) << expected;
         EXPECT_EQ (openWindows(), expected);
+    }
+}
+
+namespace
+{
+// A host destroys the instance on a loading thread of its own while its UI thread, the message thread, joins
+// that thread. The windows left to the message thread then still paint and tick before their deletion runs,
+// and the deletion lets go of what they hold: none of it may reach the instance, gone by then (the sanitizer
+// trees show a read of it; the release tree crashes on the parameter tree's listener lists).
+void destroyOnAJoinedThreadWithTheWindowOpen (GraphKind kind)
+{
+    auto processor = std::make_unique<IXENLimiterAudioProcessor>();
+    processor->setRateAndBufferSizeDetails (48000.0, 256);
+    processor->prepareToPlay (48000.0, 256);
+    auto* window = dynamic_cast<DetachedGraphWindow*> (DetachedWindows::open (*processor, kind));
+    ASSERT_NE (window, nullptr);
+    const juce::Component::SafePointer<juce::Component> left (window);
+    pumpMessages();
+
+    const auto waitsBefore = DeferredWorkGate::getClosesThatWaited();
+    {
+        const brisolan::test::Watchdog watchdog ("the instance's destruction on the loading thread", std::chrono::seconds (120));
+        std::thread loader ([&processor] { processor.reset(); });
+        loader.join();
+    }
+    EXPECT_EQ (DeferredWorkGate::getClosesThatWaited(), waitsBefore) << "the destruction waited for the message thread";
+
+    ASSERT_NE (left.getComponent(), nullptr) << "a window was deleted off the message thread";
+    juce::Image image (juce::Image::ARGB, window->getWidth(), window->getHeight(), true);
+    {
+        juce::Graphics g (image);
+        window->paintEntireComponent (g, true);
+    }
+    Tick::stepTicksOf (*window);
+    window->repaint();
+
+    EXPECT_TRUE (pumpUntil ([&] { return left.getComponent() == nullptr; }));
+    pumpMessages();
+}
+} // namespace
+
+TEST (DetachedWindowsLifetime, AWindowOfEachKindOutlivesItsInstanceDestroyedOnAThreadTheMessageThreadJoins)
+{
+    brisolan::test::prepareX11ForWindows();
+    for (const auto kind : { GraphKind::waveform, GraphKind::vectorscope, GraphKind::spectrum, GraphKind::spectrogram,
+                             GraphKind::polar_sample, GraphKind::polar_level })
+    {
+        SCOPED_TRACE (DetachedWindows::buttonParameterFor (kind));
+        destroyOnAJoinedThreadWithTheWindowOpen (kind);
     }
 }

@@ -65,6 +65,8 @@ float fftLevelY (float level, float floor, juce::Rectangle<float> plot)
 
 FFTComponent::FFTComponent (juce::AudioProcessorValueTreeState* state) : parameterTree (state)
 {
+    if (parameterTree != nullptr)
+        parameterTreeGate = InstanceGate::of (*parameterTree);
     titleLabel.setText (getSpectrumTitleText(), juce::dontSendNotification);
     titleLabel.setJustificationType (juce::Justification::centred);
     titleLabel.setFont (juce::Font (12.0f, juce::Font::bold));
@@ -140,8 +142,11 @@ FFTComponent::~FFTComponent()
     repaintTick.stop();
     LocaleManager::getInstance().removeLocaleListener (this);
     if (parameterTree != nullptr)
-        for (auto* id : fftListenedIds)
-            parameterTree->removeParameterListener (id, this);
+        parameterTreeGate->run ([this]
+        {
+            for (auto* id : fftListenedIds)
+                parameterTree->removeParameterListener (id, this);
+        });
     viewButtonAttachments.clear();
     floorSelectorAttachment.reset();
     floorSelector.onChange = nullptr;

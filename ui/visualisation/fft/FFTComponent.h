@@ -3,6 +3,7 @@
 #include "platform/pacing/FrameBudget.h"
 #include "platform/pacing/Tick.h"
 #include "ui/locale/LocaleListener.h"
+#include "ui/parameters/InstanceGate.h"
 #include "ui/parameters/RelayedButtonAttachment.h"
 #include "ui/parameters/RelayedComboBoxAttachment.h"
 #include "ui/theme/ThemeRefreshable.h"
@@ -95,6 +96,7 @@ private:
 
     SpectralAnalyzer analyzer { SpectralAnalyzer::spectrumDefaults };
     juce::AudioProcessorValueTreeState* parameterTree;
+    std::shared_ptr<DeferredWorkGate> parameterTreeGate;   // the tree's instance's; with the tree
     std::array<std::unique_ptr<HorizontalButton>, SpectralAnalyzer::numViews> viewButtons;
     std::vector<std::unique_ptr<RelayedButtonAttachment>> viewButtonAttachments;
     ArrowOnlyComboBoxLookAndFeel floorSelectorLookAndFeel;

@@ -61,6 +61,8 @@ struct SpectrogramComponent::Projection
 
 SpectrogramComponent::SpectrogramComponent (juce::AudioProcessorValueTreeState* state) : parameterTree (state)
 {
+    if (parameterTree != nullptr)
+        parameterTreeGate = InstanceGate::of (*parameterTree);
     historyRows.assign ((size_t) historyCapacity, std::vector<float> ((size_t) analyzer.getNumPoints(), dbFloor));
 
     plotSurface.onPaintStart = [this] (bool wholeSurface, float pixelScale) { prepareSurfaceFrame (wholeSurface, pixelScale); };
@@ -165,8 +167,11 @@ const juce::StringArray& SpectrogramComponent::listenedParameterIds()
 void SpectrogramComponent::removeSpectrogramParameterListeners()
 {
     if (parameterTree != nullptr)
-        for (auto& id : listenedParameterIds())
-            parameterTree->removeParameterListener (id, this);
+        parameterTreeGate->run ([this]
+        {
+            for (auto& id : listenedParameterIds())
+                parameterTree->removeParameterListener (id, this);
+        });
 }
 
 int SpectrogramComponent::historyFramesForChoice (int index) { return spectrogramEntry (spectrogramHistoryTable, (float) index); }

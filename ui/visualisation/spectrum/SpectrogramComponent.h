@@ -3,6 +3,7 @@
 #include "platform/pacing/FrameBudget.h"
 #include "platform/pacing/Tick.h"
 #include "ui/locale/LocaleListener.h"
+#include "ui/parameters/InstanceGate.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/visualisation/graphs/GraphFrameSink.h"
 #include "ui/visualisation/spectrum/ArrowOnlyComboBoxLookAndFeel.h"
@@ -208,6 +209,7 @@ private:
     std::vector<int> snapshotIndex;
 
     juce::AudioProcessorValueTreeState* parameterTree = nullptr;
+    std::shared_ptr<DeferredWorkGate> parameterTreeGate;   // the tree's instance's; with the tree
     juce::Label titleLabel;
     float plotWidthScale = 0.9f, plotHeightScale = 0.9f;
 

@@ -23,6 +23,21 @@ const DetachedGraphWindow::Spec specs[] = {
     { GraphKind::loudness, LocaleStrings::windowbuttonpanel_loudness, IXENMeterWindow::LoudnessMeter, 555, 300, "loudnessWindowButton" },
 };
 
+// Paints the content, whole, only while the gate is open.
+class GatedPaint final : public juce::CachedComponentImage
+{
+public:
+    GatedPaint (juce::Component& c, std::shared_ptr<DeferredWorkGate> g) : content (c), gate (std::move (g)) {}
+
+    void paint (juce::Graphics& g) override { gate->run ([&] { content.paintEntireComponent (g, false); }); }
+    bool invalidateAll() override { return true; }
+    bool invalidate (const juce::Rectangle<int>&) override { return true; }
+    void releaseResources() override {}
+
+private:
+    juce::Component& content;
+    const std::shared_ptr<DeferredWorkGate> gate;
+};
 } // namespace
 
 const DetachedGraphWindow::Spec& DetachedGraphWindow::specFor (GraphKind kind)
@@ -32,7 +47,7 @@ const DetachedGraphWindow::Spec& DetachedGraphWindow::specFor (GraphKind kind)
 
 DetachedGraphWindow::DetachedGraphWindow (GraphKind kind, IXENLimiterAudioProcessor& owner, juce::AudioProcessorValueTreeState& state)
     : IXENMeterWindow (LocaleStrings::getLocalizedText (specFor (kind).titleTable, state), specFor (kind).type, specFor (kind).builtWidth, specFor (kind).builtHeight),
-      spec (specFor (kind)), processor (&owner), apvts (state)
+      spec (specFor (kind)), processor (&owner), apvts (state), gate (owner.getDeferredWorkGate())
 {
 }
 
@@ -69,11 +84,13 @@ void DetachedGraphWindow::createContentComponent()
     container = GraphContentFactory::create (spec.kind, GraphContentFactory::Host::window, apvts, *processor);
     if (spec.kind == GraphKind::metering)
     {
+        container->setCachedComponentImage (new GatedPaint (*container, gate));
         setContentNonOwned (container.get(), true);
         return;
     }
     host = std::make_unique<StandaloneGraphWindowHost> (container.get(), &apvts);
     host->onPaintStart = [this] { paintCost.begin(); };
+    host->setCachedComponentImage (new GatedPaint (*host, gate));
     setContentNonOwned (host.get(), spec.kind == GraphKind::loudness);
 }
 
@@ -187,7 +204,7 @@ void DetachedGraphWindow::dataTick()
 {
     const CallbackScope scope (callbackDepth);
     if (isVisible())
-        updateFromSharedData();
+        gate->run ([this] { updateFromSharedData(); });
 }
 
 // As the editor's, the window's whole paint counts as paced work. The framework skips the window's own
@@ -212,7 +229,7 @@ void DetachedGraphWindow::visibilityChanged()
     if (! isVisible() && onParameterChange)
     {
         auto callback = onParameterChange;
-        callback (spec.buttonParameter, false);
+        gate->run ([&] { callback (spec.buttonParameter, false); });
     }
 }
 
@@ -221,7 +238,7 @@ void DetachedGraphWindow::closeButtonPressed()
     MessageThreadCall::post (*this, [] (DetachedGraphWindow& self)
     {
         if (auto close = self.onClose)
-            close();
+            std::shared_ptr<DeferredWorkGate> (self.gate)->run (close);
     });
 }
 } // namespace IXENWindowing

@@ -3,6 +3,7 @@
 #include "platform/pacing/FrameSource.h"
 #include "platform/pacing/PaintCostBracket.h"
 #include "platform/pacing/Tick.h"
+#include "processor/services/DeferredWorkGate.h"
 #include "ui/visualisation/graphs/GraphLayoutState.h"
 #include "ui/visualisation/windows/StandaloneGraphWindowHost.h"
 #include "ui/visualisation/windows/WindowingFramework.h"
@@ -19,7 +20,9 @@ namespace IXENWindowing
 {
 // One detached analysis window of a graph kind. The kinds differ only in data (title, size rules, ring
 // and cursor, button parameter), which the window takes from a table; the view itself comes from the
-// graph content factory, as in a tile. Its display frames run the ticks of the view it shows.
+// graph content factory, as in a tile. Its display frames run the ticks of the view it shows. Its data,
+// its content's paint and its calls on the processor pass the instance's deferred-work gate, so that a window
+// an instance destroyed on another thread left to the message thread touches nothing of it.
 class DetachedGraphWindow : public IXENMeterWindow,
                             public FrameSource::Holder
 {
@@ -83,6 +86,7 @@ private:
     FrameSource frames { *this };
     IXENLimiterAudioProcessor* processor;
     juce::AudioProcessorValueTreeState& apvts;
+    const std::shared_ptr<DeferredWorkGate> gate;
     std::unique_ptr<juce::Component> container;
     std::unique_ptr<StandaloneGraphWindowHost> host;
     std::unique_ptr<juce::ComponentBoundsConstrainer> constrainer;
