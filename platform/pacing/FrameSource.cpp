@@ -67,9 +67,15 @@ void FrameSource::timerCallback()
 
 FrameSource* FrameSource::findFor (juce::Component& component)
 {
+    auto* holder = findHolderFor (component);
+    return holder != nullptr ? &holder->getFrameSource() : nullptr;
+}
+
+FrameSource::Holder* FrameSource::findHolderFor (juce::Component& component)
+{
     for (auto* c = &component; c != nullptr; c = c->getParentComponent())
         if (auto* holder = dynamic_cast<Holder*> (c))
-            return &holder->getFrameSource();
+            return holder;
 
     return nullptr;
 }

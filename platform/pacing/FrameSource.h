@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <vector>
 
 // The display frames of one window, handed to that window's riders (its ticks) in one loop. The frame asks
@@ -22,6 +23,9 @@ public:
     {
         virtual ~Holder() = default;
         virtual FrameSource& getFrameSource() noexcept = 0;
+        // Runs the work of a tick of one of the window's components, however it came due. A window may turn
+        // it away (one left behind by what it showed).
+        virtual void runTickWork (const std::function<void()>& work) { work(); }
     };
 
     class Rider
@@ -48,6 +52,7 @@ public:
     void frame();
 
     static FrameSource* findFor (juce::Component& component);
+    static Holder* findHolderFor (juce::Component& component);
 
     static constexpr double cheapTicksMs = 1.0;
     static constexpr int restingPeriodMs = 250;

@@ -102,7 +102,7 @@ void Tick::stop()
 void Tick::step()
 {
     nextDueMs = pacer.now() + periodMs;
-    pacer.run (work);
+    runWork();
 }
 
 void Tick::stepTicksOf (const juce::Component& ownerToStep)
@@ -164,7 +164,7 @@ bool Tick::runDue (double nowMs)
     for (int i = 0; i < maxTicksPerFrame && nowMs >= nextDueMs; ++i)
     {
         nextDueMs += periodMs;
-        pacer.run (work);
+        runWork();
 
         if (! (state == before))
             return false;
@@ -186,11 +186,23 @@ void Tick::timerCallback()
 
     const auto before = state;
     nextDueMs = pacer.now() + periodMs;
-    pacer.run (work);
+    runWork();
 
     // The work may have stopped or restarted this tick.
     if (state == before)
         apply (Event::timerRan);
+}
+
+// Through the window the owner is on, which may turn it away.
+void Tick::runWork()
+{
+    auto* o = owner.getComponent();
+    auto* holder = o != nullptr ? FrameSource::findHolderFor (*o) : nullptr;
+
+    if (holder == nullptr)
+        pacer.run (work);
+    else
+        holder->runTickWork ([this] { pacer.run (work); });
 }
 
 void Tick::setSource (FrameSource* newSource)

@@ -58,6 +58,7 @@ private:
     void findSource();
     // Runs the work of a due tick; false when the work stopped or restarted this tick.
     bool runDue (double nowMs);
+    void runWork();
 
     void frame (double nowMs, bool mayRun) override;
     void framesStopped() override { apply (Event::framesStopped); }

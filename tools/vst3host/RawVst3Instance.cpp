@@ -10,7 +10,10 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 using namespace Steinberg;
 
@@ -141,6 +144,7 @@ bool RawVst3Instance::transferState()
 namespace
 {
 // A host's component handler that only records what it is told, reading every value when told they changed.
+// The instance tells it on its own message thread, which may be another than the host's.
 class RecordingHandler : public Vst::IComponentHandler
 {
 public:
@@ -168,20 +172,38 @@ public:
 
     tresult PLUGIN_API restartComponent (int32 flags) override
     {
-        told.restarts.push_back (flags);
-        if ((flags & Vst::kParamValuesChanged) != 0)
-            told.readAtRestart = instance.readParameters();
+        {
+            const std::scoped_lock lock (mutex);
+            told.restarts.push_back (flags);
+            if ((flags & Vst::kParamValuesChanged) != 0)
+                told.readAtRestart = instance.readParameters();
+        }
+        toldSomething.notify_all();
         return kResultOk;
     }
 
-    RawVst3Instance::Activation told;
+    // Waits a while for a restart telling it to read the values; what it was told.
+    RawVst3Instance::Activation waitForValuesRestart()
+    {
+        std::unique_lock lock (mutex);
+        toldSomething.wait_for (lock, std::chrono::seconds (20), [this]
+        {
+            return std::any_of (told.restarts.begin(), told.restarts.end(), [] (auto f) { return (f & Vst::kParamValuesChanged) != 0; });
+        });
+        return told;
+    }
 
 private:
     tresult edit()
     {
+        const std::scoped_lock lock (mutex);
         ++told.edits;
         return kResultOk;
     }
+
+    RawVst3Instance::Activation told;
+    std::mutex mutex;
+    std::condition_variable toldSomething;
 
     const RawVst3Instance& instance;
     uint32 references = 1;
@@ -200,7 +222,7 @@ std::optional<RawVst3Instance::Activation> RawVst3Instance::activate (bool handl
     const auto active = processor->setupProcessing (setup) == kResultOk && halves->component->setActive (true) == kResultOk;
     if (! handlerFirst)
         halves->controller->setComponentHandler (&handler);
-    const auto told = handler.told;
+    const auto told = handler.waitForValuesRestart();
     halves->component->setActive (false);
     halves->controller->setComponentHandler (nullptr);
     processor->release();

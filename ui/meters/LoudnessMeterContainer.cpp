@@ -8,7 +8,8 @@
 LoudnessMeterContainer::LoudnessMeterContainer (const juce::String& nameToUse, IXENLimiterAudioProcessor& processorToUse,
                                                 juce::AudioProcessorValueTreeState& parametersToUse)
     : name (nameToUse), processor (processorToUse), parameters (parametersToUse),
-      truePeakReader (processorToUse.getLoudnessReadout().claimTruePeakReader())
+      truePeakReader (processorToUse.getLoudnessReadout().claimTruePeakReader()),
+      instanceGate (processorToUse.getDeferredWorkGate())
 {
     LocaleManager::getInstance().addLocaleListener (this);
 
@@ -62,7 +63,8 @@ LoudnessMeterContainer::~LoudnessMeterContainer()
     ticker.stop();
     LocaleManager::getInstance().removeLocaleListener (this);
     enableAttachment.reset();
-    processor.getLoudnessReadout().releaseTruePeakReader (truePeakReader);
+    // An instance destroyed on another thread took its readout with it.
+    instanceGate->run ([this] { processor.getLoudnessReadout().releaseTruePeakReader (truePeakReader); });
 }
 
 LoudnessQuadValueSection::Getter LoudnessMeterContainer::figureGetter (const Figures& figures, int field) const

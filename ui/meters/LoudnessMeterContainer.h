@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/pacing/Tick.h"
+#include "processor/services/DeferredWorkGate.h"
 #include "ui/locale/LocaleListener.h"
 #include "ui/meters/LoudnessQuadValueSection.h"
 #include "ui/meters/MeterSectionWithSlider.h"
@@ -78,6 +79,7 @@ private:
     Figures inputDisplay = startFigures, outputDisplay = startFigures;
     std::array<juce::SmoothedValue<float>, 6> inputRamps, outputRamps;
     const int truePeakReader;
+    const std::shared_ptr<DeferredWorkGate> instanceGate;
 
     std::unique_ptr<LoudnessQuadValueSection> inputCard;
     std::unique_ptr<MeterSectionWithSlider> inputTruePeak;

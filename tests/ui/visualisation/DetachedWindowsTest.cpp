@@ -258,7 +258,8 @@ namespace
 // A host destroys the instance on a loading thread of its own while its UI thread, the message thread, joins
 // that thread. The windows left to the message thread then still paint and tick before their deletion runs,
 // and the deletion lets go of what they hold: none of it may reach the instance, gone by then (the sanitizer
-// trees show a read of it; the release tree crashes on the parameter tree's listener lists).
+// trees show a read of it; the release tree crashes on the parameter tree's listener lists). Its views' ticks
+// are stepped too, as their timers or the window's frames may run them.
 void destroyOnAJoinedThreadWithTheWindowOpen (GraphKind kind)
 {
     auto processor = std::make_unique<IXENLimiterAudioProcessor>();
@@ -283,7 +284,13 @@ void destroyOnAJoinedThreadWithTheWindowOpen (GraphKind kind)
         juce::Graphics g (image);
         window->paintEntireComponent (g, true);
     }
-    Tick::stepTicksOf (*window);
+    const std::function<void (juce::Component&)> stepTicksWithin = [&] (juce::Component& c)
+    {
+        Tick::stepTicksOf (c);
+        for (auto* child : c.getChildren())
+            stepTicksWithin (*child);
+    };
+    stepTicksWithin (*window);
     window->repaint();
 
     EXPECT_TRUE (pumpUntil ([&] { return left.getComponent() == nullptr; }));
@@ -295,7 +302,7 @@ TEST (DetachedWindowsLifetime, AWindowOfEachKindOutlivesItsInstanceDestroyedOnAT
 {
     brisolan::test::prepareX11ForWindows();
     for (const auto kind : { GraphKind::waveform, GraphKind::vectorscope, GraphKind::spectrum, GraphKind::spectrogram,
-                             GraphKind::polar_sample, GraphKind::polar_level })
+                             GraphKind::polar_sample, GraphKind::polar_level, GraphKind::metering, GraphKind::loudness })
     {
         SCOPED_TRACE (DetachedWindows::buttonParameterFor (kind));
         destroyOnAJoinedThreadWithTheWindowOpen (kind);

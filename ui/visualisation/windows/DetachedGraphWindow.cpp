@@ -204,7 +204,13 @@ void DetachedGraphWindow::dataTick()
 {
     const CallbackScope scope (callbackDepth);
     if (isVisible())
-        gate->run ([this] { updateFromSharedData(); });
+        updateFromSharedData();
+}
+
+// The ticks of the window and of its views read the processor's rings and meters.
+void DetachedGraphWindow::runTickWork (const std::function<void()>& work)
+{
+    std::shared_ptr<DeferredWorkGate> (gate)->run (work);
 }
 
 // As the editor's, the window's whole paint counts as paced work. The framework skips the window's own

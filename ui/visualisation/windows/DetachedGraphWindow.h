@@ -70,6 +70,7 @@ public:
     void paintOverChildren (juce::Graphics&) override;
 
     FrameSource& getFrameSource() noexcept override { return frames; }
+    void runTickWork (const std::function<void()>& work) override;
 
 private:
     void dataTick();
