@@ -96,3 +96,37 @@ list(INSERT vst3_client_sources ${at} "${patched_unit}")
 set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY INTERFACE_SOURCES "${vst3_client_sources}")
 set_source_files_properties("${patched_unit}" PROPERTIES
     COMPILE_OPTIONS "${BRISOLAN_FRAMEWORK_UNIT_OPTIONS}" SKIP_PRECOMPILE_HEADERS ON)
+
+# The audio processors module: its unit and the parameter tree's source the unit includes; every other file
+# and folder the two include by a path relative to themselves is the framework's own, through a link.
+file(GLOB processors_utilities RELATIVE "${JUCE_MODULES_DIR}" "${JUCE_MODULES_DIR}/juce_audio_processors/utilities/*")
+list(REMOVE_ITEM processors_utilities juce_audio_processors/utilities/juce_AudioProcessorValueTreeState.cpp)
+brisolan_patched_framework_copy(
+    FILES
+        juce_audio_processors/juce_audio_processors.cpp
+        juce_audio_processors/utilities/juce_AudioProcessorValueTreeState.cpp
+    LINKS
+        juce_audio_processors/juce_audio_processors.h
+        juce_audio_processors/format
+        juce_audio_processors/format_types
+        juce_audio_processors/processors
+        juce_audio_processors/scanning
+        ${processors_utilities}
+    PATCHES
+        parameter-tree-timer-runs-before-its-table.patch)
+
+# Every program that compiles the module's unit (the shared code, the hosting framework) compiles the copy,
+# with the options of the unit it replaces.
+set(original_unit "${JUCE_MODULES_DIR}/juce_audio_processors/juce_audio_processors.cpp")
+set(patched_unit "${BRISOLAN_FRAMEWORK_COPY_DIR}/juce_audio_processors/juce_audio_processors.cpp")
+get_target_property(processors_sources juce_audio_processors INTERFACE_SOURCES)
+list(FIND processors_sources "${original_unit}" at)
+if(at LESS 0)
+    message(FATAL_ERROR "Framework fixes: the framework's audio processors target does not compile ${original_unit}.")
+endif()
+list(REMOVE_AT processors_sources ${at})
+list(INSERT processors_sources ${at} "${patched_unit}")
+set_property(TARGET juce_audio_processors PROPERTY INTERFACE_SOURCES "${processors_sources}")
+set_source_files_properties("${patched_unit}" PROPERTIES
+    COMPILE_OPTIONS "${BRISOLAN_FRAMEWORK_UNIT_OPTIONS}" SKIP_PRECOMPILE_HEADERS ON)
+list(APPEND BRISOLAN_FRAMEWORK_UNITS "${patched_unit}")
