@@ -9,6 +9,22 @@ juce::String readShared (const std::atomic<std::shared_ptr<const juce::String>>&
 {
     return *text.load();
 }
+
+// The framework's timer that a part inherits privately (the parameter tree's flush to its state, the
+// now-playing poll). The framework's timer neither waits for a callback under way when it is stopped nor
+// lets an owner on another thread keep it from starting one, so these parts' timers stay stopped and the
+// instance's deferred work, which passes its gate, runs their callbacks instead.
+template <typename Part>
+juce::Timer& ownTimerOf (Part& part) noexcept
+{
+    return (juce::Timer&) part;
+}
+
+void runOwnTimerOf (juce::Timer& timer)
+{
+    timer.timerCallback();
+    timer.stopTimer();   // the callback may start it again
+}
 } // namespace
 
 IXENLimiterAudioProcessor::IXENLimiterAudioProcessor()
@@ -17,6 +33,8 @@ IXENLimiterAudioProcessor::IXENLimiterAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "Parameters", createParameterLayout())
 {
+    ownTimerOf (parameters).stopTimer();
+    ownTimerOf (nowPlaying).stopTimer();
     inputLevelingParameter = parameters.getRawParameterValue ("inputLevelingEnabled");
     createShadowProcessors();
 
@@ -525,6 +543,19 @@ void IXENLimiterAudioProcessor::emptyShadowParameterRings() noexcept
     for (auto* ring : shadowParameterRings)
         if (ring != nullptr)
             ring->clear();
+}
+
+// Message thread, through the gate: the parameter tree's flush of its values to its state, and every few
+// runs the now-playing poll.
+void IXENLimiterAudioProcessor::runOwnTimersOfParts()
+{
+    runOwnTimerOf (ownTimerOf (parameters));
+
+    if (++runsSinceNowPlayingPoll >= nowPlayingPollRuns)
+    {
+        runsSinceNowPlayingPoll = 0;
+        runOwnTimerOf (ownTimerOf (nowPlaying));
+    }
 }
 
 void IXENLimiterAudioProcessor::runPendingChainWork()

@@ -383,6 +383,9 @@ private:
     void destroyShadowProcessors();
     void retireDeferredWork();
     void listAsLive (bool live);
+    void runOwnTimersOfParts();
+    static constexpr int nowPlayingPollRuns = 250 / deferredWorkPeriodMs;   // the poll's own pace, four a second
+    int runsSinceNowPlayingPoll = 0;   // message thread
 
     const std::unique_ptr<ProcessServicesHold> servicesHold = holdProcessServices();
     juce::ChangeBroadcaster graphDefaultsBroadcaster;

@@ -146,6 +146,7 @@ void IXENLimiterAudioProcessor::commitPendingHistoryRow()
 
 void IXENLimiterAudioProcessor::runDeferredWork()
 {
+    runOwnTimersOfParts();
     runPendingChainWork();
 
     // Nothing more reaches the host or the history from an instance being destroyed: each step asks, so that

@@ -107,15 +107,27 @@ TEST (ProcessorLatencyReport, APreparationOffTheMessageThreadIsReportedOnIt)
     processor.setRateAndBufferSizeDetails (44100.0, 256);
     processor.prepareToPlay (44100.0, 256);
     const auto before = processor.getLatencySamples();
-    BlockWaitingHost host (processor);
-
-    std::thread loader ([&processor]
+    int reportsOnThePreparingThread = 0;
     {
-        processor.setRateAndBufferSizeDetails (192000.0, 256);
-        processor.prepareToPlay (192000.0, 256);
-    });
-    loader.join();
-    EXPECT_EQ (host.latencyReports, 0) << "told on the preparing thread";
+        struct Counting final : juce::AudioProcessorListener
+        {
+            void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& d) override { count += d.latencyChanged ? 1 : 0; }
+            void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+            int count = 0;
+        } counting;
+        processor.addListener (&counting);
+        std::thread loader ([&processor]
+        {
+            processor.setRateAndBufferSizeDetails (192000.0, 256);
+            processor.prepareToPlay (192000.0, 256);
+        });
+        loader.join();
+        processor.removeListener (&counting);
+        reportsOnThePreparingThread = counting.count;
+    }
+    EXPECT_EQ (reportsOnThePreparingThread, 0) << "told on the preparing thread";
+
+    BlockWaitingHost host (processor);
 
     EXPECT_TRUE (brisolan::test::pumpUntil ([&] { return host.latencyReports > 0; }));
     EXPECT_NE (processor.getLatencySamples(), before);
