@@ -507,7 +507,7 @@ TEST_F (CustomStandalonePluginHolderTest, TheTemporaryAKilledSaveLeftIsRemovedAt
 {
     makeHolder()->savePluginState();
     startNewRun();
-    const auto left = stateFile (".window_state_temp5f3a9c1e.xml");
+    const auto left = stateFile (".window_state.xml.brisolan-save-5f3a9c1e00000000");
     const auto foreign = stateFile ("notes.txt");
     ASSERT_TRUE (left.replaceWithText ("<WindowState x=") && foreign.replaceWithText ("mine"));
 
