@@ -54,7 +54,7 @@ CustomStandalonePluginHolder::CustomStandalonePluginHolder (Options optionsToUse
     deviceManager.addAudioCallback (this);
     deviceManager.addMidiInputDeviceCallback ({}, &midiCollector);
 
-    auto saved = StateFiles::readXml (getAudioDeviceStateFile());
+    auto saved = StateFiles::readXml (getAudioDeviceStateFile(), { KeptFiles::entry (KeptFiles::Id::audioDeviceState).rootTag, muteOnlyTag });
     deviceStateKeptInPlace = saved.keptInPlace;
     if (saved.problem.isNotEmpty())
         stateFileProblems.add (saved.problem);

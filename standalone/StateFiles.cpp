@@ -3,7 +3,6 @@
 #include "platform/files/OutsideFile.h"
 #include "platform/files/WholeFileWriter.h"
 #include "platform/text/BoundedXml.h"
-#include "platform/text/OutsideText.h"
 
 namespace StateFiles
 {
@@ -55,7 +54,7 @@ juce::String setAside (const juce::File& file, const juce::String& reason, bool*
     return problem;
 }
 
-XmlRead readXml (const juce::File& file)
+XmlRead readXml (const juce::File& file, const juce::StringArray& rootTags)
 {
     XmlRead read;
     juce::MemoryBlock bytes;
@@ -63,8 +62,10 @@ XmlRead readXml (const juce::File& file)
     if (! readInto (file, read, bytes))
         return read;
 
-    const auto text = OutsideText::fromBytes (bytes.getData(), bytes.getSize());
-    auto xml = text ? BoundedXml::read (*text, BoundedXml::Text::kept) : BoundedXml::Read { nullptr, "cannot be read as text" };
+    auto xml = BoundedXml::read (bytes, BoundedXml::Text::kept);
+
+    if (xml.root != nullptr && ! rootTags.isEmpty() && ! rootTags.contains (xml.root->getTagName(), true))
+        xml = { nullptr, "holds a <" + xml.root->getTagName() + "> document, not <" + rootTags.joinIntoString ("> or <") + ">" };
 
     if ((read.root = std::move (xml.root)) == nullptr)
         read.problem = setAside (file, xml.problem, &read.keptInPlace);

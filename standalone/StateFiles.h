@@ -23,7 +23,9 @@ struct XmlRead
     bool keptInPlace = false;              // it could not be used nor renamed aside: write nothing over it
 };
 
-XmlRead readXml (const juce::File& file);
+// Given the root tags the file's writer puts there, a well-formed document of another element (its case
+// aside) is unusable like any other.
+XmlRead readXml (const juce::File& file, const juce::StringArray& rootTags = {});
 
 struct BytesRead
 {

@@ -177,15 +177,6 @@ TEST_F (CustomStandalonePluginHolderTest, ASavedDeviceThatIsGoneFallsBackToTheDe
     EXPECT_EQ (saved->getStringAttribute ("shouldMuteInput"), "0");
 }
 
-TEST_F (CustomStandalonePluginHolderTest, AnotherRootStillSuppliesTheMuteButOpensTheDefaultDevice)
-{
-    writeStateFile ("audio_device_state.xml", R"(<OldSetup audioOutputDeviceName="Fake Other" shouldMuteInput="0"/>)");
-
-    auto holder = makeHolder();
-    EXPECT_FALSE (isMuted (*holder));
-    EXPECT_EQ (deviceOf (*holder)->getName(), "Fake Stereo");
-}
-
 struct DamagedFile
 {
     const char* name;
@@ -242,6 +233,8 @@ INSTANTIATE_TEST_SUITE_P (StateFiles, CustomStandalonePluginHolderDamagedFile, :
     DamagedFile { "truncated_device_xml", "audio_device_state.xml", R"(<?xml version="1.0"?><DEVICESETUP deviceType="Fake" audioOutp)", true },
     DamagedFile { "binary_device_xml", "audio_device_state.xml", "\x01\x02garbage\x7f", true },
     DamagedFile { "empty_device_xml", "audio_device_state.xml", "", true },
+    // Well-formed, but not a device setup: its mute and device are nobody's to take.
+    DamagedFile { "another_root_device_xml", "audio_device_state.xml", R"(<OldSetup audioOutputDeviceName="Fake Other" shouldMuteInput="0"/>)", true },
     DamagedFile { "device_xml_is_a_folder", "audio_device_state.xml", nullptr, true },
     DamagedFile { "empty_plugin_state", "plugin_state.bin", "", false },
     DamagedFile { "plugin_state_is_a_folder", "plugin_state.bin", nullptr, true }),

@@ -5,6 +5,7 @@
 #include "account/TokenFile.h"
 #include "platform/files/PathConstants.h"
 #include "fakes/FakeAccountServer.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogRecorder.h"
 #include "ui/account/AuthLandingOverlay.h"
 #include "ui/backgrounds/DynamicBackgroundContainer.h"
@@ -128,6 +129,25 @@ TEST_F (AuthLandingOverlayTest, SignOutKeepsOnlyTheSyncChoice)
     EXPECT_TRUE (session.accessToken.isEmpty());
     EXPECT_EQ (session.accessTokenExpiry, 0);
     EXPECT_TRUE (session.userFullName.isEmpty()) << "the next account must not inherit the name";
+}
+
+// A sign-out the disk has no room for still ends the session: the file that held it is removed, and nothing
+// writes one after.
+TEST_F (AuthLandingOverlayTest, ASignOutOnAFullDiskLeavesNoSessionBehind)
+{
+    auto overlay = build();
+    auto& session = overlay->getLoginUtilities();
+    session.accessToken = "acc";
+    session.refreshTokenText = "ref";
+    session.accessTokenExpiry = session.now() + 100000;
+    session.saveTokenData ("Ada", "ada@example.test");
+    ASSERT_TRUE (tokenPath().existsAsFile());
+    {
+        const brisolan::test::ScopedFileSizeLimit noRoom (0);
+        overlay->signOut();
+    }
+    pumpMessages();
+    EXPECT_FALSE (tokenPath().exists()) << tokenPath().loadFileAsString();
 }
 
 // Accepting the terms adds them to the session file; a file that is there but could not be read (a cut or

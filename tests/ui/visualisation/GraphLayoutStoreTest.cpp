@@ -381,6 +381,29 @@ INSTANTIATE_TEST_SUITE_P (Texts, GraphLayoutStoreHostileFile, ::testing::ValuesI
                               return std::string (testInfo.param.insideProperties ? "inside_properties_" : "") + testInfo.param.shape.name;
                           });
 
+// A byte-order mark that contradicts the encoding the declaration names is read as the file-based reader
+// reads any kept text: refused, the file kept aside, the defaults used.
+TEST_F (GraphLayoutStoreTest, AMarkContradictingTheDeclaredEncodingIsRefused)
+{
+    const std::string settings = "<PROPERTIES><VALUE name=\"new_instance_layout\" val=\"1\"/></PROPERTIES>";
+    const std::pair<const char*, std::string> cases[] = {
+        { "utf8_mark_declared_utf16", "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + settings },
+        { "utf8_mark_declared_latin1", "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + settings },
+    };
+
+    for (const auto& [name, bytes] : cases)
+    {
+        SCOPED_TRACE (name);
+        keptAside().deleteFile();
+        const auto file = Store::getSettingsFile();
+        ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+
+        EXPECT_EQ (Store::getNewInstanceLayout(), Store::lastUsed);
+        settle();
+        EXPECT_EQ (bytesOf (keptAside()), juce::MemoryBlock (bytes.data(), bytes.size()));
+    }
+}
+
 class GraphLayoutStoreNotAFile : public GraphLayoutStoreTest, public ::testing::WithParamInterface<brisolan::test::NotFile>
 {
 };

@@ -6,7 +6,6 @@
 #include "platform/files/PathConstants.h"
 #include "platform/files/WholeFileWriter.h"
 #include "platform/text/BoundedXml.h"
-#include "platform/text/OutsideText.h"
 #include "ui/visualisation/graphs/GraphLayoutText.h"
 
 #include <sys/stat.h>
@@ -102,8 +101,7 @@ struct Settings
 
         if (bytes.status == OutsideFile::Status::read)
         {
-            const auto text = OutsideText::fromBytes (bytes.bytes.getData(), bytes.bytes.getSize());
-            auto xml = text ? BoundedXml::read (*text) : BoundedXml::Read { nullptr, "cannot be read as text" };
+            auto xml = BoundedXml::read (bytes.bytes, BoundedXml::Text::dropped);
 
             if (xml.root != nullptr && xml.root->hasTagName (rootTag()))
             {
