@@ -54,7 +54,7 @@ juce::String setAside (const juce::File& file, const juce::String& reason, bool*
     return problem;
 }
 
-XmlRead readXml (const juce::File& file, const juce::StringArray& rootTags)
+XmlRead readXml (const juce::File& file)
 {
     XmlRead read;
     juce::MemoryBlock bytes;
@@ -63,9 +63,6 @@ XmlRead readXml (const juce::File& file, const juce::StringArray& rootTags)
         return read;
 
     auto xml = BoundedXml::read (bytes, BoundedXml::Text::kept);
-
-    if (xml.root != nullptr && ! rootTags.isEmpty() && ! rootTags.contains (xml.root->getTagName(), true))
-        xml = { nullptr, "holds a <" + xml.root->getTagName() + "> document, not <" + rootTags.joinIntoString ("> or <") + ">" };
 
     if ((read.root = std::move (xml.root)) == nullptr)
         read.problem = setAside (file, xml.problem, &read.keptInPlace);

@@ -23,9 +23,7 @@ struct XmlRead
     bool keptInPlace = false;              // it could not be used nor renamed aside: write nothing over it
 };
 
-// Given the root tags the file's writer puts there, a well-formed document of another element (its case
-// aside) is unusable like any other.
-XmlRead readXml (const juce::File& file, const juce::StringArray& rootTags = {});
+XmlRead readXml (const juce::File& file);
 
 struct BytesRead
 {

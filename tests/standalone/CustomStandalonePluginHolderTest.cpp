@@ -177,6 +177,27 @@ TEST_F (CustomStandalonePluginHolderTest, ASavedDeviceThatIsGoneFallsBackToTheDe
     EXPECT_EQ (saved->getStringAttribute ("shouldMuteInput"), "0");
 }
 
+// A well-formed document of another root still gives its mute (the device is the default one), and is kept
+// aside with the notice any unusable state file gets, so the save at quit does not write over it.
+TEST_F (CustomStandalonePluginHolderTest, AnotherRootStillSuppliesTheMuteButOpensTheDefaultDeviceAndIsKeptAside)
+{
+    const juce::String other (R"(<OldSetup audioOutputDeviceName="Fake Other" shouldMuteInput="0"/>)");
+    writeStateFile ("audio_device_state.xml", other);
+
+    auto holder = makeHolder();
+    EXPECT_FALSE (isMuted (*holder));
+    EXPECT_EQ (deviceOf (*holder)->getName(), "Fake Stereo");
+    ASSERT_EQ (holder->getStateFileProblems().size(), 1);
+    EXPECT_TRUE (holder->getStateFileProblems()[0].contains ("kept as audio_device_state.xml.unreadable")) << holder->getStateFileProblems()[0];
+    EXPECT_EQ (stateFile ("audio_device_state.xml.unreadable").loadFileAsString(), other);
+
+    holder.reset();
+    EXPECT_EQ (stateFile ("audio_device_state.xml.unreadable").loadFileAsString(), other);
+    auto rewritten = readStateXml ("audio_device_state.xml");
+    ASSERT_NE (rewritten, nullptr);
+    EXPECT_EQ (rewritten->getStringAttribute ("shouldMuteInput"), "0");
+}
+
 struct DamagedFile
 {
     const char* name;
@@ -233,8 +254,6 @@ INSTANTIATE_TEST_SUITE_P (StateFiles, CustomStandalonePluginHolderDamagedFile, :
     DamagedFile { "truncated_device_xml", "audio_device_state.xml", R"(<?xml version="1.0"?><DEVICESETUP deviceType="Fake" audioOutp)", true },
     DamagedFile { "binary_device_xml", "audio_device_state.xml", "\x01\x02garbage\x7f", true },
     DamagedFile { "empty_device_xml", "audio_device_state.xml", "", true },
-    // Well-formed, but not a device setup: its mute and device are nobody's to take.
-    DamagedFile { "another_root_device_xml", "audio_device_state.xml", R"(<OldSetup audioOutputDeviceName="Fake Other" shouldMuteInput="0"/>)", true },
     DamagedFile { "device_xml_is_a_folder", "audio_device_state.xml", nullptr, true },
     DamagedFile { "empty_plugin_state", "plugin_state.bin", "", false },
     DamagedFile { "plugin_state_is_a_folder", "plugin_state.bin", nullptr, true }),

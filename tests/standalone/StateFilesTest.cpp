@@ -44,25 +44,3 @@ TEST (StateFiles, AMarkContradictingTheDeclaredEncodingIsSetAside)
         EXPECT_EQ (bytesOf (aside), juce::MemoryBlock (bytes.data(), bytes.size()));
     }
 }
-
-// Given the roots its writer puts there, a well-formed document of another element is set aside like any
-// unreadable file; one of those roots, in any case, is read.
-TEST (StateFiles, AWellFormedDocumentOfAnotherRootIsSetAside)
-{
-    PathConstants::ensureStateDirectoryExists();
-    const auto file = PathConstants::getStateDirectory().getChildFile ("audio_device_state.xml");
-    const juce::StringArray roots { "DEVICESETUP", "AUDIODEVICESTATE" };
-
-    ASSERT_TRUE (file.replaceWithText ("<devicesetup shouldMuteInput=\"0\"/>"));
-    EXPECT_NE (StateFiles::readXml (file, roots).root, nullptr);
-    ASSERT_TRUE (file.replaceWithText ("<AUDIODEVICESTATE shouldMuteInput=\"0\"/>"));
-    EXPECT_NE (StateFiles::readXml (file, roots).root, nullptr);
-
-    const juce::String other ("<OldSetup shouldMuteInput=\"0\"/>");
-    ASSERT_TRUE (file.replaceWithText (other));
-    const auto read = StateFiles::readXml (file, roots);
-    EXPECT_EQ (read.root, nullptr);
-    EXPECT_TRUE (read.problem.contains ("OldSetup")) << read.problem;
-    EXPECT_FALSE (file.exists());
-    EXPECT_EQ (file.getSiblingFile ("audio_device_state.xml.unreadable").loadFileAsString(), other);
-}
