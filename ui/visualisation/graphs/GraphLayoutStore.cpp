@@ -216,6 +216,13 @@ struct KeptSettings
         if (owed.empty())
             return;
         const SettingsFileLock guard;
+        // A lock that cannot be made here (something else in its place) is no wait: the change stays owed,
+        // tried with the next one and at the end.
+        if (guard.lock.state() == KeptFileLock::State::failed)
+        {
+            juce::Logger::writeToLog (file.getFullPathName() + ": not saved (" + guard.lock.problem() + ")");
+            return;
+        }
         if (! guard.held)
         {
             retryLater();
@@ -251,14 +258,17 @@ struct KeptSettings
         {
             if (attempt > 0)
                 juce::Thread::sleep (flushLockPauseMs);
-            if (const SettingsFileLock guard; guard.held)
+            const SettingsFileLock guard;
+            if (guard.held)
             {
-                writeOwedUnderLock();
+                writeOwedUnderLock();   // a failed write is logged there
                 return;
             }
+            if (guard.lock.state() == KeptFileLock::State::failed)
+                break;
         }
         if (! owed.empty())
-            juce::Logger::writeToLog (file.getFullPathName() + ": not saved (another instance holds its lock)");
+            juce::Logger::writeToLog (file.getFullPathName() + ": not saved (its lock is held or cannot be made)");
     }
 
     ~KeptSettings() { flush(); }
