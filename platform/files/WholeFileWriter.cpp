@@ -206,7 +206,7 @@ void removeIfAbandoned (const juce::File& file)
 
     struct stat info {};
 
-    // Still the file that was opened: a writer's rename never puts another file under a temporary's name.
+    // Removed only while the name is still the file locked here, never one a writer has since put there.
     if (::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && ::flock (fd, LOCK_EX | LOCK_NB) == 0 && sameFile (fd, file))
         ::unlink (file.getFullPathName().toRawUTF8());
 
@@ -222,7 +222,9 @@ void ignoreFileSizeSignal()
         std::signal (SIGXFSZ, SIG_IGN);
 }
 
-// A kept file that is a symbolic link is written through to what it names, as editors do: the link stays.
+// A kept file that is a symbolic link to a regular file is written through to it, as editors do: the link
+// stays. A link to anything else (nothing, a device, a folder) is replaced like any file in the way, so the
+// writer never puts a file where the link points outside the program's folders.
 juce::File throughLinks (const juce::File& file)
 {
     auto resolved = file;
@@ -230,7 +232,9 @@ juce::File throughLinks (const juce::File& file)
     for (int depth = 0; depth < 16 && resolved.isSymbolicLink(); ++depth)
         resolved = resolved.getLinkedTarget();
 
-    return resolved;
+    struct stat info {};
+    const auto isRegular = ::lstat (resolved.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+    return isRegular ? resolved : file;
 }
 } // namespace
 

@@ -246,6 +246,20 @@ TEST (WholeFileWriter, ALinkIsWrittenThroughAndASecretIsAlwaysTheOwnersAlone)
     EXPECT_TRUE (link.isSymbolicLink());
     EXPECT_EQ (real.loadFileAsString(), "new");
 
+    // A link to nothing or to no regular file is replaced: nothing is made where it points.
+    for (const auto* pointsAt : { "missing/audio_device_state.xml", "elsewhere" })
+    {
+        SCOPED_TRACE (pointsAt);
+        const auto other = folder.getChildFile ("audio_device_state.xml");
+        other.deleteFile();
+        ASSERT_TRUE (folder.getChildFile (pointsAt).createSymbolicLink (other, true));
+        EXPECT_TRUE (WholeFileWriter::write (other, juce::String ("x"), WholeFileWriter::Folder::create).wasOk());
+        EXPECT_FALSE (other.isSymbolicLink());
+        EXPECT_EQ (other.loadFileAsString(), "x");
+        EXPECT_FALSE (folder.getChildFile ("missing").exists());
+        EXPECT_TRUE (folder.getChildFile ("elsewhere").isDirectory());
+    }
+
     for (const mode_t mask : { 0277u, 0077u, 0022u, 0u })
     {
         SCOPED_TRACE (mask);
