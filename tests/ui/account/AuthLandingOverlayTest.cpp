@@ -45,6 +45,21 @@ protected:
         return overlay;
     }
 
+    // An overlay whose session (Ada's) is signed in and saved in the session file.
+    std::unique_ptr<AuthLandingOverlay> buildSignedIn()
+    {
+        auto overlay = build();
+        auto& session = overlay->getLoginUtilities();
+        session.accessToken = "acc";
+        session.refreshTokenText = "ref";
+        session.accessTokenExpiry = session.now() + 100000;
+        session.cloudSyncMode = false;
+        session.userFullName = "Ada";
+        session.saveTokenData ("Ada", "ada@example.test");
+        TempSession::setToken ("acc");
+        return overlay;
+    }
+
     ParameterTree tree;
     juce::Component parent;
 };
@@ -109,15 +124,8 @@ TEST_F (AuthLandingOverlayTest, StoredLanguageIsSelectedAndLoaded)
 
 TEST_F (AuthLandingOverlayTest, SignOutKeepsOnlyTheSyncChoice)
 {
-    auto overlay = build();
+    auto overlay = buildSignedIn();
     auto& session = overlay->getLoginUtilities();
-    session.accessToken = "acc";
-    session.refreshTokenText = "ref";
-    session.accessTokenExpiry = session.now() + 100000;
-    session.cloudSyncMode = false;
-    session.userFullName = "Ada";
-    session.saveTokenData ("Ada", "ada@example.test");
-    TempSession::setToken ("acc");
 
     overlay->signOut();
     pumpMessages();
@@ -135,12 +143,7 @@ TEST_F (AuthLandingOverlayTest, SignOutKeepsOnlyTheSyncChoice)
 // writes one after.
 TEST_F (AuthLandingOverlayTest, ASignOutOnAFullDiskLeavesNoSessionBehind)
 {
-    auto overlay = build();
-    auto& session = overlay->getLoginUtilities();
-    session.accessToken = "acc";
-    session.refreshTokenText = "ref";
-    session.accessTokenExpiry = session.now() + 100000;
-    session.saveTokenData ("Ada", "ada@example.test");
+    auto overlay = buildSignedIn();
     ASSERT_TRUE (tokenPath().existsAsFile());
     {
         const brisolan::test::ScopedFileSizeLimit noRoom (0);
