@@ -4,6 +4,15 @@
 
 void CustomStandaloneFilterApp::initialise (const juce::String&)
 {
+    if (PathConstants::getHomeDirectory() == juce::File())
+    {
+        juce::Logger::writeToLog (getApplicationName() + " cannot start: HOME is empty or not an absolute path, and the user has no home folder"
+                                  " in the password database. Set HOME to your home folder.");
+        setApplicationReturnValue (1);
+        quit();
+        return;
+    }
+
     singleProcess = SingleAppProcess::claim (PathConstants::getProductDirectory(), [this] { anotherInstanceStarted ({}); });
 
     // Before this process has read or written anything of the home's, which the running one owns.

@@ -62,6 +62,13 @@ CustomStandalonePluginHolder::CustomStandalonePluginHolder (Options optionsToUse
     if (saved.root != nullptr)
         shouldMuteInput = saved.root->getBoolAttribute (muteAttribute, true);
 
+    // A document of another root still gives its mute, but it is no setup of this program's: it is kept
+    // aside, as any state file the program cannot use, before the save at quit takes its place.
+    if (const auto setupTag = KeptFiles::entry (KeptFiles::Id::audioDeviceState).rootTag;
+        saved.root != nullptr && ! saved.root->getTagName().equalsIgnoreCase (setupTag) && ! saved.root->hasTagName (muteOnlyTag))
+        stateFileProblems.add (StateFiles::setAside (getAudioDeviceStateFile(), "holds a <" + saved.root->getTagName() + "> document, not a device setup",
+                                                     &deviceStateKeptInPlace));
+
     openDevice (saved.root.get());
     loadPluginState();
 

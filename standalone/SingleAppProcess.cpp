@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <filesystem>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -47,8 +47,9 @@ bool isThisUsers (int connection)
 enum class Holder
 {
     none,
-    thisUsers,   // asked; also one whose queue of requests is full
-    anotherUsers
+    thisUsers,     // asked
+    anotherUsers,
+    unknown        // its queue of requests is full, so its user cannot be learnt: never taken as this user's
 };
 
 // A connection is the request; nothing is sent.
@@ -64,21 +65,33 @@ Holder askHolder (const Address& address)
     if (::connect (connection, address.get(), address.length) == 0)
         holder = isThisUsers (connection) ? Holder::thisUsers : Holder::anotherUsers;
     else if (errno == EAGAIN)
-        holder = Holder::thisUsers;
+        holder = Holder::unknown;
 
     ::close (connection);
     return holder;
 }
 } // namespace
 
-// Made from the path with its links resolved, so two ways to one home meet; hashed, as a path may be longer
-// than an address holds.
+// Made from the folder's device and inode, so every way to one home meets: a link, another spelling, a bind
+// mount. The folder is made first, so a start before it existed and one after meet too; where it cannot be
+// made, its nearest existing parent and the rest of the path stand in. Hashed, as a path may be longer than
+// an address holds.
 std::string SingleAppProcess::nameOf (const juce::File& productFolder)
 {
-    std::error_code error;
-    const auto resolved = std::filesystem::weakly_canonical (productFolder.getFullPathName().toStdString(), error);
-    const auto path = error ? productFolder.getFullPathName() : juce::String (resolved.string());
-    return ("brisolan-limiter-app-" + juce::String::toHexString (path.hashCode64())).toStdString();
+    if (! productFolder.isDirectory())
+        productFolder.createDirectory();
+
+    auto existing = productFolder;
+    while (! existing.isDirectory() && existing.getParentDirectory() != existing)
+        existing = existing.getParentDirectory();
+
+    struct stat info {};
+    if (::stat (existing.getFullPathName().toRawUTF8(), &info) != 0)
+        return ("brisolan-limiter-app-" + juce::String::toHexString (productFolder.getFullPathName().hashCode64())).toStdString();
+
+    const auto identity = juce::String ((juce::uint64) info.st_dev) + ":" + juce::String ((juce::uint64) info.st_ino) + "/"
+                        + productFolder.getRelativePathFrom (existing);
+    return ("brisolan-limiter-app-" + juce::String::toHexString (identity.hashCode64())).toStdString();
 }
 
 std::unique_ptr<SingleAppProcess> SingleAppProcess::claim (const juce::File& productFolder, std::function<void()> onAnotherStart)

@@ -3,7 +3,6 @@
 #include "platform/files/OutsideFile.h"
 #include "platform/files/WholeFileWriter.h"
 #include "platform/text/BoundedXml.h"
-#include "platform/text/OutsideText.h"
 
 namespace StateFiles
 {
@@ -63,8 +62,7 @@ XmlRead readXml (const juce::File& file)
     if (! readInto (file, read, bytes))
         return read;
 
-    const auto text = OutsideText::fromBytes (bytes.getData(), bytes.getSize());
-    auto xml = text ? BoundedXml::read (*text, BoundedXml::Text::kept) : BoundedXml::Read { nullptr, "cannot be read as text" };
+    auto xml = BoundedXml::read (bytes, BoundedXml::Text::kept);
 
     if ((read.root = std::move (xml.root)) == nullptr)
         read.problem = setAside (file, xml.problem, &read.keptInPlace);

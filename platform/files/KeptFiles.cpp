@@ -109,10 +109,16 @@ void removeLeftTemporaries()
         if (kept.form == Form::installedPage || kept.form == Form::link)
             continue;  // no writer of the product's makes these
 
-        // A preset kind's user folder holds a folder per group or mode: its whole user tree is swept.
+        // A preset kind's user folder holds a folder per group or mode: its whole user tree is swept, for
+        // the temporaries of any preset (a file of the kind's extension) there; elsewhere only the file's own.
         const auto preset = kept.form == Form::preset;
         const auto folder = preset ? kept.file.getParentDirectory().getParentDirectory() : kept.file.getParentDirectory();
-        WholeFileWriter::removeLeftovers (folder, preset);
+        const auto name = kept.file.getFileName();
+        const auto extension = kept.file.getFileExtension();
+        WholeFileWriter::removeLeftovers (folder, preset, [&] (const juce::String& target)
+        {
+            return preset ? target.endsWithIgnoreCase (extension) : target == name;
+        });
     }
 }
 } // namespace KeptFiles

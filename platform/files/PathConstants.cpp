@@ -2,11 +2,45 @@
 
 #include "platform/text/OutsideText.h"
 
+#include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
+
 namespace PathConstants
 {
+namespace
+{
+bool isAbsoluteHome (const juce::String& path)
+{
+    return path.startsWithChar ('/');
+}
+
+juce::String homeFromPasswordDatabase()
+{
+    const auto suggested = ::sysconf (_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer ((size_t) (suggested > 0 ? suggested : 16384));
+    passwd entry {};
+    passwd* found = nullptr;
+
+    if (::getpwuid_r (::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr || found->pw_dir == nullptr)
+        return {};
+
+    return juce::CharPointer_UTF8 (found->pw_dir);
+}
+} // namespace
+
 juce::File getHomeDirectory()
 {
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    // An empty or relative HOME would put the product's folders at the file system's root or wherever the
+    // program was started from: the user's home as the password database gives it stands in.
+    if (const auto home = juce::SystemStats::getEnvironmentVariable ("HOME", {}); isAbsoluteHome (home))
+        return juce::File (home);
+
+    if (const auto home = homeFromPasswordDatabase(); isAbsoluteHome (home))
+        return juce::File (home);
+
+    return {};
 }
 
 juce::File getMakerDirectory()

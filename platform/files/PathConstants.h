@@ -7,6 +7,8 @@
 // Nothing here creates a folder unless its name says so.
 namespace PathConstants
 {
+// HOME when it is an absolute path, else the user's home from the password database; an empty file when
+// neither gives one (the application then refuses to start: nothing may be written at the root).
 juce::File getHomeDirectory();
 
 // home / "Music/brisolan"

@@ -2,8 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 // The one way the program writes a file it keeps or the user saves. A file is written whole or not at all:
-// the bytes go to a hidden temporary sibling (".<name>_temp<hex><ext>"), every one of them is written
+// the bytes go to a hidden temporary sibling (".<name>.brisolan-save-<16 hex>", locked while it lives), every one of them is written
 // (a short write is carried on, a full disk or a size limit is a failure), the temporary is flushed to the
 // disk and closed with its answers checked, then renamed over the target, and the folder is flushed so the
 // rename lasts. On any failure the old file stays byte for byte as it was, the temporary is removed, the
@@ -40,6 +42,27 @@ juce::Result append (const juce::File& target, const juce::String& text);
 juce::Result create (const juce::File& target, const void* data, size_t size, Access access = Access::usual);
 
 // Removes the temporaries an interrupted write of this program left in the folder (and, when asked, its
-// sub-folders): only names of the writer's own pattern, and only those no living writer holds.
-void removeLeftovers (const juce::File& folder, bool recursive);
+// sub-folders): only names of the writer's own pattern for a target the caller keeps (the predicate is
+// given the target's file name), and only those no living writer holds.
+void removeLeftovers (const juce::File& folder, bool recursive, const std::function<bool (const juce::String&)>& isKeptTarget);
+
+// The steps of a write at which a test can do what another process might do there.
+enum class Step
+{
+    opened,    // a named temporary exists and is not locked yet (only when no unnamed one could be made)
+    named,     // the temporary has its name and is locked
+    flushed,   // its bytes are written and flushed
+    closed,    // the written descriptor is closed (the lock is still held)
+    renaming   // just before the rename over the target
+};
+
+// For the tests: a call at each step, and whether an unnamed temporary is tried first (a file system
+// without unnamed files is a named one's whole life). A default Seam restores the usual writer.
+struct Seam
+{
+    std::function<void (Step)> atStep;
+    bool unnamedFirst = true;
+};
+
+void setSeam (Seam seam);
 } // namespace WholeFileWriter

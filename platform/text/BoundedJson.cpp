@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cmath>
 
 #include <cstring>
@@ -112,7 +113,7 @@ public:
         else if (value.isInt() || value.isInt64())
             out << juce::String ((juce::int64) value);
         else if (value.isDouble())
-            out << (std::isfinite ((double) value) ? value.toString() : juce::String ("null"));
+            out << (std::isfinite ((double) value) ? numberText ((double) value) : juce::String ("null"));
         else if (auto* array = value.getArray())
             writeArray (*array, indent);
         else if (auto* object = value.getDynamicObject())
@@ -124,6 +125,29 @@ public:
     juce::String text() const { return out.toUTF8(); }
 
 private:
+    // The shortest text that reads back as the same double, in the framework's form: always with a point
+    // ("3.0", "1.0e300"), so it reads back as a double and not as an integer.
+    static juce::String numberText (double number)
+    {
+        char buffer[64];
+        const auto [end, error] = std::to_chars (buffer, buffer + sizeof (buffer), number);
+        if (error != std::errc())
+            return juce::String (number);
+
+        std::string text (buffer, end);
+        const auto exponentAt = text.find ('e');
+        auto mantissa = text.substr (0, exponentAt);
+        if (mantissa.find ('.') == std::string::npos)
+            mantissa += ".0";
+        if (exponentAt == std::string::npos)
+            return mantissa;
+
+        auto exponent = text.substr (exponentAt + 1);
+        const auto negative = exponent.front() == '-';
+        exponent.erase (0, exponent.find_first_not_of ("+-0"));
+        return mantissa + "e" + (negative ? "-" : "") + (exponent.empty() ? "0" : exponent);
+    }
+
     void writeString (const juce::String& text)
     {
         out << juce::String (nlohmann::json (text.toStdString()).dump (-1, ' ', true, nlohmann::json::error_handler_t::replace));

@@ -307,16 +307,21 @@ Read read (const juce::File& file, Text content)
     if (! bytes)
         return { nullptr, "cannot be read" };
 
-    const auto markedEncodings = encodingsOfMark (*bytes);
+    return read (*bytes, content);
+}
+
+Read read (const juce::MemoryBlock& bytes, Text content)
+{
+    const auto markedEncodings = encodingsOfMark (bytes);
 
     // UTF-16 is decoded first, so the references the framework may have written are found in its text.
     if (markedEncodings.contains ("UTF-16"))
     {
-        const auto text = OutsideText::fromBytes (bytes->getData(), bytes->getSize());
+        const auto text = OutsideText::fromBytes (bytes.getData(), bytes.getSize());
         return text ? readText (*text, content, markedEncodings) : Read { nullptr, "is not valid UTF-16" };
     }
 
-    return readBytes (static_cast<const char*> (bytes->getData()), bytes->getSize(), content, nullptr, markedEncodings);
+    return readBytes (static_cast<const char*> (bytes.getData()), bytes.getSize(), content, nullptr, markedEncodings);
 }
 
 bool isName (const juce::String& name)

@@ -44,6 +44,9 @@ Read read (const juce::String& text, Text content = Text::dropped);
 // ISO-8859-1 that XML's rules for names refuse (the product writes UTF-8, where no reader would take it).
 Read read (const juce::File& file, Text content = Text::kept);
 
+// The bytes of a kept file, read as a file is (above): the one way every kept text is read.
+Read read (const juce::MemoryBlock& bytes, Text content = Text::kept);
+
 // Whether the reader takes the text as the name of an element or attribute: a name the framework's writer
 // puts out but the reader refuses would make the whole document unreadable.
 bool isName (const juce::String& name);

@@ -6,29 +6,46 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <string>
 
 namespace
 {
 constexpr uint32_t wrappedXmlMagic = 0x21324356;   // "VC2!" read as a little-endian integer
 
-bool isFiniteNumber (const juce::var& value)
+// A finite number, or nothing. A text must be one number whole ("-", ".", "e", "--5" and "1-2" are damage,
+// not numbers), read by the standard library's strict parse.
+std::optional<double> finiteNumberOf (const juce::var& value)
 {
     if (value.isString())
     {
-        const auto text = value.toString().trim();
+        const auto text = value.toString().trim().toStdString();
+        const auto* begin = text.data();
+        const auto* end = begin + text.size();
 
-        if (text.isEmpty() || ! text.containsOnly ("0123456789+-.eE"))
-            return false;
-    }
-    else if (! (value.isDouble() || value.isInt() || value.isInt64() || value.isBool()))
-    {
-        return false;
+        if (begin != end && *begin == '+' && end - begin > 1 && begin[1] != '-' && begin[1] != '+')
+            ++begin;
+
+        if (begin == end || text.find_first_not_of ("0123456789+-.eE") != std::string::npos)
+            return std::nullopt;
+
+        double number = 0.0;
+        const auto [stop, error] = std::from_chars (begin, end, number, std::chars_format::general);
+
+        if (error != std::errc() || stop != end || ! std::isfinite (number))
+            return std::nullopt;
+
+        return number;
     }
 
-    return std::isfinite ((double) value);
+    if (! (value.isDouble() || value.isInt() || value.isInt64() || value.isBool()) || ! std::isfinite ((double) value))
+        return std::nullopt;
+
+    return (double) value;
 }
 
 // The XML text of a wrapped blob, or nothing when the data does not carry the wrapper.
@@ -194,7 +211,7 @@ void StateBlob::repairEntries (juce::ValueTree& state, const EntryRepair& repair
             continue;
 
         const auto& saved = child.getProperty ("value");
-        const auto finite = isFiniteNumber (saved) ? std::optional<double> ((double) saved) : std::nullopt;
+        const auto finite = finiteNumberOf (saved);
         const auto value = repair != nullptr ? repair (child["id"].toString(), finite)
                                              : (finite.has_value() ? juce::var (*finite) : juce::var());
 
@@ -205,7 +222,7 @@ void StateBlob::repairEntries (juce::ValueTree& state, const EntryRepair& repair
         }
 
         // A value the repair keeps stays as it was saved, text and all, so that it saves again the same.
-        if (finite.has_value() && isFiniteNumber (value) && (double) value == *finite)
+        if (finite.has_value() && finiteNumberOf (value) == finite)
             continue;
 
         child.setProperty ("value", value, nullptr);

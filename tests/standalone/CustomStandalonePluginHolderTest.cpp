@@ -177,13 +177,25 @@ TEST_F (CustomStandalonePluginHolderTest, ASavedDeviceThatIsGoneFallsBackToTheDe
     EXPECT_EQ (saved->getStringAttribute ("shouldMuteInput"), "0");
 }
 
-TEST_F (CustomStandalonePluginHolderTest, AnotherRootStillSuppliesTheMuteButOpensTheDefaultDevice)
+// A well-formed document of another root still gives its mute (the device is the default one), and is kept
+// aside with the notice any unusable state file gets, so the save at quit does not write over it.
+TEST_F (CustomStandalonePluginHolderTest, AnotherRootStillSuppliesTheMuteButOpensTheDefaultDeviceAndIsKeptAside)
 {
-    writeStateFile ("audio_device_state.xml", R"(<OldSetup audioOutputDeviceName="Fake Other" shouldMuteInput="0"/>)");
+    const juce::String other (R"(<OldSetup audioOutputDeviceName="Fake Other" shouldMuteInput="0"/>)");
+    writeStateFile ("audio_device_state.xml", other);
 
     auto holder = makeHolder();
     EXPECT_FALSE (isMuted (*holder));
     EXPECT_EQ (deviceOf (*holder)->getName(), "Fake Stereo");
+    ASSERT_EQ (holder->getStateFileProblems().size(), 1);
+    EXPECT_TRUE (holder->getStateFileProblems()[0].contains ("kept as audio_device_state.xml.unreadable")) << holder->getStateFileProblems()[0];
+    EXPECT_EQ (stateFile ("audio_device_state.xml.unreadable").loadFileAsString(), other);
+
+    holder.reset();
+    EXPECT_EQ (stateFile ("audio_device_state.xml.unreadable").loadFileAsString(), other);
+    auto rewritten = readStateXml ("audio_device_state.xml");
+    ASSERT_NE (rewritten, nullptr);
+    EXPECT_EQ (rewritten->getStringAttribute ("shouldMuteInput"), "0");
 }
 
 struct DamagedFile
@@ -507,7 +519,7 @@ TEST_F (CustomStandalonePluginHolderTest, TheTemporaryAKilledSaveLeftIsRemovedAt
 {
     makeHolder()->savePluginState();
     startNewRun();
-    const auto left = stateFile (".window_state_temp5f3a9c1e.xml");
+    const auto left = stateFile (".window_state.xml.brisolan-save-5f3a9c1e00000000");
     const auto foreign = stateFile ("notes.txt");
     ASSERT_TRUE (left.replaceWithText ("<WindowState x=") && foreign.replaceWithText ("mine"));
 

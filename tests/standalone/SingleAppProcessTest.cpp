@@ -7,6 +7,8 @@
 
 #include <csignal>
 #include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -62,7 +64,9 @@ TEST_F (SingleAppProcessTest, ALinkToTheHomeIsTheSameHome)
     EXPECT_TRUE (brisolan::test::pumpUntil ([this] { return asked == 1; }, 30000));
 }
 
-// Any user may take a name of the namespace: one another user holds does not stop this user's start.
+// Any user may take a name of the namespace: one another user holds does not stop this user's start, whether
+// its holder listens or keeps its queue full (a backlog of none and one request of its own never accepted),
+// where no peer can be asked for its user.
 TEST_F (SingleAppProcessTest, ANameAnotherUserHoldsDoesNotStopThisUsersStart)
 {
     if (::geteuid() != 0)
@@ -74,37 +78,78 @@ TEST_F (SingleAppProcessTest, ANameAnotherUserHoldsDoesNotStopThisUsersStart)
     std::memcpy (address.sun_path + 1, name.data(), name.size());
     const auto length = (socklen_t) (offsetof (sockaddr_un, sun_path) + 1 + name.size());
 
-    int ready[2];
-    ASSERT_EQ (::pipe (ready), 0);
+    for (const auto fullQueue : { false, true })
+    {
+        SCOPED_TRACE (fullQueue ? "a full queue" : "listening");
+        int ready[2];
+        ASSERT_EQ (::pipe (ready), 0);
+        const auto child = ::fork();
+        ASSERT_GE (child, 0);
+
+        // Only calls that are safe in a copy of a process with many threads.
+        if (child == 0)
+        {
+            const auto listening = ::socket (AF_UNIX, SOCK_STREAM, 0);
+            const auto own = ::socket (AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (::setgid (65534) != 0 || ::setuid (65534) != 0 || ::bind (listening, (const sockaddr*) &address, length) != 0
+                || ::listen (listening, fullQueue ? 0 : 4) != 0
+                || (fullQueue && ::connect (own, (const sockaddr*) &address, length) != 0)
+                || ::write (ready[1], "r", 1) != 1)
+                ::_exit (1);
+            ::pause();
+            ::_exit (0);
+        }
+
+        ::close (ready[1]);
+        char byte = 0;
+        const auto bound = ::read (ready[0], &byte, 1) == 1;
+        ::close (ready[0]);
+
+        if (bound)
+        {
+            EXPECT_NE (claimCounting(), nullptr) << "taken for this user's running process";
+
+            const auto connection = ::socket (AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            const auto answer = ::connect (connection, (const sockaddr*) &address, length) == 0 ? 0 : errno;
+            EXPECT_EQ (answer, fullQueue ? EAGAIN : 0) << "the other user's holder is not the one it was";
+            ::close (connection);
+        }
+
+        ::kill (child, SIGKILL);
+        ::waitpid (child, nullptr, 0);
+        EXPECT_TRUE (bound);
+    }
+}
+
+// The same home reached through a bind mount (in a mount namespace of a child's own, so nothing else sees
+// it) is the same home: the later start there is refused.
+TEST_F (SingleAppProcessTest, AHomeReachedThroughABindMountIsTheSameHome)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounts, which needs root";
+
+    const auto first = claimCounting();
+    ASSERT_NE (first, nullptr);
+    const auto mountPoint = brisolan::test::makeTemporaryFolder ("bound");
+    const auto homePath = home.getFullPathName().toStdString();
+    const auto mountPath = mountPoint.getFullPathName().toStdString();
+    const auto boundProduct = mountPoint.getChildFile ("Music/brisolan/product/BRISOLAN_LIMITER");
+
     const auto child = ::fork();
     ASSERT_GE (child, 0);
-
-    // Only calls that are safe in a copy of a process with many threads.
     if (child == 0)
     {
-        const auto listening = ::socket (AF_UNIX, SOCK_STREAM, 0);
-        if (::setgid (65534) != 0 || ::setuid (65534) != 0 || ::bind (listening, (const sockaddr*) &address, length) != 0
-            || ::listen (listening, 4) != 0 || ::write (ready[1], "r", 1) != 1)
-            ::_exit (1);
-        ::pause();
-        ::_exit (0);
+        if (::unshare (CLONE_NEWNS) != 0 || ::mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount (homePath.c_str(), mountPath.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            ::_exit (2);
+        ::_exit (SingleAppProcess::claim (boundProduct, {}) == nullptr ? 0 : 1);
     }
 
-    ::close (ready[1]);
-    char byte = 0;
-    const auto bound = ::read (ready[0], &byte, 1) == 1;
-    ::close (ready[0]);
-
-    if (bound)
-    {
-        EXPECT_NE (claimCounting(), nullptr);
-
-        const auto connection = ::socket (AF_UNIX, SOCK_STREAM, 0);
-        EXPECT_EQ (::connect (connection, (const sockaddr*) &address, length), 0) << "the other user's holder still listens";
-        ::close (connection);
-    }
-
-    ::kill (child, SIGKILL);
-    ::waitpid (child, nullptr, 0);
-    EXPECT_TRUE (bound);
+    int status = 0;
+    ::waitpid (child, &status, 0);
+    ASSERT_TRUE (WIFEXITED (status));
+    if (WEXITSTATUS (status) == 2)
+        GTEST_SKIP() << "no mount namespace can be made here";
+    EXPECT_EQ (WEXITSTATUS (status), 0) << "a second full process ran on the same home";
+    EXPECT_TRUE (brisolan::test::pumpUntil ([this] { return asked == 1; }, 30000));
 }

@@ -671,13 +671,13 @@ void AuthLandingOverlay::signOut()
     loginUtilities.userEmailAddress = {};
     TempSession::setToken ({});
 
+    // The session is replaced whole by the sign-out's record (the sync choice alone); only when that
+    // cannot be written is the file removed, so the session ends either way and no file comes back after.
     const auto file = PathConstants::getPaidTokenDataFile();
-    if (file.existsAsFile())
-        file.deleteFile();
-
     auto* object = new juce::DynamicObject();
     object->setProperty ("cloudSyncMode", cloud);
-    TokenFile::write (file, juce::var (object));
+    if (! TokenFile::write (file, juce::var (object)) && file.existsAsFile())
+        file.deleteFile();
 
     loginUtilities.setLoggedInState (false);
 }

@@ -1,4 +1,6 @@
 #include "ui/colours/ColorPanel.h"
+
+#include "platform/files/KeptFileLock.h"
 #include "platform/pacing/MessageThreadCall.h"
 
 #include "ui/backgrounds/HeroBackgroundStyle.h"
@@ -204,10 +206,12 @@ ColorPanel::~ColorPanel()
 {
     closePicker();
 
-    if (isTimerRunning())
+    // Nothing is left to tell the user here: a save that cannot be made now is logged.
+    if (isSavePending())
     {
         stopTimer();
-        saveToFile();
+        if (tryWrite().busy)
+            juce::Logger::writeToLog ("The colours were not saved: another instance is saving " + themeFile.getFullPathName());
     }
 
     Theme::ThemeManager::getInstance().removeChangeListener (this);
@@ -575,8 +579,13 @@ void ColorPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void ColorPanel::timerCallback()
 {
+    savePending();
+}
+
+void ColorPanel::savePending()
+{
     stopTimer();
-    saveToFile();
+    tellIfFailed (saveToFile());
 }
 
 //==============================================================================
@@ -771,7 +780,28 @@ void ColorPanel::readUserSlots()
 
 juce::Result ColorPanel::saveToFile()
 {
-    const juce::InterProcessLock::ScopedLockType lock (Theme::ThemeFile::writeLock());
+    const auto attempt = tryWrite();
+
+    // Another instance is saving the file: the message thread never waits for it, the save is tried again soon.
+    if (attempt.busy)
+        startTimer (lockedSaveRetryMs);
+
+    return attempt.result;
+}
+
+ColorPanel::SaveAttempt ColorPanel::tryWrite()
+{
+    const KeptFileLock lock (themeFile);
+
+    if (lock.state() == KeptFileLock::State::busy)
+        return { juce::Result::ok(), true };
+
+    if (! lock.isHeld())
+    {
+        saveOwed = true;
+        juce::Logger::writeToLog ("The colours were not saved: " + lock.problem());
+        return { juce::Result::fail (lock.problem()), false };
+    }
 
     // Slots this panel did not touch take what another panel may have saved meanwhile.
     const auto mine = userSlots;
@@ -785,12 +815,13 @@ juce::Result ColorPanel::saveToFile()
     const auto written = Theme::ThemeFile::write (themeFile, workingSeeds, userSlots).result;
     if (written.wasOk())
         changedUserSlots.reset();   // a slot the file did not take is still this panel's to save
+    saveOwed = written.failed();
     updateUserSlotButtonText();
 
     if (written.failed())
         juce::Logger::writeToLog ("The colours were not saved: " + written.getErrorMessage());
 
-    return written;
+    return { written, false };
 }
 
 void ColorPanel::tellIfFailed (const juce::Result& saved)

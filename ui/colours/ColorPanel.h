@@ -184,12 +184,17 @@ public:
     void showPickerForRow (ColourRow& row);
     void closePicker();
 
-    // Writes the current seeds and this panel's user slots. The file is re-read under a lock shared by
+    // Writes the current seeds and this panel's user slots. The file is re-read under its lock, shared by
     // every process, and only the slots this panel changed replace the file's, so two panels saving
-    // their own slots keep each other's.
-    // The write's result; a failed one is logged. Where the user asked for the save, tellIfFailed shows it.
+    // their own slots keep each other's. The lock is only tried: while another instance holds it the save
+    // stays pending and is tried again soon (and its result told then).
+    // The write's result; a failed one is logged and stays owed. Every save the user's action led to shows
+    // a failure through tellIfFailed.
     juce::Result saveToFile();
     void tellIfFailed (const juce::Result& saved);
+
+    // What the pending-save timer does: the owed save now, its failure told.
+    void savePending();
 
     static std::vector<juce::Colour> snapshotTrackedColours();
     static void repaintComponentTree (juce::Component* root, const std::vector<std::pair<juce::Colour, juce::Colour>>& pairs);
@@ -214,10 +219,20 @@ public:
     ToggleIconButtonComponent& getCloseButton() noexcept { return closeButton; }
     ColourPickerCallout* getActivePicker() const noexcept { return activePicker.get(); }
     juce::Viewport& getViewport() noexcept { return viewport; }
-    bool isSavePending() const noexcept { return isTimerRunning(); }
+    bool isSavePending() const noexcept { return isTimerRunning() || saveOwed; }
     const juce::File& getThemeFile() const noexcept { return themeFile; }
 
 private:
+    struct SaveAttempt
+    {
+        juce::Result result;
+        bool busy = false;   // another instance held the lock: nothing was tried
+    };
+
+    // How soon a save that found another instance holding the lock tries again.
+    static constexpr int lockedSaveRetryMs = 200;
+
+    SaveAttempt tryWrite();
     void applyLocale();
     void timerCallback() override;
     void readUserSlots();
@@ -250,6 +265,7 @@ private:
     std::vector<Theme::ThemeSeeds> undoStack;
     Theme::ThemeFile::UserSlots userSlots;
     std::bitset<4> changedUserSlots;
+    bool saveOwed = false;   // the last save failed: the next one (or the close) writes again
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ColorPanel)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ColorPanel)

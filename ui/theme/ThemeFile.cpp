@@ -1,5 +1,6 @@
 #include "ui/theme/ThemeFile.h"
 
+#include "platform/files/KeptFileLock.h"
 #include "platform/files/KeptFiles.h"
 #include "platform/files/OutsideFile.h"
 #include "platform/files/PathConstants.h"
@@ -116,12 +117,6 @@ std::optional<ThemeSeeds> ThemeFile::readCurrentSeeds (const juce::File& file)
     return std::nullopt;
 }
 
-juce::InterProcessLock& ThemeFile::writeLock()
-{
-    static juce::InterProcessLock lock ("BrisolanColorThemeFile");
-    return lock;
-}
-
 ThemeFile::UserSlots ThemeFile::readUserSlots (const juce::File& file)
 {
     UserSlots slots;
@@ -145,7 +140,15 @@ ThemeFile::UserSlots ThemeFile::readUserSlots (const juce::File& file)
 
 ThemeFile::WriteResult ThemeFile::writeCurrentSeeds (const juce::File& file, const ThemeSeeds& current)
 {
-    const juce::InterProcessLock::ScopedLockType lock (writeLock());
+    const KeptFileLock lock (file);
+
+    if (! lock.isHeld())
+    {
+        WriteResult busy;
+        busy.result = juce::Result::fail ("The colours were not saved: " + lock.problem());
+        return busy;
+    }
+
     return write (file, current, readUserSlots (file));
 }
 

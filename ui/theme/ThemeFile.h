@@ -45,13 +45,12 @@ public:
     // so its content is never lost; the write fails if it cannot be renamed.
     static WriteResult write (const juce::File& file, const ThemeSeeds& current, const UserSlots& userSlots);
 
-    // Held by every writer of the theme file, in every process, around its read-modify-write.
-    static juce::InterProcessLock& writeLock();
-
     // User slots 1 to 4 of the file; a slot the file lacks or cannot give is empty.
     static UserSlots readUserSlots (const juce::File& file);
 
-    // Replaces the current seeds and keeps the user slots, under the write lock.
+    // Replaces the current seeds and keeps the user slots, under the theme file's lock (a KeptFileLock held
+    // by every writer of the file, in every process, around its read-modify-write). The lock is only tried:
+    // held elsewhere, nothing is written and the failure says so.
     static WriteResult writeCurrentSeeds (const juce::File& file, const ThemeSeeds& current);
 };
 } // namespace Theme

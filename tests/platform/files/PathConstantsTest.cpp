@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 
+#include <pwd.h>
+#include <unistd.h>
+
 TEST (PathConstants, FoldersLiveUnderTheTemporaryHome)
 {
     const auto home = brisolan::test::temporaryHome();
@@ -43,4 +46,24 @@ TEST (PathConstants, TheDownloadFolderFallsBackToDownloadsInTheHome)
     home.getChildFile (".config/user-dirs.dirs").create();
     home.getChildFile (".config/user-dirs.dirs").replaceWithText ("XDG_DOWNLOAD_DIR=\"$HOME/Fetched\"\n");
     EXPECT_EQ (PathConstants::getDownloadsDirectory(), home.getChildFile ("Fetched"));
+}
+
+// An empty or relative HOME never puts the product's folders at the root or below the working folder: the
+// user's home from the password database stands in.
+TEST (PathConstants, AnEmptyOrRelativeHomeFallsBackToThePasswordDatabase)
+{
+    const auto testHome = brisolan::test::temporaryHome();
+    const auto* entry = ::getpwuid (::getuid());
+    ASSERT_NE (entry, nullptr);
+    const juce::File fromDatabase (juce::CharPointer_UTF8 (entry->pw_dir));
+
+    for (const auto* home : { "", "relative/home", "~", "." })
+    {
+        ::setenv ("HOME", home, 1);
+        EXPECT_EQ (PathConstants::getHomeDirectory(), fromDatabase) << "HOME=\"" << home << "\"";
+        EXPECT_TRUE (PathConstants::getProductDirectory().isAChildOf (fromDatabase)) << "HOME=\"" << home << "\"";
+    }
+
+    ::setenv ("HOME", testHome.getFullPathName().toRawUTF8(), 1);
+    EXPECT_EQ (PathConstants::getHomeDirectory(), testHome);
 }

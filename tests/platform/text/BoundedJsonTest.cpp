@@ -117,6 +117,24 @@ TEST (BoundedJson, WhatTheWriterWritesIsReadBackEqual)
     EXPECT_EQ (BoundedJson::toText (object ({ { "bell", juce::String::charToString (7) } }), true), "{\"bell\": \"\\u0007\"}");
 }
 
+// A saved double reads back as the very same double, save after save: no value moves by an ulp.
+TEST (BoundedJson, EveryDoubleReadsBackExactlyAndStaysADouble)
+{
+    const double numbers[] = { 1.0000000000000001e23, 1.0e23, 0.1 + 0.2, 0.1, 3.0, -2.5, 123456.0, 1234567.5, 1.0e-5, 0.0001,
+                               5.0e-324, 2.2250738585072014e-308, 1.7976931348623157e308, -0.0, 0.0, 9007199254740993.0,
+                               -7.0e-7, 4.35, 1.0 / 3.0 };
+
+    for (const auto number : numbers)
+    {
+        const auto written = BoundedJson::toText (object ({ { "v", number } }), true);
+        const auto read = BoundedJson::parse (written);
+        ASSERT_TRUE (read.isObject()) << written;
+        EXPECT_TRUE (read["v"].isDouble()) << written;
+        EXPECT_EQ ((double) read["v"], number) << written;
+        EXPECT_EQ (BoundedJson::toText (read, true), written);
+    }
+}
+
 TEST (BoundedJson, ValuesComeOutAsTheFrameworkReaderGaveThem)
 {
     const auto v = BoundedJson::parse (R"({"small": 7, "large": 8589934592, "huge": 18446744073709551615, "real": 0.25,

@@ -334,13 +334,17 @@ constexpr RepairCase repairCases[] = {
     { "PARAM", "inf", inputNow },      { "n", "-inf", inputNow },      { "n", "1e400", inputNow },
     { "PARAM", "25", 20.0f },          { "n", "25", 20.0f },           { "n", "-1e9", -20.0f },
     { "PARAM", "3.5e38", 20.0f },      { "n", "3.5e38", 20.0f },       { "n", "-7.25", -7.25f },
+    // Texts of number characters that are no number: damage, never read as 0 or as their first part.
+    { "PARAM", "-", inputNow },        { "n", ".", inputNow },         { "n", "e", inputNow },
+    { "PARAM", "--5", inputNow },      { "n", "1-2", inputNow },       { "n", "1e", inputNow },
+    { "n", "+-3", inputNow },          { "n", "+", inputNow },         { "n", "+3", 3.0f },
 };
 
 std::string repairCaseName (const ::testing::TestParamInfo<std::tuple<Entry, RepairCase>>& info)
 {
     static const char* const entryNames[] = { "xml_state", "binary_stream", "clipboard_paste" };
     const auto& repair = std::get<1> (info.param);
-    auto value = juce::String (repair.value).replace ("-", "minus").replace (".", "_");
+    auto value = juce::String (repair.value).replace ("-", "minus").replace ("+", "plus").replace (".", "_");
     return std::string (entryNames[(int) std::get<0> (info.param)]) + "_" + repair.element + "_" + value.toStdString();
 }
 

@@ -5,6 +5,7 @@
 #include "account/TokenFile.h"
 #include "platform/files/PathConstants.h"
 #include "fakes/FakeAccountServer.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogRecorder.h"
 #include "ui/account/AuthLandingOverlay.h"
 #include "ui/backgrounds/DynamicBackgroundContainer.h"
@@ -41,6 +42,21 @@ protected:
         parent.addAndMakeVisible (*overlay);
         overlay->setBounds (parent.getLocalBounds());
         pumpMessages();
+        return overlay;
+    }
+
+    // An overlay whose session (Ada's) is signed in and saved in the session file.
+    std::unique_ptr<AuthLandingOverlay> buildSignedIn()
+    {
+        auto overlay = build();
+        auto& session = overlay->getLoginUtilities();
+        session.accessToken = "acc";
+        session.refreshTokenText = "ref";
+        session.accessTokenExpiry = session.now() + 100000;
+        session.cloudSyncMode = false;
+        session.userFullName = "Ada";
+        session.saveTokenData ("Ada", "ada@example.test");
+        TempSession::setToken ("acc");
         return overlay;
     }
 
@@ -108,15 +124,8 @@ TEST_F (AuthLandingOverlayTest, StoredLanguageIsSelectedAndLoaded)
 
 TEST_F (AuthLandingOverlayTest, SignOutKeepsOnlyTheSyncChoice)
 {
-    auto overlay = build();
+    auto overlay = buildSignedIn();
     auto& session = overlay->getLoginUtilities();
-    session.accessToken = "acc";
-    session.refreshTokenText = "ref";
-    session.accessTokenExpiry = session.now() + 100000;
-    session.cloudSyncMode = false;
-    session.userFullName = "Ada";
-    session.saveTokenData ("Ada", "ada@example.test");
-    TempSession::setToken ("acc");
 
     overlay->signOut();
     pumpMessages();
@@ -128,6 +137,20 @@ TEST_F (AuthLandingOverlayTest, SignOutKeepsOnlyTheSyncChoice)
     EXPECT_TRUE (session.accessToken.isEmpty());
     EXPECT_EQ (session.accessTokenExpiry, 0);
     EXPECT_TRUE (session.userFullName.isEmpty()) << "the next account must not inherit the name";
+}
+
+// A sign-out the disk has no room for still ends the session: the file that held it is removed, and nothing
+// writes one after.
+TEST_F (AuthLandingOverlayTest, ASignOutOnAFullDiskLeavesNoSessionBehind)
+{
+    auto overlay = buildSignedIn();
+    ASSERT_TRUE (tokenPath().existsAsFile());
+    {
+        const brisolan::test::ScopedFileSizeLimit noRoom (0);
+        overlay->signOut();
+    }
+    pumpMessages();
+    EXPECT_FALSE (tokenPath().exists()) << tokenPath().loadFileAsString();
 }
 
 // Accepting the terms adds them to the session file; a file that is there but could not be read (a cut or

@@ -7,7 +7,10 @@
 #include "ui/locale/LocaleManager.h"
 #include "ui/walkthrough/TargetRegistry.h"
 
+#include "platform/files/KeptFileLock.h"
 #include "support/FileSizeLimit.h"
+#include "support/LockHeldByAnotherProcess.h"
+#include "support/LogRecorder.h"
 #include "support/MessagePump.h"
 #include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
@@ -15,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <vector>
 
 namespace
 {
@@ -251,6 +256,101 @@ TEST_F (ColorPanelTest, ASaveOnAFullDiskIsShownWithItsReasonAndKeepsTheOldTheme)
     EXPECT_TRUE (notice->getMessage().contains (std::strerror (EFBIG))) << notice->getMessage();
     EXPECT_EQ (themeFile.loadFileAsString(), saved);
     EXPECT_EQ (themeFile.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, ".color_theme*"), 0) << "a temporary was left";
+}
+
+namespace
+{
+struct SavePath
+{
+    const char* name;
+    std::function<void (ColorPanel&)> act;
+};
+
+// Every way the user's action reaches the theme file: the pending save of a typed colour and of a theme
+// preset, and the saves made at once.
+const std::vector<SavePath>& savePaths()
+{
+    static const std::vector<SavePath> paths {
+        { "typed colour", [] (ColorPanel& panel)
+          {
+              auto& row = panel.getColourRow (0);
+              row.hexEditor.setText ({}, false);
+              row.hexEditor.insertTextAtCaret ("#1A2B3C");
+              row.commitText();
+          } },
+        { "theme preset", [] (ColorPanel& panel) { panel.getPresetButton (4).onClick(); } },
+        { "user slot", [] (ColorPanel& panel) { panel.performUserSlotAction (1, 2); } },
+        { "save button", [] (ColorPanel& panel) { panel.getSaveButton().onClick(); } },
+    };
+    return paths;
+}
+} // namespace
+
+// On a full disk every save path tells "Colours Not Saved" with the system's reason where the user acted,
+// the file keeps what it held and the save stays owed; one the panel's close makes is logged.
+TEST_F (ColorPanelTest, EverySaveOnAFullDiskIsToldWhereTheUserActed)
+{
+    for (const auto& path : savePaths())
+    {
+        SCOPED_TRACE (path.name);
+        ASSERT_TRUE (Theme::ThemeFile::write (themeFile, ColorPanel::factoryPreset (1), {}).result.wasOk());
+        const auto saved = themeFile.loadFileAsString();
+        OpenPanel open (themeFile);
+        {
+            const brisolan::test::ScopedFileSizeLimit noRoom (0);
+            path.act (*open.panel);
+            if (open.panel->isSavePending())
+                open.panel->savePending();   // what its timer does
+        }
+
+        auto* notice = noticeIn (*open.panel);
+        ASSERT_NE (notice, nullptr);
+        EXPECT_EQ (notice->getTitle(), "Colours Not Saved");
+        EXPECT_TRUE (notice->getMessage().contains (std::strerror (EFBIG))) << notice->getMessage();
+        EXPECT_EQ (themeFile.loadFileAsString(), saved);
+        EXPECT_TRUE (open.panel->isSavePending()) << "a failed save is no longer owed";
+
+        const brisolan::test::LogRecorder log;
+        {
+            const brisolan::test::ScopedFileSizeLimit noRoom (0);
+            open.panel.reset();
+        }
+        EXPECT_TRUE (log.lineWith ("The colours were not saved").contains (std::strerror (EFBIG))) << log.all().joinIntoString ("\n");
+        EXPECT_EQ (themeFile.loadFileAsString(), saved);
+    }
+}
+
+// Another instance holding the theme file's lock holds up nothing: the save returns at once, stays pending,
+// and is written once the lock is free (the holder died holding it).
+TEST_F (ColorPanelTest, ALockHeldByAnotherInstanceFreezesNothingAndTheSaveFollows)
+{
+    ASSERT_TRUE (Theme::ThemeFile::write (themeFile, {}, {}).result.wasOk());
+    OpenPanel open (themeFile);
+    brisolan::test::LockHeldByAnotherProcess other (KeptFileLock::lockFileFor (themeFile).getFullPathName().toStdString());
+    ASSERT_TRUE (other.holding);
+
+    for (const auto& path : savePaths())
+    {
+        SCOPED_TRACE (path.name);
+        path.act (*open.panel);
+        if (open.panel->isSavePending())
+            open.panel->savePending();
+        EXPECT_TRUE (open.panel->isSavePending());
+        EXPECT_EQ (noticeIn (*open.panel), nullptr);
+    }
+    EXPECT_FALSE (fileSlot (themeFile, 1).isObject()) << "written while another instance held the lock";
+
+    const auto preset = Theme::ThemeFile::writeCurrentSeeds (themeFile, ColorPanel::factoryPreset (2)).result;
+    EXPECT_TRUE (preset.failed());
+    EXPECT_TRUE (preset.getErrorMessage().contains ("another instance")) << preset.getErrorMessage();
+
+    other.release();
+    open.panel->savePending();
+    EXPECT_FALSE (open.panel->isSavePending());
+    EXPECT_TRUE (fileSlot (themeFile, 1).isObject());
+    const auto current = Theme::ThemeFile::readCurrentSeeds (themeFile);
+    ASSERT_TRUE (current.has_value());
+    EXPECT_EQ (current->accentPrimary, ColorPanel::factoryPreset (4).accentPrimary);
 }
 
 TEST_F (ColorPanelTest, TheBackgroundStyleIsReadThroughTheChoiceIndexAndSurvivesALanguageChange)

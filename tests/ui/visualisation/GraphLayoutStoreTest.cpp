@@ -1,7 +1,11 @@
 #include "presets/library/PresetListing.h"
 #include "presets/library/PresetService.h"
+#include "platform/files/KeptFileLock.h"
 #include "processor/IXENLimiterAudioProcessor.h"
+#include "support/FileSizeLimit.h"
 #include "support/HostileTexts.h"
+#include "support/LockHeldByAnotherProcess.h"
+#include "support/LogRecorder.h"
 #include "support/MessagePump.h"
 #include "support/NotFiles.h"
 #include "support/TestEnvironment.h"
@@ -103,54 +107,14 @@ TEST_F (GraphLayoutStoreTest, ConcurrentWritersKeepEachOthersKeys)
 
 namespace
 {
-// Another process holding the settings file's inter-process lock, as an instance in another host does while
-// it writes: a child of this process holds the record lock the framework's lock takes on its file (in
-// /var/tmp, else /tmp), until released.
-class OtherProcessHoldingTheLock
+// Another process holding the settings file's lock, as an instance in another host does while it writes.
+class OtherProcessHoldingTheLock : public brisolan::test::LockHeldByAnotherProcess
 {
 public:
     OtherProcessHoldingTheLock()
+        : LockHeldByAnotherProcess (KeptFileLock::lockFileFor (Store::getSettingsFile()).getFullPathName().toStdString())
     {
-        const auto folder = juce::File ("/var/tmp").isDirectory() ? juce::File ("/var/tmp") : juce::File ("/tmp");
-        const auto path = folder.getChildFile ("IXENLimiterBeta_graph_layout_settings").getFullPathName().toStdString();
-        int ready[2];
-        if (pipe (ready) != 0)
-            return;
-        child = fork();
-        if (child == 0)
-        {
-            // Only calls that are safe in the child of a process with threads.
-            const int file = open (path.c_str(), O_RDWR | O_CREAT, 0644);
-            struct flock range {};
-            range.l_type = F_WRLCK;
-            range.l_whence = SEEK_SET;
-            const char locked = file >= 0 && fcntl (file, F_SETLKW, &range) == 0 ? 1 : 0;
-            [[maybe_unused]] const auto written = write (ready[1], &locked, 1);
-            for (;;)
-                pause();
-        }
-        close (ready[1]);
-        char locked = 0;
-        holding = child > 0 && read (ready[0], &locked, 1) == 1 && locked == 1;
-        close (ready[0]);
     }
-
-    ~OtherProcessHoldingTheLock() { release(); }
-
-    void release()
-    {
-        if (child > 0)
-        {
-            kill (child, SIGKILL);
-            waitpid (child, nullptr, 0);
-        }
-        child = -1;
-    }
-
-    bool holding = false;
-
-private:
-    pid_t child = -1;
 };
 
 // What the settings file holds for `key`, as read straight from it.
@@ -224,6 +188,48 @@ TEST_F (GraphLayoutStoreTest, ALockHeldByAnotherProcessHoldsUpNoReadOrWrite)
         << "never written once the lock was free";
     EXPECT_EQ (valueInTheFile ("graph_layout_full"), "<GraphLayout a=\"2\"/>") << "the other process's key was kept";
     EXPECT_EQ (Store::loadUserDefault (full), "<GraphLayout a=\"2\"/>");
+}
+
+// A write that fails on a full disk is not taken as saved: the change stays shown and owed, and the next
+// write (here another change's) carries it into the file with its own.
+TEST_F (GraphLayoutStoreTest, AChangeAFullDiskDidNotTakeIsWrittenWithTheNext)
+{
+    saveToTheFile (full, "<GraphLayout a=\"1\"/>");
+    const auto before = Store::getSettingsFile().loadFileAsString();
+    {
+        const brisolan::test::LogRecorder log;
+        const brisolan::test::ScopedFileSizeLimit noRoom (0);
+        Store::saveUserDefault (split, "<GraphLayout b=\"1\"/>");
+        EXPECT_TRUE (log.lineWith (Store::getSettingsFile().getFullPathName()).contains ("not saved"));
+    }
+    EXPECT_EQ (Store::getSettingsFile().loadFileAsString(), before);
+    EXPECT_EQ (Store::loadUserDefault (split), "<GraphLayout b=\"1\"/>");
+    EXPECT_TRUE (Store::isWaitingForTheLock()) << "the change is no longer owed";
+
+    Store::saveUserDefault (full, "<GraphLayout a=\"2\"/>");
+    EXPECT_EQ (valueInTheFile ("graph_layout_full"), "<GraphLayout a=\"2\"/>");
+    EXPECT_EQ (valueInTheFile ("graph_layout_split"), "<GraphLayout b=\"1\"/>") << "the change the full disk refused was lost";
+}
+
+// What waits for another process's lock when the process ends (flush is what its end runs) is written then,
+// once the lock is free within a moment; one held throughout is logged as not saved.
+TEST_F (GraphLayoutStoreTest, AChangeWaitingForTheLockIsWrittenAtTheEnd)
+{
+    saveToTheFile (full, "<GraphLayout a=\"1\"/>");
+    {
+        OtherProcessHoldingTheLock other;
+        ASSERT_TRUE (other.holding);
+        Store::saveUserDefault (split, "<GraphLayout b=\"1\"/>");
+        const brisolan::test::LogRecorder log;
+        Store::flush();
+        EXPECT_TRUE (log.lineWith (Store::getSettingsFile().getFullPathName()).contains ("not saved"));
+        EXPECT_EQ (valueInTheFile ("graph_layout_split"), "");
+    }
+
+    Store::flush();   // no message was handled meanwhile: only the end's flush wrote it
+    EXPECT_EQ (valueInTheFile ("graph_layout_split"), "<GraphLayout b=\"1\"/>");
+    EXPECT_EQ (valueInTheFile ("graph_layout_full"), "<GraphLayout a=\"1\"/>");
+    EXPECT_FALSE (Store::isWaitingForTheLock());
 }
 
 // A layout committed by a panel is saved as a graph-layout preset, listed under its panel, read back
@@ -374,6 +380,29 @@ INSTANTIATE_TEST_SUITE_P (Texts, GraphLayoutStoreHostileFile, ::testing::ValuesI
                           {
                               return std::string (testInfo.param.insideProperties ? "inside_properties_" : "") + testInfo.param.shape.name;
                           });
+
+// A byte-order mark that contradicts the encoding the declaration names is read as the file-based reader
+// reads any kept text: refused, the file kept aside, the defaults used.
+TEST_F (GraphLayoutStoreTest, AMarkContradictingTheDeclaredEncodingIsRefused)
+{
+    const std::string settings = "<PROPERTIES><VALUE name=\"new_instance_layout\" val=\"1\"/></PROPERTIES>";
+    const std::pair<const char*, std::string> cases[] = {
+        { "utf8_mark_declared_utf16", "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + settings },
+        { "utf8_mark_declared_latin1", "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + settings },
+    };
+
+    for (const auto& [name, bytes] : cases)
+    {
+        SCOPED_TRACE (name);
+        keptAside().deleteFile();
+        const auto file = Store::getSettingsFile();
+        ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+
+        EXPECT_EQ (Store::getNewInstanceLayout(), Store::lastUsed);
+        settle();
+        EXPECT_EQ (bytesOf (keptAside()), juce::MemoryBlock (bytes.data(), bytes.size()));
+    }
+}
 
 class GraphLayoutStoreNotAFile : public GraphLayoutStoreTest, public ::testing::WithParamInterface<brisolan::test::NotFile>
 {

@@ -1,11 +1,11 @@
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
 
+#include "platform/files/KeptFileLock.h"
 #include "platform/files/KeptFiles.h"
 #include "platform/files/OutsideFile.h"
 #include "platform/files/PathConstants.h"
 #include "platform/files/WholeFileWriter.h"
 #include "platform/text/BoundedXml.h"
-#include "platform/text/OutsideText.h"
 #include "ui/visualisation/graphs/GraphLayoutText.h"
 
 #include <sys/stat.h>
@@ -23,6 +23,9 @@ namespace
 constexpr size_t maxSettingsBytes = 1024 * 1024;
 // How soon a write that found another process holding the lock tries again.
 constexpr int lockedWriteRetryMs = 200;
+// How long the end of the process tries the lock for what is still owed: 25 tries 20 ms apart.
+constexpr int flushLockAttempts = 25;
+constexpr int flushLockPauseMs = 20;
 
 FileActivity settingsFileActivity;
 
@@ -38,13 +41,8 @@ std::mutex& inProcessLock()
 
 struct SettingsFileLock
 {
-    juce::InterProcessLock lock { "IXENLimiterBeta_graph_layout_settings" };
-    bool held = (++settingsFileActivity.lockAttempts, lock.enter (0));
-    ~SettingsFileLock()
-    {
-        if (held)
-            lock.exit();
-    }
+    KeptFileLock lock { (++settingsFileActivity.lockAttempts, getSettingsFile()) };
+    bool held = lock.isHeld();
 };
 
 // One version of the settings file, looked at without the lock: every write replaces the file whole (a new
@@ -103,8 +101,7 @@ struct Settings
 
         if (bytes.status == OutsideFile::Status::read)
         {
-            const auto text = OutsideText::fromBytes (bytes.bytes.getData(), bytes.bytes.getSize());
-            auto xml = text ? BoundedXml::read (*text) : BoundedXml::Read { nullptr, "cannot be read as text" };
+            auto xml = BoundedXml::read (bytes.bytes, BoundedXml::Text::dropped);
 
             if (xml.root != nullptr && xml.root->hasTagName (rootTag()))
             {
@@ -145,7 +142,7 @@ struct Settings
         }
     }
 
-    void write() const
+    juce::Result write() const
     {
         juce::XmlElement root (rootTag());
 
@@ -158,7 +155,7 @@ struct Settings
 
         const auto file = getSettingsFile();
 
-        WholeFileWriter::write (file, BoundedXml::toText (root), WholeFileWriter::Folder::create); // a failure is logged there
+        return WholeFileWriter::write (file, BoundedXml::toText (root), WholeFileWriter::Folder::create); // a failure is logged there
     }
 };
 
@@ -219,23 +216,62 @@ struct KeptSettings
         if (owed.empty())
             return;
         const SettingsFileLock guard;
+        // A lock that cannot be made here (something else in its place) is no wait: the change stays owed,
+        // tried with the next one and at the end.
+        if (guard.lock.state() == KeptFileLock::State::failed)
+        {
+            juce::Logger::writeToLog (file.getFullPathName() + ": not saved (" + guard.lock.problem() + ")");
+            return;
+        }
         if (! guard.held)
         {
             retryLater();
             return;
         }
+        writeOwedUnderLock();
+    }
 
+    // A write that failed (a full disk) is not taken as saved: the changes stay owed, written with the next
+    // change or at the end, and the file that was read stays the one known.
+    void writeOwedUnderLock()
+    {
         auto fresh = Settings::read (true);
         bool changed = false;
         for (const auto& change : owed)
             changed = change (fresh.values) || changed;
+        if (fresh.writable && changed && fresh.write().failed())
+        {
+            settings.values = fresh.values;
+            return;
+        }
         owed.clear();
-        if (fresh.writable && changed)
-            fresh.write();
         settings = fresh;
         stamp = SettingsFileStamp::of (file);
         valid = true;
     }
+
+    // At the process's end or the plug-in's unload: what is still owed is written. Only here is the lock
+    // waited for, and only a moment: another instance holds it just for its own write.
+    void flush()
+    {
+        for (int attempt = 0; ! owed.empty() && attempt < flushLockAttempts; ++attempt)
+        {
+            if (attempt > 0)
+                juce::Thread::sleep (flushLockPauseMs);
+            const SettingsFileLock guard;
+            if (guard.held)
+            {
+                writeOwedUnderLock();   // a failed write is logged there
+                return;
+            }
+            if (guard.lock.state() == KeptFileLock::State::failed)
+                break;
+        }
+        if (! owed.empty())
+            juce::Logger::writeToLog (file.getFullPathName() + ": not saved (its lock is held or cannot be made)");
+    }
+
+    ~KeptSettings() { flush(); }
 
     void retryLater()
     {
@@ -348,6 +384,12 @@ void setNewInstanceLayout (int choice)
         values.set ("new_instance_layout", value);
         return true;
     });
+}
+
+void flush()
+{
+    const std::lock_guard guard (inProcessLock());
+    KeptSettings::instance().flush();
 }
 
 bool isWaitingForTheLock()

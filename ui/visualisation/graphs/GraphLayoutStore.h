@@ -9,8 +9,9 @@
 // deliverables. The file is read once and kept; it is read again only once another process has replaced or
 // changed it (its identity, size or time, looked at without any lock). A change reads the file afresh under
 // an inter-process lock, held from the read to the save, so that two instances never lose each other's keys;
-// the lock is only tried: while another process holds it, the change is kept (this process reads it at once)
-// and written once the lock is free. A file that cannot be read is renamed "graph_layout.settings.unreadable"
+// the lock (beside the file) is only tried: while another process holds it, or when the write fails, the
+// change is kept (this process reads it at once) and written once the lock is free, with the next change,
+// or at the end. A file that cannot be read is renamed "graph_layout.settings.unreadable"
 // (under the lock) and the defaults hold; one that cannot even be renamed is never written over.
 namespace GraphLayout::Store
 {
@@ -32,6 +33,10 @@ void setNewInstanceLayout (int choice);
 // Takes a layout read from a graph-layout preset: the mode becomes the panel's, then it is stored as
 // commit stores it. False, with nothing changed, when the text holds no layout.
 bool applyPresetLayout (juce::AudioProcessorValueTreeState& state, int mode, const juce::String& text);
+
+// Writes what is still owed (another process held the lock, or the write failed), trying the lock for a
+// moment; what cannot be written is logged. Run by itself at the process's end and the plug-in's unload.
+void flush();
 
 // Whether a change or the setting aside of an unreadable file waits for another process to let go of the lock.
 bool isWaitingForTheLock();
