@@ -1,6 +1,7 @@
 #include "PresetBrowserTestSupport.h"
 
 #include "presets/migration/MigrationRegistry.h"
+#include "ui/locale/LocaleStrings.h"
 #include "ui/presets/MigrationDialog.h"
 
 // Paints the browser with a small library, each of its dialogs, and the migration dialog in its three
@@ -91,6 +92,7 @@ TEST_F (PresetBrowserScreenshot, BrowserAndDialogs)
     panel->getSaveButton().triggerClick();
     pumpMessages();
     ASSERT_NE (panel->getSaveDialog(), nullptr);
+    shoot ("preset_dialog_save_full_state");
     panel->getSaveDialog()->typeComboBox.setSelectedId (5, juce::sendNotificationSync);
     shoot ("preset_dialog_save");
     panel->getSaveDialog()->cancelButton.triggerClick();
@@ -110,6 +112,28 @@ TEST_F (PresetBrowserScreenshot, BrowserAndDialogs)
     pumpMessages();
     ASSERT_NE (panel->getDeleteDialog(), nullptr);
     shoot ("preset_dialog_delete");
+}
+
+// The browser and the save form in another language: the fixed rows, the type names and the hints read in it.
+TEST_F (PresetBrowserScreenshot, BrowserAndSaveFormInRussian)
+{
+    LocaleStrings::setLanguageForAllParams (tree(), 1);
+    LocaleManager::getInstance().loadLocale ("ru");
+    panel->localeChanged();
+    addLibrary();
+    shoot ("preset_browser_ru");
+
+    panel->getSaveButton().triggerClick();
+    pumpMessages();
+    ASSERT_NE (panel->getSaveDialog(), nullptr);
+    EXPECT_EQ (panel->getSaveDialog()->typeComboBox.getSelectedId(), 2) << "the browser shows the full state";
+    shoot ("preset_dialog_save_ru");
+    panel->getSaveDialog()->cancelButton.triggerClick();
+    pumpMessages();
+
+    LocaleStrings::setLanguageForAllParams (tree(), 0);
+    LocaleManager::getInstance().loadLocale ("en");
+    pumpMessages();
 }
 
 TEST_F (MigrationScreenshot, NothingPendingBlockedAndCompleted)
