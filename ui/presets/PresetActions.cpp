@@ -162,13 +162,13 @@ void PresetActions::completeSave (const PresetSaver::Outcome& outcome, const juc
         case Error::none:
             break;
         case Error::noParametersForGroup:
-            return owner.showNotice (errorTitle, actionText ("presetpanel_no_parameters_for_group") + " " + outcome.groupId);
+            return owner.showNotice (errorTitle, actionText ("presetpanel_no_parameters_for_group", { { "group", outcome.groupId } }));
         case Error::cannotCreateFolder:
             return owner.showNotice (errorTitle, outcome.kind == Kind::fullState ? actionText ("presetpanel_create_preset_dir_failed")
                                                : outcome.kind == Kind::graphs    ? actionText ("presetpanel_create_graphs_dir_failed")
-                                                                                 : actionText ("presetpanel_create_preset_dir_for_failed") + " " + outcome.groupId);
+                                                                                 : actionText ("presetpanel_create_preset_dir_for_failed", { { "group", outcome.groupId } }));
         case Error::noValidParameters:
-            return owner.showNotice (errorTitle, actionText ("presetpanel_no_valid_parameters_for_group") + " " + outcome.groupId);
+            return owner.showNotice (errorTitle, actionText ("presetpanel_no_valid_parameters_for_group", { { "group", outcome.groupId } }));
         case Error::emptyPath:
             return owner.showNotice (errorTitle, actionText ("presetpanel_internal_empty_path") + "\n" + actionText ("presetpanel_save_dir_label") + ": "
                                                      + result.file.getParentDirectory().getFullPathName());
@@ -289,7 +289,7 @@ void PresetActions::performResave (const PresetInfo& info)
         case Error::colourPreset:
             return notAllowed ("presetpanel_resave_colour_disallowed");
         case Error::noParametersForGroup:
-            return owner.showNotice (errorTitle, actionText ("presetpanel_no_parameters_for_group") + " " + outcome.lookupKey);
+            return owner.showNotice (errorTitle, actionText ("presetpanel_no_parameters_for_group", { { "group", outcome.lookupKey } }));
         case Error::xmlFailed:
             return owner.showNotice (errorTitle, actionText ("presetpanel_resave_xml_failed"));
         case Error::noValidParameters:
