@@ -14,8 +14,12 @@
 #include "ui/locale/TooltipStrings.h"
 #include "ui/presets/FilterMenuLookAndFeel.h"
 #include "ui/presets/PresetLoadHooks.h"
+#include "ui/text/FontHeightFitting.h"
 #include "ui/widgets/ScrollingNameLabel.h"
 #include "ui/widgets/WidgetIcons.h"
+
+#include <array>
+#include <numeric>
 
 namespace TC = TemplateConstantsV2;
 
@@ -39,6 +43,30 @@ std::unique_ptr<HorizontalButton> makeButton (const juce::String& name, bool tog
     auto button = std::make_unique<HorizontalButton> (name);
     button->setClickingTogglesState (toggles);
     return button;
+}
+
+// The widths of the FILTER, ALL, FACTORY and USER pills: 90, 80, 80 and 80, each widened to show its text whole
+// at the largest face, down to the labels' floor, at which the four fit the room together. Where even the floor
+// does not fit, the row's remainder cuts the last pills, as it cuts every element of the row.
+std::array<int, 4> filterPillWidths (const std::array<const HorizontalButton*, 4>& pills, int room)
+{
+    constexpr int designWidths[] = { 90, 80, 80, 80 };
+    const auto widthsAt = [&pills, &designWidths] (float height)
+    {
+        std::array<int, 4> widths {};
+        for (size_t i = 0; i < pills.size(); ++i)
+        {
+            const auto text = juce::Font (height, juce::Font::bold).getStringWidthFloat (pills[i]->getButtonText());
+            widths[i] = std::max (designWidths[i], (int) std::ceil (text + HorizontalButton::labelMargin));
+        }
+        return widths;
+    };
+
+    for (auto height = pills[0]->getFontHeight(); height > smallestFittedFontHeight; height -= 0.5f)
+        if (const auto widths = widthsAt (height); std::accumulate (widths.begin(), widths.end(), 0) <= room)
+            return widths;
+
+    return widthsAt (smallestFittedFontHeight);
 }
 
 } // namespace
@@ -321,14 +349,15 @@ void PresetPanel::resized()
     clearSearchButton.setVisible (searchText.isNotEmpty() && editor.getWidth() >= 44);
     clearSearchButton.toFront (false);
 
+    const auto widths = filterPillWidths ({ filterButton.get(), allButton.get(), factoryButton.get(), userButton.get() }, R - 36);
     gap (10);
-    place (*filterButton, 90);
+    place (*filterButton, widths[0]);
     gap (10);
-    place (*allButton, 80);
+    place (*allButton, widths[1]);
     gap (8);
-    place (*factoryButton, 80);
+    place (*factoryButton, widths[2]);
     gap (8);
-    place (*userButton, 80);
+    place (*userButton, widths[3]);
 
     // Bottom row and table area.
     auto D = A - r;
