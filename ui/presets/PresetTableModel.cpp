@@ -128,8 +128,10 @@ void PresetTableModel::paintCell (juce::Graphics& g, int rowNumber, int columnId
     }
     else if (table == 3 && row.kind == Kind::Preset && columnId == 2)
     {
-        drawCellText (g, row.info.isFactory ? "Factory" : "User", row.info.isFactory ? Browser::TEXT_SOURCE_FACTORY : Browser::TEXT_SOURCE_USER,
-                      juce::Font (12.0f, juce::Font::plain), 10, 20, width, height);
+        const auto factory = row.info.isFactory;
+        drawCellText (g, browserText (factory ? "presetpanel_source_factory" : "presetpanel_source_user"),
+                      factory ? Browser::TEXT_SOURCE_FACTORY : Browser::TEXT_SOURCE_USER, juce::Font (12.0f, juce::Font::plain), 10, 20, width,
+                      height);
     }
     else if (table == 3 && row.kind == Kind::Reset)
     {

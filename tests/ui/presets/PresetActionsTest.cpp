@@ -2,6 +2,7 @@
 
 #include "presets/library/PresetTracking.h"
 #include "support/FileSizeLimit.h"
+#include "support/GlyphRecorder.h"
 #include "ui/locale/LocaleStrings.h"
 
 #include <cstring>
@@ -303,6 +304,44 @@ TEST_F (PresetActionsTest, TheSaveFormStartsOnTheBrowsedTypeAndNamesTypesAsThePr
     useLanguage ("de", 4);
     for (const auto& n : names)
         EXPECT_EQ (form->typeText (n.typeId), n.german);
+}
+
+// Whether a preset is a factory or a user one reads in the language shown, as the table paints it.
+TEST_F (PresetActionsTest, ThePresetTablesSourceColumnIsInTheLanguageShown)
+{
+    writePreset ("FULL_STATE", true, "Stock");
+    writePreset ("FULL_STATE", false, "Mine");
+    refresh();
+    ASSERT_GE (rowOf ("Stock"), 0);
+    ASSERT_GE (rowOf ("Mine"), 0);
+
+    const struct { const char* code; const char* factory; const char* user; } languages[] = {
+        { "en", "Factory", "User" }, { "ru", "Заводской", "Пользовательский" }, { "jp", "ファクトリー", "ユーザー" }, { "pt", "Fábrica", "Usuário" },
+        { "de", "Werk", "Benutzer" }, { "es", "Fábrica", "Usuario" },       { "fr", "Usine", "Utilisateur" },
+    };
+
+    for (int index = 0; index < (int) std::size (languages); ++index)
+    {
+        const auto& language = languages[index];
+        useLanguage (language.code, index);
+        const auto painted = brisolan::test::paintedTexts (panel->getTable (3));
+        EXPECT_TRUE (painted.contains (juce::CharPointer_UTF8 (language.factory))) << language.code << ": " << painted.joinIntoString (" | ");
+        EXPECT_TRUE (painted.contains (juce::CharPointer_UTF8 (language.user))) << language.code << ": " << painted.joinIntoString (" | ");
+    }
+}
+
+// The colour theme is named alike by the colour panel's title, the category menu and the save form.
+TEST_F (PresetActionsTest, TheColourThemeHasOneNameInEveryLanguage)
+{
+    const char* const codes[] = { "en", "ru", "jp", "pt", "de", "es", "fr" };
+
+    for (int index = 0; index < (int) std::size (codes); ++index)
+    {
+        useLanguage (codes[index], index);
+        const auto title = LocaleManager::getInstance().getString ("colorpanel_title");
+        EXPECT_EQ (LocaleManager::getInstance().getString ("presetcategory_color"), title) << codes[index];
+        EXPECT_EQ (panel->getDisplayNameForParameterGroup ("COLOR"), title) << codes[index];
+    }
 }
 
 // The browser's fixed rows read in the language shown; the pass tables name an empty category once.
