@@ -114,22 +114,28 @@ TEST_F (PresetBrowserScreenshot, BrowserAndDialogs)
     shoot ("preset_dialog_delete");
 }
 
-// The browser and the save form in another language: the fixed rows, the type names and the hints read in it.
-TEST_F (PresetBrowserScreenshot, BrowserAndSaveFormInRussian)
+// The browser and the save form in other languages, one with long words: the fixed rows, the filter pills,
+// the type names and the hints read in it.
+TEST_F (PresetBrowserScreenshot, BrowserAndSaveFormInRussianAndGerman)
 {
-    LocaleStrings::setLanguageForAllParams (tree(), 1);
-    LocaleManager::getInstance().loadLocale ("ru");
-    panel->localeChanged();
     addLibrary();
-    shoot ("preset_browser_ru");
 
-    panel->getSaveButton().triggerClick();
-    pumpMessages();
-    ASSERT_NE (panel->getSaveDialog(), nullptr);
-    EXPECT_EQ (panel->getSaveDialog()->typeComboBox.getSelectedId(), 2) << "the browser shows the full state";
-    shoot ("preset_dialog_save_ru");
-    panel->getSaveDialog()->cancelButton.triggerClick();
-    pumpMessages();
+    for (const auto& [code, index] : { std::pair<const char*, int> { "ru", 1 }, { "de", 4 } })
+    {
+        LocaleStrings::setLanguageForAllParams (tree(), index);
+        LocaleManager::getInstance().loadLocale (code);
+        panel->localeChanged();
+        pumpMessages();
+        shoot (juce::String ("preset_browser_") + code);
+
+        panel->getSaveButton().triggerClick();
+        pumpMessages();
+        ASSERT_NE (panel->getSaveDialog(), nullptr) << code;
+        EXPECT_EQ (panel->getSaveDialog()->typeComboBox.getSelectedId(), 2) << code << ": the browser shows the full state";
+        shoot (juce::String ("preset_dialog_save_") + code);
+        panel->getSaveDialog()->cancelButton.triggerClick();
+        pumpMessages();
+    }
 
     LocaleStrings::setLanguageForAllParams (tree(), 0);
     LocaleManager::getInstance().loadLocale ("en");
