@@ -291,7 +291,7 @@ TEST_F (PresetActionsTest, TheSaveFormStartsOnTheBrowsedTypeAndNamesTypesAsThePr
         { 11, "SAFETY COLUMN", "SCHUTZ-SPALTE" },
         { 13, "THRESHOLD X DRIVE CURVE", "KURVE SCHWELLE X DRIVE" },
         { 150, "--- GRAPHS ---", "--- GRAFIKEN ---" },
-        { 161, "COLOUR THEME", "FARBSCHEMA" },
+        { 161, "COLOR THEME", "FARBSCHEMA" },
     };
 
     press (panel->getSaveButton());
