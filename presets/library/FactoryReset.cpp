@@ -1,6 +1,7 @@
 #include "presets/library/FactoryReset.h"
 
 #include "presets/library/PresetParameterGroups.h"
+#include "presets/library/PresetTracking.h"
 
 #include <algorithm>
 
@@ -33,14 +34,6 @@ std::vector<juce::String> FactoryReset::buildResetList()
     return ids;
 }
 
-void FactoryReset::clearPresetTracking (juce::ValueTree state)
-{
-    state.setProperty ("currentPresetName", juce::String(), nullptr);
-    state.setProperty ("currentPresetCategory", juce::String(), nullptr);
-    state.removeProperty ("currentPresetFilePath", nullptr);
-    state.setProperty ("currentPresetDirty", false, nullptr);
-}
-
 void FactoryReset::perform (juce::AudioProcessorValueTreeState& state, const Hooks& hooks)
 {
     const auto ids = buildResetList();
@@ -58,7 +51,7 @@ void FactoryReset::perform (juce::AudioProcessorValueTreeState& state, const Hoo
     }
     call (hooks.endBulkChange);
 
-    clearPresetTracking (state.state);
+    PresetTracking::clear (state.state);
 
     state.state.removeProperty ("graph_layout_full", nullptr);
     call (hooks.clearGraphLayoutDefault, PresetLocations::GraphPanel::full);
@@ -73,5 +66,5 @@ void FactoryReset::perform (juce::AudioProcessorValueTreeState& state, const Hoo
     call (hooks.requestFullReset);
     call (hooks.commitHistoryRow, juce::String ("Factory defaults"));
     call (hooks.setEssentialsReceipt, juce::String ("Factory defaults restored"));
-    clearPresetTracking (state.state);
+    PresetTracking::clear (state.state);
 }

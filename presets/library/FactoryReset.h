@@ -27,5 +27,4 @@ public:
 
     static std::vector<juce::String> buildResetList();
     static void perform (juce::AudioProcessorValueTreeState& state, const Hooks& hooks);
-    static void clearPresetTracking (juce::ValueTree state);
 };

@@ -57,7 +57,8 @@ juce::Result logDeletion (const juce::String& uuid, const juce::File& sharedDire
 
     SharedLockFile lock (lockFileFor (sharedDirectory), "Brisolan Limiter");
     if (! lock.acquireWithin (lockWaitMs))
-        return juce::Result::fail ("the shared lock is held by another instance; " + uuid + " was not logged");
+        return juce::Result::fail (lock.getWriteError().isNotEmpty() ? lock.getWriteError()
+                                                                     : "the shared lock is held by another instance; " + uuid + " was not logged");
 
     const auto logFile = KeptFiles::belowShared (KeptFiles::Id::presetDeletionLog, sharedDirectory);
     juce::var root;

@@ -130,9 +130,10 @@ void PresetListing::addEmptyCategoryIfMissing (std::vector<PresetInfo>& presets,
     if (present)
         return;
 
+    const auto shown = texts.categoryName ? texts.categoryName (category) : category;
     PresetInfo placeholder;
-    placeholder.name = "[" + category + " - " + texts.noPresetsAvailable + "]";
-    placeholder.description = texts.noPresetsAvailableFor + " " + category;
+    placeholder.name = "[" + shown + " - " + texts.noPresetsAvailable + "]";
+    placeholder.description = texts.noPresetsAvailableFor + " " + shown;
     placeholder.category = category;
     placeholder.parameterGroup = category;
     placeholder.isFactory = false;

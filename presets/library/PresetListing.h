@@ -16,6 +16,8 @@ public:
     {
         juce::String noPresetsAvailable { "No Presets Available" };
         juce::String noPresetsAvailableFor { "No presets available for" };
+        // The category as the user reads it; without it, its id.
+        std::function<juce::String (const juce::String& category)> categoryName;
     };
 
     // Creates missing folders, reads the limiter, graph-layout and colour folders (factory before user),

@@ -1,4 +1,5 @@
 #include "presets/library/PresetLoader.h"
+#include "presets/library/PresetTracking.h"
 
 #include "processor/state/ProductStateHistoryLabels.h"
 
@@ -98,10 +99,7 @@ PresetService::LoadResult PresetLoader::load (const Request& request, juce::Audi
     if (! result.success)
         return result;
 
-    state.state.setProperty ("currentPresetName", request.name, nullptr);
-    state.state.setProperty ("currentPresetCategory", group, nullptr);
-    state.state.setProperty ("currentPresetFilePath", request.file.getFullPathName(), nullptr);
-    state.state.setProperty ("currentPresetDirty", false, nullptr);
+    PresetTracking::markCurrent (state.state, request.name, group, request.file);
 
     // Loading the preset already marked current changes no tracking property and so records no row by
     // itself; the active slot would keep the state from before the load.

@@ -18,9 +18,10 @@ bool isWritableUserFile (const juce::File& file, const PresetLocations& location
     return false;
 }
 
-PresetResave::Outcome failed (PresetResave::Outcome outcome, PresetResave::Error error)
+PresetResave::Outcome failed (PresetResave::Outcome outcome, PresetResave::Error error, const juce::String& message = {})
 {
     outcome.error = error;
+    outcome.errorMessage = message;
     return outcome;
 }
 
@@ -35,8 +36,8 @@ PresetResave::Outcome resaveFullState (const PresetInfo& info, const juce::File&
     const auto document = PresetService::buildFullStateDocument (info.name, info.description, version, uuid, state, savedCount);
     if (document == nullptr)
         return failed (outcome, PresetResave::Error::xmlFailed);
-    if (PresetFiles::writeXml (file, *document).failed())
-        return failed (outcome, PresetResave::Error::writeFailed);
+    if (const auto written = PresetFiles::writeXml (file, *document); written.failed())
+        return failed (outcome, PresetResave::Error::writeFailed, written.getErrorMessage());
 
     outcome.version = version;
     outcome.savedCount = savedCount;
@@ -66,8 +67,8 @@ PresetResave::Outcome resaveGroup (const PresetInfo& info, const juce::File& fil
     const auto document = PresetService::buildGroupDocument (body, parameterIds, version, uuid, state, savedCount);
     if (savedCount == 0)
         return failed (outcome, PresetResave::Error::noValidParameters);
-    if (PresetFiles::writeXml (file, *document).failed())
-        return failed (outcome, PresetResave::Error::writeFailed);
+    if (const auto written = PresetFiles::writeXml (file, *document); written.failed())
+        return failed (outcome, PresetResave::Error::writeFailed, written.getErrorMessage());
 
     outcome.version = version;
     outcome.savedCount = savedCount;
@@ -113,7 +114,7 @@ PresetResave::Outcome PresetResave::resave (const PresetInfo& info, juce::AudioP
         const auto panel = info.parameterGroup == "GRAPHS_SPLIT" ? PresetService::GraphPanel::split : PresetService::GraphPanel::full;
         outcome.graphs = PresetService::saveGraphsPreset (locations, info.name, info.description, panel, state);
         outcome.version = outcome.graphs.version;
-        return outcome.graphs.succeeded() ? outcome : failed (outcome, Error::writeFailed);
+        return outcome.graphs.succeeded() ? outcome : failed (outcome, Error::writeFailed, outcome.graphs.errorMessage);
     }
 
     const juce::File file (info.filePath);

@@ -39,6 +39,7 @@ public:
         int version = 0;
         int savedCount = 0;
         juce::String lookupKey;
+        juce::String errorMessage;   // a failed write's path and the system's reason
         PresetService::SaveResult graphs;
         std::optional<PresetService::SyncSaveResult> twin;
     };

@@ -5,6 +5,7 @@
 #include "presets/library/PresetFiles.h"
 #include "presets/library/PresetFilenameUtils.h"
 #include "presets/library/PresetSyncMapper.h"
+#include "presets/library/PresetTracking.h"
 #include "presets/library/PresetParameterGroups.h"
 
 #include <charconv>
@@ -61,14 +62,6 @@ bool isGraphLayoutDocument (const juce::XmlElement& root)
         || root.getChildByName ("GraphLayout") != nullptr;
 }
 
-void markCurrent (juce::AudioProcessorValueTreeState& state, const juce::String& name, const juce::String& category, const juce::File& file)
-{
-    state.state.setProperty ("currentPresetName", name, nullptr);
-    state.state.setProperty ("currentPresetCategory", category, nullptr);
-    state.state.setProperty ("currentPresetFilePath", file.getFullPathName(), nullptr);
-    state.state.setProperty ("currentPresetDirty", false, nullptr);
-}
-
 PresetService::LoadResult failure (const juce::String& message)
 {
     return { false, 0, message, {} };
@@ -94,7 +87,7 @@ struct PendingValues
         for (const auto& [parameter, normalised] : values)
             parameter->setValueNotifyingHost (normalised);
 
-        markCurrent (state, name, category, file);
+        PresetTracking::markCurrent (state.state, name, category, file);
         return { true, (int) values.size(), {}, unreadable };
     }
 

@@ -41,6 +41,7 @@ bool SharedLockFile::tryAcquire()
     if (held)
         return true;
 
+    writeError.clear();
     file.getParentDirectory().createDirectory();
 
     std::error_code error;
@@ -62,8 +63,12 @@ bool SharedLockFile::createExclusively()
     content->setProperty ("acquiredAt", PresetFiles::currentTimestamp());
     content->setProperty ("token", token);
     const auto text = BoundedJson::toText (juce::var (content.release())).replace ("\r\n", "\n").replace ("\n", "\r\n");
-    if (WholeFileWriter::create (file, text.toRawUTF8(), text.getNumBytesAsUTF8()).failed())
+    if (const auto created = WholeFileWriter::create (file, text.toRawUTF8(), text.getNumBytesAsUTF8()); created.failed())
+    {
+        // Another instance that made it first holds the lock; with no file there, none could be written.
+        writeError = file.exists() ? juce::String() : created.getErrorMessage();
         return false;
+    }
 
     held = true;
     return true;
@@ -89,7 +94,7 @@ bool SharedLockFile::acquireWithin (int milliseconds)
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) std::max (0, milliseconds);
     while (! tryAcquire())
     {
-        if (juce::Time::getMillisecondCounter() >= deadline)
+        if (writeError.isNotEmpty() || juce::Time::getMillisecondCounter() >= deadline)
             return false;
         juce::Thread::sleep (50);
     }

@@ -17,8 +17,12 @@ public:
     void release();
     bool isHeld() const noexcept { return held; }
 
-    // Tries again every 50 ms until the time is up; for short read-modify-write work.
+    // Tries again every 50 ms until the time is up; for short read-modify-write work. Gives up at once
+    // when the lock file cannot be written at all (a full disk, a folder it may not write in).
     bool acquireWithin (int milliseconds);
+
+    // Why the lock file could not be written, or empty: the last try found it held by another instance.
+    const juce::String& getWriteError() const noexcept { return writeError; }
 
     const juce::File& getFile() const noexcept { return file; }
 
@@ -29,6 +33,7 @@ private:
     juce::File file;
     juce::String owner;
     juce::String token;
+    juce::String writeError;
     bool held = false;
 
     JUCE_DECLARE_NON_COPYABLE (SharedLockFile)

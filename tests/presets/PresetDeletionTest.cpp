@@ -3,6 +3,9 @@
 #include "presets/library/PresetDeletionManifest.h"
 #include "presets/library/PresetListing.h"
 #include "presets/library/SharedLockFile.h"
+#include "support/FileSizeLimit.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -207,3 +210,23 @@ TEST_F (PresetDeletionTest, TheLogWaitsForTheSharedLockAndReportsWhenItStaysHeld
     EXPECT_FALSE (PresetDeletionManifest::lockFileFor (shared).exists());
 }
 } // namespace
+
+// On a disk with no room the file goes, and the outcome says why its record was not kept (the shared lock
+// that guards the log cannot be written either: the system's reason, not "held by another instance").
+TEST_F (PresetDeletionTest, ARecordThatCannotBeWrittenGivesTheSystemsReason)
+{
+    const auto warm = preset ("FULL_STATE", "Warm", uuidA);
+    const auto info = record (warm);
+
+    const auto answer = brisolan::test::inChildWithFileSizeLimit (0, [&]
+    {
+        const auto outcome = PresetDeletion::deletePreset (info, locations);
+        if (! outcome.succeeded())
+            return 1;
+        return outcome.logError.contains (std::strerror (EFBIG)) ? 0 : 2;
+    });
+
+    EXPECT_EQ (answer, 0) << "1: the delete failed, 2: the outcome gave no reason";
+    EXPECT_FALSE (warm.exists());
+    EXPECT_FALSE (locations.deletionLog().existsAsFile());
+}

@@ -34,6 +34,7 @@ public:
         juce::Rectangle<float> clip;
         bool cut = false;  // some ink lies outside the clip it was drawn under (beyond antialiasing sideways,
                            // beyond a pixel up or down, where accents and descenders may brush the edge)
+        float height = 0.0f;  // the face's height, one for the whole run
     };
 
     explicit GlyphRecorder (const juce::Image& target) : juce::LowLevelGraphicsSoftwareRenderer (target) {}
@@ -109,7 +110,7 @@ public:
                                  && std::abs (previous->height - g.height) < 0.01f && g.origin.x >= previous->origin.x
                                  && g.origin.x - previous->ink.getRight() < g.height * 1.5f && previous->clip == g.clip;
             if (! sameRun)
-                result.push_back ({ {}, g.ink, g.clip, false });
+                result.push_back ({ {}, g.ink, g.clip, false, g.height });
             auto& run = result.back();
             run.text << juce::String::charToString (g.character);
             run.ink = run.ink.getUnion (g.ink);

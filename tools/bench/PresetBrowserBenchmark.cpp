@@ -13,6 +13,7 @@
 #include "presets/library/PresetListing.h"
 #include "presets/library/PresetLoader.h"
 #include "presets/library/PresetSaver.h"
+#include "presets/library/PresetTracking.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/editor/MasterEditor.h"
 #include "ui/presets/PresetLoadHooks.h"
@@ -296,11 +297,7 @@ struct ApplicationStart
         if (presetLoadedBefore)
         {
             const auto file = firstFullStatePreset();
-            auto& tree = processor->getParameterTree().state;
-            tree.setProperty ("currentPresetName", PresetFolderListing::displayNameFor (file), nullptr);
-            tree.setProperty ("currentPresetCategory", "FULL_STATE", nullptr);
-            tree.setProperty ("currentPresetFilePath", file.getFullPathName(), nullptr);
-            tree.setProperty ("currentPresetDirty", false, nullptr);
+            PresetTracking::markCurrent (processor->getParameterTree().state, PresetFolderListing::displayNameFor (file), "FULL_STATE", file);
         }
     }
 

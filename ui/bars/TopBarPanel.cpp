@@ -5,6 +5,7 @@
 #include "presets/library/PresetDirectoryManager.h"
 #include "presets/library/PresetFiles.h"
 #include "presets/library/PresetLoader.h"
+#include "presets/library/PresetTracking.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/bars/BarIcons.h"
 #include "ui/constants/TemplateConstantsV2.h"
@@ -22,9 +23,6 @@ namespace
 {
 using SafeBar = juce::Component::SafePointer<TopBarPanel>;
 
-const juce::Identifier currentPresetName { "currentPresetName" };
-const juce::Identifier currentPresetCategory { "currentPresetCategory" };
-const juce::Identifier currentPresetDirty { "currentPresetDirty" };
 const juce::Identifier selectedPresetCategory { "selectedPresetCategory" };
 
 constexpr int logoArtworkWidth = 1189, logoArtworkHeight = 249;
@@ -82,7 +80,7 @@ const CategoryText categoryTexts[] = {
     { "GRAPHS_FULL", LocaleStrings::presetcategory_graphs_full, nullptr },
     { "GRAPHS_SPLIT", LocaleStrings::presetcategory_graphs_split, nullptr },
     { "COLOR", LocaleStrings::presetcategory_color, nullptr },
-    { "FULL_STATE", nullptr, "Limiter Full State" },
+    { "FULL_STATE", LocaleStrings::presetcategory_limiter_full_state, nullptr },
     { "IXEN_PASS1_L1", LocaleStrings::presetcategory_ixen_pass1_l1, nullptr },
     { "IXEN_PASS1_L2", LocaleStrings::presetcategory_ixen_pass1_l2, nullptr },
     { "SIMPLE_L1", LocaleStrings::presetcategory_simple_l1, nullptr },
@@ -410,11 +408,11 @@ void TopBarPanel::followStateTree()
 
 void TopBarPanel::handleStateProperty (const juce::Identifier& property)
 {
-    if (property == currentPresetName || property == currentPresetDirty)
+    if (property == PresetTracking::name || property == PresetTracking::dirty)
     {
         updatePresetButtonText();
     }
-    else if (property == currentPresetCategory || property == selectedPresetCategory)
+    else if (property == PresetTracking::category || property == selectedPresetCategory)
     {
         selectCategoryIfListed (stateText (property).toUpperCase());
         updatePresetButtonText();
@@ -475,7 +473,7 @@ void TopBarPanel::setupPresetCategoryDropdown()
         return;
 
     const auto previous = getSelectedCategoryText();
-    auto current = stateText ("currentPresetCategory").toUpperCase();
+    auto current = stateText (PresetTracking::category).toUpperCase();
 
     categoryIds.clear();
     juce::StringArray labels;
@@ -513,8 +511,8 @@ void TopBarPanel::updatePresetButtonText()
     const auto label = toTitleCaseCategory (category) + ":";
     juce::String name;
 
-    if (stateText ("currentPresetCategory").toUpperCase() == category && currentPresetIsListed (category))
-        name = stateText ("currentPresetName");
+    if (stateText (PresetTracking::category).toUpperCase() == category && currentPresetIsListed (category))
+        name = stateText (PresetTracking::name);
 
     const auto text = name.isNotEmpty() ? label + " " + name : label;
 
@@ -527,7 +525,7 @@ void TopBarPanel::updatePresetButtonText()
         presetPill->repaint();
     }
 
-    presetPill->setLabelDimmed ((bool) parameterTree.state.getProperty (currentPresetDirty, false));
+    presetPill->setLabelDimmed ((bool) parameterTree.state.getProperty (PresetTracking::dirty, false));
 }
 
 // The current preset's own file answers for the category's list, so the pill never lists a library (the
@@ -535,7 +533,7 @@ void TopBarPanel::updatePresetButtonText()
 // (a load sets the name before the file) has nothing to be checked against and is shown as it is.
 bool TopBarPanel::currentPresetIsListed (const juce::String& category)
 {
-    const auto path = stateText ("currentPresetFilePath");
+    const auto path = stateText (PresetTracking::filePath);
 
     if (path.isEmpty())
         return true;
@@ -642,8 +640,8 @@ void TopBarPanel::stepPreset (int direction)
         return;
     }
 
-    const auto name = stateText ("currentPresetName");
-    const auto path = stateText ("currentPresetFilePath");
+    const auto name = stateText (PresetTracking::name);
+    const auto path = stateText (PresetTracking::filePath);
     const auto n = (int) entries.size();
     auto current = -1;
 
@@ -846,7 +844,7 @@ void TopBarPanel::applyProductState()
     auto category = stateText ("selectedPresetCategory").toUpperCase();
 
     if (category.isEmpty())
-        category = stateText ("currentPresetCategory").toUpperCase();
+        category = stateText (PresetTracking::category).toUpperCase();
 
     if (category.isNotEmpty())
         selectCategoryIfListed (category);

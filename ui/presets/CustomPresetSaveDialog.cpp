@@ -3,6 +3,7 @@
 #include "platform/pacing/MessageThreadCall.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/dialogs/CardClose.h"
+#include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/dialogs/PresetDialogCard.h"
 
@@ -65,30 +66,8 @@ CustomPresetSaveDialog::CustomPresetSaveDialog (const juce::String& titleText)
 
     addAndMakeVisible (typeComboBox);
     typeComboBox.setLookAndFeel (&typeLookAndFeel);
-    typeComboBox.addItem ("--- LIMITER ---", 1);
-    typeComboBox.addSeparator();
-    typeComboBox.addItem ("LIMITER FULL STATE", 2);
-    typeComboBox.addItem ("IXEN_PASS1", 4);
-    typeComboBox.addItem ("SIMPLE", 5);
-    typeComboBox.addItem ("STANDARD", 6);
-    typeComboBox.addItem ("ENHANCED", 7);
-    typeComboBox.addItem ("GLOBAL", 8);
-    typeComboBox.addItem ("MULTIBAND", 9);
-    typeComboBox.addItem ("SOFT_LEGACY", 10);
-    typeComboBox.addItem ("SOFT_MVP2", 28);
-    typeComboBox.addItem ("HARD_SAFETY", 11);
-    typeComboBox.addItem ("METER_CONTAINER", 12);
-    typeComboBox.addItem ("DRIVE X THRESHOLD", 13);
-    typeComboBox.addItem ("ADAPTIVE INPUT", 27);
-    typeComboBox.addSeparator();
-    typeComboBox.addItem ("--- GRAPHS ---", 150);
-    typeComboBox.addSeparator();
-    typeComboBox.addItem ("GRAPHS FULL PANEL", 151);
-    typeComboBox.addItem ("GRAPHS SPLIT PANEL", 152);
-    typeComboBox.addSeparator();
-    typeComboBox.addItem ("--- COLOR ---", 160);
-    typeComboBox.addSeparator();
-    typeComboBox.addItem ("COLOR THEME", 161);
+    typeComboBox.setTextWhenNothingSelected (text ("presetdialog_choose_type"));
+    fillTypeItems();
 
     addChildComponent (sourceColumnLabel);
     setupLabel (sourceColumnLabel, "presetdialog_source_column");
@@ -103,6 +82,7 @@ CustomPresetSaveDialog::CustomPresetSaveDialog (const juce::String& titleText)
 
     typeComboBox.onChange = [this] { typeChanged(); };
     saveButton.setEnabled (false);
+    saveButton.setTooltip (text ("presetdialog_choose_type"));
 
     addAndMakeVisible (descriptionEditor);
     descriptionEditor.setTextToShowWhenEmpty (text ("presetdialog_enter_description"), TC::Text::PLACEHOLDER);
@@ -136,25 +116,142 @@ CustomPresetSaveDialog::~CustomPresetSaveDialog()
         parent->removeChildComponent (this);
 }
 
-juce::String CustomPresetSaveDialog::groupIdForTypeText (const juce::String& typeText)
+namespace
 {
-    static const std::pair<const char*, const char*> table[] = {
-        { "GRAPHS FULL PANEL", "GRAPHS_FULL" },   { "GRAPHS SPLIT PANEL", "GRAPHS_SPLIT" }, { "ADAPTIVE INPUT", "ADAPT_IN" },
-        { "COLOR THEME", "COLOR" },
-        { "LIMITER FULL STATE", "FULL_STATE" },   { "DRIVE X THRESHOLD", "DRIVE_REDUCTION" }, { "GLOBAL", "GLOBAL_COLUMN" },
-        { "MULTIBAND", "MULTIBAND_COLUMN" },      { "HARD_SAFETY", "SAFETY_COLUMN" },
-    };
+struct TypeItem
+{
+    int id;
+    const char* groupId;   // empty: a heading
+    const char* ownKey;    // a text of its own (the headings, the limiter families); else the group's name
+    bool limiterPass;
+};
 
-    for (const auto& [from, to] : table)
-        if (typeText == from)
-            return to;
+constexpr TypeItem typeItems[] = {
+    { 1, "", "presetpanel_filter_group_limiter", false },
+    { 2, "FULL_STATE", "presetcategory_limiter_full_state", false },
+    { 4, "IXEN_PASS1", "multibandeditorpanel_tab_ixen", true },
+    { 5, "SIMPLE", "multibandeditorpanel_tab_simple", true },
+    { 6, "STANDARD", "multibandeditorpanel_tab_standard", true },
+    { 7, "ENHANCED", "multibandeditorpanel_tab_enhanced", true },
+    { 8, "GLOBAL_COLUMN", nullptr, false },
+    { 9, "MULTIBAND_COLUMN", nullptr, false },
+    { 10, "SOFT_LEGACY", nullptr, false },
+    { 28, "SOFT_MVP2", nullptr, false },
+    { 11, "SAFETY_COLUMN", nullptr, false },
+    { 12, "METER_CONTAINER", nullptr, false },
+    { 13, "DRIVE_REDUCTION", nullptr, false },
+    { 27, "ADAPT_IN", nullptr, false },
+    { 150, "", "presetpanel_filter_group_graphs", false },
+    { 151, "GRAPHS_FULL", nullptr, false },
+    { 152, "GRAPHS_SPLIT", nullptr, false },
+    { 160, "", "presetpanel_filter_group_color", false },
+    { 161, "COLOR", nullptr, false },
+};
 
-    return typeText;
+const TypeItem* typeItemOf (int id)
+{
+    for (const auto& item : typeItems)
+        if (item.id == id)
+            return &item;
+
+    return nullptr;
 }
 
-bool CustomPresetSaveDialog::isLimiterPassType (const juce::String& typeText)
+bool isHeadingItem (int id)
 {
-    return typeText == "IXEN_PASS1" || typeText == "SIMPLE" || typeText == "STANDARD" || typeText == "ENHANCED";
+    const auto* item = typeItemOf (id);
+    return item != nullptr && juce::String (item->groupId).isEmpty();
+}
+
+// Headings are drawn from their "---" frame; the locale's "-- X --" gets one more dash each side.
+juce::String headingText (const char* key)
+{
+    return "-" + text (key) + "-";
+}
+} // namespace
+
+juce::String CustomPresetSaveDialog::groupIdForTypeId (int itemId)
+{
+    const auto* item = typeItemOf (itemId);
+    return item != nullptr ? juce::String (item->groupId) : juce::String();
+}
+
+int CustomPresetSaveDialog::typeIdForGroup (const juce::String& groupId)
+{
+    const auto upper = groupId.toUpperCase();
+
+    for (const auto& item : typeItems)
+    {
+        const juce::String type (item.groupId);
+
+        if (type.isNotEmpty() && (upper == type || (item.limiterPass && (upper == type + "_L1" || upper == type + "_L2"))))
+            return item.id;
+    }
+
+    return 0;
+}
+
+bool CustomPresetSaveDialog::isLimiterPassType (int itemId)
+{
+    const auto* item = typeItemOf (itemId);
+    return item != nullptr && item->limiterPass;
+}
+
+void CustomPresetSaveDialog::setTypeNames (std::function<juce::String (const juce::String& groupId)> namesToUse)
+{
+    typeNames = std::move (namesToUse);
+    fillTypeItems();
+}
+
+juce::String CustomPresetSaveDialog::typeText (int itemId) const
+{
+    const auto* item = typeItemOf (itemId);
+
+    if (item == nullptr)
+        return {};
+
+    if (juce::String (item->groupId).isEmpty())
+        return headingText (item->ownKey);
+
+    if (item->ownKey != nullptr)
+        return LocaleCase::toUpper (text (item->ownKey));
+
+    const auto name = typeNames ? typeNames (item->groupId) : juce::String (item->groupId).replace ("_", " ");
+    return LocaleCase::toUpper (name);
+}
+
+void CustomPresetSaveDialog::fillTypeItems()
+{
+    const auto selected = typeComboBox.getSelectedId();
+    typeComboBox.clear (juce::dontSendNotification);
+
+    for (const auto& item : typeItems)
+    {
+        const auto heading = juce::String (item.groupId).isEmpty();
+
+        if (heading && item.id != 1)
+            typeComboBox.addSeparator();
+
+        typeComboBox.addItem (typeText (item.id), item.id);
+
+        if (heading)
+            typeComboBox.addSeparator();
+    }
+
+    typeComboBox.setSelectedId (selected, juce::dontSendNotification);
+}
+
+void CustomPresetSaveDialog::preselectGroup (const juce::String& groupId)
+{
+    const auto id = typeIdForGroup (groupId);
+
+    if (id == 0)
+        return;
+
+    limiterColumnToggle.setToggleState (! groupId.toUpperCase().endsWith ("_L2"), juce::dontSendNotification);
+    toggleChanged();
+    typeComboBox.setSelectedId (id, juce::dontSendNotification);
+    typeChanged();
 }
 
 void CustomPresetSaveDialog::setVisible (bool shouldBeVisible)
@@ -176,21 +273,22 @@ void CustomPresetSaveDialog::setVisible (bool shouldBeVisible)
 
 void CustomPresetSaveDialog::typeChanged()
 {
-    const auto typeText = typeComboBox.getText();
+    const auto id = typeComboBox.getSelectedId();
 
-    if (PresetTypeDropdownLookAndFeel::isHeading (typeText))
+    if (isHeadingItem (id))
     {
-        if (typeComboBox.getSelectedId() == 1)
+        if (id == 1)
             typeComboBox.setSelectedId (2, juce::sendNotificationAsync);
-        else if (typeComboBox.getSelectedId() == 150)
+        else if (id == 150)
             typeComboBox.setSelectedId (151, juce::sendNotificationAsync);
-        else if (typeComboBox.getSelectedId() == 160)
+        else if (id == 160)
             typeComboBox.setSelectedId (161, juce::sendNotificationAsync);
         return;
     }
 
-    saveButton.setEnabled (typeText.isNotEmpty());
-    const auto wantsColumn = isLimiterPassType (typeText);
+    saveButton.setEnabled (groupIdForTypeId (id).isNotEmpty());
+    saveButton.setTooltip (saveButton.isEnabled() ? juce::String() : text ("presetdialog_choose_type"));
+    const auto wantsColumn = isLimiterPassType (id);
     sourceColumnLabel.setVisible (wantsColumn);
     limiterColumnToggle.setVisible (wantsColumn);
     resized();
@@ -220,12 +318,10 @@ void CustomPresetSaveDialog::onSave()
 
     const auto name = typedName.trim();
 
-    const auto typeText = typeComboBox.getText().trim();
+    const auto group = groupIdForTypeId (typeComboBox.getSelectedId());
 
-    if (typeText.isEmpty())
+    if (group.isEmpty())
         return;
-
-    const auto group = groupIdForTypeText (typeText);
     const auto description = descriptionEditor.getText();
     const auto limiter1 = limiterColumnToggle.getToggleState();
     auto callback = std::move (onSaveCallback);
@@ -354,7 +450,10 @@ void CustomPresetSaveDialog::localeChanged()
         descriptionLabel.setText (text ("presetdialog_description_label"), juce::dontSendNotification);
         nameEditor.setTextToShowWhenEmpty (text ("presetdialog_enter_preset_name"), TC::Text::PLACEHOLDER);
         descriptionEditor.setTextToShowWhenEmpty (text ("presetdialog_enter_description"), TC::Text::PLACEHOLDER);
+        typeComboBox.setTextWhenNothingSelected (text ("presetdialog_choose_type"));
+        fillTypeItems();
         toggleChanged();
+        typeChanged();
         repaint();
     });
 }

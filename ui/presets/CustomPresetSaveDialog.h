@@ -26,9 +26,17 @@ public:
     void refreshThemeColours() override;
     void localeChanged() override;
 
-    // The group id delivered for a type item text ("GLOBAL" gives "GLOBAL_COLUMN", ...).
-    static juce::String groupIdForTypeText (const juce::String& typeText);
-    static bool isLimiterPassType (const juce::String& typeText);
+    // The group id delivered for a type item ("GLOBAL_COLUMN" for 8, ...); empty for a heading or none.
+    static juce::String groupIdForTypeId (int itemId);
+    // The type item that saves presets of the group ("SIMPLE_L2" gives the SIMPLE item); 0 for none.
+    static int typeIdForGroup (const juce::String& groupId);
+    static bool isLimiterPassType (int itemId);
+
+    // The items show these names of their groups (the limiter families keep their own); without them, the ids.
+    void setTypeNames (std::function<juce::String (const juce::String& groupId)> names);
+    juce::String typeText (int itemId) const;
+    // Chooses the type that saves presets of the group, with its limiter column; an unknown group chooses none.
+    void preselectGroup (const juce::String& groupId);
 
     juce::TextEditor nameEditor;
     juce::TextEditor descriptionEditor;
@@ -52,10 +60,12 @@ public:
 
 private:
     void typeChanged();
+    void fillTypeItems();
     void toggleChanged();
     void applyFieldColours (juce::TextEditor& editor, juce::Colour text);
 
     juce::String title;
+    std::function<juce::String (const juce::String& groupId)> typeNames;
     juce::Label nameLabel;
     juce::Label typeLabel;
     juce::Label descriptionLabel;

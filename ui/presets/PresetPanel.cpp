@@ -1,29 +1,25 @@
 #include "ui/presets/PresetPanel.h"
 #include "platform/pacing/MessageThreadCall.h"
 
-#include "presets/library/FactoryReset.h"
-#include "presets/library/PresetDeletion.h"
-#include "presets/library/PresetDescription.h"
 #include "presets/library/PresetListing.h"
 #include "platform/pacing/MessageThreadCall.h"
 #include "presets/library/PresetLoader.h"
 #include "presets/library/PresetParameterGroups.h"
-#include "presets/library/PresetResave.h"
-#include "presets/library/PresetService.h"
 #include "presets/migration/Migrations.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/backgrounds/DynamicBackgroundContainer.h"
 #include "ui/constants/TemplateConstantsV2.h"
-#include "ui/locale/LocaleCase.h"
-#include "ui/visualisation/graphs/GraphLayoutStore.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/locale/TooltipStrings.h"
 #include "ui/presets/FilterMenuLookAndFeel.h"
 #include "ui/presets/PresetLoadHooks.h"
-#include "ui/dialogs/PresetDialogCard.h"
+#include "ui/text/FontHeightFitting.h"
 #include "ui/widgets/ScrollingNameLabel.h"
 #include "ui/widgets/WidgetIcons.h"
+
+#include <array>
+#include <numeric>
 
 namespace TC = TemplateConstantsV2;
 
@@ -47,6 +43,30 @@ std::unique_ptr<HorizontalButton> makeButton (const juce::String& name, bool tog
     auto button = std::make_unique<HorizontalButton> (name);
     button->setClickingTogglesState (toggles);
     return button;
+}
+
+// The widths of the FILTER, ALL, FACTORY and USER pills: 90, 80, 80 and 80, each widened to show its text whole
+// at the largest face, down to the labels' floor, at which the four fit the room together. Where even the floor
+// does not fit, the row's remainder cuts the last pills, as it cuts every element of the row.
+std::array<int, 4> filterPillWidths (const std::array<const HorizontalButton*, 4>& pills, int room)
+{
+    constexpr int designWidths[] = { 90, 80, 80, 80 };
+    const auto widthsAt = [&pills, &designWidths] (float height)
+    {
+        std::array<int, 4> widths {};
+        for (size_t i = 0; i < pills.size(); ++i)
+        {
+            const auto text = juce::Font (height, juce::Font::bold).getStringWidthFloat (pills[i]->getButtonText());
+            widths[i] = std::max (designWidths[i], (int) std::ceil (text + HorizontalButton::labelMargin));
+        }
+        return widths;
+    };
+
+    for (auto height = pills[0]->getFontHeight(); height > smallestFittedFontHeight; height -= 0.5f)
+        if (const auto widths = widthsAt (height); std::accumulate (widths.begin(), widths.end(), 0) <= room)
+            return widths;
+
+    return widthsAt (smallestFittedFontHeight);
 }
 
 } // namespace
@@ -113,10 +133,7 @@ PresetPanel::~PresetPanel()
         if (table != nullptr && table->getTableListBox() != nullptr)
             table->getTableListBox()->setModel (nullptr);
 
-    saveDialog.reset();
-    deleteDialog.reset();
-    resaveDialog.reset();
-    confirmDialog.reset();
+    actions.closeCards();
     noticeDialog.reset();
     settingsCard.reset();
 }
@@ -332,14 +349,15 @@ void PresetPanel::resized()
     clearSearchButton.setVisible (searchText.isNotEmpty() && editor.getWidth() >= 44);
     clearSearchButton.toFront (false);
 
+    const auto widths = filterPillWidths ({ filterButton.get(), allButton.get(), factoryButton.get(), userButton.get() }, R - 36);
     gap (10);
-    place (*filterButton, 90);
+    place (*filterButton, widths[0]);
     gap (10);
-    place (*allButton, 80);
+    place (*allButton, widths[1]);
     gap (8);
-    place (*factoryButton, 80);
+    place (*factoryButton, widths[2]);
     gap (8);
-    place (*userButton, 80);
+    place (*userButton, widths[3]);
 
     // Bottom row and table area.
     auto D = A - r;
@@ -611,6 +629,7 @@ void PresetPanel::loadPresetList()
     PresetListing::PlaceholderTexts texts;
     texts.noPresetsAvailable = panelText ("presetpanel_no_presets_available");
     texts.noPresetsAvailableFor = panelText ("presetpanel_no_presets_available_for");
+    texts.categoryName = [this] (const juce::String& category) { return getDisplayNameForParameterGroup (category); };
     auto listed = PresetListing::loadPresetListReadingAtMost (locations, texts, filesReadOnMessageThread);
     if (! listed)
     {
@@ -708,6 +727,7 @@ void PresetPanel::populatePresets()
 {
     rows[2] = PresetTableBuilder::presetRows (presetCatalog, currentChoice());
     refreshTable (tables[2].get());
+    updateDeleteButton();
 }
 
 void PresetPanel::buildL1TableStructure()
@@ -918,7 +938,7 @@ void PresetPanel::cellClickedForTable (int table, int row)
 
     if (table == 3)
     {
-        selectedPresetRow = row;
+        setSelectedPresetRow (row);
 
         if (clicked.kind == TableRow::Kind::Preset && clicked.info.parameterGroup.isNotEmpty())
             state.state.setProperty ("selectedPresetCategory", clicked.info.parameterGroup.toUpperCase(), nullptr);
@@ -941,7 +961,7 @@ void PresetPanel::cellDoubleClickedForTable (int table, int row)
     if (clicked.kind == TableRow::Kind::Reset)
     {
         if (table == 3)
-            selectedPresetRow = row;
+            setSelectedPresetRow (row);
 
         showFactoryResetConfirmation();
         return;
@@ -951,7 +971,7 @@ void PresetPanel::cellDoubleClickedForTable (int table, int row)
         return;
 
     if (table == 3)
-        selectedPresetRow = row;
+        setSelectedPresetRow (row);
 
     if (const auto& group = clicked.info.parameterGroup; group.isNotEmpty())
         state.state.setProperty ("selectedPresetCategory", group.toUpperCase(), nullptr);
@@ -1124,375 +1144,48 @@ void PresetPanel::buttonClicked (juce::Button* button)
 }
 
 //==============================================================================
-void PresetPanel::showSavePresetDialog()
-{
-    if (! isOpen)
-        return;
-
-    saveDialog = std::make_unique<CustomPresetSaveDialog> (panelText ("presetdialog_save_title"));
-    saveDialog->nameEditor.setText (panelText ("presetdialog_default_preset_name"), false);
-    saveDialog->nameEditor.selectAll();
-    showSaveForm();
-}
-
-void PresetPanel::showSaveForm()
-{
-    // The form is kept while its save runs: a refused overwrite brings it back as the user left it.
-    const juce::WeakReference<PresetPanel> weak (this);
-    saveDialog->onSaveCallback = [weak] (const juce::String& name, const juce::String& group, const juce::String& description, bool limiter1)
-    {
-        if (auto* panel = weak.get())
-            panel->performSavePreset (name, group, description, limiter1);
-    };
-    saveDialog->onCancelCallback = [weak]
-    {
-        if (auto* panel = weak.get())
-            panel->saveDialog.reset();
-    };
-    saveDialog->onNameRefused = [weak] (PresetSaver::NameProblem problem, const juce::String& typedName)
-    {
-        if (auto* panel = weak.get())
-            panel->showNotice (panelText ("presetpanel_save_error_title"), nameProblemMessage (problem, typedName));
-    };
-
-    PresetDialogCard::showIn (dialogLayer, *saveDialog, 500, 400);
-}
-
-void PresetPanel::performSavePreset (const juce::String& name, const juce::String& typeId, const juce::String& description, bool isLimiter1)
-{
-    PresetSaver::Request request { name, typeId, description, isLimiter1 };
-    const juce::WeakReference<PresetPanel> weak (this);
-
-    auto ask = [weak] (const juce::String& presetName, PresetSaver::Kind kind, std::function<void (bool)> answer)
-    {
-        auto* panel = weak.get();
-
-        if (panel == nullptr)
-            return;
-
-        const auto prefix = panelText (kind == PresetSaver::Kind::graphs ? "presetpanel_overwrite_graphs_named_prefix" : "presetpanel_overwrite_named_prefix");
-        const auto message = prefix + " '" + presetName + "' " + panelText ("presetpanel_overwrite_named_suffix");
-        panel->confirmDialog = CustomConfirmDialog::show (
-            &panel->dialogLayer, panelText ("presetpanel_overwrite_title"), message,
-            [weak, answer = std::move (answer)] (bool overwrite)
-            {
-                if (auto* owner = weak.get())
-                {
-                    owner->confirmDialog.reset();
-                    answer (overwrite);
-                }
-            },
-            panelText ("presetpanel_overwrite_button"), panelText ("presetdialog_cancel_button"));
-    };
-
-    PresetSaver::save (request, state, locations, std::move (ask), [weak, name] (const PresetSaver::Outcome& outcome)
-    {
-        if (auto* panel = weak.get())
-            panel->completeSave (outcome, name);
-    });
-}
-
-void PresetPanel::completeSave (const PresetSaver::Outcome& outcome, const juce::String& shownName)
-{
-    const auto errorTitle = panelText ("presetpanel_save_error_title");
-    using Error = PresetService::SaveError;
-    using Kind = PresetSaver::Kind;
-
-    if (outcome.cancelled && saveDialog != nullptr && isOpen)
-        return showSaveForm();
-
-    // A save that failed keeps the form as the user left it, under the notice saying why.
-    const auto failed = outcome.nameProblem == PresetSaver::NameProblem::none && ! outcome.cancelled && outcome.result.error != Error::none;
-
-    if (failed && saveDialog != nullptr && isOpen)
-        showSaveForm();
-    else
-        saveDialog.reset();
-
-    if (outcome.nameProblem != PresetSaver::NameProblem::none)
-        return showNotice (errorTitle, nameProblemMessage (outcome.nameProblem, shownName));
-
-    if (outcome.cancelled)
-        return;
-
-    const auto& result = outcome.result;
-
-    switch (result.error)
-    {
-        case Error::none:
-            break;
-        case Error::noParametersForGroup:
-            return showNotice (errorTitle, panelText ("presetpanel_no_parameters_for_group") + " " + outcome.groupId);
-        case Error::cannotCreateFolder:
-            return showNotice (errorTitle, outcome.kind == Kind::fullState ? panelText ("presetpanel_create_preset_dir_failed")
-                                         : outcome.kind == Kind::graphs    ? panelText ("presetpanel_create_graphs_dir_failed")
-                                                                           : panelText ("presetpanel_create_preset_dir_for_failed") + " " + outcome.groupId);
-        case Error::noValidParameters:
-            return showNotice (errorTitle, panelText ("presetpanel_no_valid_parameters_for_group") + " " + outcome.groupId);
-        case Error::emptyPath:
-            return showNotice (errorTitle, panelText ("presetpanel_internal_empty_path") + "\n" + panelText ("presetpanel_save_dir_label") + ": "
-                                               + result.file.getParentDirectory().getFullPathName());
-        case Error::writeFailed:
-        {
-            if (outcome.kind != Kind::graphs)
-                return showNotice (errorTitle, panelText ("presetpanel_resave_write_failed"));
-
-            const auto folder = result.file.getParentDirectory();
-            return showNotice (errorTitle, panelText ("presetpanel_resave_graphs_write_failed") + "\n\n" + panelText ("presetpanel_file_label") + ": "
-                                               + result.file.getFullPathName() + "\n" + panelText ("presetpanel_dir_exists_label") + ": "
-                                               + panelText (folder.isDirectory() ? "presetpanel_yes" : "presetpanel_no") + "\n"
-                                               + panelText ("presetpanel_dir_writable_label") + ": "
-                                               + panelText (folder.hasWriteAccess() ? "presetpanel_yes" : "presetpanel_no"));
-        }
-    }
-
-    // The settings now are the saved preset: the top bar names it, as after a load.
-    if (outcome.kind == Kind::fullState || outcome.kind == Kind::parameterGroup)
-        markCurrentPreset (shownName, outcome.groupId, result.file);
-
-    refreshPresetList();
-
-    const auto count = "\n(" + juce::String (result.savedCount) + " " + panelText ("presetpanel_parameters_suffix") + ")";
-
-    if (outcome.kind == Kind::fullState)
-        showNotice (panelText ("presetpanel_saved_title"), panelText ("presetpanel_full_state_preset_label") + " '" + shownName + "' " + panelText ("presetpanel_saved_successfully") + count);
-    else if (outcome.kind == Kind::color)
-        showNotice (panelText ("presetpanel_saved_title"), panelText ("presetpanel_preset_label") + " '" + shownName + "' " + panelText ("presetpanel_saved_successfully"));
-    else if (outcome.kind == Kind::graphs)
-        showNotice (panelText ("presetpanel_saved_title"), panelText ("presetpanel_graphs_preset_label") + " '" + shownName + "' " + panelText ("presetpanel_saved_successfully"));
-    else
-        showNotice (panelText ("presetpanel_saved_title"), panelText ("presetpanel_preset_label") + " '" + shownName + "' " + panelText ("presetpanel_saved_successfully") + count);
-}
-
-juce::String PresetPanel::nameProblemMessage (PresetSaver::NameProblem problem, const juce::String& name)
-{
-    const auto spaced = [] (const juce::String& characters)
-    {
-        juce::StringArray each;
-        for (auto p = characters.getCharPointer(); ! p.isEmpty(); ++p)
-            each.add (juce::String::charToString (*p));
-        return each.joinIntoString (" ");
-    };
-
-    switch (problem)
-    {
-        case PresetSaver::NameProblem::empty:       return panelText ("presetpanel_name_empty");
-        case PresetSaver::NameProblem::onlySpaces:  return panelText ("presetpanel_name_only_spaces");
-        case PresetSaver::NameProblem::invalidCharacters:
-            return panelText ("presetpanel_name_invalid_chars")
-                .replace ("{chars}", spaced (PresetSaver::forbiddenCharactersIn (name)))
-                .replace ("{all}", spaced (PresetSaver::forbiddenNameCharacters));
-        case PresetSaver::NameProblem::none:        break;
-    }
-
-    return {};
-}
-
-void PresetPanel::markCurrentPreset (const juce::String& name, const juce::String& groupId, const juce::File& file)
-{
-    state.state.setProperty ("currentPresetName", name, nullptr);
-    state.state.setProperty ("currentPresetCategory", groupId.toUpperCase(), nullptr);
-    if (file == juce::File())
-        state.state.removeProperty ("currentPresetFilePath", nullptr);
-    else
-        state.state.setProperty ("currentPresetFilePath", file.getFullPathName(), nullptr);
-    state.state.setProperty ("currentPresetDirty", false, nullptr);
-}
-
-//==============================================================================
 void PresetPanel::requestResave()
 {
-    if (selectedPresetRow < 0 || selectedPresetRow >= (int) rows[2].size())
-        return;
-
-    const auto row = rows[2][(size_t) selectedPresetRow];
-
-    if (row.kind != TableRow::Kind::Preset)
-        return;
-
-    const auto question = panelText ("presetpanel_resave_confirm_prefix") + " [" + row.info.category + "] + [" + row.info.name + "]?\n"
-                        + panelText ("presetpanel_resave_confirm_overwrite");
-
-    postIfAlive ([info = row.info, question] (PresetPanel& panel)
-    {
-        if (! panel.isOpen)
-            return;
-
-        panel.resaveDialog = std::make_unique<CustomPresetResaveDialog> (question);
-        const juce::WeakReference<PresetPanel> weak (&panel);
-        panel.resaveDialog->onConfirmCallback = [weak, info]
-        {
-            if (auto* owner = weak.get())
-            {
-                if (owner->getParentComponent() != nullptr)
-                    owner->performResave (info);
-
-                owner->resaveDialog.reset();
-            }
-        };
-        panel.resaveDialog->onCancelCallback = [weak]
-        {
-            if (auto* owner = weak.get())
-                owner->resaveDialog.reset();
-        };
-        PresetDialogCard::showIn (panel.dialogLayer, *panel.resaveDialog, 520, 240);
-    });
+    if (selectedPresetRow >= 0 && selectedPresetRow < (int) rows[2].size())
+        actions.requestResave (rows[2][(size_t) selectedPresetRow]);
 }
 
-void PresetPanel::performResave (const PresetInfo& info)
-{
-    if (info.isFactory)
-        return showNotice (panelText ("presetpanel_resave_not_allowed_title"), panelText ("presetpanel_resave_factory_disallowed"));
-
-    const auto outcome = PresetResave::resave (info, state, locations);
-    const auto errorTitle = panelText ("presetpanel_resave_error_title");
-    using Error = PresetResave::Error;
-
-    switch (outcome.error)
-    {
-        case Error::none:
-            break;
-        case Error::factoryPreset:
-        case Error::notUserPreset:
-            return showNotice (panelText ("presetpanel_resave_not_allowed_title"), panelText ("presetpanel_resave_factory_disallowed"));
-        case Error::colourPreset:
-            return showNotice (panelText ("presetpanel_resave_not_allowed_title"), panelText ("presetpanel_resave_colour_disallowed"));
-        case Error::noParametersForGroup:
-            return showNotice (errorTitle, panelText ("presetpanel_no_parameters_for_group") + " " + outcome.lookupKey);
-        case Error::xmlFailed:
-            return showNotice (errorTitle, panelText ("presetpanel_resave_xml_failed"));
-        case Error::noValidParameters:
-        case Error::writeFailed:
-            return showNotice (errorTitle, panelText ("presetpanel_resave_write_failed"));
-    }
-
-    if (outcome.kind == PresetResave::Kind::graphs && ! outcome.graphs.succeeded())
-        return showNotice (panelText ("presetpanel_save_error_title"), panelText ("presetpanel_resave_graphs_write_failed"));
-
-    refreshPresetList();
-
-    if (outcome.kind == PresetResave::Kind::graphs)
-        return showNotice (panelText ("presetpanel_saved_title"),
-                           panelText ("presetpanel_graphs_preset_label") + " '" + info.name + "' " + panelText ("presetpanel_saved_successfully"));
-
-    auto message = "'" + info.name + "' " + panelText ("presetpanel_resaved_local_suffix");
-
-    if (outcome.kind == PresetResave::Kind::fullState)
-        message << " (v" << outcome.version << ")";
-
-    showNotice (panelText ("presetpanel_resaved_title"), message);
-}
-
-//==============================================================================
 void PresetPanel::deletePreset (int rowIndex)
 {
-    if (rowIndex < 0 || rowIndex >= (int) rows[2].size())
-        return;
-
-    const auto row = rows[2][(size_t) rowIndex];
-
-    if (row.kind == TableRow::Kind::Header)
-        return;
-
-    const auto& info = row.info;
-    const auto withName = [&info] (const char* key) { return panelText (key).replace ("{0}", info.name); };
-
-    if (info.isFactory || info.filePath.contains ("/FACTORY/") || info.filePath.contains ("\\FACTORY\\"))
-        return showNotice (panelText ("presetdialog_error_factory_title"), withName ("presetdialog_error_factory_message"));
-
-    switch (PresetDeletion::check (info, locations))
-    {
-        case PresetDeletion::Refusal::none:
-            break;
-        case PresetDeletion::Refusal::factoryPreset:
-            return showNotice (panelText ("presetdialog_error_factory_title"), withName ("presetdialog_error_factory_message"));
-        case PresetDeletion::Refusal::moodPreset:
-            return showNotice (panelText ("presetdialog_error_mood_title"), withName ("presetdialog_error_mood_message"));
-        case PresetDeletion::Refusal::notUserPreset:
-            return showNotice (panelText ("presetdialog_error_user_only_title"), withName ("presetdialog_error_user_only_message"));
-        case PresetDeletion::Refusal::notFound:
-            return showNotice (panelText ("presetdialog_error_delete_title"), withName ("presetdialog_error_not_found_message"));
-    }
-
-    const auto name = info.name.isNotEmpty() ? info.name : juce::File (info.filePath).getFileNameWithoutExtension();
-    const auto twin = PresetDeletion::findTwin (juce::File (info.filePath), locations);
-    const auto twinText = twin.existsAsFile() ? LocaleCase::toUpper (getDisplayNameForParameterGroup (PresetDescription::parameterGroupFromPath (twin)))
-                                              : juce::String();
-
-    deleteDialog = std::make_unique<CustomPresetDeleteDialog> (name, twinText);
-    const juce::WeakReference<PresetPanel> weak (this);
-
-    deleteDialog->onConfirmCallback = [weak, info]
-    {
-        auto* panel = weak.get();
-
-        if (panel == nullptr)
-            return;
-
-        panel->deleteDialog.reset();
-        const auto outcome = PresetDeletion::deletePreset (info, panel->locations);
-
-        if (outcome.refusal == PresetDeletion::Refusal::notFound)
-            return panel->showNotice (panelText ("presetdialog_error_delete_title"), panelText ("presetdialog_error_not_found_message").replace ("{0}", info.name));
-
-        if (! outcome.succeeded())
-            return panel->showNotice (panelText ("presetdialog_error_delete_title"), panelText ("presetdialog_error_delete_failed_message").replace ("{0}", info.name));
-
-        // The top bar must not go on naming a preset that is gone.
-        const auto current = panel->state.state.getProperty ("currentPresetFilePath").toString();
-        if (current.isNotEmpty() && (juce::File (current) == outcome.deletedFile || juce::File (current) == outcome.twinFile))
-            panel->markCurrentPreset ({}, panel->state.state.getProperty ("currentPresetCategory").toString(), {});
-
-        panel->selectedPresetRow = -1;
-        panel->refreshPresetList();
-    };
-    deleteDialog->onCancelCallback = [weak]
-    {
-        if (auto* panel = weak.get())
-            panel->deleteDialog.reset();
-    };
-
-    PresetDialogCard::showIn (dialogLayer, *deleteDialog, 450, 250);
+    if (rowIndex >= 0 && rowIndex < (int) rows[2].size())
+        actions.deletePreset (rows[2][(size_t) rowIndex]);
 }
 
-//==============================================================================
-void PresetPanel::showFactoryResetConfirmation()
+void PresetPanel::setSelectedPresetRow (int row)
 {
-    const juce::WeakReference<PresetPanel> weak (this);
-    confirmDialog = CustomConfirmDialog::show (
-        &dialogLayer, panelText ("presetpanel_factory_reset_title"), panelText ("presetpanel_factory_reset_message"),
-        [weak] (bool confirmed)
-        {
-            auto* panel = weak.get();
+    selectedPresetRow = row;
+    updateDeleteButton();
+}
 
-            if (panel == nullptr)
-                return;
+void PresetPanel::updateDeleteButton()
+{
+    const auto selected = selectedPresetRow >= 0 && selectedPresetRow < (int) rows[2].size();
+    if (deleteButton != nullptr)
+        deleteButton->setEnabled (selected && PresetActions::isDeletable (rows[2][(size_t) selectedPresetRow]));
+}
 
-            panel->confirmDialog.reset();
+void PresetPanel::libraryChanged (bool selectionGone)
+{
+    if (selectionGone)
+        setSelectedPresetRow (-1);
 
-            if (! confirmed)
-                return;
+    refreshPresetList();
+}
 
-            auto& owner = panel->processor;
-            FactoryReset::Hooks hooks;
-            hooks.commitPendingHistoryRow = [&owner] { owner.commitPendingHistoryRow(); };
-            hooks.beginBulkChange = [&owner] { owner.beginHistorySuppression(); };
-            hooks.endBulkChange = [&owner] { owner.endHistorySuppression(); };
-            hooks.updateParameter = [&owner] (const juce::String& id, float plainValue) { owner.getUpdateManager().updateParameter (id, plainValue); };
-            hooks.graphLayoutsChanged = [&owner] { owner.getGraphDefaultsBroadcaster().sendChangeMessage(); };
-            hooks.clearGraphLayoutDefault = [] (PresetLocations::GraphPanel graphPanel)
-            {
-                GraphLayout::Store::clearUserDefault (graphPanel == PresetLocations::GraphPanel::split ? GraphLayout::split : GraphLayout::full);
-            };
-            hooks.requestFullReset = [&owner] { owner.requestReset (resetFull, false); };
-            hooks.commitHistoryRow = [&owner] (const juce::String& label) { owner.commitProductStateHistoryRow (label); };
-            hooks.setEssentialsReceipt = [&owner] (const juce::String& text) { owner.setEssentialsReceipt (text); };
-            FactoryReset::perform (panel->state, hooks);
+void PresetPanel::closeUnlessKeptOpen()
+{
+    if (! keepOpenAfterLoad)
+        hide();
+}
 
-            if (! panel->keepOpenAfterLoad)
-                panel->hide();
-        },
-        panelText ("presetpanel_factory_reset_button"), panelText ("common_cancel"));
+void PresetPanel::postWhileAlive (std::function<void()> work)
+{
+    postIfAlive ([work = std::move (work)] (PresetPanel&) { work(); });
 }
 
 void PresetPanel::openSettingsPanel()

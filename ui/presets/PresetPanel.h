@@ -7,18 +7,15 @@
 #include "presets/library/PresetLocations.h"
 #include "presets/library/PresetSaver.h"
 #include "ui/locale/LocaleListener.h"
-#include "ui/presets/CustomConfirmDialog.h"
 #include "ui/dialogs/CustomNoticeDialog.h"
-#include "ui/presets/CustomPresetDeleteDialog.h"
-#include "ui/presets/CustomPresetResaveDialog.h"
-#include "ui/presets/CustomPresetSaveDialog.h"
 #include "ui/dialogs/DialogOverlayLayer.h"
+#include "ui/presets/PresetActions.h"
 #include "ui/presets/PresetTableBuilder.h"
+#include "ui/presets/PresetSettingsComponent.h"
 #include "ui/presets/PresetTableModel.h"
 #include "ui/theme/ThemeRefreshable.h"
 #include "ui/widgets/AppDesLookAndFeel.h"
 #include "ui/widgets/HorizontalButton.h"
-#include "ui/widgets/PresetSettingsComponent.h"
 #include "ui/widgets/StylizedTableContainer.h"
 #include "ui/widgets/ToggleIconButtonComponent.h"
 
@@ -34,14 +31,16 @@ class IXENLimiterAudioProcessor;
 
 // The preset browser: the presets page of the library drawer. Five linked tables (master categories,
 // subcategories, the presets of one subcategory, and the two limiter stages' presets), a source filter,
-// search and category menu, and the load, save, resave and delete actions with their dialogs, which it
-// shows in its own dialog layer. The drawer slides it; the browser only asks to be closed.
+// search and category menu, and the load button; save, resave, delete and the factory reset are its
+// PresetActions, whose cards it shows in its own dialog layer. The drawer slides it; the browser only
+// asks to be closed.
 class PresetPanel : public juce::Component,
                     public juce::Button::Listener,
                     public Theme::ThemeRefreshable,
                     private juce::ChangeListener,
                     private LocaleListener,
-                    private PresetTableModel::Owner
+                    private PresetTableModel::Owner,
+                    private PresetActions::Owner
 {
 public:
     using PresetInfo = ::PresetInfo;
@@ -90,12 +89,15 @@ public:
     void cellDoubleClickedForTable (int table, int row) override;
 
     void loadSelectedPreset();
-    void showSavePresetDialog();
-    void performSavePreset (const juce::String& name, const juce::String& typeId, const juce::String& description, bool isLimiter1);
+    void showSavePresetDialog() { actions.showSavePresetDialog(); }
+    void performSavePreset (const juce::String& name, const juce::String& typeId, const juce::String& description, bool isLimiter1)
+    {
+        actions.performSavePreset (name, typeId, description, isLimiter1);
+    }
     void requestResave();
-    void performResave (const PresetInfo& info);
+    void performResave (const PresetInfo& info) { actions.performResave (info); }
     void deletePreset (int rowIndex);
-    void showFactoryResetConfirmation();
+    void showFactoryResetConfirmation() { actions.showFactoryResetConfirmation(); }
     void openSettingsPanel();
 
     //==============================================================================
@@ -110,7 +112,7 @@ public:
     SourceFilter getSourceFilter() const noexcept { return sourceFilter; }
     const juce::StringArray& getActiveCategoryFilters() const noexcept { return activeCategoryFilters; }
     int getSelectedPresetRow() const noexcept { return selectedPresetRow; }
-    void setSelectedPresetRow (int row) noexcept { selectedPresetRow = row; }
+    void setSelectedPresetRow (int row);
     const PresetLocations& getLocations() const noexcept { return locations; }
     // True while the library's new and changed files are read off the message thread; the tables show what
     // was listed before, and a line over them the progress.
@@ -123,10 +125,10 @@ public:
 
     DialogOverlayLayer& getDialogLayer() noexcept { return dialogLayer; }
     CustomNoticeDialog* getNoticeDialog() const noexcept { return noticeDialog.get(); }
-    CustomConfirmDialog* getConfirmDialog() const noexcept { return confirmDialog.get(); }
-    CustomPresetSaveDialog* getSaveDialog() const noexcept { return saveDialog.get(); }
-    CustomPresetResaveDialog* getResaveDialog() const noexcept { return resaveDialog.get(); }
-    CustomPresetDeleteDialog* getDeleteDialog() const noexcept { return deleteDialog.get(); }
+    CustomConfirmDialog* getConfirmDialog() const noexcept { return actions.getConfirmDialog(); }
+    CustomPresetSaveDialog* getSaveDialog() const noexcept { return actions.getSaveDialog(); }
+    CustomPresetResaveDialog* getResaveDialog() const noexcept { return actions.getResaveDialog(); }
+    CustomPresetDeleteDialog* getDeleteDialog() const noexcept { return actions.getDeleteDialog(); }
     PresetSettingsComponent* getSettingsCard() const noexcept { return settingsCard.get(); }
 
     StylizedTableContainer& getTable (int table) const;
@@ -169,17 +171,18 @@ private:
     void blankTableTextsBriefly();
     void showTableTextsAgain();
     void repaintTables();
-    void showNotice (const juce::String& title, const juce::String& message);
+    void showNotice (const juce::String& title, const juce::String& message) override;
+    bool mayShowCards() const override { return isOpen && canRunPostedWork(); }
+    void libraryChanged (bool selectionGone) override;
+    void closeUnlessKeptOpen() override;
+    juce::String browsedGroupId() const override { return selectedSubcategory; }
+    void postWhileAlive (std::function<void()> work) override;
+    // DELETE acts only on a selected user preset.
+    void updateDeleteButton();
     void showLoadError (const juce::String& titleKey, const juce::String& messageKey, const juce::String& name);
     void readLibraryInBackground();
     void showReadingProgress (size_t done, size_t total);
     void libraryRead();
-    // Shows the save form held in saveDialog with its callbacks set.
-    void showSaveForm();
-    void completeSave (const PresetSaver::Outcome& outcome, const juce::String& name);
-    static juce::String nameProblemMessage (PresetSaver::NameProblem problem, const juce::String& name);
-    // Sets the state properties that name the loaded preset (an empty name and file: none).
-    void markCurrentPreset (const juce::String& name, const juce::String& groupId, const juce::File& file);
 
     juce::AudioProcessorValueTreeState& state;
     IXENLimiterAudioProcessor& processor;
@@ -210,10 +213,7 @@ private:
     AppDesLookAndFeel panelLookAndFeel;
     DialogOverlayLayer dialogLayer;
     std::unique_ptr<CustomNoticeDialog> noticeDialog;
-    std::unique_ptr<CustomConfirmDialog> confirmDialog;
-    std::unique_ptr<CustomPresetResaveDialog> resaveDialog;
-    std::unique_ptr<CustomPresetDeleteDialog> deleteDialog;
-    std::unique_ptr<CustomPresetSaveDialog> saveDialog;
+    PresetActions actions { *this, dialogLayer, state, processor, locations };
 
     bool docked = false;
     bool isOpen = false;

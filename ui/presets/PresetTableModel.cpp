@@ -1,6 +1,7 @@
 #include "ui/presets/PresetTableModel.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/locale/LocaleManager.h"
 #include "ui/text/FontHeightFitting.h"
 #include "ui/text/TitleFitting.h"
 #include "ui/widgets/ScrollingNameLabel.h"
@@ -82,6 +83,30 @@ void PresetTableModel::paintRowBackground (juce::Graphics& g, int rowNumber, int
     }
 }
 
+namespace
+{
+juce::String browserText (const char* key)
+{
+    return LocaleManager::getInstance().getString (key);
+}
+
+} // namespace
+
+juce::String PresetTableModel::rowIdText (const juce::String& id)
+{
+    static const std::pair<const char*, const char*> keys[] = {
+        { "LIMITER", "presetpanel_category_limiter" },     { "GRAPHS", "presetpanel_category_graphs" },
+        { "COLOR", "presetpanel_category_color" },         { "LIMITER PASS 1", "presetpanel_limiter_pass1" },
+        { "LIMITER PASS 2", "presetpanel_limiter_pass2" }, { "Reset", "presetpanel_factory_reset_button" },
+    };
+
+    for (const auto& [rowId, key] : keys)
+        if (id == rowId)
+            return browserText (key);
+
+    return id;
+}
+
 void PresetTableModel::paintCell (juce::Graphics& g, int rowNumber, int columnId, int width, int height, bool)
 {
     if (! isValid (rowNumber) || owner.areTableTextsBlanked())
@@ -92,7 +117,8 @@ void PresetTableModel::paintCell (juce::Graphics& g, int rowNumber, int columnId
     if (table == 1 && row.kind == Kind::Category && columnId == 1)
     {
         const auto selected = row.label == owner.getSelectedCategory();
-        drawCellText (g, row.label, selected ? TC::Text::PRIMARY : Browser::TEXT_PRODUCT, juce::Font (16.0f, juce::Font::bold), 10, 15, width, height);
+        drawCellText (g, rowIdText (row.label), selected ? TC::Text::PRIMARY : Browser::TEXT_PRODUCT, juce::Font (16.0f, juce::Font::bold), 10, 15, width,
+                      height);
     }
     else if (table == 2 && row.kind == Kind::Header && columnId == 1)
     {
@@ -102,20 +128,22 @@ void PresetTableModel::paintCell (juce::Graphics& g, int rowNumber, int columnId
     }
     else if (table == 3 && row.kind == Kind::Preset && columnId == 2)
     {
-        drawCellText (g, row.info.isFactory ? "Factory" : "User", row.info.isFactory ? Browser::TEXT_SOURCE_FACTORY : Browser::TEXT_SOURCE_USER,
-                      juce::Font (12.0f, juce::Font::plain), 10, 20, width, height);
+        const auto factory = row.info.isFactory;
+        drawCellText (g, browserText (factory ? "presetpanel_source_factory" : "presetpanel_source_user"),
+                      factory ? Browser::TEXT_SOURCE_FACTORY : Browser::TEXT_SOURCE_USER, juce::Font (12.0f, juce::Font::plain), 10, 20, width,
+                      height);
     }
     else if (table == 3 && row.kind == Kind::Reset)
     {
         if (columnId == 1)
             drawCellText (g, row.label, TC::Status::WARNING, juce::Font (13.0f, juce::Font::bold), 10, 20, width, height);
         else
-            drawCellText (g, "Reset", TC::Text::HINT, juce::Font (10.0f, juce::Font::bold), 4, 8, width, height);
+            drawCellText (g, rowIdText ("Reset"), TC::Text::HINT, juce::Font (10.0f, juce::Font::bold), 4, 8, width, height);
     }
     else if (table >= 4 && columnId == 1)
     {
         if (row.kind == Kind::Category)
-            drawCellText (g, row.label, Browser::TEXT_PRODUCT, juce::Font (16.0f, juce::Font::bold), 10, 20, width, height);
+            drawCellText (g, rowIdText (row.label), Browser::TEXT_PRODUCT, juce::Font (16.0f, juce::Font::bold), 10, 20, width, height);
         else if (row.kind == Kind::Header)
             drawCellText (g, "  " + owner.getDisplayNameForParameterGroup (row.label), Browser::TEXT_CATEGORY, juce::Font (13.0f, juce::Font::bold), 10, 20, width, height);
         else if (row.kind == Kind::Preset)
@@ -126,6 +154,11 @@ void PresetTableModel::paintCell (juce::Graphics& g, int rowNumber, int columnId
 juce::String PresetTableModel::nameCellText (int rowNumber) const
 {
     const auto& info = rows[(size_t) rowNumber].info;
+
+    // The pass tables name the empty category in the row's first column already.
+    if (table >= 4 && info.name.startsWithChar ('['))
+        return browserText ("presetpanel_no_presets_available");
+
     auto result = info.name;
 
     if (info.isFactory || info.profileLabel.isEmpty())

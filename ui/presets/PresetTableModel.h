@@ -42,6 +42,9 @@ public:
     // another user preset of the same name.
     juce::String nameCellText (int rowNumber) const;
 
+    // The shown text of a fixed row the tables name by id ("LIMITER", "LIMITER PASS 1", the Reset row's "Reset").
+    static juce::String rowIdText (const juce::String& id);
+
 private:
     bool isValid (int rowNumber) const noexcept { return rowNumber >= 0 && rowNumber < (int) rows.size(); }
 

@@ -4,8 +4,8 @@ float fitFontHeight (const juce::String& text, float storedHeight, float availab
 {
     for (auto f = storedHeight;; f -= 0.5f)
     {
-        if (f <= 9.0f)
-            return 9.0f;
+        if (f <= smallestFittedFontHeight)
+            return smallestFittedFontHeight;
 
         if (juce::Font (f, juce::Font::bold).getStringWidthFloat (text) <= availableWidth)
             return f;

@@ -665,3 +665,16 @@ TEST_F (TopBarPanelTest, InTheEditorThePillTogglesThePresetsPageAndSteppingFollo
     EXPECT_EQ (property ("currentPresetFilePath"), factory.getFullPathName());
 }
 } // namespace
+
+// With no preset loaded the pill names the selected category alone, in the language shown.
+TEST_F (TopBarPanelTest, WithNothingLoadedTheStripNamesTheFullStateInTheLanguageShown)
+{
+    setPlain (tree(), "current_language", 4.0f);
+    LocaleManager::getInstance().loadLocale ("de");
+    auto& topBar = makeBar();
+    pumpMessages();
+
+    EXPECT_EQ (topBar.getPresetPill().getButtonText(), "Limiter-Gesamtzustand:");
+    EXPECT_EQ (topBar.getCategoryLabels()[topBar.getCategoryIds().indexOf ("FULL_STATE")], "Limiter-Gesamtzustand");
+    useEnglish (&tree());
+}

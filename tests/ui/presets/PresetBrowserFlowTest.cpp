@@ -569,14 +569,15 @@ TEST_F (PresetBrowserFlow, CancellingAnOverwriteGoesBackToTheFormAsTyped)
 }
 
 // On a disk with 4 KB of room (the file size limit, set around the one save) a preset is not called saved:
-// the notice says the write failed, the form stays as typed, and an overwrite leaves the old file whole.
+// the notice says the write failed and why, the form stays as typed, and an overwrite leaves the old file whole.
 TEST_F (PresetBrowserFlow, ASaveOrOverwriteOnAFullDiskSaysItFailedAndKeepsTheFormAsTyped)
 {
     const auto checkFailedAndKept = [this] (const juce::String& description)
     {
         ASSERT_NE (panel->getNoticeDialog(), nullptr);
         EXPECT_EQ (panel->getNoticeDialog()->getTitle(), "Save Error");
-        EXPECT_EQ (panel->getNoticeDialog()->getMessage(), "Failed to write preset file.");
+        EXPECT_TRUE (panel->getNoticeDialog()->getMessage().startsWith ("Failed to write preset file.\n\n"));
+        EXPECT_TRUE (panel->getNoticeDialog()->getMessage().contains (std::strerror (EFBIG))) << panel->getNoticeDialog()->getMessage();
         auto* form = panel->getSaveDialog();
         ASSERT_NE (form, nullptr);
         EXPECT_EQ (form->getParentComponent(), &panel->getDialogLayer());

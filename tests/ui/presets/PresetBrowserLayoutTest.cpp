@@ -7,6 +7,10 @@
 #include "ui/presets/CustomPresetResaveDialog.h"
 #include "ui/presets/CustomPresetSaveDialog.h"
 #include "ui/dialogs/PresetDialogCard.h"
+#include "ui/locale/LocaleStrings.h"
+#include "ui/text/FontHeightFitting.h"
+
+#include "support/GlyphRecorder.h"
 
 // Where the browser and its dialogs put their parts, checked against the worked numbers of the design.
 
@@ -60,6 +64,59 @@ TEST_F (PresetBrowserLayout, TheBrowserAt1000By600)
     EXPECT_TRUE (background.roundedCornersEnabled);
     EXPECT_FLOAT_EQ (background.cornerRadius, 15.0f);
     EXPECT_EQ (background.getComponentAt (background.getLocalBounds().getCentre()), nullptr);
+}
+
+// The four filter pills in every language, at the design width and at a narrow one: each label is drawn whole
+// inside its pill, clear of the round ends, never below the labels' floor, and at the pill's own face where
+// the row has room for it.
+TEST_F (PresetBrowserLayout, TheFilterPillsShowTheirTextsWholeAtAReadableFaceInEveryLanguage)
+{
+    const char* const languages[] = { "en", "ru", "jp", "pt", "de", "es", "fr" };
+    const struct { int width; bool roomForTheOwnFace; } widths[] = { { 1000, true }, { 880, true }, { 760, false } };
+    HorizontalButton* const pills[] = { &panel->getFilterButton(), &panel->getAllButton(), &panel->getFactoryButton(), &panel->getUserButton() };
+
+    for (int language = 0; language < LocaleStrings::numLanguages; ++language)
+    {
+        LocaleStrings::setLanguageForAllParams (tree(), language);
+        LocaleManager::getInstance().loadLocale (languages[language]);
+        panel->localeChanged();
+        pumpMessages();
+
+        for (const auto& [width, roomForTheOwnFace] : widths)
+        {
+            panel->setSize (width, 600);
+            const auto runs = brisolan::test::paintedRuns (*panel);
+
+            for (auto* pill : pills)
+            {
+                const auto where = juce::String (languages[language]) + " at " + juce::String (width) + ", " + pill->getButtonText();
+                const auto area = pill->getBoundsInParent().toFloat();
+                juce::String shown;
+
+                for (const auto& run : runs)
+                {
+                    if (! area.contains (run.ink.getCentre()))
+                        continue;
+
+                    shown << run.text;
+                    EXPECT_GE (run.height, smallestFittedFontHeight) << where;
+                    if (roomForTheOwnFace)
+                    {
+                        EXPECT_FLOAT_EQ (run.height, pill->getFontHeight()) << where;
+                    }
+                    EXPECT_FALSE (run.cut) << where;
+                    EXPECT_GE (run.ink.getX(), area.getX() + 3.0f) << where;
+                    EXPECT_LE (run.ink.getRight(), area.getRight() - 3.0f) << where;
+                }
+
+                EXPECT_EQ (shown, pill->getButtonText().removeCharacters (" ")) << where;
+            }
+        }
+    }
+
+    LocaleStrings::setLanguageForAllParams (tree(), 0);
+    LocaleManager::getInstance().loadLocale ("en");
+    pumpMessages();
 }
 
 TEST_F (PresetBrowserLayout, PassTablesNeedTheLimiterCategoryAndRoom)

@@ -1,6 +1,7 @@
 #include "PresetBrowserTestSupport.h"
 
 #include "presets/migration/MigrationRegistry.h"
+#include "ui/locale/LocaleStrings.h"
 #include "ui/presets/MigrationDialog.h"
 
 // Paints the browser with a small library, each of its dialogs, and the migration dialog in its three
@@ -91,6 +92,7 @@ TEST_F (PresetBrowserScreenshot, BrowserAndDialogs)
     panel->getSaveButton().triggerClick();
     pumpMessages();
     ASSERT_NE (panel->getSaveDialog(), nullptr);
+    shoot ("preset_dialog_save_full_state");
     panel->getSaveDialog()->typeComboBox.setSelectedId (5, juce::sendNotificationSync);
     shoot ("preset_dialog_save");
     panel->getSaveDialog()->cancelButton.triggerClick();
@@ -110,6 +112,34 @@ TEST_F (PresetBrowserScreenshot, BrowserAndDialogs)
     pumpMessages();
     ASSERT_NE (panel->getDeleteDialog(), nullptr);
     shoot ("preset_dialog_delete");
+}
+
+// The browser and the save form in other languages, one with long words: the fixed rows, the filter pills,
+// the type names and the hints read in it.
+TEST_F (PresetBrowserScreenshot, BrowserAndSaveFormInRussianAndGerman)
+{
+    addLibrary();
+
+    for (const auto& [code, index] : { std::pair<const char*, int> { "ru", 1 }, { "de", 4 } })
+    {
+        LocaleStrings::setLanguageForAllParams (tree(), index);
+        LocaleManager::getInstance().loadLocale (code);
+        panel->localeChanged();
+        pumpMessages();
+        shoot (juce::String ("preset_browser_") + code);
+
+        panel->getSaveButton().triggerClick();
+        pumpMessages();
+        ASSERT_NE (panel->getSaveDialog(), nullptr) << code;
+        EXPECT_EQ (panel->getSaveDialog()->typeComboBox.getSelectedId(), 2) << code << ": the browser shows the full state";
+        shoot (juce::String ("preset_dialog_save_") + code);
+        panel->getSaveDialog()->cancelButton.triggerClick();
+        pumpMessages();
+    }
+
+    LocaleStrings::setLanguageForAllParams (tree(), 0);
+    LocaleManager::getInstance().loadLocale ("en");
+    pumpMessages();
 }
 
 TEST_F (MigrationScreenshot, NothingPendingBlockedAndCompleted)

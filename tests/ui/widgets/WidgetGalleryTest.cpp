@@ -12,7 +12,7 @@
 #include "ui/widgets/InnerColumnComponent.h"
 #include "ui/widgets/LabelComponent.h"
 #include "ui/widgets/LockButtonComponent.h"
-#include "ui/widgets/PresetSettingsComponent.h"
+#include "ui/presets/PresetSettingsComponent.h"
 #include "ui/widgets/RoundedDropDownContainer.h"
 #include "ui/widgets/RoundedPanelBase.h"
 #include "ui/widgets/ScrollingNameLabel.h"

@@ -1,4 +1,4 @@
-#include "ui/widgets/PresetSettingsComponent.h"
+#include "ui/presets/PresetSettingsComponent.h"
 
 #include "ui/constants/LegacyDemoTargetIds.h"
 #include "ui/constants/TemplateConstantsV2.h"

@@ -1,6 +1,6 @@
-#include "ui/widgets/PresetSettingsComponent.h"
+#include "ui/presets/PresetSettingsComponent.h"
 #include "ui/walkthrough/TargetRegistry.h"
-#include "WidgetTestSupport.h"
+#include "../widgets/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
