@@ -1,6 +1,8 @@
 #include "update/NoUpdateDialog.h"
 
 #include "ui/locale/LocaleManager.h"
+#include "ui/dialogs/CardClose.h"
+#include "ui/dialogs/CardHold.h"
 #include "ui/dialogs/PresetDialogCard.h"
 
 namespace
@@ -67,6 +69,7 @@ juce::Component::SafePointer<NoUpdateDialog> NoUpdateDialog::show (juce::Compone
     notice->setSize (std::min (owner.getWidth() - 32, 380), std::min (owner.getHeight() - 32, 200));
     notice->setCentrePosition (owner.getLocalBounds().getCentre());
     notice->toFront (true);
+    CardHold::behind (*notice);
     notice->grabKeyboardFocus();
     return notice;
 }
@@ -77,14 +80,7 @@ void NoUpdateDialog::closeLater (juce::Component::SafePointer<NoUpdateDialog> no
         return;
 
     notice->closing = true;
-    if (auto* parent = notice->getParentComponent())
-        parent->removeChildComponent (notice.getComponent());
-
-    juce::MessageManager::callAsync ([notice]
-    {
-        if (notice != nullptr)
-            delete notice.getComponent();
-    });
+    CardClose::deletingItself (*notice);
 }
 
 NoUpdateDialog::~NoUpdateDialog()
