@@ -817,11 +817,6 @@ void IXENLimiterAudioProcessorEditorV2::openLimiterRoute()
     request (Change::set (Kind::limiterRoute, true));
 }
 
-void IXENLimiterAudioProcessorEditorV2::closeLimiterRoute()
-{
-    request (Change::set (Kind::limiterRoute, false));
-}
-
 void IXENLimiterAudioProcessorEditorV2::expandWaveformTimeline()
 {
     if (auto* view = dynamic_cast<WaveformContainer*> (waveformContainer.get()))

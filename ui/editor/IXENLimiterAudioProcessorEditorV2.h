@@ -95,9 +95,8 @@ public:
     // The input route with the waveform's adaptive timeline, and its closing.
     void openWaveformAdaptInput();
     void setAdaptGainInPanelVisible (bool shouldBeVisible);
-    // The limiter route: its panel and the main route.
+    // Opens the limiter route: its panel and the main route.
     void openLimiterRoute();
-    void closeLimiterRoute();
 
     void navigationCardSwitched (NavigationCard card, bool on) override;
     void navigationWidthChanged() override { resized(); }
