@@ -2,7 +2,7 @@
 
 #include "ui/locale/LocaleManager.h"
 #include "ui/dialogs/CardClose.h"
-#include "ui/dialogs/CardHold.h"
+#include "ui/dialogs/CardDoor.h"
 #include "ui/dialogs/PresetDialogCard.h"
 
 namespace
@@ -64,12 +64,7 @@ juce::Component::SafePointer<NoUpdateDialog> NoUpdateDialog::show (juce::Compone
     if (closesItself)
         juce::Timer::callAfterDelay (autoCloseMs, [notice] { closeLater (notice); });
 
-    notice->setVisible (true);
-    owner.addAndMakeVisible (notice.getComponent());
-    notice->setSize (std::min (owner.getWidth() - 32, 380), std::min (owner.getHeight() - 32, 200));
-    notice->setCentrePosition (owner.getLocalBounds().getCentre());
-    notice->toFront (true);
-    CardHold::behind (*notice);
+    CardDoor::show (owner, *notice, 380, 200);
     notice->grabKeyboardFocus();
     return notice;
 }
