@@ -722,6 +722,7 @@ TEST_F (AccountDrawer, ACardOverTheEditorHoldsThePanelBehindItUntilItIsAnswered)
     }, 10000));
     ASSERT_EQ (failure->getTitleLabel().getText(), "Update Check Failed");
     EXPECT_FALSE (clickDeleteHeader()) << "behind the failure notice";
+    brisolan::test::saveScreenshot (*master, "update-check-failed-holds-the-account-panel");
 
     master->setSize (1100, 760);
     pumpMessages();
