@@ -7,6 +7,7 @@
 #include "account/TempSession.h"
 #include "account/TokenFile.h"
 #include "platform/files/PathConstants.h"
+#include "platform/pacing/MessageThreadCall.h"
 #include "platform/text/BoundedJson.h"
 
 #include <juce_events/juce_events.h>
@@ -15,11 +16,6 @@ namespace
 {
 constexpr int accountRequestTimeoutMs = 15000;
 
-void postToMessageThread (std::function<void()> step)
-{
-    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
-        juce::MessageManager::callAsync (std::move (step));
-}
 } // namespace
 
 juce::String AccountRequests::currentToken()
@@ -76,7 +72,7 @@ void AccountRequests::readProfileAsync (ProfileCallback callback)
         MarketingConsentService::Profile profile;
         const auto ok = MarketingConsentService::readProfile (token, profile, requests.get());
         if (! requests->isAborted())
-            postToMessageThread ([callback, ok, profile] { if (callback) callback (ok, profile); });
+            MessageThreadCall::later ([callback, ok, profile] { if (callback) callback (ok, profile); });
     });
 }
 
@@ -96,6 +92,6 @@ void AccountRequests::deleteAccountAsync (DeleteCallback callback)
         juce::String error;
         const auto ok = deleteAccount (token, error, requests.get());
         if (! requests->isAborted())
-            postToMessageThread ([callback, ok, error] { if (callback) callback (ok, error); });
+            MessageThreadCall::later ([callback, ok, error] { if (callback) callback (ok, error); });
     });
 }

@@ -3,6 +3,7 @@
 #include "account/AuthResponseText.h"
 #include "account/ClientKind.h"
 #include "account/ServerAddress.h"
+#include "platform/pacing/MessageThreadCall.h"
 #include "platform/text/BoundedJson.h"
 
 using namespace AuthResponseText;
@@ -140,11 +141,9 @@ EventSystem<AuthEvent>& AuthTaskDispatcher::getEvents()
 
 void AuthTaskDispatcher::dispatchEvent (AuthEvent event, const juce::var& eventPayload)
 {
-    std::weak_ptr<State> weak = state;
-    juce::MessageManager::callAsync ([weak, event, eventPayload]
+    MessageThreadCall::post (std::weak_ptr<State> (state), [event, eventPayload] (State& alive)
     {
-        if (auto alive = weak.lock())
-            alive->authEvents.dispatchEvent (event, eventPayload);
+        alive.authEvents.dispatchEvent (event, eventPayload);
     });
 }
 
@@ -158,7 +157,7 @@ void AuthTaskDispatcher::getProfile (const juce::String& accessToken, std::funct
             return;
         const auto answer = response.connected ? BoundedJson::parse (response.body) : juce::var();
         const auto ok = response.connected && isObject (answer) && ! has (answer, "detail") && ! has (answer, "error");
-        juce::MessageManager::callAsync ([callback, ok, answer] { callback (ok, answer); });
+        MessageThreadCall::later ([callback, ok, answer] { callback (ok, answer); });
     });
 }
 

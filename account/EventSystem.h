@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/pacing/MessageThreadCall.h"
+
 #include <juce_events/juce_events.h>
 
 #include <functional>
@@ -42,7 +44,7 @@ public:
             if (manager->isThisTheMessageThread())
                 entry.second (event, payload);
             else
-                juce::MessageManager::callAsync ([listener = entry.second, event, payload] { listener (event, payload); });
+                MessageThreadCall::later ([listener = entry.second, event, payload] { listener (event, payload); });
         }
     }
 

@@ -6,6 +6,7 @@
 #include "account/TempSession.h"
 #include "account/TokenFile.h"
 #include "platform/files/PathConstants.h"
+#include "platform/pacing/MessageThreadCall.h"
 #include "platform/text/BoundedJson.h"
 #include "platform/text/OutsideText.h"
 
@@ -19,7 +20,7 @@ void onMessageThread (std::function<void()> work)
     if (manager == nullptr || manager->isThisTheMessageThread())
         work();
     else
-        juce::MessageManager::callAsync (std::move (work));
+        MessageThreadCall::later (std::move (work));
 }
 
 bool loginHas (const juce::var& v, const char* key)
@@ -275,12 +276,7 @@ void LoginUtilities::setLoggedInState (bool loggedIn)
 
     if (! manager->isThisTheMessageThread())
     {
-        juce::WeakReference<LoginUtilities> weak (this);
-        juce::MessageManager::callAsync ([weak, loggedIn]
-        {
-            if (auto* self = weak.get())
-                self->setLoggedInState (loggedIn);
-        });
+        MessageThreadCall::post (*this, [loggedIn] (LoginUtilities& self) { self.setLoggedInState (loggedIn); });
         return;
     }
 
@@ -307,30 +303,12 @@ void LoginUtilities::setLoggedInState (bool loggedIn)
 
 void LoginUtilities::startAutoRefreshTimer()
 {
-    auto* manager = juce::MessageManager::getInstanceWithoutCreating();
-    if (manager == nullptr)
-        return;
-    if (manager->isThisTheMessageThread())
-    {
-        startTimer (refreshPeriodMs);
-        return;
-    }
-    juce::WeakReference<LoginUtilities> weak (this);
-    juce::MessageManager::callAsync ([weak] { if (auto* self = weak.get()) self->startAutoRefreshTimer(); });
+    MessageThreadCall::run (*this, [] (LoginUtilities& self) { self.startTimer (refreshPeriodMs); });
 }
 
 void LoginUtilities::stopAutoRefreshTimer()
 {
-    auto* manager = juce::MessageManager::getInstanceWithoutCreating();
-    if (manager == nullptr)
-        return;
-    if (manager->isThisTheMessageThread())
-    {
-        stopTimer();
-        return;
-    }
-    juce::WeakReference<LoginUtilities> weak (this);
-    juce::MessageManager::callAsync ([weak] { if (auto* self = weak.get()) self->stopAutoRefreshTimer(); });
+    MessageThreadCall::run (*this, [] (LoginUtilities& self) { self.stopTimer(); });
 }
 
 void LoginUtilities::timerCallback()

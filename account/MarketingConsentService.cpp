@@ -4,6 +4,7 @@
 #include "account/HttpRequest.h"
 #include "account/LoginUtilities.h"
 #include "account/ServerAddress.h"
+#include "platform/pacing/MessageThreadCall.h"
 #include "account/TaskManager.h"
 #include "account/TempSession.h"
 #include "platform/text/BoundedJson.h"
@@ -24,8 +25,8 @@ bool firstFlag (const juce::var& object, std::initializer_list<const char*> keys
 
 void answer (MarketingConsentService::Callback callback, bool ok, MarketingConsentService::Profile profile)
 {
-    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
-        juce::MessageManager::callAsync ([callback, ok, profile] { if (callback) callback (ok, profile); });
+    if (callback)
+        MessageThreadCall::later ([callback, ok, profile] { callback (ok, profile); });
 }
 } // namespace
 

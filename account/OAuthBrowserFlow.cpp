@@ -3,6 +3,7 @@
 #include "account/ClientKind.h"
 #include "account/TaskManager.h"
 #include "platform/ExternalOpener.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -13,16 +14,6 @@ juce::String providerName (Provider provider)
     return provider == Provider::Apple ? "apple" : "google";
 }
 } // namespace social
-
-namespace
-{
-// Posts the work to the message thread; dropped when no message loop runs.
-void post (std::function<void()> work)
-{
-    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
-        juce::MessageManager::callAsync (std::move (work));
-}
-} // namespace
 
 OAuthBrowserFlow::OAuthBrowserFlow() : clock ([] { return juce::Time::currentTimeMillis(); }) {}
 
@@ -55,7 +46,7 @@ void OAuthBrowserFlow::start (social::Provider providerToUse, const juce::String
     TaskManager::getInstance().auth()->startDeviceCode (hint, clientKind(), deviceLabel,
         [alive, self, runGeneration] (bool ok, AuthTaskDispatcher::DeviceCodeSession started, juce::String error)
         {
-            post ([alive, self, runGeneration, ok, started, error]
+            MessageThreadCall::later ([alive, self, runGeneration, ok, started, error]
             {
                 if (alive.expired() || runGeneration != self->generation || ! self->active)
                     return;
@@ -104,7 +95,7 @@ void OAuthBrowserFlow::timerCallback()
     const auto runGeneration = generation;
     TaskManager::getInstance().auth()->pollDeviceToken (session.deviceCode, [alive, self, runGeneration] (AuthTaskDispatcher::SocialAuthResult answer)
     {
-        post ([alive, self, runGeneration, answer]
+        MessageThreadCall::later ([alive, self, runGeneration, answer]
         {
             if (alive.expired() || runGeneration != self->generation || ! self->active)
                 return;

@@ -1,5 +1,7 @@
 #include "platform/ExternalOpener.h"
 
+#include "platform/pacing/MessageThreadCall.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -297,7 +299,7 @@ void openLocal (const juce::File& fileOrFolder, std::function<void (bool opened)
 {
     const auto tell = [&whenKnown] (bool opened)
     {
-        juce::MessageManager::callAsync ([whenKnown = std::move (whenKnown), opened] { if (whenKnown) whenKnown (opened); });
+        MessageThreadCall::later ([whenKnown = std::move (whenKnown), opened] { if (whenKnown) whenKnown (opened); });
     };
 
     const auto address = localAddress (fileOrFolder);

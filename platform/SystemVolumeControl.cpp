@@ -22,11 +22,6 @@ void SystemVolumeControl::setTargetDeviceName (const juce::String& deviceName)
     targetDeviceName() = deviceName;
 }
 
-juce::String SystemVolumeControl::getTargetDeviceName()
-{
-    return targetDeviceName();
-}
-
 bool SystemVolumeControl::isVolumeSettable()
 {
     return backend().isVolumeSettable (targetDeviceName());

@@ -10,7 +10,6 @@ class SystemVolumeControl
 public:
     // The output device of the application's audio device setup; empty selects the system default.
     static void setTargetDeviceName (const juce::String& deviceName);
-    static juce::String getTargetDeviceName();
 
     static bool isVolumeSettable();
     static float getVolume();

@@ -1,6 +1,7 @@
 #include "standalone/AudioSettingsDrawerPanel.h"
 
 #include "platform/SystemVolumeControl.h"
+#include "platform/pacing/MessageThreadCall.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/constants/LegacyDemoTargetIds.h"
 #include "ui/locale/LocaleManager.h"
@@ -14,14 +15,10 @@ using namespace TemplateConstantsV2;
 template <typename Target, typename Fn>
 bool postedUnlessMessageThread (Target* target, Fn fn)
 {
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (MessageThreadCheck::isMessageThread())
         return false;
 
-    juce::MessageManager::callAsync ([weak = juce::WeakReference<Target> (target), fn]
-    {
-        if (auto* t = weak.get())
-            fn (*t);
-    });
+    MessageThreadCall::post (*target, fn);
     return true;
 }
 } // namespace

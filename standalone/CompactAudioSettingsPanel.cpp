@@ -1,5 +1,7 @@
 #include "standalone/CompactAudioSettingsPanel.h"
 
+#include "platform/pacing/MessageThreadCall.h"
+
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"
@@ -311,13 +313,9 @@ void CompactAudioSettingsPanel::resized()
 
 void CompactAudioSettingsPanel::localeChanged()
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    if (! MessageThreadCheck::isMessageThread())
     {
-        juce::MessageManager::callAsync ([weakThis = juce::WeakReference<CompactAudioSettingsPanel> (this)]
-        {
-            if (weakThis != nullptr && weakThis->getParentComponent() != nullptr)
-                weakThis->localeChanged();
-        });
+        MessageThreadCall::postWhileOnParent (*this, [] (CompactAudioSettingsPanel& self) { self.localeChanged(); });
         return;
     }
 
@@ -350,13 +348,9 @@ void CompactAudioSettingsPanel::refreshThemeColours()
 
 void CompactAudioSettingsPanel::muteInputStateChanged (bool muted)
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    if (! MessageThreadCheck::isMessageThread())
     {
-        juce::MessageManager::callAsync ([weakThis = juce::WeakReference<CompactAudioSettingsPanel> (this), muted]
-        {
-            if (weakThis != nullptr)
-                weakThis->muteInputStateChanged (muted);
-        });
+        MessageThreadCall::post (*this, [muted] (CompactAudioSettingsPanel& self) { self.muteInputStateChanged (muted); });
         return;
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/files/KeptFiles.h"
 #include "platform/WindowPlacement.h"
+#include "platform/pacing/MessageThreadCall.h"
 #include "standalone/AudioSettingsDrawerPanel.h"
 #include "standalone/StateFiles.h"
 #include "ui/editor/MasterEditor.h"
@@ -141,14 +142,10 @@ bool CustomStandaloneFilterWindow::isInputMuted() const
 
 void CustomStandaloneFilterWindow::setMuteInput (bool shouldBeMuted)
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    if (! MessageThreadCheck::isMessageThread())
     {
         // Everything happens on delivery, so only listeners still registered then are told.
-        juce::MessageManager::callAsync ([window = juce::Component::SafePointer (this), shouldBeMuted]
-        {
-            if (window != nullptr)
-                window->setMuteInput (shouldBeMuted);
-        });
+        MessageThreadCall::post (*this, [shouldBeMuted] (CustomStandaloneFilterWindow& window) { window.setMuteInput (shouldBeMuted); });
         return;
     }
 
@@ -246,7 +243,7 @@ void CustomStandaloneFilterWindow::tellOfUnreadableState()
                              .replace ("{folder}", CustomStandalonePluginHolder::getPluginStateFile().getParentDirectory().getFullPathName());
 
     // Shown once the window is up, over it.
-    juce::MessageManager::callAsync ([title = locale.getString ("state_unreadable_title"), message]
+    MessageThreadCall::later ([title = locale.getString ("state_unreadable_title"), message]
     {
         NoticeWindow::show (title, message);
     });

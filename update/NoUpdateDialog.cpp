@@ -1,6 +1,8 @@
 #include "update/NoUpdateDialog.h"
 
 #include "ui/locale/LocaleManager.h"
+#include "ui/dialogs/CardClose.h"
+#include "ui/dialogs/CardDoor.h"
 #include "ui/dialogs/PresetDialogCard.h"
 
 namespace
@@ -62,11 +64,7 @@ juce::Component::SafePointer<NoUpdateDialog> NoUpdateDialog::show (juce::Compone
     if (closesItself)
         juce::Timer::callAfterDelay (autoCloseMs, [notice] { closeLater (notice); });
 
-    notice->setVisible (true);
-    owner.addAndMakeVisible (notice.getComponent());
-    notice->setSize (std::min (owner.getWidth() - 32, 380), std::min (owner.getHeight() - 32, 200));
-    notice->setCentrePosition (owner.getLocalBounds().getCentre());
-    notice->toFront (true);
+    CardDoor::show (owner, *notice, 380, 200);
     notice->grabKeyboardFocus();
     return notice;
 }
@@ -77,14 +75,7 @@ void NoUpdateDialog::closeLater (juce::Component::SafePointer<NoUpdateDialog> no
         return;
 
     notice->closing = true;
-    if (auto* parent = notice->getParentComponent())
-        parent->removeChildComponent (notice.getComponent());
-
-    juce::MessageManager::callAsync ([notice]
-    {
-        if (notice != nullptr)
-            delete notice.getComponent();
-    });
+    CardClose::deletingItself (*notice);
 }
 
 NoUpdateDialog::~NoUpdateDialog()

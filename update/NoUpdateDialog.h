@@ -28,11 +28,12 @@ public:
     juce::Label& getTitleLabel() noexcept { return titleLabel; }
     juce::Label& getMessageLabel() noexcept { return messageLabel; }
 
+    // Takes the notice off its parent now and deletes it on a later turn of the message loop; once only.
+    static void closeLater (juce::Component::SafePointer<NoUpdateDialog> notice);
+
 private:
     static juce::Component::SafePointer<NoUpdateDialog> show (juce::Component& owner, std::unique_ptr<NoUpdateDialog> notice,
                                                               bool closesItself);
-    // Takes the notice off its parent now and deletes it on a later turn of the message loop.
-    static void closeLater (juce::Component::SafePointer<NoUpdateDialog> notice);
 
     juce::Label titleLabel, messageLabel;
     PresetDialogPillButtonLookAndFeel pillLookAndFeel;

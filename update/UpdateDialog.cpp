@@ -3,7 +3,9 @@
 #include "account/ServerAddress.h"
 #include "account/TaskManager.h"
 #include "platform/ExternalOpener.h"
+#include "platform/pacing/MessageThreadCall.h"
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/dialogs/CardClose.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/theme/ThemeManager.h"
 #include "update/InstallerDownload.h"
@@ -197,11 +199,9 @@ void UpdateDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void UpdateDialog::localeChanged()
 {
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<UpdateDialog> (this)]
+    MessageThreadCall::postWhileOnParent (*this, [] (UpdateDialog& self)
     {
-        auto* card = safe.getComponent();
-        if (card == nullptr || card->getParentComponent() == nullptr)
-            return;
+        auto* card = &self;
         const auto title = loc ("update_title");
         if (card->titleLabel->getText() != title)
             card->titleLabel->setText (title, juce::dontSendNotification);
@@ -338,11 +338,9 @@ void UpdateDialog::scheduleFrostedBackgroundCapture()
         return;
     captureScheduled = true;
 
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<UpdateDialog> (this)]
+    MessageThreadCall::post (*this, [] (UpdateDialog& self)
     {
-        auto* card = safe.getComponent();
-        if (card == nullptr)
-            return;
+        auto* card = &self;
         card->captureScheduled = false;
         if (auto* parent = card->getParentComponent(); parent != nullptr && ! card->capturing)
         {
@@ -371,13 +369,7 @@ void UpdateDialog::dismiss()
 {
     auto callback = std::move (onDismiss);
     onDismiss = nullptr;
-    if (auto* parent = getParentComponent())
-        parent->removeChildComponent (this);
-    juce::MessageManager::callAsync ([callback]
-    {
-        if (callback)
-            callback();
-    });
+    CardClose::withAnswer (*this, std::move (callback));
 }
 
 void UpdateDialog::showDownloadProgress()
@@ -455,11 +447,7 @@ void UpdateDialog::downloadFileInBackground (const juce::String& address)
             if (requests->isAborted())
                 return;
 
-            juce::MessageManager::callAsync ([safe, fraction]
-            {
-                if (auto* card = safe.getComponent())
-                    card->downloadProgress = fraction;
-            });
+            MessageThreadCall::post (safe, [fraction] (UpdateDialog& card) { card.downloadProgress = fraction; });
         };
 
         const auto result = InstallerDownload::run (address, folder, progress, requests.get(), hash);
@@ -467,11 +455,7 @@ void UpdateDialog::downloadFileInBackground (const juce::String& address)
         if (requests->isAborted())
             return;
 
-        juce::MessageManager::callAsync ([safe, result, address]
-        {
-            if (auto* card = safe.getComponent())
-                card->finishDownload (result, address);
-        });
+        MessageThreadCall::post (safe, [result, address] (UpdateDialog& card) { card.finishDownload (result, address); });
     });
 }
 
@@ -518,13 +502,7 @@ void UpdateDialog::onDownloadComplete (bool success)
             return;
         auto callback = std::move (card->onDownloadFinished);
         card->onDownloadFinished = nullptr;
-        if (auto* parent = card->getParentComponent())
-            parent->removeChildComponent (card);
-        juce::MessageManager::callAsync ([callback]
-        {
-            if (callback)
-                callback();
-        });
+        CardClose::withAnswer (*card, std::move (callback));
     });
 }
 

@@ -1,6 +1,7 @@
 #include "update/UserManualDialog.h"
 
 #include "platform/ExternalOpener.h"
+#include "platform/pacing/MessageThreadCall.h"
 #include "platform/files/KeptFiles.h"
 #include "platform/WebViewLibraries.h"
 #include "platform/text/OutsideText.h"
@@ -357,13 +358,9 @@ void UserManualDialog::refreshThemeColours()
 
 void UserManualDialog::localeChanged()
 {
-    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
+    if (! MessageThreadCheck::isMessageThread())
     {
-        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<UserManualDialog> (this)]
-        {
-            if (safe != nullptr)
-                safe->localeChanged();
-        });
+        MessageThreadCall::post (*this, [] (UserManualDialog& self) { self.localeChanged(); });
         return;
     }
 

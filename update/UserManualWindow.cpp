@@ -1,6 +1,7 @@
 #include "update/UserManualWindow.h"
 
 #include "platform/WebViewLibraries.h"
+#include "platform/pacing/MessageThreadCall.h"
 #include "platform/WindowPlacement.h"
 #include "ui/constants/TemplateConstantsV2.h"
 
@@ -45,10 +46,7 @@ void UserManualWindow::closeButtonPressed()
     }
 
     // Called from a click inside this window: the deletion waits until that click has returned.
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<UserManualWindow> (this)]
-    {
-        delete safe.getComponent();
-    });
+    MessageThreadCall::deleteLater (std::unique_ptr<UserManualWindow> (this));
 }
 
 void UserManualWindow::showAndBringToFront()

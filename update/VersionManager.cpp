@@ -1,6 +1,8 @@
 #include "update/VersionManager.h"
 
 #include "account/TaskManager.h"
+#include "platform/pacing/MessageThreadCall.h"
+#include "ui/dialogs/CardHold.h"
 #include "ui/locale/LocaleManager.h"
 #include "update/NoUpdateDialog.h"
 #include "update/UpdateDialog.h"
@@ -17,12 +19,7 @@ VersionManager::~VersionManager()
 
 void VersionManager::deleteOpenNotice()
 {
-    if (auto* notice = openNotice.getComponent())
-    {
-        if (auto* parent = notice->getParentComponent())
-            parent->removeChildComponent (notice);
-        delete notice;
-    }
+    NoUpdateDialog::closeLater (openNotice);
 }
 
 juce::String VersionManager::installedVersion()
@@ -79,7 +76,7 @@ void VersionManager::performVersionCheck()
         if (requests->isAborted() || ! flag->load())
             return;
 
-        juce::MessageManager::callAsync ([manager, flag, success, info, error, manual, capturedOwner]
+        MessageThreadCall::later ([manager, flag, success, info, error, manual, capturedOwner]
         {
             if (flag->load())
                 manager->handleOutcome (success, info, error, manual, capturedOwner);
@@ -168,6 +165,7 @@ void VersionManager::showUpdateDialog (const VersionCheckService::VersionInfo& i
     card->scheduleFrostedBackgroundCapture();
     card->toFront (true);
     card->setAlwaysOnTop (true);
+    CardHold::behind (*card);
     card->grabKeyboardFocus();
 
     // Both close callbacks are posted by the card after its own click or timer has returned.
@@ -188,7 +186,7 @@ void VersionManager::showNoUpdateDialog()
 
     deleteActiveDialog();
     deleteOpenNotice();
-    openNotice = NoUpdateDialog::showOver (*owner, installedVersion()).getComponent();
+    openNotice = NoUpdateDialog::showOver (*owner, installedVersion());
 }
 
 void VersionManager::showCheckFailedNotice()
@@ -199,5 +197,5 @@ void VersionManager::showCheckFailedNotice()
     deleteActiveDialog();
     // A failure stays until closed, so a second request replaces the notice instead of stacking another.
     deleteOpenNotice();
-    openNotice = NoUpdateDialog::showFailureOver (*owner).getComponent();
+    openNotice = NoUpdateDialog::showFailureOver (*owner);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "update/NoUpdateDialog.h"
 #include "update/VersionCheckService.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -59,7 +60,7 @@ private:
 
     // The up-to-date notice owns itself; the manager only removes one still open when it goes away, so no
     // notice outlives the editor it was shown over.
-    juce::Component::SafePointer<juce::Component> openNotice;
+    juce::Component::SafePointer<NoUpdateDialog> openNotice;
 
     // Shared with the queued jobs and the posted answers: they read this flag, never the manager, to
     // learn whether the manager still exists. Cleared first thing in the destructor.

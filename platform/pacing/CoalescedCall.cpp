@@ -1,6 +1,6 @@
 #include "platform/pacing/CoalescedCall.h"
 
-#include <juce_events/juce_events.h>
+#include "platform/pacing/MessageThreadCall.h"
 
 CoalescedCall::CoalescedCall (std::function<void()> workToRun, CostPacer& pacerToUse)
     : work (std::move (workToRun)), pacer (pacerToUse), deferred ([this] { runDeferred(); }, pacerToUse)
@@ -29,10 +29,11 @@ void CoalescedCall::requestSoon()
 
     // One message at a time, cleared only after the work: a request the work makes waits for the next pace.
     posted = true;
-    juce::MessageManager::callAsync ([weak = juce::WeakReference<CoalescedCall> (this)]
+    MessageThreadCall::post (*this, [] (CoalescedCall& self)
     {
-        if (weak != nullptr)
-            weak->request();
+        // The work may end this call's owner.
+        juce::WeakReference<CoalescedCall> weak (&self);
+        self.request();
 
         if (weak != nullptr)
             weak->posted = false;

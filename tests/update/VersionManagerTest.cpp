@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using brisolan::test::FakeAccountServer;
 using brisolan::test::pumpMessages;
 using brisolan::test::pumpUntil;
@@ -208,7 +210,11 @@ TEST (VersionManager, EveryAnswerToARequestedCheckEndsIt)
         info.currentVersion = c.version;
         manager.handleOutcome (c.success, info, c.success ? juce::String() : "offline", true, &ui.editor);
         EXPECT_EQ (finished, 1);
-        EXPECT_EQ (ui.editor.getNumChildComponents(), 1) << "a card or a notice";
+        const auto shown = std::count_if (ui.editor.getChildren().begin(), ui.editor.getChildren().end(), [] (auto* child)
+        {
+            return dynamic_cast<UpdateDialog*> (child) != nullptr || dynamic_cast<NoUpdateDialog*> (child) != nullptr;
+        });
+        EXPECT_EQ (shown, 1) << "a card or a notice";
         manager.handleOutcome (c.success, info, {}, false, &ui.editor);
         EXPECT_EQ (finished, 1) << "a daily check is nobody's request";
     }
@@ -265,6 +271,7 @@ TEST (VersionManager, ANoticeStillOpenGoesWithItsManager)
     juce::Component::SafePointer<NoUpdateDialog> notice (childOfType<NoUpdateDialog> (editor));
     ASSERT_NE (notice, nullptr);
     manager.reset();
+    EXPECT_EQ (editor.getNumChildComponents(), 0) << "off the editor at once";
+    pumpMessages();
     EXPECT_EQ (notice, nullptr);
-    EXPECT_EQ (editor.getNumChildComponents(), 0);
 }

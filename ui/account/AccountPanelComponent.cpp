@@ -432,36 +432,34 @@ void AccountPanelComponent::resized()
     const auto w = getWidth();
     const auto inner = juce::jmax (0, w - 54);
     const auto cardW = w - 30;
-    int y = 12;
-    int remaining = juce::jmax (0, getHeight() - 24);
-    const auto take = [&] (int n) { const auto step = juce::jmin (n, remaining); y += step; remaining -= step; };
+    juce::Rectangle<int> column (0, 12, w, juce::jmax (0, getHeight() - 24));
 
     closeButton->setBounds (w - 40, 10, 30, 30);
     logoutButton->setBounds (w - 138, 11, 90, 28);
     signInButton->setBounds (w - 236, 11, 90, 28);
-    titleLabel.setBounds (12, 12, 200, juce::jmin (28, remaining));
-    take (28);
-    take (12);
+    titleLabel.setBounds (12, 12, 200, juce::jmin (28, column.getHeight()));
+    column.removeFromTop (28);
+    column.removeFromTop (12);
 
     const auto e = emailRowHeight();
-    accountCard.setBounds (15, y, cardW, e + 38);
-    emailLabel.setBounds (27, y + 8, inner, e);
-    loginStatusLabel.setBounds (27, y + 8 + e, inner, 22);
-    take (e + 38);
-    take (5);
+    accountCard.setBounds (15, column.getY(), cardW, e + 38);
+    emailLabel.setBounds (27, column.getY() + 8, inner, e);
+    loginStatusLabel.setBounds (27, column.getY() + 8 + e, inner, 22);
+    column.removeFromTop (e + 38);
+    column.removeFromTop (5);
 
-    emailCard.setBounds (15, y, cardW, 66);
-    emailOptInTitleLabel.setBounds (27, y + 8, inner, 16);
-    emailOptInDropdown->setBounds (27, y + 28, juce::jmin (inner, 180), 30);
+    emailCard.setBounds (15, column.getY(), cardW, 66);
+    emailOptInTitleLabel.setBounds (27, column.getY() + 8, inner, 16);
+    emailOptInDropdown->setBounds (27, column.getY() + 28, juce::jmin (inner, 180), 30);
     {
         const auto x = emailOptInDropdown->getRight() + 10;
-        emailOptInErrorLabel.setBounds (x, y + 26, juce::jmax (0, 27 + inner - x), 34);
+        emailOptInErrorLabel.setBounds (x, column.getY() + 26, juce::jmax (0, 27 + inner - x), 34);
     }
-    take (66);
-    take (5);
+    column.removeFromTop (66);
+    column.removeFromTop (5);
 
     const auto accordionHeight = deleteAccordionExpanded ? 145 : 39;
-    deleteAccordion.setBounds (15, y, cardW, accordionHeight);
+    deleteAccordion.setBounds (15, column.getY(), cardW, accordionHeight);
     {
         const auto a = juce::jmax (0, deleteAccordion.getWidth() - 20);
         auto r = juce::jmax (0, deleteAccordion.getHeight() - 16);
@@ -471,18 +469,12 @@ void AccountPanelComponent::resized()
         deleteHeaderButton.setBounds (10 + a - b, 8, b, h);
         if (deleteAccordionExpanded)
         {
-            int ay = h + 8;
-            r -= h;
+            juce::Rectangle<int> rows (10, h + 8, a, r - h);
             const auto place = [&] (juce::Component& c, int width, int height, int gapBefore)
             {
-                const auto gap = juce::jmin (gapBefore, r);
-                ay += gap;
-                r -= gap;
-                const auto hh = juce::jmin (r, height);
-                c.setBounds (10, ay, width, hh);
+                rows.removeFromTop (gapBefore);
+                c.setBounds (rows.removeFromTop (height).withWidth (width));
                 c.setVisible (true);
-                ay += hh;
-                r -= hh;
             };
             place (deleteInfoLabel, a, 36, 0);
             place (deleteConfirmToggle, a, 28, 4);
@@ -502,33 +494,31 @@ void AccountPanelComponent::resized()
             }
         }
     }
-    take (accordionHeight);
-    take (5);
+    column.removeFromTop (accordionHeight);
+    column.removeFromTop (5);
 
-    contactCard.setBounds (15, y, cardW, 72);
+    contactCard.setBounds (15, column.getY(), cardW, 72);
     const auto m = juce::jmin (inner, 180);
-    contactEmailLink.setBounds (27 + inner - m, y + 8, m, 22);
-    contactTitleLabel.setBounds (27, y + 8, (inner - m) - juce::jmin (inner - m, 8), 22);
+    contactEmailLink.setBounds (27 + inner - m, column.getY() + 8, m, 22);
+    contactTitleLabel.setBounds (27, column.getY() + 8, (inner - m) - juce::jmin (inner - m, 8), 22);
     const auto c = juce::jmin (inner, juce::jmax (80, (inner - 10) / 2));
-    communityChatLink.setBounds (27, y + 34, c, 24);
+    communityChatLink.setBounds (27, column.getY() + 34, c, 24);
     const auto gap = juce::jmin (inner - c, 10);
-    websiteLink.setBounds (27 + c + gap, y + 34, inner - c - gap, 24);
-    take (72);
-    take (5);
+    websiteLink.setBounds (27 + c + gap, column.getY() + 34, inner - c - gap, 24);
+    column.removeFromTop (72);
+    column.removeFromTop (5);
 
-    softwareCard.setBounds (15, y, cardW, 74);
-    softwareTitleLabel.setBounds (27, y + 8, inner, 20);
-    checkForUpdatesButton->setBounds (27, y + 34, juce::jmin (inner, 180), 30);
-    take (74);
-    take (5);
+    softwareCard.setBounds (15, column.getY(), cardW, 74);
+    softwareTitleLabel.setBounds (27, column.getY() + 8, inner, 20);
+    checkForUpdatesButton->setBounds (27, column.getY() + 34, juce::jmin (inner, 180), 30);
+    column.removeFromTop (74);
+    column.removeFromTop (5);
 
-    aboutCard.setBounds (15, y, cardW, 88);
-    versionLabel.setBounds (27, y + 8, inner, 15);
-    copyrightLabel.setBounds (27, y + 23, inner, 15);
-    vstTrademarkLabel.setBounds (27, y + 38, inner, 15);
-    asioTrademarkLabel.setBounds (27, y + 53, inner, 15);
-    take (88);
-    take (5);
+    aboutCard.setBounds (15, column.getY(), cardW, 88);
+    versionLabel.setBounds (27, column.getY() + 8, inner, 15);
+    copyrightLabel.setBounds (27, column.getY() + 23, inner, 15);
+    vstTrademarkLabel.setBounds (27, column.getY() + 38, inner, 15);
+    asioTrademarkLabel.setBounds (27, column.getY() + 53, inner, 15);
 
     for (auto* card : { &accountCard, &emailCard, &contactCard, &softwareCard, &aboutCard })
         card->toBack();

@@ -42,13 +42,6 @@ void QrCodeComponent::setText (const juce::String& newText)
     repaint();
 }
 
-bool QrCodeComponent::isDark (int row, int column) const
-{
-    if (row < 0 || column < 0 || row >= moduleCount || column >= moduleCount)
-        return false;
-    return modules[(size_t) (row * moduleCount + column)];
-}
-
 void QrCodeComponent::paint (juce::Graphics& g)
 {
     if (moduleCount == 0)

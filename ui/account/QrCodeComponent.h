@@ -16,7 +16,6 @@ public:
 
     int getModuleCount() const noexcept { return moduleCount; }
     bool hasCode() const noexcept { return moduleCount > 0; }
-    bool isDark (int row, int column) const;
 
     void paint (juce::Graphics&) override;
 

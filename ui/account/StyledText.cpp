@@ -32,12 +32,6 @@ void StyledText::setJustification (juce::Justification newJustification)
     repaint();
 }
 
-void StyledText::setRuns (std::vector<Run> newRuns)
-{
-    runs = std::move (newRuns);
-    repaint();
-}
-
 juce::AttributedString StyledText::buildAttributedString() const
 {
     return buildAttributedString (0);

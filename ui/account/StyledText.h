@@ -23,7 +23,6 @@ public:
     void setFont (const juce::Font& newFont);
     void setTextColour (juce::Colour newColour);
     void setJustification (juce::Justification newJustification);
-    void setRuns (std::vector<Run> newRuns);
 
     juce::String getText() const { return text; }
     juce::Font getFont() const { return font; }

@@ -921,7 +921,7 @@ void ColorPanel::closePicker()
     activePicker->onClose = nullptr;
     removeChildComponent (activePicker.get());
     // The close button's own click may be running: delete the picker once that call has returned.
-    juce::MessageManager::callAsync ([picker = std::shared_ptr<ColourPickerCallout> (activePicker.release())] {});
+    MessageThreadCall::deleteLater (std::move (activePicker));
 }
 
 //==============================================================================

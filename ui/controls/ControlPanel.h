@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/ControlPanelLayout.h"
+#include "ui/controls/ControlPanelRows.h"
 #include "ui/controls/ControlScrollView.h"
 #include "ui/controls/MultiColumnDividerComponent.h"
 #include "ui/controls/SidechainTypeEnum.h"
@@ -38,14 +39,7 @@ class ControlPanel : public RoundedPanelBase,
                      private LocaleListener
 {
 public:
-    // The thirteen columns, in member order.
-    enum class ColumnId : int
-    {
-        pass1IxenPass1, pass1Simple, pass1Standard, pass1Enhanced,
-        multiband,
-        pass2IxenPass1, pass2Simple, pass2Standard, pass2Enhanced,
-        softLegacy, softMvp2, hardSafety, global
-    };
+    using ColumnId = ControlPanelRows::ColumnId;
 
     static constexpr int numColumns = 13;
     static ColumnId pass1Column (int type) noexcept { return (ColumnId) ((int) ColumnId::pass1IxenPass1 + type); }
@@ -78,11 +72,7 @@ public:
     void updateColumn3Content (int type);
     void updateColumn4Content (int algorithm);
 
-    // The switches behind the enable and dim rules.
-    enum class EnableSwitch
-    {
-        peakWindow, pass1Filter, pass2Filter, pass2, tone, safety, softOutput, biasedCrest
-    };
+    using EnableSwitch = ControlPanelRows::EnableSwitch;
 
     // Dims every row whose switch is off, from the parameters as they stand; a change of a switch's parameter
     // applies them again.

@@ -10,4 +10,7 @@
 namespace CardClose
 {
 void withAnswer (juce::Component& card, std::function<void()> answer);
+
+// For a card that owns itself: it leaves its parent at once and is deleted after the current message.
+void deletingItself (juce::Component& card);
 } // namespace CardClose

@@ -2,6 +2,7 @@
 
 #include "platform/pacing/MessageThreadCall.h"
 #include "ui/dialogs/CardClose.h"
+#include "ui/dialogs/CardDoor.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/dialogs/PresetDialogCard.h"
 
@@ -41,7 +42,7 @@ std::unique_ptr<CustomNoticeDialog> CustomNoticeDialog::show (juce::Component* p
         dialog->onCloseCallback = std::move (callback);
 
     if (parent != nullptr)
-        PresetDialogCard::showIn (*parent, *dialog, 450, 230);
+        CardDoor::show (*parent, *dialog, 450, 230);
 
     return dialog;
 }

@@ -1,6 +1,7 @@
 #include "ui/dialogs/PresetDialogCard.h"
 
 #include "ui/constants/TemplateConstantsV2.h"
+#include "ui/dialogs/CardDoor.h"
 #include "ui/dialogs/DialogPillButtonLookAndFeel.h"
 
 namespace DO = TemplateConstantsV2::DialogOverlay;
@@ -58,12 +59,7 @@ void applyButtonColours (juce::Button& button)
 
 void showIn (juce::Component& parent, juce::Component& dialog, int designWidth, int designHeight)
 {
-    dialog.setVisible (true);
-    parent.addAndMakeVisible (dialog);
-    const auto w = std::max (0, std::min (designWidth, parent.getWidth() - 32));
-    const auto h = std::max (0, std::min (designHeight, parent.getHeight() - 32));
-    dialog.setBounds (parent.getLocalBounds().withSizeKeepingCentre (w, h));
-    dialog.toFront (true);
+    CardDoor::show (parent, dialog, designWidth, designHeight);
 }
 } // namespace PresetDialogCard
 

@@ -16,7 +16,6 @@ void paintTitle (juce::Graphics&, int width, const juce::String& title);
 void paintMessage (juce::Graphics&, int width, const juce::String& message);
 void applyButtonColours (juce::Button& button);
 
-// Adds the dialog on top of the parent, centres it at its design size clamped 16 px inside the parent and
-// gives it the keyboard focus.
+// CardDoor::show, by the name the preset dialogs know.
 void showIn (juce::Component& parent, juce::Component& dialog, int designWidth, int designHeight);
 } // namespace PresetDialogCard

@@ -2,9 +2,6 @@
 
 #include "ui/dialogs/DialogPillButtonLookAndFeel.h"
 
-// The pill buttons of the preset dialogs; each dialog owns one and refreshes it from its own theme refresh.
-class PresetDialogPillButtonLookAndFeel : public DialogPillButtonLookAndFeel
-{
-public:
-    void refreshThemeColours();
-};
+// The pill buttons of the preset dialogs are the dialogs' one pill look; each dialog owns one and refreshes it
+// from its own theme refresh.
+using PresetDialogPillButtonLookAndFeel = DialogPillButtonLookAndFeel;

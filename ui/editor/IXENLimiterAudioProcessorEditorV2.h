@@ -95,9 +95,8 @@ public:
     // The input route with the waveform's adaptive timeline, and its closing.
     void openWaveformAdaptInput();
     void setAdaptGainInPanelVisible (bool shouldBeVisible);
-    // The limiter route: its panel and the main route.
+    // Opens the limiter route: its panel and the main route.
     void openLimiterRoute();
-    void closeLimiterRoute();
 
     void navigationCardSwitched (NavigationCard card, bool on) override;
     void navigationWidthChanged() override { resized(); }
@@ -280,11 +279,19 @@ private:
     void showDrawers();
     void closeDrawerPanel (Drawer drawer);
 
-    // The drawers' own openings, on the message thread.
-    void presentAudioSettingsDrawer();
-    void presentDiagnosticsDrawer();
-    void presentSettingsDrawer();
-    void presentColourDrawer();
+    // The four panel drawers (audio settings, diagnostics, general settings, colour) as rows: whether the
+    // drawer can open now, the panel it builds on its first opening, and what it does each time it shows.
+    struct PanelDrawer
+    {
+        std::function<bool()> prepare;
+        std::function<std::unique_ptr<juce::Component>()> makePanel;
+        std::function<void()> shown;
+    };
+    PanelDrawer panelDrawer (Drawer drawer);
+    // Opens a panel drawer on the message thread; a toggle hides it when it is shown.
+    void presentDrawer (Drawer drawer);
+    void openPanelDrawer (Drawer drawer);
+    void togglePanelDrawer (Drawer drawer);
 
     // The waveform's adaptive timeline, expanded for the adaptive-input view or collapsed.
     void expandWaveformTimeline();

@@ -347,56 +347,47 @@ void OptimizationPanel::layOutNarrow()
     const auto contentWidth = juce::jmax (0, getWidth() - 28);
     const auto valueWidth = juce::jmin (contentWidth, juce::jlimit (82, 118, contentWidth / 3));
     const auto bottom = juce::jmax (12, getHeight() - 12);
-    auto y = 12;
-
-    const auto take = [&] (int height)
-    {
-        const auto h = juce::jlimit (0, juce::jmax (0, bottom - y), height);
-        const auto top = y;
-        y += h;
-        return std::pair<int, int> { top, h };
-    };
-    const auto gap = [&] (int height) { take (height); };
+    juce::Rectangle<int> column (0, 12, getWidth(), bottom - 12);
 
     const auto placeRow = [&] (Row row)
     {
-        const auto [top, h] = take (22);
-        nameLabels[(size_t) row].setBounds (14, top, contentWidth - valueWidth, h);
-        valueLabels[(size_t) row].setBounds (14 + contentWidth - valueWidth, top, valueWidth, h);
+        const auto strip = column.removeFromTop (22);
+        nameLabels[(size_t) row].setBounds (14, strip.getY(), contentWidth - valueWidth, strip.getHeight());
+        valueLabels[(size_t) row].setBounds (14 + contentWidth - valueWidth, strip.getY(), valueWidth, strip.getHeight());
     };
     const auto placeButton = [&] (juce::Component& button)
     {
-        const auto [top, h] = take (32);
+        const auto strip = column.removeFromTop (32);
         const auto w = juce::jmin (contentWidth, 96);
-        button.setBounds (14 + contentWidth - w, top, w, h);
+        button.setBounds (14 + contentWidth - w, strip.getY(), w, strip.getHeight());
     };
 
     for (auto row : { cpuLoad, peakCpu, averageCpu, blockTime, bufferUse })
     {
         placeRow (row);
-        gap (4);
+        column.removeFromTop (4);
     }
 
     {
-        const auto [top, h] = take (22);
+        const auto strip = column.removeFromTop (22);
         const auto nameWidth = juce::jmin (contentWidth, 70);
-        nameLabels[latency].setBounds (14, top, nameWidth, h);
-        valueLabels[latency].setBounds (14 + nameWidth, top, contentWidth - nameWidth, h);
+        nameLabels[latency].setBounds (14, strip.getY(), nameWidth, strip.getHeight());
+        valueLabels[latency].setBounds (14 + nameWidth, strip.getY(), contentWidth - nameWidth, strip.getHeight());
     }
-    gap (4);
+    column.removeFromTop (4);
     placeButton (cpuResetButton);
-    gap (12);
+    column.removeFromTop (12);
 
     for (auto row : { dropouts, spikes, overruns, meterDrops })
     {
         placeRow (row);
-        gap (4);
+        column.removeFromTop (4);
     }
 
     placeButton (glitchResetButton);
-    gap (12);
-    const auto [top, h] = take (72);
-    statusLabel.setBounds (14, top, contentWidth, h);
+    column.removeFromTop (12);
+    const auto strip = column.removeFromTop (72);
+    statusLabel.setBounds (14, strip.getY(), contentWidth, strip.getHeight());
 }
 
 void OptimizationPanel::layOutWide()

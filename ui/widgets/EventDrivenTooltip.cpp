@@ -198,9 +198,19 @@ void EventDrivenTooltip::paint (juce::Graphics& g)
                       juce::Justification::centredLeft, (getHeight() - 16) / 14, 1.0f);
 }
 
+// A control also loses the pointer when what its click opened passes over it while the pointer rests; only
+// the pointer itself outside the control lets its tooltip come again.
+void EventDrivenTooltip::forgetPressOnceThePointerIsOff (const juce::MouseEvent& e)
+{
+    if (auto* pressed = pressedComponent.get())
+        if (! pressed->getScreenBounds().contains (e.getScreenPosition()))
+            pressedComponent = nullptr;
+}
+
 void EventDrivenTooltip::TooltipMouseListener::mouseMove (const juce::MouseEvent& e)
 {
     auto* c = e.eventComponent;
+    owner.forgetPressOnceThePointerIsOff (e);
 
     if (c == nullptr || owner.pressedComponent.get() == c)
         return;
@@ -229,6 +239,7 @@ void EventDrivenTooltip::TooltipMouseListener::mouseMove (const juce::MouseEvent
 void EventDrivenTooltip::TooltipMouseListener::mouseEnter (const juce::MouseEvent& e)
 {
     auto* c = e.eventComponent;
+    owner.forgetPressOnceThePointerIsOff (e);
 
     if (c == nullptr || owner.hoveredComponent.get() == c || owner.pressedComponent.get() == c)
         return;
@@ -252,9 +263,7 @@ void EventDrivenTooltip::TooltipMouseListener::mouseExit (const juce::MouseEvent
     if (e.eventComponent == nullptr)
         return;
 
-    if (owner.pressedComponent.get() == e.eventComponent)
-        owner.pressedComponent = nullptr;
-
+    owner.forgetPressOnceThePointerIsOff (e);
     owner.hideAndClear();
 }
 

@@ -61,14 +61,15 @@ private:
     };
 
     void hideWindow();
+    void forgetPressOnceThePointerIsOff (const juce::MouseEvent&);
     void arm();
     void showIfStillWanted();
 
     juce::String tooltipText;
     juce::WeakReference<juce::Component> targetComponent;
     juce::WeakReference<juce::Component> hoveredComponent;
-    // The component last pressed: its tooltip stays away until the mouse has left it, so a click that opens
-    // something never has the tooltip drawn over what it opened.
+    // The component last pressed: its tooltip stays away until the pointer has been outside it, so a click that
+    // opens something never has the tooltip drawn over what it opened.
     juce::WeakReference<juce::Component> pressedComponent;
     bool showing = false;
     TooltipMouseListener mouseListener { *this };

@@ -30,7 +30,6 @@ void RoundedPanelBase::setMobileBacking (bool enabled) { mobileBacking = enabled
 void RoundedPanelBase::setMobileBackingLightOnly (bool lightOnly) { mobileBackingLightOnly = lightOnly; repaint(); }
 void RoundedPanelBase::setMobileBackingForced (bool forced) { mobileBackingForced = forced; repaint(); }
 void RoundedPanelBase::setBasePastelOffset (float offset) { basePastelOffset = offset; repaint(); }
-void RoundedPanelBase::setStackedPastelOffset (float offset) { stackedPastelOffset = offset; repaint(); }
 
 void RoundedPanelBase::setThemeTintFill (bool enabled, float startAlpha, float endAlpha)
 {

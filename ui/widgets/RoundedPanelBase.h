@@ -36,7 +36,6 @@ public:
     void setMobileBackingLightOnly (bool lightOnly);
     void setMobileBackingForced (bool forced);
     void setBasePastelOffset (float offset);
-    void setStackedPastelOffset (float offset);
     void setThemeTintFill (bool enabled, float startAlpha = 0.8f, float endAlpha = 0.3f);
 
     float getCornerRadius() const noexcept { return cornerRadius; }

@@ -686,6 +686,54 @@ TEST_F (AccountDrawer, CheckForUpdatesKeepsItsTextAndAFailureStaysUntilClosed)
     LocaleManager::getInstance().loadLocale ("en");
 }
 
+// A card over the editor holds the panel behind it: while it waits for its answer a click beside it reaches
+// nothing, the card itself still takes its own; once it is answered the panel takes clicks again.
+TEST_F (AccountDrawer, ACardOverTheEditorHoldsThePanelBehindItUntilItIsAnswered)
+{
+    Window window ({ 0, 0, 1200, 800 });
+    window.addAndMakeVisible (*master);
+    ASSERT_TRUE (pumpUntil ([this] { return editor().getVersionManager()->getActiveDialog() != nullptr; }, 10000))
+        << "the start-up check finds the newer version";
+    auto& card = openDrawer();
+    // Whether a click on the DELETE ACCOUNT header opened or closed its section.
+    const auto clickDeleteHeader = [&card]
+    {
+        const auto before = card.deleteAccordionExpanded;
+        click (card.deleteHeaderButton);
+        return card.deleteAccordionExpanded != before;
+    };
+
+    EXPECT_FALSE (clickDeleteHeader()) << "behind the update card";
+    auto* updateCard = dynamic_cast<UpdateDialog*> (editor().getVersionManager()->getActiveDialog());
+    ASSERT_NE (updateCard, nullptr);
+    ASSERT_NE (updateCard->getDismissButton(), nullptr);
+    click (*updateCard->getDismissButton());
+    ASSERT_TRUE (pumpUntil ([this] { return editor().getVersionManager()->getActiveDialog() == nullptr; }));
+
+    server.script (R"({"GET /frellix/version/": {"status": 503, "text": "offline"}})");
+    card.checkForUpdatesButton->triggerClick();
+    NoUpdateDialog* failure = nullptr;
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        for (auto* child : editor().getChildren())
+            if (auto* notice = dynamic_cast<NoUpdateDialog*> (child))
+                failure = notice;
+        return failure != nullptr;
+    }, 10000));
+    ASSERT_EQ (failure->getTitleLabel().getText(), "Update Check Failed");
+    EXPECT_FALSE (clickDeleteHeader()) << "behind the failure notice";
+    brisolan::test::saveScreenshot (*master, "update-check-failed-holds-the-account-panel");
+
+    master->setSize (1100, 760);
+    pumpMessages();
+    EXPECT_FALSE (clickDeleteHeader()) << "behind the failure notice, the editor resized";
+
+    juce::Component::SafePointer<NoUpdateDialog> closing (failure);
+    click (failure->getOkButton());
+    ASSERT_TRUE (pumpUntil ([&] { return closing == nullptr; }));
+    EXPECT_TRUE (clickDeleteHeader()) << "the notice answered";
+}
+
 TEST_F (AccountDrawer, AnEmailPreferenceTheServerDidNotTakeSaysWhyInTheCard)
 {
     signIn();

@@ -2,6 +2,9 @@
 #include "ui/widgets/EventDrivenTooltip.h"
 #include "WidgetTestSupport.h"
 
+#include "platform/pacing/Tick.h"
+#include "support/ManualPacerClock.h"
+
 #include <gtest/gtest.h>
 
 TEST (EventDrivenTooltipSize, ShortTextsGetTheMinimumWidthLongOnesWrapAt376)
@@ -162,4 +165,50 @@ TEST_F (EventDrivenTooltipEvents, APressHidesAndClearsUntilTheMouseLeavesThePres
     listener.mouseEnter (widgets_test::mouseAt (knob, { 8.0f, 9.0f }));
     EXPECT_TRUE (tooltip.isArmed());
     EXPECT_EQ (tooltip.getTooltipText(), "Knob tip");
+}
+
+// What a click opens may pass over the control under the still pointer: the library drawer comes down from under
+// the top bar across the preset pill and stops below it. The control then sees the pointer leave and come back
+// without a move; its tooltip still stays away, however long the pointer rests, until the pointer has been
+// outside the control.
+TEST_F (EventDrivenTooltipEvents, APanelPassingOverThePressedControlUnderTheStillPointerBringsNoTooltipBack)
+{
+    brisolan::test::ManualPacerClock clock;
+    const auto restFor = [&] (double ms)
+    {
+        clock.advance (ms);
+        Tick::stepTicksOf (tooltip);
+    };
+    Tipped drawer;
+    drawer.setTooltip ("Drawer tip");
+    root.addChildComponent (drawer);
+    auto& listener = tooltip.getMouseListener();
+    const juce::Point<float> onKnob { 8.0f, 9.0f };
+
+    listener.mouseEnter (widgets_test::mouseAt (knob, onKnob));
+    listener.mouseDown (widgets_test::mouseAt (knob, onKnob));
+
+    // The drawer slides over the knob and on below it; the pointer never moved.
+    drawer.setBounds (0, 0, 400, 100);
+    drawer.setVisible (true);
+    const auto pointer = knob.getBounds().getTopLeft().toFloat() + onKnob;
+    listener.mouseExit (widgets_test::mouseAt (knob, onKnob));
+    listener.mouseEnter (widgets_test::mouseAt (drawer, pointer - drawer.getPosition().toFloat()));
+    drawer.setBounds (0, 100, 400, 200);
+    listener.mouseExit (widgets_test::mouseAt (drawer, pointer - drawer.getPosition().toFloat()));
+    listener.mouseEnter (widgets_test::mouseAt (knob, onKnob));
+    listener.mouseMove (widgets_test::mouseAt (knob, onKnob));
+    for (int i = 0; i < 4; ++i)
+        restFor (tooltip.showDelayMs);
+    EXPECT_FALSE (tooltip.isShowingTooltip()) << "the knob's tooltip over the drawer it opened";
+    EXPECT_FALSE (tooltip.isArmed());
+
+    // Off the knob and back, and the tooltip comes after its delay again.
+    listener.mouseExit (widgets_test::mouseAt (knob, { 70.0f, 9.0f }));
+    listener.mouseEnter (widgets_test::mouseAt (knob, onKnob));
+    EXPECT_TRUE (tooltip.isArmed());
+    restFor (tooltip.showDelayMs + 1);
+    EXPECT_TRUE (tooltip.isShowingTooltip());
+    EXPECT_EQ (tooltip.getTargetComponent(), &knob);
+    tooltip.hideAndClear();
 }

@@ -174,11 +174,6 @@ void SpectrogramComponent::removeSpectrogramParameterListeners()
         });
 }
 
-int SpectrogramComponent::historyFramesForChoice (int index) { return spectrogramEntry (spectrogramHistoryTable, (float) index); }
-int SpectrogramComponent::renderedSlicesForChoice (int index) { return spectrogramEntry (spectrogramSliceTable, (float) index); }
-float SpectrogramComponent::fadeOpacityForChoice (int index) { return spectrogramEntry (spectrogramFadeTable, (float) index); }
-float SpectrogramComponent::intensityAlphaForChoice (int index) { return spectrogramEntry (spectrogramIntensityTable, (float) index); }
-
 void SpectrogramComponent::parameterChanged (const juce::String& id, float value)
 {
     // May run on a host thread: only single atomic stores here; the tick repaints on the message thread.

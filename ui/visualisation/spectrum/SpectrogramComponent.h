@@ -81,10 +81,6 @@ public:
 
     // Horizontal fraction of a frequency with the warp around 1 kHz.
     static float frequencyFraction (float hz, float warp);
-    static int historyFramesForChoice (int index);
-    static int renderedSlicesForChoice (int index);
-    static float fadeOpacityForChoice (int index);
-    static float intensityAlphaForChoice (int index);
 
     // The thirteen parameters the view follows by itself.
     static const juce::StringArray& listenedParameterIds();

@@ -171,34 +171,20 @@ void TimelineEvidenceComponent::resized()
     const auto ch = std::max (viewport.getHeight(), 266 * (int) passLabels.size() + 8);
     content.setBounds (0, 0, cw, ch);
 
-    auto y = 4;
-    auto remaining = std::max (0, ch - 8);
-    const auto place = [&] (juce::Component& c, int height)
-    {
-        const auto taken = std::min (remaining, height);
-        c.setBounds (0, y, std::max (0, cw), taken);
-        y += taken;
-        remaining -= taken;
-    };
-    const auto gap = [&] (int height)
-    {
-        const auto taken = std::min (remaining, height);
-        y += taken;
-        remaining -= taken;
-    };
+    juce::Rectangle<int> column (0, 4, cw, std::max (0, ch - 8));
     for (size_t i = 0; i < passLabels.size(); ++i)
     {
-        place (*passLabels[i], 26);
+        passLabels[i]->setBounds (column.removeFromTop (26));
         for (size_t k = 0; k < 5; ++k)
         {
             const auto index = 5 * i + k;
             if (index >= passGraphs.size())
                 break;
-            place (*passGraphs[index], 42);
+            passGraphs[index]->setBounds (column.removeFromTop (42));
             if (k < 4)
-                gap (5);
+                column.removeFromTop (5);
         }
-        gap (10);
+        column.removeFromTop (10);
     }
 }
 
