@@ -181,7 +181,7 @@ void LimiterChain::prepare (double newSampleRate, int maximumBlock, int numInput
 
     for (auto& stages : familyStages)
         for (auto* stage : stages)
-            stage->prepare (sampleRate, workLength());
+            stage->prepare (sampleRate, workLength(), lookaheadBufferLength());
 
     bank.removeAll();
 
@@ -242,12 +242,13 @@ void LimiterChain::prepare (double newSampleRate, int maximumBlock, int numInput
         standardStage.setEnvelopeTimes (standardAttacks[stage], standardReleases[stage]);
     }
 
+    // Look-ahead windows never exceed the ring length.
     for (auto& stage : ixenStages)
-        stage.ring.prewarmDetectors (bank, LookaheadRing::capacity);
+        stage.ring.prewarmDetectors (bank, lookaheadBufferLength());
     for (auto& stage : standardStages)
-        stage.ring.prewarmDetectors (bank, LookaheadRing::capacity);
+        stage.ring.prewarmDetectors (bank, lookaheadBufferLength());
     for (auto& stage : enhancedStages)
-        stage.ring.prewarmDetectors (bank, LookaheadRing::capacity);
+        stage.ring.prewarmDetectors (bank, lookaheadBufferLength());
     for (auto& stage : enhancedStages)
         stage.hold.prewarmDetectors (bank, work);
 

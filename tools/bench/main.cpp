@@ -231,7 +231,7 @@ void stageBenchmark (benchmark::State& state)
     standard.setSampleRate (rateHz);
     standard.designSmoothing (0.1f);
     enhanced.setSampleRate (rateHz);
-    simple.prepare (rateHz, 0);
+    simple.prepare (rateHz, 0, 0);
 
     ixen.setBlockSettings ({ 1.0f, 0.0f, 0.02f, 20.0f, 33 });
     standard.setBlockSettings ({ 1.0f, 0.0f, 0.999f, 0.16f, 9.0f, 58 });
