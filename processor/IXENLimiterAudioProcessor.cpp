@@ -681,7 +681,7 @@ void IXENLimiterAudioProcessor::processOneBlock (juce::AudioBuffer<float>& buffe
 
     const auto& record = takeBlockRecord();
     const auto bypassNow = record.bypass.load();
-    const auto timed = record.nav4_button.load();
+    const auto timed = record.diagnosticsDrawerOpen.load();
 
     if (timed)
         blockStatistics.beginTimedBlock();
@@ -754,7 +754,7 @@ void IXENLimiterAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& 
                                                       const MultibandParameterSnapshot& record, std::optional<uint64_t> recordVersion,
                                                       LimiterChain::InputSamples input)
 {
-    const auto timed = record.nav4_button.load();
+    const auto timed = record.diagnosticsDrawerOpen.load();
     if (timed)
         loadStatistics.startBlock();
 
