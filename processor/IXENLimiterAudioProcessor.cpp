@@ -288,7 +288,7 @@ void IXENLimiterAudioProcessor::prepareWhileRebuilding (double sampleRate, int s
     inputMomentaryMeter.prepare (sampleRate);
     outputMomentaryMeter.prepare (sampleRate);
 
-    invokeShadowCallback (shadowLifecycleCallbacks.onPrepare, sampleRate, samplesPerBlock);
+    invokeShadowCallback (shadowLifecycleCallbacks.onPrepare, sampleRate, samplesPerBlock, record.inputLevelingEnabled.load());
 
     preparedSampleRate = sampleRate;
     preparedBlockSize = maximumBlock;
