@@ -96,3 +96,25 @@ list(INSERT vst3_client_sources ${at} "${patched_unit}")
 set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY INTERFACE_SOURCES "${vst3_client_sources}")
 set_source_files_properties("${patched_unit}" PROPERTIES
     COMPILE_OPTIONS "${BRISOLAN_FRAMEWORK_UNIT_OPTIONS}" SKIP_PRECOMPILE_HEADERS ON)
+
+# The LV2 wrapper: its unit and the wrapper the unit includes, compiled by the LV2 plug-in alone in place of
+# the framework's, as the VST3 one above.
+brisolan_patched_framework_copy(
+    FILES
+        juce_audio_plugin_client/juce_audio_plugin_client_LV2.cpp
+        juce_audio_plugin_client/LV2/juce_LV2_Client.cpp
+    PATCHES
+        lv2-every-parameter-scanned-each-block.patch)
+
+set(original_unit "${JUCE_MODULES_DIR}/juce_audio_plugin_client/juce_audio_plugin_client_LV2.cpp")
+set(patched_unit "${BRISOLAN_FRAMEWORK_COPY_DIR}/juce_audio_plugin_client/juce_audio_plugin_client_LV2.cpp")
+get_target_property(lv2_client_sources juce_audio_plugin_client_LV2 INTERFACE_SOURCES)
+list(FIND lv2_client_sources "${original_unit}" at)
+if(at LESS 0)
+    message(FATAL_ERROR "Framework fixes: the framework's LV2 client target does not compile ${original_unit}.")
+endif()
+list(REMOVE_AT lv2_client_sources ${at})
+list(INSERT lv2_client_sources ${at} "${patched_unit}")
+set_property(TARGET juce_audio_plugin_client_LV2 PROPERTY INTERFACE_SOURCES "${lv2_client_sources}")
+set_source_files_properties("${patched_unit}" PROPERTIES
+    COMPILE_OPTIONS "${BRISOLAN_FRAMEWORK_UNIT_OPTIONS}" SKIP_PRECOMPILE_HEADERS ON)

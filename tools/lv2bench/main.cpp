@@ -123,6 +123,13 @@ long residentKilobytes()
     return kilobytes;
 }
 
+// The host's call of the plug-in, in a function of its own: an instruction count can be limited to it
+// (valgrind --tool=callgrind --toggle-collect=*runPlugin*).
+[[gnu::noinline]] void runPlugin (LilvInstance* instance, uint32_t numFrames)
+{
+    lilv_instance_run (instance, numFrames);
+}
+
 // The URI map the plug-ins ask for: a URI's id is its place in the list, from 1.
 struct UriMap
 {
@@ -273,7 +280,7 @@ int main (int argc, char** argv)
             std::memcpy (instance.audioInputs[(size_t) c], programme[c].data() + start, sizeof (float) * (size_t) options.block);
         for (auto& atom : instance.atomPorts)
             atom.reset (sequenceType, chunkType);
-        lilv_instance_run (instance.plugin, (uint32_t) options.block);
+        runPlugin (instance.plugin, (uint32_t) options.block);
     };
 
     const auto freeInstance = [] (Instance& instance)
