@@ -302,8 +302,10 @@ void IXENLimiterAudioProcessor::prepareWhileRebuilding (double sampleRate, int s
 void IXENLimiterAudioProcessor::prepareHeavyState (double sampleRate, int maximumBlock, const MultibandParameterSnapshot& record)
 {
     limiterChain.prepare (sampleRate, maximumBlock, getTotalNumInputChannels(), getTotalNumOutputChannels(), record);
-    inputLoudnessMeter.prepare (sampleRate, maximumBlock);
-    outputLoudnessMeter.prepare (sampleRate, maximumBlock);
+    // A meter that is off takes its ring only once it is switched on.
+    const auto metersOn = record.loudnessMeterEnabled.load();
+    inputLoudnessMeter.prepare (sampleRate, maximumBlock, metersOn);
+    outputLoudnessMeter.prepare (sampleRate, maximumBlock, metersOn);
 }
 
 // What only a block that reaches the chain uses, so that it too can be prepared while a full preparation
