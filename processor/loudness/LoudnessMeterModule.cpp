@@ -147,10 +147,10 @@ void LoudnessMeterModule::pushSamples (const float* left, const float* right, in
     if (right == nullptr)
         right = left;
 
+    // Not counted as dropped: no ring yet is the meter starting, not the worker falling behind.
     if (! ringReady.load (std::memory_order_acquire))
     {
         ringAsked.store (true, std::memory_order_relaxed);
-        droppedBlocks.fetch_add (1, std::memory_order_relaxed);
         return;
     }
 

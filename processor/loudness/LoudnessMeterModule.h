@@ -40,7 +40,8 @@ public:
     // the worker. The ring holds two seconds of audio, and at least two blocks of blockSize frames and a
     // batch, so a block of the announced size never has to be dropped while the worker keeps up. Returns
     // false when the worker could not be started. Without `ringNow` (a meter that is off) the ring is given
-    // back and the worker takes it again once a push has found none: the pushes until then are dropped.
+    // back and the worker takes it again once a push has found none: the pushes until then are not
+    // measured, and not counted as dropped blocks, which count only a ring that was full.
     bool prepare (double newSampleRate, int blockSize, bool ringNow = true);
     void release();
 
