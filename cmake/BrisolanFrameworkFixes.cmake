@@ -67,6 +67,23 @@ function(brisolan_patched_framework_copy)
     file(REMOVE_RECURSE "${stage}")
 endfunction()
 
+# A target of the framework compiles the patched copy of one of its units in place of the framework's, with the
+# options of the unit it replaces.
+function(brisolan_compile_patched_unit target unit what)
+    set(original_unit "${JUCE_MODULES_DIR}/${unit}")
+    set(patched_unit "${BRISOLAN_FRAMEWORK_COPY_DIR}/${unit}")
+    get_target_property(sources ${target} INTERFACE_SOURCES)
+    list(FIND sources "${original_unit}" at)
+    if(at LESS 0)
+        message(FATAL_ERROR "Framework fixes: the framework's ${what} target does not compile ${original_unit}.")
+    endif()
+    list(REMOVE_AT sources ${at})
+    list(INSERT sources ${at} "${patched_unit}")
+    set_property(TARGET ${target} PROPERTY INTERFACE_SOURCES "${sources}")
+    set_source_files_properties("${patched_unit}" PROPERTIES
+        COMPILE_OPTIONS "${BRISOLAN_FRAMEWORK_UNIT_OPTIONS}" SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # The VST3 wrapper: its unit and the wrapper the unit includes. The headers the wrapper includes by a path
 # relative to itself are the framework's own, through a link: the module's header includes some of them too,
 # and a copy would be a second file that each defines its names again.
@@ -84,18 +101,7 @@ brisolan_patched_framework_copy(
 
 # The VST3 plug-in alone compiles the copy: its wrapper's unit comes from the framework's VST3 client target,
 # which only it links, and the copy compiles with the options of the unit it replaces.
-set(original_unit "${JUCE_MODULES_DIR}/juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp")
-set(patched_unit "${BRISOLAN_FRAMEWORK_COPY_DIR}/juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp")
-get_target_property(vst3_client_sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
-list(FIND vst3_client_sources "${original_unit}" at)
-if(at LESS 0)
-    message(FATAL_ERROR "Framework fixes: the framework's VST3 client target does not compile ${original_unit}.")
-endif()
-list(REMOVE_AT vst3_client_sources ${at})
-list(INSERT vst3_client_sources ${at} "${patched_unit}")
-set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY INTERFACE_SOURCES "${vst3_client_sources}")
-set_source_files_properties("${patched_unit}" PROPERTIES
-    COMPILE_OPTIONS "${BRISOLAN_FRAMEWORK_UNIT_OPTIONS}" SKIP_PRECOMPILE_HEADERS ON)
+brisolan_compile_patched_unit(juce_audio_plugin_client_VST3 juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp "VST3 client")
 
 # The audio processors module: its unit and the parameter tree's source the unit includes; every other file
 # and folder the two include by a path relative to themselves is the framework's own, through a link.
@@ -117,16 +123,16 @@ brisolan_patched_framework_copy(
 
 # Every program that compiles the module's unit (the shared code, the hosting framework) compiles the copy,
 # with the options of the unit it replaces.
-set(original_unit "${JUCE_MODULES_DIR}/juce_audio_processors/juce_audio_processors.cpp")
-set(patched_unit "${BRISOLAN_FRAMEWORK_COPY_DIR}/juce_audio_processors/juce_audio_processors.cpp")
-get_target_property(processors_sources juce_audio_processors INTERFACE_SOURCES)
-list(FIND processors_sources "${original_unit}" at)
-if(at LESS 0)
-    message(FATAL_ERROR "Framework fixes: the framework's audio processors target does not compile ${original_unit}.")
-endif()
-list(REMOVE_AT processors_sources ${at})
-list(INSERT processors_sources ${at} "${patched_unit}")
-set_property(TARGET juce_audio_processors PROPERTY INTERFACE_SOURCES "${processors_sources}")
-set_source_files_properties("${patched_unit}" PROPERTIES
-    COMPILE_OPTIONS "${BRISOLAN_FRAMEWORK_UNIT_OPTIONS}" SKIP_PRECOMPILE_HEADERS ON)
-list(APPEND BRISOLAN_FRAMEWORK_UNITS "${patched_unit}")
+brisolan_compile_patched_unit(juce_audio_processors juce_audio_processors/juce_audio_processors.cpp "audio processors")
+list(APPEND BRISOLAN_FRAMEWORK_UNITS "${BRISOLAN_FRAMEWORK_COPY_DIR}/juce_audio_processors/juce_audio_processors.cpp")
+
+# The LV2 wrapper: its unit and the wrapper the unit includes, compiled by the LV2 plug-in alone in place of
+# the framework's, as the VST3 one above.
+brisolan_patched_framework_copy(
+    FILES
+        juce_audio_plugin_client/juce_audio_plugin_client_LV2.cpp
+        juce_audio_plugin_client/LV2/juce_LV2_Client.cpp
+    PATCHES
+        lv2-every-parameter-scanned-each-block.patch)
+
+brisolan_compile_patched_unit(juce_audio_plugin_client_LV2 juce_audio_plugin_client/juce_audio_plugin_client_LV2.cpp "LV2 client")

@@ -341,7 +341,7 @@ void IXENLimiterAudioProcessor::prepareWhileRebuilding (double sampleRate, int s
     inputMomentaryMeter.prepare (sampleRate);
     outputMomentaryMeter.prepare (sampleRate);
 
-    invokeShadowCallback (shadowLifecycleCallbacks.onPrepare, sampleRate, samplesPerBlock);
+    invokeShadowCallback (shadowLifecycleCallbacks.onPrepare, sampleRate, samplesPerBlock, record.inputLevelingEnabled.load());
 
     preparedSampleRate = sampleRate;
     preparedBlockSize = maximumBlock;
@@ -355,8 +355,10 @@ void IXENLimiterAudioProcessor::prepareWhileRebuilding (double sampleRate, int s
 void IXENLimiterAudioProcessor::prepareHeavyState (double sampleRate, int maximumBlock, const MultibandParameterSnapshot& record)
 {
     limiterChain.prepare (sampleRate, maximumBlock, getTotalNumInputChannels(), getTotalNumOutputChannels(), record);
-    inputLoudnessMeter.prepare (sampleRate, maximumBlock);
-    outputLoudnessMeter.prepare (sampleRate, maximumBlock);
+    // A meter that is off takes its ring only once it is switched on.
+    const auto metersOn = record.loudnessMeterEnabled.load();
+    inputLoudnessMeter.prepare (sampleRate, maximumBlock, metersOn);
+    outputLoudnessMeter.prepare (sampleRate, maximumBlock, metersOn);
 }
 
 // What only a block that reaches the chain uses, so that it too can be prepared while a full preparation
@@ -747,7 +749,7 @@ void IXENLimiterAudioProcessor::processOneBlock (juce::AudioBuffer<float>& buffe
 
     const auto& record = takeBlockRecord();
     const auto bypassNow = record.bypass.load();
-    const auto timed = record.nav4_button.load();
+    const auto timed = record.diagnosticsDrawerOpen.load();
 
     if (timed)
         blockStatistics.beginTimedBlock();
@@ -820,7 +822,7 @@ void IXENLimiterAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& 
                                                       const MultibandParameterSnapshot& record, std::optional<uint64_t> recordVersion,
                                                       LimiterChain::InputSamples input)
 {
-    const auto timed = record.nav4_button.load();
+    const auto timed = record.diagnosticsDrawerOpen.load();
     if (timed)
         loadStatistics.startBlock();
 

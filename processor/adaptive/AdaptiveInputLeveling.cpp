@@ -169,6 +169,11 @@ void AdaptiveInputLeveling::beforeChainPass (const MultibandParameterSnapshot& r
 {
     const auto numSamples = input.getNumSamples();
 
+    if (record.inputLevelingEnabled.load())
+        for (auto* lane : lanes)
+            if (lane != nullptr)
+                lane->askForStorage();
+
     // A lane A that stopped working ends the analysis it ran; the arm step below starts a new one once it works.
     const auto stage = adaptSlowStage.load();
     if (adaptSessionStarted.load() && ! hasLane (laneA) && (adaptAnalysisActive.load() || (stage != noStage && stage != decided)))

@@ -18,9 +18,9 @@ EnhancedLimiterFamily::EnhancedLimiterFamily (IxenSlidingMaxBank& bankToUse, Det
 {
 }
 
-void EnhancedLimiterFamily::reserve (int workLength)
+void EnhancedLimiterFamily::reserve (int workLength, int ringLength)
 {
-    ring.reserve (2);
+    ring.reserve (2, ringLength);
     hold.reserve (workLength);
     average.reserve (workLength);
 }

@@ -20,8 +20,8 @@ class EnhancedLimiterFamily : public LimiterStage
 public:
     EnhancedLimiterFamily (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse);
 
-    // Allocates: the look-ahead ring at its fixed capacity, the hold and average rings at `workLength`.
-    void reserve (int workLength);
+    // Allocates: the look-ahead ring at `ringLength`, the hold and average rings at `workLength`.
+    void reserve (int workLength, int ringLength = LookaheadRing::capacity);
     void setSampleRate (double newSampleRate) noexcept { sampleRate = (float) newSampleRate; }
 
     struct Settings
@@ -48,7 +48,12 @@ public:
     // The same gains as processFrame frame after frame. Uses the gain arrays for the detector levels on the
     // way, so neither gain array may overlap the other channel's input.
     void processBlock (const float* left, const float* right, int numFrames, float* leftGains, float* rightGains) noexcept override;
-    void prepare (double newSampleRate, int workLength) override { setSampleRate (newSampleRate); reserve (workLength); preparedWorkLength = workLength; }
+    void prepare (double newSampleRate, int workLength, int ringLength) override
+    {
+        setSampleRate (newSampleRate);
+        reserve (workLength, ringLength);
+        preparedWorkLength = workLength;
+    }
     void reset() noexcept override { resetSidechainState (preparedWorkLength); }
 
     // Rings cleared, detectors emptied, envelopes and hold state zeroed; the held lengths go back to the

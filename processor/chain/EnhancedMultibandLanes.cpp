@@ -11,9 +11,9 @@ EnhancedMultibandLanes::EnhancedMultibandLanes (IxenSlidingMaxBank& bankToUse, D
 {
 }
 
-void EnhancedMultibandLanes::reserve (int workLength)
+void EnhancedMultibandLanes::reserve (int workLength, int laneLength)
 {
-    ring.reserve();
+    ring.reserve (laneLength);
     hold.reserve (workLength);
     average.reserve (workLength);
 }

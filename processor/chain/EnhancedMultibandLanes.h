@@ -23,8 +23,8 @@ public:
 
     EnhancedMultibandLanes (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse);
 
-    // Allocates: the look-ahead ring at its fixed capacity, the hold and average rings at `workLength`.
-    void reserve (int workLength);
+    // Allocates: the look-ahead ring at `laneLength`, the hold and average rings at `workLength`.
+    void reserve (int workLength, int laneLength = MultibandLaneRing::capacity);
     void setSampleRate (double newSampleRate) noexcept { sampleRate = (float) newSampleRate; }
 
     // The attack and release coefficients of the band times, once per block.

@@ -17,9 +17,9 @@ IxenMultibandLanes::IxenMultibandLanes (IxenSlidingMaxBank& bankToUse, Detection
     }
 }
 
-void IxenMultibandLanes::reserve()
+void IxenMultibandLanes::reserve (int laneLength)
 {
-    ring.reserve();
+    ring.reserve (laneLength);
 
     for (auto& filter : maxFilters)
         filter.reserve (512);

@@ -24,7 +24,7 @@ public:
     IxenMultibandLanes (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse,
                         juce::dsp::IIR::Coefficients<float>::Ptr smoothingCoefficients);
 
-    void reserve();                                          // allocates the ring and max-filter capacity
+    void reserve (int laneLength = MultibandLaneRing::capacity);   // allocates the ring and max-filter capacity
     void setSampleRate (double newSampleRate) noexcept { sampleRate = (float) newSampleRate; }
 
     // The band times into the followers; with the spread off every lane takes band 0's. A time <= 0 keeps

@@ -28,9 +28,9 @@ IxenPassOneFamily::IxenPassOneFamily (IxenSlidingMaxBank& bankToUse, DetectionMo
     }
 }
 
-void IxenPassOneFamily::reserve()
+void IxenPassOneFamily::reserve (int ringLength)
 {
-    ring.reserve (2);
+    ring.reserve (2, ringLength);
 
     for (auto& filter : maxFilters)
         filter.reserve (512);

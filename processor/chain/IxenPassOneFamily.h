@@ -20,7 +20,7 @@ class IxenPassOneFamily : public LimiterStage
 public:
     IxenPassOneFamily (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse);
 
-    void reserve();                                    // allocates the ring and the max-filter capacity
+    void reserve (int ringLength = LookaheadRing::capacity);   // allocates the ring and the max-filter capacity
     void setSampleRate (double newSampleRate) noexcept { sampleRate = (float) newSampleRate; }
 
     struct Settings
@@ -44,7 +44,7 @@ public:
     // processBlock for left * gain and right * gain, without a scaled copy of the input.
     void processScaledBlock (const float* left, const float* right, float gain, int numFrames, float* leftGains,
                              float* rightGains) noexcept;
-    void prepare (double newSampleRate, int) override { setSampleRate (newSampleRate); reserve(); }
+    void prepare (double newSampleRate, int, int ringLength) override { setSampleRate (newSampleRate); reserve (ringLength); }
     void reset() noexcept override { resetSidechainState(); }
 
     // Sidechain back to silence: ring, detectors, envelopes, levels, warm-up, smoothing filter state.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/chain/ChainBlockConstants.h"
 #include "processor/chain/DelayLinePeakWindow.h"
 #include "processor/chain/DetectionMode.h"
 #include "processor/chain/EnhancedLimiterFamily.h"
@@ -153,25 +154,7 @@ public:
     MultibandStageOne& getMultibandStage() noexcept { return multiband; }
 
 private:
-    // What a block takes from the record, the leveling's drive and the processing mode.
-    struct BlockConstants
-    {
-        float inputGain = 1.0f, driveGain = 1.0f, outputGain = 1.0f, thresholdComp = 1.0f;
-        int stageOneFamily = 0, stageTwoFamily = 0;
-        int stageOneLookahead = 1;   // samples, of the stage-1 family
-        int stageOneLatency = 1;     // what the block asks the host to compensate
-        bool stageTwoEnabled = false;
-        bool softSafetyOn = false, hardSafetyOn = false;
-        int softSafetyAlgorithm = 0, softSafetyReferenceMode = 2;
-
-        IxenPassOneFamily::Settings ixen[2];
-        StandardLimiterFamily::Settings standard[2];
-        EnhancedLimiterFamily::Settings enhanced[2];
-        SimpleLimiterFamily::Settings simple[2], safety;
-        int simpleLookahead = 1;
-
-        MultibandStageOne::BlockSettings multiband;
-    };
+    using BlockConstants = ChainBlockConstants;
 
     // What the kept block constants were made from.
     struct BlockConstantsSource
@@ -224,7 +207,6 @@ private:
     void runWarmup (int numSamples, const MultibandParameterSnapshot& record) noexcept;
     void zeroWarmupCounters() noexcept;
     void takeRequests() noexcept;
-    BlockConstants makeBlockConstants (const MultibandParameterSnapshot& record, float levelingDriveDb, ProcessingMode processing) const noexcept;
     const BlockConstants& blockConstantsFor (const MultibandParameterSnapshot& record, float adaptDriveDb,
                                              std::optional<uint64_t> recordVersion) noexcept;
     bool processNormalPath (juce::AudioBuffer<float>& buffer, const BlockConstants& k) noexcept;

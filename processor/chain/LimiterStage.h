@@ -11,8 +11,9 @@ class LimiterStage
 public:
     virtual ~LimiterStage() = default;
 
-    // Storage and rate; allocates. `workLength` is the longest block plus 20 ms.
-    virtual void prepare (double sampleRate, int workLength) = 0;
+    // Storage and rate; allocates. `workLength` is the longest block plus 20 ms; `ringLength` the look-ahead
+    // ring's length, the longest it is ever given until the next preparation.
+    virtual void prepare (double sampleRate, int workLength, int ringLength) = 0;
 
     // Detector, envelopes and running state back to their start.
     virtual void reset() noexcept = 0;

@@ -2,14 +2,15 @@
 
 void LookaheadRing::reserve (int numChannels, int numSamples)
 {
-    buffer.setSize (numChannels, numSamples, false, true, true);
+    reservedLength = juce::jlimit (1, capacity, numSamples);
+    buffer.setSize (numChannels, reservedLength, false, true, true);
     buffer.clear();
     zeroPositions();
 }
 
 bool LookaheadRing::setLength (int numSamples) noexcept
 {
-    numSamples = juce::jlimit (1, capacity, numSamples);
+    numSamples = juce::jlimit (1, reservedLength > 0 ? reservedLength : capacity, numSamples);
 
     if (numSamples == buffer.getNumSamples())
         return false;

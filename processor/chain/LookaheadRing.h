@@ -7,13 +7,14 @@
 #include <array>
 
 // A ring of rectified detector input, one channel per audio channel, with a write and a read position per
-// channel. Its storage is reserved once at a fixed capacity; later length changes reuse it.
+// channel. Its storage is reserved once, at most at the fixed capacity; later length changes reuse it and go
+// no longer than the reserved length.
 class LookaheadRing
 {
 public:
     static constexpr int capacity = 48000;
 
-    void reserve (int numChannels, int numSamples = capacity);   // allocates; length = numSamples
+    void reserve (int numChannels, int numSamples = capacity);   // allocates; length = numSamples (at most capacity)
     bool setLength (int numSamples) noexcept;                     // true when the length changed (cleared)
     void clear() noexcept;                                        // samples to 0 unless already clear
     void zeroPositions() noexcept;
@@ -60,5 +61,6 @@ public:
 
 private:
     juce::AudioBuffer<float> buffer;
+    int reservedLength = 0;
     IxenSlidingMaxBank::Handle detectors;
 };

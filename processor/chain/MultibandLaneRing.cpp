@@ -1,15 +1,16 @@
 #include "processor/chain/MultibandLaneRing.h"
 
-void MultibandLaneRing::reserve()
+void MultibandLaneRing::reserve (int length)
 {
-    buffer.setSize (numLanes, capacity, false, true, true);
+    reservedLength = juce::jlimit (1, capacity, length);
+    buffer.setSize (numLanes, reservedLength, false, true, true);
     buffer.clear();
     zeroPositions();
 }
 
 bool MultibandLaneRing::setLength (int numSamples) noexcept
 {
-    numSamples = juce::jlimit (1, capacity, numSamples);
+    numSamples = juce::jlimit (1, reservedLength > 0 ? reservedLength : capacity, numSamples);
 
     if (numSamples == buffer.getNumSamples())
         return false;

@@ -8,15 +8,15 @@
 #include <optional>
 
 // The look-ahead ring of the eight multiband lanes (lane = 2 x band + channel), one channel per lane, with a
-// write and a read position per lane. Storage is reserved once at the fixed capacity; later length changes
-// reuse it. The ring is also the owner key of the lanes' detectors in the chain's sliding-maximum bank.
+// write and a read position per lane. Storage is reserved once, at most at the fixed capacity; later length
+// changes reuse it and go no longer than the reserved length. The ring is also the owner key of the lanes' detectors in the chain's sliding-maximum bank.
 class MultibandLaneRing
 {
 public:
     static constexpr int numLanes = 8;
     static constexpr int capacity = 48000;
 
-    void reserve();                               // allocates 8 x capacity; length = capacity
+    void reserve (int length = capacity);         // allocates 8 x length (at most capacity); length = length
     bool setLength (int numSamples) noexcept;     // true when the length changed (cleared, positions zeroed)
     void clear() noexcept;                        // samples to 0 unless already clear
     void zeroPositions() noexcept;
@@ -200,5 +200,6 @@ public:
 
 private:
     juce::AudioBuffer<float> buffer;
+    int reservedLength = 0;
     IxenSlidingMaxBank::Handle detectors;
 };

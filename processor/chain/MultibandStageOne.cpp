@@ -121,10 +121,10 @@ void MultibandStageOne::prepare (double newSampleRate, int maximumBlockSize, int
     standardLanes.setSampleRate (sampleRate);
     enhancedLanes.setSampleRate (sampleRate);
 
-    ixenLanes.reserve();
-    simpleLanes.reserve (std::max (workLength, laneLength));
-    standardLanes.reserve();
-    enhancedLanes.reserve (workLength);
+    ixenLanes.reserve (laneLength);
+    simpleLanes.reserve (std::max (workLength, laneLength), laneLength);
+    standardLanes.reserve (laneLength);
+    enhancedLanes.reserve (workLength, laneLength);
 
     ixenLanes.setEnvelopeTimes (record.attackLimiter1Slot1.load(), record.releaseLimiter1Slot1.load());
     ixenLanes.setUpMaxFilters (64, 48);

@@ -11,7 +11,7 @@ class SimpleLimiterStage : public LimiterStage
 public:
     explicit SimpleLimiterStage (SimpleLimiterState& stateToUse) noexcept : state (stateToUse) {}
 
-    void prepare (double newSampleRate, int) override { sampleRate = newSampleRate; }
+    void prepare (double newSampleRate, int, int) override { sampleRate = newSampleRate; }
     void reset() noexcept override;
 
     void setBlockSettings (const SimpleLimiterFamily::Settings& newSettings) noexcept { settings = newSettings; }

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <numbers>
 
-void SimpleMultibandLanes::reserve (int peakCapacity)
+void SimpleMultibandLanes::reserve (int peakCapacity, int laneLength)
 {
-    ring.reserve();
+    ring.reserve (laneLength);
 
     for (auto& window : peakWindows)
         window.reserve (peakCapacity);

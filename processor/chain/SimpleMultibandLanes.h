@@ -19,8 +19,8 @@ class SimpleMultibandLanes
 public:
     static constexpr int numLanes = MultibandLaneRing::numLanes;
 
-    // Allocates the ring and room for look-ahead windows up to `peakCapacity` samples.
-    void reserve (int peakCapacity);
+    // Allocates the ring at `laneLength` and room for look-ahead windows up to `peakCapacity` samples.
+    void reserve (int peakCapacity, int laneLength = MultibandLaneRing::capacity);
     void setSampleRate (double newSampleRate) noexcept { sampleRate = newSampleRate; }
 
     struct Settings

@@ -13,9 +13,9 @@ StandardLimiterFamily::StandardLimiterFamily (IxenSlidingMaxBank& bankToUse, Det
 {
 }
 
-void StandardLimiterFamily::reserve()
+void StandardLimiterFamily::reserve (int ringLength)
 {
-    ring.reserve (2);
+    ring.reserve (2, ringLength);
 
     for (auto& filter : maxFilters)
         filter.reserve (512);

@@ -20,7 +20,7 @@ class StandardLimiterFamily : public LimiterStage
 public:
     StandardLimiterFamily (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse);
 
-    void reserve();
+    void reserve (int ringLength = LookaheadRing::capacity);
     void setSampleRate (double newSampleRate) noexcept { sampleRate = (float) newSampleRate; }
 
     enum class CrestSource { preInput = 0, postInput = 1 };
@@ -45,7 +45,7 @@ public:
     void setBlockSettings (const Settings& newSettings) noexcept { blockSettings = newSettings; }
     PassResult processFrame (float left, float right) noexcept override { return standardFullSidechainPass (left, right, blockSettings); }
     void processBlock (const float* left, const float* right, int numFrames, float* leftGains, float* rightGains) noexcept override;
-    void prepare (double newSampleRate, int) override { setSampleRate (newSampleRate); reserve(); }
+    void prepare (double newSampleRate, int, int ringLength) override { setSampleRate (newSampleRate); reserve (ringLength); }
     void reset() noexcept override { resetSidechainState(); }
 
     // Detector, envelopes, crest trackers, smoothing coefficients and history, max filters, warm-up.

@@ -11,9 +11,9 @@ StandardMultibandLanes::StandardMultibandLanes (IxenSlidingMaxBank& bankToUse, D
 {
 }
 
-void StandardMultibandLanes::reserve()
+void StandardMultibandLanes::reserve (int laneLength)
 {
-    ring.reserve();
+    ring.reserve (laneLength);
 
     for (auto& filter : maxFilters)
         filter.reserve (512);

@@ -21,7 +21,7 @@ public:
 
     StandardMultibandLanes (IxenSlidingMaxBank& bankToUse, DetectionMode modeToUse);
 
-    void reserve();
+    void reserve (int laneLength = MultibandLaneRing::capacity);
     void setSampleRate (double newSampleRate) noexcept { sampleRate = (float) newSampleRate; }
 
     // The base coefficients of the band times, once per block (a time <= 0 keeps the coefficient).

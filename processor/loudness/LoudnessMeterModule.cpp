@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <system_error>
 
 static_assert (std::atomic<float>::is_always_lock_free && std::atomic<double>::is_always_lock_free
@@ -63,7 +64,7 @@ LoudnessMeterModule::LoudnessMeterModule()
 
 LoudnessMeterModule::~LoudnessMeterModule() { release(); }
 
-bool LoudnessMeterModule::prepare (double newSampleRate, int blockSize)
+bool LoudnessMeterModule::prepare (double newSampleRate, int blockSize, bool ringNow)
 {
     const auto rate = usableRate (newSampleRate);
     sampleRate.store (rate);
@@ -80,7 +81,12 @@ bool LoudnessMeterModule::prepare (double newSampleRate, int blockSize)
     writeIndex.exchange (0);
     readIndex.exchange (0);
     ringCapacity = ringCapacityFor (blockSize, rate);
-    sampleRing.assign ((size_t) ringCapacity, 0.0f);
+    if (ringNow)
+        sampleRing.assign ((size_t) ringCapacity, 0.0f);
+    else
+        std::vector<float>().swap (sampleRing);
+    ringReady.store (ringNow);
+    ringAsked.store (false);
     resetsTaken.store (resetRequests.load());
     requestedRate.store (0.0);
     droppedBlocks.store (0);
@@ -140,6 +146,13 @@ void LoudnessMeterModule::pushSamples (const float* left, const float* right, in
         return;
     if (right == nullptr)
         right = left;
+
+    // Not counted as dropped: no ring yet is the meter starting, not the worker falling behind.
+    if (! ringReady.load (std::memory_order_acquire))
+    {
+        ringAsked.store (true, std::memory_order_relaxed);
+        return;
+    }
 
     // Whole or not at all: a part of a block would splice the programme the meter measures.
     const auto write = writeIndex.load (std::memory_order_relaxed);
@@ -201,10 +214,31 @@ void LoudnessMeterModule::processingThreadMain()
     while (! shouldStop.load())
     {
         if (prepared)
+        {
+            takeRingIfAsked();
             drainQueuedBatches();
+        }
         std::unique_lock lock (stopMutex);
         stopRequested.wait_for (lock, waitForNextRound (sampleRate.load(), getQueuedSamples()),
                                 [this] { return shouldStop.load(); });
+    }
+}
+
+// The worker allocates, so that the audio thread never does; the ring is handed over before any push uses it.
+void LoudnessMeterModule::takeRingIfAsked()
+{
+    if (ringReady.load (std::memory_order_relaxed) || ! ringAsked.load (std::memory_order_relaxed))
+        return;
+
+    try
+    {
+        sampleRing.assign ((size_t) ringCapacity, 0.0f);
+        ringReady.store (true, std::memory_order_release);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Asked again by the next push; the pushes stay dropped meanwhile.
+        ringAsked.store (false, std::memory_order_relaxed);
     }
 }
 

@@ -39,8 +39,10 @@ public:
     // Restarts the measurement at the rate (48 kHz when it is not a positive finite number) and starts
     // the worker. The ring holds two seconds of audio, and at least two blocks of blockSize frames and a
     // batch, so a block of the announced size never has to be dropped while the worker keeps up. Returns
-    // false when the worker could not be started.
-    bool prepare (double newSampleRate, int blockSize);
+    // false when the worker could not be started. Without `ringNow` (a meter that is off) the ring is given
+    // back and the worker takes it again once a push has found none: the pushes until then are not
+    // measured, and not counted as dropped blocks, which count only a ring that was full.
+    bool prepare (double newSampleRate, int blockSize, bool ringNow = true);
     void release();
 
     // Restart the measurement at the current rate (or at a new one): the published fields take their reset
@@ -80,6 +82,7 @@ private:
     void publishLoudness() noexcept;
     void publishResetValues() noexcept;
     void stopWorker();
+    void takeRingIfAsked();
 
     std::unique_ptr<LoudnessMeterPluginPersistentData> persistentData;
     std::unique_ptr<LoudnessMeterPluginStackData> stackData;
@@ -92,6 +95,8 @@ private:
     std::atomic<int> writeIndex { 0 };
     int ringCapacity = minimumRingCapacity;   // set in prepare, while neither the worker nor audio runs
     std::vector<float> sampleRing;
+    // Whether sampleRing holds ringCapacity floats; when it does not, a push asks the worker to allocate them.
+    std::atomic<bool> ringReady { true }, ringAsked { false };
     std::array<double, batchFrames> leftBatch {};
     std::array<double, batchFrames> rightBatch {};
     coder::array<double, 2> batchArray;

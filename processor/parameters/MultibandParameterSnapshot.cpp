@@ -226,7 +226,7 @@ constexpr std::array fieldTable {
     field ("nav1_button", &S::nav1_button),
     field ("nav2_button", &S::nav2_button),
     field ("nav3_button", &S::nav3_button),
-    field ("nav4_button", &S::nav4_button),
+    field ("nav4_button", &S::diagnosticsDrawerOpen),
     field ("nav5_button", &S::nav5_button),
     field ("nav6_button", &S::nav6_button),
     field ("nav7_button", &S::nav7_button),

@@ -276,7 +276,7 @@ public:
     std::atomic<bool> nav1_button { true };
     std::atomic<bool> nav2_button { true };
     std::atomic<bool> nav3_button { false };
-    std::atomic<bool> nav4_button { false };
+    std::atomic<bool> diagnosticsDrawerOpen { false };   // "nav4_button": the blocks measure their load while it is open
     std::atomic<bool> nav5_button { false };
     std::atomic<bool> nav6_button { false };
     std::atomic<bool> nav7_button { false };

@@ -100,6 +100,26 @@ void IxenLimiterShadowProcessor::prepareToPlay (double sampleRate, int samplesPe
     }
 
     preparationPending.store (false);
+    storageDeferred.store (false);
+    storageAsked.store (false);
+    reconfiguring.store (false);
+}
+
+void IxenLimiterShadowProcessor::prepareForOwner (double sampleRate, int samplesPerBlock, bool levelingOn)
+{
+    if (levelingOn)
+    {
+        prepareToPlay (sampleRate, samplesPerBlock);
+        return;
+    }
+
+    reconfiguring.store (true);
+    setRateAndBufferSizeDetails (sampleRate, samplesPerBlock);
+    prepared.store (false);
+    storageAsked.store (false);
+    storageDeferred.store (true);
+    preparationPending.store (true);
+    emptyParameterRing();
     reconfiguring.store (false);
 }
 
@@ -120,7 +140,7 @@ void IxenLimiterShadowProcessor::prepareChainStorage (double sampleRate, int sam
 
 void IxenLimiterShadowProcessor::prepareChainAhead()
 {
-    if (! preparationPending.load())
+    if (! isPreparationPending())
         return;
 
     try
@@ -204,7 +224,7 @@ void IxenLimiterShadowProcessor::performDeepReset (bool keepSafetyEnvelope, Rese
 
 void IxenLimiterShadowProcessor::runPendingPreparation()
 {
-    if (preparationPending.load())
+    if (isPreparationPending())
         prepareToPlay (getSampleRate(), getBlockSize());
 }
 

@@ -63,11 +63,26 @@ public:
     //==============================================================================
     // Lifecycle, driven by the owner.
 
+    // The owner's preparation. Nothing runs a shadow while the owner's leveling is off, so then the shadow
+    // only takes the rate and leaves its storage pending until askForStorage(); the message thread prepares
+    // it as any pending preparation.
+    void prepareForOwner (double sampleRate, int samplesPerBlock, bool levelingOn);
+    // Audio thread: the owner's leveling is on; a preparation left for it becomes due.
+    void askForStorage() noexcept
+    {
+        if (storageDeferred.load (std::memory_order_relaxed) && ! storageAsked.load (std::memory_order_relaxed))
+            storageAsked.store (true, std::memory_order_relaxed);
+    }
+
     // Audio thread. Depth 3 leaves the new preparation to the message thread (runPendingPreparation) and
     // processes nothing until it has run; meanwhile the audio thread keeps off the chain, so that the
     // message thread can prepare it first without the owner's callback lock (prepareChainAhead).
     void performDeepReset (bool keepSafetyEnvelope, ResetLevel level) noexcept;
-    bool isPreparationPending() const noexcept { return preparationPending.load(); }
+    // A preparation the message thread is to run: one left for the leveling only once it was asked for.
+    bool isPreparationPending() const noexcept
+    {
+        return preparationPending.load() && (! storageDeferred.load() || storageAsked.load());
+    }
     void prepareChainAhead();       // message thread, while the preparation is pending, without the callback lock
     void runPendingPreparation();   // message thread, owner's callback lock held
 
@@ -141,6 +156,7 @@ private:
     std::atomic<bool> prepared { false };
     std::atomic<bool> failed { false };
     std::atomic<bool> preparationPending { false };
+    std::atomic<bool> storageDeferred { false }, storageAsked { false };
     bool chainPreparedAhead = false;   // message thread
     std::atomic<bool> analysisResetRequested { false };
     std::atomic<bool> levelingRestartRequested { false };

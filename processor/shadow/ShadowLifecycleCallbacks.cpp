@@ -19,8 +19,8 @@ ShadowLifecycleCallbacks ShadowLifecycleCallbacks::bind (IxenLimiterShadowProces
                 action (*lane);
     };
 
-    callbacks.onPrepare = [forEach] (double rate, int blockSize)
-    { forEach ([&] (IxenLimiterShadowProcessor& s) { s.prepareToPlay (rate, blockSize); }); };
+    callbacks.onPrepare = [forEach] (double rate, int blockSize, bool levelingOn)
+    { forEach ([&] (IxenLimiterShadowProcessor& s) { s.prepareForOwner (rate, blockSize, levelingOn); }); };
 
     callbacks.onRelease = [forEach] (bool keepSafetyEnvelope, bool fullRelease)
     { forEach ([&] (IxenLimiterShadowProcessor& s) { s.releaseResources (keepSafetyEnvelope, fullRelease); }); };

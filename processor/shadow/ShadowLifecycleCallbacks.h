@@ -14,7 +14,7 @@ class IxenLimiterShadowProcessor;
 // The others may come from any thread and only raise requests that each shadow takes at its next block.
 struct ShadowLifecycleCallbacks
 {
-    std::function<void (double sampleRate, int blockSize)> onPrepare;
+    std::function<void (double sampleRate, int blockSize, bool levelingOn)> onPrepare;
     std::function<void (bool keepSafetyEnvelope, bool fullRelease)> onRelease;
     std::function<void (bool keepSafetyEnvelope, ResetLevel level)> onReset;
     std::function<void()> onLevelingRestart;

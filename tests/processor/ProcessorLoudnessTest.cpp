@@ -71,6 +71,32 @@ TEST (ProcessorLoudness, FullMetersReadTheInputSineAndResetOnRequest)
     processor->releaseResources();
 }
 
+// Switched on after the preparation, the full meters take their rings on their workers; the blocks played
+// until then are no dropped blocks in the diagnostics, which count only a worker that fell behind.
+TEST (ProcessorLoudness, FullMetersSwitchedOnAfterThePreparationCountNoDroppedBlocks)
+{
+    auto processor = std::make_unique<IXENLimiterAudioProcessor>();
+    processor->setRateAndBufferSizeDetails (48000.0, 480);
+    processor->prepareToPlay (48000.0, 480);
+    brisolan::test::setPlainValue (*processor, "loudnessMeterEnabled", 1.0f);
+
+    double phase = 0.0;
+    const auto measuring = [&processor]
+    {
+        return processor->getLoudnessReading (LoudnessReadout::inputIntegrated) > -100.0f
+            && processor->getLoudnessReading (LoudnessReadout::outputIntegrated) > -100.0f;
+    };
+    for (int chunk = 0; chunk < 200 && ! measuring(); ++chunk)
+    {
+        feedSine (*processor, 48000.0, -23.0f, 0.1, phase);
+        ASSERT_TRUE (waitForMeters (*processor));
+    }
+
+    EXPECT_TRUE (measuring()) << "the full meters never measured";
+    EXPECT_EQ (processor->getLoudnessDroppedBlocks(), 0u);
+    processor->releaseResources();
+}
+
 namespace
 {
 struct RenderedLoudness

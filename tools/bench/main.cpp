@@ -161,6 +161,28 @@ void defaultChainInBlocksBenchmark (benchmark::State& state)
                           [&] (juce::AudioBuffer<float>& block) { chain->process (block, record, 0.0f, unchangedRecord); });
 }
 
+// The whole processor at 48 kHz in blocks of range(1) frames, prepared for the larger of that and 512: with
+// range(0) 0 the default chain, with 1 the full chain ("tone", stage 2, the hard safety and 6 dB of drive).
+void processorInBlocksBenchmark (benchmark::State& state)
+{
+    constexpr double rateHz = 48000.0;
+    const auto frames = (int) state.range (1);
+    auto processor = std::make_unique<IXENLimiterAudioProcessor>();
+    if (state.range (0) != 0)
+    {
+        auto& manager = processor->getUpdateManager();
+        manager.updateParameter ("tone", 1.0f);
+        manager.updateParameter ("enabledSimpleLimiter2Slot1", 1.0f);
+        manager.updateParameter ("safety_enabled", 1.0f);
+        manager.updateParameter ("drive", 6.0f);
+    }
+    processor->setRateAndBufferSizeDetails (rateHz, std::max (frames, benchBlockSize));
+    processor->prepareToPlay (rateHz, std::max (frames, benchBlockSize));
+    juce::MidiBuffer midi;
+
+    runProgrammeInBlocks (state, rateHz, frames, [&] (juce::AudioBuffer<float>& block) { processor->processBlock (block, midi); });
+}
+
 // The limiter chain alone, as processBlockBenchmark sets it up, at 48 kHz.
 void chainOnlyBenchmark (benchmark::State& state)
 {
@@ -231,7 +253,7 @@ void stageBenchmark (benchmark::State& state)
     standard.setSampleRate (rateHz);
     standard.designSmoothing (0.1f);
     enhanced.setSampleRate (rateHz);
-    simple.prepare (rateHz, 0);
+    simple.prepare (rateHz, 0, 0);
 
     ixen.setBlockSettings ({ 1.0f, 0.0f, 0.02f, 20.0f, 33 });
     standard.setBlockSettings ({ 1.0f, 0.0f, 0.999f, 0.16f, 9.0f, 58 });
@@ -281,6 +303,10 @@ BENCHMARK (stageBenchmark)->ArgName ("family")->DenseRange (0, 3)->Unit (benchma
 BENCHMARK (standardAutoTimesStageBenchmark)->Unit (benchmark::kNanosecond);
 BENCHMARK (defaultChainBenchmark)->Unit (benchmark::kMicrosecond);
 BENCHMARK (defaultProcessorInBlocksBenchmark)->ArgName ("frames")->Arg (1)->Arg (16)->Arg (64)->Arg (512)->Unit (benchmark::kNanosecond);
+BENCHMARK (processorInBlocksBenchmark)
+    ->ArgNames ({ "full_chain", "frames" })
+    ->ArgsProduct ({ { 0, 1 }, { 16, 32, 64, 512, 4096 } })
+    ->Unit (benchmark::kNanosecond);
 BENCHMARK (defaultChainInBlocksBenchmark)->ArgName ("frames")->Arg (1)->Arg (16)->Arg (64)->Arg (512)->Unit (benchmark::kNanosecond);
 BENCHMARK (chainOnlyBenchmark)
     ->ArgNames ({ "family", "stage2_and_safety", "tone" })

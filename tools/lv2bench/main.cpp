@@ -1,8 +1,11 @@
 // brisolan_lv2bench: the cost of an LV2 plug-in's run() as a host would call it. Runs one instance over a
 // generated stereo pink noise buffer (48 kHz unless told) in blocks of the given size and prints one line:
 // ns per sample and channel and ns per block, of the fastest of a few passes after one untimed pass.
+// With --memory it times nothing: it makes the given number of instances, runs each for ten blocks and
+// prints the process's resident memory before the first and after the last.
 //
-//   brisolan_lv2bench [--block N] [--seconds S] [--passes P] [--rate R] [--set symbol=value]... <plugin URI>
+//   brisolan_lv2bench [--block N] [--seconds S] [--passes P] [--rate R] [--set symbol=value]...
+//                     [--memory [--instances N]] <plugin URI>
 
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
@@ -17,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,8 +31,9 @@ struct Options
 {
     std::string uri;
     std::map<std::string, float> settings;
-    int block = 512, passes = 5;
+    int block = 512, passes = 5, instances = 1;
     double seconds = 10.0, rate = 48000.0;
+    bool memory = false;
 };
 
 [[noreturn]] void fail (const std::string& message)
@@ -58,6 +63,10 @@ Options parseArguments (int argc, char** argv)
             options.seconds = std::atof (next().c_str());
         else if (arg == "--rate")
             options.rate = std::atof (next().c_str());
+        else if (arg == "--memory")
+            options.memory = true;
+        else if (arg == "--instances")
+            options.instances = std::max (1, std::atoi (next().c_str()));
         else if (arg == "--set")
         {
             const auto assignment = next();
@@ -73,7 +82,7 @@ Options parseArguments (int argc, char** argv)
     }
 
     if (options.uri.empty())
-        fail ("usage: brisolan_lv2bench [--block N] [--seconds S] [--passes P] [--rate R] [--set symbol=value]... <plugin URI>");
+        fail ("usage: brisolan_lv2bench [--block N] [--seconds S] [--passes P] [--rate R] [--set symbol=value]... [--memory [--instances N]] <plugin URI>");
     if (options.block < 1 || options.block > 8192)
         fail ("block size out of range");
     if (! (options.seconds > 0.0 && options.rate > 0.0))
@@ -97,6 +106,28 @@ std::vector<float> makePinkNoise (size_t numFrames, unsigned seed)
         s = 0.25f * (b0 + b1 + b2 + w * 0.1848f);
     }
     return samples;
+}
+
+// The process's resident set in kB, from the kernel's status of it.
+long residentKilobytes()
+{
+    std::FILE* status = std::fopen ("/proc/self/status", "r");
+    if (status == nullptr)
+        return -1;
+    char line[256];
+    long kilobytes = -1;
+    while (std::fgets (line, sizeof line, status) != nullptr)
+        if (std::strncmp (line, "VmRSS:", 6) == 0)
+            kilobytes = std::atol (line + 6);
+    std::fclose (status);
+    return kilobytes;
+}
+
+// The host's call of the plug-in, in a function of its own: an instruction count can be limited to it
+// (valgrind --tool=callgrind --toggle-collect=*runPlugin*).
+[[gnu::noinline]] void runPlugin (LilvInstance* instance, uint32_t numFrames)
+{
+    lilv_instance_run (instance, numFrames);
 }
 
 // The URI map the plug-ins ask for: a URI's id is its place in the list, from 1.
@@ -170,10 +201,6 @@ int main (int argc, char** argv)
     const LV2_Feature boundedF { LV2_BUF_SIZE__boundedBlockLength, nullptr };
     const LV2_Feature* features[] = { &mapF, &unmapF, &optionsF, &boundedF, nullptr };
 
-    LilvInstance* instance = lilv_plugin_instantiate (plugin, options.rate, features);
-    if (instance == nullptr)
-        fail ("the plug-in did not instantiate");
-
     LilvNode* audioClass = lilv_new_uri (world, LILV_URI_AUDIO_PORT);
     LilvNode* controlClass = lilv_new_uri (world, LILV_URI_CONTROL_PORT);
     LilvNode* inputClass = lilv_new_uri (world, LILV_URI_INPUT_PORT);
@@ -181,82 +208,131 @@ int main (int argc, char** argv)
     const LV2_URID sequenceType = UriMap::map (&uriMap, LV2_ATOM__Sequence), chunkType = UriMap::map (&uriMap, LV2_ATOM__Chunk);
 
     const auto numPorts = lilv_plugin_get_num_ports (plugin);
-    std::vector<float> controls (numPorts, 0.0f), defaults (numPorts, 0.0f);
+    std::vector<float> defaults (numPorts, 0.0f);
     lilv_plugin_get_port_ranges_float (plugin, nullptr, nullptr, defaults.data());
-    std::vector<float*> audioInputs, audioOutputs;
-    std::vector<AtomPort> atomPorts;
-    std::vector<std::vector<float>> audioBuffers;
-    audioBuffers.reserve (numPorts);
 
-    for (uint32_t p = 0; p < numPorts; ++p)
+    // One instance with its ports connected to buffers of its own.
+    struct Instance
     {
-        const LilvPort* port = lilv_plugin_get_port_by_index (plugin, p);
-        const bool input = lilv_port_is_a (plugin, port, inputClass);
+        LilvInstance* plugin = nullptr;
+        std::vector<float> controls;
+        std::vector<float*> audioInputs, audioOutputs;
+        std::vector<AtomPort> atomPorts;
+        std::vector<std::vector<float>> audioBuffers;
+    };
 
-        if (lilv_port_is_a (plugin, port, audioClass))
-        {
-            auto& buffer = audioBuffers.emplace_back ((size_t) options.block);
-            lilv_instance_connect_port (instance, p, buffer.data());
-            (input ? audioInputs : audioOutputs).push_back (buffer.data());
-        }
-        else if (lilv_port_is_a (plugin, port, controlClass))
-        {
-            const std::string symbol = lilv_node_as_string (lilv_port_get_symbol (plugin, port));
-            const auto set = options.settings.find (symbol);
-            controls[p] = set != options.settings.end() ? set->second : (std::isnan (defaults[p]) ? 0.0f : defaults[p]);
-            lilv_instance_connect_port (instance, p, &controls[p]);
-        }
-        else if (lilv_port_is_a (plugin, port, atomClass))
-        {
-            atomPorts.push_back ({ p, input });
-        }
-        else
-        {
-            lilv_instance_connect_port (instance, p, nullptr);
-        }
-    }
-
-    for (auto& atom : atomPorts)
+    const auto makeInstance = [&]
     {
-        atom.reset (sequenceType, chunkType);
-        lilv_instance_connect_port (instance, atom.index, atom.sequence());
-    }
+        auto made = std::make_unique<Instance>();
+        made->plugin = lilv_plugin_instantiate (plugin, options.rate, features);
+        if (made->plugin == nullptr)
+            fail ("the plug-in did not instantiate");
 
-    if (audioInputs.size() != 2 || audioOutputs.size() != 2)
-        fail ("the plug-in is not stereo in and out");
+        made->controls.assign (numPorts, 0.0f);
+        made->audioBuffers.reserve (numPorts);
+
+        for (uint32_t p = 0; p < numPorts; ++p)
+        {
+            const LilvPort* port = lilv_plugin_get_port_by_index (plugin, p);
+            const bool input = lilv_port_is_a (plugin, port, inputClass);
+
+            if (lilv_port_is_a (plugin, port, audioClass))
+            {
+                auto& buffer = made->audioBuffers.emplace_back ((size_t) options.block);
+                lilv_instance_connect_port (made->plugin, p, buffer.data());
+                (input ? made->audioInputs : made->audioOutputs).push_back (buffer.data());
+            }
+            else if (lilv_port_is_a (plugin, port, controlClass))
+            {
+                const std::string symbol = lilv_node_as_string (lilv_port_get_symbol (plugin, port));
+                const auto set = options.settings.find (symbol);
+                made->controls[p] = set != options.settings.end() ? set->second : (std::isnan (defaults[p]) ? 0.0f : defaults[p]);
+                lilv_instance_connect_port (made->plugin, p, &made->controls[p]);
+            }
+            else if (lilv_port_is_a (plugin, port, atomClass))
+            {
+                made->atomPorts.push_back ({ p, input });
+            }
+            else
+            {
+                lilv_instance_connect_port (made->plugin, p, nullptr);
+            }
+        }
+
+        for (auto& atom : made->atomPorts)
+        {
+            atom.reset (sequenceType, chunkType);
+            lilv_instance_connect_port (made->plugin, atom.index, atom.sequence());
+        }
+
+        if (made->audioInputs.size() != 2 || made->audioOutputs.size() != 2)
+            fail ("the plug-in is not stereo in and out");
+        return made;
+    };
 
     const auto numFrames = (size_t) (options.seconds * options.rate) / (size_t) options.block * (size_t) options.block;
     const std::vector<float> programme[2] = { makePinkNoise (numFrames, 1), makePinkNoise (numFrames, 2) };
 
-    lilv_instance_activate (instance);
-
-    // One pass over the buffer, timed whole: the copy-in of a block is a host's work too, and a clock read
-    // per block would weigh on small blocks. The fastest of a few passes is the least disturbed by other load.
-    const auto runPass = [&]
+    // The copy-in of a block is a host's work too.
+    const auto runBlock = [&] (Instance& instance, size_t start)
     {
-        const auto began = std::chrono::steady_clock::now();
-        for (size_t start = 0; start < numFrames; start += (size_t) options.block)
-        {
-            for (int c = 0; c < 2; ++c)
-                std::memcpy (audioInputs[(size_t) c], programme[c].data() + start, sizeof (float) * (size_t) options.block);
-            for (auto& atom : atomPorts)
-                atom.reset (sequenceType, chunkType);
-            lilv_instance_run (instance, (uint32_t) options.block);
-        }
-        return std::chrono::steady_clock::now() - began;
+        for (int c = 0; c < 2; ++c)
+            std::memcpy (instance.audioInputs[(size_t) c], programme[c].data() + start, sizeof (float) * (size_t) options.block);
+        for (auto& atom : instance.atomPorts)
+            atom.reset (sequenceType, chunkType);
+        runPlugin (instance.plugin, (uint32_t) options.block);
     };
 
-    runPass();   // warm caches and let the plug-in settle
-    auto elapsed = runPass();
-    for (int pass = 1; pass < options.passes; ++pass)
-        elapsed = std::min (elapsed, runPass());
+    const auto freeInstance = [] (Instance& instance)
+    {
+        lilv_instance_deactivate (instance.plugin);
+        lilv_instance_free (instance.plugin);
+    };
 
-    lilv_instance_deactivate (instance);
-    lilv_instance_free (instance);
+    if (options.memory)
+    {
+        const auto before = residentKilobytes();
+        std::vector<std::unique_ptr<Instance>> instances;
+        for (int i = 0; i < options.instances; ++i)
+        {
+            auto& instance = *instances.emplace_back (makeInstance());
+            lilv_instance_activate (instance.plugin);
+            for (size_t b = 0; b < 10 && b * (size_t) options.block < numFrames; ++b)
+                runBlock (instance, b * (size_t) options.block);
+        }
+        const auto after = residentKilobytes();
+        std::printf ("%s rate %.0f, %d instance(s): resident %.1f MB before, %.1f MB after, %.1f MB per instance\n",
+                     options.uri.c_str(), options.rate, options.instances, before / 1024.0, after / 1024.0,
+                     (after - before) / 1024.0 / options.instances);
+        for (auto& instance : instances)
+            freeInstance (*instance);
+    }
+    else
+    {
+        auto instance = makeInstance();
+        lilv_instance_activate (instance->plugin);
 
-    const auto ns = (double) elapsed.count();
-    std::printf ("%s block %d: %.2f ns per sample and channel, %.1f ns per block\n", options.uri.c_str(), options.block,
-                 ns / ((double) numFrames * 2.0), ns / ((double) numFrames / options.block));
+        // One pass over the buffer, timed whole: a clock read per block would weigh on small blocks. The
+        // fastest of a few passes is the least disturbed by other load.
+        const auto runPass = [&]
+        {
+            const auto began = std::chrono::steady_clock::now();
+            for (size_t start = 0; start < numFrames; start += (size_t) options.block)
+                runBlock (*instance, start);
+            return std::chrono::steady_clock::now() - began;
+        };
+
+        runPass();   // warm caches and let the plug-in settle
+        auto elapsed = runPass();
+        for (int pass = 1; pass < options.passes; ++pass)
+            elapsed = std::min (elapsed, runPass());
+
+        freeInstance (*instance);
+
+        const auto ns = (double) elapsed.count();
+        std::printf ("%s block %d: %.2f ns per sample and channel, %.1f ns per block\n", options.uri.c_str(), options.block,
+                     ns / ((double) numFrames * 2.0), ns / ((double) numFrames / options.block));
+    }
 
     for (auto* node : { uriNode, audioClass, controlClass, inputClass, atomClass })
         lilv_node_free (node);

@@ -23,7 +23,7 @@ struct PreparedEnhancedStage
 {
     explicit PreparedEnhancedStage (DetectionMode mode) : stage (bank, mode)
     {
-        stage.prepare (enhancedBlockRate, enhancedBlockWork);
+        stage.prepare (enhancedBlockRate, enhancedBlockWork, LookaheadRing::capacity);
         stage.ring.setLength (enhancedBlockWork);
         stage.ring.prewarmDetectors (bank, LookaheadRing::capacity);
         stage.hold.prewarmDetectors (bank, enhancedBlockWork);

@@ -69,6 +69,38 @@ TEST_F (LoudnessMeterModuleTest, MeasuresAToneOnItsWorker)
     EXPECT_EQ (meter.getDroppedBlocks(), 0u);
 }
 
+// A meter that is off holds no ring: its first push asks the worker for the ring and is not measured, and
+// once the ring is there the meter measures as one prepared with it. The pushes that found no ring are no
+// dropped blocks (the diagnostics show that count as the worker falling behind); a full ring still counts.
+TEST_F (LoudnessMeterModuleTest, AMeterPreparedOffTakesItsRingOnItsFirstPushAndCountsNoDrop)
+{
+    ASSERT_TRUE (meter.prepare (48000.0, 512, false));
+    const std::vector<float> block (512, 0.25f);
+    meter.pushSamples (block.data(), block.data(), 512);
+    EXPECT_EQ (meter.getQueuedSamples(), 0);
+    EXPECT_EQ (meter.getDroppedBlocks(), 0u);
+
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        meter.pushSamples (block.data(), block.data(), 512);
+        return meter.getQueuedSamples() > 0;
+    })) << "the worker never took the ring";
+    EXPECT_EQ (meter.getDroppedBlocks(), 0u) << "a push before the ring was there counted as dropped";
+
+    meter.reset();
+    ASSERT_TRUE (pumpUntil ([&] { return ! meter.isResetPending(); }));
+    pushAll (tone (48000.0, { { 5.0, -23.0 } }));
+    const auto r = meter.getReadings();
+    EXPECT_NEAR (r.integrated, -23.0f, 0.1f);
+    EXPECT_NEAR (r.truePeakL, -23.0f, 0.1f);
+    EXPECT_EQ (meter.getDroppedBlocks(), 0u) << "nothing dropped once the ring is there";
+
+    const auto tooLong = meter.getRingCapacity() / 2 + 1;
+    const std::vector<float> overflow ((size_t) tooLong, 0.25f);
+    meter.pushSamples (overflow.data(), overflow.data(), tooLong);
+    EXPECT_EQ (meter.getDroppedBlocks(), 1u) << "a block the ring cannot hold is a real drop";
+}
+
 TEST_F (LoudnessMeterModuleTest, FirstBatchPublishesMinus100BeforeAWindowIsFull)
 {
     ASSERT_TRUE (meter.prepare (48000.0, 512));

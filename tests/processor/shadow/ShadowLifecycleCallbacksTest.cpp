@@ -37,7 +37,7 @@ struct CallbackLog
         callback = [inner = callback, name, this] (Args... args)
         {
             ++counts[name];
-            if constexpr (sizeof...(Args) == 2)
+            if constexpr (sizeof...(Args) >= 2)
                 lastArguments[name] = { (double) std::get<0> (std::tuple<Args...> (args...)), (double) std::get<1> (std::tuple<Args...> (args...)) };
             inner (args...);
         };
@@ -81,7 +81,7 @@ TEST (ShadowLifecycleCallbacks, WithoutLaneAnNothingIsBoundAndWithoutBAndCOnlyLa
 
     IxenLimiterShadowProcessor laneA, bystander;
     const auto aloneA = ShadowLifecycleCallbacks::bind (&laneA, nullptr, nullptr);
-    aloneA.onPrepare (rate, block);
+    aloneA.onPrepare (rate, block, true);
     EXPECT_TRUE (laneA.getLimiterChain().isReady());
     EXPECT_FALSE (bystander.getLimiterChain().isReady());
 
@@ -94,6 +94,7 @@ TEST (ShadowLifecycleCallbacks, WithoutLaneAnNothingIsBoundAndWithoutBAndCOnlyLa
 TEST (ShadowLifecycleCallbacks, PreparationAndReleaseReachEveryShadowWithTheOwnersValues)
 {
     auto processor = std::make_unique<IXENLimiterAudioProcessor>();
+    setPlainValue (*processor, "inputLevelingEnabled", 1.0f);
     CallbackLog log (*processor);
     processor->setRateAndBufferSizeDetails (rate, block);
     processor->prepareToPlay (rate, block);
@@ -170,9 +171,44 @@ TEST (ShadowLifecycleCallbacks, ALevelingRestartReachesTheShadowsOnlyAsARestart)
     EXPECT_EQ (log.count ("analysisReset"), 0);
 }
 
-TEST (ShadowLifecycleCallbacks, AWarmupRequestReachesEveryShadowChain)
+// With the leveling off nothing runs the shadows: they take the owner's rate but no storage, and the
+// message thread prepares them once a block has run with the leveling on.
+TEST (ShadowLifecycleCallbacks, WithTheLevelingOffTheShadowsTakeTheirStorageOnlyOnceItIsOn)
 {
     auto processor = makePreparedProcessor (rate, block);
+    processBlocks (*processor, 2);
+    processor->runPendingChainWork();
+
+    for (int i = 0; i < IXENLimiterAudioProcessor::numShadowProcessors; ++i)
+    {
+        auto* shadow = processor->getShadowProcessor (i);
+        EXPECT_EQ (shadow->getSampleRate(), rate);
+        EXPECT_FALSE (shadow->getLimiterChain().isReady()) << "no storage while the leveling is off";
+        EXPECT_FALSE (shadow->isOperational());
+        EXPECT_FALSE (shadow->isPreparationPending()) << "nothing asked for the storage yet";
+    }
+
+    setPlainValue (*processor, "inputLevelingEnabled", 1.0f);
+    processBlocks (*processor, 1);
+    for (int i = 0; i < IXENLimiterAudioProcessor::numShadowProcessors; ++i)
+        EXPECT_TRUE (processor->getShadowProcessor (i)->isPreparationPending()) << "the leveling asked for it";
+
+    processor->runPendingChainWork();
+    for (int i = 0; i < IXENLimiterAudioProcessor::numShadowProcessors; ++i)
+    {
+        auto* shadow = processor->getShadowProcessor (i);
+        EXPECT_TRUE (shadow->getLimiterChain().isReady());
+        EXPECT_TRUE (shadow->isOperational());
+        EXPECT_FALSE (shadow->isPreparationPending());
+    }
+
+    processBlocks (*processor, 20);
+    EXPECT_TRUE (processor->getShadowProcessor (0)->getShadowAnalysisResult().active) << "lane A's analysis started once it worked";
+}
+
+TEST (ShadowLifecycleCallbacks, AWarmupRequestReachesEveryShadowChain)
+{
+    auto processor = makeLevelingProcessor();
     processor->requestShadowWarmup();
     for (int i = 0; i < IXENLimiterAudioProcessor::numShadowProcessors; ++i)
     {

@@ -22,8 +22,9 @@ class WaveformContainerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        processor->prepareToPlay (48000.0, 512);
+        // On before the preparation, which then prepares the leveling's analysis lanes at once.
         setPlain ("inputLevelingEnabled", 1.0f);
+        processor->prepareToPlay (48000.0, 512);
         setPlain ("drive", 6.0f);
         backdrop.setSize (1400, 760);
         view = std::make_unique<WaveformContainer> (state, *processor);
