@@ -29,12 +29,13 @@ namespace
 using brisolan::test::ChildHost;
 
 // A step that costs jalv's main thread more CPU time than this, from its click until the editor is at rest,
-// keeps the host's loop from its other work; the costliest (a drawer's slide, a graph's window) take some 100 ms.
+// keeps the host's loop from its other work; the costliest (a drawer's slide, a graph's window) take 100 to 140 ms.
 constexpr double mostCpuPerStepMs = 250.0;
 // A ping that finds jalv's main thread blocked longer than this (on a lock, another thread, a sleep; its waits
 // on the disk left out) was held up by the editor however idle the machine: an answering loop is back in its
 // wait for the next event within a millisecond or so, a little more on a loaded machine, where the test itself
-// waits to run to read the answer.
+// waits to run to read the answer. The first ping of a step goes out once the click's tool has ended, by when
+// a wait the click set off has run for some 80 ms: it meets the rest of it.
 constexpr double mostBlockedPerPingMs = 120.0;
 // A starvation net, not a figure the loop is held to: no load of a machine keeps an answering window from a
 // ping this long; one that has not answered by then is frozen.
