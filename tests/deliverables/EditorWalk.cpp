@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace brisolan::test
 {
@@ -279,28 +280,42 @@ void walkEditor (juce::Rectangle<int> editor, const juce::File& folder, WalkedHo
         return ! host.stopped;
     };
 
+    // The picture once what the step before started has come to rest, the pointer on its resting spot. A slide
+    // held by the pacer for a moment shows two equal pictures mid-way, so rest is three in a row; an editor
+    // that never rests (a live figure) is given up on after a count of pictures. Then the step before is over.
+    const char* stepBefore = nullptr;
+    const auto rested = [&] (const juce::String& label) -> std::optional<Grab>
+    {
+        movePointerTo (origin + restingPoint);
+        if (! answered (label))
+            return std::nullopt;
+        auto picture = grab (screen, editor, host.pid);
+        for (int attempt = 0, stillInARow = 0; attempt < 10 && stillInARow < 2; ++attempt)
+        {
+            if (! answered (label))
+                return std::nullopt;
+            auto next = grab (screen, editor, host.pid);
+            const auto still = next.area == picture.area && differingIn (next.area, picture, next) <= stillPixels;
+            stillInARow = still ? stillInARow + 1 : 0;
+            picture = std::move (next);
+        }
+        if (stepBefore != nullptr && host.stepEnded != nullptr)
+            if (const auto failure = host.stepEnded (stepBefore); failure.isNotEmpty())
+                ADD_FAILURE() << failure;
+        stepBefore = nullptr;
+        return picture;
+    };
+
     int index = 0;
     for (const auto& step : editorWalk())
     {
         ++index;
-        movePointerTo (origin + restingPoint);
-        if (! answered (juce::String ("before ") + step.name))
+        auto restedBefore = rested (juce::String ("before ") + step.name);
+        if (! restedBefore.has_value())
             return;
-
-        // The picture before the step, once what the step before started has come to rest. A slide held by
-        // the pacer for a moment shows two equal pictures mid-way, so rest is three in a row; an editor that
-        // never rests (a live figure) is given up on after a count of pictures.
-        auto before = grab (screen, editor, host.pid);
-        for (int attempt = 0, stillInARow = 0; attempt < 10 && stillInARow < 2; ++attempt)
-        {
-            if (! answered (juce::String ("before ") + step.name))
-                return;
-            auto next = grab (screen, editor, host.pid);
-            const auto still = next.area == before.area && differingIn (next.area, before, next) <= stillPixels;
-            stillInARow = still ? stillInARow + 1 : 0;
-            before = std::move (next);
-        }
+        const auto before = std::move (*restedBefore);
         const auto windowsBefore = topLevelWindowsOf (host.pid);
+        stepBefore = step.name;
 
         const auto target = origin + (deadClickRequested (step) ? restingPoint : step.at);
         switch (step.action)
@@ -363,5 +378,6 @@ void walkEditor (juce::Rectangle<int> editor, const juce::File& folder, WalkedHo
             EXPECT_TRUE (host.openedAddresses.loadFileAsString().contains ("file://")) << "the manual was not handed to the system's browser";
         }
     }
+    rested ("before the walk's end");
 }
 } // namespace brisolan::test

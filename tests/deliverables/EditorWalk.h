@@ -44,6 +44,9 @@ struct WalkedHost
     std::function<juce::String (const juce::String& step)> answers;
     // Closes every window of the host's process but its own; an empty answer, or what went wrong.
     std::function<juce::String()> closeEditorWindows;
+    // Told, where set, once a step has shown its effect and the editor has come to rest again (or the walk gave
+    // up waiting for that): the whole step is over. An empty answer, or what went wrong in it.
+    std::function<juce::String (const juce::String& step)> stepEnded;
     // Where the host's stand-in opener records the addresses it was handed.
     juce::File openedAddresses;
     bool stopped = false;
@@ -52,7 +55,7 @@ struct WalkedHost
 // Walks the editor shown at `editor` (screen) with synthesized mouse events. Before each step the pointer
 // rests on an empty spot of the bottom bar and the picture holds still; after it the host must answer, the
 // pointer goes back to that spot, and the step's effect must show (in two pictures in a row, within a bound
-// for a hung editor). The screen around the editor and the windows it opened is saved as
+// for a hung editor); the step ends once the picture holds still again. The screen around the editor and the windows it opened is saved as
 // <folder>/NN-<step>.png, and what each step changed as <folder>/walk.txt. Each failure is a test failure.
 //
 // BRISOLAN_WALK_DEAD_CLICK=<step name> sends that step's click to the empty spot instead, to show that a

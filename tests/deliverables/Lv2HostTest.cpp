@@ -1,13 +1,17 @@
 // The built LV2 and its editor in a real LV2 host: jalv.gtk3 against a JACK server of the test's own that
 // runs on its dummy driver (no audio device). The test clicks through the editor in jalv's window. jalv runs
 // the editor on its main thread, from its main loop: what each step costs that loop is judged as the CPU time
-// the thread took from the step's click until the window answered the window manager's ping. How long the
-// pings took on the wall clock is printed beside it, a figure of the machine's load.
+// the thread took from the step's click until the editor had come to rest again, and as the time the thread
+// spent blocked (off the CPU and waiting neither for one nor for the disk) while the window answered the window
+// manager's pings, which no load of the machine changes. How long the pings took on the wall clock and the
+// thread's waits on the disk are printed beside, figures of the machine's load.
 #include "deliverables/ChildHost.h"
 #include "deliverables/DesktopActions.h"
 #include "deliverables/EditorWalk.h"
 #include "deliverables/X11Client.h"
+#include "support/DiskWaitSampler.h"
 #include "support/SilentServer.h"
+#include "support/ThreadSchedule.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
 
@@ -15,6 +19,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -23,25 +28,18 @@ namespace
 {
 using brisolan::test::ChildHost;
 
-// A step whose click costs jalv's main thread more CPU time than this keeps the host's loop from its other
-// work; the costliest (a drawer's slide) take some 70 ms. The kernel counts it in ticks of 10 ms.
+// A step that costs jalv's main thread more CPU time than this, from its click until the editor is at rest,
+// keeps the host's loop from its other work; the costliest (a drawer's slide, a graph's window) take 100 to 140 ms.
 constexpr double mostCpuPerStepMs = 250.0;
+// A ping that finds jalv's main thread blocked longer than this (on a lock, another thread, a sleep; its waits
+// on the disk left out) was held up by the editor however idle the machine: an answering loop is back in its
+// wait for the next event within a millisecond or so, a little more on a loaded machine, where the test itself
+// waits to run to read the answer. The first ping of a step goes out once the click's tool has ended, by when
+// a wait the click set off has run for some 80 ms: it meets the rest of it.
+constexpr double mostBlockedPerPingMs = 120.0;
 // A starvation net, not a figure the loop is held to: no load of a machine keeps an answering window from a
 // ping this long; one that has not answered by then is frozen.
 constexpr int frozenAfterMs = 30000;
-
-// The CPU time (user and system) thread `tid` of process `pid` has used, read from the kernel's count in
-// clock ticks; nothing when the thread is gone.
-std::optional<double> threadCpuMs (int pid, int tid)
-{
-    const auto stat = juce::File ("/proc/" + juce::String (pid) + "/task/" + juce::String (tid) + "/stat").loadFileAsString();
-    // The fields after the command's name, which is in parentheses and may hold spaces: state is the first,
-    // user time the twelfth and system time the thirteenth.
-    const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), " ", {});
-    if (fields.size() < 13)
-        return std::nullopt;
-    return (double) (fields[11].getLargeIntValue() + fields[12].getLargeIntValue()) * 1000.0 / (double) sysconf (_SC_CLK_TCK);
-}
 
 std::vector<std::string> jackEnvironment (const std::string& serverName, const juce::File& home)
 {
@@ -132,41 +130,71 @@ public:
         return false;
     }
 
-    // Empty when jalv's window answered every ping of a few in a row and the step's click cost its main
-    // thread no more CPU time than the bound, else what went wrong. The first call of a step after its
-    // "before" calls is the one after its click: its CPU time counts from the end of the call before. A
-    // window that does not answer at all is taken for frozen and given up (jalv is killed with this object),
-    // with its stacks in the message.
-    juce::String answers (const juce::String& step)
+    // Empty when jalv's window answered every ping of a few in a row, else what went wrong: a window that does
+    // not answer at all is taken for frozen and given up (jalv is killed with this object), with its stacks in
+    // the message. The first call named by a step (not "before ...") is the one after its click: the step's
+    // figures count from the end of the call before, until `stepEnded`.
+    juce::String answers (const juce::String& label)
     {
-        const auto afterClick = ! step.startsWith ("before ") && step != lastStep;
-        lastStep = step;
-        double longest = 0;
-        std::optional<double> stepCpuMs;
+        if (! step.has_value() && ! label.startsWith ("before "))
+            step = Step { label, cpuAtLastAnswerMs };
+        return pings (label);
+    }
+
+    // Empty when jalv's window answered every ping of a few in a row; a step under way takes their figures.
+    juce::String pings (const juce::String& label)
+    {
         for (int ping = 0; ping < 5; ++ping)
         {
+            const auto before = mainThread();
+            const auto diskBefore = disk.diskWaitMs();
             const auto roundTrip = x11.ping ((unsigned long) topLevel.getLargeIntValue(), frozenAfterMs);
+            const auto after = mainThread();
+            const auto diskWait = disk.diskWaitMs() - diskBefore;
             if (! roundTrip.has_value())
             {
                 stopped = true;
-                auto message = "jalv's window did not answer after \"" + step + "\"";
+                auto message = "jalv's window did not answer after \"" + label + "\"";
                 if (! child.hasExited())
                     message << "\njalv's stacks:\n" << brisolan::test::backtraceOf (child.pid());
                 return message;
             }
-            longest = std::max (longest, *roundTrip);
-            if (ping == 0 && afterClick)
-                if (const auto now = threadCpuMs (child.pid(), child.pid()); now.has_value() && cpuAtLastAnswerMs.has_value())
-                    stepCpuMs = *now - *cpuAtLastAnswerMs;
+            if (step.has_value())
+            {
+                step->longestPingMs = std::max (step->longestPingMs, *roundTrip);
+                step->mostDiskWaitMs = std::max (step->mostDiskWaitMs, diskWait);
+                if (before.has_value() && after.has_value())
+                    step->mostBlockedMs = std::max (step->mostBlockedMs, after->blockedMsSince (*before) - diskWait);
+                else
+                    step->blockedUnread = true;
+            }
         }
-        cpuAtLastAnswerMs = threadCpuMs (child.pid(), child.pid());
-        if (! afterClick)
-            return {};
-        figures << "\"" << step << "\": main thread's CPU " << (stepCpuMs.has_value() ? juce::String (*stepCpuMs, 0) : juce::String ("unread"))
-                << " ms, longest ping " << juce::String (longest, 1) << " ms\n";
-        if (stepCpuMs.has_value() && *stepCpuMs > mostCpuPerStepMs)
-            return "after \"" + step + "\" jalv's main thread took " + juce::String (*stepCpuMs, 0) + " ms of CPU time (its longest ping "
-                 + juce::String (longest, 1) + " ms on the wall clock)";
+        const auto now = mainThread();
+        cpuAtLastAnswerMs = now.has_value() ? std::optional<double> (now->runMs) : std::nullopt;
+        return {};
+    }
+
+    // The step's figures, once it has come to rest; empty when they are within their bounds.
+    juce::String stepEnded (const juce::String& name)
+    {
+        if (! step.has_value() || step->name != name)
+            return "the walk ended \"" + name + "\", which jalv's figures never saw begin";
+        const auto ended = *step;
+        step.reset();
+        const auto cpuMs = ended.cpuAtClickMs.has_value() && cpuAtLastAnswerMs.has_value()
+                               ? std::optional<double> (*cpuAtLastAnswerMs - *ended.cpuAtClickMs) : std::nullopt;
+        const auto unread = juce::String ("unread");
+        figures << "\"" << name << "\": main thread's CPU " << (cpuMs.has_value() ? juce::String (*cpuMs, 1) : unread) << " ms, most blocked in a ping "
+                << (ended.blockedUnread ? unread : juce::String (ended.mostBlockedMs, 1)) << " ms, most disk wait in a ping "
+                << juce::String (ended.mostDiskWaitMs, 1) << " ms, longest ping " << juce::String (ended.longestPingMs, 1) << " ms\n";
+        const auto ping = " (its longest ping " + juce::String (ended.longestPingMs, 1) + " ms on the wall clock)";
+        if (! cpuMs.has_value() || ended.blockedUnread)
+            return "the kernel's count of jalv's main thread could not be read through \"" + name + "\"";
+        if (*cpuMs > mostCpuPerStepMs)
+            return "\"" + name + "\" took jalv's main thread " + juce::String (*cpuMs, 1) + " ms of CPU time" + ping;
+        if (ended.mostBlockedMs > mostBlockedPerPingMs)
+            return "in \"" + name + "\" a ping found jalv's main thread blocked for " + juce::String (ended.mostBlockedMs, 1)
+                 + " ms, off the CPU and waiting neither for one nor for the disk" + ping;
         return {};
     }
 
@@ -175,11 +203,23 @@ public:
     juce::String topLevel;
     juce::Rectangle<int> editor;
     bool stopped = false;
-    // A line per step: the main thread's CPU time for its click and its longest ping.
+    // A line per step: the main thread's CPU time through it, the most time it was blocked in one of its pings
+    // and its longest ping.
     juce::String figures;
 
 private:
-    juce::String lastStep;
+    struct Step
+    {
+        juce::String name;
+        std::optional<double> cpuAtClickMs;
+        double mostBlockedMs = 0.0, mostDiskWaitMs = 0.0, longestPingMs = 0.0;
+        bool blockedUnread = false;
+    };
+
+    std::optional<brisolan::test::ThreadSchedule> mainThread() const { return brisolan::test::ThreadSchedule::of (child.pid(), child.pid()); }
+
+    brisolan::test::DiskWaitSampler disk { child.pid(), child.pid() };
+    std::optional<Step> step;
     std::optional<double> cpuAtLastAnswerMs;
 };
 } // namespace
@@ -207,7 +247,7 @@ TEST (HostedEditor, TheLv2EditorKeepsJalvAnsweringThroughEveryClick)
     ASSERT_TRUE (jalv.child.started());
     ASSERT_TRUE (jalv.x11.isOpen());
     ASSERT_TRUE (jalv.waitForEditor()) << "jalv showed no editor; its log: " << folder.getChildFile ("jalv.txt").loadFileAsString();
-    if (const auto failure = jalv.answers ("opening the editor"); jalv.stopped)
+    if (const auto failure = jalv.pings ("opening the editor"); jalv.stopped)
         FAIL() << failure;
 
     const auto jalvWindows = brisolan::test::topLevelWindowsOf (jalv.child.pid());
@@ -215,6 +255,7 @@ TEST (HostedEditor, TheLv2EditorKeepsJalvAnsweringThroughEveryClick)
     walked.pid = jalv.child.pid();
     walked.answers = [&] (const juce::String& step) { auto failure = jalv.answers (step); walked.stopped = jalv.stopped; return failure; };
     walked.closeEditorWindows = [&] { return brisolan::test::closeWindowsBesides (jalv.child.pid(), jalvWindows); };
+    walked.stepEnded = [&] (const juce::String& step) { return jalv.stepEnded (step); };
     walked.openedAddresses = openedAddresses;
     brisolan::test::walkEditor (jalv.editor, folder, walked);
     folder.getChildFile ("steps.txt").replaceWithText (jalv.figures);

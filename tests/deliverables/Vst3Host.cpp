@@ -64,7 +64,7 @@ std::optional<juce::StringArray> Vst3Host::linesUpTo (const juce::String& prefix
     }
 }
 
-juce::String Vst3Host::sync (const juce::String& step, double cpuBoundMs, int timeoutMs)
+juce::String Vst3Host::sync (const juce::String& step, double cpuBoundMs, int timeoutMs, double blockedBoundMs)
 {
     lastSlowReport.clear();
     child.send ("sync 10");
@@ -72,20 +72,34 @@ juce::String Vst3Host::sync (const juce::String& step, double cpuBoundMs, int ti
     if (! synced.has_value())
         return stop ("the host's dispatch call did not come back after \"" + step + "\"");
     const auto figures = juce::StringArray::fromTokens (synced->fromFirstOccurrenceOf ("synced ", false, false), " ", {});
+    if (figures.size() != 5 || figures[3].getDoubleValue() < 0.0)
+        return "after \"" + step + "\" the host could not tell what its dispatch calls cost: \"" + *synced + "\"";
     lastSyncLongestMs = figures[0].getDoubleValue();
     lastSyncMostCpuMs = figures[2].getDoubleValue();
+    lastSyncMostBlockedMs = figures[3].getDoubleValue();
+    lastSyncMostDiskWaitMs = figures[4].getDoubleValue();
     if (steps.empty() || steps.back().step != step)
         steps.push_back ({ step });
     steps.back().mostCpuMs = std::max (steps.back().mostCpuMs, lastSyncMostCpuMs);
+    steps.back().mostBlockedMs = std::max (steps.back().mostBlockedMs, lastSyncMostBlockedMs);
+    steps.back().mostDiskWaitMs = std::max (steps.back().mostDiskWaitMs, lastSyncMostDiskWaitMs);
     steps.back().longestMs = std::max (steps.back().longestMs, lastSyncLongestMs);
     if (lastSyncMostCpuMs > mostCpuOfWalkMs)
     {
         mostCpuOfWalkMs = lastSyncMostCpuMs;
         mostCpuOfWalkStep = step;
     }
+    if (lastSyncMostBlockedMs > mostBlockedOfWalkMs)
+    {
+        mostBlockedOfWalkMs = lastSyncMostBlockedMs;
+        mostBlockedOfWalkStep = step;
+    }
+    const auto callFigures = " (" + juce::String (lastSyncLongestMs, 1) + " ms on the wall clock, the longest call)";
     if (lastSyncMostCpuMs > cpuBoundMs)
-        return "after \"" + step + "\" a dispatch call of the host took " + juce::String (lastSyncMostCpuMs, 1) + " ms of CPU time ("
-             + juce::String (lastSyncLongestMs, 1) + " ms on the wall clock)";
+        return "after \"" + step + "\" a dispatch call of the host took " + juce::String (lastSyncMostCpuMs, 1) + " ms of CPU time" + callFigures;
+    if (lastSyncMostBlockedMs > blockedBoundMs)
+        return "after \"" + step + "\" a dispatch call of the host was blocked for " + juce::String (lastSyncMostBlockedMs, 1)
+             + " ms, off the CPU and waiting neither for one nor for the disk" + callFigures;
     return {};
 }
 
@@ -93,7 +107,8 @@ juce::String Vst3Host::stepFigures() const
 {
     juce::String text;
     for (const auto& figures : steps)
-        text << "dispatch after \"" << figures.step << "\": most CPU " << juce::String (figures.mostCpuMs, 1) << " ms, longest "
+        text << "dispatch after \"" << figures.step << "\": most CPU " << juce::String (figures.mostCpuMs, 1) << " ms, most blocked "
+             << juce::String (figures.mostBlockedMs, 1) << " ms, most disk wait " << juce::String (figures.mostDiskWaitMs, 1) << " ms, longest "
              << juce::String (figures.longestMs, 1) << " ms\n";
     return text;
 }

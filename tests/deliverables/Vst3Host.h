@@ -12,8 +12,9 @@ namespace brisolan::test
 class SilentServer;
 
 // The test's side of a conversation with tools/vst3host, the project's host on the framework's VST3 hosting,
-// running the built bundle in a process of its own: its answers to `sync`, with the most CPU time one dispatch
-// call took on the host's message thread and the longest call on the wall clock.
+// running the built bundle in a process of its own: its answers to `sync`, with the most CPU time, the most
+// blocked time and the most wait on the disk one dispatch call took on the host's message thread and the
+// longest call on the wall clock.
 class Vst3Host
 {
 public:
@@ -21,6 +22,11 @@ public:
     // the host's loop from its own work. The walk's costliest calls (a drawer's slide, a graph's window
     // opening) take 20 to 40 ms of CPU time, on an idle machine and one loaded with other work alike.
     static constexpr double mostCpuPerDispatchMs = 150.0;
+    // A dispatch call blocked longer than this (off the CPU and waiting neither for one nor for the disk: on a
+    // lock, another thread, a sleep) held the host's loop however idle the machine. An idle call sleeps up to its
+    // own 20 ms between messages; the walk's calls wait on the display server besides, a few milliseconds on a
+    // loaded machine. A flush to the disk, which the machine's other jobs may keep for a second, is shown beside.
+    static constexpr double mostBlockedPerDispatchMs = 120.0;
     // A starvation net, not a figure the loop is held to: no load of a machine keeps a 20 ms dispatch call
     // (ten of them for an answer) from coming back this long; a host that has not answered by then hung.
     static constexpr int hungAfterMs = 30000;
@@ -37,13 +43,16 @@ public:
     // host answered "<prefix> failed" or stopped answering.
     std::optional<juce::StringArray> linesUpTo (const juce::String& prefix, const juce::String& end);
 
-    // Empty when no dispatch call since the last sync took more CPU time than `cpuBoundMs`, else what went
-    // wrong. A host that does not come back at all is given up (and killed with this object), with its
-    // stacks in the message.
-    juce::String sync (const juce::String& step, double cpuBoundMs = mostCpuPerDispatchMs, int timeoutMs = hungAfterMs);
+    // Empty when no dispatch call since the last sync took more CPU time than `cpuBoundMs` nor was blocked
+    // longer than `blockedBoundMs` (its waits on the disk left out), and the host could read both, else what
+    // went wrong. A host that does not
+    // come back at all is given up (and killed with this object), with its stacks in the message.
+    juce::String sync (const juce::String& step, double cpuBoundMs = mostCpuPerDispatchMs, int timeoutMs = hungAfterMs,
+                       double blockedBoundMs = mostBlockedPerDispatchMs);
 
-    // One line per step synced so far, in order: the most CPU time and the longest wall-clock time of a
-    // dispatch call after it (a step synced several times in a row counts once, with its largest figures).
+    // One line per step synced so far, in order: the most CPU time, blocked time and disk wait and the longest
+    // wall-clock time of a dispatch call after it (a step synced several times in a row counts once, with its
+    // largest figures).
     juce::String stepFigures() const;
 
     // Gives the host up: what went wrong, with its stacks while it runs and its last lines.
@@ -56,15 +65,16 @@ public:
 
     ChildHost child;
     juce::String lastSlowReport;
-    double lastSyncLongestMs = 0.0, lastSyncMostCpuMs = 0.0, mostCpuOfWalkMs = 0.0;
-    juce::String mostCpuOfWalkStep;
+    double lastSyncLongestMs = 0.0, lastSyncMostCpuMs = 0.0, lastSyncMostBlockedMs = 0.0, lastSyncMostDiskWaitMs = 0.0;
+    double mostCpuOfWalkMs = 0.0, mostBlockedOfWalkMs = 0.0;
+    juce::String mostCpuOfWalkStep, mostBlockedOfWalkStep;
     bool stopped = false;
 
 private:
     struct StepFigures
     {
         juce::String step;
-        double mostCpuMs = 0.0, longestMs = 0.0;
+        double mostCpuMs = 0.0, mostBlockedMs = 0.0, mostDiskWaitMs = 0.0, longestMs = 0.0;
     };
     std::vector<StepFigures> steps;
 };

@@ -3,7 +3,8 @@
 // message thread moves to the host's thread after every owner in the plug-in was built), shows the editor in
 // a window and runs its loop in 20 ms dispatch calls. The test clicks through the editor, then has the host
 // automate every parameter with audio running. What is judged is what the editor costs the host's loop: the
-// CPU time each dispatch call takes on the host's message thread, after each click and under automation. How
+// CPU time each dispatch call takes on the host's message thread, after each click and under automation, and the
+// time it spends blocked there (on a lock, another thread, a sleep), which no load of the machine changes. How
 // long the calls took on the wall clock is printed beside it, a figure of the machine's load.
 #include "deliverables/DesktopActions.h"
 #include "deliverables/EditorWalk.h"
@@ -62,6 +63,7 @@ TEST (HostedEditor, TheVst3EditorLeavesTheHostsLoopFreeThroughEveryClickAndAnAut
     if (host.stopped)
         return;
     std::cout << "most CPU of a dispatch call in the walk: " << host.mostCpuOfWalkMs << " ms, after \"" << host.mostCpuOfWalkStep << "\"\n";
+    std::cout << "most blocked time of a dispatch call in the walk: " << host.mostBlockedOfWalkMs << " ms, after \"" << host.mostBlockedOfWalkStep << "\"\n";
 
     // A playing host automating every parameter with the editor open; the host reports the longest
     // dispatch call of the whole run with its next answer.
@@ -85,7 +87,8 @@ TEST (HostedEditor, TheVst3EditorLeavesTheHostsLoopFreeThroughEveryClickAndAnAut
     EXPECT_GT (figures[0].getIntValue(), 0);
     std::cout << "the host's loop came back " << figures[1] << " ms after the automation had stopped\n";
     EXPECT_EQ (host.sync ("20 s of automation", mostCpuPerDispatchUnderAutomationMs), "") << "the host's stacks during the automation:\n" << keptBy;
-    std::cout << "dispatch calls of the automation run: most CPU " << host.lastSyncMostCpuMs << " ms, longest " << host.lastSyncLongestMs << " ms\n";
+    std::cout << "dispatch calls of the automation run: most CPU " << host.lastSyncMostCpuMs << " ms, most blocked " << host.lastSyncMostBlockedMs
+              << " ms, most disk wait " << host.lastSyncMostDiskWaitMs << " ms, longest " << host.lastSyncLongestMs << " ms\n";
     if (host.stopped)
         return;
     brisolan::test::grabScreen (*editor, folder.getChildFile ("after-automation.png"));

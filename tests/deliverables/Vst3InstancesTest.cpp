@@ -106,7 +106,7 @@ public:
     // loop that answers at all keeps the test going, however busy the machine.
     bool answers (const juce::String& step, int timeoutMs = Vst3Host::hungAfterMs)
     {
-        const auto failure = host.sync (step, Vst3Host::hungAfterMs, timeoutMs);
+        const auto failure = host.sync (step, Vst3Host::hungAfterMs, timeoutMs, Vst3Host::hungAfterMs);
         EXPECT_EQ (failure, "");
         return ! host.stopped;
     }

@@ -10,10 +10,15 @@
 //
 // It prints "window <x> <y> <width> <height>" and "ready" once the editor is on screen, then answers
 // commands on standard input, read between dispatch calls:
-//   sync <n>         after n more dispatch calls: "synced <longest call ms> <calls> <most cpu ms>" since the
-//                    last sync: the longest call on the wall clock, and the most CPU time one call took on
-//                    this, the host's message thread (what the editor costs the loop, whatever else the
-//                    machine runs)
+//   sync <n>         after n more dispatch calls: "synced <longest call ms> <calls> <most cpu ms>
+//                    <most blocked ms> <most disk wait ms>" since the last sync: the longest call on the wall
+//                    clock, the most CPU time one call took on this, the host's message thread (what the editor
+//                    costs the loop, whatever else the machine runs), the most time one call spent blocked
+//                    there (off the CPU and not waiting for one: on a lock, another thread, a sleep, its own
+//                    idle waits between messages among them; what keeps the loop that no load of the machine
+//                    changes), less its waits on the disk, and the most time one call waited on the disk (a
+//                    figure of how busy the machine's disk is); -1 for the blocked time when a call's could
+//                    not be read
 //   play             starts a thread for each instance without one that runs audio through it, as a
 //                    playing host's does: "playing"
 //   automate <ms>    plays back automation of every parameter of the first instance from a thread of its own
@@ -68,7 +73,9 @@
 // A dispatch call that has run past 250 ms is reported at once by a watchdog thread:
 // "slow dispatch <ms>", and again each second it keeps running.
 #include "RawVst3Instance.h"
+#include "support/DiskWaitSampler.h"
 #include "support/ThreadCpuTime.h"
+#include "support/ThreadSchedule.h"
 #include "support/X11TestDisplay.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -596,7 +603,8 @@ int main (int argc, char** argv)
     std::unique_ptr<Automation> automation;
     CommandReader commands;
 
-    double longest = 0, mostCpu = 0, tracedAboveMs = -1;
+    const brisolan::test::DiskWaitSampler disk (getpid(), getpid());
+    double longest = 0, mostCpu = 0, mostBlocked = 0, mostDiskWait = 0, tracedAboveMs = -1;
     int calls = 0;
     int syncAt = -1;
     bool reportedReady = false;
@@ -605,13 +613,22 @@ int main (int argc, char** argv)
     {
         const auto started = nowMs();
         const auto cpuBefore = brisolan::test::threadCpuMs();
+        const auto scheduleBefore = brisolan::test::ThreadSchedule::ofThisThread();
+        const auto diskBefore = disk.diskWaitMs();
         watchdog.callStarted();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (dispatchMs);
         watchdog.callEnded();
+        const auto scheduleAfter = brisolan::test::ThreadSchedule::ofThisThread();
+        const auto diskWait = disk.diskWaitMs() - diskBefore;
         const auto cpu = brisolan::test::threadCpuMs() - cpuBefore;
         const auto length = nowMs() - started;
         longest = std::max (longest, length);
         mostCpu = std::max (mostCpu, cpu);
+        mostDiskWait = std::max (mostDiskWait, diskWait);
+        if (scheduleBefore.has_value() && scheduleAfter.has_value())
+            mostBlocked = mostBlocked < 0 ? mostBlocked : std::max (mostBlocked, std::max (0.0, scheduleAfter->blockedMsSince (*scheduleBefore) - diskWait));
+        else
+            mostBlocked = -1;
         ++calls;
         if (tracedAboveMs >= 0 && length > tracedAboveMs)
             say ("call " + juce::String (started / 1000.0, 6) + " " + juce::String (length, 1) + " " + juce::String (cpu, 1));
@@ -641,9 +658,12 @@ int main (int argc, char** argv)
 
         if (syncAt >= 0 && calls >= syncAt)
         {
-            say ("synced " + juce::String (longest, 1) + " " + juce::String (calls) + " " + juce::String (mostCpu, 1));
+            say ("synced " + juce::String (longest, 1) + " " + juce::String (calls) + " " + juce::String (mostCpu, 1) + " "
+                 + juce::String (mostBlocked, 1) + " " + juce::String (mostDiskWait, 1));
             longest = 0;
             mostCpu = 0;
+            mostBlocked = 0;
+            mostDiskWait = 0;
             syncAt = -1;
         }
 

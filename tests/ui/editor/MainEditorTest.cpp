@@ -417,7 +417,17 @@ TEST_F (MainEditorTest, DividerDragsStayWithinTheRoom)
 
 TEST_F (MainEditorTest, WindowSizeIsWrittenOnceAfterABurstOfResizes)
 {
+    // The debounce runs on the message thread's clock, held still here from before the editor opens: however
+    // long the framework's timer takes to fire on the wall clock, only the test's steps of that clock let a
+    // write through. Held any later, a layout of the opening (a panel's posted one) could have set its
+    // deadline on the wall clock, which the test's clock then overtakes.
+    brisolan::test::ManualPacerClock clock;
+    constexpr auto delayMs = EditorSizePersistence::delayMs;
+    // Long enough on the wall clock for the debounce's timer to fire more than once.
+    constexpr int timerFiresMs = 3 * delayMs;
+
     auto& e = open();
+    clock.advance (delayMs);
     const auto openingSizeWritten = brisolan::test::pumpUntil ([this]
     {
         return (int) property ("ui_editor_main_w") == 960 && (int) property ("ui_editor_main_h") == 780;
@@ -437,13 +447,6 @@ TEST_F (MainEditorTest, WindowSizeIsWrittenOnceAfterABurstOfResizes)
     } counter;
 
     state.state.addListener (&counter);
-
-    // The debounce runs on the message thread's clock, held still here: however long the framework's timer
-    // takes to fire on the wall clock, only the test's steps of that clock let the write through.
-    brisolan::test::ManualPacerClock clock;
-    constexpr auto delayMs = EditorSizePersistence::delayMs;
-    // Long enough on the wall clock for the debounce's timer to fire more than once.
-    constexpr int timerFiresMs = 3 * delayMs;
 
     for (int w = 1000; w <= 1200; w += 20)
         e.setSize (w, 800);
