@@ -29,7 +29,7 @@
 namespace
 {
 constexpr double sampleRate = 48000.0;
-constexpr uint32_t blockSize = 512;
+constexpr uint32_t restoreBlockSize = 512;
 
 class UridMap
 {
@@ -144,7 +144,7 @@ public:
             writeInput();
             outputPort->atom.size = (uint32_t) (outputStorage.size() * sizeof (uint64_t) - sizeof (LV2_Atom));
             outputPort->atom.type = urids.map (LV2_ATOM__Chunk);
-            lilv_instance_run (instance, blockSize);
+            lilv_instance_run (instance, restoreBlockSize);
             readOutput();
         }
     }
@@ -241,7 +241,7 @@ private:
             const auto* port = lilv_plugin_get_port_by_index (plugin, index);
             const auto input = lilv_port_is_a (plugin, port, inputClass);
             if (lilv_port_is_a (plugin, port, audioClass))
-                lilv_instance_connect_port (instance, index, audio.emplace_back (blockSize, 0.0f).data());
+                lilv_instance_connect_port (instance, index, audio.emplace_back (restoreBlockSize, 0.0f).data());
             else if (lilv_port_is_a (plugin, port, controlClass))
             {
                 // The enabled and free-wheeling ports at their defaults: on, in real time.
@@ -309,7 +309,7 @@ private:
 
     std::unique_ptr<LilvWorld, WorldFree> world { lilv_world_new() };
     UridMap urids;
-    const int32_t maxBlock = (int32_t) blockSize;
+    const int32_t maxBlock = (int32_t) restoreBlockSize;
     const float rate = (float) sampleRate;
     const LV2_URID intType = urids.map (LV2_ATOM__Int), floatType = urids.map (LV2_ATOM__Float);
     const LV2_Options_Option options[3] = {
