@@ -176,7 +176,7 @@ TEST (WindowPlacement, WindowsOpenedOverTheEditorLeaveSomeOfItShowing)
     const juce::Rectangle<int> editor (480, 150, 960, 780);
     const WindowPlacement::DisplayList one { makeDisplay ({ 0, 0, 1920, 1080 }, { 0, 0, 1920, 1080 }, true) };
     std::vector<juce::Rectangle<int>> open;
-    for (const auto size : { juce::Point<int> (800, 600), { 800, 600 }, { 800, 600 }, { 900, 560 }, { 800, 400 }, { 1000, 800 } })
+    for (const auto size : { juce::Point<int> (1000, 800), { 800, 600 }, { 800, 600 }, { 900, 560 }, { 800, 400 }, { 800, 600 } })
     {
         WindowPlacement::Request request;
         request.size = size;
