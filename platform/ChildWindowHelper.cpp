@@ -26,6 +26,7 @@ struct X11
     decltype (&::XFree) free = nullptr;
     decltype (&::XSync) sync = nullptr;
     decltype (&::XSetErrorHandler) setErrorHandler = nullptr;
+    decltype (&::XMapWindow) mapWindow = nullptr;
     Display* display = nullptr;
 
     static X11& get()
@@ -47,7 +48,7 @@ private:
                      && load (getTransientForHint, "XGetTransientForHint") && load (deleteProperty, "XDeleteProperty")
                      && load (internAtom, "XInternAtom") && load (queryTree, "XQueryTree")
                      && load (getWindowProperty, "XGetWindowProperty") && load (free, "XFree") && load (sync, "XSync")
-                     && load (setErrorHandler, "XSetErrorHandler");
+                     && load (setErrorHandler, "XSetErrorHandler") && load (mapWindow, "XMapWindow");
         if (ok)
             display = openDisplay (nullptr);
     }
@@ -80,6 +81,13 @@ std::vector<Link>& links()
     return list;
 }
 
+// Links let go while their window is minimised.
+std::vector<Link>& released()
+{
+    static std::vector<Link> list;
+    return list;
+}
+
 // A window kept on top because no native link was possible, with the native window it was meant to follow.
 struct KeptOnTop
 {
@@ -107,6 +115,23 @@ bool hasWmState (X11& x, Window w)
     if (data != nullptr)
         x.free (data);
     return status == Success && type != None;
+}
+
+// Inside the error guard.
+bool isIconic (X11& x, Window w)
+{
+    const auto wmState = x.internAtom (x.display, "WM_STATE", True);
+    if (wmState == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    const auto status = x.getWindowProperty (x.display, w, wmState, 0, 1, False, wmState, &type, &format, &count, &remaining, &data);
+    const auto iconic = status == Success && data != nullptr && format == 32 && count > 0 && *reinterpret_cast<long*> (data) == IconicState;
+    if (data != nullptr)
+        x.free (data);
+    return iconic;
 }
 
 // The window a window manager knows for a native handle: the first ancestor with WM_STATE (a plug-in's
@@ -155,6 +180,9 @@ void removeLink (const Link& link)
 
 void forgetChild (uint64_t child)
 {
+    auto& waiting = released();
+    waiting.erase (std::remove_if (waiting.begin(), waiting.end(), [child] (const Link& l) { return l.child == child; }), waiting.end());
+
     auto& list = links();
     for (auto it = list.begin(); it != list.end();)
     {
@@ -257,6 +285,41 @@ void orderWindowAboveParent (juce::TopLevelWindow* window, juce::Component* pare
     window->toFront (false);
 }
 
+void windowMinimisedByItsUser (juce::TopLevelWindow* window)
+{
+    const auto child = nativeWindowOf (window);
+    auto& list = links();
+    const auto link = std::find_if (list.begin(), list.end(), [child] (const Link& l) { return l.child == child; });
+    if (child == 0 || link == list.end())
+        return;
+
+    const auto kept = *link;
+    removeLink (kept);
+    list.erase (link);
+    released().push_back (kept);
+
+    // The window manager reads the link's end before the request to show the parent again, so the window
+    // stays minimised.
+    auto iconic = false;
+    guardedCall ([&] (X11& x) { iconic = isIconic (x, (Window) kept.parent); });
+    if (iconic)
+        guardedCall ([&] (X11& x) { x.mapWindow (x.display, (Window) kept.parent); });
+}
+
+void windowShownAgain (juce::TopLevelWindow* window)
+{
+    const auto child = nativeWindowOf (window);
+    auto& list = released();
+    const auto link = std::find_if (list.begin(), list.end(), [child] (const Link& l) { return l.child == child; });
+    if (child == 0 || link == list.end())
+        return;
+
+    const auto kept = *link;
+    list.erase (link);
+    if (guardedCall ([&] (X11& x) { x.setTransientForHint (x.display, (Window) kept.child, (Window) kept.parent); }))
+        links().push_back (kept);
+}
+
 void detachChildWindowsForParent (juce::Component* parent)
 {
     const auto handle = nativeWindowOf (parent);
@@ -277,6 +340,10 @@ void detachChildWindowsForParent (juce::Component* parent)
             ++it;
         }
     }
+
+    auto& waiting = released();
+    waiting.erase (std::remove_if (waiting.begin(), waiting.end(), [managed, handle] (const Link& l) { return l.parent == managed || l.parent == handle; }),
+                   waiting.end());
 
     // Windows kept on top because no native link was possible go back to normal with their own editor.
     auto& top = keptOnTop();

@@ -17,6 +17,12 @@ void orderWindowAboveParent (juce::TopLevelWindow* window, juce::Component* pare
 // Removes the ordering this program set for windows above the parent's native window.
 void detachChildWindowsForParent (juce::Component* parent);
 
+// A window its user minimised. A window manager may minimise the window it is kept above along with it (the
+// whole stack of windows above one another): while it stays minimised, the window is kept above nothing,
+// and that window, when minimised, is shown again. Shown again, the window is kept above it once more.
+void windowMinimisedByItsUser (juce::TopLevelWindow* window);
+void windowShownAgain (juce::TopLevelWindow* window);
+
 // Native window (an X11 window id) that holds a component, 0 when it has none.
 uint64_t nativeWindowOf (juce::Component* component);
 

@@ -33,6 +33,22 @@ juce::int64 coveredArea (juce::Rectangle<int> candidate, const std::vector<juce:
     return covered;
 }
 
+// Whether the windows together leave no cascade step square of the owner showing: a window kept above its
+// owner must not bury it.
+bool buryOwner (juce::Rectangle<int> owner, juce::Rectangle<int> candidate, const std::vector<juce::Rectangle<int>>& open)
+{
+    if (owner.isEmpty())
+        return false;
+    juce::RectangleList<int> showing (owner);
+    showing.subtract (candidate);
+    for (const auto& other : open)
+        showing.subtract (other);
+    for (const auto& part : showing)
+        if (part.getWidth() >= cascadeStep && part.getHeight() >= cascadeStep)
+            return false;
+    return true;
+}
+
 int conflictsWith (juce::Rectangle<int> candidate, const std::vector<juce::Rectangle<int>>& open)
 {
     auto count = 0;
@@ -125,17 +141,24 @@ bool hideEachOther (juce::Rectangle<int> a, juce::Rectangle<int> b)
 
 juce::Rectangle<int> place (const Request& request, const DisplayList& displays)
 {
+    // The window's own bounds are placed within the area that leaves room for its frame.
+    const auto& frame = request.frame;
+
     if (request.remembered.has_value())
     {
-        const juce::Rectangle<int> at (request.remembered->x, request.remembered->y, request.size.x, request.size.y);
-        if (const auto* display = largestOverlap (displays, at))
+        const juce::Rectangle<int> at (request.remembered->x + frame.getLeft(), request.remembered->y + frame.getTop(),
+                                       request.size.x, request.size.y);
+        if (const auto* display = largestOverlap (displays, frame.addedTo (at)))
         {
-            const auto fitted = fitSize (request.size, request.limits, display->userArea);
-            return keptInside (at.withSize (fitted.x, fitted.y), display->userArea);
+            const auto room = frame.subtractedFrom (display->userArea);
+            const auto fitted = fitSize (request.size, request.limits, room);
+            return keptInside (at.withSize (fitted.x, fitted.y), room);
         }
     }
 
-    const auto area = userAreaFor (displays, request.owner);
+    auto area = userAreaFor (displays, request.owner);
+    if (area.has_value())
+        area = frame.subtractedFrom (*area);
     const auto size = fitSize (request.size, request.limits, area);
     const auto& open = request.openWindows;
 
@@ -157,13 +180,13 @@ juce::Rectangle<int> place (const Request& request, const DisplayList& displays)
 
     const auto centre = request.owner.isEmpty() ? area->getCentre() : request.owner.getCentre();
     const auto preferred = keptInside ({ centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y }, *area);
-    if (coveredArea (preferred, open) == 0)
+    if (coveredArea (preferred, open) == 0 && ! buryOwner (request.owner, preferred, open))
         return preferred;
 
-    // Every place a whole number of steps away that hides no window, over the owner (its centre on the
-    // owner's window), covering the least of the open windows, nearest first; on equal terms down and to
+    // Every place a whole number of steps away that hides no window, leaves some of the owner showing, lies
+    // over the owner (its centre on the owner's window), covering the least of the open windows, nearest first; on equal terms down and to
     // the right, then the diagonal. Where every place hides something, the one hiding the fewest windows.
-    using Key = std::tuple<int, int, juce::int64, int, int, int, int, int, int>;
+    using Key = std::tuple<int, int, int, juce::int64, int, int, int, int, int, int>;
     auto best = preferred;
     std::optional<Key> bestKey;
     const auto columns = area->getWidth() / cascadeStep + 1, rows = area->getHeight() / cascadeStep + 1;
@@ -173,7 +196,7 @@ juce::Rectangle<int> place (const Request& request, const DisplayList& displays)
         {
             const auto candidate = keptInside (preferred.translated (i * cascadeStep, j * cascadeStep), *area);
             const auto awayFromOwner = ! request.owner.isEmpty() && ! request.owner.contains (candidate.getCentre());
-            const Key key { conflictsWith (candidate, open), awayFromOwner ? 1 : 0, coveredArea (candidate, open),
+            const Key key { conflictsWith (candidate, open), buryOwner (request.owner, candidate, open) ? 1 : 0, awayFromOwner ? 1 : 0, coveredArea (candidate, open),
                             std::max (std::abs (i), std::abs (j)), (i < 0 ? 1 : 0) + (j < 0 ? 1 : 0), i != j ? 1 : 0,
                             std::abs (i) + std::abs (j), -j, -i };
             if (! bestKey.has_value() || key < *bestKey)
@@ -194,8 +217,37 @@ juce::Rectangle<int> ownerBoundsOf (const juce::Component* component)
     return top->isOnDesktop() ? top->getScreenBounds() : juce::Rectangle<int>();
 }
 
+namespace
+{
+juce::BorderSize<int> knownFrameOf (const juce::ComponentPeer* peer)
+{
+    if (peer != nullptr)
+        if (const auto frame = peer->getFrameSizeIfPresent())
+            return *frame;
+    return {};
+}
+} // namespace
+
+juce::BorderSize<int> knownFrame (const juce::Component* component)
+{
+    if (component != nullptr)
+        if (const auto own = knownFrameOf (component->getPeer()); ! own.isEmpty())
+            return own;
+
+    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+        if (const auto other = knownFrameOf (juce::ComponentPeer::getPeer (i)); ! other.isEmpty())
+            return other;
+
+    return {};
+}
+
+juce::Rectangle<int> boundsToAskFor (const juce::Component& window, juce::Rectangle<int> bounds, juce::BorderSize<int> frame)
+{
+    return ! knownFrameOf (window.getPeer()).isEmpty() ? bounds : bounds.translated (-frame.getLeft(), -frame.getTop());
+}
+
 void apply (juce::Component& window, const Request& request)
 {
-    window.setBounds (place (request, desktopDisplays()));
+    window.setBounds (boundsToAskFor (window, place (request, desktopDisplays()), request.frame));
 }
 } // namespace WindowPlacement

@@ -59,19 +59,29 @@ struct Request
     SizeLimits limits;
     juce::Rectangle<int> owner;                      // screen bounds of the window it belongs to; empty for none
     std::vector<juce::Rectangle<int>> openWindows;   // showing windows it must not hide nor be hidden by
-    std::optional<juce::Point<int>> remembered;      // a top-left to reopen at, instead of centring
+    std::optional<juce::Point<int>> remembered;      // a top-left of the frame to reopen at, instead of centring
+    juce::BorderSize<int> frame;                     // the window manager's frame around the window
 };
 
-// The new window's bounds. Its size is fitted (fitSize) to the user area (userAreaFor). A remembered
-// top-left is kept, moved into the user area of the display the window then overlaps most. Otherwise the
+// The new window's bounds, without its frame; the whole frame lies within the user area. Its size is fitted
+// (fitSize) to the user area (userAreaFor) less the frame. A remembered top-left (the frame's) is kept, moved into the user area of the display the window then overlaps most. Otherwise the
 // window is centred on its owner, else on the area, and kept inside the area; where it would lie over an
-// open window it moves by whole cascade steps to the nearest place that hides no open window and is not
-// hidden by one, still over its owner, and covers the least of the open windows. Without any display the
+// open window, or it and the open windows together would leave no cascade step square of the owner showing,
+// it moves by whole cascade steps to the nearest place that hides no open window and is not hidden by one,
+// leaves some of the owner showing, still over its owner, and covers the least of the open windows. Without any display the
 // window opens at defaultTopLeft, stepped down and to the right until it hides none of the open windows.
 juce::Rectangle<int> place (const Request& request, const DisplayList& displays);
 
 // The screen bounds of the desktop window holding the component; empty when it is not on the desktop.
 juce::Rectangle<int> ownerBoundsOf (const juce::Component* component);
+
+// The frame the window manager puts around the program's windows with a title bar: that of a window that
+// has one already, the component's own first; none without a window manager (or before it framed one).
+juce::BorderSize<int> knownFrame (const juce::Component* component = nullptr);
+
+// Where to ask for a window's bounds: a window the window manager has not framed yet gets its frame put at
+// the place asked, so it is asked for the frame's top-left.
+juce::Rectangle<int> boundsToAskFor (const juce::Component& window, juce::Rectangle<int> bounds, juce::BorderSize<int> frame);
 
 // Sets a desktop window's bounds by place() on the desktop's displays.
 void apply (juce::Component& window, const Request& request);

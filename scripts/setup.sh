@@ -11,7 +11,7 @@ packages=(
   libflac-dev libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libqrcodegencpp-dev zbar-tools nlohmann-json3-dev
-  xvfb xauth x11-utils xdotool imagemagick
+  xvfb xauth x11-utils xdotool imagemagick openbox
   fonts-noto-cjk fonts-dejavu-core
   lilv-utils liblilv-dev python3 openssl
   libdbus-1-dev dbus-daemon

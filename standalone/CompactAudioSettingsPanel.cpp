@@ -102,8 +102,29 @@ void CompactAudioSettingsPanel::CompactAudioLookAndFeel::drawPopupMenuItem (juce
 
     g.setColour (textColour);
     g.setFont (juce::Font (13.0f, juce::Font::bold));
-    g.drawText (LocaleCase::toUpper (text), juce::Rectangle<int> (area.getX() + 10, area.getY(), juce::jmax (0, area.getWidth() - 20), area.getHeight()),
-                juce::Justification::centredLeft, true);
+    g.drawFittedText (LocaleCase::toUpper (text), juce::Rectangle<int> (area.getX() + 10, area.getY(), juce::jmax (0, area.getWidth() - 20), area.getHeight()),
+                      juce::Justification::centredLeft, 1, 0.5f);
+}
+
+juce::PopupMenu::Options CompactAudioSettingsPanel::CompactAudioLookAndFeel::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label)
+{
+    popupWidth = box.getWidth();
+    return juce::LookAndFeel_V4::getOptionsForComboBoxPopupMenu (box, label);
+}
+
+juce::Label* CompactAudioSettingsPanel::CompactAudioLookAndFeel::createComboBoxTextBox (juce::ComboBox& box)
+{
+    auto* label = juce::LookAndFeel_V4::createComboBoxTextBox (box);
+    label->setMinimumHorizontalScale (0.5f);
+    return label;
+}
+
+void CompactAudioSettingsPanel::CompactAudioLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                                                                    int& idealWidth, int& idealHeight)
+{
+    juce::LookAndFeel_V4::getIdealPopupMenuItemSize (text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
+    if (popupWidth > 0)
+        idealWidth = std::min (idealWidth, popupWidth);
 }
 
 void CompactAudioSettingsPanel::CompactAudioLookAndFeel::drawGroupComponentOutline (juce::Graphics& g, int width, int height, const juce::String& text,

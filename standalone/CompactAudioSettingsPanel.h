@@ -36,7 +36,16 @@ public:
         juce::Font getLabelFont (juce::Label&) override;
         void drawGroupComponentOutline (juce::Graphics&, int width, int height, const juce::String& text,
                                         const juce::Justification&, juce::GroupComponent&) override;
+        // A choice's list is as wide as its box: a device's long name (the sound system's own description
+        // of a plug-in device) is drawn narrower to fit, never past the window's edge.
+        juce::PopupMenu::Options getOptionsForComboBoxPopupMenu (juce::ComboBox&, juce::Label&) override;
+        void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                        int& idealWidth, int& idealHeight) override;
+        juce::Label* createComboBoxTextBox (juce::ComboBox&) override;
         void refreshThemeColours();
+
+    private:
+        int popupWidth = 0;
     };
 
     class CircleButtonLookAndFeel : public juce::LookAndFeel_V4

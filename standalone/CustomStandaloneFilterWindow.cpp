@@ -260,7 +260,9 @@ void CustomStandaloneFilterWindow::saveWindowPosition()
     if (root == nullptr)
         root = std::make_unique<juce::XmlElement> (KeptFiles::entry (KeptFiles::Id::windowState).rootTag);
 
-    root->setAttribute ("windowX", getX());
-    root->setAttribute ("windowY", getY());
+    // The frame's place: a window manager puts the frame where the next start asks for the window.
+    const auto frame = WindowPlacement::knownFrame (this);
+    root->setAttribute ("windowX", getX() - frame.getLeft());
+    root->setAttribute ("windowY", getY() - frame.getTop());
     StateFiles::writeXml (file, *root);
 }

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-// The one window of the application: owns the processor's host, shows the processor's editor, keeps its
-// screen position in "window_state.xml", and switches and announces input muting. It is the editor's
+// The one window of the application: owns the processor's host, shows the processor's editor, keeps the
+// screen position of its frame (the window manager's, none without one) in "window_state.xml", and switches and announces input muting. It is the editor's
 // standalone host: the editor reaches the input mute and the audio settings drawer through it.
 class CustomStandaloneFilterWindow : public juce::DocumentWindow,
                                      public StandaloneHost

@@ -24,6 +24,7 @@ UserManualWindow::UserManualWindow (const juce::String& interfaceLanguage, std::
     placement.size = { 1000, 700 };
     placement.limits = WindowPlacement::limitsOf (getConstrainer());
     placement.owner = WindowPlacement::ownerBoundsOf (juce::TopLevelWindow::getActiveTopLevelWindow());
+    placement.frame = WindowPlacement::knownFrame (this);
     WindowPlacement::apply (*this, placement);
 
     if (language != dialog->getCurrentLanguage())

@@ -1021,3 +1021,209 @@ TEST_F (StandaloneApp, AFirstStartThatWasKilledDoesNotStopTheNext)
     EXPECT_EQ (next.waitForExit(), 0) << errorLog.loadFileAsString();
     EXPECT_NE (stateXml ("window_state.xml"), nullptr);
 }
+
+namespace
+{
+// A display of the test's own with a window manager on it (openbox, which frames every window with a title
+// bar and borders and tells their size in _NET_FRAME_EXTENTS), so windows meet a frame as on a desktop.
+// The test's helper tools and the apps it starts use it: DISPLAY names it for the test's length.
+class WindowManagerDisplay
+{
+public:
+    WindowManagerDisplay()
+    {
+        int fds[2];
+        if (pipe (fds) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_adddup2 (&actions, fds[1], 3);
+        posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::string server = "Xvfb", fd = "-displayfd", three = "3", screen = "-screen", zero = "0", size = "1920x1080x24", tcp = "-nolisten", name = "tcp";
+        char* serverArgs[] = { server.data(), fd.data(), three.data(), screen.data(), zero.data(), size.data(), tcp.data(), name.data(), nullptr };
+        if (posix_spawnp (&serverPid, "Xvfb", &actions, nullptr, serverArgs, environ) != 0)
+            serverPid = 0;
+        posix_spawn_file_actions_destroy (&actions);
+        close (fds[1]);
+
+        std::string number;
+        char c = 0;
+        while (serverPid > 0 && read (fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close (fds[0]);
+        if (number.empty())
+            return;
+
+        display = ":" + juce::String (number);
+        setenv ("DISPLAY", display.toRawUTF8(), 1);
+
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::string manager = "openbox", noSession = "--sm-disable";
+        char* managerArgs[] = { manager.data(), noSession.data(), nullptr };
+        if (posix_spawnp (&managerPid, "openbox", &actions, nullptr, managerArgs, environ) != 0)
+            managerPid = 0;
+        posix_spawn_file_actions_destroy (&actions);
+
+        running = managerPid > 0 && waitFor ([] { return run ({ "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" }).contains ("window id"); }, 60000);
+    }
+
+    ~WindowManagerDisplay()
+    {
+        for (auto pid : { managerPid, serverPid })
+            if (pid > 0)
+            {
+                kill (pid, SIGTERM);
+                waitpid (pid, nullptr, 0);
+            }
+    }
+
+    bool running = false;
+    juce::String display;
+    pid_t serverPid = 0, managerPid = 0;
+};
+
+struct Frame
+{
+    juce::Rectangle<int> client, outer;
+};
+
+// A window's own bounds and its frame's, as the X server and the window manager tell them.
+std::optional<Frame> frameOf (const juce::String& window)
+{
+    juce::StringPairArray values;
+    for (const auto& line : juce::StringArray::fromLines (run ({ "xwininfo", "-id", window })))
+        values.set (line.upToFirstOccurrenceOf (":", false, false).trim(), line.fromFirstOccurrenceOf (":", false, false).trim());
+    const auto extents = juce::StringArray::fromTokens (run ({ "xprop", "-id", window, "_NET_FRAME_EXTENTS" })
+                                                            .fromFirstOccurrenceOf ("=", false, false), ",", {});
+    if (! values.containsKey ("Absolute upper-left X") || extents.size() != 4)
+        return std::nullopt;
+    const juce::Rectangle<int> client (values["Absolute upper-left X"].getIntValue(), values["Absolute upper-left Y"].getIntValue(),
+                                       values["Width"].getIntValue(), values["Height"].getIntValue());
+    const juce::BorderSize<int> frame (extents[2].trim().getIntValue(), extents[0].trim().getIntValue(),
+                                       extents[3].trim().getIntValue(), extents[1].trim().getIntValue());
+    return Frame { client, frame.addedTo (client) };
+}
+
+// The window's frame once the window manager has framed it and it stays where it is for a moment.
+std::optional<Frame> settledFrameOf (RunningApp& app)
+{
+    std::optional<Frame> last, now;
+    waitFor ([&]
+    {
+        last = now;
+        juce::Thread::sleep (200);
+        now = app.findWindow() ? frameOf (app.window) : std::nullopt;
+        return now.has_value() && last.has_value() && now->outer != now->client && now->outer == last->outer && now->client == last->client;
+    }, 60000);
+    return now;
+}
+} // namespace
+
+// Under a window manager the window comes back where its frame was and as large as it was, start after start,
+// whether its size was the editor's own or one the window manager gave it.
+TEST_F (StandaloneApp, UnderAWindowManagerComesBackWhereAndAsLargeAsItWas)
+{
+    WindowManagerDisplay wm;
+    ASSERT_TRUE (wm.running) << "needs Xvfb and openbox";
+
+    std::optional<Frame> first;
+    {
+        RunningApp app (home, errorLog);
+        ASSERT_TRUE (app.waitForWindow().isNotEmpty()) << errorLog.loadFileAsString();
+        run ({ "xdotool", "windowsize", app.window, "1100", "850" });
+        ASSERT_TRUE (waitFor ([&] { return (first = settledFrameOf (app)).has_value() && first->client.getWidth() == 1100; }, 60000));
+        ASSERT_TRUE (app.pressCloseButton());
+        EXPECT_EQ (app.waitForExit(), 0) << errorLog.loadFileAsString();
+    }
+
+    for (int start = 2; start <= 4; ++start)
+    {
+        SCOPED_TRACE ("start " + std::to_string (start));
+        RunningApp app (home, errorLog);
+        ASSERT_TRUE (app.waitForWindow().isNotEmpty()) << errorLog.loadFileAsString();
+        const auto now = settledFrameOf (app);
+        ASSERT_TRUE (now.has_value());
+        EXPECT_EQ (now->outer.getPosition(), first->outer.getPosition())
+            << "the frame at " << now->outer.getPosition().toString() << ", first at " << first->outer.getPosition().toString();
+        EXPECT_EQ (now->client.getWidth(), 1100);
+        EXPECT_EQ (now->client.getHeight(), 850);
+        EXPECT_TRUE (juce::Rectangle<int> (0, 0, 1920, 1080).contains (now->outer)) << now->outer.toString();
+        ASSERT_TRUE (app.pressCloseButton());
+        EXPECT_EQ (app.waitForExit(), 0) << errorLog.loadFileAsString();
+    }
+}
+
+namespace
+{
+// The window manager's word on a window: "Normal" or "Iconic" (minimised), empty for a window it does not
+// manage.
+juce::String windowState (const juce::String& window)
+{
+    return run ({ "xprop", "-id", window, "WM_STATE" }).fromFirstOccurrenceOf ("window state:", false, false).upToFirstOccurrenceOf ("\n", false, false).trim();
+}
+
+juce::String visibleWindowNamed (const juce::String& name)
+{
+    return juce::StringArray::fromLines (run ({ "xdotool", "search", "--all", "--onlyvisible", "--name", "^" + name + "$" }))[0].trim();
+}
+
+// A click at a point of the window's own area, as a user's.
+void clickAt (const juce::String& window, juce::Point<int> at)
+{
+    run ({ "xdotool", "mousemove", "--window", window, juce::String (at.x), juce::String (at.y), "click", "1" });
+}
+} // namespace
+
+// The user's steps under a window manager: GRAPHS, then VECTOR, P.SAMPLE and P.LEVEL, then OPEN on the
+// right-hand tile twice (the second OPEN moves under the pointer, which the user nudges by a pixel). Each
+// graph window opens with its whole frame on the screen; the second one minimised from its title bar leaves
+// the main window showing, and shown again it is kept above the main window once more.
+TEST_F (StandaloneApp, UnderAWindowManagerGraphWindowsOpenWhollyOnTheScreenAndMinimiseAlone)
+{
+    WindowManagerDisplay wm;
+    ASSERT_TRUE (wm.running) << "needs Xvfb and openbox";
+    const juce::Rectangle<int> screen (0, 0, 1920, 1080);
+
+    RunningApp app (home, errorLog);
+    ASSERT_TRUE (app.waitForWindow().isNotEmpty()) << errorLog.loadFileAsString();
+    ASSERT_TRUE (settledFrameOf (app).has_value());
+    const auto main = app.window;
+
+    // Places in the editor at its first size (960 x 780): the navigation's GRAPHS, the graph buttons, and
+    // OPEN on the top right-hand tile once three graphs are shown.
+    clickAt (main, { 40, 187 });
+    for (const auto x : { 251, 342, 434 })
+        clickAt (main, { x, 73 });
+
+    std::map<juce::String, Frame> opened;
+    for (const auto* name : { "P.SAMPLE", "P.LEVEL" })
+    {
+        SCOPED_TRACE (name);
+        run ({ "xdotool", "mousemove_relative", "1", "0" });
+        clickAt (main, { 885, 124 });
+        juce::String window;
+        ASSERT_TRUE (waitFor ([&] { return (window = visibleWindowNamed (name)).isNotEmpty(); }, 60000)) << errorLog.loadFileAsString();
+        std::optional<Frame> frame;
+        ASSERT_TRUE (waitFor ([&] { return (frame = frameOf (window)).has_value() && frame->outer != frame->client; }, 60000));
+        EXPECT_TRUE (screen.contains (frame->outer)) << "the frame at " << frame->outer.toString();
+        opened[name] = *frame;
+    }
+    EXPECT_NE (opened["P.SAMPLE"].outer.getPosition(), opened["P.LEVEL"].outer.getPosition()) << "the second steps aside";
+
+    const auto level = visibleWindowNamed ("P.LEVEL");
+    run ({ "xdotool", "windowminimize", level });
+    EXPECT_TRUE (waitFor ([&] { return windowState (level) == "Iconic"; }, 60000)) << windowState (level);
+    EXPECT_TRUE (waitFor ([&] { return windowState (main) == "Normal"; }, 60000)) << "the main window is " << windowState (main);
+    EXPECT_EQ (windowState (visibleWindowNamed ("P.SAMPLE")), "Normal");
+
+    run ({ "xdotool", "windowactivate", level });
+    EXPECT_TRUE (waitFor ([&] { return windowState (level) == "Normal"; }, 60000)) << windowState (level);
+    EXPECT_TRUE (waitFor ([&] { return run ({ "xprop", "-id", level, "WM_TRANSIENT_FOR" }).contains ("window id"); }, 60000))
+        << "kept above the main window again";
+
+    ASSERT_TRUE (app.pressCloseButton());
+    EXPECT_EQ (app.waitForExit(), 0) << errorLog.loadFileAsString();
+}

@@ -21,8 +21,9 @@ TEST (HostedEditor, AVst3EditorAtAHostsContentScaleKeepsASizeWithinItsLimitsAsAs
     juce::String figures;
     for (const auto scale : { 1.25, 1.3, 1.5, 1.7, 1.75, 2.0 })
     {
-        // Some 1000 x 800 of the editor's own pixels, well within its limits, and one more pixel of the host's.
-        const auto width = juce::roundToInt (scale * 1000.0) + 1, height = juce::roundToInt (scale * 800.0) + 1;
+        // Some 1000 x 700 of the editor's own pixels, well within its limits, and one more pixel of the host's:
+        // at a scale of 2 on the tests' display (1600 px high) that is as high as the editor may be there.
+        const auto width = juce::roundToInt (scale * 1000.0) + 1, height = juce::roundToInt (scale * 700.0) + 1;
         SCOPED_TRACE ("at a scale of " + juce::String (scale).toStdString() + ", " + std::to_string (width) + " x " + std::to_string (height));
         host.child.send ("resize " + juce::String (scale) + " 10 " + juce::String (width) + " " + juce::String (height));
         const auto cpuBoundMs = brisolan::test::Vst3Host::mostCpuPerDispatchMs * width * height / (960.0 * 780.0);

@@ -125,3 +125,73 @@ TEST (WindowPlacement, ARememberedPlaceIsKeptInsideItsDisplay)
     request.remembered = juce::Point<int> (-1000, 100);
     EXPECT_EQ (WindowPlacement::place (request, twoDisplays), juce::Rectangle<int> (-1000, 100, 800, 600));
 }
+
+// A window manager's frame (a title bar above, borders around) lies within the user area with the window:
+// a window centred, stepped aside or reopened at its frame's remembered place never has its title bar above
+// the area's top nor its border beyond an edge.
+TEST (WindowPlacement, TheWholeFrameLiesWithinTheUserArea)
+{
+    const juce::BorderSize<int> frame (20, 1, 5, 1);
+    const juce::Rectangle<int> mainArea (0, 30, 1920, 1050);
+    const auto framed = [&frame] (juce::Rectangle<int> r) { return frame.addedTo (r); };
+
+    WindowPlacement::Request request;
+    request.frame = frame;
+    request.size = { 800, 600 };
+    request.owner = { 0, 0, 1920, 1080 };
+    std::vector<juce::Rectangle<int>> open;
+    for (int k = 0; k < 6; ++k)
+    {
+        request.openWindows = open;
+        const auto placed = WindowPlacement::place (request, twoDisplays);
+        EXPECT_TRUE (mainArea.contains (framed (placed))) << "window " << k << ": " << framed (placed).toString();
+        open.push_back (placed);
+    }
+
+    request.size = { 1900, 1040 };
+    request.openWindows.clear();
+    EXPECT_EQ (WindowPlacement::place (request, twoDisplays), juce::Rectangle<int> (10, 50, 1900, 1025)) << "cut to the area less the frame";
+
+    request.size = { 800, 600 };
+    request.remembered = juce::Point<int> (100, 0);
+    EXPECT_EQ (WindowPlacement::place (request, twoDisplays), juce::Rectangle<int> (101, 50, 800, 600)) << "under the panel";
+    request.remembered = juce::Point<int> (300, 200);
+    EXPECT_EQ (WindowPlacement::place (request, twoDisplays), juce::Rectangle<int> (301, 220, 800, 600)) << "the frame where it was";
+}
+
+// A window the window manager has not framed yet is asked for its frame's place: the window manager puts the
+// frame there. Without a frame the place is the window's own.
+TEST (WindowPlacement, AWindowNotFramedYetIsAskedForItsFramesPlace)
+{
+    juce::Component window;
+    const juce::Rectangle<int> bounds (301, 220, 800, 600);
+    EXPECT_EQ (WindowPlacement::boundsToAskFor (window, bounds, juce::BorderSize<int> (20, 1, 5, 1)), juce::Rectangle<int> (300, 200, 800, 600));
+    EXPECT_EQ (WindowPlacement::boundsToAskFor (window, bounds, {}), bounds);
+}
+
+// Graph windows stay above the editor's window: however many open over it, together they leave some of it
+// showing, where a click brings it back to the user.
+TEST (WindowPlacement, WindowsOpenedOverTheEditorLeaveSomeOfItShowing)
+{
+    const juce::Rectangle<int> editor (480, 150, 960, 780);
+    const WindowPlacement::DisplayList one { makeDisplay ({ 0, 0, 1920, 1080 }, { 0, 0, 1920, 1080 }, true) };
+    std::vector<juce::Rectangle<int>> open;
+    for (const auto size : { juce::Point<int> (1000, 800), { 800, 600 }, { 800, 600 }, { 900, 560 }, { 800, 400 }, { 800, 600 } })
+    {
+        WindowPlacement::Request request;
+        request.size = size;
+        request.owner = editor;
+        request.openWindows = open;
+        const auto placed = WindowPlacement::place (request, one);
+        EXPECT_FALSE (hidesAny (placed, open)) << placed.toString();
+        open.push_back (placed);
+
+        juce::RectangleList<int> showing (editor);
+        for (const auto& window : open)
+            showing.subtract (window);
+        auto largest = 0;
+        for (const auto& part : showing)
+            largest = std::max (largest, std::min (part.getWidth(), part.getHeight()));
+        EXPECT_GE (largest, WindowPlacement::cascadeStep) << "with " << open.size() << " windows open, the last at " << placed.toString();
+    }
+}

@@ -16,10 +16,12 @@
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
 #include "ui/editor/MasterEditor.h"
 #include "ui/editor/RightSlidePanelHost.h"
+#include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/theme/ThemeManager.h"
 #include "ui/walkthrough/TargetRegistry.h"
 
+#include "support/GlyphRecorder.h"
 #include "support/Screenshots.h"
 
 #include <gtest/gtest.h>
@@ -400,4 +402,51 @@ TEST_F (AudioSettingsDrawerTest, ARegistryThatGoesFirstIsNoLongerWrittenTo)
     compact.setSize (compact.getWidth() + 10, compact.getHeight() + 10);
     compact.resized();
     EXPECT_NE (compact.getDeviceSelector(), nullptr);
+}
+
+// The sound system names some of its devices by a long description of a plug-in ("Rate Converter Plugin Using
+// Samplerate Library"): the Output choice shows it whole, narrower, within its box, and its list is no wider
+// than the box, so nothing runs past the window's edge.
+TEST (AudioSettingsDeviceNames, ALongDeviceNameShowsWholeWithinItsBoxAndItsList)
+{
+    const juce::String longName ("Rate Converter Plugin Using Samplerate Library");
+    CompactAudioSettingsPanel::CompactAudioLookAndFeel lookAndFeel;
+    juce::ComboBox box;
+    box.setLookAndFeel (&lookAndFeel);
+    box.setBounds (0, 0, 220, 26);
+    box.addItem ("Default ALSA Output", 1);
+    box.addItem (longName, 2);
+    box.setSelectedId (2, juce::dontSendNotification);
+
+    const auto wholeAndInside = [] (juce::Component& c, const juce::String& shown)
+    {
+        juce::StringArray problems;
+        for (const auto& run : brisolan::test::paintedRuns (c))
+            if (run.text != shown.removeCharacters (" ") || run.ink.getX() < -0.5f || run.ink.getRight() > (float) c.getWidth() + 0.5f)
+                problems.add (run.text + " " + run.ink.toString());
+        return problems;
+    };
+    EXPECT_TRUE (wholeAndInside (box, longName).isEmpty()) << wholeAndInside (box, longName).joinIntoString ("\n");
+
+    juce::Label label;
+    lookAndFeel.getOptionsForComboBoxPopupMenu (box, label);
+    int width = 0, height = 0;
+    lookAndFeel.getIdealPopupMenuItemSize (longName, false, 24, width, height);
+    EXPECT_LE (width, box.getWidth()) << "the list is as wide as its box";
+
+    struct Item : juce::Component
+    {
+        Item (CompactAudioSettingsPanel::CompactAudioLookAndFeel& l, juce::String t) : laf (l), text (std::move (t)) {}
+        void paint (juce::Graphics& g) override
+        {
+            laf.drawPopupMenuItem (g, getLocalBounds(), false, true, false, false, false, text, {}, nullptr, nullptr);
+        }
+        CompactAudioSettingsPanel::CompactAudioLookAndFeel& laf;
+        juce::String text;
+    } item (lookAndFeel, longName);
+    item.setSize (box.getWidth(), 24);
+    brisolan::test::saveScreenshotOnDarkBackground (box, "audio_output_long_name_box");
+    brisolan::test::saveScreenshotOnDarkBackground (item, "audio_output_long_name_list_item");
+    EXPECT_TRUE (wholeAndInside (item, LocaleCase::toUpper (longName)).isEmpty()) << wholeAndInside (item, LocaleCase::toUpper (longName)).joinIntoString ("\n");
+    box.setLookAndFeel (nullptr);
 }

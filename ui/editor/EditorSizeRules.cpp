@@ -2,6 +2,8 @@
 
 #include "platform/WindowPlacement.h"
 
+#include <cmath>
+
 const juce::Identifier EditorSizeRules::savedWidthProperty { "ui_editor_main_w" };
 const juce::Identifier EditorSizeRules::savedHeightProperty { "ui_editor_main_h" };
 
@@ -70,14 +72,18 @@ int EditorSizeRules::chooseDisplay (const juce::Array<juce::Displays::Display>& 
 }
 
 juce::Point<int> EditorSizeRules::clampToUserArea (juce::Point<int> size, int minWidth, int minHeight,
-                                                   std::optional<juce::Rectangle<int>> userArea)
+                                                   std::optional<juce::Rectangle<int>> userArea, double scale)
 {
     if (! userArea.has_value())
         return { std::max (size.x, minWidth), std::max (size.y, minHeight) };
 
-    const auto clampOne = [] (int value, int minimum, int room)
+    // Whole editor pixels whose scaled size still fits: a size rounded up would leave the display by one.
+    const auto scaled = std::abs (scale - 1.0) > 1.0e-6;
+    const auto clampOne = [scale, scaled] (int value, int minimum, int room)
     {
-        return value < minimum ? minimum : std::min (value, std::max (minimum, room - 40));
+        const auto fits = scaled ? (int) std::floor ((room - 40) / scale + 1.0e-9) : room - 40;
+        const auto floor = scaled ? std::max (1, std::min (minimum, fits)) : minimum;
+        return value < floor ? floor : std::min (value, std::max (floor, fits));
     };
 
     return { clampOne (size.x, minWidth, userArea->getWidth()), clampOne (size.y, minHeight, userArea->getHeight()) };
@@ -101,7 +107,8 @@ void EditorSizeRules::clampEditorSizeToDisplay (const juce::Component& component
     else if (const auto* primary = WindowPlacement::primary (displays))
         userArea = primary->userArea;
 
-    const auto clamped = clampToUserArea ({ width, height }, minWidth, minHeight, userArea);
+    const auto scale = (double) juce::Component::getApproximateScaleFactorForComponent (&component);
+    const auto clamped = clampToUserArea ({ width, height }, minWidth, minHeight, userArea, scale);
     width = clamped.x;
     height = clamped.y;
 }

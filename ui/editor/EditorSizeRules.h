@@ -36,11 +36,13 @@ public:
                               juce::Rectangle<int> parentBounds, juce::Point<int> mouse);
 
     // The size limited to the display's user area less 40 px, never below the minimum; without a display only
-    // the minimum applies.
+    // the minimum applies. Under a host's scale (each of the editor's pixels `scale` of the display's) the
+    // room is the display's in the editor's own pixels, and where the scaled minimum is larger than the
+    // display the editor takes the room there is: every control stays on the display.
     static juce::Point<int> clampToUserArea (juce::Point<int> size, int minWidth, int minHeight,
-                                             std::optional<juce::Rectangle<int>> userArea);
+                                             std::optional<juce::Rectangle<int>> userArea, double scale = 1.0);
 
-    // Both steps for a component on the desktop's displays.
+    // Both steps for a component on the desktop's displays, at the scale it is drawn at there.
     static void clampEditorSizeToDisplay (const juce::Component& component, int& width, int& height, int minWidth, int minHeight);
 
     // What the workspace needs, read from its panels and flags.

@@ -131,11 +131,19 @@ void MasterEditor::applyResizeLimits()
     auto maxHeight = EditorSizeRules::maximumHeight;
     EditorSizeRules::clampEditorSizeToDisplay (*this, maxWidth, maxHeight, minimum.x, minimum.y);
 
-    // Setting the limits grows an editor that is now below the minimum.
-    setResizeLimits (minimum.x, minimum.y, maxWidth, maxHeight);
+    // Setting the limits grows an editor that is now below the minimum. Under a host's scale the display
+    // may hold less than the minimum: the editor then keeps within the display.
+    setResizeLimits (std::min (minimum.x, maxWidth), std::min (minimum.y, maxHeight), maxWidth, maxHeight);
 
     if (onResizeLimitsChanged != nullptr)
         onResizeLimitsChanged();
+}
+
+void MasterEditor::setScaleFactor (float newScale)
+{
+    juce::AudioProcessorEditor::setScaleFactor (newScale);
+    // The host's wrapper gives the editor its former size back once the scale is set.
+    MessageThreadCall::post (*this, [] (auto& master) { master.applyResizeLimits(); });
 }
 
 void MasterEditor::applySizeRules()

@@ -43,6 +43,9 @@ public:
     void visibilityChanged() override;
     void parentHierarchyChanged() override;
 
+    // A host's scale: the limits and the size are held to the display in the editor's scaled pixels.
+    void setScaleFactor (float newScale) override;
+
     // Writes the saved size into width and height when it is valid; otherwise leaves them alone.
     void getSavedSizeForView (ActiveView view, int& width, int& height) const;
 

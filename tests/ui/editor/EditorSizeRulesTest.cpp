@@ -69,6 +69,33 @@ TEST (EditorSizeRules, SizesAreClampedToTheUserAreaLess40ButNeverBelowTheMinimum
         EXPECT_EQ (EditorSizeRules::clampToUserArea (c.in, 900, 560, c.userArea), c.out) << c.in.toString();
 }
 
+// Under a host's scale the editor's pixels are larger than the display's: the room is the display's less
+// 40 px, counted in the editor's own whole pixels, and the scaled editor never leaves the display, even where
+// its minimum scaled up would not fit.
+TEST (EditorSizeRules, UnderAHostsScaleTheScaledSizeFitsTheDisplay)
+{
+    struct Case { double scale; int displayHeight; Size out; };
+    const Case cases[] = {
+        { 1.25, 1080, { 1504, 832 } }, { 1.5, 1080, { 1253, 693 } }, { 2.0, 1080, { 940, 520 } },
+        { 1.25, 1200, { 1504, 928 } }, { 1.5, 1200, { 1253, 773 } }, { 2.0, 1200, { 940, 580 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const juce::Rectangle<int> area (0, 0, 1920, c.displayHeight);
+        SCOPED_TRACE ("scale " + std::to_string (c.scale) + " on " + area.toString().toStdString());
+        const auto largest = EditorSizeRules::clampToUserArea ({ 2550, 2040 }, 900, 560, area, c.scale);
+        EXPECT_EQ (largest, c.out);
+        EXPECT_LE (juce::roundToInt (largest.x * c.scale), area.getWidth() - 40);
+        EXPECT_LE (juce::roundToInt (largest.y * c.scale), area.getHeight() - 40);
+
+        const auto smallest = EditorSizeRules::clampToUserArea ({ 100, 100 }, 900, 560, area, c.scale);
+        EXPECT_EQ (smallest, Size (std::min (900, c.out.x), std::min (560, c.out.y))) << "the minimum as far as it fits";
+        EXPECT_EQ (EditorSizeRules::clampToUserArea ({ 960, 780 }, 900, 560, area, c.scale),
+                   Size (std::min (960, c.out.x), std::min (780, c.out.y)));
+    }
+}
+
 TEST (EditorSizeRules, TheDisplayIsTheOneTheEditorOverlapsMost)
 {
     const juce::Array<juce::Displays::Display> displays { display ({ 0, 0, 1920, 1080 }, { 0, 0, 1920, 1040 }),

@@ -8,6 +8,8 @@
 #include "ui/meters/MeterContainerWithSliders.h"
 #include "ui/meters/MeterRowWithSliders.h"
 #include "support/Screenshots.h"
+#include "support/ScopedNoDisplays.h"
+#include "support/TestDisplays.h"
 #include "ui/theme/ThemeManager.h"
 #include "support/TestEnvironment.h"
 #include "support/X11TestDisplay.h"
@@ -341,4 +343,42 @@ TEST (MasterEditor, MeterColumnTakesItsRoomInsideTheWindow)
             brisolan::test::saveScreenshot (editor, "meter_row_" + juce::String (split ? "split_" : "") + juce::String (size.x) + "x" + juce::String (size.y));
         }
     }
+}
+
+// A host that draws the editor at its content scale (1.25, 1.5, 2) on a display 1080 or 1200 px high: the
+// editor, opened at its default or saved size, fits the display once scaled, its largest size too, and the
+// host's window, the editor's bounds as its parent sees them, has exactly the scaled size.
+TEST (MasterEditor, AtAHostsContentScaleTheScaledEditorFitsTheDisplay)
+{
+    for (const auto height : { 1080, 1200 })
+        for (const auto scale : { 1.25f, 1.5f, 2.0f })
+        {
+            SCOPED_TRACE ("scale " + std::to_string (scale) + " on a display " + std::to_string (height) + " px high");
+            const juce::Array<juce::Displays::Display> oneDisplay { brisolan::test::makeDisplay ({ 0, 0, 1920, height }, { 0, 0, 1920, height }, true) };
+            const brisolan::test::ScopedDisplays displays (oneDisplay);
+            auto processor = editor_test::makeProcessor();
+            EditorSizeRules::writeSavedSize (processor->getParameterTree().state, 1600, 1000);
+            auto editor = openEditor (*processor);
+            juce::Component hostView;
+            hostView.addAndMakeVisible (*editor);
+
+            // As the framework's wrapper sets a scale: the former size is given back at once.
+            const auto before = editor->getBounds();
+            editor->setScaleFactor (scale);
+            editor->setBounds (before);
+            editor_test::pumpMessages();
+
+            const auto inHost = hostView.getLocalArea (editor.get(), editor->getLocalBounds());
+            EXPECT_LE (inHost.getRight(), 1920 - 40) << inHost.toString();
+            EXPECT_LE (inHost.getBottom(), height - 40) << inHost.toString();
+            EXPECT_EQ (inHost.getWidth(), juce::roundToInt ((float) editor->getWidth() * scale)) << "no pixel of the host's beside it";
+            EXPECT_EQ (inHost.getHeight(), juce::roundToInt ((float) editor->getHeight() * scale));
+
+            auto* limits = editor->getConstrainer();
+            ASSERT_NE (limits, nullptr);
+            EXPECT_LE (juce::roundToInt ((float) limits->getMaximumWidth() * scale), 1920 - 40);
+            EXPECT_LE (juce::roundToInt ((float) limits->getMaximumHeight() * scale), height - 40);
+            EXPECT_LE (limits->getMinimumHeight(), limits->getMaximumHeight());
+            hostView.removeChildComponent (editor.get());
+        }
 }

@@ -1,3 +1,4 @@
+#include "support/ManualPacerClock.h"
 #include "support/MessagePump.h"
 #include "support/ScopedRestore.h"
 #include "ui/editor/GraphInspectorPanel.h"
@@ -178,12 +179,16 @@ public:
     explicit PointerMover (juce::Component& windowToUse) : window (windowToUse) { window.addMouseListener (this, true); }
     ~PointerMover() override { window.removeMouseListener (this); }
 
+    // Through a point 20 px away: a pointer already resting there would send no move.
     bool moveTo (juce::Point<int> spot)
     {
+        return brisolan::test::movePointer (window.localPointToGlobal (spot + juce::Point<int> (20, 20))) && moveStraightTo (spot);
+    }
+
+    // From where it rests, straight there.
+    bool moveStraightTo (juce::Point<int> spot)
+    {
         arrivedAt.reset();
-        // A pointer already resting there would send no move.
-        if (! brisolan::test::movePointer (window.localPointToGlobal (spot + juce::Point<int> (20, 20))))
-            return false;
 
         std::optional<juce::Point<int>> movedTo;
         return brisolan::test::pumpUntil ([&]
@@ -211,9 +216,10 @@ private:
 } // namespace
 
 // OPEN on the top tile of the inspector's stack: the tile below moves up and its OPEN comes to lie under
-// the pointer. A second click there, with the pointer not moved, reaches no button; once the pointer has
-// moved on, that OPEN takes clicks again. The test moves the display's pointer (it runs alone) and puts it
-// back where it was.
+// the pointer. The second click of a double click there, with the pointer not moved, reaches no button;
+// once the pointer has moved at all, or the double-click time has passed (on the message thread's clock),
+// that OPEN takes clicks again. The test moves the display's pointer (it runs alone) and puts it back where
+// it was.
 TEST_F (GraphWindowState, AClickWhereOpenWasDoesNotDetachTheTileThatMovedThere)
 {
     const juce::Rectangle<int> editorArea { 0, 0, 1400, 900 };
@@ -223,8 +229,10 @@ TEST_F (GraphWindowState, AClickWhereOpenWasDoesNotDetachTheTileThatMovedThere)
                      << ") is smaller than the editor (" << editorArea.toString() << "): the pointer cannot reach the spot";
 
     const brisolan::test::ScopedRestore pointerBack ([start = juce::Desktop::getMousePosition()] { brisolan::test::movePointer (start); });
+    brisolan::test::ManualPacerClock clock;
     state.state.setProperty ("graph_layout_split",
-                             "<GraphLayout mode=\"split\"><Graph kind=\"vectorscope\"/><Graph kind=\"polar_sample\"/></GraphLayout>", nullptr);
+                             "<GraphLayout mode=\"split\"><Graph kind=\"vectorscope\"/><Graph kind=\"polar_sample\"/><Graph kind=\"polar_level\"/></GraphLayout>",
+                             nullptr);
     openEditor (editorArea.getBottomRight(), false);
     editor->addToDesktop (0);
     editor->setVisible (true);
@@ -243,17 +251,31 @@ TEST_F (GraphWindowState, AClickWhereOpenWasDoesNotDetachTheTileThatMovedThere)
     ASSERT_TRUE (editor->getLocalArea (&moved->getOpenButton(), moved->getOpenButton().getLocalBounds()).contains (spot))
         << "the next tile's OPEN lies under the pointer";
 
-    const auto buttonAtSpot = [&] { return dynamic_cast<juce::Button*> (editor->getComponentAt (spot)); };
-    EXPECT_EQ (buttonAtSpot(), nullptr);
-    if (auto* button = buttonAtSpot())
+    const auto buttonAt = [&] (juce::Point<int> at) { return dynamic_cast<juce::Button*> (editor->getComponentAt (at)); };
+    EXPECT_EQ (buttonAt (spot), nullptr);
+    if (auto* button = buttonAt (spot))
         click (*button);
     EXPECT_EQ (window (GraphKind::polar_sample), nullptr);
     EXPECT_NE (inspector().findTile (GraphKind::polar_sample), nullptr);
 
-    ASSERT_TRUE (pointer.moveTo (spot + juce::Point<int> (0, 60)));
-    EXPECT_EQ (buttonAtSpot(), &moved->getOpenButton());
+    const auto nudged = spot + juce::Point<int> (0, 1);
+    ASSERT_TRUE (pointer.moveStraightTo (nudged));
+    EXPECT_EQ (buttonAt (nudged), &moved->getOpenButton()) << "a pointer moved by a pixel clicks again";
 
-    DetachedWindows::close (*processor, GraphKind::vectorscope);
+    // The pointer stays: the next OPEN to move under it takes a click once a double click could no longer be.
+    click (moved->getOpenButton());
+    ASSERT_NE (window (GraphKind::polar_sample), nullptr);
+    auto* third = inspector().findTile (GraphKind::polar_level);
+    ASSERT_NE (third, nullptr);
+    EXPECT_EQ (buttonAt (nudged), nullptr);
+    clock.advance (juce::MouseEvent::getDoubleClickTimeout() - 1.0);
+    EXPECT_EQ (buttonAt (nudged), nullptr) << "within the double-click time";
+    clock.advance (1.0);
+    EXPECT_NE (editor->getComponentAt (nudged), &inspector().getClickShield()) << "the double-click time has passed";
+    EXPECT_FALSE (inspector().getClickShield().isArmed());
+
+    for (auto kind : { GraphKind::vectorscope, GraphKind::polar_sample })
+        DetachedWindows::close (*processor, kind);
     editor->removeFromDesktop();
 }
 

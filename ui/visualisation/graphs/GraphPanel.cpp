@@ -2,6 +2,7 @@
 #include "platform/pacing/MessageThreadCall.h"
 
 #include "platform/ChildWindowHelper.h"
+#include "platform/pacing/CostPacer.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/locale/LocaleStrings.h"
@@ -62,6 +63,7 @@ GraphPanel::ClickShield::ClickShield()
 void GraphPanel::ClickShield::arm (juce::Rectangle<int> spot)
 {
     pointerWhenArmed = juce::Desktop::getMousePosition();
+    armedAtMs = CostPacer::messageThread().now();
     armed = true;
     setBounds (spot);
     setVisible (true);
@@ -70,8 +72,10 @@ void GraphPanel::ClickShield::arm (juce::Rectangle<int> spot)
 
 bool GraphPanel::ClickShield::isArmed()
 {
-    // Once the pointer has moved on, clicks go through again for good.
-    if (armed && juce::Desktop::getMousePosition().getDistanceFrom (pointerWhenArmed) > 8)
+    // Once the pointer has moved at all, or a click would no longer make a double click, clicks go through
+    // again for good.
+    if (armed && (juce::Desktop::getMousePosition() != pointerWhenArmed
+                  || CostPacer::messageThread().now() - armedAtMs >= juce::MouseEvent::getDoubleClickTimeout()))
         armed = false;
     return armed && isVisible();
 }

@@ -50,8 +50,9 @@ public:
     };
 
     // Laid over the spot of a tile button whose click took its tile away: the tiles move up under the
-    // pointer, and a second click there must not reach the button that moved under it. It takes clicks
-    // only while the pointer stays where it was when the button was clicked.
+    // pointer, and the second click of a double click there must not reach the button that moved under it.
+    // It takes clicks only while the pointer stays exactly where it was when the button was clicked and
+    // the double-click time (on the message thread's clock) has not passed since.
     class ClickShield : public juce::Component
     {
     public:
@@ -63,6 +64,7 @@ public:
 
     private:
         juce::Point<int> pointerWhenArmed;
+        double armedAtMs = 0.0;
         bool armed = false;
     };
 

@@ -47,6 +47,7 @@ void placeNewWindow (IXENLimiterAudioProcessor& processor, IXENWindowing::Detach
     request.size = { window.getWidth(), window.getHeight() };
     request.limits = WindowPlacement::limitsOf (window.getConstrainer());
     request.owner = WindowPlacement::ownerBoundsOf (owner);
+    request.frame = WindowPlacement::knownFrame (&window);
     for (auto& other : processor.detachedWindows)
         if (other != nullptr && other.get() != &window && other->isVisible())
             request.openWindows.push_back (other->getBounds());

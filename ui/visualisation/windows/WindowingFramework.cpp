@@ -1,5 +1,6 @@
 #include "ui/visualisation/windows/WindowingFramework.h"
 
+#include "platform/ChildWindowHelper.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/theme/ThemeManager.h"
 
@@ -69,6 +70,18 @@ void IXENMeterWindow::resized()
 void IXENMeterWindow::closeButtonPressed()
 {
     setVisible (false);
+}
+
+void IXENMeterWindow::activeWindowStatusChanged()
+{
+    juce::DocumentWindow::activeWindowStatusChanged();
+
+    // Minimised while it was the active window, it was minimised by its own user; the editor's window
+    // minimised by its user takes this one along while that one is active.
+    if (auto* peer = getPeer(); peer != nullptr && ! isActiveWindow() && peer->isMinimised())
+        ChildWindowHelper::windowMinimisedByItsUser (this);
+    else if (isActiveWindow())
+        ChildWindowHelper::windowShownAgain (this);
 }
 
 void IXENMeterWindow::changeListenerCallback (juce::ChangeBroadcaster* source)

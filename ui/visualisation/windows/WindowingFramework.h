@@ -42,6 +42,10 @@ public:
     void resized() override;
     void closeButtonPressed() override;
 
+    // Minimised from its own title bar it leaves the editor's window showing; shown again it is kept above
+    // that window again.
+    void activeWindowStatusChanged() override;
+
     static const std::map<WindowType, std::vector<IXENMeterWindow*>>& getActiveWindows() noexcept { return activeWindows; }
 
 private:
