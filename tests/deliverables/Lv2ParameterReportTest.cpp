@@ -1,4 +1,4 @@
-// The built LV2 bundle in a host of the test's own (lilv, no audio device): a parameter the plug-in changes
+// The built LV2 bundle in the tests' own lilv host (no audio device): a parameter the plug-in changes
 // by itself reaches the host as a patch:Set in the control output, and blocks in which nothing changed
 // report nothing.
 #include "support/Lv2TestHost.h"
