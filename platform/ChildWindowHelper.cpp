@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -101,37 +102,34 @@ std::vector<KeptOnTop>& keptOnTop()
     return list;
 }
 
-// Inside the error guard.
-bool hasWmState (X11& x, Window w)
+// Inside the error guard. The state a window manager put in the window's WM_STATE, or nothing when it put
+// none there (the window is not managed, or not yet).
+std::optional<long> wmStateOf (X11& x, Window w)
 {
     const auto wmState = x.internAtom (x.display, "WM_STATE", True);
     if (wmState == None)
-        return false;
+        return std::nullopt;
     Atom type = None;
     int format = 0;
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
-    const auto status = x.getWindowProperty (x.display, w, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count, &remaining, &data);
+    const auto status = x.getWindowProperty (x.display, w, wmState, 0, 1, False, AnyPropertyType, &type, &format, &count, &remaining, &data);
+    std::optional<long> state;
+    if (status == Success && type != None)
+        state = data != nullptr && format == 32 && count > 0 ? *reinterpret_cast<long*> (data) : (long) WithdrawnState;
     if (data != nullptr)
         x.free (data);
-    return status == Success && type != None;
+    return state;
 }
 
-// Inside the error guard.
+bool hasWmState (X11& x, Window w)
+{
+    return wmStateOf (x, w).has_value();
+}
+
 bool isIconic (X11& x, Window w)
 {
-    const auto wmState = x.internAtom (x.display, "WM_STATE", True);
-    if (wmState == None)
-        return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    const auto status = x.getWindowProperty (x.display, w, wmState, 0, 1, False, wmState, &type, &format, &count, &remaining, &data);
-    const auto iconic = status == Success && data != nullptr && format == 32 && count > 0 && *reinterpret_cast<long*> (data) == IconicState;
-    if (data != nullptr)
-        x.free (data);
-    return iconic;
+    return wmStateOf (x, w) == (long) IconicState;
 }
 
 // The window a window manager knows for a native handle: the first ancestor with WM_STATE (a plug-in's
