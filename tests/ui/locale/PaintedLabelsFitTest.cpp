@@ -4,10 +4,13 @@
 #include "ui/controls/ControlPanel.h"
 #include "ui/editor/EditorTestSupport.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
+#include "ui/editor/MasterEditor.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/navigation/LibraryPanel.h"
 #include "ui/presets/CustomPresetSaveDialog.h"
 #include "ui/presets/PresetPanel.h"
+#include "ui/visualisation/waveform/WaveformPeakTableComponent.h"
+#include "ui/visualisation/waveform/WaveformTransportToolbar.h"
 #include "ui/widgets/HorizontalButton.h"
 #include "ui/widgets/ScrollingNameLabel.h"
 
@@ -170,6 +173,146 @@ TEST (PaintedLabelsFit, EveryLanguageAtTheSmallestSizesUnderSplit)
             browser->getSaveDialog()->cancelButton.triggerClick();
             editor_test::pumpMessages();
         }
+    }
+    LocaleManager::getInstance().loadLocale ("en");
+}
+
+namespace
+{
+// The texts that labels and buttons were given, which a run's line break can be held against.
+juce::StringArray givenTexts (juce::Component& root)
+{
+    juce::StringArray texts;
+    const std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
+    {
+        if (auto* label = dynamic_cast<juce::Label*> (&c))
+            texts.add (label->getText());
+        if (auto* button = dynamic_cast<juce::Button*> (&c))
+            texts.add (button->getButtonText());
+        for (auto* child : c.getChildren())
+            if (child->isVisible())
+                visit (*child);
+    };
+    visit (root);
+    return texts;
+}
+
+// Whether a given text breaks between head and tail at a space: the runs carry no spaces, so the break is
+// looked for in the text the component was given.
+bool breaksAtASpace (const juce::StringArray& texts, const juce::String& head, const juce::String& tail)
+{
+    for (const auto& text : texts)
+    {
+        const auto at = text.removeCharacters (" \n").indexOf (head + tail);
+        if (at < 0)
+            continue;
+        auto seen = 0;
+        for (auto i = 0; i < text.length(); ++i)
+        {
+            if (juce::CharacterFunctions::isWhitespace (text[i]))
+                continue;
+            if (++seen == at + head.length())
+                return i + 1 < text.length() && juce::CharacterFunctions::isWhitespace (text[i + 1]);
+        }
+    }
+    return false;
+}
+
+// Painted words broken over lines: a line of a component ending in a letter whose next line, in the same face
+// and at the same left edge, goes on with a letter where the text has no space.
+juce::StringArray brokenWords (juce::Component& root)
+{
+    juce::StringArray broken;
+    const auto texts = givenTexts (root);
+    const auto runs = brisolan::test::paintedRuns (root);
+    for (const auto& run : runs)
+        for (const auto& below : runs)
+            if (&run != &below && run.clip == below.clip && run.height == below.height && run.text.length() >= 2
+                && below.ink.getY() >= run.ink.getBottom() - 1.0f && below.ink.getY() < run.ink.getBottom() + run.ink.getHeight()
+                && std::abs (below.ink.getX() - run.ink.getX()) < 2.0f
+                && juce::CharacterFunctions::isLetter (run.text.getLastCharacter()) && juce::CharacterFunctions::isLetter (below.text[0])
+                && ! breaksAtASpace (texts, run.text, below.text))
+                broken.add (run.text + "/" + below.text + " at " + run.ink.toString());
+    return broken;
+}
+
+// Texts laid over another component's text, or over a button or the waveform's transport toolbar they do not
+// belong to.
+juce::StringArray overlappingTexts (juce::Component& root)
+{
+    std::vector<juce::Rectangle<float>> buttons;
+    const std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
+    {
+        if ((dynamic_cast<juce::Button*> (&c) != nullptr || dynamic_cast<WaveformTransportToolbar*> (&c) != nullptr) && c.isShowing())
+            buttons.push_back (root.getLocalArea (&c, c.getLocalBounds()).toFloat());
+        for (auto* child : c.getChildren())
+            if (child->isVisible())
+                visit (*child);
+    };
+    visit (root);
+
+    juce::StringArray overlapping;
+    const auto runs = brisolan::test::paintedRuns (root);
+    for (size_t i = 0; i < runs.size(); ++i)
+    {
+        for (size_t j = i + 1; j < runs.size(); ++j)
+            if (runs[i].clip != runs[j].clip && runs[i].ink.reduced (1.0f).intersects (runs[j].ink.reduced (1.0f)))
+                overlapping.add (runs[i].text + " " + runs[i].ink.toString() + " over " + runs[j].text + " " + runs[j].ink.toString());
+        for (const auto& button : buttons)
+            if (! button.expanded (0.5f).contains (runs[i].clip) && ! runs[i].clip.contains (button) && runs[i].ink.reduced (1.0f).intersects (button))
+                overlapping.add (runs[i].text + " " + runs[i].ink.toString() + " over a button or toolbar at " + button.toString());
+    }
+    return overlapping;
+}
+
+// Gives every waveform view's peak table a second of loud columns, so that it shows its numbers.
+void feedPeakTables (juce::Component& c)
+{
+    if (auto* table = dynamic_cast<WaveformPeakTableComponent*> (&c))
+        for (int column = 0; column < 64; ++column)
+            table->pushColumn (-1.0f - 0.1f * (float) (column % 7));
+    for (auto* child : c.getChildren())
+        feedPeakTables (*child);
+}
+} // namespace
+
+// The graph page with the waveform and the metering tile, whole and in the split column, at the default and
+// the smallest window in every language: no text is cut, broken over lines or laid over another.
+TEST (PaintedLabelsFit, EveryLanguageOnTheWaveformAndMeteringGraphs)
+{
+    brisolan::test::prepareX11ForWindows();
+    brisolan::test::ManualPacerClock clock;
+    auto processor = editor_test::makeProcessor();
+    const auto layout = juce::String ("<GraphLayout mode=\"split\"><Graph kind=\"waveform\"/><Graph kind=\"metering\"/></GraphLayout>");
+    const juce::Point<int> sizes[] = { { 900, 560 }, { 960, 780 } };
+    for (int language = 0; language < (int) std::size (languageCodes); ++language)
+    for (const auto size : sizes)
+    for (const auto split : { false, true })
+    {
+        // A closing editor keeps its layouts in the state: each editor starts from the two graphs again.
+        processor->getParameterTree().state.setProperty ("graph_layout_full", layout, nullptr);
+        processor->getParameterTree().state.setProperty ("graph_layout_split", layout, nullptr);
+        auto master = std::unique_ptr<MasterEditor> (dynamic_cast<MasterEditor*> (processor->createEditor()));
+        ASSERT_NE (master, nullptr);
+        master->setBounds (0, 0, size.x, size.y);
+        auto& editor = *master->getMainEditor();
+        showLanguage (*processor, language);
+        if (split)
+            editor.setActiveMainRoute (IXENLimiterAudioProcessorEditorV2::limiter);
+        else
+            editor.setGraphPanelVisible (true);
+        editor.setRightColumnOpen (split);
+        editor_test::pumpMessages();
+        feedPeakTables (editor);
+        editor_test::pumpMessages();
+        const auto name = juce::String (languageCodes[language]) + "_" + juce::String (size.x) + "x" + juce::String (size.y) + (split ? "_split" : "_graphs");
+        brisolan::test::saveScreenshot (editor, "labels_waveform_metering_" + name);
+        const auto cut = cutTexts (editor);
+        EXPECT_TRUE (cut.isEmpty()) << name << ", cut:\n" << cut.joinIntoString ("\n");
+        const auto broken = brokenWords (editor);
+        EXPECT_TRUE (broken.isEmpty()) << name << ", broken:\n" << broken.joinIntoString ("\n");
+        const auto overlapping = overlappingTexts (editor);
+        EXPECT_TRUE (overlapping.isEmpty()) << name << ", overlapping:\n" << overlapping.joinIntoString ("\n");
     }
     LocaleManager::getInstance().loadLocale ("en");
 }

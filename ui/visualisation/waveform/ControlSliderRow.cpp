@@ -69,10 +69,12 @@ void ControlSliderRow::resized()
     const auto shown = valueLabel.getText().isEmpty() ? juce::String ("0000") : valueLabel.getText();
     const auto tw = (int) std::ceil (valueLabel.getFont().getStringWidthFloat (shown));
     const auto cap = w / 2 >= 29 ? w / 2 : 28;
-    auto valueWidth = tw < 18 ? 26 : std::min (cap, tw + 8);
+    // A value wider than half the row takes the room the shortest name leaves, so that it shows whole.
+    const auto shortest = compactLabelText.isNotEmpty() ? compactLabelText : fullLabelText;
+    const auto nameRoom = w - (int) std::ceil (nameLabel.getFont().getStringWidthFloat (shortest)) - 4;
+    auto valueWidth = tw < 18 ? 26 : std::max (std::min (cap, tw + 8), std::min (tw + 8, nameRoom));
     valueWidth = std::min (valueWidth, w);
-    const auto nameWidth = w - valueWidth;
-    valueLabel.setBounds (nameWidth, 0, valueWidth, labelHeight);
+    auto nameWidth = w - valueWidth;
 
     auto name = fullLabelText;
     if (compactLabelText.isNotEmpty() && compactLabelText != fullLabelText)
@@ -82,7 +84,12 @@ void ControlSliderRow::resized()
     }
     if (nameLabel.getText() != name)
         nameLabel.setText (name, juce::dontSendNotification);
+    // Where not even the short name fits beside the value, the row shows the value alone and the name is
+    // left to the row's tooltip, rather than cut to dots.
+    if (nameWidth < (int) std::ceil (nameLabel.getFont().getStringWidthFloat (name)) + nameLabel.getBorderSize().getLeftAndRight())
+        nameWidth = 0;
     nameLabel.setBounds (0, 0, nameWidth, labelHeight);
+    valueLabel.setBounds (nameWidth, 0, w - nameWidth, labelHeight);
     slider.setBounds (0, labelHeight + 1, std::max (0, w), std::max (h - labelHeight - 2, 0));
 }
 

@@ -3,7 +3,42 @@
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/visualisation/waveform/AdaptTimelineModel.h"
 
+#include "ui/text/FontHeightFitting.h"
+
 #include <algorithm>
+
+namespace
+{
+// Each line keeps its own row and its words whole. In a narrow column the face comes down to the fitted floor
+// and is squeezed as far as a label is; a line that still does not fit is left out, the state word before the
+// drive value (the readout's tooltip names both), rather than broken over rows or cut to dots.
+void drawLinesWhole (juce::Graphics& g, const juce::String& text, int width, int height)
+{
+    constexpr auto squeeze = 0.7f;
+    const auto available = (float) width;
+    const auto fits = [available] (const juce::String& line)
+    {
+        return juce::Font (smallestFittedFontHeight, juce::Font::bold).getStringWidthFloat (line) * squeeze <= available;
+    };
+    auto lines = juce::StringArray::fromLines (text);
+    while (! lines.isEmpty() && ! fits (lines[0]))
+        lines.remove (0);
+    for (int i = lines.size(); --i >= 0;)
+        if (! fits (lines[i]))
+            lines.remove (i);
+    if (lines.isEmpty())
+        return;
+
+    const auto rowHeight = height / lines.size();
+    auto top = 0;
+    for (const auto& line : lines)
+    {
+        g.setFont (juce::Font (fitFontHeight (line, 10.5f, available), juce::Font::bold));
+        g.drawFittedText (line, 2, top, width, rowHeight, juce::Justification::centredLeft, 1, squeeze);
+        top += rowHeight;
+    }
+}
+} // namespace
 
 void SummaryReadout::paint (juce::Graphics& g)
 {
@@ -16,10 +51,8 @@ void SummaryReadout::paint (juce::Graphics& g)
         textWidth = std::max (0, textWidth - 18);
 
     g.setColour (AT::DIAG_TEXT.withAlpha ((juce::uint8) 0xF2));
-    g.setFont (juce::Font (10.5f, juce::Font::bold));
     const auto drive = model.getLatestSample().value1;
-    g.drawFittedText (AdaptTimelineModel::summaryText (model.isSessionActive(), drive, overlay.analyzingText(), overlay.holdText()), 2, 0,
-                      textWidth, h, juce::Justification::centredLeft, 2, 0.0f);
+    drawLinesWhole (g, AdaptTimelineModel::summaryText (model.isSessionActive(), drive, overlay.analyzingText(), overlay.holdText()), textWidth, h);
 
     if (! withGauge)
         return;

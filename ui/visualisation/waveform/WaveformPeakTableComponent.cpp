@@ -205,11 +205,12 @@ void WaveformPeakTableComponent::paint (juce::Graphics& g)
         compact = true;
         t = widest (compactTitleFont, { shortTermCompactTitle, longTermCompactTitle });
         v = widest (compactValueFont, values);
-        w = std::min (t + 3 * v + 83, available);
+        w = t + 3 * v + 83;
     }
 
+    // A table whose values cannot show whole folds to its tab.
     const auto& tFont = compact ? compactTitleFont : titleFont;
-    if (collapsed || w < 112)
+    if (collapsed || w < 112 || w > available)
     {
         paintPanel (g, { 65.0f, 40.0f, 22.0f, 42.0f });
         g.saveState();

@@ -26,6 +26,20 @@ TEST (ControlSliderRow, LabelWidthsAndCompactName)
     EXPECT_EQ (row.valueLabel.getWidth(), 20);
     EXPECT_EQ (row.nameLabel.getWidth(), 0);
 
+    // A value wider than half the row takes the room the short name leaves, so both show whole; where not
+    // even the short name fits beside the value, the value shows alone across the row.
+    row.formatValue = [] (double) { return juce::String ("12.0 dB"); };
+    row.updateValueText();
+    const auto valueText = (int) std::ceil (row.valueLabel.getFont().getStringWidthFloat ("12.0 dB"));
+    const auto shortName = (int) std::ceil (row.nameLabel.getFont().getStringWidthFloat ("TAR"));
+    row.setBounds (0, 0, valueText + shortName + 20, 40);
+    EXPECT_EQ (row.nameLabel.getText(), "TAR");
+    EXPECT_EQ (row.valueLabel.getWidth(), valueText + 8);
+    EXPECT_GE (row.nameLabel.getWidth(), shortName + row.nameLabel.getBorderSize().getLeftAndRight());
+    row.setBounds (0, 0, valueText + 14, 40);
+    EXPECT_EQ (row.nameLabel.getWidth(), 0);
+    EXPECT_EQ (row.valueLabel.getBounds(), juce::Rectangle<int> (0, 0, valueText + 14, 15));
+
     // With a compact text equal to the full one the full text always shows.
     row.compactLabelText = row.fullLabelText;
     row.setBounds (0, 0, 40, 40);
