@@ -28,6 +28,8 @@ void RelayedParameterAttachment::sendInitialUpdate()
 
 void RelayedParameterAttachment::parameterValueChanged (int, float newValue)
 {
+    // The parameter calls with its listeners' lock held and is alive while it calls: no gate is taken here,
+    // so that its lock is only ever taken inside a run of the gate, never the other way round.
     if (MessageThreadCheck::isMessageThread())
     {
         pending.store (false);
@@ -51,14 +53,11 @@ void RelayedParameterAttachment::deliverPending()
 
 void RelayedParameterAttachment::apply (float normalisedValue)
 {
-    std::shared_ptr<DeferredWorkGate> (gate)->run ([this, normalisedValue]
-    {
-        if (setValue == nullptr)
-            return;
+    if (setValue == nullptr)
+        return;
 
-        const juce::ScopedValueSetter<int> depth (applyDepth, applyDepth + 1);
-        setValue (parameter.convertFrom0to1 (normalisedValue));
-    });
+    const juce::ScopedValueSetter<int> depth (applyDepth, applyDepth + 1);
+    setValue (parameter.convertFrom0to1 (normalisedValue));
 }
 
 void RelayedParameterAttachment::setValueAsCompleteGesture (float newDenormalisedValue)
