@@ -1,13 +1,18 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 
 // Work of an object's that another thread's destruction of it must wait for (its deferred work on the message
-// thread, while a host destroys the object on a thread of its own). Every run holds the gate; closing it turns
-// every later run away and returns only once a run under way on another thread has returned. The run can see
-// the gate closing and stop early. Shared with whatever may still start a run after the object is gone.
+// thread, while a host destroys the object on a thread of its own). Closing the gate turns every later run away
+// and returns only once the runs under way on other threads have returned. The run can see the gate closing and
+// stop early. Shared with whatever may still start a run after the object is gone.
+//
+// A run holds no lock while its work runs: the work takes locks of its own (a parameter's listeners', say) in
+// whatever order its callers do, and a lock held around it would be taken before them on one road and after
+// them on another.
 class DeferredWorkGate
 {
 public:
@@ -18,7 +23,7 @@ public:
         if (isClosing())
             return false;
 
-        const std::scoped_lock running (lock);
+        const Running running (*this);
 
         if (isClosing())
             return false;
@@ -37,6 +42,27 @@ public:
     static std::uint64_t getClosesThatWaited() noexcept;
 
 private:
+    // One run under way, counted while it lasts, and linked to the runs its thread is already inside.
+    class Running
+    {
+    public:
+        explicit Running (DeferredWorkGate& gateToRun);
+        ~Running();
+
+        Running (const Running&) = delete;
+        Running& operator= (const Running&) = delete;
+
+        static int ofThisThread (const DeferredWorkGate& gate) noexcept;
+
+    private:
+        static thread_local const Running* innermost;
+
+        DeferredWorkGate& gate;
+        const Running* const outer;
+    };
+
     std::atomic<bool> closing { false };
-    std::recursive_mutex lock;
+    std::mutex countLock;   // held only to count, never around a run's work
+    std::condition_variable runEnded;
+    int runs = 0;
 };

@@ -38,3 +38,34 @@ TEST (DeferredWorkGate, ARunThatClosesItsOwnGateReturns)
     EXPECT_TRUE (gate.run ([&gate] { gate.close(); }));
     EXPECT_TRUE (gate.isClosing());
 }
+
+// Closed from inside a run of its own, the gate still waits for a run another thread has under way.
+TEST (DeferredWorkGate, AClosingRunWaitsForTheOtherThreadsRunButNotForItself)
+{
+    DeferredWorkGate gate;
+    std::atomic<bool> otherInside { false }, closeReturned { false };
+    bool otherSawTheCloseUnreturned = false;
+
+    std::thread other ([&]
+    {
+        gate.run ([&]
+        {
+            otherInside.store (true);
+            while (! gate.isClosing())
+                std::this_thread::yield();
+            otherSawTheCloseUnreturned = ! closeReturned.load();
+        });
+    });
+
+    while (! otherInside.load())
+        std::this_thread::yield();
+
+    EXPECT_TRUE (gate.run ([&]
+    {
+        gate.run ([&] { gate.close(); });
+        closeReturned.store (true);
+    }));
+    other.join();
+
+    EXPECT_TRUE (otherSawTheCloseUnreturned);
+}
