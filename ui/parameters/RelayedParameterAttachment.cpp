@@ -28,8 +28,7 @@ void RelayedParameterAttachment::sendInitialUpdate()
 
 void RelayedParameterAttachment::parameterValueChanged (int, float newValue)
 {
-    // The parameter calls with its listeners' lock held and is alive while it calls: no gate is taken here,
-    // so that its lock is only ever taken inside a run of the gate, never the other way round.
+    // The parameter that calls is alive while it calls: the change is shown at once, without the gate.
     if (MessageThreadCheck::isMessageThread())
     {
         pending.store (false);
