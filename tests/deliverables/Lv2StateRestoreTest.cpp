@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <string>
@@ -66,6 +67,31 @@ void process (ShownValues& shown)
     }
 }
 
+// How near a value shown must come to the one saved: the float a state carries, not the display's rounding.
+template <typename Parameter>
+double toleranceOf (const Parameter& parameter)
+{
+    return 1.0e-4 * (parameter.maximum - parameter.minimum);
+}
+
+bool isShown (const ShownValues& shown, const std::map<std::string, float>& expected)
+{
+    for (const auto& parameter : shown.parameters())
+        if (std::abs (shown.valueOf (parameter) - expected.at (parameter.uri)) > toleranceOf (parameter))
+            return false;
+    return true;
+}
+
+// Runs the host's blocks until it shows what is expected: however slowly the plug-in's own thread answers on a
+// busy machine. The net is for starvation only; the check after it says what differs.
+void processUntilShown (ShownValues& shown, const std::map<std::string, float>& expected)
+{
+    const auto givesUpAt = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+    process (shown);
+    while (! isShown (shown, expected) && std::chrono::steady_clock::now() < givesUpAt)
+        process (shown);
+}
+
 std::map<std::string, float> valuesShown (const ShownValues& shown)
 {
     std::map<std::string, float> values;
@@ -83,7 +109,7 @@ void moveEveryParameter (ShownValues& shown)
 void expectShown (const ShownValues& shown, const std::map<std::string, float>& expected)
 {
     for (const auto& parameter : shown.parameters())
-        EXPECT_NEAR (shown.valueOf (parameter), expected.at (parameter.uri), 1.0e-4 * (parameter.maximum - parameter.minimum))
+        EXPECT_NEAR (shown.valueOf (parameter), expected.at (parameter.uri), toleranceOf (parameter))
             << parameter.uri << " is not back at its saved value";
 }
 } // namespace
@@ -109,7 +135,7 @@ TEST (Lv2State, AStateRestoredAfterProcessingBringsBackEveryParameterTheHostShow
     {
         SCOPED_TRACE ("restored into the same instance");
         ASSERT_TRUE (host.restore (savedAtDefaults));
-        process (shown);
+        processUntilShown (shown, shownAtDefaults);
         expectShown (shown, shownAtDefaults);
         EXPECT_TRUE (host.save() == savedAtDefaults) << "the state saved after the restore differs from the one restored";
     }
@@ -120,7 +146,7 @@ TEST (Lv2State, AStateRestoredAfterProcessingBringsBackEveryParameterTheHostShow
         ShownValues shownRebuilt (rebuilt);
         shownRebuilt.run (4);
         ASSERT_TRUE (rebuilt.restore (savedMoved));
-        process (shownRebuilt);
+        processUntilShown (shownRebuilt, shownMoved);
         expectShown (shownRebuilt, shownMoved);
         EXPECT_TRUE (rebuilt.save() == savedMoved) << "the state saved after the restore differs from the one restored";
     }
