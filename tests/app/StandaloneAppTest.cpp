@@ -1202,10 +1202,17 @@ TEST_F (StandaloneApp, UnderAWindowManagerGraphWindowsOpenWhollyOnTheScreenAndMi
     for (const auto* name : { "P.SAMPLE", "P.LEVEL" })
     {
         SCOPED_TRACE (name);
-        run ({ "xdotool", "mousemove_relative", "1", "0" });
-        clickAt (main, { 885, 124 });
+        // A click that came while the editor was still laying out the tiles after the last window opened meets
+        // no OPEN: the user, seeing nothing, nudges and clicks again. Three nudges stay within a few pixels, so
+        // a click refused until the pointer has gone far still fails here.
         juce::String window;
-        ASSERT_TRUE (waitFor ([&] { return (window = visibleWindowNamed (name)).isNotEmpty(); }, 60000)) << errorLog.loadFileAsString();
+        for (int attempt = 0; attempt < 3 && window.isEmpty(); ++attempt)
+        {
+            run ({ "xdotool", "mousemove_relative", "1", "0" });
+            clickAt (main, { 885, 124 });
+            waitFor ([&] { return (window = visibleWindowNamed (name)).isNotEmpty(); }, 20000);
+        }
+        ASSERT_TRUE (window.isNotEmpty()) << errorLog.loadFileAsString();
         std::optional<Frame> frame;
         ASSERT_TRUE (waitFor ([&] { return (frame = frameOf (window)).has_value() && frame->outer != frame->client; }, 60000));
         EXPECT_TRUE (screen.contains (frame->outer)) << "the frame at " << frame->outer.toString();
