@@ -4,6 +4,8 @@
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 using namespace brisolan::test;
 
 namespace
@@ -155,7 +157,9 @@ INSTANTIATE_TEST_SUITE_P (
 
 TEST (ClipboardAccess, SystemClipboardWithoutADisplayDoesNothing)
 {
-    if (hasDisplay())
+    // The framework reaches a display server at ":0" when DISPLAY is unset, and a test of another suite may
+    // have started one there: that is a display all the same.
+    if (hasDisplay() || juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
         GTEST_SKIP() << "a display is connected";
 
     auto clipboard = makeSystemClipboardAccess();
