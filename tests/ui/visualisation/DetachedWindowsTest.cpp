@@ -259,9 +259,64 @@ namespace
 // that thread. The windows left to the message thread then still paint and tick before their deletion runs,
 // and the deletion lets go of what they hold: none of it may reach the instance, gone by then (the sanitizer
 // trees show a read of it; the release tree crashes on the parameter tree's listener lists). Its views' ticks
-// are stepped too, as their timers or the window's frames may run them.
+// are stepped too, as their timers or the window's frames may run them, and the pointer moves, presses, releases
+// and turns the wheel over each of its views: none of those events may reach a view, which would answer them
+// with the instance's tree and parameters.
+class MouseEventCount final : public juce::MouseListener
+{
+public:
+    void mouseMove (const juce::MouseEvent&) override { ++events; }
+    void mouseEnter (const juce::MouseEvent&) override { ++events; }
+    void mouseDown (const juce::MouseEvent&) override { ++events; }
+    void mouseUp (const juce::MouseEvent&) override { ++events; }
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++events; }
+
+    int events = 0;
+};
+
+// The point of each of the window's views and of the window itself, where a pointer over it would be.
+std::vector<juce::Point<float>> pointsOverViewsOf (juce::Component& window)
+{
+    std::vector<juce::Point<float>> points { window.getLocalBounds().getCentre().toFloat() };
+    const std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (child->isVisible() && ! child->getBounds().isEmpty())
+                points.push_back (window.getLocalPoint (child, child->getLocalBounds().getCentre()).toFloat());
+            visit (*child);
+        }
+    };
+    visit (window);
+    return points;
+}
+
+void pointerOver (juce::Component& window, juce::Point<float> at)
+{
+    auto* peer = window.getPeer();
+    if (peer == nullptr)
+        return;
+    const auto type = juce::MouseInputSource::InputSourceType::mouse;
+    const auto pressure = juce::MouseInputSource::defaultPressure;
+    const auto orientation = juce::MouseInputSource::defaultOrientation;
+    const auto time = juce::Time::currentTimeMillis();
+    const auto none = juce::ModifierKeys();
+    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    peer->handleMouseEvent (type, at, none, pressure, orientation, time);
+    peer->handleMouseEvent (type, at, left, pressure, orientation, time + 1);
+    peer->handleMouseEvent (type, at, none, pressure, orientation, time + 2);
+    juce::MouseWheelDetails wheel { 0.0f, -0.5f, false, false, false };
+    peer->handleMouseWheel (type, at, time + 3, wheel);
+}
+
+bool isWithin (const juce::Component* c, const juce::Component& window)
+{
+    return c != nullptr && (c == &window || window.isParentOf (c));
+}
+
 void destroyOnAJoinedThreadWithTheWindowOpen (GraphKind kind)
 {
+    MouseEventCount mouseEvents;
     auto processor = std::make_unique<IXENLimiterAudioProcessor>();
     processor->setRateAndBufferSizeDetails (48000.0, 256);
     processor->prepareToPlay (48000.0, 256);
@@ -269,6 +324,11 @@ void destroyOnAJoinedThreadWithTheWindowOpen (GraphKind kind)
     ASSERT_NE (window, nullptr);
     const juce::Component::SafePointer<juce::Component> left (window);
     pumpMessages();
+    window->addMouseListener (&mouseEvents, true);
+    pointerOver (*window, window->getLocalBounds().getCentre().toFloat());
+    ASSERT_GT (mouseEvents.events, 0) << "the pointer's events do not reach the window while its instance lives";
+    pointerOver (*window, { -50.0f, -50.0f });
+    mouseEvents.events = 0;
 
     const auto waitsBefore = DeferredWorkGate::getClosesThatWaited();
     {
@@ -292,6 +352,15 @@ void destroyOnAJoinedThreadWithTheWindowOpen (GraphKind kind)
     };
     stepTicksWithin (*window);
     window->repaint();
+    juce::StringArray pointsOverAView;
+    for (const auto at : pointsOverViewsOf (*window))
+    {
+        pointerOver (*window, at);
+        if (isWithin (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse(), *window))
+            pointsOverAView.add (at.toString());
+    }
+    EXPECT_EQ (pointsOverAView.joinIntoString ("; "), "") << "the pointer rested on a view of a window whose instance is gone";
+    EXPECT_EQ (mouseEvents.events, 0) << "the pointer's events reached a view of a window whose instance is gone";
 
     EXPECT_TRUE (pumpUntil ([&] { return left.getComponent() == nullptr; }));
     pumpMessages();

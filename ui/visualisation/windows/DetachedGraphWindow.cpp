@@ -227,6 +227,12 @@ void DetachedGraphWindow::paintOverChildren (juce::Graphics& g)
     paintCost.end();
 }
 
+// Once its instance is going, the window holds no point: no mouse event reaches it or any view inside it.
+bool DetachedGraphWindow::hitTest (int x, int y)
+{
+    return ! gate->isClosing() && IXENMeterWindow::hitTest (x, y);
+}
+
 void DetachedGraphWindow::visibilityChanged()
 {
     const CallbackScope scope (callbackDepth);

@@ -21,7 +21,7 @@ namespace IXENWindowing
 // One detached analysis window of a graph kind. The kinds differ only in data (title, size rules, ring
 // and cursor, button parameter), which the window takes from a table; the view itself comes from the
 // graph content factory, as in a tile. Its display frames run the ticks of the view it shows. Its data,
-// its content's paint and its calls on the processor pass the instance's deferred-work gate, so that a window
+// its content's paint, its calls on the processor and the pointer's events pass the instance's deferred-work gate, so that a window
 // an instance destroyed on another thread left to the message thread touches nothing of it.
 class DetachedGraphWindow : public IXENMeterWindow,
                             public FrameSource::Holder
@@ -68,6 +68,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void paintOverChildren (juce::Graphics&) override;
+    bool hitTest (int x, int y) override;
 
     FrameSource& getFrameSource() noexcept override { return frames; }
     void runTickWork (const std::function<void()>& work) override;
