@@ -21,8 +21,9 @@ namespace IXENWindowing
 // One detached analysis window of a graph kind. The kinds differ only in data (title, size rules, ring
 // and cursor, button parameter), which the window takes from a table; the view itself comes from the
 // graph content factory, as in a tile. Its display frames run the ticks of the view it shows. Its data,
-// its content's paint, its calls on the processor and the pointer's events pass the instance's deferred-work gate, so that a window
-// an instance destroyed on another thread left to the message thread touches nothing of it.
+// its content's paint, its calls on the processor and the pointer's events pass the instance's deferred-work
+// gate, so that a window an instance destroyed on another thread left to the message thread touches nothing
+// of it.
 class DetachedGraphWindow : public IXENMeterWindow,
                             public FrameSource::Holder
 {
