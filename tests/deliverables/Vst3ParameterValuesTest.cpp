@@ -60,7 +60,9 @@ TEST (HostedEditor, AFreshVst3InstanceReportsTheProcessorsOwnValueOfEveryParamet
 // Hosts on the framework's VST3 hosting before 7.0.4 fill their cache of a fresh instance's values with zeros
 // when they refresh its parameter list, and read the values again only when told they changed. The activated
 // instance tells its host so, whether the host handed over its component handler before activating it or
-// after, and the host then reads the processor's own values; nothing is edited on the way.
+// after, and the host then reads the processor's own values; nothing is edited on the way. Activated on the
+// thread that handed the handler over, the instance tells the host there and then; activated on another of
+// the host's (its audio thread, say), it tells it on the message thread, not on the activating one.
 TEST (HostedEditor, AnActivatedVst3InstanceTellsItsHostToReadEveryValueAgainAndEditsNone)
 {
     brisolan::test::RunningVst3Host running ("hosted-vst3-activation");
@@ -69,10 +71,21 @@ TEST (HostedEditor, AnActivatedVst3InstanceTellsItsHostToReadEveryValueAgainAndE
     const auto expected = brisolan::test::readExpectedParameters();
     ASSERT_FALSE (expected.empty());
 
-    for (const juce::String handlerSet : { "early", "late" })
+    struct Case
     {
-        SCOPED_TRACE ("the component handler set " + handlerSet.toStdString());
-        host.child.send ("activation " + handlerSet);
+        const char* handing;
+        bool toldOnTheActivatingThread;
+    };
+    const Case cases[] = {
+        { "early", true },       // the handler set on this thread, then activated here
+        { "late", true },        // activated here, then the handler set here
+        { "elsewhere", false },  // the handler set here, activated on another thread of the host's
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ("the component handler set ") + c.handing);
+        host.child.send (juce::String ("activation ") + c.handing);
         const auto lines = host.linesUpTo ("activation", "activation parameters");
         ASSERT_TRUE (lines.has_value()) << host.stop ("no activation");
         int valueRestarts = 0;
@@ -81,7 +94,10 @@ TEST (HostedEditor, AnActivatedVst3InstanceTellsItsHostToReadEveryValueAgainAndE
         {
             const auto words = juce::StringArray::fromTokens (line, " ", {});
             if (words[0] == "restart" && (words[1].getIntValue() & 4) != 0) // kParamValuesChanged
+            {
                 ++valueRestarts;
+                EXPECT_EQ (words[2] == "1", c.toldOnTheActivatingThread) << "told on the activating thread: " << words[2];
+            }
             else if (words[0] == "edits")
                 EXPECT_EQ (words[1].getIntValue(), 0) << "the instance edited parameters while it was activated";
             else if (words[0] == "value")

@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 using namespace Steinberg;
 
@@ -125,7 +126,7 @@ std::vector<RawVst3Instance::Parameter> RawVst3Instance::readParameters() const
         if (controller.getParameterInfo (i, info) != kResultOk)
             continue;
         parameters.push_back ({ info.id, juce::String (juce::CharPointer_UTF16 ((const juce::CharPointer_UTF16::CharType*) info.title)),
-                                controller.getParamNormalized (info.id), info.defaultNormalizedValue });
+                                controller.getParamNormalized (info.id), info.defaultNormalizedValue, info.stepCount });
     }
     return parameters;
 }
@@ -149,6 +150,7 @@ class RecordingHandler : public Vst::IComponentHandler
 {
 public:
     explicit RecordingHandler (const RawVst3Instance& instanceToRead) : instance (instanceToRead) {}
+    virtual ~RecordingHandler() = default;
 
     tresult PLUGIN_API queryInterface (const TUID wanted, void** obj) override
     {
@@ -172,24 +174,33 @@ public:
 
     tresult PLUGIN_API restartComponent (int32 flags) override
     {
-        {
-            const std::scoped_lock lock (mutex);
-            told.restarts.push_back (flags);
-            if ((flags & Vst::kParamValuesChanged) != 0)
-                told.readAtRestart = instance.readParameters();
-        }
-        toldSomething.notify_all();
+        const std::scoped_lock lock (mutex);
+        told.restarts.push_back (flags);
+        told.onActivatingThread.push_back (std::this_thread::get_id() == activatingThread);
+        if ((flags & Vst::kParamValuesChanged) != 0)
+            told.readAtRestart = instance.readParameters();
         return kResultOk;
     }
 
-    // Waits a while for a restart telling it to read the values; what it was told.
-    RawVst3Instance::Activation waitForValuesRestart()
+    void activatesOn (std::thread::id thread)
     {
-        std::unique_lock lock (mutex);
-        toldSomething.wait_for (lock, std::chrono::seconds (20), [this]
+        const std::scoped_lock lock (mutex);
+        activatingThread = thread;
+    }
+
+    // Runs the host's loop until told to read the values (a starvation net bounds it); what it was told.
+    RawVst3Instance::Activation waitForValuesRestart (const std::function<void()>& dispatch)
+    {
+        for (int call = 0; call < 1500; ++call)
         {
-            return std::any_of (told.restarts.begin(), told.restarts.end(), [] (auto f) { return (f & Vst::kParamValuesChanged) != 0; });
-        });
+            {
+                const std::scoped_lock lock (mutex);
+                if (std::any_of (told.restarts.begin(), told.restarts.end(), [] (auto f) { return (f & Vst::kParamValuesChanged) != 0; }))
+                    break;
+            }
+            dispatch();
+        }
+        const std::scoped_lock lock (mutex);
         return told;
     }
 
@@ -202,15 +213,15 @@ private:
     }
 
     RawVst3Instance::Activation told;
+    std::thread::id activatingThread;
     std::mutex mutex;
-    std::condition_variable toldSomething;
 
     const RawVst3Instance& instance;
     uint32 references = 1;
 };
 } // namespace
 
-std::optional<RawVst3Instance::Activation> RawVst3Instance::activate (bool handlerFirst)
+std::optional<RawVst3Instance::Activation> RawVst3Instance::activate (bool handlerFirst, bool onAnotherThread, const std::function<void()>& dispatch)
 {
     Vst::IAudioProcessor* processor = nullptr;
     if (halves->component->queryInterface (Vst::IAudioProcessor::iid, (void**) &processor) != kResultOk || processor == nullptr)
@@ -219,15 +230,174 @@ std::optional<RawVst3Instance::Activation> RawVst3Instance::activate (bool handl
     if (handlerFirst)
         halves->controller->setComponentHandler (&handler);
     Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, 512, 48000.0 };
-    const auto active = processor->setupProcessing (setup) == kResultOk && halves->component->setActive (true) == kResultOk;
+    bool active = processor->setupProcessing (setup) == kResultOk;
+    const auto activateHere = [&]
+    {
+        handler.activatesOn (std::this_thread::get_id());
+        active = active && halves->component->setActive (true) == kResultOk;
+    };
+    if (onAnotherThread)
+        std::thread (activateHere).join();
+    else
+        activateHere();
     if (! handlerFirst)
         halves->controller->setComponentHandler (&handler);
-    const auto told = handler.waitForValuesRestart();
+    const auto told = handler.waitForValuesRestart (dispatch);
     halves->component->setActive (false);
     halves->controller->setComponentHandler (nullptr);
     processor->release();
     return active ? std::optional<Activation> (told) : std::nullopt;
 }
+
+namespace
+{
+// Told of a new latency, it waits for the audio thread's next block before it answers.
+class BlockWaitingHandler final : public RecordingHandler
+{
+public:
+    using RecordingHandler::RecordingHandler;
+
+    tresult PLUGIN_API restartComponent (int32 flags) override
+    {
+        if ((flags & Vst::kLatencyChanged) != 0 && blocksRunning)
+        {
+            std::unique_lock lock (blocksLock);
+            ++latency.told;
+            if (std::this_thread::get_id() != handedOverOn)
+                ++latency.offTheHandlersThread;
+            const auto before = blocks;
+            if (! blockCame.wait_for (lock, std::chrono::seconds (30), [&] { return blocks > before; }))
+                ++latency.withoutANextBlock;
+        }
+        return RecordingHandler::restartComponent (flags);
+    }
+
+    void blockDone()
+    {
+        {
+            const std::scoped_lock lock (blocksLock);
+            ++blocks;
+        }
+        blockCame.notify_all();
+    }
+
+    RawVst3Instance::LatencyRestarts restarts()
+    {
+        const std::scoped_lock lock (blocksLock);
+        return latency;
+    }
+
+    const std::thread::id handedOverOn = std::this_thread::get_id();
+    // Told of a latency while activated, before blocks run, it answers at once.
+    std::atomic<bool> blocksRunning { false };
+
+private:
+    std::mutex blocksLock;
+    std::condition_variable blockCame;
+    long blocks = 0;
+    RawVst3Instance::LatencyRestarts latency;
+};
+
+constexpr int silentBlockSize = 256;
+
+// One stereo block of silence in and out, as a host hands it to the component.
+struct SilentBlock
+{
+    SilentBlock()
+    {
+        in.numChannels = out.numChannels = 2;
+        in.channelBuffers32 = inputs;
+        out.channelBuffers32 = outputs;
+        data.processMode = Vst::kRealtime;
+        data.symbolicSampleSize = Vst::kSample32;
+        data.numSamples = silentBlockSize;
+        data.numInputs = data.numOutputs = 1;
+        data.inputs = &in;
+        data.outputs = &out;
+    }
+
+    SilentBlock (const SilentBlock&) = delete;
+    SilentBlock& operator= (const SilentBlock&) = delete;
+
+    std::vector<float> samples = std::vector<float> ((size_t) silentBlockSize * 4, 0.0f);
+    float* inputs[2] { samples.data(), samples.data() + silentBlockSize };
+    float* outputs[2] { samples.data() + 2 * silentBlockSize, samples.data() + 3 * silentBlockSize };
+    Vst::AudioBusBuffers in, out;
+    Vst::ProcessData data;
+};
+
+// A host's audio thread: blocks through the component, one after another.
+class ProcessingThread
+{
+public:
+    ProcessingThread (Vst::IAudioProcessor& p, BlockWaitingHandler& h) : processor (p), handler (h), thread ([this] { run(); }) {}
+
+    ~ProcessingThread()
+    {
+        stopping = true;
+        thread.join();
+    }
+
+private:
+    void run()
+    {
+        SilentBlock block;
+        while (! stopping)
+        {
+            processor.process (block.data);
+            handler.blockDone();
+            std::this_thread::yield();
+        }
+    }
+
+    Vst::IAudioProcessor& processor;
+    BlockWaitingHandler& handler;
+    std::atomic<bool> stopping { false };
+    std::thread thread;
+};
+
+const RawVst3Instance::Parameter* titled (const std::vector<RawVst3Instance::Parameter>& parameters, const char* title)
+{
+    const auto found = std::find_if (parameters.begin(), parameters.end(), [title] (const auto& p) { return p.title == title; });
+    return found != parameters.end() && found->steps > 0 ? &*found : nullptr;
+}
+} // namespace
+
+std::optional<RawVst3Instance::LatencyRestarts> RawVst3Instance::waitForABlockWhenToldOfALatency (const std::function<void()>& dispatch)
+{
+    const auto parameters = readParameters();
+    const auto* reset = titled (parameters, "Reset Level");
+    const auto* type = titled (parameters, "Limiter 1 Type");
+    Vst::IAudioProcessor* processor = nullptr;
+    if (reset == nullptr || type == nullptr || halves->component->queryInterface (Vst::IAudioProcessor::iid, (void**) &processor) != kResultOk
+        || processor == nullptr)
+        return std::nullopt;
+    BlockWaitingHandler handler (*this);
+    halves->controller->setComponentHandler (&handler);
+    Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, silentBlockSize, 48000.0 };
+    const auto active = processor->setupProcessing (setup) == kResultOk && halves->component->setActive (true) == kResultOk
+                     && processor->setProcessing (true) == kResultOk;
+    if (active)
+    {
+        const ProcessingThread audio (*processor, handler);
+        handler.blocksRunning = true;
+        // The reset's full preparation runs on the message thread, this one; the net only bounds a type that
+        // does not change the latency.
+        for (int step = 1; step <= std::min (5, type->steps) && handler.restarts().told == 0; ++step)
+        {
+            halves->controller->setParamNormalized (reset->id, std::min (1.0, 3.0 / reset->steps));
+            halves->controller->setParamNormalized (type->id, (double) step / type->steps);
+            for (int call = 0; call < 500 && handler.restarts().told == 0; ++call)
+                dispatch();
+        }
+    }
+    processor->setProcessing (false);
+    halves->component->setActive (false);
+    halves->controller->setComponentHandler (nullptr);
+    processor->release();
+    return active ? std::optional<LatencyRestarts> (handler.restarts()) : std::nullopt;
+}
+
 
 namespace
 {
@@ -302,4 +472,22 @@ std::vector<RawVst3Instance::ResizeStep> RawVst3Instance::resizeInPlace (void* p
     view->setFrame (nullptr);
     view->release();
     return sizes;
+}
+
+bool RawVst3Instance::runBlocks (int count)
+{
+    Vst::IAudioProcessor* processor = nullptr;
+    if (halves->component->queryInterface (Vst::IAudioProcessor::iid, (void**) &processor) != kResultOk || processor == nullptr)
+        return false;
+    Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, silentBlockSize, 48000.0 };
+    const auto active = processor->setupProcessing (setup) == kResultOk && halves->component->setActive (true) == kResultOk
+                     && processor->setProcessing (true) == kResultOk;
+    SilentBlock block;
+    int processed = 0;
+    for (int i = 0; active && i < count; ++i)
+        processed += processor->process (block.data) == kResultOk ? 1 : 0;
+    processor->setProcessing (false);
+    halves->component->setActive (false);
+    processor->release();
+    return active && processed == count;
 }

@@ -19,6 +19,7 @@ public:
         juce::uint32 id = 0;
         juce::String title;
         double normalised = 0.0, defaultNormalised = 0.0;
+        int steps = 0;   // 0 for a continuous one
     };
 
     // Empty when the module could not be opened or either half not made.
@@ -36,14 +37,29 @@ public:
     // What a host's component handler was told while the instance was set up for processing and activated.
     struct Activation
     {
-        std::vector<juce::int32> restarts;   // the flags of each restartComponent call
-        int edits = 0;                        // beginEdit, performEdit and endEdit calls
-        std::vector<Parameter> readAtRestart; // every value, read when told the values changed
+        std::vector<juce::int32> restarts;      // the flags of each restartComponent call
+        std::vector<bool> onActivatingThread;    // whether each came on the thread that activated the instance
+        int edits = 0;                           // beginEdit, performEdit and endEdit calls
+        std::vector<Parameter> readAtRestart;    // every value, read when told the values changed
     };
 
-    // Sets the component up for processing and activates it, the host handing the controller its component
-    // handler before that (`handlerFirst`) or after it; the handler is taken back before this returns.
-    std::optional<Activation> activate (bool handlerFirst);
+    // Sets the component up for processing and activates it, on this thread or on another of the host's (as a
+    // host activating on its audio thread does), the host handing the controller its component handler on
+    // this thread before that (`handlerFirst`) or after it. `dispatch` runs this thread's loop once, while the
+    // host waits to be told to read the values; the handler is taken back before this returns.
+    std::optional<Activation> activate (bool handlerFirst, bool onAnotherThread, const std::function<void()>& dispatch);
+
+    // A host whose component handler, told of a new latency, waits for the next block of its audio thread (as a
+    // host that deactivates and activates the instance there does), a wait bounded only to report a deadlock.
+    // While blocks run, this thread gives the processor a new limiter type after a reset that takes a full
+    // preparation, type after type until one changes the latency, running `dispatch` meanwhile.
+    struct LatencyRestarts
+    {
+        int told = 0;                    // restartComponent calls with the latency's flag
+        int withoutANextBlock = 0;       // of those, the ones whose wait saw no block come
+        int offTheHandlersThread = 0;    // of those, the ones on another thread than the one that handed the handler over
+    };
+    std::optional<LatencyRestarts> waitForABlockWhenToldOfALatency (const std::function<void()>& dispatch);
 
     // Opens the editor's view in the X window `parent` at the host's content scale `scale`, then, `steps`
     // times, asks the view what it makes of a size (`start` first, when given, then the last answer) and gives
@@ -62,6 +78,10 @@ public:
     };
     std::vector<ResizeStep> resizeInPlace (void* parent, float scale, int steps, std::optional<juce::Point<int>> start,
                                            const std::function<CallFigures()>& settle);
+
+    // Sets the component up for processing, activates it and runs that many blocks of silence through it on
+    // this thread, then deactivates it: what a host's loading thread does to settle a new instance.
+    bool runBlocks (int count);
 
 private:
     struct Halves;

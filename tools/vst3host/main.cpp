@@ -46,10 +46,13 @@
 //                    "gotstate <bytes>", or "getstate failed"
 //   setstate <file>  hands the file's bytes to the first instance as its component state, the way a host
 //                    restores a project (the controller's part kept): "setstate done", or "setstate failed"
-//   activation early|late
+//   activation early|late|elsewhere
 //                    makes an instance straight from the factory as `fresh` does, sets it up for processing
-//                    and activates it, its component handler set before that (early) or after it (late), then
-//                    "activation restart <flags>" for each restartComponent the handler was told,
+//                    and activates it, its component handler set before that (early) or after it (late), or
+//                    set first and the instance activated on another thread of the host's, as a host
+//                    activating on its audio thread does (elsewhere), then runs this loop until the host is told
+//                    to read the values: "activation restart <flags> <1 when told on the activating thread,
+//                    else 0>" for each restartComponent the handler was told,
 //                    "activation edits <beginEdit, performEdit and endEdit calls>" and, for every parameter,
 //                    "activation value <id> <normalised read when told the values changed, or -1>
 //                    <normalised once the component's state was handed over>"; then
@@ -67,6 +70,18 @@
 //                    runs a block through the instance before this thread has taken that value to the
 //                    controller, as a host setting one parameter from two threads at once does; then prepares
 //                    the instance again: "raced <normalised the hosting holds>", or "raced failed"
+//   latencywait      makes an instance straight from the factory, hands it a component handler that, told of
+//                    a new latency, waits for the next block of the host's audio thread (a deadlock net of 30 s
+//                    bounds the wait), runs blocks through it from an audio thread and has it take a full
+//                    preparation and a new limiter type: "latencywait <latency restarts> <of them, those whose
+//                    wait saw no block> <of them, those told on another thread than the host's>", or
+//                    "latencywait failed"
+//   load <n>         n times, builds an instance straight from the factory on a loading thread of the host's,
+//                    runs a few blocks through it there and then destroys it on another such thread, this thread
+//                    joining each: "loaded <instances built> <instances destroyed>". The framework's 7.0.5
+//                    wrapper takes the message manager's lock on Linux while it builds and releases its
+//                    component, and the plug-in's message thread is this one while an editor is open: there
+//                    the loading thread waits for this thread, which waits for it, and the host hangs
 //   trace <ms>       from now on, "call <start s> <length ms> <cpu ms>" for each dispatch call longer than
 //                    that, its start on the monotonic clock (as perf record -k CLOCK_MONOTONIC stamps it)
 //   quit             closes the editors and ends
@@ -89,6 +104,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <functional>
 #include <thread>
 
 namespace
@@ -494,18 +510,23 @@ void reportRacedValue (juce::AudioPluginInstance& instance, const juce::String& 
     say ("raced " + juce::String (parameter.getValue(), 9));
 }
 
+void dispatchOnce()
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (dispatchMs);
+}
+
 // What a host's component handler is told while a fresh instance is activated.
-void reportActivation (const juce::File& bundle, bool handlerFirst)
+void reportActivation (const juce::File& bundle, bool handlerFirst, bool onAnotherThread)
 {
     auto raw = RawVst3Instance::create (bundle);
-    const auto activation = raw != nullptr ? raw->activate (handlerFirst) : std::nullopt;
+    const auto activation = raw != nullptr ? raw->activate (handlerFirst, onAnotherThread, dispatchOnce) : std::nullopt;
     if (! activation.has_value() || ! raw->transferState())
     {
         say ("activation failed");
         return;
     }
-    for (const auto flags : activation->restarts)
-        say ("activation restart " + juce::String (flags));
+    for (size_t i = 0; i < activation->restarts.size(); ++i)
+        say ("activation restart " + juce::String (activation->restarts[i]) + " " + (activation->onActivatingThread[i] ? "1" : "0"));
     say ("activation edits " + juce::String (activation->edits));
     const auto processors = raw->readParameters();
     for (const auto& parameter : processors)
@@ -516,6 +537,45 @@ void reportActivation (const juce::File& bundle, bool handlerFirst)
         say ("activation value " + juce::String (parameter.id) + " " + juce::String (readValue, 9) + " " + juce::String (parameter.normalised, 9));
     }
     say ("activation parameters " + juce::String ((int) processors.size()));
+}
+
+void reportLatencyWait (const juce::File& bundle)
+{
+    auto raw = RawVst3Instance::create (bundle);
+    const auto restarts = raw != nullptr ? raw->waitForABlockWhenToldOfALatency (dispatchOnce) : std::nullopt;
+    if (! restarts.has_value())
+    {
+        say ("latencywait failed");
+        return;
+    }
+    say ("latencywait " + juce::String (restarts->told) + " " + juce::String (restarts->withoutANextBlock) + " "
+         + juce::String (restarts->offTheHandlersThread));
+}
+
+// A host's loading thread, at work while this thread, the host's UI thread, waits for it to end.
+void onAJoinedThread (const std::function<void()>& work)
+{
+    std::thread (work).join();
+}
+
+void reportLoads (const juce::File& bundle, int count)
+{
+    int built = 0, destroyed = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        std::unique_ptr<RawVst3Instance> raw;
+        onAJoinedThread ([&]
+        {
+            raw = RawVst3Instance::create (bundle);
+            built += raw != nullptr && raw->runBlocks (4) ? 1 : 0;
+        });
+        onAJoinedThread ([&]
+        {
+            destroyed += raw != nullptr ? 1 : 0;
+            raw.reset();
+        });
+    }
+    say ("loaded " + juce::String (built) + " " + juce::String (destroyed));
 }
 
 // Dispatch calls after each step of a resize: enough for the view's layout and its repaint to come through.
@@ -727,7 +787,11 @@ int main (int argc, char** argv)
             else if (words[0] == "setstate" && find ("0") != nullptr)
                 say (restoreComponentState (find ("0")->plugin(), juce::File (command->fromFirstOccurrenceOf (" ", false, false))) ? "setstate done" : "setstate failed");
             else if (words[0] == "activation")
-                reportActivation (bundle, words[1] == "early");
+                reportActivation (bundle, words[1] != "late", words[1] == "elsewhere");
+            else if (words[0] == "latencywait")
+                reportLatencyWait (bundle);
+            else if (words[0] == "load")
+                reportLoads (bundle, words[1].getIntValue());
             else if (words[0] == "resize")
                 reportResizing (bundle, (float) words[1].getDoubleValue(), words[2].getIntValue(),
                                 words.size() == 5 ? std::optional<juce::Point<int>> ({ words[3].getIntValue(), words[4].getIntValue() }) : std::nullopt);
