@@ -316,3 +316,33 @@ TEST (HostedEditor, Vst3InstancesAddedAndRemovedBesideAnOpenEditorAndItsGraphWin
 
     EXPECT_TRUE (rack.quits()) << "the host did not close the editors and end";
 }
+
+// A host that loads or closes a project on a loading thread of its own while its UI thread waits for that
+// thread: instances built there, run a few blocks and destroyed there, one after another, beside an open editor
+// and its graph window. While an editor is open the plug-in's message thread is the host's UI thread, so
+// neither the building nor the destroying thread may wait for it: the host would hang, and this test's net,
+// not any figure of time, would end it. Every instance is built and destroyed, and the editor and its graph
+// window stay live.
+TEST (HostedEditor, Vst3InstancesBuiltAndDestroyedOnALoadingThreadTheHostsUiThreadWaitsForNeverWaitForIt)
+{
+    ASSERT_TRUE (brisolan::test::hasDisplay());
+    if (const auto missing = unseenOnThisDisplay(); missing.isNotEmpty())
+        GTEST_SKIP() << missing;
+    Rack rack ("hosted-vst3-loading-thread");
+    ASSERT_TRUE (rack.start()) << rack.hostProcess().stop ("the host did not come up with its editor");
+    ASSERT_TRUE (rack.command ("play", "playing"));
+    const auto graphWindow = rack.openGraphWindow();
+    ASSERT_TRUE (graphWindow.has_value()) << "the waveform's window did not open";
+
+    constexpr int instances = 24;
+    rack.hostProcess().child.send ("load " + juce::String (instances));
+    // A starvation net only: each instance takes a few hundred milliseconds to build and release.
+    const auto loaded = rack.hostProcess().waitFor ("loaded", 600000);
+    ASSERT_TRUE (loaded.has_value()) << rack.hostProcess().stop ("the host hung while its loading thread built and destroyed instances");
+    EXPECT_EQ (*loaded, "loaded " + juce::String (instances) + " " + juce::String (instances)) << "built, then destroyed";
+    ASSERT_TRUE (rack.answers ("the loads"));
+
+    EXPECT_TRUE (rack.windowPaints (*graphWindow, "graph window after the loads"));
+    EXPECT_EQ (rack.editorLiveness (0, "first editor after the loads"), live);
+    EXPECT_TRUE (rack.quits()) << "the host did not close the editors and end";
+}
