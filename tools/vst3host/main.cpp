@@ -78,10 +78,9 @@
 //                    "latencywait failed"
 //   load <n>         n times, builds an instance straight from the factory on a loading thread of the host's,
 //                    runs a few blocks through it there and then destroys it on another such thread, this thread
-//                    joining each: "loaded <instances built> <instances destroyed>". The framework's 7.0.5
-//                    wrapper takes the message manager's lock on Linux while it builds and releases its
-//                    component, and the plug-in's message thread is this one while an editor is open: there
-//                    the loading thread waits for this thread, which waits for it, and the host hangs
+//                    joining each: "loaded <instances built> <instances destroyed>". While an editor is open
+//                    the plug-in's message thread is this one: a loading thread that waited for it (the
+//                    framework's 7.0.5 wrapper did on Linux, cmake/framework-fixes/) would hang the host
 //   trace <ms>       from now on, "call <start s> <length ms> <cpu ms>" for each dispatch call longer than
 //                    that, its start on the monotonic clock (as perf record -k CLOCK_MONOTONIC stamps it)
 //   quit             closes the editors and ends
