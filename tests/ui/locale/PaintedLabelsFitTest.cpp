@@ -9,6 +9,7 @@
 #include "ui/navigation/LibraryPanel.h"
 #include "ui/presets/CustomPresetSaveDialog.h"
 #include "ui/presets/PresetPanel.h"
+#include "ui/visualisation/waveform/SummaryReadout.h"
 #include "ui/visualisation/waveform/WaveformPeakTableComponent.h"
 #include "ui/visualisation/waveform/WaveformTransportToolbar.h"
 #include "ui/widgets/HorizontalButton.h"
@@ -243,7 +244,7 @@ juce::StringArray overlappingTexts (juce::Component& root)
     std::vector<juce::Rectangle<float>> buttons;
     const std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
     {
-        if ((dynamic_cast<juce::Button*> (&c) != nullptr || dynamic_cast<WaveformTransportToolbar*> (&c) != nullptr) && c.isShowing())
+        if (dynamic_cast<juce::Button*> (&c) != nullptr || dynamic_cast<WaveformTransportToolbar*> (&c) != nullptr)
             buttons.push_back (root.getLocalArea (&c, c.getLocalBounds()).toFloat());
         for (auto* child : c.getChildren())
             if (child->isVisible())
@@ -263,6 +264,43 @@ juce::StringArray overlappingTexts (juce::Component& root)
                 overlapping.add (runs[i].text + " " + runs[i].ink.toString() + " over a button or toolbar at " + button.toString());
     }
     return overlapping;
+}
+
+// The adaptive strip's readouts that are on screen but do not paint both their lines whole: the state word and
+// the drive in dB.
+juce::StringArray incompleteReadouts (juce::Component& root)
+{
+    std::vector<SummaryReadout*> readouts;
+    const std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
+    {
+        if (auto* readout = dynamic_cast<SummaryReadout*> (&c))
+        {
+            auto visible = root.getLocalArea (readout, readout->getLocalBounds());
+            for (auto* p = readout->getParentComponent(); p != nullptr && p != &root; p = p->getParentComponent())
+                visible = visible.getIntersection (root.getLocalArea (p, p->getLocalBounds()));
+            if (! visible.isEmpty())
+                readouts.push_back (readout);
+        }
+        for (auto* child : c.getChildren())
+            if (child->isVisible())
+                visit (*child);
+    };
+    visit (root);
+
+    juce::StringArray incomplete;
+    const auto runs = brisolan::test::paintedRuns (root);
+    const auto stateWord = LocaleManager::getInstance().getString ("ramptimeline_phase_hold").removeCharacters (" ");
+    for (auto* readout : readouts)
+    {
+        const auto area = root.getLocalArea (readout, readout->getLocalBounds()).toFloat().expanded (0.5f);
+        juce::StringArray shown;
+        for (const auto& run : runs)
+            if (area.contains (run.clip) && ! run.cut)
+                shown.add (run.text);
+        if (! shown.contains (stateWord) || ! shown.joinIntoString ("|").endsWith ("dB"))
+            incomplete.add ("readout at " + area.toString() + " shows [" + shown.joinIntoString ("|") + "]");
+    }
+    return incomplete;
 }
 
 // Gives every waveform view's peak table a second of loud columns, so that it shows its numbers.
@@ -313,6 +351,8 @@ TEST (PaintedLabelsFit, EveryLanguageOnTheWaveformAndMeteringGraphs)
         EXPECT_TRUE (broken.isEmpty()) << name << ", broken:\n" << broken.joinIntoString ("\n");
         const auto overlapping = overlappingTexts (editor);
         EXPECT_TRUE (overlapping.isEmpty()) << name << ", overlapping:\n" << overlapping.joinIntoString ("\n");
+        const auto readouts = incompleteReadouts (editor);
+        EXPECT_TRUE (readouts.isEmpty()) << name << ", readout:\n" << readouts.joinIntoString ("\n");
     }
     LocaleManager::getInstance().loadLocale ("en");
 }
