@@ -525,11 +525,14 @@ AdaptControlStrip::Grid WaveformAdaptTimelineOverlay::basicBandColumns (int widt
     for (size_t i = 0; i < 4; ++i)
         rowNeed = std::max (rowNeed, sliderRows[i].row->widestValueWidth());
     constexpr auto powerAndGap = 24 + 5;
+    // The buttons may run past their column into the panel's right margin.
+    constexpr auto rightMargin = 8;
     AdaptControlStrip::Grid grid;
     for (const auto buttons : { 86, 58, 30 })
         for (const auto withStateWord : { true, false })
         {
-            grid = AdaptControlStrip::splitBasicBand (8, 5, width, height, powerAndGap + summaryReadout->neededWidth (withStateWord), buttons);
+            grid = AdaptControlStrip::splitBasicBand (8, 5, width, height, powerAndGap + summaryReadout->neededWidth (withStateWord),
+                                                      buttons - rightMargin);
             if (grid[1].getWidth() >= rowNeed)
                 return grid;
         }
