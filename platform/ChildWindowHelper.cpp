@@ -28,6 +28,9 @@ struct X11
     decltype (&::XSync) sync = nullptr;
     decltype (&::XSetErrorHandler) setErrorHandler = nullptr;
     decltype (&::XMapWindow) mapWindow = nullptr;
+    decltype (&::XGetWMHints) getWMHints = nullptr;
+    decltype (&::XSetWMHints) setWMHints = nullptr;
+    decltype (&::XDefaultRootWindow) defaultRootWindow = nullptr;
     Display* display = nullptr;
 
     static X11& get()
@@ -49,7 +52,9 @@ private:
                      && load (getTransientForHint, "XGetTransientForHint") && load (deleteProperty, "XDeleteProperty")
                      && load (internAtom, "XInternAtom") && load (queryTree, "XQueryTree")
                      && load (getWindowProperty, "XGetWindowProperty") && load (free, "XFree") && load (sync, "XSync")
-                     && load (setErrorHandler, "XSetErrorHandler") && load (mapWindow, "XMapWindow");
+                     && load (setErrorHandler, "XSetErrorHandler") && load (mapWindow, "XMapWindow")
+                     && load (getWMHints, "XGetWMHints") && load (setWMHints, "XSetWMHints")
+                     && load (defaultRootWindow, "XDefaultRootWindow");
         if (ok)
             display = openDisplay (nullptr);
     }
@@ -71,9 +76,11 @@ bool guardedCall (Call call)
     return lastError == 0;
 }
 
+// A window kept above the group of its parent's window: its WM_TRANSIENT_FOR names `hint` (the root) and its
+// WM_HINTS the group.
 struct Link
 {
-    uint64_t child, parent;
+    uint64_t child, parent, hint, group;
 };
 
 std::vector<Link>& links()
@@ -132,6 +139,32 @@ bool isIconic (X11& x, Window w)
     return wmStateOf (x, w) == (long) IconicState;
 }
 
+// Inside the error guard. The window group a window's WM_HINTS names, or 0.
+Window groupOf (X11& x, Window w)
+{
+    Window group = 0;
+    if (auto* hints = x.getWMHints (x.display, w))
+    {
+        if ((hints->flags & WindowGroupHint) != 0)
+            group = hints->window_group;
+        x.free (hints);
+    }
+    return group;
+}
+
+// Inside the error guard. Puts the window in the group (0: in none), keeping the rest of its WM_HINTS.
+void setGroup (X11& x, Window w, Window group)
+{
+    XWMHints none {};
+    auto* hints = x.getWMHints (x.display, w);
+    auto* h = hints != nullptr ? hints : &none;
+    h->flags = group != 0 ? (h->flags | WindowGroupHint) : (h->flags & ~WindowGroupHint);
+    h->window_group = group;
+    x.setWMHints (x.display, w, h);
+    if (hints != nullptr)
+        x.free (hints);
+}
+
 // The window a window manager knows for a native handle: the first ancestor with WM_STATE (a plug-in's
 // editor sits inside its host's window), or the handle itself, also when a window of the walk has gone.
 Window managedWindowFor (Window handle)
@@ -166,13 +199,15 @@ void removeLink (const Link& link)
     auto& x = X11::get();
     if (! x.available())
         return;
-    // Only a hint that still names the parent we set is ours to delete.
+    // Only hints that still name what we set are ours to delete.
     Window current = 0;
     guardedCall ([&] (X11& api) { api.getTransientForHint (api.display, (Window) link.child, &current); });
-    if ((uint64_t) current == link.parent)
+    if ((uint64_t) current == link.hint)
         guardedCall ([&] (X11& api)
         {
             api.deleteProperty (api.display, (Window) link.child, api.internAtom (api.display, "WM_TRANSIENT_FOR", False));
+            if ((uint64_t) groupOf (api, (Window) link.child) == link.group)
+                setGroup (api, (Window) link.child, 0);
         });
 }
 
@@ -241,7 +276,13 @@ uint64_t transientParentOf (juce::Component* window)
         return 0;
     Window parent = 0;
     auto ok = false;
-    guardedCall ([&] (X11& api) { ok = api.getTransientForHint (api.display, (Window) handle, &parent) != 0; });
+    guardedCall ([&] (X11& api)
+    {
+        ok = api.getTransientForHint (api.display, (Window) handle, &parent) != 0;
+        // Transient for the root: for its group, whose leader it is kept above.
+        if (ok && parent == api.defaultRootWindow (api.display))
+            parent = groupOf (api, (Window) handle);
+    });
     return ok ? (uint64_t) parent : 0;
 }
 
@@ -272,14 +313,26 @@ void orderWindowAboveParent (juce::TopLevelWindow* window, juce::Component* pare
         return;
     }
 
+    // Transient for the parent's window group rather than for the parent: a window manager keeps it above every
+    // window of the group all the same, but minimises it alone, where one transient for a window takes that
+    // window along (and the windows above it). A parent in no group is made the leader of its own.
     const auto managedParent = managedWindowFor ((Window) target);
-    const auto ok = guardedCall ([&] (X11& api) { api.setTransientForHint (api.display, (Window) child, managedParent); });
+    Window group = 0, root = 0;
+    const auto ok = guardedCall ([&] (X11& api)
+    {
+        group = groupOf (api, managedParent);
+        if (group == 0)
+            setGroup (api, group = managedParent, managedParent);
+        setGroup (api, (Window) child, group);
+        root = api.defaultRootWindow (api.display);
+        api.setTransientForHint (api.display, (Window) child, root);
+    });
     if (! ok)
     {
         keepOnTop (*window, target);
         return;
     }
-    links().push_back ({ child, (uint64_t) managedParent });
+    links().push_back ({ child, (uint64_t) managedParent, (uint64_t) root, (uint64_t) group });
     window->toFront (false);
 }
 
@@ -314,7 +367,11 @@ void windowShownAgain (juce::TopLevelWindow* window)
 
     const auto kept = *link;
     list.erase (link);
-    if (guardedCall ([&] (X11& x) { x.setTransientForHint (x.display, (Window) kept.child, (Window) kept.parent); }))
+    if (guardedCall ([&] (X11& x)
+        {
+            setGroup (x, (Window) kept.child, (Window) kept.group);
+            x.setTransientForHint (x.display, (Window) kept.child, (Window) kept.hint);
+        }))
         links().push_back (kept);
 }
 

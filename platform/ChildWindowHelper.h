@@ -5,7 +5,8 @@
 #include <cstdint>
 
 // Keeps a detached window above the native window that holds the editor. On X11 the window is made
-// transient for the editor's top-level window, so the window manager stacks it above; where that cannot
+// transient for the window group of the editor's top-level window, so the window manager stacks it above
+// that window and yet minimises it alone; where that cannot
 // be done the window is kept always on top instead. A window or parent without a native peer is left as
 // it is. Every change is remembered, so detaching undoes exactly what was set here and nothing else.
 // Message thread only.
@@ -26,7 +27,8 @@ void windowShownAgain (juce::TopLevelWindow* window);
 // Native window (an X11 window id) that holds a component, 0 when it has none.
 uint64_t nativeWindowOf (juce::Component* component);
 
-// The window a window is transient for, as the X server holds it; 0 when none or off X11.
+// The window a window is transient for, as the X server holds it (for a window transient for its group, the
+// group's leader); 0 when none or off X11.
 uint64_t transientParentOf (juce::Component* window);
 
 // Whether the window was kept on top because no native ordering was possible.

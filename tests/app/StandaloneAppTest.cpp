@@ -1234,3 +1234,61 @@ TEST_F (StandaloneApp, UnderAWindowManagerGraphWindowsOpenWhollyOnTheScreenAndMi
     ASSERT_TRUE (app.pressCloseButton());
     EXPECT_EQ (app.waitForExit(), 0) << errorLog.loadFileAsString();
 }
+
+// A graph window minimised while another window is the active one, as a taskbar minimises it, goes alone:
+// the main window stays shown, and the graph window is still kept above it.
+TEST_F (StandaloneApp, UnderAWindowManagerAGraphWindowMinimisedWhileAnotherIsActiveGoesAlone)
+{
+    WindowManagerDisplay wm;
+    ASSERT_TRUE (wm.running) << "needs Xvfb and openbox";
+    RunningApp app (home, errorLog);
+    ASSERT_TRUE (app.waitForWindow().isNotEmpty()) << errorLog.loadFileAsString();
+    ASSERT_TRUE (settledFrameOf (app).has_value());
+    const auto main = app.window;
+
+    // GRAPHS, P.SAMPLE alone, then OPEN on its tile, at the editor's first size; a click that met the tile
+    // still being laid out is made again a pixel aside.
+    clickAt (main, { 40, 187 });
+    clickAt (main, { 342, 73 });
+    juce::String graph;
+    for (int attempt = 0; attempt < 3 && graph.isEmpty(); ++attempt)
+    {
+        clickAt (main, { 885 + attempt, 124 });
+        waitFor ([&] { return (graph = visibleWindowNamed ("P.SAMPLE")).isNotEmpty(); }, 20000);
+    }
+    ASSERT_TRUE (graph.isNotEmpty()) << errorLog.loadFileAsString();
+    ASSERT_TRUE (waitFor ([&] { return windowState (graph) == "Normal"; }, 60000));
+
+    // The window manager's stacking, bottom to top, holds the graph window above the main window even while
+    // the main window is the active one.
+    const auto graphAboveMain = [&]
+    {
+        const auto stacking = juce::StringArray::fromTokens (run ({ "xprop", "-root", "_NET_CLIENT_LIST_STACKING" })
+                                                                 .fromFirstOccurrenceOf ("#", false, false), ",", {});
+        auto indexOf = [&stacking] (const juce::String& window)
+        {
+            for (int i = 0; i < stacking.size(); ++i)
+                if (stacking[i].trim().getHexValue64() == window.getLargeIntValue())
+                    return i;
+            return -1;
+        };
+        return indexOf (main) >= 0 && indexOf (graph) > indexOf (main);
+    };
+    run ({ "xdotool", "windowactivate", main });
+    ASSERT_TRUE (waitFor ([&] { return run ({ "xdotool", "getactivewindow" }).trim() == main; }, 60000));
+    EXPECT_TRUE (graphAboveMain());
+    run ({ "xdotool", "windowminimize", graph });
+    ASSERT_TRUE (waitFor ([&] { return windowState (graph) == "Iconic"; }, 60000)) << windowState (graph);
+    // The window manager minimises a window and whatever goes with it in one step: by now the main window
+    // would be minimised too.
+    EXPECT_EQ (windowState (main), "Normal");
+
+    run ({ "xdotool", "windowactivate", graph });
+    EXPECT_TRUE (waitFor ([&] { return windowState (graph) == "Normal"; }, 60000)) << windowState (graph);
+    run ({ "xdotool", "windowactivate", main });
+    ASSERT_TRUE (waitFor ([&] { return run ({ "xdotool", "getactivewindow" }).trim() == main; }, 60000));
+    EXPECT_TRUE (graphAboveMain()) << "kept above the main window again";
+
+    ASSERT_TRUE (app.pressCloseButton());
+    EXPECT_EQ (app.waitForExit(), 0) << errorLog.loadFileAsString();
+}

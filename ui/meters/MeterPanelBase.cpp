@@ -206,7 +206,10 @@ void MeterPanelBase::placeLocks()
     const auto area = contentArea();
 
     for (size_t i = 0; i < 3; ++i)
+    {
         locks[i]->setBounds (sections[i]->getX() + 3, area.getY() + 4, 18, 18);
+        sections[i]->keepTitleClearOf (locks[i]->getRight() + 1 - sections[i]->getX());
+    }
 }
 
 void MeterPanelBase::applyLocalisedTexts()

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // What the column and the row form of a meter card share: a title, a stereo bar meter fed by six getters,
 // and, when bound to a gain parameter, a slider with its value as an editable number in dB and an optional
@@ -38,6 +39,13 @@ public:
     void updateValueDisplay (bool force);
 
     void setTitle (const juce::String& newTitle) { title = newTitle; }
+    // The width at the section's top left that its panel lays a control over (the padlock): a centred title
+    // keeps clear of it where the section is wide enough.
+    void keepTitleClearOf (int leftWidth)
+    {
+        if (std::exchange (titleLead, leftWidth) != leftWidth)
+            resized();
+    }
     void setSliderTooltip (const juce::String& text);
     void setAdaptiveReadout (std::function<bool()> enabled, std::function<float()> value);
     // The millisecond clock of the throttle (the system's by default; tests step their own).
@@ -96,6 +104,7 @@ protected:
     std::unique_ptr<RelayedSliderAttachment> sliderAttachment;
     juce::RangedAudioParameter* gainParameter = nullptr;
     bool showRowToggle = false;
+    int titleLead = 0;
     ArrowButtonComponent rowToggleButton;
     std::function<void()> rowToggleCallback;
 

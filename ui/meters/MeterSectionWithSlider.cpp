@@ -75,7 +75,7 @@ void MeterSectionWithSlider::resized()
         rowToggleButton.setBounds (w - std::min (w, 26) + 2, -((24 - t) / 2), 24, 24);
 
     const auto titleWidth = textWidth (titleLabel, titleLabel.getText()) + 10;
-    titleLabel.setBounds (w / 2 - titleWidth / 2, 0, titleWidth, t);
+    titleLabel.setBounds (std::max (w / 2 - titleWidth / 2, std::min (titleLead, w - titleWidth)), 0, titleWidth, t);
     titleLabel.setJustificationType (juce::Justification::centredLeft);
 
     auto y = t;

@@ -1,6 +1,7 @@
 // The real editor in every language at its smallest sizes, the split column open: every text the editor
 // paints shows whole, inside the component that paints it and clear of a pill's round ends, and none ends in
 // an ellipsis.
+#include "platform/pacing/Tick.h"
 #include "ui/controls/ControlPanel.h"
 #include "ui/editor/EditorTestSupport.h"
 #include "ui/editor/IXENLimiterAudioProcessorEditorV2.h"
@@ -9,11 +10,15 @@
 #include "ui/navigation/LibraryPanel.h"
 #include "ui/presets/CustomPresetSaveDialog.h"
 #include "ui/presets/PresetPanel.h"
+#include "ui/visualisation/waveform/SummaryReadout.h"
+#include "ui/visualisation/waveform/WaveformComponent.h"
 #include "ui/visualisation/waveform/WaveformPeakTableComponent.h"
 #include "ui/visualisation/waveform/WaveformTransportToolbar.h"
 #include "ui/widgets/HorizontalButton.h"
 #include "ui/widgets/ScrollingNameLabel.h"
 
+
+#include "ui/visualisation/GraphTestSupport.h"
 #include "support/GlyphRecorder.h"
 #include "support/ManualPacerClock.h"
 #include "support/Screenshots.h"
@@ -243,7 +248,7 @@ juce::StringArray overlappingTexts (juce::Component& root)
     std::vector<juce::Rectangle<float>> buttons;
     const std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
     {
-        if ((dynamic_cast<juce::Button*> (&c) != nullptr || dynamic_cast<WaveformTransportToolbar*> (&c) != nullptr) && c.isShowing())
+        if (dynamic_cast<juce::Button*> (&c) != nullptr || dynamic_cast<WaveformTransportToolbar*> (&c) != nullptr)
             buttons.push_back (root.getLocalArea (&c, c.getLocalBounds()).toFloat());
         for (auto* child : c.getChildren())
             if (child->isVisible())
@@ -253,16 +258,92 @@ juce::StringArray overlappingTexts (juce::Component& root)
 
     juce::StringArray overlapping;
     const auto runs = brisolan::test::paintedRuns (root);
+    // A text painted twice in one place, under and on a surface that covers it, reads as one.
+    const auto samePicture = [] (const auto& a, const auto& b) { return a.text == b.text && a.ink == b.ink; };
     for (size_t i = 0; i < runs.size(); ++i)
     {
         for (size_t j = i + 1; j < runs.size(); ++j)
-            if (runs[i].clip != runs[j].clip && runs[i].ink.reduced (1.0f).intersects (runs[j].ink.reduced (1.0f)))
+            if (runs[i].clip != runs[j].clip && ! samePicture (runs[i], runs[j]) && runs[i].ink.reduced (1.0f).intersects (runs[j].ink.reduced (1.0f)))
                 overlapping.add (runs[i].text + " " + runs[i].ink.toString() + " over " + runs[j].text + " " + runs[j].ink.toString());
         for (const auto& button : buttons)
             if (! button.expanded (0.5f).contains (runs[i].clip) && ! runs[i].clip.contains (button) && runs[i].ink.reduced (1.0f).intersects (button))
                 overlapping.add (runs[i].text + " " + runs[i].ink.toString() + " over a button or toolbar at " + button.toString());
     }
     return overlapping;
+}
+
+// The adaptive strip's readouts that are on screen but do not paint both their lines whole: the state word and
+// the drive in dB.
+juce::StringArray incompleteReadouts (juce::Component& root)
+{
+    std::vector<SummaryReadout*> readouts;
+    const std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
+    {
+        if (auto* readout = dynamic_cast<SummaryReadout*> (&c))
+        {
+            auto visible = root.getLocalArea (readout, readout->getLocalBounds());
+            for (auto* p = readout->getParentComponent(); p != nullptr && p != &root; p = p->getParentComponent())
+                visible = visible.getIntersection (root.getLocalArea (p, p->getLocalBounds()));
+            if (! visible.isEmpty())
+                readouts.push_back (readout);
+        }
+        for (auto* child : c.getChildren())
+            if (child->isVisible())
+                visit (*child);
+    };
+    visit (root);
+
+    juce::StringArray incomplete;
+    const auto runs = brisolan::test::paintedRuns (root);
+    const auto stateWord = LocaleManager::getInstance().getString ("ramptimeline_phase_hold").removeCharacters (" ");
+    for (auto* readout : readouts)
+    {
+        const auto area = root.getLocalArea (readout, readout->getLocalBounds()).toFloat().expanded (0.5f);
+        juce::StringArray shown;
+        for (const auto& run : runs)
+            if (area.contains (run.clip) && ! run.cut)
+                shown.add (run.text);
+        if (! shown.contains (stateWord) || ! shown.joinIntoString ("|").endsWith ("dB"))
+            incomplete.add ("readout at " + area.toString() + " shows [" + shown.joinIntoString ("|") + "]");
+    }
+    return incomplete;
+}
+
+// Plays the processor a loud programme, its hits near full scale, and lets every waveform view of the editor
+// take it on a still drain clock, so that the views show their peak callouts and tables as with a signal.
+void playLoudProgramme (IXENLimiterAudioProcessor& processor, juce::Component& editor, int64_t& sampleClock)
+{
+    std::vector<WaveformComponent*> views;
+    const std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
+    {
+        if (auto* view = dynamic_cast<WaveformComponent*> (&c))
+            views.push_back (view);
+        for (auto* child : c.getChildren())
+            visit (*child);
+    };
+    visit (editor);
+    for (auto* view : views)
+        view->getModel().setDrainClock (graph_test::stillClock);
+    const auto step = [&views]
+    {
+        for (auto* view : views)
+            Tick::stepTicksOf (*view);
+    };
+
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    for (int b = 0; b < 300; ++b)
+    {
+        for (int i = 0; i < block.getNumSamples(); ++i)
+        {
+            const auto v = graph_test::phraseProgrammeSample ((double) sampleClock++ / 48000.0, false, 0.9);
+            block.setSample (0, i, v);
+            block.setSample (1, i, v * 0.9f);
+        }
+        processor.processBlock (block, midi);
+        step();
+    }
+    graph_test::tickWhileDraining (processor, step);
 }
 
 // Gives every waveform view's peak table a second of loud columns, so that it shows its numbers.
@@ -283,6 +364,8 @@ TEST (PaintedLabelsFit, EveryLanguageOnTheWaveformAndMeteringGraphs)
     brisolan::test::prepareX11ForWindows();
     brisolan::test::ManualPacerClock clock;
     auto processor = editor_test::makeProcessor();
+    processor->prepareToPlay (48000.0, 512);
+    int64_t sampleClock = 0;
     const auto layout = juce::String ("<GraphLayout mode=\"split\"><Graph kind=\"waveform\"/><Graph kind=\"metering\"/></GraphLayout>");
     const juce::Point<int> sizes[] = { { 900, 560 }, { 960, 780 } };
     for (int language = 0; language < (int) std::size (languageCodes); ++language)
@@ -303,6 +386,7 @@ TEST (PaintedLabelsFit, EveryLanguageOnTheWaveformAndMeteringGraphs)
             editor.setGraphPanelVisible (true);
         editor.setRightColumnOpen (split);
         editor_test::pumpMessages();
+        playLoudProgramme (*processor, editor, sampleClock);
         feedPeakTables (editor);
         editor_test::pumpMessages();
         const auto name = juce::String (languageCodes[language]) + "_" + juce::String (size.x) + "x" + juce::String (size.y) + (split ? "_split" : "_graphs");
@@ -313,6 +397,8 @@ TEST (PaintedLabelsFit, EveryLanguageOnTheWaveformAndMeteringGraphs)
         EXPECT_TRUE (broken.isEmpty()) << name << ", broken:\n" << broken.joinIntoString ("\n");
         const auto overlapping = overlappingTexts (editor);
         EXPECT_TRUE (overlapping.isEmpty()) << name << ", overlapping:\n" << overlapping.joinIntoString ("\n");
+        const auto readouts = incompleteReadouts (editor);
+        EXPECT_TRUE (readouts.isEmpty()) << name << ", readout:\n" << readouts.joinIntoString ("\n");
     }
     LocaleManager::getInstance().loadLocale ("en");
 }

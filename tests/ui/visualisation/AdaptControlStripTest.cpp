@@ -30,6 +30,30 @@ TEST (AdaptControlStrip, ColumnGridAndFiveRows)
     EXPECT_EQ (rows[4].getRight(), 59 + 497);
 }
 
+TEST (AdaptControlStrip, BasicBandGivesTheReadoutAndButtonsTheirRoom)
+{
+    struct Case
+    {
+        int w, firstNeed, lastNeed;
+        std::array<int, 6> widths;
+    };
+    const Case cases[] = {
+        { 600, 60, 86, { 93, 93, 93, 93, 93, 95 } },   // the grid already gives both their need
+        { 289, 71, 86, { 71, 28, 28, 28, 28, 86 } },   // both re-divided, 4 px gaps
+        { 289, 20, 86, { 41, 35, 35, 35, 35, 88 } },   // only the buttons short: the first keeps the grid's width
+        { 100, 71, 86, { 71, 1, 1, 1, 1, 5 } },        // no room: what is left goes to the last
+    };
+    for (const auto& c : cases)
+    {
+        const auto grid = splitBasicBand (8, 5, c.w, 40, c.firstNeed, c.lastNeed);
+        for (size_t i = 0; i < grid.size(); ++i)
+            EXPECT_EQ (grid[i].getWidth(), c.widths[i]) << c.w << " wide, column " << i;
+        EXPECT_EQ (grid[5].getRight(), 8 + c.w) << c.w;
+        for (size_t i = 1; i < grid.size(); ++i)
+            EXPECT_GE (grid[i].getX(), grid[i - 1].getRight()) << c.w << ", column " << i;
+    }
+}
+
 TEST (AdaptControlStrip, PanelSitsAtTheBottomOfTheLowerHalf)
 {
     struct Case

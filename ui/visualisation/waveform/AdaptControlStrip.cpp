@@ -13,22 +13,42 @@ double roundAway (double v) { return std::round (v); }
 juce::String decimals (double v, int places, const char* unit) { return juce::String (v, places) + unit; }
 } // namespace
 
-Grid splitStripColumns (int x, int y, int w, int h)
+namespace
+{
+// Columns of the given widths left to right, each cut to what remains; the last takes all that remains.
+Grid columnsOf (const std::array<int, 5>& widths, int gap, int x, int y, int w, int h)
 {
     Grid grid;
-    const auto c = std::max ((w - 40) / 6, 1);
     auto remaining = std::max (w, 0);
     auto cx = x;
     for (size_t i = 0; i < grid.size(); ++i)
     {
-        const auto width = i < 5 ? std::min (c, remaining) : remaining;
+        const auto width = i < 5 ? std::min (widths[i], remaining) : remaining;
         grid[i] = { cx, y, width, h };
         remaining -= width;
-        const auto gap = std::min (remaining, 8);
-        remaining -= gap;
-        cx += width + gap;
+        const auto g = std::min (remaining, gap);
+        remaining -= g;
+        cx += width + g;
     }
     return grid;
+}
+} // namespace
+
+Grid splitStripColumns (int x, int y, int w, int h)
+{
+    const auto c = std::max ((w - 40) / 6, 1);
+    return columnsOf ({ c, c, c, c, c }, 8, x, y, w, h);
+}
+
+Grid splitBasicBand (int x, int y, int w, int h, int firstNeed, int lastNeed)
+{
+    const auto grid = splitStripColumns (x, y, w, h);
+    if (grid[0].getWidth() >= firstNeed && grid[5].getWidth() >= lastNeed)
+        return grid;
+    constexpr auto gap = 4;
+    const auto first = std::max (grid[0].getWidth(), firstNeed);
+    const auto middle = std::max ((w - 5 * gap - first - std::max (grid[5].getWidth(), lastNeed)) / 4, 1);
+    return columnsOf ({ first, middle, middle, middle, middle }, gap, x, y, w, h);
 }
 
 std::array<juce::Rectangle<int>, 5> layoutFiveRows (juce::Rectangle<int> area)

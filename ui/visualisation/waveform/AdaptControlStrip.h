@@ -14,6 +14,11 @@ using Grid = std::array<juce::Rectangle<int>, 6>;
 // Six columns with 8 px gaps; the last takes what remains.
 Grid splitStripColumns (int x, int y, int w, int h);
 
+// The basic band's six columns: the grid above, unless its first or last column is narrower than what that
+// column holds needs (firstNeed, lastNeed). Then those two get their need, the four between share what is
+// left (at least 1 px each) and the gaps close to 4 px; the last column still takes what remains.
+Grid splitBasicBand (int x, int y, int w, int h, int firstNeed, int lastNeed);
+
 // Five rows centred on the grid of the area.
 std::array<juce::Rectangle<int>, 5> layoutFiveRows (juce::Rectangle<int> area);
 

@@ -93,6 +93,14 @@ void ControlSliderRow::resized()
     slider.setBounds (0, labelHeight + 1, std::max (0, w), std::max (h - labelHeight - 2, 0));
 }
 
+int ControlSliderRow::widestValueWidth() const
+{
+    auto widest = 0.0f;
+    for (const auto v : { slider.getMinimum(), slider.getMaximum() })
+        widest = std::max (widest, valueLabel.getFont().getStringWidthFloat (formatValue ? formatValue (v) : juce::String (v, 1)));
+    return (int) std::ceil (widest * juce::Font::getDefaultMinimumHorizontalScaleFactor()) + valueLabel.getBorderSize().getLeftAndRight();
+}
+
 void ControlSliderRow::setTooltip (const juce::String& text)
 {
     juce::SettableTooltipClient::setTooltip (text);

@@ -19,6 +19,9 @@ public:
     void applyThemeColours();
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void resized() override;
+    // The width in which its value label shows the widest value of the slider's range whole, squeezed as far
+    // as a label squeezes its text.
+    int widestValueWidth() const;
     void setTooltip (const juce::String& text) override;
 
     juce::Label nameLabel;

@@ -6,20 +6,24 @@
 #include "ui/text/FontHeightFitting.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
+constexpr auto squeeze = 0.7f;
+
+float widthAtTheFloor (const juce::String& line)
+{
+    return juce::Font (smallestFittedFontHeight, juce::Font::bold).getStringWidthFloat (line) * squeeze;
+}
+
 // Each line keeps its own row and its words whole. In a narrow column the face comes down to the fitted floor
 // and is squeezed as far as a label is; a line that still does not fit is left out, the state word before the
 // drive value (the readout's tooltip names both), rather than broken over rows or cut to dots.
 void drawLinesWhole (juce::Graphics& g, const juce::String& text, int width, int height)
 {
-    constexpr auto squeeze = 0.7f;
     const auto available = (float) width;
-    const auto fits = [available] (const juce::String& line)
-    {
-        return juce::Font (smallestFittedFontHeight, juce::Font::bold).getStringWidthFloat (line) * squeeze <= available;
-    };
+    const auto fits = [available] (const juce::String& line) { return widthAtTheFloor (line) <= available; };
     auto lines = juce::StringArray::fromLines (text);
     while (! lines.isEmpty() && ! fits (lines[0]))
         lines.remove (0);
@@ -40,12 +44,27 @@ void drawLinesWhole (juce::Graphics& g, const juce::String& text, int width, int
 }
 } // namespace
 
+bool SummaryReadout::showsGauge() const
+{
+    return overlay.getModel().isAnalysisComplete() && overlay.getModel().isCollapsed();
+}
+
+int SummaryReadout::neededWidth (bool withStateWord) const
+{
+    const auto drive = std::max (overlay.maxDriveDb(), overlay.getModel().getLatestSample().value1);
+    const auto lines = juce::StringArray::fromLines (AdaptTimelineModel::summaryText (false, drive, {}, {}));
+    auto widest = widthAtTheFloor (lines[lines.size() - 1]);
+    if (withStateWord)
+        widest = std::max ({ widest, widthAtTheFloor (overlay.analyzingText()), widthAtTheFloor (overlay.holdText()) });
+    return (int) std::ceil (widest) + 4 + (showsGauge() ? 18 : 0);
+}
+
 void SummaryReadout::paint (juce::Graphics& g)
 {
     namespace AT = TemplateConstantsV2::AdaptTimeline;
     const auto& model = overlay.getModel();
     const auto w = getWidth(), h = getHeight();
-    const auto withGauge = model.isAnalysisComplete() && model.isCollapsed();
+    const auto withGauge = showsGauge();
     auto textWidth = std::max (0, w - 4);
     if (withGauge)
         textWidth = std::max (0, textWidth - 18);

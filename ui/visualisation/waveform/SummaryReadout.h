@@ -22,9 +22,15 @@ public:
 
     explicit SummaryReadout (const Source& owner) : overlay (owner) {}
 
+    // The width that shows its drive value whole at any drive up to the maximum, and its state word too when
+    // asked, in the current language at the smallest face it takes.
+    int neededWidth (bool withStateWord) const;
+
     void mouseUp (const juce::MouseEvent&) override {}
     void paint (juce::Graphics&) override;
 
 private:
+    bool showsGauge() const;
+
     const Source& overlay;
 };

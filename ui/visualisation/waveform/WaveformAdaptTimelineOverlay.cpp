@@ -516,6 +516,29 @@ void WaveformAdaptTimelineOverlay::updateEvidenceViewVisibility()
     evidenceToggleButton->setToggleState (evidenceShown, juce::dontSendNotification);
 }
 
+// The readout and the three buttons get the room they need before the four slider rows share the rest, as
+// long as each row keeps the room its widest value needs; a narrower strip gives up the readout's state word,
+// then the reset button, then the advanced rows' one (the buttons' layout below leaves out what has no room).
+AdaptControlStrip::Grid WaveformAdaptTimelineOverlay::basicBandColumns (int width, int height) const
+{
+    auto rowNeed = 0;
+    for (size_t i = 0; i < 4; ++i)
+        rowNeed = std::max (rowNeed, sliderRows[i].row->widestValueWidth());
+    constexpr auto powerAndGap = 24 + 5;
+    // The buttons may run past their column into the panel's right margin.
+    constexpr auto rightMargin = 8;
+    AdaptControlStrip::Grid grid;
+    for (const auto buttons : { 86, 58, 30 })
+        for (const auto withStateWord : { true, false })
+        {
+            grid = AdaptControlStrip::splitBasicBand (8, 5, width, height, powerAndGap + summaryReadout->neededWidth (withStateWord),
+                                                      buttons - rightMargin);
+            if (grid[1].getWidth() >= rowNeed)
+                return grid;
+        }
+    return grid;
+}
+
 void WaveformAdaptTimelineOverlay::layoutControlStrip()
 {
     const auto W = getWidth(), H = getHeight();
@@ -538,7 +561,7 @@ void WaveformAdaptTimelineOverlay::layoutControlStrip()
     if (o <= 0 || t - 10 < 1)
         return;
 
-    const auto basic = AdaptControlStrip::splitStripColumns (8, 5, o, t - 10);
+    const auto basic = basicBandColumns (o, t - 10);
     {
         auto col = basic[0];
         const auto s = std::min (col.getWidth(), 24);
@@ -728,6 +751,8 @@ void WaveformAdaptTimelineOverlay::applyLocale()
     shadowModeDropdownRow->setLabelText (keyText ("dropdown_shadow_mode"));
     syncAdvancedDropdowns();
     applyControlTooltips();
+    // The readout's words in the new language may need another division of the strip.
+    layoutControlStrip();
     // The strip keeps a cached picture of itself, which a repaint of the overlay leaves as it was.
     controlStripPanel->repaint();
     repaint();

@@ -115,6 +115,7 @@ private:
     void updateControlStripVisibility();
     void updateEvidenceViewVisibility();
     void layoutControlStrip();
+    AdaptControlStrip::Grid basicBandColumns (int width, int height) const;
     void layoutEvidenceView();
     void refreshControlSliderLabels();
     void applyControlTooltips();

@@ -884,6 +884,9 @@ std::vector<WaveformComponent::CalloutPlace> WaveformComponent::placeCallouts() 
     const auto pw = (float) getWidth() - 75.0f;
     const auto q = pw / (float) model.getClampedVisibleSeconds();
     const juce::Font font (12.0f);
+    // A chip keeps clear of the row of the peak table and the transport toolbar, and of the chips placed
+    // before it: it moves down below them, and is left out where the plot ends first.
+    const auto rowClear = transportToolbar.isVisible() ? transportToolbar.getBottom() + 2 : plot.getY();
     for (int index = 0; index < (int) shownCallouts.size(); ++index)
     {
         const auto& callout = shownCallouts[(size_t) index];
@@ -907,8 +910,22 @@ std::vector<WaveformComponent::CalloutPlace> WaveformComponent::placeCallouts() 
         const auto cw = tw + 8, ch = th + 4;
         // Below its peak, or above it where the plot ends too soon for the chip.
         const auto below = Y + 10 + ch <= plot.getBottom();
-        place.lineEnd = below ? Y + 9 : Y - 9;
         place.chip = { (int) std::nearbyint (place.x) - cw / 2, below ? Y + 10 : Y - 10 - ch, cw, ch };
+        if (place.chip.getY() < rowClear)
+            place.chip.setY (rowClear);
+        for (auto moved = true; moved;)
+        {
+            moved = false;
+            for (const auto& earlier : places)
+                if (place.chip.intersects (earlier.chip.expanded (1)))
+                {
+                    place.chip.setY (earlier.chip.getBottom() + 2);
+                    moved = true;
+                }
+        }
+        if (place.chip.getBottom() > plot.getBottom())
+            continue;
+        place.lineEnd = place.chip.getY() > Y ? place.chip.getY() - 1 : place.chip.getBottom() + 1;
         place.textArea = { place.chip.getX() + 4, place.chip.getY() + 2, std::max (0, tw), std::max (0, th) };
         places.push_back (place);
     }
