@@ -412,7 +412,7 @@ public:
 
     int getWriteIndex() const noexcept { return (int) (published.load (std::memory_order_acquire) & mask); }
 
-    // Frames published since construction.
+    // Frames published since the ring has had its slots.
     int64_t getFramesWritten() const noexcept { return published.load (std::memory_order_acquire); }
 
 private:
