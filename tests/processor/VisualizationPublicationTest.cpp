@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <bit>
+#include <thread>
 
 // What the audio thread writes into the visualisation rings for processed and bypassed blocks.
 
@@ -300,4 +302,64 @@ TEST_F (VisualizationBeforeAnyView, LaterViewsKeepTheSlotsAndWhatWaitsInThem)
     for (size_t i = 0; i < before.size(); ++i)
         ASSERT_TRUE (after[i].outputL == before[i].outputL && after[i].gainR == before[i].gainR) << i;
     EXPECT_EQ (late->adaptTimelineBuffer.numAvailable (1), 1);
+}
+
+// A view opens while the audio thread runs its blocks: from the first block that finds the slots, every
+// frame a view reads is one whole frame of the input, at its place in the stream.
+TEST_F (VisualizationBeforeAnyView, AViewOpenedWhileTheAudioRunsReadsWholeFramesInTheirPlaces)
+{
+    constexpr int blocksBeforeTheView = 20, blocks = 400;
+    // Left and right of frame n: a value no two nearby frames share, and its negation.
+    const auto sampleOf = [] (int64_t n) { return 1.0e-4f * (float) (1 + n % 4093); };
+    std::atomic<int> blocksDone { 0 };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> block (2, blockSize);
+        juce::MidiBuffer midi;
+        int64_t frame = 0;
+        for (int b = 0; b < blocks; ++b)
+        {
+            for (int i = 0; i < blockSize; ++i, ++frame)
+            {
+                block.setSample (0, i, sampleOf (frame));
+                block.setSample (1, i, -sampleOf (frame));
+            }
+            late->processBlock (block, midi);
+            blocksDone.store (b + 1);
+            // Past its first blocks the audio waits for the view, so that it writes to it however the
+            // threads are scheduled.
+            while (b + 1 >= blocksBeforeTheView && ! late->waveformBuffer.getRing().hasSlots())
+                std::this_thread::yield();
+        }
+    });
+
+    while (blocksDone.load() < blocksBeforeTheView)
+        std::this_thread::yield();
+    late->provideViewRings();
+
+    int whole = 0, wrong = 0;
+    const auto drain = [&]
+    {
+        auto& ring = late->waveformBuffer;
+        while (ring.numAvailable (1) > 0)
+        {
+            SharedVisualization::WaveformFrame f;
+            if (ring.tryRead (ring.readPosition (1), f))
+            {
+                ++whole;
+                const auto expected = sampleOf (f.frameIndex + (int64_t) blocksBeforeTheView * blockSize);
+                wrong += f.inputL != expected || f.inputR != -expected;
+            }
+            ring.advance (1);
+        }
+    };
+    while (blocksDone.load() < blocks)
+        drain();
+    audio.join();
+    drain();
+
+    EXPECT_GT (whole, 0);
+    EXPECT_EQ (wrong, 0);
+    EXPECT_EQ (late->visualizationFrameCounter.load(), (int64_t) blocks * blockSize);
 }
