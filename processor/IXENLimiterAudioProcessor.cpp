@@ -971,6 +971,16 @@ void IXENLimiterAudioProcessor::publishVisualFrames (const juce::AudioBuffer<flo
     adaptTimelineBuffer.pushBlock (timeline, (uint64_t) firstFrame, numSamples);   // the block's events ride on its first frame
 }
 
+void IXENLimiterAudioProcessor::provideViewRings()
+{
+    auto& rings = *visualizationRings;
+    std::call_once (rings.slotsProvided, [&rings]
+    {
+        rings.frameRing.provideSlots();
+        rings.adaptTimelineBuffer.provideSlots();
+    });
+}
+
 void IXENLimiterAudioProcessor::publishOutputFrames (const juce::AudioBuffer<float>& output) noexcept
 {
     if (output.getNumChannels() == 0)

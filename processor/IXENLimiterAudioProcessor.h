@@ -238,22 +238,28 @@ public:
     juce::CriticalSection& getPreparationLock() noexcept final { return preparationLock; }
 
     //==============================================================================
-    // The visualisation rings, written once per block by the audio thread. They take megabytes, so they
-    // live in one block allocated with the processor and never reallocated. The waveform views and the
-    // meters read one frame ring, the stereo views one output ring, each through cursors of their own.
+    // The visualisation rings, written once per block by the audio thread. The waveform views and the
+    // meters read one frame ring, the stereo views one output ring, each through cursors of their own. The
+    // frame and timeline rings take megabytes that only a view reads: their slots come with the first such
+    // view (provideViewRings), and until then the audio thread writes neither.
     struct VisualizationRings
     {
-        SharedVisualization::FrameRing frameRing;
+        SharedVisualization::FrameRing frameRing { SharedVisualization::detail::WithoutSlots {} };
         SharedVisualization::StereoRing stereoRing;
         SharedVisualization::SharedVectorscopeBuffer vectorscopeBuffer { stereoRing };
         SharedVisualization::SharedFFTBuffer fftBuffer { stereoRing };
         SharedVisualization::SharedWaveformBuffer waveformBuffer { frameRing };
         SharedVisualization::SharedMeterBuffer meterBuffer { frameRing };
-        SharedVisualization::SharedAdaptTimelineBuffer adaptTimelineBuffer;
+        SharedVisualization::SharedAdaptTimelineBuffer adaptTimelineBuffer { SharedVisualization::detail::WithoutSlots {} };
         SharedVisualization::SharedPolarSampleBuffer polarSampleBuffer { stereoRing };
         SharedVisualization::SharedPolarLevelBuffer polarLevelBuffer { stereoRing };
         std::atomic<int64_t> visualizationFrameCounter { 0 };
+        std::once_flag slotsProvided;
     };
+
+    // Any thread but the audio thread, by every view that reads the waveform, meter or timeline rings: gives
+    // those rings their slots, once; the audio thread fills them from its next block on.
+    void provideViewRings();
 
     const std::unique_ptr<VisualizationRings> visualizationRings = std::make_unique<VisualizationRings>();
     SharedVisualization::SharedVectorscopeBuffer& vectorscopeBuffer = visualizationRings->vectorscopeBuffer;

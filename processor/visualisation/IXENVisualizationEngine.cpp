@@ -130,10 +130,6 @@ bool MeteringProcessingThread::processBatch()
 
 bool MeteringProcessingThread::consumeBatch()
 {
-    const auto length = windowLengthFor (sampleRate.load());
-    if (length != windowLength)
-        rebuildWindows (length);
-
     auto* ring = meterBuffer.load();
     if (ring == nullptr)
         return false;
@@ -142,6 +138,11 @@ bool MeteringProcessingThread::consumeBatch()
     const auto available = std::min (ring->numAvailable (cursor), maxRecordsPerBatch);
     if (available == 0)
         return false;
+
+    // Built with the first frames: an instance that no meter reads spends nothing on them.
+    const auto length = windowLengthFor (sampleRate.load());
+    if (length != windowLength)
+        rebuildWindows (length);
 
     // The decibels of the batch's largest magnitude and smallest gain: the logarithm never falls as its argument
     // rises, so they are the largest of the frames' decibels, for two logarithms a channel instead of one a frame.

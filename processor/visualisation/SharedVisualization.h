@@ -272,6 +272,9 @@ inline void stampPosition (StereoFrame&, int64_t) noexcept {}
 inline void stampPosition (AdaptBlock&, int64_t) noexcept {}
 inline void stampPosition (WaveformFrame& f, int64_t position) noexcept { f.frameIndex = position; }
 
+// Asks a ring to be built without its slots, which provideSlots() adds later.
+struct WithoutSlots {};
+
 template <typename Fields, int Capacity, int NumCursors>
 class Ring
 {
@@ -281,7 +284,24 @@ public:
     static constexpr int numCursors = NumCursors;
     using FieldsType = Fields;
 
-    Ring() noexcept { reset(); }
+    Ring() { provideSlots(); }
+
+    // Until its slots come, the ring takes no frames: writes do nothing and readers find none waiting.
+    explicit Ring (WithoutSlots) noexcept {}
+
+    // Not the audio thread, one caller at a time: gives the ring its slots, once; the writer fills them from
+    // its next write on. They stay until the ring goes, so the writer never meets them freed.
+    void provideSlots()
+    {
+        if (ownedSlots != nullptr)
+            return;
+        ownedSlots = std::make_unique<Slots>();
+        for (auto& slot : *ownedSlots)
+            slot.clear();
+        slots.store (ownedSlots.get(), std::memory_order_release);
+    }
+
+    bool hasSlots() const noexcept { return slots.load (std::memory_order_acquire) != nullptr; }
 
     // Writer only: `count` new frames, frame i written by `writeFrame (i, fields)`. Of a block longer than the
     // ring only the newest `capacity` frames are written; the stream still counts them all.
@@ -300,7 +320,8 @@ public:
     template <typename WriteRun>
     void writeRuns (int count, WriteRun&& writeRun) noexcept
     {
-        if (count <= 0)
+        auto* const base = slots.load (std::memory_order_acquire);
+        if (count <= 0 || base == nullptr)
             return;
 
         const auto start = published.load (std::memory_order_relaxed);
@@ -312,9 +333,9 @@ public:
         const auto firstSlot = (int) ((start + skipped) & mask);
         const auto firstRun = std::min (length, Capacity - firstSlot);
 
-        writeRun (skipped, slots.data() + firstSlot, firstRun);
+        writeRun (skipped, base->data() + firstSlot, firstRun);
         if (firstRun < length)
-            writeRun (skipped + firstRun, slots.data(), length - firstRun);
+            writeRun (skipped + firstRun, base->data(), length - firstRun);
 
         published.store (start + count, std::memory_order_release);
     }
@@ -323,12 +344,16 @@ public:
     // hides their trip from memory. Changes nothing a reader sees.
     void prefetchNext (int count) const noexcept
     {
-        const auto* base = reinterpret_cast<const char*> (slots.data());
+        const auto* const ownSlots = slots.load (std::memory_order_relaxed);
+        if (ownSlots == nullptr)
+            return;
+
+        const auto* base = reinterpret_cast<const char*> (ownSlots->data());
         const auto first = (size_t) (published.load (std::memory_order_relaxed) & mask) * sizeof (Fields);
         const auto end = first + (size_t) std::clamp (count, 0, Capacity) * sizeof (Fields);
 
         for (auto offset = first & ~(size_t) 63; offset < end; offset += 64)
-            __builtin_prefetch (base + offset % sizeof (slots), 1, 3);
+            __builtin_prefetch (base + offset % sizeof (Slots), 1, 3);
     }
 
     void push (const typename Fields::Payload& payload) noexcept
@@ -347,13 +372,17 @@ public:
     template <typename Payload>
     bool tryRead (int slotIndex, Payload& destination) const noexcept
     {
+        const auto* const base = slots.load (std::memory_order_acquire);
+        if (base == nullptr)
+            return false;
+
         const auto index = slotIndex & mask;
 
         for (int attempt = 0; attempt < 2; ++attempt)
         {
             const auto end = published.load (std::memory_order_acquire);
             const auto position = end - Capacity + ((index - (int) (end & mask)) & mask);
-            slots[(size_t) index].load (destination);
+            (*base)[(size_t) index].load (destination);
             std::atomic_thread_fence (std::memory_order_acquire);
 
             if (claimed.load (std::memory_order_relaxed) <= position + Capacity)
@@ -383,24 +412,15 @@ public:
 
     int getWriteIndex() const noexcept { return (int) (published.load (std::memory_order_acquire) & mask); }
 
-    // Frames published since construction.
+    // Frames published since the ring has had its slots.
     int64_t getFramesWritten() const noexcept { return published.load (std::memory_order_acquire); }
-
-    // Rewrites every slot with a default payload and rewinds every index. Construction only.
-    void reset() noexcept
-    {
-        for (auto& slot : slots)
-            slot.clear();
-        claimed.store (0);
-        published.store (0);
-        for (auto& r : readIndex)
-            r.store (0);
-    }
 
 private:
     static constexpr int mask = Capacity - 1;
+    using Slots = std::array<Fields, (size_t) Capacity>;
 
-    std::array<Fields, (size_t) Capacity> slots;
+    std::unique_ptr<Slots> ownedSlots;
+    std::atomic<Slots*> slots { nullptr };
     alignas (64) std::atomic<int64_t> claimed { 0 };
     std::atomic<int64_t> published { 0 };
     alignas (64) std::array<std::atomic<int32_t>, (size_t) NumCursors> readIndex {};
@@ -496,6 +516,12 @@ public:
     using AdaptSample = SharedVisualization::AdaptSample;
     static constexpr int capacity = 65536;   // entries
     static constexpr int numCursors = 4;
+
+    SharedAdaptTimelineBuffer() = default;
+    explicit SharedAdaptTimelineBuffer (detail::WithoutSlots none) noexcept : ring (none) {}
+
+    // As the ring's own: not the audio thread, one caller at a time.
+    void provideSlots() { ring.provideSlots(); }
 
     enum Consumer { editorWaveform = 0, detachedWaveform = 1, graphTileWaveform = 3 };
 

@@ -249,7 +249,9 @@ void IXENLimiterAudioProcessorEditorV2::buildWorkspace()
     backgroundContainer->setComponentID ("backgroundContainer");
     backgroundContainer->setInterceptsMouseClicks (false, false);
     addAndMakeVisible (*backgroundContainer, 0);
-    // The meter snapshot exists once the processor has been prepared; the FFT ring always does.
+    // The meter snapshot exists once the processor has been prepared; the FFT ring always does. The
+    // snapshot is measured from the meter ring, whose slots come with the first view that reads it.
+    processor.provideViewRings();
     auto* engine = processor.getVisualizationEngine();
     backgroundContainer->setAudioSources (engine != nullptr ? &engine->getSnapshot (0) : nullptr, &processor.fftBuffer);
 

@@ -36,6 +36,7 @@ MeterPanelBase::MeterPanelBase (const juce::String& titleToUse, IXENLimiterAudio
       feed (processorToUse.meterBuffer, preferredCursor),
       seenResetCount (processorToUse.getMeterResetCount())
 {
+    processor.provideViewRings();
     LocaleManager::getInstance().addLocaleListener (this);
     Theme::ThemeManager::getInstance().addChangeListener (this);
 

@@ -529,6 +529,7 @@ TEST_F (AdaptiveInputLevelingTest, TheAudioThreadNeverAllocatesWhileTheLanesRun)
 TEST_F (AdaptiveInputLevelingTest, TheTimelineCarriesTheLevelingStateAndTheDecisionEventOnce)
 {
     set ("adaptShadowAnalysisMode", 1.0f);
+    processor->provideViewRings();   // as the waveform view does
     auto& ring = processor->adaptTimelineBuffer;
     ring.skipToWrite (0);
 

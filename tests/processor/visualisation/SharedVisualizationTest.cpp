@@ -513,3 +513,124 @@ TEST (SharedVisualizationRings, RunsOfWholeChannelsReadBackFrameByFrame)
         EXPECT_EQ (frames->getFramesWritten(), c.lead + c.length);
     }
 }
+
+// A ring built without its slots takes no frames and hands out none, however a reader moves its cursor;
+// once it has them it works as any ring, and asking again keeps what they hold.
+TEST (SharedVisualizationRings, ARingWithoutSlotsTakesNoFramesUntilItHasThem)
+{
+    auto frames = std::make_unique<FrameRing> (detail::WithoutSlots {});
+    SharedMeterBuffer meter (*frames);
+    SharedAdaptTimelineBuffer timeline (detail::WithoutSlots {});
+    const auto writeFrames = [&] (int count, float value)
+    {
+        frames->write (count, [value] (int i, detail::MeterFields& slot)
+        {
+            const auto v = value + (float) i;
+            slot.set (v, v, v, v, v, v);
+        });
+    };
+
+    EXPECT_FALSE (frames->hasSlots());
+    writeFrames (100, 0.0f);
+    frames->prefetchNext (100);
+    AdaptSample entry;
+    entry.frameIndex = 40;
+    timeline.pushBlock (entry, 100);
+
+    EXPECT_EQ (frames->getFramesWritten(), 0);
+    EXPECT_EQ (meter.numAvailable (0), 0);
+    EXPECT_EQ (timeline.numAvailable (0), 0);
+    meter.keepNewest (0, 10);
+    MeterFrame frame;
+    EXPECT_FALSE (meter.tryRead (meter.readPosition (0), frame));
+    AdaptBlock block;
+    EXPECT_FALSE (timeline.tryRead (5, block));
+    meter.skipToWrite (0);
+
+    frames->provideSlots();
+    timeline.provideSlots();
+    ASSERT_TRUE (frames->hasSlots());
+    ASSERT_TRUE (timeline.tryRead (5, block)) << "a slot never written reads as the default entry";
+    EXPECT_EQ (block.first.phase, 3.0f);
+
+    writeFrames (3, 7.0f);
+    entry.frameIndex = 140;
+    timeline.pushBlock (entry, 3);
+    frames->provideSlots();
+    timeline.provideSlots();
+
+    ASSERT_EQ (meter.numAvailable (0), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        WaveformFrame f;
+        ASSERT_TRUE (frames->tryRead (meter.readPosition (0), f));
+        EXPECT_EQ (f.inputL, 7.0f + (float) i);
+        EXPECT_EQ (f.gainR, 7.0f + (float) i);
+        EXPECT_EQ (f.frameIndex, i) << "the stream starts with the slots";
+        meter.advance (0);
+    }
+    for (uint64_t i = 0; i < 3; ++i)
+    {
+        AdaptSample sample;
+        ASSERT_TRUE (timeline.takeFrame (0, sample));
+        EXPECT_EQ (sample.frameIndex, 140 + i);
+    }
+    EXPECT_EQ (timeline.numAvailable (0), 0);
+}
+
+// The slots come while a writer runs blocks: every frame a reader gets is whole and sits at its place, the
+// frames written before the slots came being no part of the stream.
+TEST (SharedVisualizationRings, SlotsThatComeWhileTheWriterRunsHandOutOnlyWholeFramesInTheirPlaces)
+{
+    auto ring = std::make_unique<FrameRing> (detail::WithoutSlots {});
+    std::atomic<int64_t> written { 0 };
+    std::atomic<bool> done { false };
+
+    // Past its first 200,000 frames the writer waits for the slots, so that it writes into them however the
+    // threads are scheduled.
+    constexpr int64_t framesBeforeTheSlots = 200'000;
+    std::thread writer ([&]
+    {
+        int64_t position = 0;
+        for (int block = 0; position < 3'000'000; ++block)
+        {
+            const auto count = 1 + (block * 37) % 1500;
+            ring->write (count, [position] (int i, detail::MeterFields& slot)
+            {
+                const auto v = (float) (position + i);
+                slot.set (v, v, v, v, v, v);
+            });
+            position += count;
+            written.store (position);
+            while (position >= framesBeforeTheSlots && ! ring->hasSlots())
+                std::this_thread::yield();
+        }
+        done = true;
+    });
+
+    while (written.load() < framesBeforeTheSlots)
+        std::this_thread::yield();
+    const auto writtenBefore = written.load();
+    ring->provideSlots();
+
+    int torn = 0, misplaced = 0, good = 0;
+    const auto probe = [&] (int slot)
+    {
+        WaveformFrame f;
+        if (! ring->tryRead (slot, f) || f.frameIndex < 0)
+            return;
+        ++good;
+        torn += (f.inputL != f.inputR || f.inputL != f.outputL || f.outputR != f.gainL || f.gainL != f.gainR);
+        // The writer's count less the frame's place: the frames it wrote before the slots.
+        misplaced += f.inputL - (float) f.frameIndex != (float) writtenBefore;
+    };
+
+    for (int slot = 0; ! done; slot = (slot + 4099) % FrameRing::capacity)
+        probe (slot);
+    writer.join();
+    for (int slot = 0; slot < FrameRing::capacity; slot += 61)
+        probe (slot);
+    EXPECT_EQ (torn, 0);
+    EXPECT_EQ (misplaced, 0);
+    EXPECT_GT (good, 0);
+}

@@ -191,6 +191,31 @@ TEST (VisualizationEngine, EmptyOrMissingRingPublishesNothing)
     EXPECT_EQ (ring->numAvailable (6), 1);        // the other thread's cursor is untouched
 }
 
+// A ring whose slots have not come yet (no view reads the meters) gives the thread nothing to do: it builds
+// no windows until the first frames, and then measures them as any thread does.
+TEST (VisualizationEngine, AThreadBuildsItsWindowsWithTheFirstFrames)
+{
+    SharedVisualization::FrameRing frames { SharedVisualization::detail::WithoutSlots {} };
+    SharedMeterBuffer ring (frames);
+    SnapshotBlock snapshots;
+    MeteringProcessingThread meter { 6, snapshots };
+    meter.setMeterBuffer (&ring);
+    meter.setSampleRate (48000.0);
+
+    for (int i = 0; i < 100; ++i)
+        ring.push ({ 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f });
+    EXPECT_FALSE (meter.processBatch());
+    EXPECT_EQ (meter.getWindowLength(), 0);
+
+    frames.provideSlots();
+    for (int i = 0; i < MeteringProcessingThread::maxRecordsPerBatch; ++i)
+        ring.push ({ 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f });
+    ASSERT_TRUE (meter.processBatch());
+    EXPECT_EQ (meter.getWindowLength(), 14400);
+    EXPECT_NEAR (snapshots[0].inputPeakL.load(), db (0.5), 1.0e-4f);
+    EXPECT_NEAR (snapshots[0].gainReductionPeakL.load(), -db (0.5), 1.0e-4f);
+}
+
 // The real threads: both snapshots settle on the signal the ring carries, a later start keeps the
 // first window length, and destruction stops the sleeping workers: a worker that ignored the stop would
 // hold the destruction for the whole stop time-out.

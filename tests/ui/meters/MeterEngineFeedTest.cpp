@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <thread>
 
 namespace
 {
@@ -83,4 +85,47 @@ TEST (MeterEngineFeed, WithoutAValidSnapshotThePanelsDrainTheRing)
     Tick::stepTicksOf (column);
     EXPECT_NEAR (feedValue (column, MeterValueFeed::drive + MeterValueFeed::leftPrimary), 12.04f, 0.02f);
     EXPECT_NEAR (feedValue (column, MeterValueFeed::input + MeterValueFeed::leftPrimary), -6.02f, 0.02f);
+}
+
+// The meter ring takes frames only once a meter reads it: a column built while the audio has long been
+// running shows the input from then on, as it would have had it been there all along.
+TEST (MeterEngineFeed, AColumnBuiltWhileTheAudioRunsShowsTheInputFromThenOn)
+{
+    auto processor = editor_test::makeProcessor();
+    auto& state = processor->getParameterTree();
+    processor->prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    int64_t frame = 0;
+    const auto playBlock = [&]
+    {
+        for (int i = 0; i < 512; ++i, ++frame)
+            for (int c = 0; c < 2; ++c)
+                block.setSample (c, i, 0.25f * (float) std::sin (6.283185307179586 * 1000.0 * (double) frame / 48000.0));
+        processor->processBlock (block, midi);
+    };
+
+    for (int b = 0; b < 200; ++b)
+        playBlock();
+    EXPECT_EQ (processor->meterBuffer.numAvailable (0), 0);
+
+    MeterContainerWithSliders column ({}, *processor, state, nullptr, Source::Editor);
+    const auto& snapshot = processor->getVisualizationEngine()->getSnapshot (0);
+    const auto expectedRms = 20.0f * std::log10 (0.25f / std::sqrt (2.0f));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+    auto settled = false;
+    while (! settled && std::chrono::steady_clock::now() < deadline)
+    {
+        playBlock();
+        snapshot.markRead();
+        settled = snapshot.valid && std::abs (snapshot.inputRmsL - expectedRms) < 0.05f && std::abs (snapshot.inputPeakR - 20.0f * std::log10 (0.25f)) < 0.05f;
+        if (! settled)
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    }
+    ASSERT_TRUE (settled) << "the engine never showed the input of the audio after the column was built";
+
+    Tick::stepTicksOf (column);
+    EXPECT_NEAR (feedValue (column, MeterValueFeed::input + MeterValueFeed::leftSecondary), expectedRms, 0.05f);
+    processor->releaseResources();
 }

@@ -104,6 +104,29 @@ TEST_F (WaveformComponentTest, TileAndWindowViewsDrainTheirOwnCursorsAndEachSeeE
     EXPECT_EQ (tile.getModel().getRecordsInColumn(), 0);
 }
 
+// The rings take frames only once a view reads them: a view opened after the programme has run, or after
+// another view has closed, shows the programme whole from its opening on.
+TEST_F (WaveformComponentTest, ViewsOpenedAfterTheProgrammeRanShowItFromTheirOpening)
+{
+    const auto columns = (int) (188 * 512 / 1024);
+    play (1.0, [] {});
+    EXPECT_EQ (waveformBacklog (*processor), 0);
+
+    {
+        auto& tile = makeView (GraphContentFactory::Host::tile, { 0, 0, 700, 300 });
+        play (2.0, [&] { Tick::stepTicksOf (tile); });
+        EXPECT_EQ (tile.getModel().getCount(), columns);
+        EXPECT_GT (tile.getModel().getCount(), 0);
+    }
+    views.clear();
+
+    play (0.5, [] {});
+    auto& window = makeView (GraphContentFactory::Host::window, { 700, 0, 700, 300 });
+    play (2.0, [&] { Tick::stepTicksOf (window); });
+    EXPECT_EQ (window.getModel().getCount(), columns);
+    EXPECT_EQ (processor->waveformBuffer.numAvailable (1), 0);
+}
+
 TEST_F (WaveformComponentTest, ProgrammeWithAdaptiveLevelingShowsLayersCalloutsAndPeakTable)
 {
     auto& view = makeView (GraphContentFactory::Host::tile, { 0, 0, 1400, 520 });

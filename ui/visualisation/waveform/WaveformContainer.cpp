@@ -24,6 +24,7 @@ WaveformContainer::WaveformContainer (juce::AudioProcessorValueTreeState& state,
     : WaveformComponent (ConsumerMode::editor, &state),
       processor (owner)
 {
+    processor.provideViewRings();
     setRings (&processor.waveformBuffer, &processor.adaptTimelineBuffer);
     const auto rate = currentSampleRate();
     setSampleRate (rate > 0.0 ? rate : 48000.0);

@@ -14,6 +14,7 @@ void registerBuilder()
         const auto mode = host == GraphContentFactory::Host::window ? WaveformComponent::ConsumerMode::detachedWindow
                                                                     : WaveformComponent::ConsumerMode::graphTile;
         auto view = std::make_unique<WaveformComponent> (mode, &state);
+        processor.provideViewRings();
         view->setRings (&processor.waveformBuffer, &processor.adaptTimelineBuffer);
         view->setSampleRate (processor.getPreparedSampleRate());
         auto* owner = &processor;
