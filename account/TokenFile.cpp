@@ -1,5 +1,6 @@
 #include "account/TokenFile.h"
 
+#include "platform/files/TextFile.h"
 #include "platform/files/WholeFileWriter.h"
 #include "platform/text/BoundedJson.h"
 
@@ -9,7 +10,7 @@ namespace TokenFile
 {
 juce::var read (const juce::File& file)
 {
-    return BoundedJson::parseFile (file);
+    return TextFile::parseJson (file);
 }
 
 juce::String format (const juce::var& object)

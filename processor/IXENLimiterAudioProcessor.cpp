@@ -1,5 +1,6 @@
 #include "processor/IXENLimiterAudioProcessor.h"
 
+#include "platform/pacing/MessageThreadCall.h"
 #include "processor/chain/NonFiniteSamples.h"
 #include "processor/state/AsymmetricBarrier.h"
 
@@ -129,7 +130,7 @@ void IXENLimiterAudioProcessor::retireDeferredWork()
     if (MessageThreadCheck::isMessageThread())
         return;
 
-    juce::MessageManager::callAsync ([tick = std::shared_ptr<Tick> (std::move (deferredWork))] {});
+    MessageThreadCall::deleteLater (std::move (deferredWork));
 }
 
 // On the message thread the windows are deleted here. On another they go to the message thread in a message
@@ -148,7 +149,7 @@ void IXENLimiterAudioProcessor::deleteDetachedWindows()
         return;
     }
 
-    auto windows = std::make_shared<std::vector<std::unique_ptr<juce::TopLevelWindow>>>();
+    auto windows = std::make_unique<std::vector<std::unique_ptr<juce::TopLevelWindow>>>();
     for (auto it = detachedWindows.rbegin(); it != detachedWindows.rend(); ++it)
         if (*it != nullptr)
             windows->push_back (std::move (*it));
@@ -156,11 +157,7 @@ void IXENLimiterAudioProcessor::deleteDetachedWindows()
         windows->push_back (std::move (window));
     retiredDetachedWindows.clear();
 
-    juce::MessageManager::callAsync ([windows]
-    {
-        for (auto& window : *windows)
-            window.reset();
-    });
+    MessageThreadCall::deleteLater (std::move (windows));
 }
 
 //==============================================================================

@@ -3,7 +3,7 @@
 #include "ui/locale/LocaleManager.h"
 #include "ui/dialogs/CardClose.h"
 #include "ui/dialogs/CardDoor.h"
-#include "ui/dialogs/PresetDialogCard.h"
+#include "ui/dialogs/DialogCard.h"
 
 namespace
 {
@@ -25,19 +25,19 @@ NoUpdateDialog::NoUpdateDialog (const juce::String& title, const juce::String& m
     titleLabel.setText (title, juce::dontSendNotification);
     titleLabel.setFont (juce::Font (22.0f, juce::Font::bold));
     titleLabel.setJustificationType (juce::Justification::centred);
-    titleLabel.setColour (juce::Label::textColourId, PresetDialogCard::inkColour());
+    titleLabel.setColour (juce::Label::textColourId, DialogCard::inkColour());
     addAndMakeVisible (titleLabel);
 
     messageLabel.setText (message, juce::dontSendNotification);
     messageLabel.setFont (juce::Font (14.0f, juce::Font::plain));
     messageLabel.setJustificationType (juce::Justification::centred);
-    messageLabel.setColour (juce::Label::textColourId, PresetDialogCard::inkColour());
+    messageLabel.setColour (juce::Label::textColourId, DialogCard::inkColour());
     addAndMakeVisible (messageLabel);
 
     // Drawn as the product's notice cards are: their card and their pill button.
     pillLookAndFeel.refreshThemeColours();
     okButton.setLookAndFeel (&pillLookAndFeel);
-    PresetDialogCard::applyButtonColours (okButton);
+    DialogCard::applyButtonColours (okButton);
     okButton.onClick = [this] { closeLater (this); };
     addAndMakeVisible (okButton);
 
@@ -85,7 +85,7 @@ NoUpdateDialog::~NoUpdateDialog()
 
 void NoUpdateDialog::paint (juce::Graphics& g)
 {
-    PresetDialogCard::paintBackground (g, getWidth(), getHeight());
+    DialogCard::paint (g, getWidth(), getHeight(), DialogCard::Shape::notice);
 }
 
 void NoUpdateDialog::resized()

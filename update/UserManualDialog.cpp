@@ -3,8 +3,8 @@
 #include "platform/ExternalOpener.h"
 #include "platform/pacing/MessageThreadCall.h"
 #include "platform/files/KeptFiles.h"
+#include "platform/files/TextFile.h"
 #include "platform/WebViewLibraries.h"
-#include "platform/text/OutsideText.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/dialogs/NoticeWindow.h"
@@ -50,11 +50,11 @@ juce::String UserManualDialog::builtInManual (const juce::String& code)
 juce::String UserManualDialog::getManualContentForLanguage (const juce::String& code)
 {
     // A copy that is not valid text counts as missing.
-    if (const auto page = OutsideText::fromFile (KeptFiles::manualPage (code)))
+    if (const auto page = TextFile::read (KeptFiles::manualPage (code)))
         return *page;
 
     if (code != "en")
-        if (const auto english = OutsideText::fromFile (KeptFiles::manualPage ("en")))
+        if (const auto english = TextFile::read (KeptFiles::manualPage ("en")))
             return *english;
 
     // No installer places the manual on this platform: the program carries its own copy.

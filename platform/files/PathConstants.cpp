@@ -1,6 +1,6 @@
 #include "platform/files/PathConstants.h"
 
-#include "platform/text/OutsideText.h"
+#include "platform/files/TextFile.h"
 
 #include <vector>
 
@@ -77,7 +77,7 @@ juce::File getDownloadsDirectory()
     const auto home = getHomeDirectory();
     const auto configHome = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
     const auto configFolder = juce::File::isAbsolutePath (configHome) ? juce::File (configHome) : home.getChildFile (".config");
-    const auto named = downloadsDirectoryFrom (OutsideText::fromFile (configFolder.getChildFile ("user-dirs.dirs")).value_or (juce::String()), home);
+    const auto named = downloadsDirectoryFrom (TextFile::read (configFolder.getChildFile ("user-dirs.dirs")).value_or (juce::String()), home);
     return named != juce::File() ? named : home.getChildFile ("Downloads");
 }
 

@@ -10,13 +10,14 @@
 #include <utility>
 
 // Runs work on the message thread: `run` at once when called there, otherwise posted; `post` always posted, to
-// run after the current message; `later`, a call tied to no object; `deleteLater`, an object whose own call is still
-// running. Posted work runs there once while the target still exists, and nothing is posted once the application is
+// run after the current message; `later`, a call tied to no object; `deleteLater`, an object to be deleted there.
+// Posted work runs there once while the target still exists, and nothing is posted once the application is
 // quitting. The work is the implementation itself, never the public function that called this, so
 // a posted call cannot post again. Posting allocates and locks: never call this from the audio thread or from a
 // parameter listener a host may call there; those store a value that the message thread reads (see
-// ParameterChangeRelay). The callers today are locale and theme listeners, drawers and the editor's setters, all
-// reached from the message thread or another thread of the interface.
+// ParameterChangeRelay). The callers today are locale and theme listeners, drawers and the editor's setters,
+// reached from the message thread or another thread of the interface, and an instance destroyed on a thread of
+// its host, which hands its timer and windows to the message thread.
 namespace MessageThreadCall
 {
 template <typename T>
@@ -95,8 +96,10 @@ inline void later (std::function<void()> call)
     enqueue (std::move (call));
 }
 
-// Deletes the object after the current message, for one whose own call (a click on it, its close button) is still
-// on the stack; at once when nothing can be posted any more.
+// Deletes the object on the message thread after the current message: one whose own call (a click on it, its close
+// button) is still on the stack, or one that must not be deleted on the calling thread (a timer whose callback may
+// be running there, a window). From the caller's release on, the object must touch nothing it does not own. At once,
+// on the calling thread, when nothing can be posted any more, as the framework drops a message then.
 template <typename T>
 void deleteLater (std::unique_ptr<T> owned)
 {

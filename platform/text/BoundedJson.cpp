@@ -227,10 +227,4 @@ juce::var parse (const juce::String& text, size_t byteLimit)
         return {};
     return builder.result;
 }
-
-juce::var parseFile (const juce::File& file, size_t byteLimit)
-{
-    const auto text = OutsideText::fromFile (file, byteLimit);
-    return text.has_value() ? parse (*text, byteLimit) : juce::var();
-}
 } // namespace BoundedJson

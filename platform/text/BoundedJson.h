@@ -27,8 +27,4 @@ juce::var parse (const juce::String& text, size_t byteLimit = maxBytes);
 // all on one line), every string escaped as JSON has it, and null for what JSON cannot hold (a method, a
 // number that is not finite). The product writes its JSON through this alone.
 juce::String toText (const juce::var& value, bool allOnOneLine = false);
-
-// The file's text (OutsideText::fromFile: whole valid UTF-8 or marked UTF-16, at most byteLimit bytes)
-// parsed as above; void as well when the file is missing, unreadable, larger or not valid text.
-juce::var parseFile (const juce::File& file, size_t byteLimit = maxBytes);
 } // namespace BoundedJson

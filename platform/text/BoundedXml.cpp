@@ -300,16 +300,6 @@ Read read (const juce::String& text, Text content)
     return readText (text, content, {});
 }
 
-Read read (const juce::File& file, Text content)
-{
-    const auto bytes = OutsideText::bytesFromFile (file, maxBytes);
-
-    if (! bytes)
-        return { nullptr, "cannot be read" };
-
-    return read (*bytes, content);
-}
-
 Read read (const juce::MemoryBlock& bytes, Text content)
 {
     const auto markedEncodings = encodingsOfMark (bytes);
@@ -347,10 +337,5 @@ juce::String toText (const juce::XmlElement& root, const juce::XmlElement::TextF
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, Text content)
 {
     return read (text, content).root;
-}
-
-std::unique_ptr<juce::XmlElement> parse (const juce::File& file, Text content)
-{
-    return read (file, content).root;
 }
 } // namespace BoundedXml

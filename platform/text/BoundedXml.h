@@ -38,13 +38,10 @@ struct Read
 
 Read read (const juce::String& text, Text content = Text::dropped);
 
-// A file of at most maxBytes (OutsideText::bytesFromFile) in the encoding it declares: UTF-8, UTF-16,
-// ISO-8859-1 or US-ASCII, as XML names them; UTF-8 when it declares none. A file whose byte-order mark
-// shows another encoding than its declaration names is refused, and so is a name the file could hold in
-// ISO-8859-1 that XML's rules for names refuse (the product writes UTF-8, where no reader would take it).
-Read read (const juce::File& file, Text content = Text::kept);
-
-// The bytes of a kept file, read as a file is (above): the one way every kept text is read.
+// A file's bytes in the encoding they declare: UTF-8, UTF-16, ISO-8859-1 or US-ASCII, as XML names them;
+// UTF-8 when they declare none. Bytes whose byte-order mark shows another encoding than their declaration
+// names are refused, and so is a name they could hold in ISO-8859-1 that XML's rules for names refuse (the
+// product writes UTF-8, where no reader would take it). The one way the bytes of a file or a kept text are read.
 Read read (const juce::MemoryBlock& bytes, Text content = Text::kept);
 
 // Whether the reader takes the text as the name of an element or attribute: a name the framework's writer
@@ -57,5 +54,4 @@ bool isName (const juce::String& name);
 juce::String toText (const juce::XmlElement& root, const juce::XmlElement::TextFormat& format = {});
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, Text content = Text::dropped);
-std::unique_ptr<juce::XmlElement> parse (const juce::File& file, Text content = Text::kept);
 } // namespace BoundedXml

@@ -1,7 +1,5 @@
 #include "platform/text/OutsideText.h"
 
-#include "platform/files/OutsideFile.h"
-
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -125,26 +123,6 @@ std::optional<juce::String> fromBytes (const void* data, size_t numBytes)
         return fromUtf16 (bytes + 2, numBytes - 2, true);
 
     return fromUtf8 (reinterpret_cast<const char*> (bytes), numBytes);
-}
-
-std::optional<juce::MemoryBlock> bytesFromFile (const juce::File& file, size_t maxBytes)
-{
-    auto read = OutsideFile::read (file, maxBytes);
-
-    if (read.status != OutsideFile::Status::read)
-        return std::nullopt;
-
-    return std::move (read.bytes);
-}
-
-std::optional<juce::String> fromFile (const juce::File& file, size_t maxBytes)
-{
-    const auto bytes = bytesFromFile (file, maxBytes);
-
-    if (! bytes)
-        return std::nullopt;
-
-    return fromBytes (bytes->getData(), bytes->getSize());
 }
 
 bool isValid (const juce::String& text)

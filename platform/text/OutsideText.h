@@ -20,14 +20,6 @@ bool isValidUtf8 (const void* data, size_t numBytes) noexcept;
 // Nothing when the bytes are not valid text in that encoding or hold a zero character.
 std::optional<juce::String> fromBytes (const void* data, size_t numBytes);
 
-// The bytes of a regular file of at most maxBytes (OutsideFile::read); nothing when the file is missing, not a
-// regular file, unreadable or larger.
-std::optional<juce::MemoryBlock> bytesFromFile (const juce::File& file, size_t maxBytes = maxFileBytes);
-
-// The text of such a file (bytesFromFile), as fromBytes reads it. Nothing when bytesFromFile gives nothing or the
-// bytes are not valid text.
-std::optional<juce::String> fromFile (const juce::File& file, size_t maxBytes = maxFileBytes);
-
 // Whether a string built from outside bytes (the system clipboard's, say) holds valid UTF-8 throughout.
 bool isValid (const juce::String& text);
 } // namespace OutsideText

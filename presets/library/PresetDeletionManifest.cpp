@@ -2,7 +2,7 @@
 
 #include "platform/files/KeptFiles.h"
 #include "platform/files/PathConstants.h"
-#include "platform/text/BoundedJson.h"
+#include "platform/files/TextFile.h"
 #include "platform/text/OutsideText.h"
 #include "presets/library/PresetFiles.h"
 #include "presets/library/SharedLockFile.h"
@@ -21,7 +21,7 @@ juce::Result readLog (const juce::File& logFile, juce::var& root)
     if (! PresetFiles::isRegularFile (logFile))
         return juce::Result::fail ("the deletion log is not a file: " + logFile.getFullPathName());
 
-    if (const auto parsed = BoundedJson::parseFile (logFile, OutsideText::maxFileBytes); parsed.getDynamicObject() != nullptr)
+    if (const auto parsed = TextFile::parseJson (logFile, OutsideText::maxFileBytes); parsed.getDynamicObject() != nullptr)
     {
         root = parsed;
         return juce::Result::ok();

@@ -1,6 +1,6 @@
 #include "presets/library/PresetFileCache.h"
 
-#include "platform/text/BoundedXml.h"
+#include "platform/files/TextFile.h"
 #include "presets/library/PresetDescription.h"
 
 #include <sys/stat.h>
@@ -63,7 +63,7 @@ PresetFileCache::Summary PresetFileCache::read (const juce::File& file, bool isF
     const auto stamp = stampOf (file);
     ++filesRead;
     Summary summary;
-    const auto xml = BoundedXml::read (file);
+    const auto xml = TextFile::readXml (file);
     if (xml.root != nullptr)
     {
         summary.nameAttribute = xml.root->getStringAttribute ("name");

@@ -1,6 +1,7 @@
 #include "presets/library/PresetFiles.h"
 
 #include "platform/files/OutsideFile.h"
+#include "platform/files/TextFile.h"
 #include "platform/files/WholeFileWriter.h"
 #include "platform/text/BoundedJson.h"
 #include "platform/text/BoundedXml.h"
@@ -91,7 +92,7 @@ bool liesInside (const juce::File& file, const juce::File& folder)
 
 std::unique_ptr<juce::XmlElement> parseXml (const juce::File& file)
 {
-    return BoundedXml::parse (file);
+    return TextFile::parseXml (file);
 }
 
 juce::Result writeWholeFile (const juce::File& target, const juce::String& text)

@@ -1,4 +1,5 @@
 #include "presets/library/PresetService.h"
+#include "platform/files/TextFile.h"
 #include "platform/text/BoundedXml.h"
 
 #include "presets/library/PresetFileIdentity.h"
@@ -197,7 +198,7 @@ std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& file, juce:
         return {};
     }
 
-    auto read = BoundedXml::read (file);
+    auto read = TextFile::readXml (file);
     if (read.root == nullptr)
         error = read.problem == BoundedXml::notWellFormed ? "Preset file is not valid XML: " + file.getFileName()
                                                           : "Preset file is unreadable (" + read.problem + "): " + file.getFileName();

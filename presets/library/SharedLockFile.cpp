@@ -1,5 +1,6 @@
 #include "presets/library/SharedLockFile.h"
 
+#include "platform/files/TextFile.h"
 #include "platform/files/WholeFileWriter.h"
 #include "platform/text/BoundedJson.h"
 #include "presets/library/PresetUuid.h"
@@ -84,7 +85,7 @@ void SharedLockFile::release()
         return;
 
     // A file that cannot be read is not the one this instance wrote: it stays.
-    const auto content = BoundedJson::parseFile (file);
+    const auto content = TextFile::parseJson (file);
     if (content.getDynamicObject() != nullptr && content.getProperty ("token", {}).toString() == token)
         file.deleteFile();
 }

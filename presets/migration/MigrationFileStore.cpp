@@ -1,8 +1,8 @@
 #include "presets/migration/MigrationFileStore.h"
 
 #include "platform/files/PathConstants.h"
+#include "platform/files/TextFile.h"
 #include "platform/files/WholeFileWriter.h"
-#include "platform/text/BoundedJson.h"
 #include "platform/text/OutsideText.h"
 #include "presets/library/PresetFiles.h"
 
@@ -31,7 +31,7 @@ juce::File FileStore::stateFile (KeptFiles::Id id) const
 juce::var FileStore::readDoneLog() const
 {
     const auto file = stateFile (KeptFiles::Id::migrationRecords);
-    return BoundedJson::parseFile (file, OutsideText::maxFileBytes);
+    return TextFile::parseJson (file, OutsideText::maxFileBytes);
 }
 
 bool FileStore::isRecordedDone (const std::string& id) const

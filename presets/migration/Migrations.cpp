@@ -1,6 +1,6 @@
 #include "presets/migration/Migrations.h"
 
-#include "platform/text/BoundedJson.h"
+#include "platform/files/TextFile.h"
 #include "presets/migration/SoftColumnPresets.h"
 
 namespace Migration
@@ -58,7 +58,7 @@ void refreshAndRunAutomatic (Registry& registry)
 
 bool isSignedInByTokenFile (const juce::File& tokenFile)
 {
-    const auto parsed = BoundedJson::parseFile (tokenFile);
+    const auto parsed = TextFile::parseJson (tokenFile);
     if (parsed.getDynamicObject() == nullptr)
         return false;
 

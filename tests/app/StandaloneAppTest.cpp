@@ -2,6 +2,7 @@
 // user can, and checks what it left in the product's "state" folder.
 #include "platform/files/KeptFiles.h"
 #include "platform/files/PathConstants.h"
+#include "platform/files/TextFile.h"
 #include "platform/text/BoundedXml.h"
 #include "fakes/HostileJson.h"
 #include "presets/library/PresetDirectoryManager.h"
@@ -616,7 +617,7 @@ void expectTheFileKept (const KeptFileCase& c, const juce::File& file, const std
         case KeptFiles::Form::xml:
             if (! keptAside && ! keptInPlace && isTakenAsXml (bytes))
             {
-                EXPECT_NE (BoundedXml::parse (file), nullptr) << "taken, and rewritten whole at quit";
+                EXPECT_NE (TextFile::parseXml (file), nullptr) << "taken, and rewritten whole at quit";
                 break;
             }
             [[fallthrough]];

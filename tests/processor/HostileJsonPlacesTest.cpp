@@ -5,7 +5,7 @@
 #include "fakes/HostileJson.h"
 #include "platform/MediaBridgeClient.h"
 #include "platform/files/PathConstants.h"
-#include "platform/text/BoundedJson.h"
+#include "platform/files/TextFile.h"
 #include "platform/text/OutsideText.h"
 #include "presets/library/PresetDeletionManifest.h"
 #include "presets/library/SharedLockFile.h"
@@ -38,7 +38,7 @@ bool readOrKeptAside (const juce::File& file, const HostileJson& hostile, const 
     const auto aside = file.getSiblingFile (file.getFileName() + ".unreadable");
     if (aside.existsAsFile())
         return sameBytes (aside, hostile);
-    return BoundedJson::parseFile (file, OutsideText::maxFileBytes).hasProperty (memberOfTheText);
+    return TextFile::parseJson (file, OutsideText::maxFileBytes).hasProperty (memberOfTheText);
 }
 
 void writePreset (const juce::File& file, int version)
@@ -86,7 +86,7 @@ const std::vector<Place>& places()
 
               IXENLimiterAudioProcessor processor;
               EXPECT_FALSE (sharedFile ("preset/Limiter/USER/SOFT_COLUMN").exists()) << "the stale copy was removed";
-              EXPECT_TRUE (BoundedJson::parseFile (store, OutsideText::maxFileBytes).hasProperty ("2026-09-soft-column-stale-copies-v1"));
+              EXPECT_TRUE (TextFile::parseJson (store, OutsideText::maxFileBytes).hasProperty ("2026-09-soft-column-stale-copies-v1"));
               EXPECT_TRUE (readOrKeptAside (store, hostile, "detail"));
               EXPECT_FALSE (sharedFile ("state/migrations.lock").exists()) << "the lock was released";
           } },
@@ -117,7 +117,7 @@ const std::vector<Place>& places()
               const auto log = sharedFile ("preset_deletions.json");
               ASSERT_TRUE (hostile.writeTo (log));
               EXPECT_TRUE (PresetDeletionManifest::logDeletion ("u-deleted").wasOk());
-              EXPECT_EQ (BoundedJson::parseFile (log, OutsideText::maxFileBytes)["deleted_uuids"][0].toString(), "u-deleted");
+              EXPECT_EQ (TextFile::parseJson (log, OutsideText::maxFileBytes)["deleted_uuids"][0].toString(), "u-deleted");
               EXPECT_TRUE (readOrKeptAside (log, hostile, "detail"));
           } },
         // The now-playing bridge's line, then a good one.

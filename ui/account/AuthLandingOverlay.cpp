@@ -8,7 +8,6 @@
 #include "account/TokenFile.h"
 #include "platform/files/PathConstants.h"
 #include "platform/text/BoundedJson.h"
-#include "ui/dialogs/AccountDialogCard.h"
 #include "ui/account/AccountPanelComponent.h"
 #include "ui/account/AccountPages.h"
 #include "ui/account/AccountDialogText.h"

@@ -4,7 +4,7 @@
 #include "account/LoginUtilities.h"
 #include "account/TaskManager.h"
 #include "account/TempSession.h"
-#include "ui/dialogs/AccountDialogCard.h"
+#include "ui/dialogs/DialogCard.h"
 #include "ui/account/AccountDialogText.h"
 #include "ui/account/AccountPages.h"
 #include "ui/account/LeadingSymbol.h"
@@ -629,7 +629,7 @@ void AuthSignupDialog::mouseUp (const juce::MouseEvent& e)
 
 void AuthSignupDialog::paint (juce::Graphics& g)
 {
-    AccountDialogCard::paintGlowCard (g, getWidth(), getHeight());
+    DialogCard::paint (g, getWidth(), getHeight(), DialogCard::Shape::glowing);
 
     if (mode != Mode::social)
     {

@@ -1,7 +1,7 @@
 #include "ui/account/PhoneSignInDialog.h"
 
 #include "platform/pacing/MessageThreadCall.h"
-#include "ui/dialogs/AccountDialogCard.h"
+#include "ui/dialogs/DialogCard.h"
 #include "ui/account/AccountDialogText.h"
 #include "ui/constants/AppConstants.h"
 #include "ui/constants/TemplateConstantsV2.h"
@@ -230,7 +230,7 @@ void PhoneSignInDialog::applyThemeColours()
         code->backgroundColour = juce::Colours::white;
         code->repaint();
     }
-    AccountDialogCard::applyButtonColours ({ &newCodeButton, &cancelButton });
+    DialogCard::applyPrimaryButtonColours ({ &newCodeButton, &cancelButton });
 }
 
 void PhoneSignInDialog::refreshThemeColours()
@@ -252,17 +252,17 @@ void PhoneSignInDialog::localeChanged()
 
 int PhoneSignInDialog::titleHeightForWidth (int width) const
 {
-    return juce::jmax (AccountDialogCard::measuredTextHeight (tr ("phonesignin_title"), juce::Font (20.0f, juce::Font::bold), width) + 4, 28);
+    return juce::jmax (DialogCard::measuredTextHeight (tr ("phonesignin_title"), juce::Font (20.0f, juce::Font::bold), width) + 4, 28);
 }
 
 int PhoneSignInDialog::bodyHeightForWidth (int width) const
 {
-    return AccountDialogCard::measuredTextHeight (tr ("phonesignin_body"), juce::Font (16.0f, juce::Font::plain), width) + 4;
+    return DialogCard::measuredTextHeight (tr ("phonesignin_body"), juce::Font (16.0f, juce::Font::plain), width) + 4;
 }
 
 int PhoneSignInDialog::stepsHeightForWidth (int width) const
 {
-    return AccountDialogCard::measuredTextHeight (stepsText(), juce::Font (14.0f, juce::Font::plain), width) + 4;
+    return DialogCard::measuredTextHeight (stepsText(), juce::Font (14.0f, juce::Font::plain), width) + 4;
 }
 
 int PhoneSignInDialog::preferredHeightForWidth (int contentWidth) const
@@ -302,7 +302,7 @@ void PhoneSignInDialog::resized()
 
     if (newCodeButton.isVisible())
     {
-        AccountDialogCard::placeButtonPair (cancelButton, newCodeButton, buttonRow.getX(), buttonRow.getY(), w, 340, 14, 40);
+        DialogCard::placeButtonPair (cancelButton, newCodeButton, buttonRow.getX(), buttonRow.getY(), w, 340, 14, 40);
     }
     else
     {
@@ -313,7 +313,7 @@ void PhoneSignInDialog::resized()
 
 void PhoneSignInDialog::paint (juce::Graphics& g)
 {
-    AccountDialogCard::paintCard (g, getWidth(), getHeight());
+    DialogCard::paint (g, getWidth(), getHeight(), DialogCard::Shape::plain);
 
     g.setColour (juce::Colours::white);
     if (qrCode.hasCode())

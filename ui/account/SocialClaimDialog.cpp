@@ -1,7 +1,7 @@
 #include "ui/account/SocialClaimDialog.h"
 
 #include "platform/pacing/MessageThreadCall.h"
-#include "ui/dialogs/AccountDialogCard.h"
+#include "ui/dialogs/DialogCard.h"
 #include "ui/account/AccountDialogText.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/dialogs/CardClose.h"
@@ -136,7 +136,7 @@ void SocialClaimDialog::applyThemeColours()
     appleNoteLabel.setColour (juce::Label::textColourId, C::Text::SECONDARY.withAlpha ((juce::uint8) 0xCC));
     emailLabel.setColour (juce::Label::textColourId, C::CorePalette::PURPLE_MAGENTA);
     errorLabel.setColour (juce::Label::textColourId, C::CorePalette::WARNING_RED);
-    AccountDialogCard::applyButtonColours ({ &connectButton, &cancelButton });
+    DialogCard::applyPrimaryButtonColours ({ &connectButton, &cancelButton });
     passwordField->setColour (juce::TextEditor::textColourId, C::Text::PRIMARY);
     passwordField->setColour (juce::CaretComponent::caretColourId, C::Text::PRIMARY);
     passwordField->setColour (juce::TextEditor::backgroundColourId, C::Auth::PILL_EDITOR_BG.withAlpha ((juce::uint8) 0x66));
@@ -194,10 +194,10 @@ void SocialClaimDialog::resized()
     place (errorLabel, 34);
     take (8);
     const auto row = take (40);
-    AccountDialogCard::placeButtonPair (cancelButton, connectButton, 22, row.getY(), iw, 320, 16, row.getHeight());
+    DialogCard::placeButtonPair (cancelButton, connectButton, 22, row.getY(), iw, 320, 16, row.getHeight());
 }
 
 void SocialClaimDialog::paint (juce::Graphics& g)
 {
-    AccountDialogCard::paintCard (g, getWidth(), getHeight());
+    DialogCard::paint (g, getWidth(), getHeight(), DialogCard::Shape::plain);
 }

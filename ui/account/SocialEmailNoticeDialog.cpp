@@ -1,7 +1,7 @@
 #include "ui/account/SocialEmailNoticeDialog.h"
 
 #include "platform/pacing/MessageThreadCall.h"
-#include "ui/dialogs/AccountDialogCard.h"
+#include "ui/dialogs/DialogCard.h"
 #include "ui/account/AccountDialogText.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/dialogs/CardClose.h"
@@ -58,13 +58,13 @@ SocialEmailNoticeDialog::~SocialEmailNoticeDialog()
 
 int SocialEmailNoticeDialog::titleHeightForWidth (int width) const
 {
-    return juce::jmax (AccountDialogCard::measuredTextHeight (tr ("social_hidden_email_title"), titleFont(), width), 26) + 4;
+    return juce::jmax (DialogCard::measuredTextHeight (tr ("social_hidden_email_title"), titleFont(), width), 26) + 4;
 }
 
 int SocialEmailNoticeDialog::preferredHeightForWidth (int width) const
 {
     const auto inner = width - 44;
-    return titleHeightForWidth (inner) + AccountDialogCard::measuredTextHeight (tr ("social_hidden_email_body"), bodyFont(), inner) + 150;
+    return titleHeightForWidth (inner) + DialogCard::measuredTextHeight (tr ("social_hidden_email_body"), bodyFont(), inner) + 150;
 }
 
 void SocialEmailNoticeDialog::applyLocaleStrings()
@@ -81,7 +81,7 @@ void SocialEmailNoticeDialog::applyThemeColours()
     titleLabel.setColour (juce::Label::textColourId, C::Text::PRIMARY);
     bodyLabel.setColour (juce::Label::textColourId, C::Text::PRIMARY.withAlpha ((juce::uint8) 0xEB));
     emailLabel.setColour (juce::Label::textColourId, C::CorePalette::PURPLE_MAGENTA);
-    AccountDialogCard::applyButtonColours ({ &continueButton, &copyButton });
+    DialogCard::applyPrimaryButtonColours ({ &continueButton, &copyButton });
 }
 
 void SocialEmailNoticeDialog::refreshThemeColours()
@@ -147,10 +147,10 @@ void SocialEmailNoticeDialog::resized()
     const auto bodyY = 18 + t + g1;
     bodyLabel.setBounds (22, bodyY, iw, juce::jmax (0, emailY - g3 - bodyY));
 
-    AccountDialogCard::placeButtonPair (copyButton, continueButton, 22, buttonsY, iw, 340, 14, bh);
+    DialogCard::placeButtonPair (copyButton, continueButton, 22, buttonsY, iw, 340, 14, bh);
 }
 
 void SocialEmailNoticeDialog::paint (juce::Graphics& g)
 {
-    AccountDialogCard::paintCard (g, getWidth(), getHeight());
+    DialogCard::paint (g, getWidth(), getHeight(), DialogCard::Shape::plain);
 }

@@ -1,7 +1,7 @@
 #include "ui/account/SyncModeInfoPanel.h"
 
 #include "platform/pacing/MessageThreadCall.h"
-#include "ui/dialogs/AccountDialogCard.h"
+#include "ui/dialogs/DialogCard.h"
 #include "ui/account/LeadingSymbol.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
@@ -163,7 +163,7 @@ void SyncModeInfoPanel::paint (juce::Graphics& g)
     if (getProgress() <= 0.0f)
         return;
 
-    AccountDialogCard::paintGlowCard (g, getWidth(), getHeight());
+    DialogCard::paint (g, getWidth(), getHeight(), DialogCard::Shape::glowing);
 }
 
 void SyncModeInfoPanel::paintOverChildren (juce::Graphics& g)

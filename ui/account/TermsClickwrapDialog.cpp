@@ -3,7 +3,7 @@
 #include "ui/account/TextWrap.h"
 
 #include "platform/ExternalOpener.h"
-#include "ui/dialogs/AccountDialogCard.h"
+#include "ui/dialogs/DialogCard.h"
 #include "ui/account/AccountDialogText.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/locale/LocaleManager.h"
@@ -240,7 +240,7 @@ void TermsClickwrapDialog::parentHierarchyChanged()
 
 void TermsClickwrapDialog::paint (juce::Graphics& g)
 {
-    AccountDialogCard::paintGlowCard (g, getWidth(), getHeight());
+    DialogCard::paint (g, getWidth(), getHeight(), DialogCard::Shape::glowing);
 }
 
 void TermsClickwrapDialog::resized()

@@ -3,7 +3,7 @@
 #include "account/AuthTaskDispatcher.h"
 #include "account/TaskManager.h"
 #include "platform/pacing/MessageThreadCall.h"
-#include "ui/dialogs/AccountDialogCard.h"
+#include "ui/dialogs/DialogCard.h"
 #include "ui/account/AccountDialogText.h"
 #include "ui/constants/TemplateConstantsV2.h"
 #include "ui/dialogs/CardClose.h"
@@ -126,7 +126,7 @@ void TwoFactorAuthDialog::applyThemeColours()
     codeField->setColour (juce::CaretComponent::caretColourId, C::Text::PRIMARY);
     codeField->applyColourToAllText (C::Text::PRIMARY);
 
-    AccountDialogCard::applyButtonColours ({ &verifyButton, &cancelButton, &resendButton });
+    DialogCard::applyPrimaryButtonColours ({ &verifyButton, &cancelButton, &resendButton });
 }
 
 void TwoFactorAuthDialog::refreshThemeColours()
@@ -212,7 +212,7 @@ void TwoFactorAuthDialog::resendVerificationCode()
 
 void TwoFactorAuthDialog::paint (juce::Graphics& g)
 {
-    AccountDialogCard::paintCard (g, getWidth(), getHeight());
+    DialogCard::paint (g, getWidth(), getHeight(), DialogCard::Shape::plain);
 }
 
 void TwoFactorAuthDialog::resized()

@@ -4,7 +4,7 @@
 #include "ui/dialogs/CardClose.h"
 #include "ui/dialogs/CardDoor.h"
 #include "ui/locale/LocaleManager.h"
-#include "ui/dialogs/PresetDialogCard.h"
+#include "ui/dialogs/DialogCard.h"
 
 CustomNoticeDialog::CustomNoticeDialog (const juce::String& titleText, const juce::String& messageText)
     : title (titleText), message (messageText)
@@ -57,9 +57,9 @@ void CustomNoticeDialog::onOk()
 
 void CustomNoticeDialog::paint (juce::Graphics& g)
 {
-    PresetDialogCard::paintBackground (g, getWidth(), getHeight());
-    PresetDialogCard::paintTitle (g, getWidth(), title);
-    PresetDialogCard::paintMessage (g, getWidth(), message);
+    DialogCard::paint (g, getWidth(), getHeight(), DialogCard::Shape::notice);
+    DialogCard::paintTitle (g, getWidth(), title);
+    DialogCard::paintMessage (g, getWidth(), message);
 }
 
 void CustomNoticeDialog::resized()
@@ -70,7 +70,7 @@ void CustomNoticeDialog::resized()
 void CustomNoticeDialog::refreshThemeColours()
 {
     pillLookAndFeel.refreshThemeColours();
-    PresetDialogCard::applyButtonColours (okButton);
+    DialogCard::applyButtonColours (okButton);
     repaint();
 }
 

@@ -7,7 +7,6 @@
 #include "ui/bars/BottomBarPanel.h"
 #include "ui/bars/TopBarPanel.h"
 #include "ui/bars/UserManualWindowOwner.h"
-#include "ui/colours/ColorPanel.h"
 #include "ui/controls/LimiterSlotPanel.h"
 #include "ui/controls/MultibandEditorPanel.h"
 #include "ui/constants/TemplateConstantsV2.h"
@@ -16,7 +15,6 @@
 #include "ui/navigation/HelpPanel.h"
 #include "ui/navigation/OptimizationPanel.h"
 #include "ui/navigation/ReservePanel.h"
-#include "ui/navigation/SettingsGeneralPanel.h"
 #include "ui/editor/GraphInspectorPanel.h"
 #include "ui/editor/WindowButtonPanel.h"
 #include "ui/visualisation/windows/DetachedWindows.h"
@@ -30,7 +28,6 @@
 #include "ui/navigation/NavigationMasterPanel.h"
 #include "ui/navigation/NavigationPanel.h"
 #include "ui/navigation/NowPlayingStatusPanel.h"
-#include "ui/navigation/OptimizationDataPanel.h"
 #include "ui/constants/LibraryPages.h"
 #include "ui/presets/MigrationDialog.h"
 #include "ui/parameters/RelayedParameterAttachment.h"
@@ -120,6 +117,22 @@ IXENLimiterAudioProcessorEditorV2::IXENLimiterAudioProcessorEditorV2 (IXENLimite
     LocaleManager::getInstance().initialize ("en");
     LocaleManager::getInstance().addLocaleListener (this);
 
+    drawers = std::make_unique<EditorDrawers> (*this, processor, state, EditorDrawers::Editor {
+        [this] { return workAreas.state().drawer; },
+        [this] (WorkAreaModel::Change change) { applyChanges ({ change }); },
+        [this] (WorkAreaModel::Change change) { request (change); },
+        [this] { enforceOverlayZOrder (false); },
+        [this]
+        {
+            if (libraryPanel != nullptr && libraryPanel->isShowing())
+                libraryPanel->hide();
+        },
+        [this] (bool on)
+        {
+            if (topBar != nullptr)
+                topBar->setAudioSettingsButtonToggled (on);
+        } });
+
     // Read before the first layout and the navigation cards' first update: both write these.
     const auto reopenAdaptiveInput = parameterIsOn ("nav5_button") && ! parameterIsOn ("nav2_button");
     const auto rightColumnStoredOpen = parameterIsOn ("right_column_open");
@@ -197,31 +210,15 @@ IXENLimiterAudioProcessorEditorV2::~IXENLimiterAudioProcessorEditorV2()
     if (tooltipWindow != nullptr)
         tooltipWindow->detachFromComponent (this);
 
-    if (colorPanel != nullptr)
-        colorPanel->onCloseRequested = nullptr;
-
-    if (audioSettingsDrawerPanel != nullptr)
-        audioSettingsDrawerPanel->onCloseRequested = nullptr;
-
     if (accountPanel != nullptr)
         accountPanel->onClose = accountPanel->onLogout = accountPanel->onSignIn = accountPanel->onCheckForUpdates = nullptr;
-    if (optimizationDataPanel != nullptr)
-        optimizationDataPanel->onCloseRequested = nullptr;
-    if (settingsGeneralPanel != nullptr)
-        settingsGeneralPanel->onCloseRequested = nullptr;
-
-    for (auto& host : drawerHosts)
-        if (host != nullptr)
-            host->onShown = host->onHidden = nullptr;
 
     if (multibandEditorPanel != nullptr)
         multibandEditorPanel->onClose = nullptr;
 
     setLookAndFeel (nullptr);
 
-    // The last drawer of the stack first.
-    for (auto host = drawerHosts.rbegin(); host != drawerHosts.rend(); ++host)
-        host->reset();
+    drawers.reset();
 
     tooltipRelay.reset();
 }
@@ -686,7 +683,7 @@ void IXENLimiterAudioProcessorEditorV2::showWorkAreas (const WorkAreaModel::Stat
     if (persistMainRoute && now.route != before.route)
         state.state.setProperty (lastMainRouteProperty, routeName (now.route), nullptr);
 
-    showDrawers();
+    drawers->showHeldOpen();
 
     auto panelsBefore = before;
     panelsBefore.drawer = now.drawer;
@@ -1133,22 +1130,38 @@ void IXENLimiterAudioProcessorEditorV2::enforceOverlayZOrder (bool relayout)
             topBar->toFront (false);
     }
 
-    for (auto& host : drawerHosts)
-    {
-        if (host == nullptr || ! host->isVisible())
-            continue;
-
-        if (relayout && host->getParentComponent() != nullptr)
-            host->setBounds (host->placementIn (host->getParentComponent()->getLocalBounds()));
-
-        host->toFront (false);
-    }
+    if (drawers != nullptr)
+        drawers->toFront (relayout);
 }
 
 //==============================================================================
+//==============================================================================
+RightSlidePanelHost& IXENLimiterAudioProcessorEditorV2::openDrawer (Drawer drawer, const std::function<std::unique_ptr<juce::Component>()>& makePanel)
+{
+    return drawers->open (drawer, makePanel);
+}
+
+void IXENLimiterAudioProcessorEditorV2::hideDrawer (Drawer drawer) { drawers->hide (drawer); }
+
+void IXENLimiterAudioProcessorEditorV2::openAudioSettingsDrawer() { drawers->openPanel (Drawer::audioSettings); }
+void IXENLimiterAudioProcessorEditorV2::hideAudioSettingsDrawer() { drawers->hide (Drawer::audioSettings); }
+void IXENLimiterAudioProcessorEditorV2::toggleAudioSettingsDrawer() { drawers->togglePanel (Drawer::audioSettings); }
+
+void IXENLimiterAudioProcessorEditorV2::openOptimizationDataDrawer() { drawers->openPanel (Drawer::diagnostics); }
+void IXENLimiterAudioProcessorEditorV2::hideOptimizationDataDrawer() { drawers->hide (Drawer::diagnostics); }
+void IXENLimiterAudioProcessorEditorV2::toggleOptimizationDataDrawer() { drawers->togglePanel (Drawer::diagnostics); }
+
+void IXENLimiterAudioProcessorEditorV2::openSettingsGeneralDrawer() { drawers->openPanel (Drawer::generalSettings); }
+void IXENLimiterAudioProcessorEditorV2::hideSettingsGeneralDrawer() { drawers->hide (Drawer::generalSettings); }
+void IXENLimiterAudioProcessorEditorV2::toggleSettingsGeneralDrawer() { drawers->togglePanel (Drawer::generalSettings); }
+
+void IXENLimiterAudioProcessorEditorV2::showColorPanelPopup() { drawers->openPanel (Drawer::colourPanel); }
+void IXENLimiterAudioProcessorEditorV2::hideColorPanelPopup() { drawers->hide (Drawer::colourPanel); }
+void IXENLimiterAudioProcessorEditorV2::toggleColorPanelPopup() { drawers->togglePanel (Drawer::colourPanel); }
+
 void IXENLimiterAudioProcessorEditorV2::setStandaloneHost (StandaloneHost* host)
 {
-    standaloneHost = host;
+    drawers->setStandaloneHost (host);
 
     if (topBar != nullptr)
         topBar->setInputMute (host);

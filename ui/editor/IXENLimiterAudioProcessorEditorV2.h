@@ -2,6 +2,7 @@
 
 #include "platform/pacing/CoalescedCall.h"
 #include "platform/pacing/PaintCostBracket.h"
+#include "ui/editor/EditorDrawers.h"
 #include "ui/editor/EditorSizePersistence.h"
 #include "ui/editor/EditorSizeRules.h"
 #include "ui/editor/RightSlidePanelHost.h"
@@ -141,7 +142,7 @@ public:
     RightSlidePanelHost& openDrawer (Drawer drawer, const std::function<std::unique_ptr<juce::Component>()>& makePanel);
     // Any thread.
     void hideDrawer (Drawer drawer);
-    RightSlidePanelHost* getDrawerHost (Drawer drawer) const noexcept { return drawerHosts[(size_t) drawer].get(); }
+    RightSlidePanelHost* getDrawerHost (Drawer drawer) const noexcept { return drawers != nullptr ? drawers->host (drawer) : nullptr; }
 
     // The desktop application's services: the input mute the top bar shows and the audio settings
     // drawer's content. Null in the plug-ins. The host outlives the editor, which keeps the content it made.
@@ -153,13 +154,13 @@ public:
     void openAudioSettingsDrawer();
     void hideAudioSettingsDrawer();
     void toggleAudioSettingsDrawer();
-    StandaloneHost::AudioSettingsContent* getAudioSettingsDrawerPanel() const noexcept { return audioSettingsDrawerPanel; }
+    StandaloneHost::AudioSettingsContent* getAudioSettingsDrawerPanel() const noexcept { return drawers->audioSettingsPanel(); }
 
     // The colour panel drawer; compact while the editor is under 700 px high. Any thread.
     void showColorPanelPopup();
     void hideColorPanelPopup();
     void toggleColorPanelPopup();
-    ColorPanel* getColorPanel() const noexcept { return colorPanel; }
+    ColorPanel* getColorPanel() const noexcept { return drawers->colourPanel(); }
 
     // The account drawer: the account card, refreshed from the login session each time it shows; a
     // signed-in session is checked with the server then. Any thread.
@@ -179,14 +180,14 @@ public:
     void openOptimizationDataDrawer();
     void hideOptimizationDataDrawer();
     void toggleOptimizationDataDrawer();
-    OptimizationDataPanel* getOptimizationDataPanel() const noexcept { return optimizationDataPanel; }
+    OptimizationDataPanel* getOptimizationDataPanel() const noexcept { return drawers->diagnosticsPanel(); }
 
     // The general settings drawer, built on its first opening; the bottom menu's settings entry toggles it.
     // Any thread.
     void openSettingsGeneralDrawer();
     void hideSettingsGeneralDrawer();
     void toggleSettingsGeneralDrawer();
-    SettingsGeneralPanel* getSettingsGeneralPanel() const noexcept { return settingsGeneralPanel; }
+    SettingsGeneralPanel* getSettingsGeneralPanel() const noexcept { return drawers->generalSettingsPanel(); }
 
     //==============================================================================
     // The library drawer on its presets page: closes it when it is open on that page, else opens it there
@@ -276,22 +277,6 @@ private:
     void showPanels();
     void showNavigationCards();
     void writeMirroredParameters();
-    void showDrawers();
-    void closeDrawerPanel (Drawer drawer);
-
-    // The four panel drawers (audio settings, diagnostics, general settings, colour) as rows: whether the
-    // drawer can open now, the panel it builds on its first opening, and what it does each time it shows.
-    struct PanelDrawer
-    {
-        std::function<bool()> prepare;
-        std::function<std::unique_ptr<juce::Component>()> makePanel;
-        std::function<void()> shown;
-    };
-    PanelDrawer panelDrawer (Drawer drawer);
-    // Opens a panel drawer on the message thread; a toggle hides it when it is shown.
-    void presentDrawer (Drawer drawer);
-    void openPanelDrawer (Drawer drawer);
-    void togglePanelDrawer (Drawer drawer);
 
     // The waveform's adaptive timeline, expanded for the adaptive-input view or collapsed.
     void expandWaveformTimeline();
@@ -338,14 +323,9 @@ private:
     int railChosenAtWidth = -1;
     bool layingOut = false;
 
-    std::array<std::unique_ptr<RightSlidePanelHost>, WorkAreaModel::numDrawers> drawerHosts;
+    std::unique_ptr<EditorDrawers> drawers;
     std::unique_ptr<UserManualWindowOwner> userManualWindows;
-    StandaloneHost* standaloneHost = nullptr;
-    StandaloneHost::AudioSettingsContent* audioSettingsDrawerPanel = nullptr; // owned by its drawer host
-    ColorPanel* colorPanel = nullptr;                             // owned by its drawer host
     AccountPanelComponent* accountPanel = nullptr;                // owned by its drawer host
-    OptimizationDataPanel* optimizationDataPanel = nullptr;       // owned by its drawer host
-    SettingsGeneralPanel* settingsGeneralPanel = nullptr;         // owned by its drawer host
     std::unique_ptr<MigrationDialog> migrationDialog;
     std::unique_ptr<VersionManager> versionManager;
     // The panels and the layout after a host's changes of the work areas: once per pace, as the latest

@@ -1,7 +1,7 @@
 #include "ui/locale/LocaleManager.h"
 
+#include "platform/files/TextFile.h"
 #include "platform/pacing/MessageThreadCall.h"
-#include "platform/text/BoundedJson.h"
 #include "platform/text/OutsideText.h"
 #include "ui/locale/LocaleJsonData.h"
 #include "ui/locale/LocaleTypeface.h"
@@ -73,7 +73,7 @@ void LocaleManager::initializeWithFallbackFolder (const juce::String& languageCo
 
         // Beside the bundle, where anyone may have put it: read as outside text.
         if (file.existsAsFile())
-            readStrings (BoundedJson::parseFile (file, OutsideText::maxFileBytes), fallbackStrings);
+            readStrings (TextFile::parseJson (file, OutsideText::maxFileBytes), fallbackStrings);
     }
 
     loadLocale (languageCode);

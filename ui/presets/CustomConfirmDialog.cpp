@@ -1,10 +1,8 @@
 #include "ui/presets/CustomConfirmDialog.h"
 
-#include "ui/constants/TemplateConstantsV2.h"
 #include "ui/dialogs/CardClose.h"
-#include "ui/dialogs/PresetDialogCard.h"
-
-namespace DO = TemplateConstantsV2::DialogOverlay;
+#include "ui/dialogs/CardDoor.h"
+#include "ui/dialogs/DialogCard.h"
 
 CustomConfirmDialog::CustomConfirmDialog (const juce::String& titleText, const juce::String& messageText, const juce::String& confirmText,
                                           const juce::String& cancelText)
@@ -48,7 +46,7 @@ std::unique_ptr<CustomConfirmDialog> CustomConfirmDialog::show (juce::Component*
         dialog->onResultCallback = std::move (callback);
 
     if (parent != nullptr)
-        PresetDialogCard::showIn (*parent, *dialog, 450, 250);
+        CardDoor::show (*parent, *dialog, 450, 250);
 
     return dialog;
 }
@@ -83,22 +81,10 @@ int CustomConfirmDialog::messageLineLimit() const
 
 void CustomConfirmDialog::paint (juce::Graphics& g)
 {
-    const auto w = (float) getWidth(), h = (float) getHeight();
     const auto narrow = isNarrow();
-    const juce::Rectangle<float> card (1.0f, 1.0f, std::max (w - 2.0f, 0.0f), std::max (h - 2.0f, 0.0f));
+    DialogCard::paint (g, getWidth(), getHeight(), DialogCard::Shape::question);
 
-    g.setColour (DO::BACKGROUND);
-    g.fillRoundedRectangle (card, 12.0f);
-
-    juce::ColourGradient border (DO::BORDER_1, 1.0f, 1.0f, DO::BORDER_3, w - 1.0f, h - 1.0f, false);
-    border.addColour (0.5, DO::BORDER_2);
-    g.setGradientFill (border);
-    g.drawRoundedRectangle (card, 12.0f, 2.0f);
-
-    g.setGradientFill ({ DO::RADIAL_CENTER, 0.5f * w, 0.5f * h, DO::RADIAL_EDGE, 0.5f * w + 0.6f * h, 0.5f * h, true });
-    g.fillRoundedRectangle ({ 2.0f, 2.0f, std::max (w - 4.0f, 0.0f), std::max (h - 4.0f, 0.0f) }, 10.0f);
-
-    const auto ink = PresetDialogCard::inkColour();
+    const auto ink = DialogCard::inkColour();
     const auto pad = narrow ? 12 : 20;
     g.setColour (ink);
     g.setFont (juce::Font (narrow ? 18.0f : 24.0f, juce::Font::bold));
@@ -126,7 +112,7 @@ void CustomConfirmDialog::resized()
 void CustomConfirmDialog::refreshThemeColours()
 {
     getDialogLookAndFeel().refreshThemeColours();
-    PresetDialogCard::applyButtonColours (confirmButton);
-    PresetDialogCard::applyButtonColours (cancelButton);
+    DialogCard::applyButtonColours (confirmButton);
+    DialogCard::applyButtonColours (cancelButton);
     repaint();
 }

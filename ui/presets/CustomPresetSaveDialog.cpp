@@ -5,7 +5,7 @@
 #include "ui/dialogs/CardClose.h"
 #include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"
-#include "ui/dialogs/PresetDialogCard.h"
+#include "ui/dialogs/DialogCard.h"
 
 namespace TC = TemplateConstantsV2;
 namespace DO = TemplateConstantsV2::DialogOverlay;
@@ -345,8 +345,8 @@ void CustomPresetSaveDialog::onCancel()
 
 void CustomPresetSaveDialog::paint (juce::Graphics& g)
 {
-    PresetDialogCard::paintBackground (g, getWidth(), getHeight(), 0.6f);
-    PresetDialogCard::paintTitle (g, getWidth(), title);
+    DialogCard::paint (g, getWidth(), getHeight(), DialogCard::Shape::noticeTop);
+    DialogCard::paintTitle (g, getWidth(), title);
 }
 
 void CustomPresetSaveDialog::resized()
@@ -412,8 +412,8 @@ void CustomPresetSaveDialog::applyFieldColours (juce::TextEditor& editor, juce::
 void CustomPresetSaveDialog::refreshThemeColours()
 {
     pillLookAndFeel.refreshThemeColours();
-    const auto ink = PresetDialogCard::inkColour();
-    const auto buttonText = PresetDialogCard::buttonTextColour();
+    const auto ink = DialogCard::inkColour();
+    const auto buttonText = DialogCard::buttonTextColour();
 
     for (auto* label : { &nameLabel, &typeLabel, &descriptionLabel, &sourceColumnLabel })
         label->setColour (juce::Label::textColourId, ink);

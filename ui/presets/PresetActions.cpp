@@ -5,7 +5,7 @@
 #include "presets/library/PresetDescription.h"
 #include "presets/library/PresetTracking.h"
 #include "processor/IXENLimiterAudioProcessor.h"
-#include "ui/dialogs/PresetDialogCard.h"
+#include "ui/dialogs/CardDoor.h"
 #include "ui/locale/LocaleCase.h"
 #include "ui/locale/LocaleManager.h"
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
@@ -94,7 +94,7 @@ void PresetActions::showSaveForm()
             actions->owner.showNotice (actionText ("presetpanel_save_error_title"), nameProblemMessage (problem, typedName));
     };
 
-    PresetDialogCard::showIn (dialogLayer, *saveDialog, 500, 400);
+    CardDoor::show (dialogLayer, *saveDialog, 500, 400);
 }
 
 void PresetActions::performSavePreset (const juce::String& name, const juce::String& typeId, const juce::String& description, bool isLimiter1)
@@ -264,7 +264,7 @@ void PresetActions::requestResave (const TableRow& row)
             if (auto* actions = weak.get())
                 actions->resaveDialog.reset();
         };
-        PresetDialogCard::showIn (dialogLayer, *resaveDialog, 520, 240);
+        CardDoor::show (dialogLayer, *resaveDialog, 520, 240);
     });
 }
 
@@ -373,7 +373,7 @@ void PresetActions::deletePreset (const TableRow& row)
             actions->deleteDialog.reset();
     };
 
-    PresetDialogCard::showIn (dialogLayer, *deleteDialog, 450, 250);
+    CardDoor::show (dialogLayer, *deleteDialog, 450, 250);
 }
 
 void PresetActions::deleteConfirmed (const PresetInfo& info, const juce::String& shownName)

@@ -3,7 +3,7 @@
 #include "platform/pacing/MessageThreadCall.h"
 #include "ui/dialogs/CardClose.h"
 #include "ui/locale/LocaleManager.h"
-#include "ui/dialogs/PresetDialogCard.h"
+#include "ui/dialogs/DialogCard.h"
 
 namespace
 {
@@ -57,9 +57,9 @@ void PresetQuestionCard::finish (bool confirmed)
 
 void PresetQuestionCard::paint (juce::Graphics& g)
 {
-    PresetDialogCard::paintBackground (g, getWidth(), getHeight());
-    PresetDialogCard::paintTitle (g, getWidth(), LocaleManager::getInstance().getString (titleKey));
-    PresetDialogCard::paintMessage (g, getWidth(), getMessage());
+    DialogCard::paint (g, getWidth(), getHeight(), DialogCard::Shape::notice);
+    DialogCard::paintTitle (g, getWidth(), LocaleManager::getInstance().getString (titleKey));
+    DialogCard::paintMessage (g, getWidth(), getMessage());
 }
 
 void PresetQuestionCard::resized()
@@ -71,8 +71,8 @@ void PresetQuestionCard::resized()
 void PresetQuestionCard::refreshThemeColours()
 {
     pillLookAndFeel.refreshThemeColours();
-    PresetDialogCard::applyButtonColours (confirmButton);
-    PresetDialogCard::applyButtonColours (cancelButton);
+    DialogCard::applyButtonColours (confirmButton);
+    DialogCard::applyButtonColours (cancelButton);
     repaint();
 }
 

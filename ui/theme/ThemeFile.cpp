@@ -4,6 +4,7 @@
 #include "platform/files/KeptFiles.h"
 #include "platform/files/OutsideFile.h"
 #include "platform/files/PathConstants.h"
+#include "platform/files/TextFile.h"
 #include "platform/files/WholeFileWriter.h"
 #include "platform/text/BoundedJson.h"
 #include "ui/theme/ThemeDetail.h"
@@ -98,7 +99,7 @@ ThemeFile::ReadResult ThemeFile::read (const juce::File& file)
         return read;
     }
 
-    if (const auto parsed = BoundedJson::parseFile (file); parsed.getDynamicObject() == nullptr)
+    if (const auto parsed = TextFile::parseJson (file); parsed.getDynamicObject() == nullptr)
         read.result = juce::Result::fail ("the theme file does not hold a readable JSON object");
     else
         read.root = parsed;
@@ -121,7 +122,7 @@ ThemeFile::UserSlots ThemeFile::readUserSlots (const juce::File& file)
 {
     UserSlots slots;
 
-    const auto parsed = BoundedJson::parseFile (file);
+    const auto parsed = TextFile::parseJson (file);
     const auto* array = parsed.getProperty ("userSlots", {}).getArray();
 
     if (! parsed.isObject() || array == nullptr)

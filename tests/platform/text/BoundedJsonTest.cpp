@@ -1,5 +1,7 @@
 #include "platform/text/BoundedJson.h"
 
+#include "platform/files/TextFile.h"
+
 #include "fakes/HostileJson.h"
 #include "support/TestEnvironment.h"
 
@@ -167,24 +169,6 @@ TEST (BoundedJson, TextsNestedTooDeepOrLargerThanTheirLimitAreRefused)
     EXPECT_EQ ((int) BoundedJson::parse (R"({"a": 1})", 8)["a"], 1);
 }
 
-TEST (BoundedJson, AFileIsReadAsCheckedTextWithinItsLimit)
-{
-    const auto folder = brisolan::test::makeTemporaryFolder ("bounded-json");
-    const auto file = folder.getChildFile ("a.json");
-
-    EXPECT_TRUE (BoundedJson::parseFile (file).isVoid()) << "missing";
-    EXPECT_TRUE (BoundedJson::parseFile (folder).isVoid()) << "a folder";
-
-    ASSERT_TRUE (file.replaceWithText (R"({"a": "caf)" + juce::String::fromUTF8 ("\xc3\xa9") + "\"}"));
-    EXPECT_EQ (BoundedJson::parseFile (file)["a"].toString(), juce::String::fromUTF8 ("caf\xc3\xa9"));
-    EXPECT_TRUE (BoundedJson::parseFile (file, (size_t) file.getSize() - 1).isVoid());
-
-    // UTF-16 with its mark, as some editors save a file.
-    const char utf16[] = "\xff\xfe{\0\"\0a\0\"\0:\0""1\0}\0";
-    ASSERT_TRUE (file.replaceWithData (utf16, sizeof (utf16) - 1));
-    EXPECT_EQ ((int) BoundedJson::parseFile (file)["a"], 1);
-}
-
 // Every hostile text, as a string where it is one and as a file's bytes, is refused whole.
 TEST (BoundedJson, EveryHostileTextIsRefused)
 {
@@ -200,6 +184,6 @@ TEST (BoundedJson, EveryHostileTextIsRefused)
         }
 
         ASSERT_TRUE (hostile.writeTo (file));
-        EXPECT_TRUE (BoundedJson::parseFile (file).isVoid());
+        EXPECT_TRUE (TextFile::parseJson (file).isVoid());
     }
 }

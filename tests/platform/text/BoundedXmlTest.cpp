@@ -1,5 +1,7 @@
 #include "platform/text/BoundedXml.h"
 
+#include "platform/files/TextFile.h"
+
 #include "support/HostileTexts.h"
 #include "support/TestEnvironment.h"
 
@@ -31,7 +33,7 @@ TEST_P (BoundedXmlHostile, IsRefusedWithAReasonOrReadAsTheDocumentItIs)
     ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
 
     for (const auto& read : { BoundedXml::read (rawString (c.bytes), BoundedXml::Text::kept),
-                              BoundedXml::read (file, BoundedXml::Text::kept) })
+                              TextFile::readXml (file, BoundedXml::Text::kept) })
     {
         if (c.parsedAs.has_value())
         {
@@ -65,15 +67,15 @@ TEST (BoundedXml, ReadsTheTextAFileHoldsInItsOwnEncoding)
     const std::string bytes ("\xff\xfe<\0a\0 \0x\0=\0\"\0\xe9\0\"\0/\0>\0", 22);
     ASSERT_TRUE (utf16.replaceWithData (bytes.data(), bytes.size()));
 
-    const auto read = BoundedXml::read (utf16);
+    const auto read = TextFile::readXml (utf16);
     ASSERT_NE (read.root, nullptr) << read.problem;
     EXPECT_EQ (read.root->getStringAttribute ("x"), juce::String (juce::CharPointer_UTF8 ("\xc3\xa9")));
 
     // The declaration names the encoding the file was in; the text given to the parser is UTF-8 by then.
     EXPECT_NE (BoundedXml::parse (juce::String ("<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>")), nullptr);
 
-    EXPECT_EQ (BoundedXml::read (folder.getChildFile ("missing.xml")).root, nullptr);
-    EXPECT_TRUE (BoundedXml::read (folder.getChildFile ("missing.xml")).problem.isNotEmpty());
+    EXPECT_EQ (TextFile::readXml (folder.getChildFile ("missing.xml")).root, nullptr);
+    EXPECT_TRUE (TextFile::readXml (folder.getChildFile ("missing.xml")).problem.isNotEmpty());
 }
 
 TEST (BoundedXml, ADocumentTheProductWritesReadsBackAsItWas)
@@ -179,7 +181,7 @@ TEST (BoundedXml, AFileIsReadInTheEncodingItDeclares)
     {
         SCOPED_TRACE (c.name);
         ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
-        const auto read = BoundedXml::read (file);
+        const auto read = TextFile::readXml (file);
 
         if (c.expectedValue == nullptr)
         {
@@ -192,7 +194,7 @@ TEST (BoundedXml, AFileIsReadInTheEncodingItDeclares)
         EXPECT_EQ (read.root->getStringAttribute ("name").toStdString(), c.expectedValue);
 
         ASSERT_TRUE (read.root->writeTo (file));
-        const auto again = BoundedXml::read (file);
+        const auto again = TextFile::readXml (file);
         ASSERT_NE (again.root, nullptr) << again.problem;
         EXPECT_TRUE (again.root->isEquivalentTo (read.root.get(), false));
     }

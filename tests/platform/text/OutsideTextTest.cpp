@@ -57,17 +57,6 @@ TEST (OutsideText, BytesAreTakenOnlyAsWholeValidText)
     }
 }
 
-TEST (OutsideText, AFileLargerThanItsLimitIsRefused)
-{
-    const juce::TemporaryFile temporary;
-    const auto file = temporary.getFile();
-    ASSERT_TRUE (file.replaceWithText ("0123456789", false, false, nullptr));
-
-    EXPECT_EQ (OutsideText::fromFile (file, 10), juce::String ("0123456789"));
-    EXPECT_FALSE (OutsideText::fromFile (file, 9).has_value());
-    EXPECT_FALSE (OutsideText::fromFile (file.getSiblingFile ("missing")).has_value());
-}
-
 TEST (OutsideText, AStringHoldingInvalidBytesIsNotValid)
 {
     EXPECT_TRUE (OutsideText::isValid (juce::String::fromUTF8 ("caf\xc3\xa9")));

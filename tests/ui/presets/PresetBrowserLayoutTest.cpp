@@ -6,7 +6,7 @@
 #include "ui/presets/CustomPresetDeleteDialog.h"
 #include "ui/presets/CustomPresetResaveDialog.h"
 #include "ui/presets/CustomPresetSaveDialog.h"
-#include "ui/dialogs/PresetDialogCard.h"
+#include "ui/dialogs/CardDoor.h"
 #include "ui/locale/LocaleStrings.h"
 #include "ui/text/FontHeightFitting.h"
 
@@ -167,12 +167,12 @@ TEST_F (PresetBrowserLayout, DialogsTakeTheirDesignSizesAndShrinkInsideTheLayer)
     EXPECT_EQ (notice->getOkButton().getBounds(), R (165, 170, 120, 40));
 
     CustomPresetDeleteDialog deleteDialog ("Name");
-    PresetDialogCard::showIn (layer, deleteDialog, 450, 250);
+    CardDoor::show (layer, deleteDialog, 450, 250);
     EXPECT_EQ (deleteDialog.getCancelButton().getBounds(), R (20, 190, 120, 40));
     EXPECT_EQ (deleteDialog.getDeleteButton().getBounds(), R (310, 190, 120, 40));
 
     CustomPresetResaveDialog resave ("Question");
-    PresetDialogCard::showIn (layer, resave, 520, 240);
+    CardDoor::show (layer, resave, 520, 240);
     EXPECT_EQ (resave.getBounds(), R (240, 180, 520, 240));
 
     auto confirm = CustomConfirmDialog::show (&layer, "Title", "Message", {}, "OK", "CANCEL");
@@ -189,7 +189,7 @@ TEST_F (PresetBrowserLayout, DialogsTakeTheirDesignSizesAndShrinkInsideTheLayer)
 
     layer.setSize (400, 300);
     CustomPresetResaveDialog narrowResave ("Question");
-    PresetDialogCard::showIn (layer, narrowResave, 520, 240);
+    CardDoor::show (layer, narrowResave, 520, 240);
     EXPECT_EQ (narrowResave.getWidth(), 368);
     EXPECT_EQ (narrowResave.getCancelButton().getBounds(), R (20, 180, 140, 40));
     EXPECT_EQ (narrowResave.getConfirmButton().getBounds(), R (208, 180, 140, 40));

@@ -6,7 +6,7 @@
 #include "ui/presets/CustomPresetResaveDialog.h"
 #include "ui/presets/CustomPresetSaveDialog.h"
 #include "ui/dialogs/DialogOverlayLayer.h"
-#include "ui/dialogs/PresetDialogCard.h"
+#include "ui/dialogs/CardDoor.h"
 
 namespace
 {
@@ -74,7 +74,7 @@ TEST_F (PresetDialogsTest, EachDialogRunsExactlyOneCallbackAfterItsPressAndNoneO
     auto resave = std::make_unique<CustomPresetResaveDialog> ("Q");
     resave->onConfirmCallback = [&confirmed] { ++confirmed; };
     resave->onCancelCallback = [&cancelled] { ++cancelled; };
-    PresetDialogCard::showIn (layer, *resave, 520, 240);
+    CardDoor::show (layer, *resave, 520, 240);
     press (resave->getConfirmButton());
     press (resave->getCancelButton());
     EXPECT_EQ (confirmed, 1);
@@ -83,7 +83,7 @@ TEST_F (PresetDialogsTest, EachDialogRunsExactlyOneCallbackAfterItsPressAndNoneO
     auto deleted = 0;
     auto deleteDialog = std::make_unique<CustomPresetDeleteDialog> ("Name");
     deleteDialog->onConfirmCallback = [&deleted] { ++deleted; };
-    PresetDialogCard::showIn (layer, *deleteDialog, 450, 250);
+    CardDoor::show (layer, *deleteDialog, 450, 250);
     deleteDialog.reset();
     pumpMessages();
     EXPECT_EQ (deleted, 0);

@@ -1,6 +1,7 @@
 #include "ui/visualisation/windows/DetachedWindows.h"
 
 #include "platform/WindowPlacement.h"
+#include "platform/pacing/MessageThreadCall.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "ui/visualisation/windows/VectorscopeWindow.h"
 #include "ui/visualisation/windows/PolarSampleWindow.h"
@@ -143,12 +144,14 @@ void close (IXENLimiterAudioProcessor& processor, GraphKind kind)
     if (graphWindow == nullptr || ! graphWindow->isInsideOwnCallback())
         return;   // deleted here, on leaving this scope
 
-    // Closing from inside the window's own callback: hide it now, delete it once the callback returned.
+    // Closing from inside the window's own callback: hide it now, delete it once the callback returned. The instance
+    // keeps it meanwhile, not the posted call: when nothing can be posted any more, it goes with the instance rather
+    // than at once, inside its callback.
     graphWindow->detachFromProcessor();
     graphWindow->setVisible (false);
     auto* raw = window.get();
     processor.retiredDetachedWindows.push_back (std::move (window));
-    juce::MessageManager::callAsync ([alive = processor.getAliveFlag(), &processor, raw]
+    MessageThreadCall::later ([alive = processor.getAliveFlag(), &processor, raw]
     {
         if (! alive->load())
             return;
