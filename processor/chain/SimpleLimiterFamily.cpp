@@ -73,8 +73,9 @@ std::array<float, 2> SimpleLimiterFamily::gainsOfDecibels (double left, double r
     return gainsOfDecibelsInline (left, right);
 }
 
-PassResult SimpleLimiterFamily::simpleFullSidechainPass (float peakLeft, float peakRight, const Settings& settings,
-                                                         SimpleLimiterState& state, double sampleRate) noexcept
+namespace
+{
+void takeSettings (const SimpleLimiterFamily::Settings& settings, SimpleLimiterState& state, double sampleRate) noexcept
 {
     if (! state.initialised || state.recomputeCoefficients)
     {
@@ -90,40 +91,96 @@ PassResult SimpleLimiterFamily::simpleFullSidechainPass (float peakLeft, float p
         state.thresholdSeen = settings.threshold;
         state.kneeSeen = settings.kneeDb;
         state.thresholdDb = 20.0 * std::log10 ((double) settings.threshold);
-        state.belowKnee = levelBelowKnee (settings.threshold, settings.kneeDb);
+        state.belowKnee = SimpleLimiterFamily::levelBelowKnee (settings.threshold, settings.kneeDb);
+    }
+}
+
+[[gnu::always_inline]] inline double targetGainDb (float peak, const SimpleLimiterFamily::Settings& settings,
+                                                   const SimpleLimiterState& state) noexcept
+{
+    const auto level = std::max ((double) std::abs (peak), 2.220446049250313e-16);
+    return level < state.belowKnee ? 0.0 : SimpleLimiterFamily::staticGainDb (20.0 * std::log10 (level), state.thresholdDb, settings.kneeDb);
+}
+
+[[gnu::always_inline]] inline double smoothedGainDb (double gainDb, double target, const SimpleLimiterState& state) noexcept
+{
+    // Attack or release without a branch: on a noisy programme the choice is a coin toss.
+    const auto coeff = ChainMath::choose (target <= gainDb, state.attackCoeff, state.releaseCoeff);
+    const auto next = coeff * gainDb + (1.0 - coeff) * target;
+    return next > lowestGainDb ? next : lowestGainDb;   // NaN too
+}
+
+[[gnu::always_inline]] inline std::array<float, 2> linkedGains (double gainDbLeft, double gainDbRight, float link) noexcept
+{
+    auto gains = gainsOfDecibelsInline (gainDbLeft, gainDbRight);
+
+    if (link > 0.0f)
+    {
+        const auto smaller = std::min (gains[0], gains[1]);
+        gains = { (1.0f - link) * gains[0] + link * smaller, (1.0f - link) * gains[1] + link * smaller };
     }
 
-    const auto thresholdDb = state.thresholdDb;
-    const auto smoothedGainDb = [&] (size_t c, float peak)
-    {
-        const auto level = std::max ((double) std::abs (peak), 2.220446049250313e-16);
-        const auto target = level < state.belowKnee ? 0.0 : staticGainDb (20.0 * std::log10 (level), thresholdDb, settings.kneeDb);
-        const auto gainDb = state.gainDb[c];
-        // Attack or release without a branch: on a noisy programme the choice is a coin toss.
-        const auto coeff = ChainMath::choose (target <= gainDb, state.attackCoeff, state.releaseCoeff);
-        const auto next = coeff * gainDb + (1.0 - coeff) * target;
-        return next > lowestGainDb ? next : lowestGainDb;   // NaN too
-    };
+    return gains;
+}
+} // namespace
+
+PassResult SimpleLimiterFamily::simpleFullSidechainPass (float peakLeft, float peakRight, const Settings& settings,
+                                                         SimpleLimiterState& state, double sampleRate) noexcept
+{
+    takeSettings (settings, state, sampleRate);
 
     // Both channels' gains are worked out before either exponential, so the two run side by side.
-    const auto gainDbLeft = smoothedGainDb (0, peakLeft);
-    const auto gainDbRight = smoothedGainDb (1, peakRight);
+    const auto gainDbLeft = smoothedGainDb (state.gainDb[0], targetGainDb (peakLeft, settings, state), state);
+    const auto gainDbRight = smoothedGainDb (state.gainDb[1], targetGainDb (peakRight, settings, state), state);
     state.gainDb = { gainDbLeft, gainDbRight };
-    const auto gains = gainsOfDecibelsInline (gainDbLeft, gainDbRight);
-    auto gainLeft = gains[0];
-    auto gainRight = gains[1];
-
-    if (settings.link > 0.0f)
-    {
-        const auto smaller = std::min (gainLeft, gainRight);
-        gainLeft = (1.0f - settings.link) * gainLeft + settings.link * smaller;
-        gainRight = (1.0f - settings.link) * gainRight + settings.link * smaller;
-    }
+    const auto gains = linkedGains (gainDbLeft, gainDbRight, settings.link);
 
     PassResult result;
-    result.gain (0, 0) = gainLeft;
-    result.gain (0, 1) = gainRight;
-    result.output (0, 0) = peakLeft * gainLeft;
-    result.output (0, 1) = peakRight * gainRight;
+    result.gain (0, 0) = gains[0];
+    result.gain (0, 1) = gains[1];
+    result.output (0, 0) = peakLeft * gains[0];
+    result.output (0, 1) = peakRight * gains[1];
     return result;
+}
+
+// In stretches of frames: the levels' logarithms of a stretch, then the smoothing that links one frame to the
+// next, then the exponentials, so that the frames' independent work overlaps instead of waiting on the chain.
+void SimpleLimiterFamily::simpleFullSidechainBlock (const float* peakLeft, const float* peakRight, int numFrames, const Settings& settings,
+                                                    SimpleLimiterState& state, double sampleRate, float* gainLeft, float* gainRight) noexcept
+{
+    if (numFrames <= 0)
+        return;
+
+    takeSettings (settings, state, sampleRate);
+
+    constexpr int stretch = 64;
+    double left[stretch], right[stretch];
+
+    for (int start = 0; start < numFrames; start += stretch)
+    {
+        const auto count = std::min (stretch, numFrames - start);
+
+        for (int i = 0; i < count; ++i)
+        {
+            left[i] = targetGainDb (peakLeft[start + i], settings, state);
+            right[i] = targetGainDb (peakRight[start + i], settings, state);
+        }
+
+        auto gainDb = state.gainDb;
+
+        for (int i = 0; i < count; ++i)
+        {
+            gainDb[0] = left[i] = smoothedGainDb (gainDb[0], left[i], state);
+            gainDb[1] = right[i] = smoothedGainDb (gainDb[1], right[i], state);
+        }
+
+        state.gainDb = gainDb;
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto gains = linkedGains (left[i], right[i], settings.link);
+            gainLeft[start + i] = gains[0];
+            gainRight[start + i] = gains[1];
+        }
+    }
 }
