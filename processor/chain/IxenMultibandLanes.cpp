@@ -72,6 +72,65 @@ PassResult IxenMultibandLanes::process (const MultibandInputs& inputs, const Ixe
             levels[(size_t) lane] = maxFilters[(size_t) (spreadOn ? lane : lane % 2)].process (magnitudes[(size_t) lane]);
     }
 
+    finishFrame (levels, inputs, settings, result);
+    LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);
+
+    return result;
+}
+
+void IxenMultibandLanes::processRun (const MultibandInputs* const* frames, int numFrames, const IxenPassOneFamily::Settings& settings,
+                                     bool spreadOn, int& warmupCounter, PassResult* results) noexcept
+{
+    using namespace FourLanes;
+
+    const auto plan = ring.plan (settings.lookahead, mode == DetectionMode::shadow, warmupCounter < LookaheadDetector::warmupSamples,
+                                 settings.maxFilterOn, settings.bufferDefense);
+
+    if (numFrames > maxRun || ! ring.takesRuns (bank, plan))
+    {
+        for (int i = 0; i < numFrames; ++i)
+            results[i] = process (*frames[i], settings, spreadOn, warmupCounter);
+        return;
+    }
+
+    // Lane by lane: the magnitudes of the run, then their peaks.
+    alignas (16) float lanes[numLanes][maxRun];
+
+    for (int i = 0; i < numFrames; ++i)
+    {
+        alignas (16) std::array<float, numLanes> magnitudes;
+        const auto* samples = frames[i]->bandSamples[0].data();
+
+        for (size_t half = 0; half < 2; ++half)
+        {
+            const auto x = load (samples + 4 * half);
+            store (magnitudes.data() + 4 * half, select (x == x, FourLanes::abs (x), splat (0.0f)));
+        }
+
+        for (int lane = 0; lane < numLanes; ++lane)
+            lanes[lane][i] = magnitudes[(size_t) lane];
+    }
+
+    for (int lane = 0; lane < numLanes; ++lane)
+        ring.stepLaneRun (bank, lane, lanes[lane], numFrames, lanes[lane]);
+
+    for (int i = 0; i < numFrames; ++i)
+    {
+        alignas (16) std::array<float, numLanes> levels;
+        for (int lane = 0; lane < numLanes; ++lane)
+            levels[(size_t) lane] = lanes[lane][i];
+
+        results[i] = {};
+        finishFrame (levels, *frames[i], settings, results[i]);
+        LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);
+    }
+}
+
+void IxenMultibandLanes::finishFrame (std::array<float, numLanes>& levels, const MultibandInputs& inputs,
+                                      const IxenPassOneFamily::Settings& settings, PassResult& result) noexcept
+{
+    using namespace FourLanes;
+
     const auto& t = inputs.bandThresholds;
     const Floats scale[2] { splat (1.0f) / Floats { t[0], t[0], t[1], t[1] }, splat (1.0f) / Floats { t[2], t[2], t[3], t[3] } };
 
@@ -104,9 +163,6 @@ PassResult IxenMultibandLanes::process (const MultibandInputs& inputs, const Ixe
                select ((envelope > splat (1.0f)) & (envelope <= splat (FLT_MAX)), splat (1.0f) / envelope, splat (1.0f)));
     }
 
-    LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);
-
-    return result;
 }
 
 void IxenMultibandLanes::resetLookahead() noexcept

@@ -868,6 +868,16 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
     {
         const auto end = std::min (numSamples, start + runLength);
 
+        if (k.multiband.tone)
+        {
+            const float* runInput[2] {};
+            for (int c = 0; c < channels; ++c)
+                runInput[c] = input[c] + start;
+            float* const runGains[2] = { gains[0] + start, gains[1] + start };
+            float* const runStageTwoInput[2] = { work[0] + start, work[1] + start };
+            multiband.processRun (runInput, channels, k.inputGain, end - start, k.multiband, runGains, runStageTwoInput);
+        }
+
         for (int i = start; i < end; ++i)
         {
             float s[2] {};
@@ -879,15 +889,18 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
 
             ++delayWriteCount;
 
-            const float in[2] = { s[0] * k.inputGain, s[1] * k.inputGain };
-            float x2[2] {};
-            const auto g1 = aheadGains[0] != nullptr ? stageTwoInput (StereoGain { aheadGains[0][i], aheadGains[1][i] }, k, detectorRead, x2)
-                                                      : runStageOne (stageOne, in, k, detectorRead, x2);
+            if (! k.multiband.tone)
+            {
+                const float in[2] = { s[0] * k.inputGain, s[1] * k.inputGain };
+                float x2[2] {};
+                const auto g1 = aheadGains[0] != nullptr ? stageTwoInput (StereoGain { aheadGains[0][i], aheadGains[1][i] }, k, detectorRead, x2)
+                                                          : runStageOne (stageOne, in, k, detectorRead, x2);
 
-            gains[0][i] = g1.left;
-            gains[1][i] = g1.right;
-            work[0][i] = x2[0];
-            work[1][i] = x2[1];
+                gains[0][i] = g1.left;
+                gains[1][i] = g1.right;
+                work[0][i] = x2[0];
+                work[1][i] = x2[1];
+            }
 
             if (++write >= lineLength)
                 write = 0;
@@ -1094,13 +1107,6 @@ void LimiterChain::runStageOneAhead (LimiterStage& stage, const float* const* in
 
 LimiterChain::StereoGain LimiterChain::runStageOne (LimiterStage& stage, const float* in, const BlockConstants& k, int r, float* x2) noexcept
 {
-    if (k.multiband.tone)
-    {
-        float g1[2];
-        multiband.process (in, k.multiband, g1, x2);
-        return { g1[0], g1[1] };
-    }
-
     const auto result = stage.processFrame (in[0], in[1]);
 
     // Read one lane at a time: the pass stores them one by one, and a paired read would wait for both stores

@@ -442,3 +442,75 @@ TEST_F (MultibandLanesPlain, EnhancedGainsAreThePlainComputation)
         }
     }
 }
+
+// The IXEN lanes' runs against the same lanes taken frame by frame: every band gain the same bits and the envelopes
+// and warm-up count left alike, through the warm-up after a reset, the ring's wrap, a look-ahead over the whole
+// ring, and the modes whose peaks come from the max filters.
+TEST_F (MultibandLanesPlain, IxenRunsGiveTheGainsOfFrameByFrame)
+{
+    struct RunCase
+    {
+        const char* name;
+        float link;
+        bool spreadOn, maxFilterOn, detectorFilterOn;
+        int lookahead;
+        DetectionMode mode = DetectionMode::live;
+    };
+    const RunCase cases[] {
+        { "unlinked", 0.0f, false, false, false, window },
+        { "linked_spread", 0.7f, true, false, false, window },
+        { "detector_filter", 0.5f, false, false, true, window },
+        { "max_filter", 0.0f, true, true, false, window },
+        { "lookahead_over_the_ring", 0.0f, false, false, false, laneLength },
+        { "shadow", 0.3f, true, false, false, window, DetectionMode::shadow },
+    };
+    const int runLengths[] { 1, 7, 64, 30, 63, 5, 64, 2 };
+    const auto all = makeFrames();
+
+    for (const auto& c : cases)
+    {
+        IxenSlidingMaxBank runBank;
+        IxenPassOneFamily runIxenStage { runBank, c.mode };
+        MultibandStageOne runStage { runBank, c.mode, runIxenStage };
+        runIxenStage.reserve();
+        runIxenStage.setSampleRate (laneRate);
+        runStage.prepare (laneRate, 512, laneLength, laneLength, record);
+        runStage.setLaneRingLength (0, laneLength);
+
+        IxenSlidingMaxBank frameBank;
+        IxenPassOneFamily frameIxenStage { frameBank, c.mode };
+        MultibandStageOne frameStage { frameBank, c.mode, frameIxenStage };
+        frameIxenStage.reserve();
+        frameIxenStage.setSampleRate (laneRate);
+        frameStage.prepare (laneRate, 512, laneLength, laneLength, record);
+        frameStage.setLaneRingLength (0, laneLength);
+
+        for (auto* lanes : { &runStage.ixenLanes, &frameStage.ixenLanes })
+            lanes->setTiming (timing, c.spreadOn);
+        runIxenStage.warmupCounter = frameIxenStage.warmupCounter = 0;
+        const IxenPassOneFamily::Settings settings { 1.0f, c.link, 1.0f, 100.0f, c.lookahead, c.detectorFilterOn, c.maxFilterOn, true };
+
+        std::vector<const MultibandInputs*> frames;
+        for (const auto& frame : all)
+            frames.push_back (&frame.inputs);
+        std::vector<PassResult> results (all.size());
+
+        for (size_t start = 0, r = 0; start < all.size(); ++r)
+        {
+            const auto count = std::min ((size_t) runLengths[r % std::size (runLengths)], all.size() - start);
+            runStage.ixenLanes.processRun (frames.data() + start, (int) count, settings, c.spreadOn, runIxenStage.warmupCounter,
+                                           results.data() + start);
+            start += count;
+        }
+
+        for (size_t i = 0; i < all.size(); ++i)
+        {
+            const auto expected = frameStage.ixenLanes.process (all[i].inputs, settings, c.spreadOn, frameIxenStage.warmupCounter);
+            expectBits (results[i], expected.bandGains, c.name, i);
+        }
+
+        EXPECT_EQ (runStage.ixenLanes.followers.envelope, frameStage.ixenLanes.followers.envelope) << c.name;
+        EXPECT_EQ (runIxenStage.warmupCounter, frameIxenStage.warmupCounter) << c.name;
+        EXPECT_EQ (runStage.ixenLanes.ring.writePosition, frameStage.ixenLanes.ring.writePosition) << c.name;
+    }
+}
