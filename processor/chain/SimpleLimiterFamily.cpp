@@ -1,11 +1,16 @@
 #include "processor/chain/SimpleLimiterFamily.h"
 
 #include "processor/chain/ChainMath.h"
+#include "processor/chain/VectorPaths.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
+
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -122,6 +127,47 @@ void takeSettings (const SimpleLimiterFamily::Settings& settings, SimpleLimiterS
 
     return gains;
 }
+
+// The targets of a stretch through the smoothing, in place, from the state's gains on; the state keeps the last.
+// The vector form takes both channels in one register and works out the attack's and the release's candidates
+// before choosing, so that from one frame to the next there is only a multiply, an add, the choice and the floor;
+// the candidate chosen is the value smoothedGainDb gives.
+void smoothStretch (double* left, double* right, int count, SimpleLimiterState& state, [[maybe_unused]] bool vector) noexcept
+{
+#if defined(__SSE2__)
+    if (vector)
+    {
+        const auto attack = _mm_set1_pd (state.attackCoeff), release = _mm_set1_pd (state.releaseCoeff);
+        const auto attackRest = _mm_set1_pd (1.0 - state.attackCoeff), releaseRest = _mm_set1_pd (1.0 - state.releaseCoeff);
+        const auto lowest = _mm_set1_pd (lowestGainDb);
+        auto gains = _mm_set_pd (state.gainDb[1], state.gainDb[0]);
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto targets = _mm_loadh_pd (_mm_load_sd (left + i), right + i);
+            const auto attacked = _mm_add_pd (_mm_mul_pd (attack, gains), _mm_mul_pd (attackRest, targets));
+            const auto released = _mm_add_pd (_mm_mul_pd (release, gains), _mm_mul_pd (releaseRest, targets));
+            const auto attacking = _mm_cmple_pd (targets, gains);
+            gains = _mm_max_pd (_mm_or_pd (_mm_and_pd (attacking, attacked), _mm_andnot_pd (attacking, released)), lowest);
+            _mm_storel_pd (left + i, gains);
+            _mm_storeh_pd (right + i, gains);
+        }
+
+        state.gainDb = { _mm_cvtsd_f64 (gains), _mm_cvtsd_f64 (_mm_unpackhi_pd (gains, gains)) };
+        return;
+    }
+#endif
+
+    auto gainDb = state.gainDb;
+
+    for (int i = 0; i < count; ++i)
+    {
+        gainDb[0] = left[i] = smoothedGainDb (gainDb[0], left[i], state);
+        gainDb[1] = right[i] = smoothedGainDb (gainDb[1], right[i], state);
+    }
+
+    state.gainDb = gainDb;
+}
 } // namespace
 
 PassResult SimpleLimiterFamily::simpleFullSidechainPass (float peakLeft, float peakRight, const Settings& settings,
@@ -153,6 +199,7 @@ void SimpleLimiterFamily::simpleFullSidechainBlock (const float* peakLeft, const
 
     takeSettings (settings, state, sampleRate);
 
+    const auto vector = VectorPaths::allowed();
     constexpr int stretch = 64;
     double left[stretch], right[stretch];
 
@@ -166,15 +213,7 @@ void SimpleLimiterFamily::simpleFullSidechainBlock (const float* peakLeft, const
             right[i] = targetGainDb (peakRight[start + i], settings, state);
         }
 
-        auto gainDb = state.gainDb;
-
-        for (int i = 0; i < count; ++i)
-        {
-            gainDb[0] = left[i] = smoothedGainDb (gainDb[0], left[i], state);
-            gainDb[1] = right[i] = smoothedGainDb (gainDb[1], right[i], state);
-        }
-
-        state.gainDb = gainDb;
+        smoothStretch (left, right, count, state, vector);
 
         for (int i = 0; i < count; ++i)
         {
