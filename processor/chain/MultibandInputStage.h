@@ -109,7 +109,7 @@ private:
 
     void advanceWarmup (bool toneOn) noexcept;
     void splitAhead() noexcept;
-    void setThresholds (MultibandInputs& inputs) const noexcept;
+    void setThresholds (MultibandInputs& inputs, bool vector) const noexcept;   // vector: the SSE form, same values
     const std::array<float, 4>& toneWeightsFor (float toneBalance) noexcept;
 
     std::array<IxenCrossoverFilter, numFamilies> crossovers;
