@@ -168,6 +168,16 @@ void smoothStretch (double* left, double* right, int count, SimpleLimiterState& 
 
     state.gainDb = gainDb;
 }
+
+// linkedGains where both gains round to unity.
+std::array<float, 2> linkedUnityGains (float link) noexcept
+{
+    if (! (link > 0.0f))
+        return { 1.0f, 1.0f };
+
+    const auto gain = (1.0f - link) * 1.0f + link * 1.0f;
+    return { gain, gain };
+}
 } // namespace
 
 PassResult SimpleLimiterFamily::simpleFullSidechainPass (float peakLeft, float peakRight, const Settings& settings,
@@ -217,7 +227,9 @@ void SimpleLimiterFamily::simpleFullSidechainBlock (const float* peakLeft, const
 
         for (int i = 0; i < count; ++i)
         {
-            const auto gains = linkedGains (left[i], right[i], settings.link);
+            // Both at unity gain (the safety's usual state): the exponentials would be overridden anyway.
+            const auto unity = std::abs (left[i]) < 1.0e-7 && std::abs (right[i]) < 1.0e-7;
+            const auto gains = unity ? linkedUnityGains (settings.link) : linkedGains (left[i], right[i], settings.link);
             gainLeft[start + i] = gains[0];
             gainRight[start + i] = gains[1];
         }
