@@ -223,7 +223,9 @@ TEST_P (LimiterChainBlockSplits, GiveTheOutputOfSingleFrames)
                 ASSERT_EQ (blocks.output.getSample (c, i), frames.output.getSample (c, i)) << "channel " << c << " sample " << i;
                 ASSERT_EQ (blocks.preSafety.getSample (c, i), frames.preSafety.getSample (c, i)) << "channel " << c << " sample " << i;
                 if (c < param.inputs)
+                {
                     ASSERT_EQ (blocks.gainReduction.getSample (c, i), frames.gainReduction.getSample (c, i)) << "channel " << c << " sample " << i;
+                }
             }
     }
 }

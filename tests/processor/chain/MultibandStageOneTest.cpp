@@ -490,15 +490,15 @@ TEST_F (MultibandLanesPlain, IxenRunsGiveTheGainsOfFrameByFrame)
         runIxenStage.warmupCounter = frameIxenStage.warmupCounter = 0;
         const IxenPassOneFamily::Settings settings { 1.0f, c.link, 1.0f, 100.0f, c.lookahead, c.detectorFilterOn, c.maxFilterOn, true };
 
-        std::vector<const MultibandInputs*> frames;
+        std::vector<const MultibandInputs*> inputs;
         for (const auto& frame : all)
-            frames.push_back (&frame.inputs);
+            inputs.push_back (&frame.inputs);
         std::vector<PassResult> results (all.size());
 
         for (size_t start = 0, r = 0; start < all.size(); ++r)
         {
             const auto count = std::min ((size_t) runLengths[r % std::size (runLengths)], all.size() - start);
-            runStage.ixenLanes.processRun (frames.data() + start, (int) count, settings, c.spreadOn, runIxenStage.warmupCounter,
+            runStage.ixenLanes.processRun (inputs.data() + start, (int) count, settings, c.spreadOn, runIxenStage.warmupCounter,
                                            results.data() + start);
             start += count;
         }
