@@ -469,25 +469,30 @@ TEST_F (MultibandLanesPlain, IxenRunsGiveTheGainsOfFrameByFrame)
 
     for (const auto& c : cases)
     {
-        IxenSlidingMaxBank runBank;
-        IxenPassOneFamily runIxenStage { runBank, c.mode };
-        MultibandStageOne runStage { runBank, c.mode, runIxenStage };
-        runIxenStage.reserve();
-        runIxenStage.setSampleRate (laneRate);
-        runStage.prepare (laneRate, 512, laneLength, laneLength, record);
-        runStage.setLaneRingLength (0, laneLength);
+        // A stage of its own, prepared as the fixture's, in the case's detection mode.
+        struct OwnStage
+        {
+            OwnStage (DetectionMode mode, const MultibandParameterSnapshot& r, const MultibandTimingParameters& t, bool spreadOn)
+                : ixenStage (bank, mode), stage (bank, mode, ixenStage)
+            {
+                ixenStage.reserve();
+                ixenStage.setSampleRate (laneRate);
+                stage.prepare (laneRate, 512, laneLength, laneLength, r);
+                stage.setLaneRingLength (0, laneLength);
+                stage.ixenLanes.setTiming (t, spreadOn);
+                ixenStage.warmupCounter = 0;
+            }
 
-        IxenSlidingMaxBank frameBank;
-        IxenPassOneFamily frameIxenStage { frameBank, c.mode };
-        MultibandStageOne frameStage { frameBank, c.mode, frameIxenStage };
-        frameIxenStage.reserve();
-        frameIxenStage.setSampleRate (laneRate);
-        frameStage.prepare (laneRate, 512, laneLength, laneLength, record);
-        frameStage.setLaneRingLength (0, laneLength);
+            IxenSlidingMaxBank bank;
+            IxenPassOneFamily ixenStage;
+            MultibandStageOne stage;
+        };
 
-        for (auto* lanes : { &runStage.ixenLanes, &frameStage.ixenLanes })
-            lanes->setTiming (timing, c.spreadOn);
-        runIxenStage.warmupCounter = frameIxenStage.warmupCounter = 0;
+        OwnStage runs (c.mode, record, timing, c.spreadOn), single (c.mode, record, timing, c.spreadOn);
+        auto& runStage = runs.stage;
+        auto& frameStage = single.stage;
+        auto& runIxenStage = runs.ixenStage;
+        auto& frameIxenStage = single.ixenStage;
         const IxenPassOneFamily::Settings settings { 1.0f, c.link, 1.0f, 100.0f, c.lookahead, c.detectorFilterOn, c.maxFilterOn, true };
 
         std::vector<const MultibandInputs*> inputs;
