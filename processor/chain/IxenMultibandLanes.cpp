@@ -78,6 +78,21 @@ PassResult IxenMultibandLanes::process (const MultibandInputs& inputs, const Ixe
     return result;
 }
 
+namespace
+{
+FourLanes::Floats followEnvelope (FourLanes::Floats level, FourLanes::Floats previous, FourLanes::Floats attack, FourLanes::Floats release) noexcept
+{
+    const auto coeff = FourLanes::select (level > previous, attack, release);
+    return level + coeff * (previous - level);
+}
+
+FourLanes::Floats gainOfEnvelopes (FourLanes::Floats envelope) noexcept
+{
+    using namespace FourLanes;
+    return select ((envelope > splat (1.0f)) & (envelope <= splat (FLT_MAX)), splat (1.0f) / envelope, splat (1.0f));
+}
+} // namespace
+
 void IxenMultibandLanes::processRun (const MultibandInputs* const* frames, int numFrames, const IxenPassOneFamily::Settings& settings,
                                      bool spreadOn, int& warmupCounter, PassResult* results) noexcept
 {
@@ -114,20 +129,40 @@ void IxenMultibandLanes::processRun (const MultibandInputs* const* frames, int n
     for (int lane = 0; lane < numLanes; ++lane)
         ring.stepLaneRun (bank, lane, lanes[lane], numFrames, lanes[lane]);
 
+    // Every frame's detector levels first, then the envelopes frame after frame, kept in registers for the run.
+    alignas (16) std::array<float, numLanes> levels[maxRun];
+
     for (int i = 0; i < numFrames; ++i)
     {
-        alignas (16) std::array<float, numLanes> levels;
         for (int lane = 0; lane < numLanes; ++lane)
-            levels[(size_t) lane] = lanes[lane][i];
+            levels[i][(size_t) lane] = lanes[lane][i];
 
-        results[i] = {};
-        finishFrame (levels, *frames[i], settings, results[i]);
-        LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter);
+        detectorLevels (levels[i], *frames[i], settings);
     }
+
+    auto* envelopes = followers.envelope.data();
+    Floats envelope[2] { load (envelopes), load (envelopes + 4) };
+    const Floats attack[2] { load (followers.attackCoeff.data()), load (followers.attackCoeff.data() + 4) };
+    const Floats release[2] { load (followers.releaseCoeff.data()), load (followers.releaseCoeff.data() + 4) };
+
+    for (int i = 0; i < numFrames; ++i)
+    {
+        results[i] = {};
+
+        for (size_t half = 0; half < 2; ++half)
+        {
+            envelope[half] = followEnvelope (load (levels[i].data() + 4 * half), envelope[half], attack[half], release[half]);
+            store (results[i].bandGains.data() + 4 * half, gainOfEnvelopes (envelope[half]));
+        }
+    }
+
+    store (envelopes, envelope[0]);
+    store (envelopes + 4, envelope[1]);
+    LookaheadDetector::countWarmup (mode, settings.maxFilterOn, warmupCounter, numFrames);
 }
 
-void IxenMultibandLanes::finishFrame (std::array<float, numLanes>& levels, const MultibandInputs& inputs,
-                                      const IxenPassOneFamily::Settings& settings, PassResult& result) noexcept
+void IxenMultibandLanes::detectorLevels (std::array<float, numLanes>& levels, const MultibandInputs& inputs,
+                                         const IxenPassOneFamily::Settings& settings) noexcept
 {
     using namespace FourLanes;
 
@@ -144,25 +179,33 @@ void IxenMultibandLanes::finishFrame (std::array<float, numLanes>& levels, const
         for (size_t lane = 0; lane < (size_t) numLanes; ++lane)
             levels[lane] = ChainMath::smoothDetectorLevel (smoothingFilters[lane], levels[lane]);
 
-    const auto link = splat (settings.link);
+    if (settings.link > 0.0f)
+    {
+        const auto link = splat (settings.link);
+
+        for (size_t half = 0; half < 2; ++half)
+        {
+            const auto level = load (levels.data() + 4 * half);
+            store (levels.data() + 4 * half, FourLanes::max (level, link * swapPairs (level)));
+        }
+    }
+}
+
+void IxenMultibandLanes::finishFrame (std::array<float, numLanes>& levels, const MultibandInputs& inputs,
+                                      const IxenPassOneFamily::Settings& settings, PassResult& result) noexcept
+{
+    using namespace FourLanes;
+
+    detectorLevels (levels, inputs, settings);
 
     for (size_t half = 0; half < 2; ++half)
     {
-        auto level = load (levels.data() + 4 * half);
-
-        if (settings.link > 0.0f)
-            level = FourLanes::max (level, link * swapPairs (level));
-
         auto* envelopes = followers.envelope.data() + 4 * half;
-        const auto previous = load (envelopes);
-        const auto coeff = select (level > previous, load (followers.attackCoeff.data() + 4 * half),
-                                   load (followers.releaseCoeff.data() + 4 * half));
-        const auto envelope = level + coeff * (previous - level);
+        const auto envelope = followEnvelope (load (levels.data() + 4 * half), load (envelopes), load (followers.attackCoeff.data() + 4 * half),
+                                              load (followers.releaseCoeff.data() + 4 * half));
         store (envelopes, envelope);
-        store (result.bandGains.data() + 4 * half,
-               select ((envelope > splat (1.0f)) & (envelope <= splat (FLT_MAX)), splat (1.0f) / envelope, splat (1.0f)));
+        store (result.bandGains.data() + 4 * half, gainOfEnvelopes (envelope));
     }
-
 }
 
 void IxenMultibandLanes::resetLookahead() noexcept

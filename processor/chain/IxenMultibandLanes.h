@@ -61,8 +61,9 @@ public:
     std::array<IxenMaxFilter, numLanes> maxFilters;
 
 private:
-    // The part of a frame after the peaks: levels relative to the band thresholds, the detector low-pass, the link
-    // and the envelopes.
+    // A frame's peaks into detector levels: relative to the band thresholds, through the detector low-pass, linked.
+    void detectorLevels (std::array<float, numLanes>& levels, const MultibandInputs& inputs, const IxenPassOneFamily::Settings& settings) noexcept;
+    // The part of a frame after the peaks: its detector levels and the envelopes.
     void finishFrame (std::array<float, numLanes>& levels, const MultibandInputs& inputs, const IxenPassOneFamily::Settings& settings,
                       PassResult& result) noexcept;
 
