@@ -35,6 +35,12 @@ public:
     PassResult process (const MultibandInputs& inputs, const IxenPassOneFamily::Settings& settings, bool spreadOn,
                         int& warmupCounter) noexcept;
 
+    // process for `numFrames` frames (at most maxRun) in turn, each frame's result into results[i]. Where the ring
+    // takes the run, each lane's ring and detector take the run's values at once.
+    static constexpr int maxRun = 64;
+    void processRun (const MultibandInputs* const* frames, int numFrames, const IxenPassOneFamily::Settings& settings, bool spreadOn,
+                     int& warmupCounter, PassResult* results) noexcept;
+
     void resetLookahead() noexcept;                          // ring cleared, its detectors emptied, positions zeroed
     void setUpMaxFilters (int length, int hold);
     void clearMaxFilterHistories() noexcept;
@@ -55,6 +61,12 @@ public:
     std::array<IxenMaxFilter, numLanes> maxFilters;
 
 private:
+    // A frame's peaks into detector levels: relative to the band thresholds, through the detector low-pass, linked.
+    void detectorLevels (std::array<float, numLanes>& levels, const MultibandInputs& inputs, const IxenPassOneFamily::Settings& settings) noexcept;
+    // The part of a frame after the peaks: its detector levels and the envelopes.
+    void finishFrame (std::array<float, numLanes>& levels, const MultibandInputs& inputs, const IxenPassOneFamily::Settings& settings,
+                      PassResult& result) noexcept;
+
     IxenSlidingMaxBank& bank;
     DetectionMode mode;
     float sampleRate = 44100.0f;

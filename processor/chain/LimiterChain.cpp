@@ -211,7 +211,7 @@ void LimiterChain::prepare (double newSampleRate, int maximumBlock, int numInput
 
     sizeAndClear (gainReductionBuffer, 2, maximumBlockSize);
     sizeAndClear (preSafetyBuffer, 2, maximumBlockSize);
-    sizeAndClear (stageOneAhead, 4, maximumBlockSize);
+    sizeAndClear (stageOneAhead, 6, maximumBlockSize);
     sizeAndClear (dryCopy, std::max ({ 2, numInputChannels, numOutputChannels }), maximumBlockSize);
 
     const float attacks[2] = { record.attackLimiter1Slot1.load(), record.attackLimiter2Slot1.load() };
@@ -857,49 +857,88 @@ bool LimiterChain::processNormalPath (juce::AudioBuffer<float>& buffer, const Bl
     float* const* line = delayLines[readLine].getArrayOfWritePointers();
     auto& write = delayWritePositions[readLine];
 
-    for (int i = 0; i < numSamples; ++i)
+    // Stage 1's frames, stage 2 and the output stage each take a run of frames in turn, the run going no
+    // further than the frame whose write would reach a line sample the run's output still has to read.
+    // Work: stage 2's input left and right, the frames' gains, stage 2's or the safety's gains.
+    auto* const* work = stageOneAhead.getArrayOfWritePointers();
+    float* const gains[2] = { work[2], work[3] };
+    const auto runLength = lineLength - outputDelay;
+
+    for (int start = 0; start < numSamples; start += runLength)
     {
-        float s[2] {};
-        for (int c = 0; c < channels; ++c)
-            s[c] = input[c][i];
+        const auto end = std::min (numSamples, start + runLength);
 
-        for (int c = 0; c < channels; ++c)
-            line[c][write] = s[c];
+        if (k.multiband.tone)
+        {
+            const float* runInput[2] {};
+            for (int c = 0; c < channels; ++c)
+                runInput[c] = input[c] + start;
+            float* const runGains[2] = { gains[0] + start, gains[1] + start };
+            float* const runStageTwoInput[2] = { work[0] + start, work[1] + start };
+            multiband.processRun (runInput, channels, k.inputGain, end - start, k.multiband, runGains, runStageTwoInput);
+        }
 
-        ++delayWriteCount;
+        for (int i = start; i < end; ++i)
+        {
+            float s[2] {};
+            for (int c = 0; c < channels; ++c)
+                s[c] = input[c][i];
 
-        const float in[2] = { s[0] * k.inputGain, s[1] * k.inputGain };
-        float x2[2] {};
-        const auto g1 = aheadGains[0] != nullptr ? stageTwoInput (StereoGain { aheadGains[0][i], aheadGains[1][i] }, k, detectorRead, x2)
-                                                  : runStageOne (stageOne, in, k, detectorRead, x2);
+            for (int c = 0; c < channels; ++c)
+                line[c][write] = s[c];
 
-        float gains[2] = { g1.left, g1.right };
+            ++delayWriteCount;
+
+            if (! k.multiband.tone)
+            {
+                const float in[2] = { s[0] * k.inputGain, s[1] * k.inputGain };
+                float x2[2] {};
+                const auto g1 = aheadGains[0] != nullptr ? stageTwoInput (StereoGain { aheadGains[0][i], aheadGains[1][i] }, k, detectorRead, x2)
+                                                          : runStageOne (stageOne, in, k, detectorRead, x2);
+
+                gains[0][i] = g1.left;
+                gains[1][i] = g1.right;
+                work[0][i] = x2[0];
+                work[1][i] = x2[1];
+            }
+
+            if (++write >= lineLength)
+                write = 0;
+            if (++detectorRead >= lineLength)
+                detectorRead = 0;
+        }
 
         if (stageTwo != nullptr)
         {
-            float g2[2];
-            runStageTwo (*stageTwo, x2, g2);
-            gains[0] *= g2[0];
-            gains[1] *= g2[1];
+            stageTwo->processBlock (work[0] + start, work[1] + start, end - start, work[4] + start, work[5] + start);
+
+            for (int i = start; i < end; ++i)
+            {
+                gains[0][i] *= work[4][i];
+                gains[1][i] *= work[5][i];
+            }
         }
 
         if (outputAfterFrames)
         {
             for (int c = 0; c < out.channels; ++c)
-                out.gainReduction[c][i] = gains[c];
+                copySamples (out.gainReduction[c] + start, gains[c] + start, end - start);
+        }
+        else if (k.hardSafetyOn && ! k.softSafetyOn)
+        {
+            runSafetyOutput (start, end, gains, k, outputRead, lineLength, out);
         }
         else
         {
-            runOutputStage (i, gains, k, outputRead, out);
+            for (int i = start; i < end; ++i)
+            {
+                const float frameGains[2] = { gains[0][i], gains[1][i] };
+                runOutputStage (i, frameGains, k, outputRead, out);
+
+                if (++outputRead >= lineLength)
+                    outputRead = 0;
+            }
         }
-
-        if (++write >= lineLength)
-            write = 0;
-
-        if (++detectorRead >= lineLength)
-            detectorRead = 0;
-        if (++outputRead >= lineLength)
-            outputRead = 0;
     }
 
     if (outputAfterFrames)
@@ -1068,13 +1107,6 @@ void LimiterChain::runStageOneAhead (LimiterStage& stage, const float* const* in
 
 LimiterChain::StereoGain LimiterChain::runStageOne (LimiterStage& stage, const float* in, const BlockConstants& k, int r, float* x2) noexcept
 {
-    if (k.multiband.tone)
-    {
-        float g1[2];
-        multiband.process (in, k.multiband, g1, x2);
-        return { g1[0], g1[1] };
-    }
-
     const auto result = stage.processFrame (in[0], in[1]);
 
     // Read one lane at a time: the pass stores them one by one, and a paired read would wait for both stores
@@ -1192,6 +1224,55 @@ void LimiterChain::runOutputStage (int i, const float* gains, const BlockConstan
 
     for (int c = 1; c < p.outputChannels; ++c)
         p.output[c][i] = y[1] * k.outputGain;
+}
+
+// runOutputStage for frames [start, end) with the hard safety and without the soft one: the pre-safety
+// samples of the run first, then the safety over them at once.
+void LimiterChain::runSafetyOutput (int start, int end, const float* const* gains, const BlockConstants& k, int& read, int lineLength,
+                                    const OutputPointers& p) noexcept
+{
+    const auto channels = p.channels;
+
+    for (int i = start; i < end; ++i)
+    {
+        float y[2] {};
+
+        for (int c = 0; c < channels; ++c)
+        {
+            y[c] = p.line[c][read] * k.inputGain * gains[c][i] * k.driveGain * ChainMath::outputTrim;
+            p.gainReduction[c][i] = gains[c][i];
+        }
+
+        if (channels == 1)
+            y[1] = y[0];
+
+        p.preSafety[0][i] = y[0];
+        p.preSafety[1][i] = y[1];
+
+        if (++read >= lineLength)
+            read = 0;
+    }
+
+    auto* const* work = stageOneAhead.getArrayOfWritePointers();
+    float* const safety[2] = { work[4], work[5] };
+    SimpleLimiterFamily::simpleFullSidechainBlock (p.preSafety[0] + start, p.preSafety[1] + start, end - start, k.safety, hardSafetyState,
+                                                   sampleRate, safety[0] + start, safety[1] + start);
+
+    for (int i = start; i < end; ++i)
+    {
+        const float y[2] = { p.preSafety[0][i] * safety[0][i], p.preSafety[1][i] * safety[1][i] };
+
+        for (int c = 0; c < channels; ++c)
+            p.gainReduction[c][i] *= safety[c][i];
+
+        if (p.output == nullptr)
+            continue;
+
+        p.output[0][i] = y[0] * k.outputGain;
+
+        for (int c = 1; c < p.outputChannels; ++c)
+            p.output[c][i] = y[1] * k.outputGain;
+    }
 }
 
 void LimiterChain::writeOutputBlock (int numSamples, const BlockConstants& k, int firstRead, int lineLength, const OutputPointers& p) noexcept

@@ -225,6 +225,8 @@ private:
     static void runStageTwo (LimiterStage& stage, const float* x2, float* g2) noexcept;
     OutputPointers outputPointersFor (juce::AudioBuffer<float>& buffer, const BlockConstants& k) noexcept;
     void runOutputStage (int i, const float* gains, const BlockConstants& k, int readIndex, const OutputPointers& pointers) noexcept;
+    void runSafetyOutput (int start, int end, const float* const* gains, const BlockConstants& k, int& readIndex, int lineLength,
+                          const OutputPointers& pointers) noexcept;
     // The output stage of a whole block without the safety stages, from the gains the frames left.
     void writeOutputBlock (int numSamples, const BlockConstants& k, int firstRead, int lineLength, const OutputPointers& pointers) noexcept;
     static void writeOutputRun (const float* line, const float* gains, float* preSafety, float* output, int count,
@@ -282,7 +284,7 @@ private:
     uint64_t delayWriteCount = 0;
 
     juce::AudioBuffer<float> dryCopy, gainReductionBuffer, preSafetyBuffer;
-    juce::AudioBuffer<float> stageOneAhead;   // stage 1's input, left and right, then its gains
+    juce::AudioBuffer<float> stageOneAhead;   // stage 1's input, left and right, then its gains, then stage 2's
 
     double sampleRate = 0.0;
     int maximumBlockSize = 0;

@@ -1,11 +1,16 @@
 #include "processor/chain/MultibandInputStage.h"
 
 #include "processor/chain/DriveReductionCurves.h"
+#include "processor/chain/VectorPaths.h"
 #include "processor/parameters/MultibandParameterSnapshot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+ #include <xmmintrin.h>
+#endif
 
 void MultibandInputStage::prepare (double sampleRate, int maximumBlockSize)
 {
@@ -142,8 +147,29 @@ void MultibandInputStage::setOperatingPoint (float threshold, float drive, float
     baseThreshold.store (currentBaseThreshold, std::memory_order_relaxed);
 }
 
-void MultibandInputStage::setThresholds (MultibandInputs& inputs) const noexcept
+void MultibandInputStage::setThresholds (MultibandInputs& inputs, [[maybe_unused]] bool vector) const noexcept
 {
+#if defined(__SSE2__)
+    // The four bands side by side; the total is still summed in band order.
+    if (vector)
+    {
+        const auto low = _mm_loadu_ps (inputs.bandSamples[0].data()), high = _mm_loadu_ps (inputs.bandSamples[2].data());
+        const auto l = _mm_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0)), r = _mm_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1));
+        const auto squares = _mm_mul_ps (_mm_set1_ps (0.5f), _mm_add_ps (_mm_mul_ps (l, l), _mm_mul_ps (r, r)));
+        const auto levels = _mm_max_ps (_mm_set1_ps (1.0e-6f), _mm_sqrt_ps (squares));   // std::max (level, 1e-6), NaN kept
+        _mm_storeu_ps (inputs.bandLevels.data(), levels);
+
+        for (const auto level : inputs.bandLevels)
+            inputs.totalLevel += level;
+
+        const auto share = inputs.totalLevel > 1.0e-6f ? _mm_div_ps (levels, _mm_set1_ps (inputs.totalLevel)) : _mm_set1_ps (0.25f);
+        const auto weighted = _mm_mul_ps (_mm_set1_ps (0.98f * currentBaseThreshold), _mm_loadu_ps (inputs.toneWeights.data()));
+        _mm_storeu_ps (inputs.bandThresholds.data(),
+                       _mm_mul_ps (_mm_add_ps (_mm_set1_ps (0.8f), _mm_mul_ps (_mm_set1_ps (0.4f), share)), weighted));
+        return;
+    }
+#endif
+
     for (size_t k = 0; k < MultibandInputs::numBands; ++k)
     {
         const auto l = inputs.bandSamples[k][0], r = inputs.bandSamples[k][1];
@@ -165,7 +191,7 @@ MultibandInputs MultibandInputStage::splitFrame (const float* sample, float tone
     MultibandInputs inputs;
     inputs.toneWeights = toneWeightsFor (toneBalance);
     crossovers[(size_t) crossoverFamily].processFrame (sample[0], sample[1], inputs.bandSamples);
-    setThresholds (inputs);
+    setThresholds (inputs, false);
 
     for (size_t k = 0; k < MultibandInputs::numBands; ++k)
         bandThresholds[k].store (inputs.bandThresholds[k], std::memory_order_relaxed);
@@ -189,6 +215,7 @@ void MultibandInputStage::splitAhead() noexcept
     const auto* left = blockLeft != nullptr ? blockLeft + blockSplit : nullptr;
     const auto* right = blockRight != nullptr ? blockRight + blockSplit : nullptr;
     crossovers[(size_t) crossoverFamily].processBlock (left, right, blockGain, count, aheadLanes.data());
+    const auto vector = VectorPaths::allowed();
 
     for (int i = 0; i < count; ++i)
     {
@@ -200,7 +227,7 @@ void MultibandInputStage::splitAhead() noexcept
 
         inputs.toneWeights = blockToneWeights;
         inputs.totalLevel = 0.0f;
-        setThresholds (inputs);
+        setThresholds (inputs, vector);
     }
 
     if (count > 0)

@@ -61,6 +61,8 @@ public:
     // nextFrame returns it: the caller may overwrite a frame once it has been returned.
     void beginFrames (const float* left, const float* right, float gain, int numFrames, float toneBalance) noexcept;
     const MultibandInputs& nextFrame() noexcept;
+    // Whether the next nextFrame splits further frames, over the records of those it gave since the last split.
+    bool nextFrameSplits() const noexcept { return aheadRead >= aheadFill && blockSplit < blockFrames; }
 
     // Tone weights per band, low to high, for a tone balance (clamped to 0.1 .. 3).
     static std::array<float, 4> calculateToneWeights (float toneBalance) noexcept;
@@ -107,7 +109,7 @@ private:
 
     void advanceWarmup (bool toneOn) noexcept;
     void splitAhead() noexcept;
-    void setThresholds (MultibandInputs& inputs) const noexcept;
+    void setThresholds (MultibandInputs& inputs, bool vector) const noexcept;   // vector: the SSE form, same values
     const std::array<float, 4>& toneWeightsFor (float toneBalance) noexcept;
 
     std::array<IxenCrossoverFilter, numFamilies> crossovers;

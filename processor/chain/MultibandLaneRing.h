@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/chain/ChainMath.h"
 #include "processor/chain/IxenSlidingMaxBank.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -190,6 +191,43 @@ public:
         }
 
         return ! plan.ownFilter;
+    }
+
+    // Whether stepLanes would take the plain push of every lane's own detector for frame after frame of this
+    // plan: the ring gives the peaks, every write position is inside the ring and every detector's window is
+    // current. Then stepLaneRun gives for a run of frames what stepLanes gives frame by frame.
+    bool takesRuns (IxenSlidingMaxBank& bank, const Plan& plan) noexcept
+    {
+        const auto length = getLength();
+
+        if (plan.ownFilter || length <= 0 || getNumChannels() < numLanes)
+            return false;
+
+        auto* laneDetectors = bank.detectorsOf (detectors, numLanes);
+        if (laneDetectors == nullptr)
+            return false;
+
+        for (int lane = 0; lane < numLanes; ++lane)
+        {
+            const auto position = writePosition[(size_t) lane];
+            const auto& detector = laneDetectors[lane];
+            const auto detectorCapacity = detector.getCapacity();
+
+            if (position < 0 || position >= length || detectorCapacity < 1
+                || std::clamp (std::min (plan.window, length), 1, detectorCapacity) != detector.getWindow())
+                return false;
+        }
+
+        return true;
+    }
+
+    // One lane's values of `numFrames` frames into the ring and its detector, the peaks into `peaks`; only
+    // where takesRuns holds.
+    void stepLaneRun (IxenSlidingMaxBank& bank, int lane, const float* values, int numFrames, float* peaks) noexcept
+    {
+        auto& position = writePosition[(size_t) lane];
+        position = ChainMath::copyIntoRing (buffer.getWritePointer (lane), getLength(), position, values, numFrames);
+        bank.detectorsOf (detectors, numLanes)[lane].pushRun (values, numFrames, peaks);
     }
 
     float sample (int lane, int index) const noexcept { return buffer.getSample (lane, index); }

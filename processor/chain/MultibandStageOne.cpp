@@ -262,3 +262,66 @@ void MultibandStageOne::process (const float* in, const BlockSettings& s, float*
     for (int c = 0; c < 2; ++c)
         stageTwoInput[c] = in[c] * stageOneGains[c];
 }
+
+// The IXEN lanes take the frames in runs, each run as long as the input stage keeps the records of its frames.
+void MultibandStageOne::processRun (const float* const* input, int channels, float inputGain, int numFrames, const BlockSettings& s,
+                                    float* const* stageOneGains, float* const* stageTwoInput) noexcept
+{
+    const auto frameInput = [&] (int i, float* in)
+    {
+        float sample[2] {};
+        for (int c = 0; c < channels; ++c)
+            sample[c] = input[c][i];
+        for (int c = 0; c < 2; ++c)
+            in[c] = sample[c] * inputGain;
+    };
+
+    if (s.family != 0)
+    {
+        for (int i = 0; i < numFrames; ++i)
+        {
+            float in[2], g1[2], x2[2];
+            frameInput (i, in);
+            process (in, s, g1, x2);
+            for (int c = 0; c < 2; ++c)
+            {
+                stageOneGains[c][i] = g1[c];
+                stageTwoInput[c][i] = x2[c];
+            }
+        }
+        return;
+    }
+
+    constexpr auto maxRun = IxenMultibandLanes::maxRun;
+    const MultibandInputs* frames[maxRun];
+    ToneStartUp startUps[maxRun];
+    PassResult results[maxRun];
+
+    for (int start = 0; start < numFrames;)
+    {
+        int count = 0;
+        do
+        {
+            frames[count] = &inputs.nextFrame();
+            startUps[count] = inputs.getWarmupState();
+            ++count;
+        } while (start + count < numFrames && count < maxRun && ! inputs.nextFrameSplits());
+
+        ixenLanes.processRun (frames, count, s.ixen, s.spreadOn, ixenStage.warmupCounter, results);
+
+        for (int j = 0; j < count; ++j)
+        {
+            const auto i = start + j;
+            float in[2], g1[2];
+            frameInput (i, in);
+            fold.reconstruct (results[j], startUps[j], s.fold, g1);
+            for (int c = 0; c < 2; ++c)
+            {
+                stageOneGains[c][i] = g1[c];
+                stageTwoInput[c][i] = in[c] * g1[c];
+            }
+        }
+
+        start += count;
+    }
+}

@@ -62,6 +62,12 @@ public:
     // stage-2 input.
     void process (const float* in, const BlockSettings& settings, float* stageOneGains, float* stageTwoInput) noexcept;
 
+    // process for the block's next `numFrames` frames: frame i's input is input[c][i] (0 for a channel past
+    // `channels`) times `inputGain`; its gains and stage-2 input go to index i of `stageOneGains` and
+    // `stageTwoInput`, left and right.
+    void processRun (const float* const* input, int channels, float inputGain, int numFrames, const BlockSettings& settings,
+                     float* const* stageOneGains, float* const* stageTwoInput) noexcept;
+
     // Requests from any thread, taken by takeRequests() and applyToneRequests() on the audio thread.
     void requestLaneReset() noexcept { laneResetPending.store (true); }   // the stage-1 family or "tone" changed
     bool isLaneResetPending() const noexcept { return laneResetPending.load(); }

@@ -22,6 +22,11 @@ struct SimpleLimiterFamily
     static PassResult simpleFullSidechainPass (float peakLeft, float peakRight, const Settings& settings,
                                                SimpleLimiterState& state, double sampleRate) noexcept;
 
+    // simpleFullSidechainPass for a run of frames with the same settings: each frame's two gains, the very
+    // values the pass gives frame after frame. The gains may take the peaks' place.
+    static void simpleFullSidechainBlock (const float* peakLeft, const float* peakRight, int numFrames, const Settings& settings,
+                                          SimpleLimiterState& state, double sampleRate, float* gainLeft, float* gainRight) noexcept;
+
     // The target gain in dB (<= 0) of the static curve for a level and threshold in dB.
     static double staticGainDb (double levelDb, double thresholdDb, double kneeDb) noexcept;
 

@@ -11,13 +11,8 @@ PassResult SimpleLimiterStage::processFrame (float left, float right) noexcept
     return SimpleLimiterFamily::simpleFullSidechainPass (left, right, settings, state, sampleRate);
 }
 
-// The pass called directly rather than through processFrame, so a subclass's frames never run here.
+// The family's block form called directly rather than through processFrame, so a subclass's frames never run here.
 void SimpleLimiterStage::processBlock (const float* left, const float* right, int numFrames, float* leftGains, float* rightGains) noexcept
 {
-    for (int i = 0; i < numFrames; ++i)
-    {
-        const auto result = SimpleLimiterFamily::simpleFullSidechainPass (left[i], right[i], settings, state, sampleRate);
-        leftGains[i] = result.gain (0, 0);
-        rightGains[i] = result.gain (0, 1);
-    }
+    SimpleLimiterFamily::simpleFullSidechainBlock (left, right, numFrames, settings, state, sampleRate, leftGains, rightGains);
 }

@@ -7,7 +7,9 @@
 
 #include <xmmintrin.h>
 
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 using namespace chaintest;
@@ -160,6 +162,83 @@ TEST_P (LimiterChainUnevenBlocks, OutputPreSafetyAndGainReductionFollowTheDelaye
 INSTANTIATE_TEST_SUITE_P (Table, LimiterChainUnevenBlocks, ::testing::Values (
     UnevenBlocksCase { "Stereo", 2, { 512, 1, 37, 480, 511, 2, 300 } },
     UnevenBlocksCase { "Mono", 1, { 333, 1, 512, 64, 7 } }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+// Stage 2 and the output stage take a block's frames after stage 1 has taken them: whatever the block sizes,
+// the output, the pre-safety samples and the gain reduction are those of frames taken one by one.
+struct BlockSplitCase
+{
+    const char* name;
+    std::vector<std::pair<const char*, float>> settings;
+    int inputs = 2;
+};
+
+class LimiterChainBlockSplits : public ::testing::TestWithParam<BlockSplitCase> {};
+
+TEST_P (LimiterChainBlockSplits, GiveTheOutputOfSingleFrames)
+{
+    const auto& param = GetParam();
+    constexpr double rate = 48000.0;
+    auto input = makeNoiseBursts (9000, rate, 6.0f);
+    if (param.inputs == 1)
+        input.clear (1, 0, input.getNumSamples());
+
+    struct Run
+    {
+        juce::AudioBuffer<float> output, preSafety, gainReduction;
+    };
+
+    const auto run = [&] (const std::vector<int>& blockSizes)
+    {
+        MultibandParameterSnapshot record;
+        for (const auto& [id, value] : param.settings)
+            setRecordValue (record, id, value);
+        auto chain = std::make_unique<LimiterChain>();
+        chain->prepare (rate, 512, param.inputs, 2, record);
+        chain->requestParameterRefresh();
+
+        Run result { input, juce::AudioBuffer<float> (2, input.getNumSamples()), juce::AudioBuffer<float> (2, input.getNumSamples()) };
+        for (int start = 0, b = 0; start < input.getNumSamples(); ++b)
+        {
+            const auto size = std::min (blockSizes[(size_t) b % blockSizes.size()], input.getNumSamples() - start);
+            juce::AudioBuffer<float> block (result.output.getArrayOfWritePointers(), 2, start, size);
+            chain->process (block, record, 0.0f);
+            for (int c = 0; c < 2; ++c)
+            {
+                result.preSafety.copyFrom (c, start, chain->getPreSafety(), c, 0, size);
+                result.gainReduction.copyFrom (c, start, chain->getGainReduction(), c, 0, size);
+            }
+            start += size;
+        }
+        return result;
+    };
+
+    const auto frames = run ({ 1 });
+    for (const auto& sizes : { std::vector<int> { 512 }, std::vector<int> { 37, 512, 2, 300, 64 } })
+    {
+        const auto blocks = run (sizes);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+            {
+                ASSERT_EQ (blocks.output.getSample (c, i), frames.output.getSample (c, i)) << "channel " << c << " sample " << i;
+                ASSERT_EQ (blocks.preSafety.getSample (c, i), frames.preSafety.getSample (c, i)) << "channel " << c << " sample " << i;
+                if (c < param.inputs)
+                {
+                    ASSERT_EQ (blocks.gainReduction.getSample (c, i), frames.gainReduction.getSample (c, i)) << "channel " << c << " sample " << i;
+                }
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, LimiterChainBlockSplits, ::testing::Values (
+    BlockSplitCase { "FullChainWithTone", { { "tone", 1.0f }, { "enabledSimpleLimiter2Slot1", 1.0f }, { "safety_enabled", 1.0f }, { "drive", 6.0f } } },
+    BlockSplitCase { "FullChainMono", { { "tone", 1.0f }, { "enabledSimpleLimiter2Slot1", 1.0f }, { "safety_enabled", 1.0f }, { "drive", 6.0f } }, 1 },
+    BlockSplitCase { "StageTwoStandardWithoutSafety", { { "typeLimiter2Slot1", 2.0f }, { "enabledSimpleLimiter2Slot1", 1.0f }, { "drive", 6.0f } } },
+    BlockSplitCase { "StageTwoEnhancedSafety", { { "typeLimiter1Slot1", 2.0f }, { "typeLimiter2Slot1", 3.0f }, { "enabledSimpleLimiter2Slot1", 1.0f },
+                                                 { "safety_enabled", 1.0f }, { "drive", 6.0f } } },
+    BlockSplitCase { "SimpleStageOneSafetyOnly", { { "typeLimiter1Slot1", 1.0f }, { "safety_enabled", 1.0f }, { "drive", 6.0f } } },
+    BlockSplitCase { "SoftAndHardSafety", { { "tone", 1.0f }, { "enabledSimpleLimiter2Slot1", 1.0f }, { "safety_enabled", 1.0f },
+                                            { "outputLevelingEnabled", 1.0f }, { "drive", 6.0f } } }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (LimiterChainTest, LimiterBypassAppliesOnlyTheOutputGainWithoutDelayOrTrim)

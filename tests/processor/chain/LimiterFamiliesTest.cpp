@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -341,6 +343,81 @@ TEST (SimpleLimiterFamily, AZeroThresholdDoesNotLeaveTheGainStuck)
     SimpleLimiterFamily::simpleFullSidechainPass (0.5f, 0.5f, { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f }, state, familyRate);
     const auto recovered = SimpleLimiterFamily::simpleFullSidechainPass (0.5f, 0.5f, { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f }, state, familyRate);
     EXPECT_EQ (recovered.gain (0, 0), 1.0f);
+}
+
+// The block form against the pass frame by frame: every gain the same bits, the smoothed gains left behind the
+// same, over stretches of many lengths, with the gains written over the peaks, and a threshold that changes
+// between blocks.
+TEST (SimpleLimiterFamily, BlockFormGivesTheGainsAndStateOfFrameAfterFrame)
+{
+    struct Case
+    {
+        const char* name;
+        SimpleLimiterFamily::Settings settings;
+        std::vector<int> blockLengths;
+        bool inPlace = false;
+    };
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<int> mixed { 1, 63, 64, 65, 512, 7, 130, 2 };
+    const Case cases[] = {
+        { "hard_knee", { 0.5f, 0.0f, 0.0005f, 0.05f, 0.0f }, mixed },
+        { "soft_knee_linked", { 0.3f, 6.0f, 0.001f, 0.02f, 0.6f }, mixed },
+        { "fully_linked_zero_attack", { 0.8f, 3.0f, 0.0f, 0.01f, 1.0f }, { 512 } },
+        { "in_place", { 0.5f, 2.0f, 0.0005f, 0.05f, 0.3f }, mixed, true },
+        { "zero_threshold", { 0.0f, 0.0f, 0.0005f, 0.05f, 0.0f }, { 100 } },
+        { "nan_threshold", { nan, 1.0f, 0.0005f, 0.05f, 0.0f }, { 33 } },
+        { "negative_knee", { 0.5f, -3.0f, 0.0005f, 0.05f, 0.0f }, { 64, 1 } },
+    };
+
+    constexpr int length = 6000;
+    std::vector<float> peaks[2];
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < length; ++i)
+        {
+            const auto burst = (i / 700) % 2 == 0 ? 2.5f : 0.05f;
+            peaks[c].push_back (burst * (float) std::sin (0.013 * i * (1 + c)) + (i % 211 == 0 ? 1.0e-39f : 0.0f));
+        }
+    for (const auto at : { 1500, 3001, 4400 })
+    {
+        peaks[0][(size_t) at] = nan;
+        peaks[1][(size_t) at + 1] = std::numeric_limits<float>::infinity();
+    }
+
+    for (const auto& c : cases)
+    {
+        SimpleLimiterState frameState, blockState;
+        std::vector<float> gains[2] = { peaks[0], peaks[1] };
+
+        for (int start = 0, block = 0; start < length; ++block)
+        {
+            const auto n = std::min (c.blockLengths[(size_t) block % c.blockLengths.size()], length - start);
+            auto settings = c.settings;
+            if (block % 5 == 4)
+                settings.threshold *= 0.5f;
+
+            float* out[2] = { gains[0].data() + start, gains[1].data() + start };
+            std::vector<float> separate[2] = { std::vector<float> ((size_t) n), std::vector<float> ((size_t) n) };
+            if (! c.inPlace)
+                for (int ch = 0; ch < 2; ++ch)
+                    out[ch] = separate[ch].data();
+
+            SimpleLimiterFamily::simpleFullSidechainBlock (gains[0].data() + start, gains[1].data() + start, n, settings, blockState,
+                                                           familyRate, out[0], out[1]);
+
+            for (int i = 0; i < n; ++i)
+            {
+                const auto expected = SimpleLimiterFamily::simpleFullSidechainPass (peaks[0][(size_t) (start + i)], peaks[1][(size_t) (start + i)],
+                                                                                    settings, frameState, familyRate);
+                for (int ch = 0; ch < 2; ++ch)
+                    ASSERT_EQ (std::bit_cast<uint32_t> (out[ch][i]), std::bit_cast<uint32_t> (expected.gain (0, ch)))
+                        << c.name << " frame " << start + i << " channel " << ch;
+            }
+
+            ASSERT_EQ (std::bit_cast<uint64_t> (blockState.gainDb[0]), std::bit_cast<uint64_t> (frameState.gainDb[0])) << c.name;
+            ASSERT_EQ (std::bit_cast<uint64_t> (blockState.gainDb[1]), std::bit_cast<uint64_t> (frameState.gainDb[1])) << c.name;
+            start += n;
+        }
+    }
 }
 
 //==============================================================================

@@ -442,3 +442,80 @@ TEST_F (MultibandLanesPlain, EnhancedGainsAreThePlainComputation)
         }
     }
 }
+
+// The IXEN lanes' runs against the same lanes taken frame by frame: every band gain the same bits and the envelopes
+// and warm-up count left alike, through the warm-up after a reset, the ring's wrap, a look-ahead over the whole
+// ring, and the modes whose peaks come from the max filters.
+TEST_F (MultibandLanesPlain, IxenRunsGiveTheGainsOfFrameByFrame)
+{
+    struct RunCase
+    {
+        const char* name;
+        float link;
+        bool spreadOn, maxFilterOn, detectorFilterOn;
+        int lookahead;
+        DetectionMode mode = DetectionMode::live;
+    };
+    const RunCase cases[] {
+        { "unlinked", 0.0f, false, false, false, window },
+        { "linked_spread", 0.7f, true, false, false, window },
+        { "detector_filter", 0.5f, false, false, true, window },
+        { "max_filter", 0.0f, true, true, false, window },
+        { "lookahead_over_the_ring", 0.0f, false, false, false, laneLength },
+        { "shadow", 0.3f, true, false, false, window, DetectionMode::shadow },
+    };
+    const int runLengths[] { 1, 7, 64, 30, 63, 5, 64, 2 };
+    const auto all = makeFrames();
+
+    for (const auto& c : cases)
+    {
+        // A stage of its own, prepared as the fixture's, in the case's detection mode.
+        struct OwnStage
+        {
+            OwnStage (DetectionMode mode, const MultibandParameterSnapshot& r, const MultibandTimingParameters& t, bool spreadOn)
+                : ixenStage (bank, mode), stage (bank, mode, ixenStage)
+            {
+                ixenStage.reserve();
+                ixenStage.setSampleRate (laneRate);
+                stage.prepare (laneRate, 512, laneLength, laneLength, r);
+                stage.setLaneRingLength (0, laneLength);
+                stage.ixenLanes.setTiming (t, spreadOn);
+                ixenStage.warmupCounter = 0;
+            }
+
+            IxenSlidingMaxBank bank;
+            IxenPassOneFamily ixenStage;
+            MultibandStageOne stage;
+        };
+
+        OwnStage runs (c.mode, record, timing, c.spreadOn), single (c.mode, record, timing, c.spreadOn);
+        auto& runStage = runs.stage;
+        auto& frameStage = single.stage;
+        auto& runIxenStage = runs.ixenStage;
+        auto& frameIxenStage = single.ixenStage;
+        const IxenPassOneFamily::Settings settings { 1.0f, c.link, 1.0f, 100.0f, c.lookahead, c.detectorFilterOn, c.maxFilterOn, true };
+
+        std::vector<const MultibandInputs*> inputs;
+        for (const auto& frame : all)
+            inputs.push_back (&frame.inputs);
+        std::vector<PassResult> results (all.size());
+
+        for (size_t start = 0, r = 0; start < all.size(); ++r)
+        {
+            const auto count = std::min ((size_t) runLengths[r % std::size (runLengths)], all.size() - start);
+            runStage.ixenLanes.processRun (inputs.data() + start, (int) count, settings, c.spreadOn, runIxenStage.warmupCounter,
+                                           results.data() + start);
+            start += count;
+        }
+
+        for (size_t i = 0; i < all.size(); ++i)
+        {
+            const auto expected = frameStage.ixenLanes.process (all[i].inputs, settings, c.spreadOn, frameIxenStage.warmupCounter);
+            expectBits (results[i], expected.bandGains, c.name, i);
+        }
+
+        EXPECT_EQ (runStage.ixenLanes.followers.envelope, frameStage.ixenLanes.followers.envelope) << c.name;
+        EXPECT_EQ (runIxenStage.warmupCounter, frameIxenStage.warmupCounter) << c.name;
+        EXPECT_EQ (runStage.ixenLanes.ring.writePosition, frameStage.ixenLanes.ring.writePosition) << c.name;
+    }
+}

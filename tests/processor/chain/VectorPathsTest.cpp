@@ -114,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P (Chains, VectorPathsInTheProcessor, ::testing::Values (
     PathsCase { "enhanced", { { "typeLimiter1Slot1", 3.0f } } },
     PathsCase { "enhanced_max_filter_tone", { { "typeLimiter1Slot1", 3.0f }, { "isIxenMaxFilter", 1.0f }, { "tone", 1.0f } } },
     PathsCase { "enhanced_stage2_ixen", { { "typeLimiter1Slot1", 3.0f }, { "enabledSimpleLimiter2Slot1", 1.0f },
-                                          { "typeLimiter2Slot1", 0.0f } } }),
+                                          { "typeLimiter2Slot1", 0.0f } } },
+    PathsCase { "ixen_tone_simple_stage2_safety", { { "typeLimiter1Slot1", 0.0f }, { "tone", 1.0f }, { "enabledSimpleLimiter2Slot1", 1.0f },
+                                                    { "typeLimiter2Slot1", 1.0f }, { "safety_enabled", 1.0f } } }),
     [] (const auto& pathsCase) { return std::string (pathsCase.param.name); });
 } // namespace
