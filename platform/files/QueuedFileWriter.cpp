@@ -16,6 +16,7 @@ namespace
 struct Pending
 {
     juce::File target;
+    const void* from = nullptr;
     Save save;
     std::vector<Told> told;   // every caller whose save this one took the place of
 };
@@ -108,7 +109,7 @@ struct EndOfProcess
 };
 } // namespace
 
-void queue (const juce::File& target, Save save, Told told)
+void queue (const juce::File& target, Save save, Told told, const void* from)
 {
     static EndOfProcess end;
     auto& w = worker();
@@ -119,12 +120,12 @@ void queue (const juce::File& target, Save save, Told told)
     {
         w.changed.wait (held, [&w] { return w.queued.empty() && ! w.isRunning; });
         held.unlock();
-        Pending now { target, std::move (save), { std::move (told) } };
+        Pending now { target, from, std::move (save), { std::move (told) } };
         make (now);
         return;
     }
 
-    auto waiting = std::find_if (w.queued.begin(), w.queued.end(), [&] (const Pending& p) { return p.target == target; });
+    auto waiting = std::find_if (w.queued.begin(), w.queued.end(), [&] (const Pending& p) { return p.target == target && p.from == from; });
 
     if (waiting != w.queued.end())
     {
@@ -133,7 +134,7 @@ void queue (const juce::File& target, Save save, Told told)
     }
     else
     {
-        w.queued.push_back ({ target, std::move (save), { std::move (told) } });
+        w.queued.push_back ({ target, from, std::move (save), { std::move (told) } });
     }
 
     if (! w.thread.joinable())

@@ -24,7 +24,9 @@ namespace QueuedFileWriter
 using Save = std::function<juce::Result()>;
 using Told = std::function<void (const juce::Result&)>;
 
-void queue (const juce::File& target, Save save, Told told = {});
+// A save that merges its owner's changes into the file as it finds it takes the place only of a queued one from
+// the same owner (`from`), so two owners of one file never lose each other's changes.
+void queue (const juce::File& target, Save save, Told told = {}, const void* from = nullptr);
 
 // The bytes as WholeFileWriter::write writes them.
 void queue (const juce::File& target, juce::MemoryBlock bytes, WholeFileWriter::Folder folder, Told told = {},
