@@ -3,6 +3,7 @@
 #include "platform/ExternalOpener.h"
 #include "platform/pacing/MessageThreadCall.h"
 #include "platform/files/KeptFiles.h"
+#include "platform/files/QueuedFileWriter.h"
 #include "platform/WebViewLibraries.h"
 #include "platform/text/OutsideText.h"
 #include "ui/constants/TemplateConstantsV2.h"
@@ -306,14 +307,25 @@ void UserManualDialog::openInBrowser()
 bool UserManualDialog::handToSystemBrowser (const juce::String& code)
 {
     const auto content = getManualContentForLanguage (code);
-    const auto copy = content.isNotEmpty() ? ManualCopies::write (code, "browser", content) : juce::File();
-
-    if (copy != juce::File())
+    const auto notAvailable = [code]
     {
-        if (! copy.existsAsFile())
+        NoticeWindow::show (manualText ("manual_not_available_title"), manualText ("manual_not_available_message").replace ("{language}", code));
+    };
+
+    if (content.isEmpty())
+    {
+        notAvailable();
+        return false;
+    }
+
+    // The copy is made on the kept files' writer, off the message thread; the opener is given it once it is there.
+    const auto copy = ManualCopies::nameFor (code, "browser");
+    QueuedFileWriter::queue (copy, [copy, content] { return ManualCopies::make (copy, content); }, [copy, notAvailable] (const juce::Result& made)
+    {
+        if (made.failed())
         {
-            NoticeWindow::show (manualText ("manual_open_error_title"), manualText ("manual_open_error_message"));
-            return false;
+            notAvailable();
+            return;
         }
 
         // The opener's own failure (it found no browser) is known only once it has exited.
@@ -324,11 +336,8 @@ bool UserManualDialog::handToSystemBrowser (const juce::String& code)
                 NoticeWindow::show (manualText ("manual_open_error_title"),
                                           manualText ("manual_browser_failed_message").replace ("{path}", "\n" + copy.getFullPathName()));
         });
-        return true;
-    }
-
-    NoticeWindow::show (manualText ("manual_not_available_title"), manualText ("manual_not_available_message").replace ("{language}", code));
-    return false;
+    });
+    return true;
 }
 
 void UserManualDialog::applyThemeColours()

@@ -37,9 +37,9 @@ public:
     void selectLanguage (const juce::String& code);  // as a drop-down choice does
     void openInBrowser();
 
-    // Writes the browser copy of a language and hands it to the system; when that fails (also later, when
-    // the opener exits with an error), a notice says why, with the page's path when the page was written.
-    // True when the copy was handed to the opener.
+    // Has the browser copy of a language written by the kept files' writer and, once it is there, hands it to
+    // the system on the message thread; when that fails (also later, when the opener exits with an error), a
+    // notice says why, with the page's path when the page was written. True when the copy is on its way.
     static bool handToSystemBrowser (const juce::String& code);
 
     void refreshThemeColours() override;
