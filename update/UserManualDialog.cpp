@@ -50,6 +50,14 @@ juce::String UserManualDialog::builtInManual (const juce::String& code)
 
 juce::String UserManualDialog::getManualContentForLanguage (const juce::String& code)
 {
+    if (auto page = installedOrBuiltInManual (code); page.isNotEmpty())
+        return page;
+
+    return notInstalledPage (code);
+}
+
+juce::String UserManualDialog::installedOrBuiltInManual (const juce::String& code)
+{
     // A copy that is not valid text counts as missing.
     if (const auto page = OutsideText::fromFile (KeptFiles::manualPage (code)))
         return *page;
@@ -63,7 +71,7 @@ juce::String UserManualDialog::getManualContentForLanguage (const juce::String& 
         if (auto page = builtInManual (c); page.isNotEmpty())
             return page;
 
-    return notInstalledPage (code);
+    return {};
 }
 
 juce::String UserManualDialog::notInstalledPage (const juce::String& code)
@@ -306,25 +314,19 @@ void UserManualDialog::openInBrowser()
 
 bool UserManualDialog::handToSystemBrowser (const juce::String& code)
 {
-    const auto content = getManualContentForLanguage (code);
-    const auto notAvailable = [code]
-    {
-        NoticeWindow::show (manualText ("manual_not_available_title"), manualText ("manual_not_available_message").replace ("{language}", code));
-    };
-
-    if (content.isEmpty())
-    {
-        notAvailable();
-        return false;
-    }
-
-    // The copy is made on the kept files' writer, off the message thread; the opener is given it once it is there.
+    // The page is read and its copy made on the kept files' writer, off the message thread (the page the
+    // program carries is paged in from its file); the opener is given the copy once it is there.
     const auto copy = ManualCopies::nameFor (code, "browser");
-    QueuedFileWriter::queue (copy, [copy, content] { return ManualCopies::make (copy, content); }, [copy, notAvailable] (const juce::Result& made)
+    QueuedFileWriter::queue (copy, [copy, code, fallback = notInstalledPage (code)]
+    {
+        const auto page = installedOrBuiltInManual (code);
+        return ManualCopies::make (copy, page.isNotEmpty() ? page : fallback);
+    }, [copy, code] (const juce::Result& made)
     {
         if (made.failed())
         {
-            notAvailable();
+            NoticeWindow::show (manualText ("manual_not_available_title"),
+                                manualText ("manual_not_available_message").replace ("{language}", code));
             return;
         }
 

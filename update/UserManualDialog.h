@@ -24,6 +24,9 @@ public:
     // The page of a language: the installed manual of that language or English, else the manual built
     // into the program (that language or English), else the not-installed page.
     static juce::String getManualContentForLanguage (const juce::String& code);
+    // The installed page of the language (or English), else the program's own copy; empty when neither is
+    // there. It reads files only, so the kept files' writer can fetch it.
+    static juce::String installedOrBuiltInManual (const juce::String& code);
     static juce::String builtInManual (const juce::String& code);
     static juce::String notInstalledPage (const juce::String& code);
     static juce::String pageScript();
