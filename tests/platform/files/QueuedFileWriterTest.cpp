@@ -9,8 +9,6 @@
 #include <mutex>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
@@ -137,28 +135,42 @@ TEST_F (QueuedFileWriterTest, AFullDiskLeavesTheOldFileAndTellsTheOwner)
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*"), 1);
 }
 
+namespace
+{
+constexpr const char* endFolderVariable = "BRISOLAN_QUEUED_WRITER_END_FOLDER";
+
+// The process the next test starts (this test executable, this test alone): it queues two saves, the first
+// holding the worker until the process's end has begun, and ends. The verdict is its parent's.
+[[noreturn]] void endWithSavesQueued (const juce::File& folder)
+{
+    static juce::WaitableEvent letGo;
+    QueuedFileWriter::queue (folder.getChildFile ("held.xml"), [] { letGo.wait (-1); return juce::Result::ok(); });
+    QueuedFileWriter::queue (folder.getChildFile ("last.xml"), "queued at the end", WholeFileWriter::Folder::mustExist);
+    std::atexit ([] { letGo.signal(); });   // runs before the writer's own end, made with the first save
+    std::exit (folder.getChildFile ("last.xml").exists() ? 2 : 0);
+}
+} // namespace
+
 // A process that ends with saves still queued (the worker held by an earlier one until the end has begun) writes
 // them before it goes; one queued once the worker has stopped is made at once.
 TEST_F (QueuedFileWriterTest, WhatIsQueuedAtTheEndIsWrittenBeforeTheProcessGoes)
 {
-    const auto held = folder.getChildFile ("held.xml"), last = folder.getChildFile ("last.xml"), after = folder.getChildFile ("after.xml");
-    const auto child = ::fork();
-    ASSERT_GE (child, 0);
+    if (const auto* parentsFolder = std::getenv (endFolderVariable))
+        endWithSavesQueued (juce::File (juce::String::fromUTF8 (parentsFolder)));
 
-    if (child == 0)
-    {
-        static juce::WaitableEvent letGo;
-        QueuedFileWriter::queue (held, [] { letGo.wait (-1); return juce::Result::ok(); });
-        QueuedFileWriter::queue (last, "queued at the end", WholeFileWriter::Folder::mustExist);
-        std::atexit ([] { letGo.signal(); });   // runs before the writer's own end, made with the first save
-        std::exit (last.exists() ? 2 : 0);
-    }
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    juce::ChildProcess child;
+    ::setenv (endFolderVariable, folder.getFullPathName().toRawUTF8(), 1);
+    const auto running = child.start (juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                                                          juce::String ("--gtest_filter=") + test->test_suite_name() + "." + test->name() },
+                                      0);
+    ::unsetenv (endFolderVariable);
+    ASSERT_TRUE (running);
+    ASSERT_TRUE (child.waitForProcessToFinish (120000)) << "the process never ended";
+    EXPECT_EQ (child.getExitCode(), 0u);
+    EXPECT_EQ (folder.getChildFile ("last.xml").loadFileAsString(), "queued at the end");
 
-    int status = -1;
-    ASSERT_EQ (::waitpid (child, &status, 0), child);
-    EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << status;
-    EXPECT_EQ (last.loadFileAsString(), "queued at the end");
-
+    const auto after = folder.getChildFile ("after.xml");
     const auto code = brisolan::test::inChildWithFileSizeLimit (RLIM_INFINITY, [&]
     {
         QueuedFileWriter::finish();
