@@ -52,22 +52,27 @@ juce::String withCrLf (const juce::String& text)
     return text.replace ("\r\n", "\n").replace ("\n", "\r\n");
 }
 
-juce::File write (const juce::String& code, const juce::String& kind, const juce::String& content)
+juce::File nameFor (const juce::String& code, const juce::String& kind)
 {
-    if (! ensurePrivateFolder())
-        return {};
-
-    const auto dir = folder();
-    removeOldCopies (dir);
-
     // The code reaches the name only as plain letters (it comes from our own list, but a name is no place
     // for anything else).
     const auto safeCode = code.retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
-    const auto target = dir.getChildFile ("BrisolanLimiter_UserManual_" + safeCode + "_" + kind + "-"
-                                          + juce::Uuid().toString() + ".html");
+    return folder().getChildFile ("BrisolanLimiter_UserManual_" + safeCode + "_" + kind + "-" + juce::Uuid().toString() + ".html");
+}
 
+juce::Result make (const juce::File& target, const juce::String& content)
+{
+    if (! ensurePrivateFolder())
+        return juce::Result::fail ("the manual's folder " + folder().getFullPathName() + " is not a private folder of this user");
+
+    removeOldCopies (folder());
     const auto text = withCrLf (content);
-    const auto made = WholeFileWriter::create (target, text.toRawUTF8(), text.getNumBytesAsUTF8(), WholeFileWriter::Access::ownerOnly);
-    return made.wasOk() ? target : juce::File();
+    return WholeFileWriter::create (target, text.toRawUTF8(), text.getNumBytesAsUTF8(), WholeFileWriter::Access::ownerOnly);
+}
+
+juce::File write (const juce::String& code, const juce::String& kind, const juce::String& content)
+{
+    const auto target = nameFor (code, kind);
+    return make (target, content).wasOk() ? target : juce::File();
 }
 } // namespace ManualCopies

@@ -19,6 +19,11 @@ bool ensurePrivateFolder();
 // are removed first.
 juce::File write (const juce::String& code, const juce::String& kind, const juce::String& content);
 
+// The two halves of write, for a copy made off the message thread: a new unique name in the folder, and the
+// making of the copy under it (the folder made and checked, old copies removed first).
+juce::File nameFor (const juce::String& code, const juce::String& kind);
+juce::Result make (const juce::File& target, const juce::String& content);
+
 // Line feeds as CR LF; an existing CR LF stays one line end.
 juce::String withCrLf (const juce::String& text);
 } // namespace ManualCopies

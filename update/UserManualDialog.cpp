@@ -3,6 +3,7 @@
 #include "platform/ExternalOpener.h"
 #include "platform/pacing/MessageThreadCall.h"
 #include "platform/files/KeptFiles.h"
+#include "platform/files/QueuedFileWriter.h"
 #include "platform/files/TextFile.h"
 #include "platform/WebViewLibraries.h"
 #include "ui/constants/TemplateConstantsV2.h"
@@ -49,6 +50,14 @@ juce::String UserManualDialog::builtInManual (const juce::String& code)
 
 juce::String UserManualDialog::getManualContentForLanguage (const juce::String& code)
 {
+    if (auto page = installedOrBuiltInManual (code); page.isNotEmpty())
+        return page;
+
+    return notInstalledPage (code);
+}
+
+juce::String UserManualDialog::installedOrBuiltInManual (const juce::String& code)
+{
     // A copy that is not valid text counts as missing.
     if (const auto page = TextFile::read (KeptFiles::manualPage (code)))
         return *page;
@@ -62,7 +71,7 @@ juce::String UserManualDialog::getManualContentForLanguage (const juce::String& 
         if (auto page = builtInManual (c); page.isNotEmpty())
             return page;
 
-    return notInstalledPage (code);
+    return {};
 }
 
 juce::String UserManualDialog::notInstalledPage (const juce::String& code)
@@ -305,15 +314,20 @@ void UserManualDialog::openInBrowser()
 
 bool UserManualDialog::handToSystemBrowser (const juce::String& code)
 {
-    const auto content = getManualContentForLanguage (code);
-    const auto copy = content.isNotEmpty() ? ManualCopies::write (code, "browser", content) : juce::File();
-
-    if (copy != juce::File())
+    // The page is read and its copy made on the kept files' writer, off the message thread (the page the
+    // program carries is paged in from its file); the opener is given the copy once it is there.
+    const auto copy = ManualCopies::nameFor (code, "browser");
+    QueuedFileWriter::queue (copy, [copy, code, fallback = notInstalledPage (code)]
     {
-        if (! copy.existsAsFile())
+        const auto page = installedOrBuiltInManual (code);
+        return ManualCopies::make (copy, page.isNotEmpty() ? page : fallback);
+    }, [copy, code] (const juce::Result& made)
+    {
+        if (made.failed())
         {
-            NoticeWindow::show (manualText ("manual_open_error_title"), manualText ("manual_open_error_message"));
-            return false;
+            NoticeWindow::show (manualText ("manual_not_available_title"),
+                                manualText ("manual_not_available_message").replace ("{language}", code));
+            return;
         }
 
         // The opener's own failure (it found no browser) is known only once it has exited.
@@ -324,11 +338,8 @@ bool UserManualDialog::handToSystemBrowser (const juce::String& code)
                 NoticeWindow::show (manualText ("manual_open_error_title"),
                                           manualText ("manual_browser_failed_message").replace ("{path}", "\n" + copy.getFullPathName()));
         });
-        return true;
-    }
-
-    NoticeWindow::show (manualText ("manual_not_available_title"), manualText ("manual_not_available_message").replace ("{language}", code));
-    return false;
+    });
+    return true;
 }
 
 void UserManualDialog::applyThemeColours()

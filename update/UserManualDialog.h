@@ -24,6 +24,9 @@ public:
     // The page of a language: the installed manual of that language or English, else the manual built
     // into the program (that language or English), else the not-installed page.
     static juce::String getManualContentForLanguage (const juce::String& code);
+    // The installed page of the language (or English), else the program's own copy; empty when neither is
+    // there. It reads files only, so the kept files' writer can fetch it.
+    static juce::String installedOrBuiltInManual (const juce::String& code);
     static juce::String builtInManual (const juce::String& code);
     static juce::String notInstalledPage (const juce::String& code);
     static juce::String pageScript();
@@ -37,9 +40,9 @@ public:
     void selectLanguage (const juce::String& code);  // as a drop-down choice does
     void openInBrowser();
 
-    // Writes the browser copy of a language and hands it to the system; when that fails (also later, when
-    // the opener exits with an error), a notice says why, with the page's path when the page was written.
-    // True when the copy was handed to the opener.
+    // Has the browser copy of a language written by the kept files' writer and, once it is there, hands it to
+    // the system on the message thread; when that fails (also later, when the opener exits with an error), a
+    // notice says why, with the page's path when the page was written. True when the copy is on its way.
     static bool handToSystemBrowser (const juce::String& code);
 
     void refreshThemeColours() override;

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <regex>
 #include <utility>
 
@@ -77,10 +78,13 @@ void atStep (Step step)
 
 constexpr const char* temporaryMark = ".brisolan-save-";
 
+// Writes run on several threads at once (the kept files' writer beside a save made at once): the names come
+// from the system's source, not from a generator they would share.
 juce::String temporaryNameFor (const juce::File& target)
 {
-    return "." + target.getFileName() + temporaryMark
-         + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()).paddedLeft ('0', 16);
+    std::random_device source;
+    const auto bits = ((uint64_t) source() << 32) | (uint64_t) source();
+    return "." + target.getFileName() + temporaryMark + juce::String::toHexString ((juce::int64) bits).paddedLeft ('0', 16);
 }
 
 bool sameFile (int fd, const juce::File& file)

@@ -2,9 +2,10 @@
 // runs on its dummy driver (no audio device). The test clicks through the editor in jalv's window. jalv runs
 // the editor on its main thread, from its main loop: what each step costs that loop is judged as the CPU time
 // the thread took from the step's click until the editor had come to rest again, and as the time the thread
-// spent blocked (off the CPU and waiting neither for one nor for the disk) while the window answered the window
-// manager's pings, which no load of the machine changes. How long the pings took on the wall clock and the
-// thread's waits on the disk are printed beside, figures of the machine's load.
+// spent blocked (off the CPU and not waiting for one, its waits on the disk among them) while the window answered
+// the window manager's pings, which no load of the machine changes: the editor's saves wait on the disk on a
+// thread of their own. How long the pings took on the wall clock and the thread's waits on the disk are printed
+// beside.
 #include "deliverables/ChildHost.h"
 #include "deliverables/DesktopActions.h"
 #include "deliverables/EditorWalk.h"
@@ -31,8 +32,8 @@ using brisolan::test::ChildHost;
 // A step that costs jalv's main thread more CPU time than this, from its click until the editor is at rest,
 // keeps the host's loop from its other work; the costliest (a drawer's slide, a graph's window) take 100 to 140 ms.
 constexpr double mostCpuPerStepMs = 250.0;
-// A ping that finds jalv's main thread blocked longer than this (on a lock, another thread, a sleep; its waits
-// on the disk left out) was held up by the editor however idle the machine: an answering loop is back in its
+// A ping that finds jalv's main thread blocked longer than this (on a lock, another thread, a sleep, the disk)
+// was held up by the editor however idle the machine: an answering loop is back in its
 // wait for the next event within a millisecond or so, a little more on a loaded machine, where the test itself
 // waits to run to read the answer. The first ping of a step goes out once the click's tool has ended, by when
 // a wait the click set off has run for some 80 ms: it meets the rest of it.
@@ -164,7 +165,7 @@ public:
                 step->longestPingMs = std::max (step->longestPingMs, *roundTrip);
                 step->mostDiskWaitMs = std::max (step->mostDiskWaitMs, diskWait);
                 if (before.has_value() && after.has_value())
-                    step->mostBlockedMs = std::max (step->mostBlockedMs, after->blockedMsSince (*before) - diskWait);
+                    step->mostBlockedMs = std::max (step->mostBlockedMs, after->blockedMsSince (*before));
                 else
                     step->blockedUnread = true;
             }
@@ -194,7 +195,8 @@ public:
             return "\"" + name + "\" took jalv's main thread " + juce::String (*cpuMs, 1) + " ms of CPU time" + ping;
         if (ended.mostBlockedMs > mostBlockedPerPingMs)
             return "in \"" + name + "\" a ping found jalv's main thread blocked for " + juce::String (ended.mostBlockedMs, 1)
-                 + " ms, off the CPU and waiting neither for one nor for the disk" + ping;
+                 + " ms, off the CPU and not waiting for one (the most a ping waited on the disk: "
+                 + juce::String (ended.mostDiskWaitMs, 1) + " ms)" + ping;
         return {};
     }
 

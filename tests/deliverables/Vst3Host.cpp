@@ -99,7 +99,8 @@ juce::String Vst3Host::sync (const juce::String& step, double cpuBoundMs, int ti
         return "after \"" + step + "\" a dispatch call of the host took " + juce::String (lastSyncMostCpuMs, 1) + " ms of CPU time" + callFigures;
     if (lastSyncMostBlockedMs > blockedBoundMs)
         return "after \"" + step + "\" a dispatch call of the host was blocked for " + juce::String (lastSyncMostBlockedMs, 1)
-             + " ms, off the CPU and waiting neither for one nor for the disk" + callFigures;
+             + " ms, off the CPU and not waiting for one (the most a call waited on the disk: "
+             + juce::String (lastSyncMostDiskWaitMs, 1) + " ms)" + callFigures;
     return {};
 }
 

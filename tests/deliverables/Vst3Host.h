@@ -13,7 +13,7 @@ class SilentServer;
 
 // The test's side of a conversation with tools/vst3host, the project's host on the framework's VST3 hosting,
 // running the built bundle in a process of its own: its answers to `sync`, with the most CPU time, the most
-// blocked time and the most wait on the disk one dispatch call took on the host's message thread and the
+// blocked time (its waits on the disk among it) and the most wait on the disk one dispatch call took on the host's message thread and the
 // longest call on the wall clock.
 class Vst3Host
 {
@@ -22,10 +22,10 @@ public:
     // the host's loop from its own work. The walk's costliest calls (a drawer's slide, a graph's window
     // opening) take 20 to 40 ms of CPU time, on an idle machine and one loaded with other work alike.
     static constexpr double mostCpuPerDispatchMs = 150.0;
-    // A dispatch call blocked longer than this (off the CPU and waiting neither for one nor for the disk: on a
-    // lock, another thread, a sleep) held the host's loop however idle the machine. An idle call sleeps up to its
-    // own 20 ms between messages; the walk's calls wait on the display server besides, a few milliseconds on a
-    // loaded machine. A flush to the disk, which the machine's other jobs may keep for a second, is shown beside.
+    // A dispatch call blocked longer than this (off the CPU and not waiting for one: on a lock, another thread, a
+    // sleep, the disk) held the host's loop however idle the machine. An idle call sleeps up to its own 20 ms
+    // between messages; the walk's calls wait on the display server besides, a few milliseconds on a loaded
+    // machine. The editor's saves flush to the disk on a thread of their own, never in a dispatch call.
     static constexpr double mostBlockedPerDispatchMs = 120.0;
     // A starvation net, not a figure the loop is held to: no load of a machine keeps a 20 ms dispatch call
     // (ten of them for an answer) from coming back this long; a host that has not answered by then hung.
@@ -44,7 +44,7 @@ public:
     std::optional<juce::StringArray> linesUpTo (const juce::String& prefix, const juce::String& end);
 
     // Empty when no dispatch call since the last sync took more CPU time than `cpuBoundMs` nor was blocked
-    // longer than `blockedBoundMs` (its waits on the disk left out), and the host could read both, else what
+    // longer than `blockedBoundMs` (its waits on the disk counted), and the host could read both, else what
     // went wrong. A host that does not
     // come back at all is given up (and killed with this object), with its stacks in the message.
     juce::String sync (const juce::String& step, double cpuBoundMs = mostCpuPerDispatchMs, int timeoutMs = hungAfterMs,

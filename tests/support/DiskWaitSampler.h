@@ -10,8 +10,9 @@ namespace brisolan::test
 {
 // How long one thread has waited on the disk (in uninterruptible sleep: a flush, a read of a file not in
 // memory), as a thread of the sampler's own sees it every millisecond. The disk is the machine's, shared with
-// every other job on it: how long a flush takes says how busy it is, as a wait to run says how busy the CPUs
-// are, so a verdict on the time a thread was blocked leaves this out and shows it beside.
+// every other job on it: how long a flush takes says how busy it is. A verdict on the time a thread was blocked
+// counts this (a thread that must never wait, such as a host's message thread, hands its flushes to another)
+// and shows it beside, to tell a wait on the disk from one on a lock.
 class DiskWaitSampler
 {
 public:

@@ -6,6 +6,7 @@
 
 #include "platform/ExternalOpener.h"
 #include "platform/files/KeptFiles.h"
+#include "platform/files/QueuedFileWriter.h"
 #include "platform/WindowPlacement.h"
 #include "platform/WebViewLibraries.h"
 #include "support/GlyphRecorder.h"
@@ -164,6 +165,8 @@ TEST (UserManual, PluginsOpenTheManualInTheSystemBrowser)
     // A test process is no standalone application: the window is not built, the page goes to the browser.
     EXPECT_FALSE (UserManualWindow::canEmbedWebView());
     EXPECT_EQ (UserManualWindow::open ("de", {}), nullptr);
+    QueuedFileWriter::flush();   // the copy, made off the message thread
+    brisolan::test::pumpMessages();
     ExternalOpener::setLauncher ({});
     ASSERT_EQ (opened.size(), 1);
     EXPECT_TRUE (opened[0].startsWith (juce::URL (ManualCopies::folder()).toString (false) + "/BrisolanLimiter_UserManual_de_browser-"));
@@ -229,6 +232,7 @@ TEST (UserManual, WithNoBrowserToShowTheManualTheUserIsToldWherePageIs)
         ExternalOpener::setLauncher ([&] (const juce::StringArray& arguments) { opened.add (arguments[1]); return c.browserStarts; });
 
         EXPECT_EQ (UserManualWindow::open ("fr", {}), nullptr) << c.name;
+        QueuedFileWriter::flush();
         brisolan::test::pumpMessages();
 
         const auto copies = ManualCopies::folder().findChildFiles (juce::File::findFiles, false, "BrisolanLimiter_UserManual_fr_browser-*");

@@ -1,6 +1,7 @@
 #include "update/UserManualWindow.h"
 
 #include "platform/ExternalOpener.h"
+#include "platform/files/QueuedFileWriter.h"
 #include "platform/WindowPlacement.h"
 #include "support/MessagePump.h"
 #include "support/PageProcessLingers.h"
@@ -217,6 +218,8 @@ TEST (UserManualWindow, OpensOnThePrimaryDisplayOrInTheBrowserWithoutOne)
         brisolan::test::ScopedNoDisplays noDisplays;
         EXPECT_FALSE (UserManualWindow::canEmbedWebView());
         EXPECT_EQ (UserManualWindow::open ("de", [] {}), nullptr);
+        QueuedFileWriter::flush();   // the copy, made off the message thread
+        brisolan::test::pumpMessages();
     }
     ExternalOpener::setLauncher ({});
     ASSERT_EQ (opened.size(), 1);

@@ -14,11 +14,11 @@
 //                    <most blocked ms> <most disk wait ms>" since the last sync: the longest call on the wall
 //                    clock, the most CPU time one call took on this, the host's message thread (what the editor
 //                    costs the loop, whatever else the machine runs), the most time one call spent blocked
-//                    there (off the CPU and not waiting for one: on a lock, another thread, a sleep, its own
-//                    idle waits between messages among them; what keeps the loop that no load of the machine
-//                    changes), less its waits on the disk, and the most time one call waited on the disk (a
-//                    figure of how busy the machine's disk is); -1 for the blocked time when a call's could
-//                    not be read
+//                    there (off the CPU and not waiting for one: on a lock, another thread, a sleep, the disk,
+//                    its own idle waits between messages among them; what keeps the loop that no load of the
+//                    machine changes, since a flush the program makes off this thread waits there only), and
+//                    the most time one call waited on the disk, shown beside; -1 for the blocked time when a
+//                    call's could not be read
 //   play             starts a thread for each instance without one that runs audio through it, as a
 //                    playing host's does: "playing"
 //   automate <ms>    plays back automation of every parameter of the first instance from a thread of its own
@@ -685,7 +685,7 @@ int main (int argc, char** argv)
         mostCpu = std::max (mostCpu, cpu);
         mostDiskWait = std::max (mostDiskWait, diskWait);
         if (scheduleBefore.has_value() && scheduleAfter.has_value())
-            mostBlocked = mostBlocked < 0 ? mostBlocked : std::max (mostBlocked, std::max (0.0, scheduleAfter->blockedMsSince (*scheduleBefore) - diskWait));
+            mostBlocked = mostBlocked < 0 ? mostBlocked : std::max (mostBlocked, scheduleAfter->blockedMsSince (*scheduleBefore));
         else
             mostBlocked = -1;
         ++calls;

@@ -1,6 +1,7 @@
 #include "ui/colours/ColorPanel.h"
 
 #include "platform/files/KeptFileLock.h"
+#include "platform/files/QueuedFileWriter.h"
 #include "platform/pacing/MessageThreadCall.h"
 
 #include "ui/backgrounds/HeroBackgroundStyle.h"
@@ -187,7 +188,7 @@ ColorPanel::ColorPanel (juce::AudioProcessorValueTreeState& state, const juce::F
         return button;
     };
     undoButton = makeButton ([this] { undo(); });
-    saveButton = makeButton ([this] { tellIfFailed (saveToFile()); });
+    saveButton = makeButton ([this] { saveToFile(); });
     doneButton = makeButton ([this]
     {
         if (onCloseRequested)
@@ -206,12 +207,11 @@ ColorPanel::~ColorPanel()
 {
     closePicker();
 
-    // Nothing is left to tell the user here: a save that cannot be made now is logged.
+    // Nothing is left to tell the user here: a save that cannot be made then is logged.
     if (isSavePending())
     {
         stopTimer();
-        if (tryWrite().busy)
-            juce::Logger::writeToLog ("The colours were not saved: another instance is saving " + themeFile.getFullPathName());
+        queueSave (false);
     }
 
     Theme::ThemeManager::getInstance().removeChangeListener (this);
@@ -585,7 +585,7 @@ void ColorPanel::timerCallback()
 void ColorPanel::savePending()
 {
     stopTimer();
-    tellIfFailed (saveToFile());
+    saveToFile();
 }
 
 //==============================================================================
@@ -776,52 +776,116 @@ void ColorPanel::applyFactoryPreset (int index)
 void ColorPanel::readUserSlots()
 {
     userSlots = Theme::ThemeFile::readUserSlots (themeFile);
+
+    // A save another panel queued is not in the file yet: the slots are read again behind it, and those this
+    // panel has not changed meanwhile take what it wrote.
+    if (! QueuedFileWriter::isPending (themeFile))
+        return;
+
+    auto read = std::make_shared<Theme::ThemeFile::UserSlots>();
+    QueuedFileWriter::queue (themeFile, [file = themeFile, read]
+    {
+        *read = Theme::ThemeFile::readUserSlots (file);
+        return juce::Result::ok();
+    }, QueuedFileWriter::toldTo (*this, [read] (ColorPanel& panel, const juce::Result&)
+    {
+        for (size_t k = 0; k < panel.userSlots.size(); ++k)
+            if (! panel.changedUserSlots[k])
+                panel.userSlots[k] = (*read)[k];
+        panel.updateUserSlotButtonText();
+    }), read.get());
 }
 
-juce::Result ColorPanel::saveToFile()
+void ColorPanel::saveToFile()
 {
-    const auto attempt = tryWrite();
-
-    // Another instance is saving the file: the message thread never waits for it, the save is tried again soon.
-    if (attempt.busy)
-        startTimer (lockedSaveRetryMs);
-
-    return attempt.result;
+    queueSave (true);
 }
 
-ColorPanel::SaveAttempt ColorPanel::tryWrite()
+void ColorPanel::queueSave (bool tellTheUser)
 {
-    const KeptFileLock lock (themeFile);
+    auto outcome = std::make_shared<SaveOutcome>();
+    outcome->slotsToWrite = changedUserSlots;
+    QueuedFileWriter::Told told;
+
+    if (tellTheUser)
+    {
+        ++savesUnderWay;
+        told = QueuedFileWriter::toldTo (*this, [outcome] (ColorPanel& panel, const juce::Result& result) { panel.saved (*outcome, result); });
+    }
+
+    QueuedFileWriter::queue (themeFile, [file = themeFile, seeds = workingSeeds, mine = userSlots, outcome, lastTry = ! tellTheUser]
+    {
+        return save (file, seeds, mine, *outcome, lastTry);
+    }, std::move (told), this);
+}
+
+juce::Result ColorPanel::save (const juce::File& file, const Theme::ThemeSeeds& seeds, const Theme::ThemeFile::UserSlots& mine,
+                               SaveOutcome& outcome, bool lastTry)
+{
+    outcome.made = true;
+    const KeptFileLock lock (file);
 
     if (lock.state() == KeptFileLock::State::busy)
-        return { juce::Result::ok(), true };
+    {
+        outcome.busy = true;
+        if (lastTry)
+            juce::Logger::writeToLog ("The colours were not saved: another instance is saving " + file.getFullPathName());
+        return juce::Result::ok();
+    }
 
     if (! lock.isHeld())
     {
-        saveOwed = true;
         juce::Logger::writeToLog ("The colours were not saved: " + lock.problem());
-        return { juce::Result::fail (lock.problem()), false };
+        return juce::Result::fail (lock.problem());
     }
 
     // Slots this panel did not touch take what another panel may have saved meanwhile.
-    const auto mine = userSlots;
-    const auto changed = changedUserSlots;
-    readUserSlots();
+    outcome.slots = Theme::ThemeFile::readUserSlots (file);
 
-    for (size_t k = 0; k < userSlots.size(); ++k)
-        if (changed[k])
-            userSlots[k] = mine[k];
+    for (size_t k = 0; k < mine.size(); ++k)
+        if (outcome.slotsToWrite[k])
+            outcome.slots[k] = mine[k];
 
-    const auto written = Theme::ThemeFile::write (themeFile, workingSeeds, userSlots).result;
-    if (written.wasOk())
-        changedUserSlots.reset();   // a slot the file did not take is still this panel's to save
-    saveOwed = written.failed();
-    updateUserSlotButtonText();
+    const auto written = Theme::ThemeFile::write (file, seeds, outcome.slots).result;
 
     if (written.failed())
         juce::Logger::writeToLog ("The colours were not saved: " + written.getErrorMessage());
 
-    return { written, false };
+    return written;
+}
+
+void ColorPanel::saved (const SaveOutcome& outcome, const juce::Result& result)
+{
+    --savesUnderWay;
+
+    if (! outcome.made)
+        return;
+
+    // Another instance is saving the file: the message thread never waits for it, the save is tried again soon.
+    if (outcome.busy)
+    {
+        startTimer (lockedSaveRetryMs);
+        return;
+    }
+
+    if (result.wasOk())
+    {
+        const auto same = [] (const std::optional<Theme::ThemeSeeds>& a, const std::optional<Theme::ThemeSeeds>& b)
+        {
+            return a.has_value() == b.has_value() && (! a.has_value() || ! seedsDiffer (*a, *b));
+        };
+
+        // A slot changed again since the save was queued is still this panel's to save.
+        for (size_t k = 0; k < userSlots.size(); ++k)
+            if (! changedUserSlots[k])
+                userSlots[k] = outcome.slots[k];
+            else if (outcome.slotsToWrite[k] && same (userSlots[k], outcome.slots[k]))
+                changedUserSlots.reset (k);
+    }
+
+    saveOwed = result.failed();
+    updateUserSlotButtonText();
+    tellIfFailed (result);
 }
 
 void ColorPanel::tellIfFailed (const juce::Result& saved)
@@ -886,14 +950,14 @@ void ColorPanel::performUserSlotAction (int slot, int action)
         entry = workingSeeds;
         changedUserSlots.set ((size_t) slot);
         updateUserSlotButtonText();
-        tellIfFailed (saveToFile());
+        saveToFile();
     }
     else if (action == 3)
     {
         entry.reset();
         changedUserSlots.set ((size_t) slot);
         updateUserSlotButtonText();
-        tellIfFailed (saveToFile());
+        saveToFile();
     }
 }
 

@@ -184,13 +184,12 @@ public:
     void showPickerForRow (ColourRow& row);
     void closePicker();
 
-    // Writes the current seeds and this panel's user slots. The file is re-read under its lock, shared by
-    // every process, and only the slots this panel changed replace the file's, so two panels saving
-    // their own slots keep each other's. The lock is only tried: while another instance holds it the save
-    // stays pending and is tried again soon (and its result told then).
-    // The write's result; a failed one is logged and stays owed. Every save the user's action led to shows
-    // a failure through tellIfFailed.
-    juce::Result saveToFile();
+    // Queues the write of the current seeds and this panel's user slots to the kept files' writer. There the
+    // file is re-read under its lock, shared by every process, and only the slots this panel changed replace
+    // the file's, so two panels saving their own slots keep each other's. The lock is only tried: while
+    // another instance holds it the save stays pending and is tried again soon. The answer comes back on the
+    // message thread: a failed save is logged, stays owed and is shown through tellIfFailed.
+    void saveToFile();
     void tellIfFailed (const juce::Result& saved);
 
     // What the pending-save timer does: the owed save now, its failure told.
@@ -219,20 +218,26 @@ public:
     ToggleIconButtonComponent& getCloseButton() noexcept { return closeButton; }
     ColourPickerCallout* getActivePicker() const noexcept { return activePicker.get(); }
     juce::Viewport& getViewport() noexcept { return viewport; }
-    bool isSavePending() const noexcept { return isTimerRunning() || saveOwed; }
+    bool isSavePending() const noexcept { return isTimerRunning() || saveOwed || savesUnderWay > 0; }
     const juce::File& getThemeFile() const noexcept { return themeFile; }
 
 private:
-    struct SaveAttempt
+    // What a queued save found, handed back with its answer.
+    struct SaveOutcome
     {
-        juce::Result result;
+        bool made = false;   // false: a newer save of this panel took its place, and answers for it
         bool busy = false;   // another instance held the lock: nothing was tried
+        std::bitset<4> slotsToWrite;
+        Theme::ThemeFile::UserSlots slots;   // the file's slots, with this panel's changed ones, as written
     };
 
     // How soon a save that found another instance holding the lock tries again.
     static constexpr int lockedSaveRetryMs = 200;
 
-    SaveAttempt tryWrite();
+    void queueSave (bool tellTheUser);
+    static juce::Result save (const juce::File& file, const Theme::ThemeSeeds& seeds, const Theme::ThemeFile::UserSlots& mine,
+                              SaveOutcome& outcome, bool lastTry);
+    void saved (const SaveOutcome& outcome, const juce::Result& result);
     void applyLocale();
     void timerCallback() override;
     void readUserSlots();
@@ -266,6 +271,7 @@ private:
     Theme::ThemeFile::UserSlots userSlots;
     std::bitset<4> changedUserSlots;
     bool saveOwed = false;   // the last save failed: the next one (or the close) writes again
+    int savesUnderWay = 0;   // queued saves whose answer has not come back
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ColorPanel)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ColorPanel)

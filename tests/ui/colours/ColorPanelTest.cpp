@@ -8,6 +8,7 @@
 #include "ui/walkthrough/TargetRegistry.h"
 
 #include "platform/files/KeptFileLock.h"
+#include "platform/files/QueuedFileWriter.h"
 #include "support/FileSizeLimit.h"
 #include "support/LockHeldByAnotherProcess.h"
 #include "support/LogRecorder.h"
@@ -50,6 +51,13 @@ class ColorPanelTest : public ::testing::Test
 protected:
     juce::File themeFile = Theme::ThemeFile::getThemeFile();
 };
+
+// The saves queued so far made, and their answers handed back to the panels.
+void saved()
+{
+    QueuedFileWriter::flush();
+    brisolan::test::pumpMessages();
+}
 
 juce::var fileSlot (const juce::File& file, int k)
 {
@@ -160,18 +168,21 @@ TEST_F (ColorPanelTest, UserSlotsAreSavedReloadedAndKeptWhenASecondPanelSavesIts
 
     first.panel->applyFactoryPreset (2);
     first.panel->performUserSlotAction (0, 2);
+    saved();
     EXPECT_EQ (first.panel->getUserSlotButton (0).getButtonText(), "U1*");
     EXPECT_TRUE (fileSlot (themeFile, 0).isObject());
 
     // The second panel was built before the first saved; saving its own slot keeps the first panel's.
     second.panel->applyFactoryPreset (5);
     second.panel->performUserSlotAction (2, 2);
+    saved();
     EXPECT_TRUE (fileSlot (themeFile, 0).isObject());
     EXPECT_TRUE (fileSlot (themeFile, 2).isObject());
     EXPECT_EQ (second.panel->getUserSlotButton (0).getButtonText(), "U1*");
 
     // Clearing in the first panel removes only its own slot.
     first.panel->performUserSlotAction (0, 3);
+    saved();
     EXPECT_TRUE (fileSlot (themeFile, 0).isVoid() || fileSlot (themeFile, 0).isUndefined() || ! fileSlot (themeFile, 0).isObject());
     EXPECT_TRUE (fileSlot (themeFile, 2).isObject());
 
@@ -195,6 +206,7 @@ TEST_F (ColorPanelTest, APendingSaveIsWrittenWhenThePanelCloses)
         EXPECT_TRUE (open.panel->isSavePending());
     }
 
+    QueuedFileWriter::flush();
     const auto current = Theme::ThemeFile::readCurrentSeeds (themeFile);
     ASSERT_TRUE (current.has_value());
     EXPECT_EQ (current->accentPrimary, ColorPanel::factoryPreset (3).accentPrimary);
@@ -221,6 +233,7 @@ TEST_F (ColorPanelTest, ASaveTheUserAskedForThatFailsIsShown)
     OpenPanel open (blocked);
 
     open.panel->performUserSlotAction (0, 2);
+    saved();
     auto* notice = noticeIn (*open.panel);
     ASSERT_NE (notice, nullptr);
     EXPECT_EQ (notice->getTitle(), "Colours Not Saved");
@@ -231,7 +244,8 @@ TEST_F (ColorPanelTest, ASaveTheUserAskedForThatFailsIsShown)
     EXPECT_EQ (noticeIn (*open.panel), nullptr);
 
     open.panel->getSaveButton().triggerClick();
-    brisolan::test::pumpMessages();
+    brisolan::test::pumpMessages();   // the click
+    saved();
     EXPECT_NE (noticeIn (*open.panel), nullptr);
 }
 
@@ -243,12 +257,15 @@ TEST_F (ColorPanelTest, ASaveOnAFullDiskIsShownWithItsReasonAndKeepsTheOldTheme)
     OpenPanel open (themeFile);
 
     open.panel->performUserSlotAction (0, 2);   // the first save after opening writes the theme as shown
+    saved();
     ASSERT_EQ (noticeIn (*open.panel), nullptr);
     const auto saved = themeFile.loadFileAsString();
     {
         const brisolan::test::ScopedFileSizeLimit noRoom (0);
         open.panel->performUserSlotAction (1, 2);
+        QueuedFileWriter::flush();
     }
+    brisolan::test::pumpMessages();
 
     auto* notice = noticeIn (*open.panel);
     ASSERT_NE (notice, nullptr);
@@ -301,7 +318,9 @@ TEST_F (ColorPanelTest, EverySaveOnAFullDiskIsToldWhereTheUserActed)
             path.act (*open.panel);
             if (open.panel->isSavePending())
                 open.panel->savePending();   // what its timer does
+            QueuedFileWriter::flush();
         }
+        brisolan::test::pumpMessages();
 
         auto* notice = noticeIn (*open.panel);
         ASSERT_NE (notice, nullptr);
@@ -314,6 +333,7 @@ TEST_F (ColorPanelTest, EverySaveOnAFullDiskIsToldWhereTheUserActed)
         {
             const brisolan::test::ScopedFileSizeLimit noRoom (0);
             open.panel.reset();
+            QueuedFileWriter::flush();
         }
         EXPECT_TRUE (log.lineWith ("The colours were not saved").contains (std::strerror (EFBIG))) << log.all().joinIntoString ("\n");
         EXPECT_EQ (themeFile.loadFileAsString(), saved);
@@ -335,6 +355,7 @@ TEST_F (ColorPanelTest, ALockHeldByAnotherInstanceFreezesNothingAndTheSaveFollow
         path.act (*open.panel);
         if (open.panel->isSavePending())
             open.panel->savePending();
+        saved();
         EXPECT_TRUE (open.panel->isSavePending());
         EXPECT_EQ (noticeIn (*open.panel), nullptr);
     }
@@ -346,6 +367,7 @@ TEST_F (ColorPanelTest, ALockHeldByAnotherInstanceFreezesNothingAndTheSaveFollow
 
     other.release();
     open.panel->savePending();
+    saved();
     EXPECT_FALSE (open.panel->isSavePending());
     EXPECT_TRUE (fileSlot (themeFile, 1).isObject());
     const auto current = Theme::ThemeFile::readCurrentSeeds (themeFile);

@@ -1,3 +1,4 @@
+#include "platform/files/QueuedFileWriter.h"
 #include "support/ArbitraryTexts.h"
 #include "ui/visualisation/graphs/GraphLayoutStore.h"
 
@@ -10,8 +11,10 @@ namespace
 class GraphLayoutSettingsRoundTrip : public ::testing::TestWithParam<brisolan::test::ArbitraryText>
 {
 protected:
+    // The file once the saves queued so far are made.
     static juce::MemoryBlock settingsBytes()
     {
+        QueuedFileWriter::flush();
         juce::MemoryBlock bytes;
         Store::getSettingsFile().loadFileAsData (bytes);
         return bytes;

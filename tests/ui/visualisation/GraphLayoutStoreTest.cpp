@@ -1,6 +1,7 @@
 #include "presets/library/PresetListing.h"
 #include "presets/library/PresetService.h"
 #include "platform/files/KeptFileLock.h"
+#include "platform/files/QueuedFileWriter.h"
 #include "processor/IXENLimiterAudioProcessor.h"
 #include "support/FileSizeLimit.h"
 #include "support/HostileTexts.h"
@@ -127,11 +128,15 @@ juce::String valueInTheFile (const juce::String& key)
     return {};
 }
 
-// A user default saved, once it is in the file: a test process of another suite may hold the lock for a moment.
+// A user default saved, once it is in the file and the store knows it: a test process of another suite may hold
+// the lock for a moment.
 void saveToTheFile (PanelMode mode, const juce::String& layout)
 {
     Store::saveUserDefault (mode, layout);
-    ASSERT_TRUE (brisolan::test::pumpUntil ([mode, layout] { return valueInTheFile (Store::propertyFor (mode)) == layout; }));
+    ASSERT_TRUE (brisolan::test::pumpUntil ([mode, layout]
+    {
+        return valueInTheFile (Store::propertyFor (mode)) == layout && ! Store::isWaitingForTheLock();
+    }));
 }
 
 // The settings file as another process writes it: replaced whole, with a layout of its own for `key`.
@@ -200,6 +205,7 @@ TEST_F (GraphLayoutStoreTest, AChangeAFullDiskDidNotTakeIsWrittenWithTheNext)
         const brisolan::test::LogRecorder log;
         const brisolan::test::ScopedFileSizeLimit noRoom (0);
         Store::saveUserDefault (split, "<GraphLayout b=\"1\"/>");
+        QueuedFileWriter::flush();
         EXPECT_TRUE (log.lineWith (Store::getSettingsFile().getFullPathName()).contains ("not saved"));
     }
     EXPECT_EQ (Store::getSettingsFile().loadFileAsString(), before);
@@ -207,6 +213,7 @@ TEST_F (GraphLayoutStoreTest, AChangeAFullDiskDidNotTakeIsWrittenWithTheNext)
     EXPECT_TRUE (Store::isWaitingForTheLock()) << "the change is no longer owed";
 
     Store::saveUserDefault (full, "<GraphLayout a=\"2\"/>");
+    QueuedFileWriter::flush();
     EXPECT_EQ (valueInTheFile ("graph_layout_full"), "<GraphLayout a=\"2\"/>");
     EXPECT_EQ (valueInTheFile ("graph_layout_split"), "<GraphLayout b=\"1\"/>") << "the change the full disk refused was lost";
 }

@@ -4,12 +4,16 @@
 #include "platform/files/KeptFiles.h"
 #include "platform/files/OutsideFile.h"
 #include "platform/files/PathConstants.h"
+#include "platform/files/QueuedFileWriter.h"
 #include "platform/files/WholeFileWriter.h"
 #include "platform/text/BoundedXml.h"
 #include "ui/visualisation/graphs/GraphLayoutText.h"
+#include "platform/pacing/MessageThreadCall.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <utility>
@@ -27,7 +31,12 @@ constexpr int lockedWriteRetryMs = 200;
 constexpr int flushLockAttempts = 25;
 constexpr int flushLockPauseMs = 20;
 
-FileActivity settingsFileActivity;
+// Counted on the kept files' writer as well as on the callers' threads.
+struct
+{
+    std::atomic<int> reads { 0 };
+    std::atomic<int> lockAttempts { 0 };
+} settingsFileActivity;
 
 // Serialises the read-modify-write of the settings file between instances: the mutex between those in
 // one process (a host's plug-ins share it, and a file lock does not separate threads of one process),
@@ -171,8 +180,8 @@ juce::String asWritten (const juce::String& value)
 
 using SettingsChange = std::function<bool (juce::StringPairArray&)>;
 
-// The file's keys as last read, with this process's changes the file does not hold yet (another process
-// held the lock when they were made) applied over them. Under inProcessLock().
+// The file's keys as last read, with this process's changes the file does not hold yet (queued for the kept
+// files' writer, or another process held the lock when they were made) applied over them. Under inProcessLock().
 struct KeptSettings
 {
     juce::File file;
@@ -180,7 +189,14 @@ struct KeptSettings
     bool valid = false;
     Settings settings;
     std::vector<SettingsChange> owed;
+    uint64_t owedDone = 0;   // how many changes have left the front of owed, written or dropped
     bool retryPending = false;
+
+    void dropOwed()
+    {
+        owedDone += owed.size();
+        owed.clear();
+    }
 
     // Reads the file again only when it is another one than was read: written by another process, or at
     // another path.
@@ -191,7 +207,7 @@ struct KeptSettings
         if (valid && current == file && currentStamp == stamp)
             return;
         if (current != file)
-            owed.clear();
+            dropOwed();
 
         file = current;
         settings = Settings::read (false);
@@ -210,29 +226,88 @@ struct KeptSettings
             change (settings.values);
     }
 
-    // Writes what is owed, merged into the file as it is now, when the lock is free; else tries again soon.
+    // What is owed is written by the kept files' writer, merged into the file as it is then, when the lock is
+    // free; else tried again soon. The message thread never waits on the disk or on another process for it.
     void writeOwed()
     {
-        if (owed.empty())
-            return;
-        const SettingsFileLock guard;
-        // A lock that cannot be made here (something else in its place) is no wait: the change stays owed,
-        // tried with the next one and at the end.
-        if (guard.lock.state() == KeptFileLock::State::failed)
-        {
-            juce::Logger::writeToLog (file.getFullPathName() + ": not saved (" + guard.lock.problem() + ")");
-            return;
-        }
-        if (! guard.held)
-        {
-            retryLater();
-            return;
-        }
-        writeOwedUnderLock();
+        if (! owed.empty())
+            QueuedFileWriter::queue (file, [] { return writeQueued(); });
     }
 
-    // A write that failed (a full disk) is not taken as saved: the changes stay owed, written with the next
-    // change or at the end, and the file that was read stays the one known.
+    // On the writer: the in-process lock is held only to take the changes and to note what was written, never
+    // across the write, so a read on the message thread meanwhile answers from what is kept.
+    static juce::Result writeQueued()
+    {
+        std::vector<SettingsChange> changes;
+        uint64_t doneBefore = 0;
+        juce::File target;
+        {
+            const std::lock_guard guard (inProcessLock());
+            auto& kept = instance();
+            changes = kept.owed;
+            doneBefore = kept.owedDone;
+            target = kept.file;
+        }
+
+        if (changes.empty())
+            return juce::Result::ok();
+
+        Settings fresh;
+        juce::Result written = juce::Result::ok();
+        {
+            const SettingsFileLock lock;
+            // A lock that cannot be made here (something else in its place) is no wait: the change stays owed,
+            // tried with the next one and at the end.
+            if (lock.lock.state() == KeptFileLock::State::failed)
+            {
+                juce::Logger::writeToLog (target.getFullPathName() + ": not saved (" + lock.lock.problem() + ")");
+                return juce::Result::fail (lock.lock.problem());
+            }
+
+            if (! lock.held)
+            {
+                MessageThreadCall::later ([]
+                {
+                    const std::lock_guard guard (inProcessLock());
+                    instance().retryLater();
+                });
+                return juce::Result::ok();
+            }
+
+            fresh = Settings::read (true);
+            bool changed = false;
+            for (const auto& change : changes)
+                changed = change (fresh.values) || changed;
+            written = fresh.writable && changed ? fresh.write() : juce::Result::ok();
+        }
+
+        const std::lock_guard guard (inProcessLock());
+        auto& kept = instance();
+
+        // A write that failed (a full disk) is not taken as saved: the changes stay owed, written with the next
+        // change or at the end.
+        if (written.failed() || kept.file != target)
+            return written;
+
+        kept.markWritten (changes.size(), doneBefore, std::move (fresh));
+        return written;
+    }
+
+    // The first `count` changes of those owed when `doneBefore` had left are in the file now.
+    void markWritten (size_t count, uint64_t doneBefore, Settings fresh)
+    {
+        const auto leftSince = (size_t) std::min<uint64_t> (owedDone - doneBefore, count);
+        const auto written = std::min (count - leftSince, owed.size());
+        owed.erase (owed.begin(), owed.begin() + (std::ptrdiff_t) written);
+        owedDone += written;
+        settings = std::move (fresh);
+        for (const auto& change : owed)
+            change (settings.values);
+        stamp = SettingsFileStamp::of (file);
+        valid = true;
+    }
+
+    // At the end, the lock held: what is owed, merged into the file as it is now. A failed write keeps it owed.
     void writeOwedUnderLock()
     {
         auto fresh = Settings::read (true);
@@ -244,7 +319,7 @@ struct KeptSettings
             settings.values = fresh.values;
             return;
         }
-        owed.clear();
+        dropOwed();
         settings = fresh;
         stamp = SettingsFileStamp::of (file);
         valid = true;
@@ -271,7 +346,11 @@ struct KeptSettings
             juce::Logger::writeToLog (file.getFullPathName() + ": not saved (its lock is held or cannot be made)");
     }
 
-    ~KeptSettings() { flush(); }
+    ~KeptSettings()
+    {
+        QueuedFileWriter::flush();   // a queued write reads this object
+        flush();
+    }
 
     void retryLater()
     {
@@ -388,6 +467,7 @@ void setNewInstanceLayout (int choice)
 
 void flush()
 {
+    QueuedFileWriter::flush();   // before the lock: a queued write takes it
     const std::lock_guard guard (inProcessLock());
     KeptSettings::instance().flush();
 }
@@ -401,8 +481,7 @@ bool isWaitingForTheLock()
 
 FileActivity fileActivity()
 {
-    const std::lock_guard guard (inProcessLock());
-    return settingsFileActivity;
+    return { settingsFileActivity.reads.load(), settingsFileActivity.lockAttempts.load() };
 }
 
 bool applyPresetLayout (juce::AudioProcessorValueTreeState& state, int mode, const juce::String& text)

@@ -8,10 +8,11 @@
 // committed layout of each mode as a user default in a settings file shared by every instance and both
 // deliverables. The file is read once and kept; it is read again only once another process has replaced or
 // changed it (its identity, size or time, looked at without any lock). A change reads the file afresh under
-// an inter-process lock, held from the read to the save, so that two instances never lose each other's keys;
-// the lock (beside the file) is only tried: while another process holds it, or when the write fails, the
-// change is kept (this process reads it at once) and written once the lock is free, with the next change,
-// or at the end. A file that cannot be read is renamed "graph_layout.settings.unreadable"
+// an inter-process lock, held from the read to the save, so that two instances never lose each other's keys.
+// The save is made by the kept files' writer, off the caller's thread: the change is kept (this process reads
+// it at once) until the file holds it. The lock (beside the file) is only tried: while another process holds
+// it, or when the write fails, the change stays kept and is written once the lock is free, with the next
+// change, or at the end. A file that cannot be read is renamed "graph_layout.settings.unreadable"
 // (under the lock) and the defaults hold; one that cannot even be renamed is never written over.
 namespace GraphLayout::Store
 {
@@ -38,7 +39,8 @@ bool applyPresetLayout (juce::AudioProcessorValueTreeState& state, int mode, con
 // moment; what cannot be written is logged. Run by itself at the process's end and the plug-in's unload.
 void flush();
 
-// Whether a change or the setting aside of an unreadable file waits for another process to let go of the lock.
+// Whether a change is not in the file yet (queued for the writer, or waiting for another process to let go of
+// the lock), or the setting aside of an unreadable file waits for that lock.
 bool isWaitingForTheLock();
 
 // How often this process has read the settings file and tried its lock, for the tests.
