@@ -98,7 +98,8 @@ brisolan_patched_framework_copy(
         vst3-damaged-state-trailer-read-outside-the-state.patch
         vst3-older-hosts-keep-zeros-for-fresh-values.patch
         vst3-editor-grows-under-a-host-scale.patch
-        vst3-instance-released-under-the-message-thread-lock.patch)
+        vst3-instance-released-under-the-message-thread-lock.patch
+        vst3-editor-short-of-a-window-the-host-rounded-out.patch)
 
 # The VST3 plug-in alone compiles the copy: its wrapper's unit comes from the framework's VST3 client target,
 # which only it links, and the copy compiles with the options of the unit it replaces.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iostream>
 
 TEST (HostedEditor, AVst3EditorAtAHostsContentScaleKeepsASizeWithinItsLimitsAsAsked)
@@ -45,6 +46,53 @@ TEST (HostedEditor, AVst3EditorAtAHostsContentScaleKeepsASizeWithinItsLimitsAsAs
     }
     running.folder.getChildFile ("resize.txt").replaceWithText (figures);
     std::cout << figures;
+
+    EXPECT_TRUE (running.quits());
+}
+
+// A size that is no whole number of the editor's own pixels at the host's scale, given once the view has
+// settled or as the host opens it: once the view has laid itself out, the editor covers the host's window,
+// the size it was last given (the host's or one it asked for), to the last pixel. Some hosts round their
+// window out to their own pixels and answer a size the view asks for (as it does where the display's limits
+// reach it as it opens) with a pixel more: the editor had stayed at what it asked, and a strip of a pixel of
+// the host's window beside it was left unpainted.
+TEST (HostedEditor, AVst3EditorAtAHostsContentScaleCoversTheWindowItWasGiven)
+{
+    brisolan::test::RunningVst3Host running ("hosted-vst3-fill");
+    ASSERT_EQ (running.start(), "");
+    auto& host = running.host;
+
+    struct Case
+    {
+        double scale;
+        int width, height;
+    };
+    // The last, at a scale of 2, is higher than the tests' display (1600 px) holds the editor.
+    const Case cases[] = { { 1.5, 1441, 1160 }, { 1.5, 1441, 1231 }, { 1.25, 1201, 1001 }, { 1.75, 1681, 1401 }, { 1.0, 1201, 901 }, { 2.0, 1921, 1601 } };
+
+    for (const auto* how : { "settled", "early", "settled out", "early out" })
+    {
+        for (const auto& [scale, width, height] : cases)
+        {
+            SCOPED_TRACE (juce::String (how).toStdString() + " at a scale of " + juce::String (scale).toStdString() + ", " + std::to_string (width) + " x "
+                          + std::to_string (height));
+            host.child.send ("fill " + juce::String (scale) + " " + juce::String (width) + " " + juce::String (height) + " " + how);
+            const auto lines = host.linesUpTo ("fill", "fill done");
+            ASSERT_TRUE (lines.has_value()) << host.stop ("the host did not size the view");
+            ASSERT_EQ (lines->size(), 3);
+            const auto window = juce::StringArray::fromTokens ((*lines)[1], " ", {});
+            const auto taken = juce::StringArray::fromTokens ((*lines)[2], " ", {});
+            ASSERT_EQ (window.size(), 3) << (*lines)[1];
+            ASSERT_EQ (taken.size(), 3) << (*lines)[2];
+            const auto report = (*lines).joinIntoString (", ");
+            for (const auto axis : { 1, 2 })
+            {
+                EXPECT_GE (taken[axis].getIntValue(), window[axis].getIntValue()) << "the editor ends short of the host's window: " << report;
+                // No more than the editor's last pixel reaching past the window.
+                EXPECT_LE (taken[axis].getIntValue(), window[axis].getIntValue() + (int) std::ceil (scale)) << report;
+            }
+        }
+    }
 
     EXPECT_TRUE (running.quits());
 }

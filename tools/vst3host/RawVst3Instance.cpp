@@ -423,8 +423,18 @@ public:
 
     tresult PLUGIN_API resizeView (IPlugView* view, ViewRect* newSize) override
     {
-        return view != nullptr && newSize != nullptr ? view->onSize (newSize) : kInvalidArgument;
+        if (view == nullptr || newSize == nullptr)
+            return kInvalidArgument;
+        ViewRect given (newSize->left, newSize->top, newSize->right + margin, newSize->bottom + margin);
+        lastGiven = given;
+        return view->onSize (&given);
     }
+
+    // The size the view last asked for and was given.
+    std::optional<ViewRect> lastGiven;
+    // Pixels more than asked that the frame gives the view, as a host whose window sits at half a pixel of
+    // its own and is rounded out.
+    int margin = 0;
 
 private:
     uint32 references = 1;
@@ -432,13 +442,14 @@ private:
 } // namespace
 
 std::vector<RawVst3Instance::ResizeStep> RawVst3Instance::resizeInPlace (void* parent, float scale, int steps, std::optional<juce::Point<int>> start,
-                                                                        const std::function<CallFigures()>& settle)
+                                                                        const std::function<CallFigures()>& settle, bool settleFirst, bool roundsOut)
 {
     std::vector<ResizeStep> sizes;
     auto* view = halves->controller->createView (Vst::ViewType::kEditor);
     if (view == nullptr)
         return sizes;
     ResizingFrame frame;
+    frame.margin = roundsOut ? 1 : 0;
     view->setFrame (&frame);
     if (view->attached (parent, kPlatformTypeX11EmbedWindowID) == kResultOk)
     {
@@ -451,12 +462,14 @@ std::vector<RawVst3Instance::ResizeStep> RawVst3Instance::resizeInPlace (void* p
         ViewRect size;
         if (view->getSize (&size) == kResultOk)
         {
-            settle();
-            sizes.push_back ({ { size.getWidth(), size.getHeight() } });
+            if (settleFirst)
+                settle();
+            sizes.push_back ({ { size.getWidth(), size.getHeight() }, 0.0, 0.0, { size.getWidth(), size.getHeight() }, { size.getWidth(), size.getHeight() } });
             if (start.has_value())
                 size = ViewRect (0, 0, start->x, start->y);
             for (int step = 0; step < steps; ++step)
             {
+                frame.lastGiven.reset();
                 const auto startedAt = juce::Time::getMillisecondCounterHiRes();
                 const auto cpuBefore = brisolan::test::threadCpuMs();
                 view->checkSizeConstraint (&size);
@@ -464,7 +477,11 @@ std::vector<RawVst3Instance::ResizeStep> RawVst3Instance::resizeInPlace (void* p
                 const auto cpu = brisolan::test::threadCpuMs() - cpuBefore;
                 const auto length = juce::Time::getMillisecondCounterHiRes() - startedAt;
                 const auto after = settle();
-                sizes.push_back ({ { size.getWidth(), size.getHeight() }, std::max (cpu, after.mostCpuMs), std::max (length, after.longestMs) });
+                ViewRect taken;
+                view->getSize (&taken);
+                const auto window = frame.lastGiven.value_or (size);
+                sizes.push_back ({ { size.getWidth(), size.getHeight() }, std::max (cpu, after.mostCpuMs), std::max (length, after.longestMs),
+                                   { window.getWidth(), window.getHeight() }, { taken.getWidth(), taken.getHeight() } });
             }
         }
         view->removed();

@@ -64,20 +64,25 @@ public:
     // Opens the editor's view in the X window `parent` at the host's content scale `scale`, then, `steps`
     // times, asks the view what it makes of a size (`start` first, when given, then the last answer) and gives
     // it that size, as a host does on each step of a resize: the view's size before the first step and
-    // after each. After each step `settle` runs the host's loop for the view to lay itself out and paint,
-    // and answers the most CPU time one of its calls took on this thread and the longest on the wall clock;
-    // a step's figures are the larger of those and the view's own call's.
+    // after each. `settle` runs before the first step unless `settleFirst` is false, as for a host that sizes
+    // the view as it opens it. The host's frame gives the view the size it asks for, or, where `roundsOut`,
+    // a pixel more each way, as a host rounding its window out does. After each step `settle` runs the
+    // host's loop for the view to lay itself out and paint, and answers the most CPU time one of its calls took on this thread and the longest on the wall clock;
+    // a step's figures are the larger of those and the view's own call's. Once the view has settled, `window`
+    // is the size it was last given, the step's own or one it asked for since, and `taken` the size it reports.
     struct ResizeStep
     {
         juce::Point<int> size;
         double mostCpuMs = 0.0, longestMs = 0.0;
+        juce::Point<int> window, taken;
     };
     struct CallFigures
     {
         double mostCpuMs = 0.0, longestMs = 0.0;
     };
     std::vector<ResizeStep> resizeInPlace (void* parent, float scale, int steps, std::optional<juce::Point<int>> start,
-                                           const std::function<CallFigures()>& settle);
+                                           const std::function<CallFigures()>& settle, bool settleFirst = true,
+                                           bool roundsOut = false);
 
     // Sets the component up for processing, activates it and runs that many blocks of silence through it on
     // this thread, then deactivates it: what a host's loading thread does to settle a new instance.

@@ -66,6 +66,15 @@
 //                    <most cpu ms> <longest ms>" after each (the most CPU time one call of the step took on
 //                    this thread, the view's own or a dispatch call after it, and the longest on the wall
 //                    clock), then "resize steps <count>", or "resize failed"
+//   fill <scale> <width> <height> settled|early [out]
+//                    as `resize` with one step from that size, given once the view has settled after it was
+//                    opened or at once (early), as a host that sizes the view as it opens it; with `out` the
+//                    host gives a size the view asks for a pixel wider and higher, as a host that rounds its
+//                    window out to its own pixels: "fill answered <width> <height>", the size the view made
+//                    of it and was given, "fill window <width> <height>", the size the view was last given
+//                    once it settled (that one or one it asked for since), then "fill taken <width>
+//                    <height>", the size it reports (the editor's extent on the host's pixels, rounded out),
+//                    then "fill done", or "fill failed"
 //   raced <id>       sets the first instance's parameter on this thread, then to 0.75 from another thread, which
 //                    runs a block through the instance before this thread has taken that value to the
 //                    controller, as a host setting one parameter from two threads at once does; then prepares
@@ -616,6 +625,32 @@ void reportResizing (const juce::File& bundle, float scale, int steps, std::opti
     }
     say ("resize steps " + juce::String ((int) sizes.size() - 1));
 }
+
+// Whether an editor's view, given a size at a host's content scale, covers the host's window once settled.
+void reportFilling (const juce::File& bundle, float scale, juce::Point<int> size, bool early, bool roundsOut)
+{
+    auto raw = RawVst3Instance::create (bundle);
+    juce::Component parent;
+    parent.setBounds (0, 0, size.x + 100, size.y + 100);
+    parent.addToDesktop (0);
+    parent.setVisible (true);
+    const auto settle = []
+    {
+        for (int call = 0; call < dispatchCallsPerResizeStep; ++call)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (dispatchMs);
+        return RawVst3Instance::CallFigures {};
+    };
+    const auto sizes = raw != nullptr ? raw->resizeInPlace (parent.getWindowHandle(), scale, 1, size, settle, ! early, roundsOut) : std::vector<RawVst3Instance::ResizeStep>();
+    if (sizes.size() != 2)
+    {
+        say ("fill failed");
+        return;
+    }
+    say ("fill answered " + juce::String (sizes[1].size.x) + " " + juce::String (sizes[1].size.y));
+    say ("fill window " + juce::String (sizes[1].window.x) + " " + juce::String (sizes[1].window.y));
+    say ("fill taken " + juce::String (sizes[1].taken.x) + " " + juce::String (sizes[1].taken.y));
+    say ("fill done");
+}
 } // namespace
 
 
@@ -794,6 +829,8 @@ int main (int argc, char** argv)
             else if (words[0] == "resize")
                 reportResizing (bundle, (float) words[1].getDoubleValue(), words[2].getIntValue(),
                                 words.size() == 5 ? std::optional<juce::Point<int>> ({ words[3].getIntValue(), words[4].getIntValue() }) : std::nullopt);
+            else if (words[0] == "fill" && words.size() >= 4)
+                reportFilling (bundle, (float) words[1].getDoubleValue(), { words[2].getIntValue(), words[3].getIntValue() }, words[4] == "early", words[5] == "out");
             else if (words[0] == "raced" && find ("0") != nullptr)
                 reportRacedValue (find ("0")->plugin(), words[1]);
             else if (words[0] == "trace")
