@@ -12,6 +12,7 @@
 #include "ui/presets/PresetPanel.h"
 #include "support/HostileTexts.h"
 #include "support/NotFiles.h"
+#include "support/PrivateXServer.h"
 #include "support/X11TestDisplay.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
@@ -1032,32 +1033,11 @@ class WindowManagerDisplay
 public:
     WindowManagerDisplay()
     {
-        int fds[2];
-        if (pipe (fds) != 0)
+        if (server.display().isEmpty())
             return;
+        setenv ("DISPLAY", server.display().toRawUTF8(), 1);
+
         posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init (&actions);
-        posix_spawn_file_actions_adddup2 (&actions, fds[1], 3);
-        posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::string server = "Xvfb", fd = "-displayfd", three = "3", screen = "-screen", zero = "0", size = "1920x1080x24", tcp = "-nolisten", name = "tcp";
-        char* serverArgs[] = { server.data(), fd.data(), three.data(), screen.data(), zero.data(), size.data(), tcp.data(), name.data(), nullptr };
-        if (posix_spawnp (&serverPid, "Xvfb", &actions, nullptr, serverArgs, environ) != 0)
-            serverPid = 0;
-        posix_spawn_file_actions_destroy (&actions);
-        close (fds[1]);
-
-        std::string number;
-        char c = 0;
-        while (serverPid > 0 && read (fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close (fds[0]);
-        if (number.empty())
-            return;
-
-        display = ":" + juce::String (number);
-        setenv ("DISPLAY", display.toRawUTF8(), 1);
-
         posix_spawn_file_actions_init (&actions);
         posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
@@ -1072,17 +1052,18 @@ public:
 
     ~WindowManagerDisplay()
     {
-        for (auto pid : { managerPid, serverPid })
-            if (pid > 0)
-            {
-                kill (pid, SIGTERM);
-                waitpid (pid, nullptr, 0);
-            }
+        if (managerPid > 0)
+        {
+            kill (managerPid, SIGTERM);
+            waitpid (managerPid, nullptr, 0);
+        }
     }
 
     bool running = false;
-    juce::String display;
-    pid_t serverPid = 0, managerPid = 0;
+
+private:
+    brisolan::test::PrivateXServer server;
+    pid_t managerPid = 0;
 };
 
 struct Frame
@@ -1107,16 +1088,25 @@ std::optional<Frame> frameOf (const juce::String& window)
     return Frame { client, frame.addedTo (client) };
 }
 
-// The window's frame once the window manager has framed it and it stays where it is for a moment.
-std::optional<Frame> settledFrameOf (RunningApp& app)
+// The window manager's word on a window: "Normal" or "Iconic" (minimised), empty for a window it does not
+// manage.
+juce::String windowState (const juce::String& window)
 {
-    std::optional<Frame> last, now;
+    return run ({ "xprop", "-id", window, "WM_STATE" }).fromFirstOccurrenceOf ("window state:", false, false).upToFirstOccurrenceOf ("\n", false, false).trim();
+}
+
+// The window's frame once the window manager has framed and shown it (its state Normal, its frame's extents
+// told, both only after the window manager has placed the frame) and the frame is as `wanted`. The app places
+// its window before showing it and the window manager's moves come before it shows the window, so nothing
+// is left to wait for then. A window that never gets there is given up on after a starvation net: the last
+// frame seen, for the test to report.
+std::optional<Frame> settledFrameOf (RunningApp& app, const std::function<bool (const Frame&)>& wanted = [] (const Frame&) { return true; })
+{
+    std::optional<Frame> now;
     waitFor ([&]
     {
-        last = now;
-        juce::Thread::sleep (200);
-        now = app.findWindow() ? frameOf (app.window) : std::nullopt;
-        return now.has_value() && last.has_value() && now->outer != now->client && now->outer == last->outer && now->client == last->client;
+        now = app.findWindow() && windowState (app.window) == "Normal" ? frameOf (app.window) : std::nullopt;
+        return now.has_value() && now->outer != now->client && wanted (*now);
     }, 60000);
     return now;
 }
@@ -1134,7 +1124,8 @@ TEST_F (StandaloneApp, UnderAWindowManagerComesBackWhereAndAsLargeAsItWas)
         RunningApp app (home, errorLog);
         ASSERT_TRUE (app.waitForWindow().isNotEmpty()) << errorLog.loadFileAsString();
         run ({ "xdotool", "windowsize", app.window, "1100", "850" });
-        ASSERT_TRUE (waitFor ([&] { return (first = settledFrameOf (app)).has_value() && first->client.getWidth() == 1100; }, 60000));
+        first = settledFrameOf (app, [] (const Frame& frame) { return frame.client.getWidth() == 1100 && frame.client.getHeight() == 850; });
+        ASSERT_TRUE (first.has_value() && first->client.getWidth() == 1100);
         ASSERT_TRUE (app.pressCloseButton());
         EXPECT_EQ (app.waitForExit(), 0) << errorLog.loadFileAsString();
     }
@@ -1144,7 +1135,10 @@ TEST_F (StandaloneApp, UnderAWindowManagerComesBackWhereAndAsLargeAsItWas)
         SCOPED_TRACE ("start " + std::to_string (start));
         RunningApp app (home, errorLog);
         ASSERT_TRUE (app.waitForWindow().isNotEmpty()) << errorLog.loadFileAsString();
-        const auto now = settledFrameOf (app);
+        const auto now = settledFrameOf (app, [&] (const Frame& frame)
+        {
+            return frame.outer.getPosition() == first->outer.getPosition() && frame.client.getWidth() == 1100 && frame.client.getHeight() == 850;
+        });
         ASSERT_TRUE (now.has_value());
         EXPECT_EQ (now->outer.getPosition(), first->outer.getPosition())
             << "the frame at " << now->outer.getPosition().toString() << ", first at " << first->outer.getPosition().toString();
@@ -1158,13 +1152,6 @@ TEST_F (StandaloneApp, UnderAWindowManagerComesBackWhereAndAsLargeAsItWas)
 
 namespace
 {
-// The window manager's word on a window: "Normal" or "Iconic" (minimised), empty for a window it does not
-// manage.
-juce::String windowState (const juce::String& window)
-{
-    return run ({ "xprop", "-id", window, "WM_STATE" }).fromFirstOccurrenceOf ("window state:", false, false).upToFirstOccurrenceOf ("\n", false, false).trim();
-}
-
 juce::String visibleWindowNamed (const juce::String& name)
 {
     return juce::StringArray::fromLines (run ({ "xdotool", "search", "--all", "--onlyvisible", "--name", "^" + name + "$" }))[0].trim();
