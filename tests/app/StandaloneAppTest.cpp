@@ -1034,13 +1034,17 @@ public:
     WindowManagerDisplay()
     {
         if (server.display().isEmpty())
+        {
+            failure = "no X server of the test's own could be started";
             return;
+        }
         setenv ("DISPLAY", server.display().toRawUTF8(), 1);
 
+        const auto log = brisolan::test::temporaryHome().getNonexistentChildFile ("openbox", ".txt").getFullPathName();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init (&actions);
         posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen (&actions, 2, log.toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         std::string manager = "openbox", noSession = "--sm-disable";
         char* managerArgs[] = { manager.data(), noSession.data(), nullptr };
         if (posix_spawnp (&managerPid, "openbox", &actions, nullptr, managerArgs, environ) != 0)
@@ -1048,6 +1052,8 @@ public:
         posix_spawn_file_actions_destroy (&actions);
 
         running = managerPid > 0 && waitFor ([] { return run ({ "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" }).contains ("window id"); }, 60000);
+        if (! running)
+            failure = "openbox on " + server.display() + " did not manage the display; it said: " + juce::File (log).loadFileAsString();
     }
 
     ~WindowManagerDisplay()
@@ -1060,6 +1066,7 @@ public:
     }
 
     bool running = false;
+    juce::String failure;
 
 private:
     brisolan::test::PrivateXServer server;
@@ -1117,7 +1124,7 @@ std::optional<Frame> settledFrameOf (RunningApp& app, const std::function<bool (
 TEST_F (StandaloneApp, UnderAWindowManagerComesBackWhereAndAsLargeAsItWas)
 {
     WindowManagerDisplay wm;
-    ASSERT_TRUE (wm.running) << "needs Xvfb and openbox";
+    ASSERT_TRUE (wm.running) << wm.failure;
 
     std::optional<Frame> first;
     {
@@ -1171,7 +1178,7 @@ void clickAt (const juce::String& window, juce::Point<int> at)
 TEST_F (StandaloneApp, UnderAWindowManagerGraphWindowsOpenWhollyOnTheScreenAndMinimiseAlone)
 {
     WindowManagerDisplay wm;
-    ASSERT_TRUE (wm.running) << "needs Xvfb and openbox";
+    ASSERT_TRUE (wm.running) << wm.failure;
     const juce::Rectangle<int> screen (0, 0, 1920, 1080);
 
     RunningApp app (home, errorLog);
