@@ -41,7 +41,9 @@ extern char** environ;
 
 namespace
 {
-// Runs a helper tool, giving up after 20 seconds.
+// Runs a helper tool, giving up after 20 seconds. The tool is waited for once its output has ended: the
+// framework's child process reaps it only then, and a suite that ran thousands of tools unreaped held as many
+// of the machine's process numbers, enough to leave other work unable to start a process.
 juce::String run (const juce::StringArray& command)
 {
     juce::StringArray limited { "timeout", "20" };
@@ -51,7 +53,9 @@ juce::String run (const juce::StringArray& command)
     if (! child.start (limited, juce::ChildProcess::wantStdOut))
         return {};
 
-    return child.readAllProcessOutput().trim();
+    const auto output = child.readAllProcessOutput().trim();
+    child.waitForProcessToFinish (30000);
+    return output;
 }
 
 // Sends the window manager's close request, as the title bar's close button does.
