@@ -1106,20 +1106,26 @@ juce::String windowState (const juce::String& window)
     return run ({ "xprop", "-id", window, "WM_STATE" }).fromFirstOccurrenceOf ("window state:", false, false).upToFirstOccurrenceOf ("\n", false, false).trim();
 }
 
-// The window's frame once the window manager has framed and shown it (its state Normal, its frame's extents
-// told, both only after the window manager has placed the frame) and the frame is as `wanted`. The app places
-// its window before showing it and the window manager's moves come before it shows the window, so nothing
-// is left to wait for then. A window that never gets there is given up on after a starvation net: the last
-// frame seen, for the test to report.
-std::optional<Frame> settledFrameOf (RunningApp& app, const std::function<bool (const Frame&)>& wanted = [] (const Frame&) { return true; })
+// A window's frame once the window manager has framed and shown it (its state Normal, its frame's extents
+// told) and the frame is as `wanted`: the test waits for what it expects to see, not for a stretch in which
+// nothing changed; on a busy machine a frame is told before the window manager has moved it where it goes.
+// A window that never gets there is given up on after a starvation net: the last frame seen, for the test to
+// report.
+std::optional<Frame> settledFrame (const std::function<juce::String()>& window, const std::function<bool (const Frame&)>& wanted)
 {
     std::optional<Frame> now;
     waitFor ([&]
     {
-        now = app.findWindow() && windowState (app.window) == "Normal" ? frameOf (app.window) : std::nullopt;
+        const auto id = window();
+        now = id.isNotEmpty() && windowState (id) == "Normal" ? frameOf (id) : std::nullopt;
         return now.has_value() && now->outer != now->client && wanted (*now);
     }, 60000);
     return now;
+}
+
+std::optional<Frame> settledFrameOf (RunningApp& app, const std::function<bool (const Frame&)>& wanted = [] (const Frame&) { return true; })
+{
+    return settledFrame ([&app] { return app.findWindow() ? app.window : juce::String(); }, wanted);
 }
 } // namespace
 
@@ -1211,8 +1217,8 @@ TEST_F (StandaloneApp, UnderAWindowManagerGraphWindowsOpenWhollyOnTheScreenAndMi
             waitFor ([&] { return (window = visibleWindowNamed (name)).isNotEmpty(); }, 20000);
         }
         ASSERT_TRUE (window.isNotEmpty()) << errorLog.loadFileAsString();
-        std::optional<Frame> frame;
-        ASSERT_TRUE (waitFor ([&] { return (frame = frameOf (window)).has_value() && frame->outer != frame->client; }, 60000));
+        const auto frame = settledFrame ([&window] { return window; }, [&screen] (const Frame& f) { return screen.contains (f.outer); });
+        ASSERT_TRUE (frame.has_value()) << "the window manager never showed the window";
         EXPECT_TRUE (screen.contains (frame->outer)) << "the frame at " << frame->outer.toString();
         opened[name] = *frame;
     }
@@ -1222,7 +1228,8 @@ TEST_F (StandaloneApp, UnderAWindowManagerGraphWindowsOpenWhollyOnTheScreenAndMi
     run ({ "xdotool", "windowminimize", level });
     EXPECT_TRUE (waitFor ([&] { return windowState (level) == "Iconic"; }, 60000)) << windowState (level);
     EXPECT_TRUE (waitFor ([&] { return windowState (main) == "Normal"; }, 60000)) << "the main window is " << windowState (main);
-    EXPECT_EQ (windowState (visibleWindowNamed ("P.SAMPLE")), "Normal");
+    EXPECT_TRUE (waitFor ([&] { return windowState (visibleWindowNamed ("P.SAMPLE")) == "Normal"; }, 60000))
+        << "the first graph window is " << windowState (visibleWindowNamed ("P.SAMPLE"));
 
     run ({ "xdotool", "windowactivate", level });
     EXPECT_TRUE (waitFor ([&] { return windowState (level) == "Normal"; }, 60000)) << windowState (level);
