@@ -1055,9 +1055,16 @@ public:
             managerPid = 0;
         posix_spawn_file_actions_destroy (&actions);
 
-        running = managerPid > 0 && waitFor ([] { return run ({ "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" }).contains ("window id"); }, 60000);
-        if (! running)
-            failure = "openbox on " + server.display() + " did not manage the display; it said: " + juce::File (log).loadFileAsString();
+        juce::String rootSays;
+        running = managerPid > 0 && waitFor ([&rootSays] { return (rootSays = run ({ "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" })).contains ("window id"); }, 60000);
+        if (running)
+            return;
+        // An openbox that ended is reaped here, and its number is not signalled again.
+        const auto ended = managerPid <= 0 || waitpid (managerPid, nullptr, WNOHANG) == managerPid;
+        if (ended)
+            managerPid = 0;
+        failure = "openbox on " + server.display() + (ended ? " ended and" : " runs but") + " did not manage the display; the root window's last word: \""
+                + rootSays + "\"; openbox said: " + juce::File (log).loadFileAsString();
     }
 
     ~WindowManagerDisplay()
