@@ -76,7 +76,9 @@ function(brisolan_write_test_list)
     brisolan_add_single_tests(script "${serial_filter}" "LABELS [==[${test_label}]==] TIMEOUT ${test_timeout} RUN_SERIAL TRUE")
     brisolan_add_single_tests(script "${long_filter}" "LABELS [==[${test_label}\;long]==] TIMEOUT ${long_test_timeout} COST ${long_test_cost}")
     brisolan_add_single_tests(script "${long_serial_filter}" "LABELS [==[${test_label}\;long]==] TIMEOUT ${long_test_timeout} RUN_SERIAL TRUE")
-    brisolan_add_single_tests(script "${no_display_filter}" "LABELS [==[${test_label}]==] TIMEOUT ${test_timeout} ENVIRONMENT_MODIFICATION DISPLAY=unset:")
+    # DISPLAY names a server's socket in a folder that cannot exist: unset, it would let the framework open ":0",
+    # where a server of other work may run.
+    brisolan_add_single_tests(script "${no_display_filter}" "LABELS [==[${test_label}]==] TIMEOUT ${test_timeout} ENVIRONMENT_MODIFICATION DISPLAY=set:/nonexistent/X0")
 
     brisolan_list_tests(names "-${single}")
     set(suites "")

@@ -13,6 +13,7 @@
 #include "ui/presets/PresetPanel.h"
 #include "support/HostileTexts.h"
 #include "support/NotFiles.h"
+#include "support/PrivateXServer.h"
 #include "support/X11TestDisplay.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
@@ -41,7 +42,9 @@ extern char** environ;
 
 namespace
 {
-// Runs a helper tool, giving up after 20 seconds.
+// Runs a helper tool, giving up after 20 seconds. The tool is waited for once its output has ended: the
+// framework's child process reaps it only then, and a suite that ran thousands of tools unreaped held as many
+// of the machine's process numbers, enough to leave other work unable to start a process.
 juce::String run (const juce::StringArray& command)
 {
     juce::StringArray limited { "timeout", "20" };
@@ -51,7 +54,9 @@ juce::String run (const juce::StringArray& command)
     if (! child.start (limited, juce::ChildProcess::wantStdOut))
         return {};
 
-    return child.readAllProcessOutput().trim();
+    const auto output = child.readAllProcessOutput().trim();
+    child.waitForProcessToFinish (30000);
+    return output;
 }
 
 // Sends the window manager's close request, as the title bar's close button does.
@@ -1033,57 +1038,51 @@ class WindowManagerDisplay
 public:
     WindowManagerDisplay()
     {
-        int fds[2];
-        if (pipe (fds) != 0)
+        if (server.display().isEmpty())
+        {
+            failure = "no X server of the test's own could be started";
             return;
+        }
+        setenv ("DISPLAY", server.display().toRawUTF8(), 1);
+
+        const auto log = brisolan::test::temporaryHome().getNonexistentChildFile ("openbox", ".txt").getFullPathName();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init (&actions);
-        posix_spawn_file_actions_adddup2 (&actions, fds[1], 3);
         posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::string server = "Xvfb", fd = "-displayfd", three = "3", screen = "-screen", zero = "0", size = "1920x1080x24", tcp = "-nolisten", name = "tcp";
-        char* serverArgs[] = { server.data(), fd.data(), three.data(), screen.data(), zero.data(), size.data(), tcp.data(), name.data(), nullptr };
-        if (posix_spawnp (&serverPid, "Xvfb", &actions, nullptr, serverArgs, environ) != 0)
-            serverPid = 0;
-        posix_spawn_file_actions_destroy (&actions);
-        close (fds[1]);
-
-        std::string number;
-        char c = 0;
-        while (serverPid > 0 && read (fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close (fds[0]);
-        if (number.empty())
-            return;
-
-        display = ":" + juce::String (number);
-        setenv ("DISPLAY", display.toRawUTF8(), 1);
-
-        posix_spawn_file_actions_init (&actions);
-        posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen (&actions, 2, log.toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         std::string manager = "openbox", noSession = "--sm-disable";
         char* managerArgs[] = { manager.data(), noSession.data(), nullptr };
         if (posix_spawnp (&managerPid, "openbox", &actions, nullptr, managerArgs, environ) != 0)
             managerPid = 0;
         posix_spawn_file_actions_destroy (&actions);
 
-        running = managerPid > 0 && waitFor ([] { return run ({ "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" }).contains ("window id"); }, 60000);
+        juce::String rootSays;
+        running = managerPid > 0 && waitFor ([&rootSays] { return (rootSays = run ({ "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" })).contains ("window id"); }, 60000);
+        if (running)
+            return;
+        // An openbox that ended is reaped here, and its number is not signalled again.
+        const auto ended = managerPid <= 0 || waitpid (managerPid, nullptr, WNOHANG) == managerPid;
+        if (ended)
+            managerPid = 0;
+        failure = "openbox on " + server.display() + (ended ? " ended and" : " runs but") + " did not manage the display; the root window's last word: \""
+                + rootSays + "\"; openbox said: " + juce::File (log).loadFileAsString();
     }
 
     ~WindowManagerDisplay()
     {
-        for (auto pid : { managerPid, serverPid })
-            if (pid > 0)
-            {
-                kill (pid, SIGTERM);
-                waitpid (pid, nullptr, 0);
-            }
+        if (managerPid > 0)
+        {
+            kill (managerPid, SIGTERM);
+            waitpid (managerPid, nullptr, 0);
+        }
     }
 
     bool running = false;
-    juce::String display;
-    pid_t serverPid = 0, managerPid = 0;
+    juce::String failure;
+
+private:
+    brisolan::test::PrivateXServer server;
+    pid_t managerPid = 0;
 };
 
 struct Frame
@@ -1108,18 +1107,33 @@ std::optional<Frame> frameOf (const juce::String& window)
     return Frame { client, frame.addedTo (client) };
 }
 
-// The window's frame once the window manager has framed it and it stays where it is for a moment.
-std::optional<Frame> settledFrameOf (RunningApp& app)
+// The window manager's word on a window: "Normal" or "Iconic" (minimised), empty for a window it does not
+// manage.
+juce::String windowState (const juce::String& window)
 {
-    std::optional<Frame> last, now;
+    return run ({ "xprop", "-id", window, "WM_STATE" }).fromFirstOccurrenceOf ("window state:", false, false).upToFirstOccurrenceOf ("\n", false, false).trim();
+}
+
+// A window's frame once the window manager has framed and shown it (its state Normal, its frame's extents
+// told) and the frame is as `wanted`: the test waits for what it expects to see, not for a stretch in which
+// nothing changed; on a busy machine a frame is told before the window manager has moved it where it goes.
+// A window that never gets there is given up on after a starvation net: the last frame seen, for the test to
+// report.
+std::optional<Frame> settledFrame (const std::function<juce::String()>& window, const std::function<bool (const Frame&)>& wanted)
+{
+    std::optional<Frame> now;
     waitFor ([&]
     {
-        last = now;
-        juce::Thread::sleep (200);
-        now = app.findWindow() ? frameOf (app.window) : std::nullopt;
-        return now.has_value() && last.has_value() && now->outer != now->client && now->outer == last->outer && now->client == last->client;
+        const auto id = window();
+        now = id.isNotEmpty() && windowState (id) == "Normal" ? frameOf (id) : std::nullopt;
+        return now.has_value() && now->outer != now->client && wanted (*now);
     }, 60000);
     return now;
+}
+
+std::optional<Frame> settledFrameOf (RunningApp& app, const std::function<bool (const Frame&)>& wanted = [] (const Frame&) { return true; })
+{
+    return settledFrame ([&app] { return app.findWindow() ? app.window : juce::String(); }, wanted);
 }
 } // namespace
 
@@ -1128,14 +1142,15 @@ std::optional<Frame> settledFrameOf (RunningApp& app)
 TEST_F (StandaloneApp, UnderAWindowManagerComesBackWhereAndAsLargeAsItWas)
 {
     WindowManagerDisplay wm;
-    ASSERT_TRUE (wm.running) << "needs Xvfb and openbox";
+    ASSERT_TRUE (wm.running) << wm.failure;
 
     std::optional<Frame> first;
     {
         RunningApp app (home, errorLog);
         ASSERT_TRUE (app.waitForWindow().isNotEmpty()) << errorLog.loadFileAsString();
         run ({ "xdotool", "windowsize", app.window, "1100", "850" });
-        ASSERT_TRUE (waitFor ([&] { return (first = settledFrameOf (app)).has_value() && first->client.getWidth() == 1100; }, 60000));
+        first = settledFrameOf (app, [] (const Frame& frame) { return frame.client.getWidth() == 1100 && frame.client.getHeight() == 850; });
+        ASSERT_TRUE (first.has_value() && first->client.getWidth() == 1100);
         ASSERT_TRUE (app.pressCloseButton());
         EXPECT_EQ (app.waitForExit(), 0) << errorLog.loadFileAsString();
     }
@@ -1145,7 +1160,10 @@ TEST_F (StandaloneApp, UnderAWindowManagerComesBackWhereAndAsLargeAsItWas)
         SCOPED_TRACE ("start " + std::to_string (start));
         RunningApp app (home, errorLog);
         ASSERT_TRUE (app.waitForWindow().isNotEmpty()) << errorLog.loadFileAsString();
-        const auto now = settledFrameOf (app);
+        const auto now = settledFrameOf (app, [&] (const Frame& frame)
+        {
+            return frame.outer.getPosition() == first->outer.getPosition() && frame.client.getWidth() == 1100 && frame.client.getHeight() == 850;
+        });
         ASSERT_TRUE (now.has_value());
         EXPECT_EQ (now->outer.getPosition(), first->outer.getPosition())
             << "the frame at " << now->outer.getPosition().toString() << ", first at " << first->outer.getPosition().toString();
@@ -1159,13 +1177,6 @@ TEST_F (StandaloneApp, UnderAWindowManagerComesBackWhereAndAsLargeAsItWas)
 
 namespace
 {
-// The window manager's word on a window: "Normal" or "Iconic" (minimised), empty for a window it does not
-// manage.
-juce::String windowState (const juce::String& window)
-{
-    return run ({ "xprop", "-id", window, "WM_STATE" }).fromFirstOccurrenceOf ("window state:", false, false).upToFirstOccurrenceOf ("\n", false, false).trim();
-}
-
 juce::String visibleWindowNamed (const juce::String& name)
 {
     return juce::StringArray::fromLines (run ({ "xdotool", "search", "--all", "--onlyvisible", "--name", "^" + name + "$" }))[0].trim();
@@ -1185,7 +1196,7 @@ void clickAt (const juce::String& window, juce::Point<int> at)
 TEST_F (StandaloneApp, UnderAWindowManagerGraphWindowsOpenWhollyOnTheScreenAndMinimiseAlone)
 {
     WindowManagerDisplay wm;
-    ASSERT_TRUE (wm.running) << "needs Xvfb and openbox";
+    ASSERT_TRUE (wm.running) << wm.failure;
     const juce::Rectangle<int> screen (0, 0, 1920, 1080);
 
     RunningApp app (home, errorLog);
@@ -1214,8 +1225,8 @@ TEST_F (StandaloneApp, UnderAWindowManagerGraphWindowsOpenWhollyOnTheScreenAndMi
             waitFor ([&] { return (window = visibleWindowNamed (name)).isNotEmpty(); }, 20000);
         }
         ASSERT_TRUE (window.isNotEmpty()) << errorLog.loadFileAsString();
-        std::optional<Frame> frame;
-        ASSERT_TRUE (waitFor ([&] { return (frame = frameOf (window)).has_value() && frame->outer != frame->client; }, 60000));
+        const auto frame = settledFrame ([&window] { return window; }, [&screen] (const Frame& f) { return screen.contains (f.outer); });
+        ASSERT_TRUE (frame.has_value()) << "the window manager never showed the window";
         EXPECT_TRUE (screen.contains (frame->outer)) << "the frame at " << frame->outer.toString();
         opened[name] = *frame;
     }
@@ -1225,7 +1236,8 @@ TEST_F (StandaloneApp, UnderAWindowManagerGraphWindowsOpenWhollyOnTheScreenAndMi
     run ({ "xdotool", "windowminimize", level });
     EXPECT_TRUE (waitFor ([&] { return windowState (level) == "Iconic"; }, 60000)) << windowState (level);
     EXPECT_TRUE (waitFor ([&] { return windowState (main) == "Normal"; }, 60000)) << "the main window is " << windowState (main);
-    EXPECT_EQ (windowState (visibleWindowNamed ("P.SAMPLE")), "Normal");
+    EXPECT_TRUE (waitFor ([&] { return windowState (visibleWindowNamed ("P.SAMPLE")) == "Normal"; }, 60000))
+        << "the first graph window is " << windowState (visibleWindowNamed ("P.SAMPLE"));
 
     run ({ "xdotool", "windowactivate", level });
     EXPECT_TRUE (waitFor ([&] { return windowState (level) == "Normal"; }, 60000)) << windowState (level);

@@ -12,7 +12,9 @@ namespace brisolan::test
 {
 namespace
 {
-// Runs a tool to its end, within a bound: a tool that waits on a stuck program never holds the test.
+// Runs a tool to its end, within a bound: a tool that waits on a stuck program never holds the test. It is
+// waited for once its output has ended, which is when the framework's child process reaps it: a walk's
+// thousands of tools would otherwise hold as many of the machine's process numbers.
 juce::String runTool (const juce::StringArray& command, int timeoutSeconds = 30)
 {
     juce::StringArray bounded { "timeout", "-s", "KILL", juce::String (timeoutSeconds) };
@@ -20,7 +22,9 @@ juce::String runTool (const juce::StringArray& command, int timeoutSeconds = 30)
     juce::ChildProcess child;
     if (! child.start (bounded, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         return {};
-    return child.readAllProcessOutput();
+    const auto output = child.readAllProcessOutput();
+    child.waitForProcessToFinish ((timeoutSeconds + 10) * 1000);
+    return output;
 }
 } // namespace
 

@@ -60,6 +60,12 @@ const juce::Rectangle<int> navigationCards { 10, 55, 170, 120 };
 // A drawer slid in from the right, and the middle of its close button, which rides the drawer as it slides.
 const juce::Rectangle<int> drawer { 560, 100, 380, 600 };
 constexpr juce::Point<int> drawerClose { 932, 68 };
+// Strips that the drawer changes last: inside its left edge where it rests (its edge passes them at the end
+// of the slide in), and at the editor's right where it slides out (its last pixels leave them).
+const juce::Rectangle<int> drawerInEnds { 541, 150, 5, 500 };
+const juce::Rectangle<int> drawerOutEnds { 950, 150, 5, 500 };
+// Most of a slide's strip changes with the drawer; the page beneath shows through its frosted backdrop.
+constexpr float slideEndsShare = 0.5f;
 
 using Action = EditorStep::Action;
 using Window = EditorStep::Window;
@@ -67,6 +73,11 @@ using Window = EditorStep::Window;
 EditorStep click (const char* name, juce::Point<int> at, juce::Rectangle<int> shows, float share = 0.2f)
 {
     return { name, at, Action::click, shows, share };
+}
+
+EditorStep drawerSlide (const char* name, juce::Point<int> at, juce::Rectangle<int> ends)
+{
+    return { name, at, Action::click, drawer, 0.1f, Window::unchanged, ends };
 }
 
 // A graph in the picker, where it is alone on the page: its tile's OPEN sits at the page's top right. Its
@@ -136,13 +147,12 @@ struct Judgement
     juce::String what;
 };
 
-Judgement judgeArea (const EditorStep& step, juce::Point<int> origin, const Grab& before, const Grab& after)
+Judgement judgeArea (juce::Rectangle<int> shows, float share, juce::Point<int> origin, const Grab& before, const Grab& after)
 {
-    const auto screenArea = step.shows + origin;
-    const auto total = step.shows.getWidth() * step.shows.getHeight();
-    const auto needed = juce::roundToInt (step.share * (float) total);
-    const auto changed = differingIn (screenArea, before, after);
-    return { changed >= needed, juce::String (changed) + " of the " + juce::String (total) + " pixels at " + step.shows.toString()
+    const auto total = shows.getWidth() * shows.getHeight();
+    const auto needed = juce::roundToInt (share * (float) total);
+    const auto changed = differingIn (shows + origin, before, after);
+    return { changed >= needed, juce::String (changed) + " of the " + juce::String (total) + " pixels at " + shows.toString()
                                     + " changed (" + juce::String (needed) + " must)" };
 }
 
@@ -240,17 +250,17 @@ const std::vector<EditorStep>& editorWalk()
             click ("graph layout menu", { 290, 711 }, graphLayoutMenu),
             click ("graph layout menu dismissed", restingPoint, graphLayoutMenu),
             click ("menu", { 45, 760 }, bottomMenu),
-            click ("data drawer", { 125, 565 }, drawer, 0.1f),
-            click ("data drawer closed", drawerClose, drawer, 0.1f),
+            drawerSlide ("data drawer", { 125, 565 }, drawerInEnds),
+            drawerSlide ("data drawer closed", drawerClose, drawerOutEnds),
             click ("menu again for account", { 45, 760 }, bottomMenu),
-            click ("account drawer", { 125, 603 }, drawer, 0.1f),
-            click ("account drawer closed", drawerClose, drawer, 0.1f),
+            drawerSlide ("account drawer", { 125, 603 }, drawerInEnds),
+            drawerSlide ("account drawer closed", drawerClose, drawerOutEnds),
             click ("menu again for settings", { 45, 760 }, bottomMenu),
-            click ("settings drawer", { 125, 641 }, drawer, 0.1f),
-            click ("settings drawer closed", drawerClose, drawer, 0.1f),
+            drawerSlide ("settings drawer", { 125, 641 }, drawerInEnds),
+            drawerSlide ("settings drawer closed", drawerClose, drawerOutEnds),
             click ("menu again for color", { 45, 760 }, bottomMenu),
-            click ("color drawer", { 125, 679 }, drawer, 0.1f),
-            click ("color drawer closed", drawerClose, drawer, 0.1f),
+            drawerSlide ("color drawer", { 125, 679 }, drawerInEnds),
+            drawerSlide ("color drawer closed", drawerClose, drawerOutEnds),
             click ("menu again for manual", { 45, 760 }, bottomMenu),
             { "manual", { 125, 717 }, Action::clickForManual, bottomMenu, 0.2f },
             click ("language menu", { 139, 760 }, languageMenu),
@@ -346,7 +356,12 @@ void walkEditor (juce::Rectangle<int> editor, const juce::File& folder, WalkedHo
         // busy machine) may still be under way: the effect counts once it shows in two pictures in a row.
         const auto judge = [&] (const Grab& after)
         {
-            auto judgement = judgeArea (step, origin, before, after);
+            auto judgement = judgeArea (step.shows, step.share, origin, before, after);
+            if (! step.slideEnds.isEmpty())
+            {
+                const auto ended = judgeArea (step.slideEnds, slideEndsShare, origin, before, after);
+                judgement = { judgement.shown && ended.shown, judgement.what + "; where the slide ends " + ended.what };
+            }
             if (step.window == Window::opens)
             {
                 const auto opened = judgeOpenedWindow (windowsBefore, host.pid, after);

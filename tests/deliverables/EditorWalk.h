@@ -15,7 +15,10 @@ namespace brisolan::test
 // Each step names what it must show: a part of the editor, away from what it clicks where it can, in which the
 // panel, page, drawer or menu it opens or closes appears (or the switch it turns), and the share of that
 // part's pixels that must change; and whether a window of the editor's own must open. The part is judged
-// with the pointer back on the empty spot it rested on before the click, so that no hover counts.
+// with the pointer back on the empty spot it rested on before the click, so that no hover counts. A step that
+// slides a drawer names where its slide ends too: a strip that changes only once the drawer's edge has reached
+// its resting place (or the last of it has gone), so the step is over when the drawer is, however its frames
+// were held up, and the next step clicks the drawer where it rests.
 struct EditorStep
 {
     enum class Action { click, clickForManual, scrollDown, scrollUp, closeEditorWindows };
@@ -27,6 +30,7 @@ struct EditorStep
     juce::Rectangle<int> shows;
     float share = 0.0f;
     Window window = Window::unchanged;
+    juce::Rectangle<int> slideEnds {};
 };
 
 // Every navigation card, toggle, limiter tab, drawer, menu, the help panel, the drive editor, the test panel,

@@ -165,7 +165,13 @@ public:
                 step->longestPingMs = std::max (step->longestPingMs, *roundTrip);
                 step->mostDiskWaitMs = std::max (step->mostDiskWaitMs, diskWait);
                 if (before.has_value() && after.has_value())
-                    step->mostBlockedMs = std::max (step->mostBlockedMs, after->blockedMsSince (*before));
+                {
+                    // The readings frame the ping with the test's own work, and on a busy machine the test may
+                    // wait to run between them while jalv, with nothing to answer, waits for its next event:
+                    // only what the blocked time exceeds that margin by fell within the ping.
+                    const auto outsidePing = std::max (0.0, (after->wallMs - before->wallMs) - *roundTrip);
+                    step->mostBlockedMs = std::max (step->mostBlockedMs, after->blockedMsSince (*before) - outsidePing);
+                }
                 else
                     step->blockedUnread = true;
             }

@@ -157,10 +157,9 @@ INSTANTIATE_TEST_SUITE_P (
 
 TEST (ClipboardAccess, SystemClipboardWithoutADisplayDoesNothing)
 {
-    // The framework reaches a display server at ":0" when DISPLAY is unset, and a test of another suite may
-    // have started one there: that is a display all the same.
-    if (hasDisplay() || juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
-        GTEST_SKIP() << "a display is connected";
+    // The test's entry gives it a DISPLAY that no server answers (tests/CMakeLists.txt).
+    ASSERT_EQ (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr)
+        << "a display is connected at DISPLAY=" << juce::SystemStats::getEnvironmentVariable ("DISPLAY", "(unset)");
 
     auto clipboard = makeSystemClipboardAccess();
     clipboard->copyText ("state");
