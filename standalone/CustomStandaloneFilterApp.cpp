@@ -24,10 +24,12 @@ void CustomStandaloneFilterApp::initialise (const juce::String&)
         return;
     }
 
+    // Caught before the window shows: a signal from then on is a quit that writes the state, never the
+    // default ending. One that comes while the window is made waits in the message loop.
+    quitSignals = std::make_unique<QuitSignals> ([this] { systemRequestedQuit(); });
     const auto title = getApplicationName();
     const auto background = juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
     mainWindow = std::make_unique<CustomStandaloneFilterWindow> (title, background);
-    quitSignals = std::make_unique<QuitSignals> ([this] { systemRequestedQuit(); });
 }
 
 void CustomStandaloneFilterApp::shutdown()

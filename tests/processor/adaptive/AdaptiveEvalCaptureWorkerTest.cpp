@@ -108,6 +108,8 @@ TEST_F (AdaptiveEvalCaptureWorkerTest, WithOnlyLaneAFramesItReplaysLaneARms)
 {
     publish (0, Role::laneA, 4);   // one baseline, three ramp frames
     leveling.adaptDecidedSessionId = 3;
+    // A pass that read no decided session before it was set would consume the request.
+    waitForOneWholePass();
     leveling.requestReDerivation();
     waitForOneWholePass();
 
@@ -253,6 +255,8 @@ TEST_F (AdaptiveEvalCaptureWorkerTest, ARequestMadeDuringTheAnalysisIsServedWith
     leveling.adaptDecidedSessionId = 4;
     leveling.adaptSlowStage = AdaptiveInputLeveling::laneCPass;
     leveling.adaptAnalysisActive = true;
+    // A pass that read no decided session before it was set would consume the request.
+    waitForOneWholePass();
     leveling.requestReDerivation();
     waitForOneWholePass();
     ASSERT_FALSE (leveling.adaptReDerivedReady.load());

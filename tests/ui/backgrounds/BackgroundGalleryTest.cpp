@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace
 {
 using namespace background_test;
@@ -130,13 +133,36 @@ juce::Image pausedFrame (int index)
     return render (container);
 }
 
-struct ThemeCase
+struct GalleryCase
 {
-    const char* name;
+    const char* theme;
     bool light;
+    int style;
 };
 
-class BackgroundGallery : public ::testing::TestWithParam<ThemeCase>
+juce::String fileStem (int style)
+{
+    return juce::String (style).paddedLeft ('0', 2) + "-" + styleNames()[style].replaceCharacter (' ', '_');
+}
+
+// Each style is a test of its own: under ThreadSanitizer a style takes up to minutes of painting on a busy
+// machine, and an entry's time-out and its place in a run's order follow its number of tests.
+std::vector<GalleryCase> everyStyle (const char* theme, bool light)
+{
+    std::vector<GalleryCase> cases;
+
+    for (int style = 0; style < BackgroundStyles::count; ++style)
+        cases.push_back ({ theme, light, style });
+
+    return cases;
+}
+
+std::string caseName (const ::testing::TestParamInfo<GalleryCase>& info)
+{
+    return fileStem (info.param.style).replaceCharacter ('-', '_').toStdString();
+}
+
+class BackgroundGallery : public ::testing::TestWithParam<GalleryCase>
 {
 protected:
     void TearDown() override { applyTheme ({}); }
@@ -146,34 +172,28 @@ protected:
     brisolan::test::ManualPacerClock clock;
 };
 
-TEST_P (BackgroundGallery, EveryStyleRendersPausedAndAnimated)
+TEST_P (BackgroundGallery, RendersPausedAndAnimated)
 {
-    applyTheme (GetParam().light ? lightSeeds() : Theme::ThemeSeeds {});
-    const auto folder = screenshotFolder().getChildFile (GetParam().name);
-    const auto names = styleNames();
+    const auto [theme, light, index] = GetParam();
+    applyTheme (light ? lightSeeds() : Theme::ThemeSeeds {});
+    const auto folder = screenshotFolder().getChildFile (theme);
+    const auto stem = fileStem (index);
     Sources sources;
 
-    for (int index = 0; index < BackgroundStyles::count; ++index)
-    {
-        SCOPED_TRACE (names[index]);
-        const auto stem = juce::String (index).paddedLeft ('0', 2) + "-" + names[index].replaceCharacter (' ', '_');
-        const auto paused = pausedFrame (index);
-        const auto animated = animatedFrame (index, sources);
+    const auto paused = pausedFrame (index);
+    const auto animated = animatedFrame (index, sources);
 
-        savePng (onBackdrop (paused), folder.getChildFile (stem + "-paused.png"));
-        savePng (onBackdrop (animated), folder.getChildFile (stem + "-animated.png"));
+    savePng (onBackdrop (paused), folder.getChildFile (stem + "-paused.png"));
+    savePng (onBackdrop (animated), folder.getChildFile (stem + "-animated.png"));
 
-        EXPECT_GT (distinctColours (paused), 8);
-        EXPECT_GT (distinctColours (animated), 8);
-        EXPECT_EQ (samePixels (paused, animated), ! BackgroundStyles::isAnimated ((BackgroundStyle) index));
-    }
+    EXPECT_GT (distinctColours (paused), 8);
+    EXPECT_GT (distinctColours (animated), 8);
+    EXPECT_EQ (samePixels (paused, animated), ! BackgroundStyles::isAnimated ((BackgroundStyle) index));
 }
 
 // One suite per theme, so the two galleries run side by side.
-INSTANTIATE_TEST_SUITE_P (DarkTheme, BackgroundGallery, ::testing::Values (ThemeCase { "dark", false }),
-                          [] (const auto& test) { return std::string (test.param.name); });
-INSTANTIATE_TEST_SUITE_P (LightTheme, BackgroundGallery, ::testing::Values (ThemeCase { "light", true }),
-                          [] (const auto& test) { return std::string (test.param.name); });
+INSTANTIATE_TEST_SUITE_P (DarkTheme, BackgroundGallery, ::testing::ValuesIn (everyStyle ("dark", false)), caseName);
+INSTANTIATE_TEST_SUITE_P (LightTheme, BackgroundGallery, ::testing::ValuesIn (everyStyle ("light", true)), caseName);
 
 // The grey twins look the same under every theme; the themed styles follow it.
 TEST (BackgroundThemes, GreyTwinsIgnoreTheThemeAndThemedStylesFollowIt)
