@@ -22,6 +22,8 @@
 #include "ui/walkthrough/TargetRegistry.h"
 
 #include "support/GlyphRecorder.h"
+#include "support/ManualPacerClock.h"
+#include "platform/pacing/Tick.h"
 #include "support/Screenshots.h"
 
 #include <gtest/gtest.h>
@@ -78,11 +80,27 @@ protected:
         return *master->getMainEditor();
     }
 
+    // Steps a drawer's slide on a clock the test moves, a display's frame at a time, until `done` holds: a
+    // busy machine leaves a slide no less finished. Four seconds of that clock are more than any slide takes.
+    static bool slideUntil (RightSlidePanelHost& host, const std::function<bool()>& done)
+    {
+        brisolan::test::ManualPacerClock clock;
+
+        for (int frame = 0; frame < 240 && ! done(); ++frame)
+        {
+            brisolan::test::pumpMessages();
+            clock.advance (1000.0 / 60.0);
+            Tick::stepTicksOf (host);
+        }
+
+        return done();
+    }
+
     AudioSettingsDrawerPanel& openDrawer()
     {
         editor().openAudioSettingsDrawer();
         auto* host = editor().getDrawerHost (Editor::Drawer::audioSettings);
-        EXPECT_TRUE (brisolan::test::pumpUntil ([host] { return host->getProgress() >= 1.0f; }));
+        EXPECT_TRUE (slideUntil (*host, [host] { return host->getProgress() >= 1.0f; }));
         return dynamic_cast<AudioSettingsDrawerPanel&> (*editor().getAudioSettingsDrawerPanel());
     }
 
@@ -173,7 +191,8 @@ TEST_F (AudioSettingsDrawerTest, TheAudioSettingsButtonTurnsOffTheMomentTheDrawe
     {
         editor().openAudioSettingsDrawer();
         auto* opening = editor().getDrawerHost (Editor::Drawer::audioSettings);
-        ASSERT_TRUE (brisolan::test::pumpUntil ([opening] { return opening != nullptr && ! opening->isAnimating(); })) << name;
+        ASSERT_NE (opening, nullptr) << name;
+        ASSERT_TRUE (slideUntil (*opening, [opening] { return ! opening->isAnimating(); })) << name;
         ASSERT_TRUE (button->getToggleState()) << name;
 
         close();
@@ -182,7 +201,7 @@ TEST_F (AudioSettingsDrawerTest, TheAudioSettingsButtonTurnsOffTheMomentTheDrawe
         EXPECT_TRUE (host->isAnimating()) << name;
         EXPECT_FALSE (button->getToggleState()) << name;
 
-        ASSERT_TRUE (brisolan::test::pumpUntil ([host] { return ! host->isAnimating(); })) << name;
+        ASSERT_TRUE (slideUntil (*host, [host] { return ! host->isAnimating(); })) << name;
         EXPECT_FALSE (button->getToggleState()) << name;
     }
 }
