@@ -1,9 +1,9 @@
 #include "processor/chain/ChainBlockConstants.h"
 
 #include "processor/chain/ChainMath.h"
-#include "processor/chain/LimiterChain.h"
 #include "processor/parameters/MultibandParameterSnapshot.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -15,7 +15,25 @@ enum Family
     standardFamily = 2,
     enhancedFamily = 3
 };
+
+float recordLookaheadMs (const MultibandParameterSnapshot& r, int family) noexcept
+{
+    switch (family)
+    {
+        case simpleFamily:   return r.lookaheadSimpleLimiter1Slot1.load();
+        case standardFamily: return r.standardLookaheadL1S1.load();
+        case enhancedFamily: return r.enhancedLookaheadL1S1.load();
+        default:             return r.lookaheadLimiter1Slot1.load();
+    }
+}
 } // namespace
+
+int ChainBlockConstants::stageOneLatencyOf (const MultibandParameterSnapshot& record, double rate) noexcept
+{
+    const auto lookahead = ChainMath::lookaheadSamples (recordLookaheadMs (record, familyOf (record.typeLimiter1Slot1.load())), rate);
+    const auto cap = rate > 0.0 ? std::max (1, (int) std::ceil (15.0 * rate / 1000.0)) : 1;
+    return std::min (cap, lookahead);
+}
 
 ChainBlockConstants ChainBlockConstants::make (const MultibandParameterSnapshot& r, float adaptDriveDb, bool maxFiltersForced,
                                               double sampleRate, bool bufferDefenseEnabled) noexcept
@@ -32,8 +50,8 @@ ChainBlockConstants ChainBlockConstants::make (const MultibandParameterSnapshot&
     k.outputGain = decibelsToGain (r.output.load());
     k.thresholdComp = decibelsToGain (r.threshold.load()) * (effectiveDrive < 100.0f ? std::pow (10.0f, -effectiveDrive / 20.0f) : 0.0f);
 
-    k.stageOneFamily = LimiterChain::familyOf (r.typeLimiter1Slot1.load());
-    k.stageTwoFamily = LimiterChain::familyOf (r.typeLimiter2Slot1.load());
+    k.stageOneFamily = familyOf (r.typeLimiter1Slot1.load());
+    k.stageTwoFamily = familyOf (r.typeLimiter2Slot1.load());
     k.stageTwoEnabled = r.enabledSimpleLimiter2Slot1.load();
     k.softSafetyOn = r.outputLevelingEnabled.load();
     k.softSafetyAlgorithm = r.softSafetyAlgorithm.load();
@@ -82,7 +100,7 @@ ChainBlockConstants ChainBlockConstants::make (const MultibandParameterSnapshot&
     k.safety = { 1.0f, r.safety_knee.load(), r.safety_attack.load() / 1000.0f, r.safety_release.load() / 1000.0f, link };
     k.simpleLookahead = samplesOf (r.lookaheadSimpleLimiter1Slot1.load());
 
-    k.stageOneLatency = LimiterChain::stageOneLatency (r, sampleRate);
+    k.stageOneLatency = stageOneLatencyOf (r, sampleRate);
 
     switch (k.stageOneFamily)
     {

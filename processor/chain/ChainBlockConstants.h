@@ -30,6 +30,12 @@ struct ChainBlockConstants
 
     // maxFiltersForced: a processing mode other than the normal one runs the max filters whatever the record
     // says. The leveling's drive counts only while the leveling is on and the record is not bypassed.
+    // Family number of a record value: 1-3 select that family, anything else the IXEN pass 1.
+    static int familyOf (int type) noexcept { return type >= 1 && type <= 3 ? type : 0; }
+
+    // Stage-1 look-ahead of the record's stage-1 family, at most 15 ms and at least 1 sample.
+    static int stageOneLatencyOf (const MultibandParameterSnapshot& record, double sampleRate) noexcept;
+
     static ChainBlockConstants make (const MultibandParameterSnapshot& record, float adaptDriveDb, bool maxFiltersForced,
                                      double sampleRate, bool bufferDefenseEnabled) noexcept;
 };

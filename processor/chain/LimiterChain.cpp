@@ -59,17 +59,6 @@ int wrapIndex (int index, int length) noexcept
         return index;
     return (index % length + length) % length;
 }
-
-float recordLookaheadMs (const MultibandParameterSnapshot& r, int family) noexcept
-{
-    switch (family)
-    {
-        case simpleFamily:   return r.lookaheadSimpleLimiter1Slot1.load();
-        case standardFamily: return r.standardLookaheadL1S1.load();
-        case enhancedFamily: return r.enhancedLookaheadL1S1.load();
-        default:             return r.lookaheadLimiter1Slot1.load();
-    }
-}
 } // namespace
 
 LimiterChain::LimiterChain (DetectionMode detectionMode)
@@ -112,16 +101,9 @@ bool LimiterChain::isWarmupRunning() const noexcept
     return processingMode.load() == ProcessingMode::warmup && warmupState.load() != WarmupState::idle;
 }
 
-int LimiterChain::stageOneLatency (const MultibandParameterSnapshot& record, double rate) noexcept
-{
-    const auto lookahead = ChainMath::lookaheadSamples (recordLookaheadMs (record, familyOf (record.typeLimiter1Slot1.load())), rate);
-    const auto cap = rate > 0.0 ? std::max (1, (int) std::ceil (15.0 * rate / 1000.0)) : 1;
-    return std::min (cap, lookahead);
-}
-
 int LimiterChain::preparedLatency (const MultibandParameterSnapshot& record, double rate) noexcept
 {
-    return rate > 0.0 ? stageOneLatency (record, rate) : 0;
+    return rate > 0.0 ? ChainBlockConstants::stageOneLatencyOf (record, rate) : 0;
 }
 
 int LimiterChain::workLength() const noexcept
@@ -545,7 +527,7 @@ void LimiterChain::applyStageSettings (const MultibandParameterSnapshot& r, int 
           r.standardAutoReleaseEnabledL2S1.load() }
     };
 
-    const int families[2] = { familyOf (r.typeLimiter1Slot1.load()), familyOf (r.typeLimiter2Slot1.load()) };
+    const int families[2] = { ChainBlockConstants::familyOf (r.typeLimiter1Slot1.load()), ChainBlockConstants::familyOf (r.typeLimiter2Slot1.load()) };
     const auto lb = lookaheadBufferLength();
     const auto fs = (float) sampleRate;
 
@@ -1051,7 +1033,7 @@ LimiterStage& LimiterChain::stageForBlock (int stage, int family, const BlockCon
         default:             ixenStages[index].setBlockSettings (k.ixen[index]); break;
     }
 
-    return *familyStages[index][(size_t) familyOf (family)];
+    return *familyStages[index][(size_t) ChainBlockConstants::familyOf (family)];
 }
 
 PassResult LimiterChain::SimpleStageOne::processFrame (float left, float right) noexcept

@@ -133,13 +133,7 @@ public:
     // The processing mode from the rate and the families in use (never the warm-up).
     static ProcessingMode selectProcessingMode (double sampleRate, int typeStageOne, int typeStageTwo, bool stageTwoEnabled) noexcept;
 
-    // Family number of a record value: 1-3 select that family, anything else the IXEN pass 1.
-    static int familyOf (int type) noexcept { return type >= 1 && type <= 3 ? type : 0; }
-
-    // Stage-1 look-ahead of the record's stage-1 family, at most 15 ms and at least 1 sample.
-    static int stageOneLatency (const MultibandParameterSnapshot& record, double sampleRate) noexcept;
-
-    // What preparation reports to the host: 0 without a rate, else stageOneLatency().
+    // What preparation reports to the host: 0 without a rate, else ChainBlockConstants::stageOneLatencyOf().
     static int preparedLatency (const MultibandParameterSnapshot& record, double sampleRate) noexcept;
 
     // Family state, reachable for tests.

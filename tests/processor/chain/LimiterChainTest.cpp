@@ -92,7 +92,7 @@ TEST_P (LimiterChainIdle, OutputIsTheInputDelayedByTheLookaheadTimesTheGainsAndT
     processChainInBlocks (chain, buffer, 512, record);
 
     const auto lookahead = ChainMath::lookaheadSamples (stageOneLookaheadMs (record, family), sampleRate);
-    EXPECT_EQ (lookahead, LimiterChain::stageOneLatency (record, sampleRate));
+    EXPECT_EQ (lookahead, ChainBlockConstants::stageOneLatencyOf (record, sampleRate));
 
     const auto inputGain = ChainMath::decibelsToGain (3.0f), driveGain = ChainMath::decibelsToGain (2.0f),
                outputGain = ChainMath::decibelsToGain (-1.5f);
@@ -127,7 +127,7 @@ TEST_P (LimiterChainUnevenBlocks, OutputPreSafetyAndGainReductionFollowTheDelaye
     prepare (48000.0, 512, param.inputs);
 
     const auto input = makeSine (6000, sampleRate, 331.0, -30.0f);
-    const auto lookahead = LimiterChain::stageOneLatency (record, sampleRate);
+    const auto lookahead = ChainBlockConstants::stageOneLatencyOf (record, sampleRate);
     const auto inputGain = ChainMath::decibelsToGain (-2.0f), outputGain = ChainMath::decibelsToGain (1.5f);
     const auto expectedAt = [&] (int i)
     { return (i >= lookahead ? input.getSample (0, i - lookahead) : 0.0f) * inputGain * 1.0f * 1.0f * ChainMath::outputTrim; };
@@ -296,7 +296,7 @@ TEST_F (LimiterChainTest, AVersionedRecordIsReadAgainWhenItsVersionTheLevelingDr
 {
     prepare();
     constexpr float level = 0.01f;   // far under the threshold: every gain is 1
-    const auto lookahead = LimiterChain::stageOneLatency (record, sampleRate);
+    const auto lookahead = ChainBlockConstants::stageOneLatencyOf (record, sampleRate);
 
     // The steady output of a constant input under the given drive and output gain, as the chain multiplies.
     const auto steady = [] (float driveDb, float outputDb)
@@ -339,7 +339,7 @@ TEST_F (LimiterChainTest, AVersionedRecordIsReadAgainWhenItsVersionTheLevelingDr
 
     // A new rate under the same version: the output comes as late as the new rate's look-ahead.
     prepare (96000.0, 512);
-    const auto lookaheadAt96k = LimiterChain::stageOneLatency (record, sampleRate);
+    const auto lookaheadAt96k = ChainBlockConstants::stageOneLatencyOf (record, sampleRate);
     ASSERT_NE (lookaheadAt96k, lookahead);
 
     juce::AudioBuffer<float> impulse (2, 512);
