@@ -50,7 +50,9 @@ std::mutex& inProcessLock()
 
 struct SettingsFileLock
 {
-    KeptFileLock lock { (++settingsFileActivity.lockAttempts, getSettingsFile()) };
+    explicit SettingsFileLock (const juce::File& file) : lock ((++settingsFileActivity.lockAttempts, file)) {}
+
+    KeptFileLock lock;
     bool held = lock.isHeld();
 };
 
@@ -96,10 +98,9 @@ struct Settings
 
     // A file that cannot be read is set aside only by a caller holding the lock, since another process may
     // be replacing it meanwhile.
-    static Settings read (bool maySetAside)
+    static Settings read (const juce::File& file, bool maySetAside)
     {
         Settings settings;
-        const auto file = getSettingsFile();
         ++settingsFileActivity.reads;
         auto bytes = OutsideFile::read (file, maxSettingsBytes);
 
@@ -151,7 +152,7 @@ struct Settings
         }
     }
 
-    juce::Result write() const
+    juce::Result write (const juce::File& file) const
     {
         juce::XmlElement root (rootTag());
 
@@ -161,8 +162,6 @@ struct Settings
             value->setAttribute ("name", values.getAllKeys()[i]);
             value->setAttribute ("val", values.getAllValues()[i]);
         }
-
-        const auto file = getSettingsFile();
 
         return WholeFileWriter::write (file, BoundedXml::toText (root), WholeFileWriter::Folder::create); // a failure is logged there
     }
@@ -210,12 +209,12 @@ struct KeptSettings
             dropOwed();
 
         file = current;
-        settings = Settings::read (false);
+        settings = Settings::read (file, false);
         if (settings.unreadable)
         {
-            const SettingsFileLock guard;
+            const SettingsFileLock guard (file);
             if (guard.held)
-                settings = Settings::read (true);
+                settings = Settings::read (file, true);
         }
         // An unreadable file still there is looked at again soon, when the lock may be free to set it aside.
         valid = ! settings.unreadable;
@@ -255,7 +254,7 @@ struct KeptSettings
         Settings fresh;
         juce::Result written = juce::Result::ok();
         {
-            const SettingsFileLock lock;
+            const SettingsFileLock lock (target);
             // A lock that cannot be made here (something else in its place) is no wait: the change stays owed,
             // tried with the next one and at the end.
             if (lock.lock.state() == KeptFileLock::State::failed)
@@ -274,11 +273,11 @@ struct KeptSettings
                 return juce::Result::ok();
             }
 
-            fresh = Settings::read (true);
+            fresh = Settings::read (target, true);
             bool changed = false;
             for (const auto& change : changes)
                 changed = change (fresh.values) || changed;
-            written = fresh.writable && changed ? fresh.write() : juce::Result::ok();
+            written = fresh.writable && changed ? fresh.write (target) : juce::Result::ok();
         }
 
         const std::lock_guard guard (inProcessLock());
@@ -310,11 +309,11 @@ struct KeptSettings
     // At the end, the lock held: what is owed, merged into the file as it is now. A failed write keeps it owed.
     void writeOwedUnderLock()
     {
-        auto fresh = Settings::read (true);
+        auto fresh = Settings::read (file, true);
         bool changed = false;
         for (const auto& change : owed)
             changed = change (fresh.values) || changed;
-        if (fresh.writable && changed && fresh.write().failed())
+        if (fresh.writable && changed && fresh.write (file).failed())
         {
             settings.values = fresh.values;
             return;
@@ -333,7 +332,7 @@ struct KeptSettings
         {
             if (attempt > 0)
                 juce::Thread::sleep (flushLockPauseMs);
-            const SettingsFileLock guard;
+            const SettingsFileLock guard (file);
             if (guard.held)
             {
                 writeOwedUnderLock();   // a failed write is logged there
