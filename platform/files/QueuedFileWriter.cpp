@@ -30,6 +30,8 @@ struct Worker
     bool isRunning = false;
     bool stopping = false;
     bool finished = false;
+    bool answersPosted = false;               // while a message loop is there to take them
+    juce::DeletedAtShutdown* loopEnd = nullptr;
     std::thread thread;
 };
 
@@ -60,12 +62,44 @@ Worker& worker()
 }
 
 // The answers are handed on from the message thread; with no message loop left (the process's end) they are
-// dropped, a failure being logged by the writer already.
+// dropped, a failure being logged by the writer already. They are posted under the worker's lock, so none is
+// posted once the loop's end has been seen.
 void tell (const std::vector<Told>& told, const juce::Result& result)
 {
+    auto& w = worker();
+    const std::lock_guard held (w.lock);
+
+    if (! w.answersPosted)
+        return;
+
     for (const auto& each : told)
         if (each != nullptr)
             MessageThreadCall::later ([each, result] { each (result); });
+}
+
+// The framework deletes these before it takes the message loop down: what is queued is made and its answers
+// posted while the loop is still there, and none after, which could meet the loop as it goes.
+struct MessageLoopEnd : juce::DeletedAtShutdown
+{
+    ~MessageLoopEnd() override
+    {
+        flush();
+        auto& w = worker();
+        const std::lock_guard held (w.lock);
+        w.answersPosted = false;
+        if (w.loopEnd == this)
+            w.loopEnd = nullptr;
+    }
+};
+
+// Under the worker's lock, from a thread of the message loop's.
+void watchTheMessageLoop (Worker& w)
+{
+    if (w.loopEnd != nullptr || juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        return;
+
+    w.loopEnd = new MessageLoopEnd();
+    w.answersPosted = true;
 }
 
 void make (Pending& pending)
@@ -114,6 +148,7 @@ void queue (const juce::File& target, Save save, Told told, const void* from)
     static EndOfProcess end;
     auto& w = worker();
     std::unique_lock held (w.lock);
+    watchTheMessageLoop (w);
 
     // Once the worker is stopping, what it still has is made first, so this newer save is not written over.
     if (w.stopping || w.finished)
